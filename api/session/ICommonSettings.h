@@ -1,0 +1,22 @@
+#pragma once
+
+namespace quantelo {
+
+// The common settings of the terminal as the library reads them. The application
+// installs its settings object on the session; the library's own default is
+// PlugSettings. Callers read the flags on every use and never cache them.
+class ICommonSettings {
+public:
+    virtual ~ICommonSettings() = default;
+
+    // Print numbers without the regional format: no locale, "." and no grouping.
+    virtual bool disableRegionalFormattingNumbers() const = 0;
+    // Show quantities in lots rather than in units.
+    virtual bool showQuantityInLots() const = 0;
+    // Show spot instruments with the futures wording.
+    virtual bool futuresInsteadOfSpot() const = 0;
+    // A logon failure reply that carries an attempt number shows that number.
+    virtual bool showPasswordNotValidAttempt() const = 0;
+};
+
+} // namespace quantelo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "session/ICommonSettings.h"
+
+#include <atomic>
+
+namespace quantelo {
+
+// The library's default settings: answers from stored flags, all off at start.
+class PlugSettings final : public ICommonSettings {
+public:
+    bool disableRegionalFormattingNumbers() const override { return disableRegional_.load(); }
+    bool showQuantityInLots() const override { return quantityInLots_.load(); }
+    bool futuresInsteadOfSpot() const override { return futuresInsteadOfSpot_.load(); }
+    bool showPasswordNotValidAttempt() const override { return passwordAttempt_.load(); }
+
+    void setDisableRegionalFormattingNumbers(bool v) { disableRegional_.store(v); }
+    void setShowQuantityInLots(bool v) { quantityInLots_.store(v); }
+    void setFuturesInsteadOfSpot(bool v) { futuresInsteadOfSpot_.store(v); }
+    void setShowPasswordNotValidAttempt(bool v) { passwordAttempt_.store(v); }
+
+private:
+    std::atomic<bool> disableRegional_{false};
+    std::atomic<bool> quantityInLots_{false};
+    std::atomic<bool> futuresInsteadOfSpot_{false};
+    std::atomic<bool> passwordAttempt_{false};
+};
+
+} // namespace quantelo

@@ -1,0 +1,29 @@
+#include "session/Session.h"
+
+#include "session/PlugSettings.h"
+
+namespace quantelo {
+
+Session::Session() : settings_(std::make_shared<PlugSettings>()) {}
+
+Session::~Session() = default;
+
+std::shared_ptr<const ICommonSettings> Session::settings() const {
+    std::lock_guard<std::mutex> guard(settingsMutex_);
+    return settings_;
+}
+
+void Session::setSettings(std::shared_ptr<const ICommonSettings> settings) {
+    if (!settings) {
+        settings = std::make_shared<PlugSettings>();
+    }
+    std::lock_guard<std::mutex> guard(settingsMutex_);
+    settings_ = std::move(settings);
+}
+
+Session& SessionShared() {
+    static Session session;
+    return session;
+}
+
+} // namespace quantelo
