@@ -1,0 +1,29 @@
+#include "trading/Utils.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace quantelo::Utils {
+
+int decimalPlaces(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return 0;
+    // Nine decimals, correctly rounded, hide the binary error of values such
+    // as 0.1; the decimals are what is left after the trailing zeros.
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed, 9);
+    if (result.ec != std::errc())
+        return 0;
+    const std::string_view printed(text, static_cast<size_t>(result.ptr - text));
+    const size_t point = printed.find('.');
+    if (point == std::string_view::npos)
+        return 0;
+    int places = static_cast<int>(printed.size() - point - 1);
+    while (places > 0 && printed[point + static_cast<size_t>(places)] == '0')
+        --places;
+    return places;
+}
+
+} // namespace quantelo::Utils
