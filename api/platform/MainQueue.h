@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/SerialQueue.h"
+
+#include <memory>
+
+namespace quantelo {
+
+// The queue of the thread on which views run. The application installs its
+// event loop behind this interface; tests install a queue they drain by hand.
+// The library only ever posts to it and never waits for it.
+class IMainQueue {
+public:
+    virtual ~IMainQueue() = default;
+    // Runs the task later on the main thread, never inside this call.
+    virtual void post(Task task) = 0;
+    // Whether the calling thread is the main thread.
+    virtual bool isMainThread() const = 0;
+};
+
+// The process-wide main queue. Until something is installed, a serial queue of
+// the library's own stands in, so posting never blocks and never fails.
+class MainQueue {
+public:
+    // Posts the task to the installed main queue.
+    static void async(Task task);
+    // Whether the calling thread is the installed main queue's thread.
+    static bool isCurrent();
+    // Installs a main queue; nullptr restores the library's own stand-in.
+    // Answers the queue that was installed before.
+    static std::shared_ptr<IMainQueue> install(std::shared_ptr<IMainQueue> queue);
+    // The installed main queue (the stand-in when nothing is installed).
+    static std::shared_ptr<IMainQueue> installed();
+};
+
+} // namespace quantelo

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/Notification.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+using NotificationBlock = std::function<void(const Notification&)>;
+using ObserverToken = std::uint64_t;
+
+// Observers by notification name and, optionally, by object. post() calls the
+// matching observers on the posting thread, in the order they were added.
+// Observers may be added and removed at any time, also from inside an observer.
+// Once removeObserver() returns, the observer is not called again and no call of
+// it is still running on another thread (a call on the removing thread itself,
+// i.e. an observer that removes itself, finishes normally).
+class NotificationCenter : public std::enable_shared_from_this<NotificationCenter> {
+public:
+    NotificationCenter() = default;
+    NotificationCenter(const NotificationCenter&) = delete;
+    NotificationCenter& operator=(const NotificationCenter&) = delete;
+
+    // The process-wide default centre.
+    static const std::shared_ptr<NotificationCenter>& defaultCenter();
+
+    // Observes notifications with the name (an empty name: every name) whose
+    // objectID is object (nullptr: any object).
+    ObserverToken addObserver(std::string name, const void* object, NotificationBlock block);
+    ObserverToken addObserver(std::string name, NotificationBlock block) {
+        return addObserver(std::move(name), nullptr, std::move(block));
+    }
+    void removeObserver(ObserverToken token);
+
+    // Calls the matching observers synchronously on this thread.
+    void post(const Notification& notification);
+    void post(std::string name) { post(Notification(std::move(name))); }
+
+    std::size_t observerCount() const;
+
+private:
+    struct Observer;
+
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<Observer>> observers_;
+    ObserverToken nextToken_ = 1;
+};
+
+// Removes its observer when destroyed. Move-only.
+class ObserverRegistration {
+public:
+    ObserverRegistration() = default;
+    ObserverRegistration(std::shared_ptr<NotificationCenter> center, ObserverToken token)
+        : center_(std::move(center)), token_(token) {}
+    ~ObserverRegistration() { reset(); }
+    ObserverRegistration(ObserverRegistration&& other) noexcept
+        : center_(std::move(other.center_)), token_(std::exchange(other.token_, 0)) {}
+    ObserverRegistration& operator=(ObserverRegistration&& other) noexcept {
+        if (this != &other) {
+            reset();
+            center_ = std::move(other.center_);
+            token_ = std::exchange(other.token_, 0);
+        }
+        return *this;
+    }
+
+    void reset() {
+        if (center_ && token_ != 0) {
+            center_->removeObserver(token_);
+        }
+        center_.reset();
+        token_ = 0;
+    }
+
+private:
+    std::shared_ptr<NotificationCenter> center_;
+    ObserverToken token_ = 0;
+};
+
+// Adds an observer to the centre and answers a registration that removes it.
+ObserverRegistration observe(const std::shared_ptr<NotificationCenter>& center, std::string name,
+                             NotificationBlock block, const void* object = nullptr);
+
+} // namespace quantelo

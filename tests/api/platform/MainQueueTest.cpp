@@ -1,0 +1,48 @@
+#include "platform/MainQueue.h"
+#include "support/ManualMainQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+// With nothing installed, posting works and runs on a thread of its own.
+TEST(MainQueueTest, StandInRunsPostsBeforeAnythingIsInstalled) {
+    std::promise<std::pair<std::thread::id, bool>> ran;
+    MainQueue::async([&] { ran.set_value({std::this_thread::get_id(), MainQueue::isCurrent()}); });
+    auto result = ran.get_future();
+    ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+    auto [thread, current] = result.get();
+    EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_TRUE(current);
+    EXPECT_FALSE(MainQueue::isCurrent());
+}
+
+TEST(MainQueueTest, InstalledQueueReceivesPostsUntilRestored) {
+    int ran = 0;
+    {
+        test::ScopedManualMainQueue main;
+        EXPECT_TRUE(MainQueue::isCurrent());
+        MainQueue::async([&] { ++ran; });
+        std::thread other([&] { MainQueue::async([&] { ++ran; }); });
+        other.join();
+        EXPECT_EQ(ran, 0);
+        EXPECT_EQ(main->pending(), 2u);
+        EXPECT_EQ(main->drain(), 2u);
+        EXPECT_EQ(ran, 2);
+    }
+    // The stand-in is back: posts run without anyone draining them.
+    std::promise<void> done;
+    MainQueue::async([&] { done.set_value(); });
+    EXPECT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,160 @@
+#include "platform/SerialQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Four submitters post numbered items at once: no two items overlap, the
+// queue's thread runs them all, and each submitter's items keep their order.
+TEST(SerialQueueTest, RunsOneItemAtATimeInSubmissionOrder) {
+    SerialQueue queue("test.serial");
+    constexpr int kSubmitters = 4;
+    constexpr int kItems = 1500;
+    std::atomic<int> running{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<int> offQueue{0};
+    std::vector<std::vector<int>> seen(kSubmitters); // written only on the queue
+
+    std::vector<std::thread> submitters;
+    for (int s = 0; s < kSubmitters; ++s) {
+        submitters.emplace_back([&, s] {
+            for (int i = 0; i < kItems; ++i) {
+                queue.async([&, s, i] {
+                    if (++running != 1) {
+                        ++overlaps;
+                    }
+                    if (!queue.isCurrent()) {
+                        ++offQueue;
+                    }
+                    seen[s].push_back(i);
+                    if (i % 100 == 0) {
+                        std::this_thread::sleep_for(50us); // widen the window for an overlap
+                    }
+                    --running;
+                });
+            }
+        });
+    }
+    for (auto& t : submitters) {
+        t.join();
+    }
+    queue.sync([] {});
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(offQueue.load(), 0);
+    for (int s = 0; s < kSubmitters; ++s) {
+        ASSERT_EQ(seen[s].size(), static_cast<std::size_t>(kItems));
+        for (int i = 0; i < kItems; ++i) {
+            ASSERT_EQ(seen[s][i], i) << "submitter " << s;
+        }
+    }
+}
+
+TEST(SerialQueueTest, SyncRunsOnTheQueueAndWaits) {
+    SerialQueue queue("test.sync");
+    std::thread::id ranOn;
+    bool current = false;
+    queue.async([] { std::this_thread::sleep_for(20ms); });
+    queue.sync([&] {
+        ranOn = std::this_thread::get_id();
+        current = queue.isCurrent();
+    });
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(current);
+    EXPECT_FALSE(queue.isCurrent());
+    EXPECT_THROW(queue.sync([] { throw std::runtime_error("boom"); }), std::runtime_error);
+}
+
+TEST(SerialQueueTest, SyncFromTheQueueItselfIsAnError) {
+    SerialQueue queue("test.reentrant");
+    std::promise<bool> threw;
+    queue.async([&] {
+        try {
+            queue.sync([] {});
+            threw.set_value(false);
+        } catch (const std::logic_error&) {
+            threw.set_value(true);
+        }
+    });
+    auto result = threw.get_future();
+    ASSERT_EQ(result.wait_for(10s), std::future_status::ready) << "sync from the queue deadlocked";
+    EXPECT_TRUE(result.get());
+}
+
+TEST(SerialQueueTest, ExceptionInAnItemDoesNotStopTheQueue) {
+    SerialQueue queue("test.throwing");
+    queue.async([] { throw std::runtime_error("item failed"); });
+    bool ran = false;
+    queue.sync([&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
+TEST(SerialQueueTest, AfterRunsNoSoonerThanItsDelayAndDoesNotHoldUpOthers) {
+    SerialQueue queue("test.after");
+    std::mutex m;
+    std::vector<int> order;
+    auto start = SerialQueue::Clock::now();
+    SerialQueue::Clock::time_point lateAt{};
+    std::promise<void> done;
+    queue.after(60ms, [&] {
+        std::lock_guard<std::mutex> lock(m);
+        order.push_back(60);
+        lateAt = SerialQueue::Clock::now();
+        done.set_value();
+    });
+    queue.after(20ms, [&] {
+        std::lock_guard<std::mutex> lock(m);
+        order.push_back(20);
+    });
+    queue.async([&] {
+        std::lock_guard<std::mutex> lock(m);
+        order.push_back(0);
+    });
+    ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(order, (std::vector<int>{0, 20, 60}));
+    EXPECT_GE(lateAt - start, 60ms);
+}
+
+TEST(SerialQueueTest, DestructionRunsQueuedItemsAndDropsPendingDelayedOnes) {
+    std::atomic<int> ran{0};
+    std::atomic<bool> delayedRan{false};
+    {
+        SerialQueue queue("test.destroy");
+        for (int i = 0; i < 100; ++i) {
+            queue.async([&] { ++ran; });
+        }
+        queue.after(1h, [&] { delayedRan = true; });
+    }
+    EXPECT_EQ(ran.load(), 100);
+    EXPECT_FALSE(delayedRan.load());
+}
+
+// The last owner may let go from inside an item of the queue itself.
+TEST(SerialQueueTest, ReleasedFromItsOwnItemWithoutFault) {
+    auto queue = std::make_shared<SerialQueue>("test.self-release");
+    std::promise<void> released;
+    std::atomic<int> afterRelease{0};
+    auto* raw = queue.get();
+    raw->async([&, q = std::move(queue)]() mutable {
+        q->async([&] { ++afterRelease; });
+        q.reset();
+        released.set_value();
+    });
+    ASSERT_EQ(released.get_future().wait_for(10s), std::future_status::ready);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(afterRelease.load(), 1);
+}
+
+} // namespace
+} // namespace quantelo

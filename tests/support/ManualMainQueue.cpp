@@ -1,0 +1,66 @@
+#include "support/ManualMainQueue.h"
+
+#include <stdexcept>
+
+namespace quantelo::test {
+
+ManualMainQueue::ManualMainQueue() : mainThread_(std::this_thread::get_id()) {}
+
+void ManualMainQueue::post(Task task) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
+}
+
+bool ManualMainQueue::isMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
+bool ManualMainQueue::runOne() {
+    if (!isMainThread()) {
+        throw std::logic_error("ManualMainQueue drained off the main thread");
+    }
+    Task task;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (tasks_.empty()) {
+            return false;
+        }
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+    }
+    task();
+    return true;
+}
+
+std::size_t ManualMainQueue::drain() {
+    std::size_t ran = 0;
+    while (runOne()) {
+        ++ran;
+    }
+    return ran;
+}
+
+std::size_t ManualMainQueue::pending() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tasks_.size();
+}
+
+bool ManualMainQueue::drainUntil(std::size_t count, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::size_t ran = 0;
+    while (ran < count) {
+        if (runOne()) {
+            ++ran;
+        } else if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return true;
+}
+
+ScopedManualMainQueue::ScopedManualMainQueue()
+    : queue_(std::make_shared<ManualMainQueue>()), previous_(MainQueue::install(queue_)) {}
+
+ScopedManualMainQueue::~ScopedManualMainQueue() { MainQueue::install(previous_); }
+
+} // namespace quantelo::test
