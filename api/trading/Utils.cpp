@@ -26,4 +26,22 @@ int decimalPlaces(double value)
     return places;
 }
 
+int decimalPlacesOfStep(double step)
+{
+    const double magnitude = std::fabs(step);
+    if (magnitude == 0 || !std::isfinite(magnitude))
+        return 0;
+    if (magnitude >= 1e9)
+        return 0;
+    auto units = static_cast<long long>(std::llround(magnitude * 1e9));
+    if (units == 0)
+        return 9; // finer than 1e-9
+    int places = 9;
+    while (places > 0 && units % 10 == 0) {
+        units /= 10;
+        --places;
+    }
+    return places;
+}
+
 } // namespace quantelo::Utils

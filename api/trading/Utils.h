@@ -9,6 +9,11 @@ namespace Utils {
 // values that are not finite.
 int decimalPlaces(double value);
 
+// The decimals of a step (a lot or quantity step), 0 to 9; 0 for a zero step.
+// The step is read in units of 1e-9, rounded, so the binary error of steps such as
+// 0.1 does not count as further decimals.
+int decimalPlacesOfStep(double step);
+
 } // namespace Utils
 
 } // namespace quantelo
