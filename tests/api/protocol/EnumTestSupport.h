@@ -7,10 +7,17 @@
 
 #include "protocol/EnumForm.h"
 
+#include "foundation/LanguageSwitch.h"
+#include "support/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <utility>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -102,5 +109,33 @@ std::vector<std::string_view> caseNames()
         names.push_back(c.name);
     return names;
 }
+
+// Points the language switch at a temporary English string table with the given
+// entries for the life of the object, then back at the previous folder.
+class ScopedStringTable {
+public:
+    explicit ScopedStringTable(std::initializer_list<std::pair<std::string_view, std::string_view>> entries)
+        : previous_(LanguageSwitch::resourceRoot()), root_(makeTempDir("quantelo-enum-strings"))
+    {
+        std::filesystem::create_directories(root_ / "en.lproj");
+        std::ofstream out(root_ / "en.lproj" / "Localizable.strings");
+        for (const auto& [key, text] : entries)
+            out << '"' << key << "\" = \"" << text << "\";\n";
+        out.close();
+        LanguageSwitch::setResourceRoot(root_);
+    }
+    ~ScopedStringTable()
+    {
+        LanguageSwitch::setResourceRoot(previous_);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    ScopedStringTable(const ScopedStringTable&) = delete;
+    ScopedStringTable& operator=(const ScopedStringTable&) = delete;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path root_;
+};
 
 } // namespace quantelo::test
