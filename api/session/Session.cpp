@@ -1,12 +1,16 @@
 #include "session/Session.h"
 
+#include "cache/AlgorithmBox.h"
 #include "session/PlugSettings.h"
 
 namespace quantelo {
 
-Session::Session() : settings_(std::make_shared<PlugSettings>()) {}
+Session::Session()
+    : settings_(std::make_shared<PlugSettings>()), algorithmBox_(std::make_unique<AlgorithmBox>()) {}
 
 Session::~Session() = default;
+
+AlgorithmBox& Session::algorithmBox() const { return *algorithmBox_; }
 
 std::shared_ptr<const ICommonSettings> Session::settings() const {
     std::lock_guard<std::mutex> guard(settingsMutex_);

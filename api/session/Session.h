@@ -7,6 +7,7 @@
 
 namespace quantelo {
 
+class AlgorithmBox;
 // The library's root object, reached through SessionShared(). This is the part of
 // it that the foundation needs; the connection and the stores hang off it later.
 class Session {
@@ -22,9 +23,13 @@ public:
     // library's default PlugSettings.
     void setSettings(std::shared_ptr<const ICommonSettings> settings);
 
+    // The store of market-scanner algorithm results and listeners.
+    AlgorithmBox& algorithmBox() const;
+
 private:
     mutable std::mutex settingsMutex_;
     std::shared_ptr<const ICommonSettings> settings_;
+    const std::unique_ptr<AlgorithmBox> algorithmBox_;
 };
 
 // The process-wide session, created on first use; never fails.

@@ -1,0 +1,187 @@
+#include "platform/TimerSource.h"
+
+#include "platform/GlobalPool.h"
+
+#include <condition_variable>
+#include <map>
+#include <thread>
+
+namespace quantelo {
+
+// One thread that waits for the next deadline of every armed timer source.
+class TimerScheduler {
+public:
+    static TimerScheduler& shared() {
+        // Never destroyed: its thread runs until the process ends.
+        static TimerScheduler* instance = new TimerScheduler;
+        return *instance;
+    }
+
+    void add(TimerSource::Clock::time_point deadline, std::weak_ptr<TimerSource> source, std::uint64_t arming) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            entries_.emplace(deadline, Entry{std::move(source), arming});
+        }
+        wake_.notify_one();
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<TimerSource> source;
+        std::uint64_t arming;
+    };
+
+    TimerScheduler() {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            if (entries_.empty()) {
+                wake_.wait(lock);
+                continue;
+            }
+            auto next = entries_.begin();
+            if (next->first > TimerSource::Clock::now()) {
+                wake_.wait_until(lock, next->first);
+                continue;
+            }
+            Entry entry = std::move(next->second);
+            entries_.erase(next);
+            lock.unlock();
+            if (auto source = entry.source.lock()) {
+                source->fire(entry.arming);
+            }
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::multimap<TimerSource::Clock::time_point, Entry> entries_;
+};
+
+std::shared_ptr<TimerSource> TimerSource::create(std::shared_ptr<SerialQueue> queue) {
+    return std::shared_ptr<TimerSource>(new TimerSource(std::move(queue)));
+}
+
+TimerSource::TimerSource(std::shared_ptr<SerialQueue> queue) : queue_(std::move(queue)) {}
+
+TimerSource::~TimerSource() = default;
+
+void TimerSource::schedule(Clock::time_point deadline, Clock::duration interval) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    deadline_ = deadline;
+    interval_ = interval;
+    scheduled_ = true;
+    armLocked();
+}
+
+void TimerSource::setEventHandler(Task handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    handler_ = std::move(handler);
+}
+
+void TimerSource::resume() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (suspendCount_ == 0) {
+        return;
+    }
+    if (--suspendCount_ == 0) {
+        armLocked();
+    }
+}
+
+void TimerSource::suspend() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++suspendCount_;
+    ++arming_; // the pending deadline no longer counts
+}
+
+void TimerSource::cancel() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancelled_ = true;
+    ++arming_;
+}
+
+bool TimerSource::isCancelled() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cancelled_;
+}
+
+bool TimerSource::isSuspended() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return suspendCount_ > 0;
+}
+
+void TimerSource::armLocked() {
+    ++arming_;
+    if (cancelled_ || suspendCount_ > 0 || !scheduled_) {
+        return;
+    }
+    TimerScheduler::shared().add(deadline_, weak_from_this(), arming_);
+}
+
+void TimerSource::fire(std::uint64_t arming) {
+    bool submit = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (arming != arming_ || cancelled_ || suspendCount_ > 0) {
+            return;
+        }
+        if (interval_ > Clock::duration::zero()) {
+            // Next deadline on the grid of the first one, skipping missed ticks.
+            auto now = Clock::now();
+            deadline_ += interval_;
+            if (deadline_ <= now) {
+                auto behind = (now - deadline_) / interval_ + 1;
+                deadline_ += behind * interval_;
+            }
+            TimerScheduler::shared().add(deadline_, weak_from_this(), arming_);
+        } else {
+            scheduled_ = false;
+        }
+        if (!callPending_) {
+            callPending_ = true;
+            submit = true;
+        }
+    }
+    if (!submit) {
+        return;
+    }
+    auto call = [weak = weak_from_this()] {
+        if (auto self = weak.lock()) {
+            self->runHandler();
+        }
+    };
+    if (queue_) {
+        queue_->async(std::move(call));
+    } else {
+        dispatchGlobal(std::move(call));
+    }
+}
+
+void TimerSource::runHandler() {
+    Task handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (cancelled_) {
+            callPending_ = false;
+            return;
+        }
+        handler = handler_;
+    }
+    struct Done {
+        TimerSource& source;
+        ~Done() {
+            std::lock_guard<std::mutex> lock(source.mutex_);
+            source.callPending_ = false;
+        }
+    } done{*this};
+    if (handler) {
+        handler();
+    }
+}
+
+} // namespace quantelo
