@@ -1,5 +1,7 @@
 #include "foundation/LibraryEnums.h"
 
+#include "foundation/LanguageSwitch.h"
+
 namespace quantelo {
 
 std::optional<LogoutType> logoutTypeFromRaw(uint8_t raw)
@@ -46,7 +48,7 @@ const char* offsetTypeLocalizationKey(OffsetType type)
 std::string offsetTypeDescription(OffsetType type, const TextLocalizer& localize)
 {
     const char* key = offsetTypeLocalizationKey(type);
-    return localize ? localize(key) : std::string(key);
+    return localize ? localize(key) : localized(key);
 }
 
 } // namespace quantelo

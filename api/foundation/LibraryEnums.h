@@ -8,8 +8,8 @@
 
 namespace quantelo {
 
-// Turns a localization key into its display text. The identity (a key shows as
-// itself) is what a key missing from the string files gives.
+// Turns a localization key into its display text. Where none is given, the
+// run-time language switch answers.
 using TextLocalizer = std::function<std::string(std::string_view key)>;
 
 // The kind of a logout.

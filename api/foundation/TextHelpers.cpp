@@ -1,6 +1,7 @@
 #include "foundation/TextHelpers.h"
 
 #include "foundation/HtmlText.h"
+#include "foundation/LanguageSwitch.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/regex.h>
@@ -18,9 +19,9 @@ namespace quantelo {
 
 namespace {
 
-std::string localized(const TextLocalizer& localize, const char* key)
+std::string localizedWith(const TextLocalizer& localize, const char* key)
 {
-    return localize ? localize(key) : std::string(key);
+    return localize ? localize(key) : localized(key);
 }
 
 icu::UnicodeString toUnicode(std::string_view text)
@@ -177,7 +178,7 @@ std::string shortPeriodText(int64_t milliseconds, const TextLocalizer& localize)
     std::string text;
     auto part = [&](int64_t count, const char* key) {
         text += std::to_string(count);
-        text += localized(localize, key);
+        text += localizedWith(localize, key);
         text += ' ';
     };
     if (days != 0)
