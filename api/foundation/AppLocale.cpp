@@ -1,9 +1,10 @@
 #include "foundation/AppLocale.h"
 
+#include "foundation/FormatType.h"
+
 #include <unicode/locid.h>
 
 #include <atomic>
-#include <mutex>
 
 namespace quantelo {
 
@@ -37,43 +38,18 @@ constexpr std::array<LocaleRow, 13> kRows{{
 
 const LocaleRow& row(AppLocale locale) { return kRows[static_cast<size_t>(locale.rawValue())]; }
 
-// The system locale: a generation counter lets every thread keep its own copy of
-// the identifier and refresh it only after a change.
-std::mutex gSystemLocaleMutex;
-std::string gSystemLocale;
-bool gSystemLocaleSet = false;
-std::atomic<unsigned> gSystemLocaleGeneration{1};
-
 constexpr int kUnset = -1;
 std::atomic<int> gCurrent{kUnset};
 
 } // namespace
 
-std::string SystemLocale::identifier() {
-    thread_local unsigned seenGeneration = 0;
-    thread_local std::string cached;
-    unsigned generation = gSystemLocaleGeneration.load(std::memory_order_acquire);
-    if (generation != seenGeneration) {
-        std::lock_guard<std::mutex> guard(gSystemLocaleMutex);
-        cached = gSystemLocaleSet ? gSystemLocale : std::string(icu::Locale::getDefault().getName());
-        seenGeneration = gSystemLocaleGeneration.load(std::memory_order_acquire);
-    }
-    return cached;
-}
+// The locale setting is the one the date formatting keeps, so dates and numbers
+// always follow the same locale.
+std::string SystemLocale::identifier() { return FormatType::currentLocale(); }
 
-void SystemLocale::setIdentifier(std::string identifier) {
-    std::lock_guard<std::mutex> guard(gSystemLocaleMutex);
-    gSystemLocale = std::move(identifier);
-    gSystemLocaleSet = true;
-    gSystemLocaleGeneration.fetch_add(1, std::memory_order_acq_rel);
-}
+void SystemLocale::setIdentifier(std::string identifier) { FormatType::setCurrentLocale(identifier); }
 
-void SystemLocale::reset() {
-    std::lock_guard<std::mutex> guard(gSystemLocaleMutex);
-    gSystemLocale.clear();
-    gSystemLocaleSet = false;
-    gSystemLocaleGeneration.fetch_add(1, std::memory_order_acq_rel);
-}
+void SystemLocale::reset() { FormatType::setCurrentLocale(icu::Locale::getDefault().getName()); }
 
 std::optional<AppLocale> AppLocale::fromRawValue(int raw) {
     if (raw < 0 || raw >= static_cast<int>(kRows.size())) {

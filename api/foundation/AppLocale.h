@@ -12,7 +12,8 @@ namespace quantelo {
 // The system's current regional locale (an ICU locale identifier such as "de_DE").
 // It starts as ICU's default locale, which follows the environment (LANG), and can
 // be replaced process-wide (the application on start, tests explicitly). Numbers
-// print in it unless the common settings switch regional formatting off.
+// print in it unless the common settings switch regional formatting off; it is the
+// same setting as FormatType::currentLocale, so dates follow it too.
 class SystemLocale {
 public:
     static std::string identifier();

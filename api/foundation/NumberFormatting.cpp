@@ -3,6 +3,9 @@
 #include "foundation/AppLocale.h"
 #include "foundation/CurrencySymbols.h"
 #include "foundation/LanguageSwitch.h"
+#include "foundation/LibraryEnums.h"
+#include "instruments/SymbolInfo.h"
+#include "services/EventLogFormatting.h"
 #include "session/Session.h"
 #include "trading/Utils.h"
 
@@ -486,6 +489,17 @@ std::string formatNumberText(std::optional<std::string_view> decimalText, int mi
     return U_SUCCESS(status) ? toUtf8(text) : std::string();
 }
 
+std::string formatNumber(const std::optional<Decimal>& number, int minFractionDigits, int maxFractionDigits,
+                         std::optional<RoundingMode> roundingMode, Locale locale) {
+    if (!number) {
+        return "-";
+    }
+    if (number->isNaN()) {
+        return "NaN";
+    }
+    return formatNumberText(number->description(), minFractionDigits, maxFractionDigits, roundingMode, locale);
+}
+
 std::string formatShortNumber(int minDecimals, int maxDecimals, double value) {
     if (std::isnan(value)) {
         return "NaN";
@@ -530,6 +544,80 @@ std::string formatRoundToStep(std::optional<double> value, std::optional<int> mi
     return snapToStep(value, minDecimals, maxDecimals, unit, hideNegative, step, true);
 }
 
+std::string formatPipsOrPoints(const std::optional<Decimal>& ticks, const SymbolInfo& symbol, OffsetType offsetType,
+                               OffsetSuffixFormatType suffix, bool hideNegative) {
+    if (!ticks || ticks->isNaN()) {
+        return {};
+    }
+    auto unit = [&](const char* word, const char* letter) -> std::string {
+        switch (suffix) {
+        case OffsetSuffixFormatType::none: return {};
+        case OffsetSuffixFormatType::full: return " " + localized(word);
+        case OffsetSuffixFormatType::short_: return letter;
+        }
+        return {};
+    };
+    if (offsetType == OffsetType::points) {
+        const auto& group = symbol.defaultTickGroup();
+        if (!group) {
+            return {};
+        }
+        Decimal points = ticks->multiplying(group->tickSizeDN);
+        if (points.isNaN() || (hideNegative && points.isLessThan(Decimal::zero()))) {
+            return {};
+        }
+        return formatEventLogDecimal(points, group->precision, group->precision) +
+               unit("general.trading.points", "p");
+    }
+    if (hideNegative && ticks->isLessThan(Decimal::zero())) {
+        return {};
+    }
+    return std::to_string(ticks->int64Value()) + unit("general.trading.pips", "t");
+}
+
+std::string formatPipsOrPointsFromDouble(std::optional<double> ticks, const SymbolInfo& symbol, OffsetType offsetType,
+                                         OffsetSuffixFormatType suffix, bool hideNegative) {
+    if (!ticks) {
+        return {};
+    }
+    return formatPipsOrPoints(Decimal::fromDouble(*ticks), symbol, offsetType, suffix, hideNegative);
+}
+
+namespace {
+
+bool countsInLots(const Instrument& instrument) {
+    switch (instrument.type) {
+    case KXInstrumentType::spteadbet:
+        return false;
+    case KXInstrumentType::futures:
+    case KXInstrumentType::options:
+    case KXInstrumentType::forward:
+    case KXInstrumentType::cfdFutures:
+    case KXInstrumentType::crypto:
+        return instrument.quotingType == InstrumentQuotingType::lotSize;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+std::string formatDomQuantity(const SymbolInfo& symbol, bool isShort, double value) {
+    if (SessionShared().settings()->showQuantityInLots()) {
+        // Without an instrument, or with a lot size that cannot divide, the value
+        // stays in units.
+        const auto& instrument = symbol.instrument();
+        const double lotSize = symbol.lotSizeDoubleValue();
+        if (instrument && countsInLots(*instrument) && std::isfinite(lotSize) && lotSize > 0) {
+            value /= lotSize;
+        }
+    }
+    if (isShort) {
+        return formatShortNumber(1, 1, value);
+    }
+    return formatAmount(value, symbol.lotStepPrecision(), symbol.lotStepPrecision());
+}
+
 std::string formatWithCurrency(std::string_view currencyCode, CurrencySymbolFormat format,
                                std::string_view amountText) {
     const std::string* symbol = CurrencySymbols::find(currencyCode);
@@ -562,6 +650,18 @@ std::optional<std::string> decimalTextFromString(std::string_view locale, std::s
     const auto& seps = separatorsOf(locale);
     std::string cleaned = removeAll(text, seps.grouping);
     return plainNumber(cleaned, seps.decimal);
+}
+
+std::optional<Decimal> decimalFromString(std::string_view locale, std::string_view text) {
+    auto plain = decimalTextFromString(locale, text);
+    if (!plain) {
+        return std::nullopt;
+    }
+    Decimal value = Decimal::fromString(*plain);
+    if (value.isNaN()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 bool hasAtMostDecimals(int maxDecimals, std::string_view locale, std::string_view text) {
@@ -622,3 +722,9 @@ std::string extendedArabicIndicDigitsToLatin(std::string_view text) {
 }
 
 } // namespace quantelo::NumberFormatting
+
+namespace quantelo {
+
+Decimal roundedDecimal(double value) { return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain); }
+
+} // namespace quantelo

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "accounts/CurrencySymbolFormat.h"
+#include "foundation/Decimal.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quantelo {
+
+class SymbolInfo;
+enum class OffsetType : int;
+enum class OffsetSuffixFormatType;
 
 // Printing of prices, quantities, amounts, percentages, offsets and short numbers,
 // and parsing of typed numbers.
@@ -63,6 +68,11 @@ std::string formatNumberText(std::optional<std::string_view> decimalText, int mi
                              int maxFractionDigits, std::optional<RoundingMode> roundingMode = std::nullopt,
                              Locale locale = std::nullopt);
 
+// A decimal number over formatNumberText: "-" for no number, "NaN" for NaN.
+// The symbol information prints prices with it, rounding down (toward zero).
+std::string formatNumber(const std::optional<Decimal>& number, int minFractionDigits, int maxFractionDigits,
+                         std::optional<RoundingMode> roundingMode = std::nullopt, Locale locale = std::nullopt);
+
 // 999,999 with bounds 1 and 1 is "999.9K": the scaled value is cut, never rounded,
 // to the maximum decimals. Suffixes K, M, B, T.
 std::string formatShortNumber(int minDecimals, int maxDecimals, double value);
@@ -77,6 +87,18 @@ std::string formatRoundToStep(std::optional<double> value, std::optional<int> mi
                               std::optional<int> maxDecimals, std::optional<std::string_view> unit, bool hideNegative,
                               double step);
 
+// An offset of t ticks: in points (t times the default tick group's tick size,
+// with its precision, then "" / " <points word>" / "p"), or as whole ticks (then
+// "" / " <pips word>" / "t"). No value, not-a-number, a negative offset while
+// hideNegative, or points for a symbol without a default tick group give "".
+std::string formatPipsOrPoints(const std::optional<Decimal>& ticks, const SymbolInfo& symbol, OffsetType offsetType,
+                               OffsetSuffixFormatType suffix, bool hideNegative);
+std::string formatPipsOrPointsFromDouble(std::optional<double> ticks, const SymbolInfo& symbol, OffsetType offsetType,
+                                         OffsetSuffixFormatType suffix, bool hideNegative);
+// A volume of the ladder or market depth: in lots when the settings show lots and
+// the instrument counts in lots; short ("1.2K") or with the lot-step decimals.
+std::string formatDomQuantity(const SymbolInfo& symbol, bool isShort, double value);
+
 // The amount text with the currency of the code, as the format kind says.
 std::string formatWithCurrency(std::string_view currencyCode, CurrencySymbolFormat format, std::string_view amountText);
 
@@ -85,6 +107,8 @@ std::string formatWithCurrency(std::string_view currencyCode, CurrencySymbolForm
 // as ASCII digits and the text is read as English; otherwise the locale's grouping
 // separators are dropped and its decimal separator is read.
 std::optional<std::string> decimalTextFromString(std::string_view locale, std::string_view text);
+// The typed number as a decimal number (see decimalTextFromString).
+std::optional<Decimal> decimalFromString(std::string_view locale, std::string_view text);
 // Whether the typed number (in the locale) has at most maxDecimals fraction digits;
 // false when it is not a number.
 bool hasAtMostDecimals(int maxDecimals, std::string_view locale, std::string_view text);
@@ -102,6 +126,9 @@ std::string arabicIndicDigitsToLatin(std::string_view text);
 std::string extendedArabicIndicDigitsToLatin(std::string_view text);
 
 } // namespace NumberFormatting
+
+// The value as a decimal number rounded half away from zero to 10 decimal places.
+Decimal roundedDecimal(double value);
 
 // Comparisons with a tolerance: isClose when |a - b| is below it; isLessOrClose
 // when close or b is below a; isGreaterOrClose when close or a is below b.
