@@ -1,0 +1,95 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quantelo {
+
+// A failed transfer. Codes follow the usual URL-loading error numbers so that
+// callers can tell a cancellation or a time-out from other failures.
+struct HttpError {
+    static constexpr int unknown = -1;
+    static constexpr int cancelled = -999;
+    static constexpr int badURL = -1000;
+    static constexpr int timedOut = -1001;
+    static constexpr int unsupportedURL = -1002;
+    static constexpr int cannotFindHost = -1003;
+    static constexpr int cannotConnectToHost = -1004;
+    static constexpr int networkConnectionLost = -1005;
+
+    int code = unknown;
+    std::string message;
+};
+
+struct HttpRequest {
+    std::string url;
+    // The whole transfer (connecting included) must end within this time.
+    std::chrono::milliseconds timeout{std::chrono::seconds(60)};
+    // Asks every cache on the way for a fresh answer.
+    bool reloadIgnoringCache = false;
+};
+
+// What a transfer reports, always on the client's own thread, one call at a
+// time: the body in pieces as it arrives, then exactly one completion. The
+// completion gets the HTTP status (0 when no response came) and the error, if
+// any; an HTTP error status is a response, not an error.
+struct HttpHandlers {
+    std::function<void(std::string_view bytes)> onData;
+    std::function<void(long status, std::optional<HttpError> error)> onComplete;
+};
+
+class HttpClientCore;
+
+// One transfer. It is made suspended; resume() starts it. cancel() ends it at
+// any time with a `cancelled` error (also before it started); after the
+// completion, nothing more is reported and cancel() does nothing.
+class HttpTask : public std::enable_shared_from_this<HttpTask> {
+public:
+    enum class State { suspended, running, canceling, completed };
+
+    const std::string& url() const { return request_.url; }
+    State state() const;
+    void resume();
+    void cancel();
+
+private:
+    friend class HttpClientCore;
+    friend class HttpClient;
+    HttpTask(std::shared_ptr<HttpClientCore> core, HttpRequest request, HttpHandlers handlers);
+
+    std::weak_ptr<HttpClientCore> core_;
+    const HttpRequest request_;
+    HttpHandlers handlers_;  // touched only on the client's thread after creation
+    std::atomic<State> state_{State::suspended};
+};
+
+// HTTP and HTTPS transfers over libcurl, on a thread of the client's own: the
+// caller's thread never waits for the network. Only http and https addresses
+// are fetched (redirects included); any other scheme, such as file:, ends the
+// transfer with `unsupportedURL`. Destroying the client stops its thread and
+// drops unfinished transfers without reporting them.
+class HttpClient {
+public:
+    explicit HttpClient(std::string label = "quantelo.http");
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    std::shared_ptr<HttpTask> dataTask(HttpRequest request, HttpHandlers handlers);
+
+    // Whether the calling thread is the client's thread (inside a callback).
+    bool isCurrent() const;
+
+    // Whether the address's scheme is http or https (either letter case).
+    static bool isAllowedScheme(std::string_view url);
+
+private:
+    std::shared_ptr<HttpClientCore> core_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,150 @@
+#include "platform/HttpClient.h"
+
+#include "support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Outcome {
+    long status = -1;
+    std::optional<HttpError> error;
+    std::string body;
+    bool onClientThread = true;
+    int completions = 0;
+};
+
+// Runs one transfer and waits for its completion.
+Outcome fetch(HttpClient& client, HttpRequest request, bool cancelAtOnce = false) {
+    auto outcome = std::make_shared<Outcome>();
+    std::promise<void> done;
+    HttpHandlers handlers;
+    handlers.onData = [outcome, &client](std::string_view bytes) {
+        outcome->body.append(bytes);
+        outcome->onClientThread = outcome->onClientThread && client.isCurrent();
+    };
+    handlers.onComplete = [outcome, &done, &client](long status, std::optional<HttpError> error) {
+        outcome->status = status;
+        outcome->error = std::move(error);
+        outcome->onClientThread = outcome->onClientThread && client.isCurrent();
+        if (++outcome->completions == 1) {
+            done.set_value();
+        }
+    };
+    auto task = client.dataTask(std::move(request), std::move(handlers));
+    EXPECT_EQ(task->state(), HttpTask::State::suspended);
+    task->resume();
+    if (cancelAtOnce) {
+        task->cancel();
+    }
+    EXPECT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(task->state(), HttpTask::State::completed);
+    task->cancel();  // after completion: nothing more is reported
+    std::this_thread::sleep_for(20ms);
+    return *outcome;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    test::LoopbackHttpServer server;
+    HttpClient client;
+};
+
+TEST_F(HttpClientTest, BodyStatusAndThreadOfTheReport) {
+    server.setResponse("/logo.svg", {200, "image/svg+xml", "<svg/>", 0ms, false, ""});
+    Outcome ok = fetch(client, {server.url("/logo.svg")});
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_FALSE(ok.error.has_value());
+    EXPECT_EQ(ok.body, "<svg/>");
+    EXPECT_TRUE(ok.onClientThread);
+    EXPECT_EQ(ok.completions, 1);
+
+    // An HTTP error status is a response, not a transfer error.
+    Outcome missing = fetch(client, {server.url("/missing")});
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_FALSE(missing.error.has_value());
+    EXPECT_NE(missing.body.find("Not Found"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched) {
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not a url", ""}) {
+        Outcome refused = fetch(client, {url});
+        ASSERT_TRUE(refused.error.has_value()) << url;
+        EXPECT_EQ(refused.error->code, HttpError::unsupportedURL) << url;
+        EXPECT_TRUE(refused.body.empty());
+    }
+    EXPECT_TRUE(HttpClient::isAllowedScheme("HTTPS://example.com/a"));
+    EXPECT_FALSE(HttpClient::isAllowedScheme("file:/tmp/x"));
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttp) {
+    server.setResponse("/logo.svg", {200, "image/svg+xml", "<svg/>", 0ms, false, ""});
+    server.setResponse("/moved", {302, "text/plain", "", 0ms, false, server.url("/logo.svg")});
+    Outcome followed = fetch(client, {server.url("/moved")});
+    EXPECT_EQ(followed.status, 200);
+    EXPECT_EQ(followed.body, "<svg/>");
+
+    server.setResponse("/to-file", {302, "text/plain", "", 0ms, false, "file:///etc/passwd"});
+    Outcome refused = fetch(client, {server.url("/to-file")});
+    ASSERT_TRUE(refused.error.has_value());
+    EXPECT_EQ(refused.error->code, HttpError::unsupportedURL);
+    EXPECT_EQ(refused.body.find("root:"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, TimeOutAndCancellation) {
+    server.setResponse("/slow", {200, "image/svg+xml", "<svg/>", 3000ms, false, ""});
+    auto started = std::chrono::steady_clock::now();
+    Outcome late = fetch(client, {server.url("/slow"), 300ms});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);
+    ASSERT_TRUE(late.error.has_value());
+    EXPECT_EQ(late.error->code, HttpError::timedOut);
+
+    server.setResponse("/held", {200, "image/svg+xml", "<svg/>", 0ms, true, ""});
+    Outcome cancelled = fetch(client, {server.url("/held")}, true);
+    ASSERT_TRUE(cancelled.error.has_value());
+    EXPECT_EQ(cancelled.error->code, HttpError::cancelled);
+    server.release("/held");
+}
+
+TEST_F(HttpClientTest, AClosedPortFailsToConnect) {
+    std::string url;
+    {
+        test::LoopbackHttpServer gone;
+        url = gone.url("/x");
+    }
+    Outcome refused = fetch(client, {url, 2000ms});
+    ASSERT_TRUE(refused.error.has_value());
+    EXPECT_EQ(refused.error->code, HttpError::cannotConnectToHost);
+}
+
+TEST_F(HttpClientTest, CancellingASuspendedTaskReportsOnce) {
+    std::promise<int> done;
+    HttpHandlers handlers;
+    handlers.onComplete = [&done](long, std::optional<HttpError> error) {
+        done.set_value(error ? error->code : 0);
+    };
+    auto task = client.dataTask({server.url("/never")}, std::move(handlers));
+    task->cancel();
+    auto result = done.get_future();
+    ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(result.get(), HttpError::cancelled);
+    task->resume();  // a finished task does not start
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(server.requestCount("/never"), 0);
+}
+
+TEST_F(HttpClientTest, ReloadAsksCachesForAFreshAnswer) {
+    server.setResponse("/ip", {200, "text/plain", "1.2.3.4", 0ms, false, ""});
+    fetch(client, {server.url("/ip"), 2000ms, true});
+    EXPECT_NE(server.lastHeaders("/ip").find("cache-control: no-cache"), std::string::npos);
+}
+
+} // namespace
+} // namespace quantelo
