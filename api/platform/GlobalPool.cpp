@@ -1,5 +1,6 @@
 #include "platform/GlobalPool.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>

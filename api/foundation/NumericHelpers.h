@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <locale>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+// The tolerance of the approximate comparisons.
+inline constexpr double kEpsilon = 1e-9;
+double epsilon();
+
+// |b - a| < 1e-9.
+bool approximatelyEqual(double a, double b);
+// Approximately equal, or b < a.
+bool approximatelyGreaterOrEqual(double a, double b);
+// Approximately equal, or a < b.
+bool approximatelyLessOrEqual(double a, double b);
+
+// False for infinities and NaN.
+bool isFiniteNumber(double value);
+bool areFiniteNumbers(double a, double b);
+
+// The integer in decimal digits ("%d"): no grouping, a leading minus sign.
+std::string integerText(const std::locale& locale, std::int64_t value);
+std::string integerText(std::int64_t value);
+
+std::int64_t sumOfIntegers(const std::vector<std::int64_t>& values);
+
+// 1 << i for every bit i of the mask, in ascending order.
+std::vector<std::int64_t> singleBitsOfMask(std::uint64_t mask);
+
+// Euclid with truncating division; gcd(a, 0) is a.
+std::int64_t greatestCommonDivisor(std::int64_t a, std::int64_t b);
+// |a * b| / gcd(a, b); 0 when either is 0.
+std::int64_t leastCommonMultiple(std::int64_t a, std::int64_t b);
+
+// Order of two 16-bit sequence numbers on the circle: -1 when a comes before b,
+// +1 when after, 0 when equal; a distance of exactly half the circle is decided
+// by the plain order (-1 if a > b).
+int compareSequenceNumbers(std::uint16_t a, std::uint16_t b);
+
+} // namespace quantelo
