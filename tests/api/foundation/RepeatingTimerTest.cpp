@@ -31,9 +31,9 @@ TEST(RepeatingTimerTest, IntervalIsTruncatedToWholeSecondsAndMustBeFinite) {
     EXPECT_EQ(RepeatingTimer(0.5).seconds(), 0);
     EXPECT_EQ(RepeatingTimer(-1.5).seconds(), -1);
     EXPECT_EQ(RepeatingTimer(60).seconds(), 60);
-    EXPECT_THROW(RepeatingTimer(std::nan("")), std::invalid_argument);
-    EXPECT_THROW(RepeatingTimer(std::numeric_limits<double>::infinity()), std::invalid_argument);
-    EXPECT_THROW(RepeatingTimer(1e19), std::invalid_argument);
+    EXPECT_THROW(RepeatingTimer{std::nan("")}, std::invalid_argument);
+    EXPECT_THROW(RepeatingTimer{std::numeric_limits<double>::infinity()}, std::invalid_argument);
+    EXPECT_THROW(RepeatingTimer{1e19}, std::invalid_argument);
 }
 
 // Suspend before any resume does nothing; a timer never resumed is destroyed
