@@ -32,20 +32,30 @@ constexpr int kMaxPrintfDecimals = 150;
 struct Separators {
     std::string decimal = ".";
     std::string grouping; // empty when the locale has none
+    bool urdu = false;    // the locale's language is Urdu
 };
 
 const Separators& separatorsOf(std::string_view localeId) {
     thread_local std::unordered_map<std::string, Separators> cache;
+    thread_local std::string lastKey;
+    thread_local const Separators* last = nullptr;
+    if (last && lastKey == localeId) {
+        return *last;
+    }
     auto key = std::string(localeId);
     if (auto it = cache.find(key); it != cache.end()) {
+        lastKey = key;
+        last = &it->second;
         return it->second;
     }
     if (cache.size() > 64) {
         cache.clear();
     }
     Separators seps;
+    const icu::Locale locale(key.c_str());
+    seps.urdu = std::string_view(locale.getLanguage()).substr(0, 2) == "ur";
     UErrorCode status = U_ZERO_ERROR;
-    icu::DecimalFormatSymbols symbols(icu::Locale(key.c_str()), status);
+    icu::DecimalFormatSymbols symbols(locale, status);
     if (U_SUCCESS(status)) {
         std::string decimal;
         symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).toUTF8String(decimal);
@@ -54,7 +64,9 @@ const Separators& separatorsOf(std::string_view localeId) {
         }
         symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol).toUTF8String(seps.grouping);
     }
-    return cache.emplace(std::move(key), std::move(seps)).first->second;
+    lastKey = key;
+    last = &cache.emplace(std::move(key), std::move(seps)).first->second;
+    return *last;
 }
 
 // printf's "%.<n>f" of a finite or non-finite value, in the C locale.
@@ -294,11 +306,6 @@ std::optional<std::string> plainNumber(std::string_view text, std::string_view d
         plain.erase(0, 1);
     }
     return plain;
-}
-
-bool isUrdu(std::string_view locale) {
-    icu::Locale l(std::string(locale).c_str());
-    return std::string_view(l.getLanguage()).substr(0, 2) == "ur";
 }
 
 int trimmedLength(std::string_view text) {
@@ -552,7 +559,11 @@ std::string formatPipsOrPoints(const std::optional<Decimal>& ticks, const Symbol
     auto unit = [&](const char* word, const char* letter) -> std::string {
         switch (suffix) {
         case OffsetSuffixFormatType::none: return {};
-        case OffsetSuffixFormatType::full: return " " + localized(word);
+        case OffsetSuffixFormatType::full: {
+            std::string text(" ");
+            text += localized(word);
+            return text;
+        }
         case OffsetSuffixFormatType::short_: return letter;
         }
         return {};
@@ -644,7 +655,7 @@ std::string formatWithCurrency(std::string_view currencyCode, CurrencySymbolForm
 }
 
 std::optional<std::string> decimalTextFromString(std::string_view locale, std::string_view text) {
-    if (isUrdu(locale)) {
+    if (separatorsOf(locale).urdu) {
         return plainNumber(arabicIndicDigitsToLatin(text), separatorsOf("en_EN").decimal);
     }
     const auto& seps = separatorsOf(locale);
