@@ -2,12 +2,18 @@
 
 #include "session/ICommonSettings.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace quantelo {
 
 class AlgorithmBox;
+class KXMessageWrapper;
+class SessionLoggingDelegate;
+
 // The library's root object, reached through SessionShared(). This is the part of
 // it that the foundation needs; the connection and the stores hang off it later.
 class Session {
@@ -26,7 +32,29 @@ public:
     // The store of market-scanner algorithm results and listeners.
     AlgorithmBox& algorithmBox() const;
 
+    // --- Message log and connections (see SessionTransport.cpp) ---
+    // Whether connections record every sent and received message. Read by the
+    // connections on every message.
+    bool loggingMode() const { return loggingMode_.load(std::memory_order_relaxed); }
+    // Sets loggingMode together with the log store's own switch.
+    void setLoggingEnabled(bool enabled);
+    // With the log store's switch on: to the logging delegate when one is set,
+    // else into cachedLogs(); with it off the record is dropped.
+    void addMessageWrapper(std::shared_ptr<KXMessageWrapper> record);
+    void setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate);
+    std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs() const;
+    // Whether the session has a server at the moment.
+    bool hasServer() const;
+    // Queues the session's stop with the reason on "trade_queue".
+    void disconnectWithReason(const std::string& reason, bool record, int kind);
+
 private:
+    std::atomic<bool> loggingMode_{false};
+    mutable std::mutex messageLogMutex_;
+    bool logStoreLoggingEnabled_ = false;
+    std::weak_ptr<SessionLoggingDelegate> loggingDelegate_;
+    std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs_;
+
     mutable std::mutex settingsMutex_;
     std::shared_ptr<const ICommonSettings> settings_;
     const std::unique_ptr<AlgorithmBox> algorithmBox_;

@@ -1,0 +1,60 @@
+// The session's side of the connections: the message log switch and store,
+// and the stop that a refused connection asks for.
+#include "session/Session.h"
+
+#include "session/SessionLoggingDelegate.h"
+
+namespace quantelo {
+
+void Session::setLoggingEnabled(bool enabled)
+{
+    std::lock_guard lock(messageLogMutex_);
+    logStoreLoggingEnabled_ = enabled;
+    loggingMode_.store(enabled, std::memory_order_relaxed);
+}
+
+void Session::addMessageWrapper(std::shared_ptr<KXMessageWrapper> record)
+{
+    std::shared_ptr<SessionLoggingDelegate> delegate;
+    {
+        std::lock_guard lock(messageLogMutex_);
+        if (!logStoreLoggingEnabled_ || !record) {
+            return;
+        }
+        delegate = loggingDelegate_.lock();
+        if (!delegate) {
+            cachedLogs_.push_back(std::move(record));
+            return;
+        }
+    }
+    delegate->didLogMessage(std::move(record));
+}
+
+void Session::setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate)
+{
+    std::lock_guard lock(messageLogMutex_);
+    loggingDelegate_ = std::move(delegate);
+}
+
+std::vector<std::shared_ptr<KXMessageWrapper>> Session::cachedLogs() const
+{
+    std::lock_guard lock(messageLogMutex_);
+    return cachedLogs_;
+}
+
+bool Session::hasServer() const
+{
+    // The session has no server object yet; it arrives with the logon.
+    return false;
+}
+
+void Session::disconnectWithReason(const std::string& reason, bool record, int kind)
+{
+    // Without a server there is nothing to stop; the stop sequence and its
+    // event-log entry come with the session's server.
+    (void)reason;
+    (void)record;
+    (void)kind;
+}
+
+} // namespace quantelo

@@ -1,0 +1,413 @@
+#include "codec/AsyncSocketSettings.h"
+#include "codec/NWConnectionClient.h"
+#include "platform/NotificationCenter.h"
+#include "foundation/NotificationPosting.h"
+#include "support/LoopbackServer.h"
+#include "support/TestPki.h"
+#include "SocketTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::LoopbackServer;
+using test::RecordingSocketDelegate;
+using test::testPki;
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// Counts "CONNECTION_SSL_CERTIFICATE_FAIL" notifications on the default centre.
+class CertificateFailWatch {
+public:
+    CertificateFailWatch()
+        : registration_(observe(NotificationCenter::defaultCenter(), "CONNECTION_SSL_CERTIFICATE_FAIL",
+                                [this](const Notification& n) {
+                                    EXPECT_FALSE(n.object.has_value());
+                                    EXPECT_FALSE(n.userInfo.has_value());
+                                    count_.fetch_add(1);
+                                })),
+          marker_(observe(NotificationCenter::defaultCenter(), "h5.test.marker",
+                          [this](const Notification&) { markers_.fetch_add(1); }))
+    {
+    }
+
+    // Everything posted on the main queue before this call has been delivered
+    // once it returns (the main queue runs in order).
+    int settledCount()
+    {
+        const int before = markers_.load();
+        postNotification("h5.test.marker");
+        for (int i = 0; i < 500 && markers_.load() == before; ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        return count_.load();
+    }
+
+private:
+    std::atomic<int> count_{0};
+    std::atomic<int> markers_{0};
+    ObserverRegistration registration_;
+    ObserverRegistration marker_;
+};
+
+class NWConnectionClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Trust only the test root: the system's own anchors stay out.
+        setenv("SSL_CERT_FILE", testPki().rootCert.c_str(), 1);
+        setenv("SSL_CERT_DIR", testPki().emptyDir.c_str(), 1);
+    }
+
+    void SetUp() override { AsyncSocketSettings::reset(); }
+    void TearDown() override { AsyncSocketSettings::reset(); }
+
+    static LoopbackServer::Options tlsServer(const std::filesystem::path& chain, const std::filesystem::path& key)
+    {
+        LoopbackServer::Options o;
+        o.tls = true;
+        o.certificateChain = chain;
+        o.privateKey = key;
+        return o;
+    }
+
+    // Connects, writes "ping" and answers whether the echo came back (the
+    // handshake passed) or the socket failed.
+    struct Outcome {
+        bool connected = false;
+        bool echoed = false;
+        std::vector<std::error_code> failures;
+        bool offQueue = false;
+    };
+
+    Outcome roundTrip(const std::string& host, uint16_t port, bool secure, bool checkSSL)
+    {
+        auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+        auto socket = NWConnectionClient::create();
+        socket->setDelegate(delegate);
+        Outcome out;
+        out.connected = socket->connect(host, port, secure, checkSSL, *queue_);
+        if (out.connected) {
+            socket->write(bytesOf("ping"));
+            delegate->waitForBytesOrFailure(4);
+        }
+        out.echoed = delegate->data() == bytesOf("ping");
+        out.failures = delegate->failures();
+        out.offQueue = delegate->offQueue();
+        socket->cancel();
+        return out;
+    }
+
+    std::shared_ptr<SerialQueue> queue_ = std::make_shared<SerialQueue>("h5.socket.test");
+};
+
+TEST_F(NWConnectionClientTest, PlainEchoArrivesOnTheGivenQueueInOrder)
+{
+    LoopbackServer server({});
+    auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+    auto socket = NWConnectionClient::create();
+    socket->setDelegate(delegate);
+    ASSERT_TRUE(socket->connect("127.0.0.1", server.port(), false, false, *queue_));
+
+    // Many frames from several threads: each arrives whole, none interleaved.
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                socket->write(Bytes(3000, static_cast<uint8_t>('a' + t)));
+            }
+        });
+    }
+    for (auto& w : writers) {
+        w.join();
+    }
+    ASSERT_TRUE(delegate->waitForBytes(4 * 50 * 3000));
+    const Bytes data = delegate->data();
+    for (std::size_t i = 0; i < data.size(); i += 3000) {
+        ASSERT_TRUE(std::all_of(data.begin() + static_cast<long>(i), data.begin() + static_cast<long>(i + 3000),
+                                [&](uint8_t b) { return b == data[i]; }))
+            << "frame at " << i << " interleaved";
+    }
+    EXPECT_FALSE(delegate->offQueue());
+    EXPECT_FALSE(delegate->sawEmptyChunk());
+    EXPECT_TRUE(delegate->failures().empty());
+    EXPECT_NE(socket->description(), "-");
+    socket->cancel();
+}
+
+TEST_F(NWConnectionClientTest, ValidChainForLocalhostPasses)
+{
+    LoopbackServer server(tlsServer(testPki().leafChain, testPki().leafKey));
+    const Outcome out = roundTrip("localhost", server.port(), true, true);
+    EXPECT_TRUE(out.echoed);
+    EXPECT_TRUE(out.failures.empty());
+    EXPECT_FALSE(out.offQueue);
+}
+
+TEST_F(NWConnectionClientTest, RejectedCertificatesAndTheWarning)
+{
+    CertificateFailWatch watch;
+    LoopbackServer wrongName(tlsServer(testPki().wrongNameChain, testPki().wrongNameKey));
+    LoopbackServer selfSigned(tlsServer(testPki().selfSignedCert, testPki().selfSignedKey));
+
+    // A leaf for another name: refused, and announced with checkSSL on.
+    Outcome out = roundTrip("localhost", wrongName.port(), true, true);
+    EXPECT_FALSE(out.echoed);
+    ASSERT_EQ(out.failures.size(), 1u);
+    EXPECT_EQ(watch.settledCount(), 1);
+
+    // Self-signed with checkSSL off: refused without the notification.
+    out = roundTrip("localhost", selfSigned.port(), true, false);
+    EXPECT_FALSE(out.echoed);
+    EXPECT_EQ(out.failures.size(), 1u);
+    EXPECT_EQ(watch.settledCount(), 1);
+
+    // The user confirms the warning of the last rejected host and certificate.
+    EXPECT_FALSE(AsyncSocketSettings::certificateWarningAccepted());
+    AsyncSocketSettings::setCertificateWarningAccepted(true);
+    EXPECT_TRUE(AsyncSocketSettings::certificateWarningAccepted());
+    out = roundTrip("localhost", selfSigned.port(), true, true);
+    EXPECT_TRUE(out.echoed);
+    EXPECT_TRUE(out.failures.empty());
+
+    // The confirmation covers that certificate only ...
+    out = roundTrip("localhost", wrongName.port(), true, true);
+    EXPECT_FALSE(out.echoed);
+    // ... and that host only.
+    out = roundTrip("127.0.0.1", selfSigned.port(), true, true);
+    EXPECT_FALSE(out.echoed);
+    EXPECT_EQ(watch.settledCount(), 3);
+
+    // Logout clears it.
+    AsyncSocketSettings::setCertificateWarningAccepted(false);
+    out = roundTrip("localhost", selfSigned.port(), true, false);
+    EXPECT_FALSE(out.echoed);
+}
+
+TEST_F(NWConnectionClientTest, ThumbprintPinning)
+{
+    LoopbackServer server(tlsServer(testPki().leafChain, testPki().leafKey));
+    std::string upper = testPki().intermediateThumbprint;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::string colons;
+    for (std::size_t i = 0; i < upper.size(); i += 2) {
+        colons += (i ? ":" : "") + upper.substr(i, 2);
+    }
+    const std::string unrelated(40, 'a');
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> pins;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"intermediate", {unrelated, testPki().intermediateThumbprint}, true},
+        {"upper case", {upper}, true},
+        {"leaf", {testPki().leafThumbprint}, true},
+        {"root", {testPki().rootThumbprint}, true},
+        {"colons", {colons}, false},
+        {"with a blank", {" " + testPki().intermediateThumbprint}, false},
+        {"unrelated", {unrelated}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AsyncSocketSettings::setCertificateThumbprints(c.pins);
+        const Outcome out = roundTrip("localhost", server.port(), true, true);
+        EXPECT_EQ(out.echoed, c.passes);
+        EXPECT_EQ(out.failures.size(), c.passes ? 0u : 1u);
+    }
+
+    // A pin never overrides the system verdict.
+    LoopbackServer selfSigned(tlsServer(testPki().selfSignedCert, testPki().selfSignedKey));
+    AsyncSocketSettings::setCertificateThumbprints({testPki().selfSignedThumbprint});
+    EXPECT_FALSE(roundTrip("localhost", selfSigned.port(), true, false).echoed);
+}
+
+TEST_F(NWConnectionClientTest, AllowListDecidesBeforeTheNetwork)
+{
+    struct Case {
+        std::vector<std::string> domains;
+        const char* host;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {{}, "anything.example", true},
+        {{"example.com"}, "example.com", true},
+        {{"example.com"}, "api.example.com", true},
+        {{"example.com"}, "API.Example.COM", true},
+        {{"example.com"}, "api.example.com.", true},
+        {{"example.com"}, "evil-example.com", false},
+        {{"example.com"}, "example.com.evil.net", false},
+        {{"example.com"}, "localhost", false},
+        {{"example.com", ""}, "localhost", false},
+        {{""}, "localhost", true},
+        {{"a.net", "example.com"}, "x.a.net", true},
+        {{".example.com"}, "api.example.com", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        AsyncSocketSettings::setSecureDomainNames(c.domains);
+        EXPECT_EQ(AsyncSocketSettings::isHostAllowed(c.host), c.allowed);
+    }
+
+    // Branding values split at ";": an empty value changes nothing, a trailing
+    // ";" adds nothing that admits every host.
+    AsyncSocketSettings::reset();
+    AsyncSocketSettings::applyBrandingDomainNames("");
+    EXPECT_TRUE(AsyncSocketSettings::secureDomainNames().empty());
+    AsyncSocketSettings::applyBrandingDomainNames("example.com;");
+    EXPECT_EQ(AsyncSocketSettings::secureDomainNames().size(), 2u);
+    EXPECT_FALSE(AsyncSocketSettings::isHostAllowed("localhost"));
+
+    // A refused host: connect answers false, plain or TLS, and nothing connects.
+    LoopbackServer server({});
+    for (bool secure : {false, true}) {
+        auto socket = NWConnectionClient::create();
+        EXPECT_FALSE(socket->connect("localhost", server.port(), secure, true, *queue_));
+    }
+    AsyncSocketSettings::setSecureDomainNames({"localhost"});
+    EXPECT_TRUE(roundTrip("localhost", server.port(), false, false).echoed);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(server.establishedCount(), 1);
+}
+
+TEST_F(NWConnectionClientTest, SilentPeerTimesOutInAboutTwoSeconds)
+{
+    LoopbackServer::Options o = tlsServer(testPki().leafChain, testPki().leafKey);
+    o.silent = true;
+    LoopbackServer server(o);
+    auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+    auto socket = NWConnectionClient::create();
+    socket->setDelegate(delegate);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(socket->connect("127.0.0.1", server.port(), true, true, *queue_));
+    ASSERT_TRUE(delegate->waitFor([](const Bytes&, const auto& f) { return !f.empty(); }, 6s));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, 1900ms);
+    EXPECT_LE(elapsed, 3500ms);
+    EXPECT_EQ(delegate->failures().front(), make_error_code(SocketErrc::connectTimeout));
+}
+
+TEST_F(NWConnectionClientTest, EndOfStreamDeliversTheChunkThenFails)
+{
+    LoopbackServer::Options o;
+    o.greeting = bytesOf("bye");
+    o.closeAfterGreeting = true;
+    LoopbackServer server(o);
+    auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+    auto socket = NWConnectionClient::create();
+    socket->setDelegate(delegate);
+    ASSERT_TRUE(socket->connect("127.0.0.1", server.port(), false, false, *queue_));
+    ASSERT_TRUE(delegate->waitForFailures());
+    EXPECT_EQ(delegate->data(), bytesOf("bye"));
+    EXPECT_EQ(delegate->failures().front(), make_error_code(SocketErrc::endOfStream));
+    EXPECT_EQ(delegate->events().back(), RecordingSocketDelegate::Event::failure);
+
+    // Writing on the closed connection is reported, not silently dropped.
+    socket->write(bytesOf("late"));
+    ASSERT_TRUE(delegate->waitForFailures(2));
+    EXPECT_EQ(delegate->failures().back(), make_error_code(SocketErrc::notConnected));
+}
+
+TEST_F(NWConnectionClientTest, RefusedConnectionAndCancelReportNothingMore)
+{
+    uint16_t freePort = 0;
+    {
+        asio::io_context io;
+        asio::ip::tcp::acceptor probe(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+        freePort = probe.local_endpoint().port();
+    }
+    auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+    auto socket = NWConnectionClient::create();
+    socket->setDelegate(delegate);
+    ASSERT_TRUE(socket->connect("127.0.0.1", freePort, false, false, *queue_));
+    ASSERT_TRUE(delegate->waitForFailures());
+    EXPECT_EQ(delegate->failures().size(), 1u);
+
+    EXPECT_FALSE(NWConnectionClient::create()->connect("127.0.0.1", 0, false, false, *queue_));
+
+    LoopbackServer::Options o;
+    o.greeting = bytesOf("hello");
+    LoopbackServer server(o);
+    auto quiet = std::make_shared<RecordingSocketDelegate>(*queue_);
+    auto cancelled = NWConnectionClient::create();
+    cancelled->setDelegate(quiet);
+    ASSERT_TRUE(cancelled->connect("127.0.0.1", server.port(), false, false, *queue_));
+    cancelled->cancel();
+    std::this_thread::sleep_for(200ms);
+    queue_->sync([] {});
+    EXPECT_TRUE(quiet->events().empty());
+}
+
+// An independent TLS peer: the openssl command-line server, reversing lines.
+TEST_F(NWConnectionClientTest, TalksToOpensslServer)
+{
+    if (std::system("openssl version > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no openssl command";
+    }
+    uint16_t port = 0;
+    {
+        asio::io_context io;
+        asio::ip::tcp::acceptor probe(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+        port = probe.local_endpoint().port();
+    }
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close(out[0]);
+        const std::string accept = "127.0.0.1:" + std::to_string(port);
+        execlp("openssl", "openssl", "s_server", "-accept", accept.c_str(), "-cert", testPki().leafChain.c_str(),
+               "-key", testPki().leafKey.c_str(), "-cert_chain", testPki().intermediateCert.c_str(), "-rev",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // Wait for "ACCEPT".
+    std::string banner;
+    char buf[256];
+    while (banner.find("ACCEPT") == std::string::npos) {
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) {
+            break;
+        }
+        banner.append(buf, static_cast<std::size_t>(n));
+    }
+    ASSERT_NE(banner.find("ACCEPT"), std::string::npos) << banner;
+
+    AsyncSocketSettings::setCertificateThumbprints({testPki().intermediateThumbprint});
+    auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+    auto socket = NWConnectionClient::create();
+    socket->setDelegate(delegate);
+    ASSERT_TRUE(socket->connect("localhost", port, true, true, *queue_));
+    socket->write(bytesOf("quantelo\n"));
+    EXPECT_TRUE(delegate->waitFor([](const Bytes& d, const auto& f) {
+        return std::string(d.begin(), d.end()).find("oletnauq") != std::string::npos || !f.empty();
+    }));
+    const Bytes d = delegate->data();
+    EXPECT_NE(std::string(d.begin(), d.end()).find("oletnauq"), std::string::npos);
+    socket->cancel();
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    close(out[0]);
+}
+
+} // namespace
+} // namespace quantelo
