@@ -1,0 +1,88 @@
+#include "foundation/NotificationPosting.h"
+#include "platform/MainQueue.h"
+#include "platform/QtMainQueue.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "quantelo";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Runs the event loop until quit() or 10 seconds (then answers 99).
+int runLoop() {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    return QCoreApplication::exec();
+}
+
+TEST(QtMainQueueTest, PostFromBackgroundThreadRunsOnTheGuiThread) {
+    auto& app = application();
+    ScopedQtMainQueue installed;
+    EXPECT_TRUE(MainQueue::isCurrent());
+
+    QThread* ranOn = nullptr;
+    bool currentThere = false;
+    std::atomic<bool> currentOnWorker{true};
+    std::thread worker([&] {
+        currentOnWorker = MainQueue::isCurrent();
+        MainQueue::async([&] {
+            ranOn = QThread::currentThread();
+            currentThere = MainQueue::isCurrent();
+            QCoreApplication::quit();
+        });
+    });
+    EXPECT_EQ(runLoop(), 0);
+    worker.join();
+    EXPECT_EQ(ranOn, app.thread());
+    EXPECT_TRUE(currentThere);
+    EXPECT_FALSE(currentOnWorker.load());
+}
+
+TEST(QtMainQueueTest, NotificationsFromOneThreadArriveInOrderAfterThePostReturns) {
+    auto& app = application();
+    ScopedQtMainQueue installed;
+    std::vector<int> seen;
+    bool allOnGui = true;
+    auto registration = observe(NotificationCenter::defaultCenter(), "qt.test.order", [&](const Notification& n) {
+        allOnGui &= QThread::currentThread() == app.thread();
+        seen.push_back(*n.objectAs<int>());
+        if (seen.size() == 200) {
+            QCoreApplication::quit();
+        }
+    });
+    // From the GUI thread itself: not delivered during the post.
+    postNotificationWithObject("qt.test.order", 0);
+    EXPECT_TRUE(seen.empty());
+    std::thread worker([] {
+        for (int i = 1; i < 200; ++i) {
+            postNotificationWithObject("qt.test.order", i);
+        }
+    });
+    worker.join();
+    EXPECT_EQ(runLoop(), 0);
+    ASSERT_EQ(seen.size(), 200u);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(seen[static_cast<std::size_t>(i)], i);
+    }
+    EXPECT_TRUE(allOnGui);
+}
+
+} // namespace
+} // namespace quantelo
