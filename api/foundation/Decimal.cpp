@@ -1,6 +1,7 @@
 #include "foundation/Decimal.h"
 
 #include "foundation/LanguageSwitch.h"
+#include "foundation/TextHelpers.h"
 #include "session/Session.h"
 #include "trading/Utils.h"
 
@@ -260,6 +261,75 @@ U256 dropDigits(const U256& m, int k, Decimal::RoundingMode mode, bool negative,
     return q;
 }
 
+// Removes trailing decimal zeros (up to the largest exponent). A number has at
+// most as many trailing decimal zeros as trailing binary zeros, so the count
+// is found by trying 32, 16, 8, 4, 2 and 1 zeros at most once each.
+void stripTrailingZeros(u128& mantissa, int& exponent)
+{
+    int room = Decimal::kMaxExponent - exponent;
+    if (room <= 0 || mantissa == 0)
+        return;
+    const uint64_t lowWord = static_cast<uint64_t>(mantissa);
+    const int binaryZeros = lowWord ? __builtin_ctzll(lowWord) : 64 + __builtin_ctzll(static_cast<uint64_t>(mantissa >> 64));
+    int bound = std::min(binaryZeros, room);
+    if (bound == 0)
+        return;
+    if (bound >= 32) {
+        const u128 p32 = kPow10[32].low128();
+        if (mantissa % p32 == 0) {
+            mantissa /= p32;
+            exponent += 32;
+            bound -= 32;
+        }
+    }
+    if (bound >= 16 && (mantissa >> 64) != 0) {
+        const u128 p16 = kPow10_64[16];
+        if (mantissa % p16 == 0) {
+            mantissa /= p16;
+            exponent += 16;
+            bound -= 16;
+        }
+    }
+    if ((mantissa >> 64) != 0) {
+        for (int chunk : {8, 4, 2, 1}) {
+            const u128 p = kPow10_64[static_cast<size_t>(chunk)];
+            if (bound >= chunk && mantissa % p == 0) {
+                mantissa /= p;
+                exponent += chunk;
+                bound -= chunk;
+            }
+        }
+        return;
+    }
+    // 64-bit from here: division by constants is cheap.
+    auto small = static_cast<uint64_t>(mantissa);
+    if (bound >= 16 && small % 10000000000000000ULL == 0) {
+        small /= 10000000000000000ULL;
+        exponent += 16;
+        bound -= 16;
+    }
+    if (bound >= 8 && small % 100000000ULL == 0) {
+        small /= 100000000ULL;
+        exponent += 8;
+        bound -= 8;
+    }
+    if (bound >= 4 && small % 10000ULL == 0) {
+        small /= 10000ULL;
+        exponent += 4;
+        bound -= 4;
+    }
+    if (bound >= 2 && small % 100ULL == 0) {
+        small /= 100ULL;
+        exponent += 2;
+        bound -= 2;
+    }
+    if (bound >= 1 && small % 10ULL == 0) {
+        small /= 10ULL;
+        exponent += 1;
+    }
+    mantissa = small;
+}
+
 } // namespace
 
 // Builds values from wide intermediates; the one place that rounds to 38
@@ -307,19 +377,7 @@ struct DecimalAccess {
         if (mantissa == 0)
             return Decimal();
         // Shortest form: no trailing zeros while the exponent allows.
-        if ((mantissa >> 64) == 0) {
-            auto small = static_cast<uint64_t>(mantissa);
-            while (exponent < Decimal::kMaxExponent && small % 10 == 0) {
-                small /= 10;
-                ++exponent;
-            }
-            mantissa = small;
-        } else {
-            while (exponent < Decimal::kMaxExponent && mantissa % 10 == 0) {
-                mantissa /= 10;
-                ++exponent;
-            }
-        }
+        stripTrailingZeros(mantissa, exponent);
         while (exponent > Decimal::kMaxExponent && mantissa <= kMaxMantissa / 10) {
             mantissa *= 10;
             --exponent;
@@ -801,7 +859,7 @@ double Decimal::exactDoubleValue() const
         return doubleValue();
     char printed[512];
     const int length = std::snprintf(printed, sizeof printed, "%.11f", parsed);
-    if (length > 0 && static_cast<size_t>(length) < sizeof printed && text == std::string_view(printed, static_cast<size_t>(length)))
+    if (length > 0 && static_cast<size_t>(length) < sizeof printed && isCharacterwiseEqual(text, std::string_view(printed, static_cast<size_t>(length))))
         return parsed;
     return doubleValue();
 }

@@ -4,6 +4,7 @@
 #include "foundation/LanguageSwitch.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
 #include <unicode/regex.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
@@ -338,6 +339,38 @@ std::string substringFromTo(std::string_view text, int from, int to)
     if (end <= start)
         return std::string();
     return std::string(text.substr(start, end - start));
+}
+
+bool isCharacterwiseEqual(std::string_view a, std::string_view b)
+{
+    if (a == b)
+        return true;
+    // Walk both texts cluster by cluster and compare each pair in canonical
+    // composed form.
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    const icu::UnicodeString ua = toUnicode(a);
+    const icu::UnicodeString ub = toUnicode(b);
+    std::unique_ptr<icu::BreakIterator> ia(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> ib(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !ia || !ib)
+        return false;
+    ia->setText(ua);
+    ib->setText(ub);
+    int32_t startA = ia->first();
+    int32_t startB = ib->first();
+    while (true) {
+        const int32_t endA = ia->next();
+        const int32_t endB = ib->next();
+        if (endA == icu::BreakIterator::DONE || endB == icu::BreakIterator::DONE)
+            return endA == endB;
+        const icu::UnicodeString ca = nfc->normalize(icu::UnicodeString(ua, startA, endA - startA), status);
+        const icu::UnicodeString cb = nfc->normalize(icu::UnicodeString(ub, startB, endB - startB), status);
+        if (U_FAILURE(status) || ca != cb)
+            return false;
+        startA = endA;
+        startB = endB;
+    }
 }
 
 std::vector<std::vector<std::string>> regexMatches(std::string_view pattern, std::string_view text)

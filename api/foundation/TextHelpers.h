@@ -51,6 +51,10 @@ std::string substringFrom(std::string_view text, int from);
 std::string substringTo(std::string_view text, int to);
 std::string substringFromTo(std::string_view text, int from, int to);
 
+// True when both texts have the same characters in the same order; characters
+// compare as canonically equivalent (precomposed "é" equals "e" + accent).
+bool isCharacterwiseEqual(std::string_view a, std::string_view b);
+
 // For every match of `pattern` in `text`: the texts of all its capture groups,
 // the whole match first; the empty text for a group that took no part. An
 // invalid pattern gives no matches.

@@ -62,6 +62,18 @@ TEST(DecimalTest, ParsingAndText)
     EXPECT_EQ(Decimal(18446744073709551615ULL).description(), "18446744073709551615");
     EXPECT_EQ(Decimal(DecimalMantissa{125}, -2, true).description(), "-1.25");
     EXPECT_EQ(Decimal::minusOne().description(), "-1");
+
+    // Shortest form whatever the number of trailing zeros.
+    for (int z = 0; z <= 37; ++z) {
+        const Decimal d = D("7" + zeros(z));
+        EXPECT_EQ(d.mantissa(), DecimalMantissa{7}) << z;
+        EXPECT_EQ(d.exponent(), z);
+        const Decimal f = D("0.123" + zeros(z));
+        EXPECT_EQ(f.mantissa(), DecimalMantissa{123}) << z;
+        EXPECT_EQ(f.exponent(), -3);
+    }
+    EXPECT_EQ(D("1234567890123456789012345678900000000").mantissa(),
+              DecimalMantissa{12345678901234567890ULL} * 1000000000u + 123456789u);
 }
 
 TEST(DecimalTest, FromAndToDouble)

@@ -117,6 +117,16 @@ TEST(TextHelpersTest, BlankAndCharacterOffsets)
     EXPECT_EQ(substringFromTo(text, 3, 1), "");
 }
 
+TEST(TextHelpersTest, CharacterwiseEquality)
+{
+    EXPECT_TRUE(isCharacterwiseEqual("0.50000000000", "0.50000000000"));
+    EXPECT_TRUE(isCharacterwiseEqual("caf\xC3\xA9", "cafe\xCC\x81")) << "canonically equivalent";
+    EXPECT_FALSE(isCharacterwiseEqual("0.5", "0.50"));
+    EXPECT_FALSE(isCharacterwiseEqual("0.50", "0.5"));
+    EXPECT_FALSE(isCharacterwiseEqual("e", "e\xCC\x81")) << "an accent makes another character";
+    EXPECT_TRUE(isCharacterwiseEqual("", ""));
+}
+
 TEST(TextHelpersTest, RegexMatches)
 {
     const auto matches = regexMatches("(\\d+)([a-z])?", "12a 7 x");
