@@ -1,0 +1,104 @@
+// Submit-to-run latency of the library's queues: the time from async() on the
+// submitting thread to the start of the item on the queue's thread, with the
+// queue idle (the worst case: its thread has to be woken).
+#include "foundation/GlobalQueues.h"
+#include "foundation/NotificationPosting.h"
+#include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename Submit>
+void measureHop(benchmark::State& state, Submit submit) {
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        Clock::time_point ranAt;
+        auto start = Clock::now();
+        submit([&] {
+            ranAt = Clock::now();
+            done.store(true, std::memory_order_release);
+        });
+        while (!done.load(std::memory_order_acquire)) {
+        }
+        state.SetIterationTime(std::chrono::duration<double>(ranAt - start).count());
+    }
+}
+
+void BM_SerialQueueSubmitToRun(benchmark::State& state) {
+    quantelo::SerialQueue queue("bench.serial");
+    measureHop(state, [&](quantelo::Task task) { queue.async(std::move(task)); });
+}
+BENCHMARK(BM_SerialQueueSubmitToRun)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Many items queued back to back: cost per item when the queue is busy.
+void BM_SerialQueueThroughput(benchmark::State& state) {
+    quantelo::SerialQueue queue("bench.throughput");
+    const auto batch = state.range(0);
+    std::atomic<long> sink{0};
+    for (auto _ : state) {
+        for (long i = 0; i < batch; ++i) {
+            queue.async([&sink] { sink.fetch_add(1, std::memory_order_relaxed); });
+        }
+        queue.sync([] {});
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_SerialQueueThroughput)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The hop to the main queue (the library's stand-in; the application's is Qt's
+// event loop).
+void BM_MainQueueHop(benchmark::State& state) {
+    measureHop(state, [](quantelo::Task task) { quantelo::MainQueue::async(std::move(task)); });
+}
+BENCHMARK(BM_MainQueueHop)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A notification posted from the bench thread until its observer runs on the
+// main queue.
+void BM_PostNotificationOnMain(benchmark::State& state) {
+    std::atomic<bool> done{false};
+    Clock::time_point ranAt;
+    auto registration = quantelo::observe(quantelo::NotificationCenter::defaultCenter(), "bench.notification",
+                                          [&](const quantelo::Notification&) {
+                                              ranAt = Clock::now();
+                                              done.store(true, std::memory_order_release);
+                                          });
+    for (auto _ : state) {
+        done.store(false);
+        auto start = Clock::now();
+        quantelo::postNotification("bench.notification");
+        while (!done.load(std::memory_order_acquire)) {
+        }
+        state.SetIterationTime(std::chrono::duration<double>(ranAt - start).count());
+    }
+}
+BENCHMARK(BM_PostNotificationOnMain)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// From an item on "trade_queue" to the main queue: the path of a decoded message.
+void BM_TradeQueueToMainHop(benchmark::State& state) {
+    auto& trade = quantelo::GlobalQueues::shared().tradeQueue();
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        Clock::time_point postedAt;
+        Clock::time_point ranAt;
+        trade.async([&] {
+            postedAt = Clock::now();
+            quantelo::MainQueue::async([&] {
+                ranAt = Clock::now();
+                done.store(true, std::memory_order_release);
+            });
+        });
+        while (!done.load(std::memory_order_acquire)) {
+        }
+        state.SetIterationTime(std::chrono::duration<double>(ranAt - postedAt).count());
+    }
+}
+BENCHMARK(BM_TradeQueueToMainHop)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
