@@ -1,0 +1,307 @@
+#include "codec/QLConnection.h"
+
+#include "codec/FieldID.h"
+#include "codec/KXMessageWrapper.h"
+#include "codec/Message.h"
+#include "codec/MessageDecoder.h"
+#include "codec/TypedFieldAccess.h"
+#include "platform/SerialQueue.h"
+#include "session/Session.h"
+#include "session/SessionLoggingDelegate.h"
+#include "support/LoopbackServer.h"
+#include "WireFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+
+// Everything the connection and the message log report, as one ordered list.
+class Journal {
+public:
+    void add(std::string entry)
+    {
+        std::lock_guard lock(mutex_);
+        entries_.push_back(std::move(entry));
+        changed_.notify_all();
+    }
+    bool waitForCount(std::size_t n, std::chrono::milliseconds timeout = 5s)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] { return entries_.size() >= n; });
+    }
+    std::vector<std::string> entries()
+    {
+        std::lock_guard lock(mutex_);
+        return entries_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> entries_;
+};
+
+class RecordingDelegate : public QLConnectionDelegate {
+public:
+    explicit RecordingDelegate(Journal& journal, SerialQueue* queue = nullptr) : journal_(journal), queue_(queue) {}
+
+    void connectionDidFailCoding(QLConnection&, const CodingError& error) override
+    {
+        const auto* e = std::get_if<MessageCoderError>(&error);
+        journal_.add(std::string("coding:") + (e ? e->what() : "zstd"));
+    }
+    void connectionDidReceiveMessage(QLConnection&, std::shared_ptr<Message> message) override
+    {
+        checkQueue();
+        std::lock_guard lock(mutex);
+        received.push_back(message);
+        journal_.add("recv:" + std::to_string(message->type()));
+    }
+    void connectionSocketDidFail(QLConnection&, std::error_code error) override
+    {
+        journal_.add("socket:" + error.message());
+    }
+
+    void checkQueue()
+    {
+        if (queue_ && !queue_->isCurrent()) {
+            journal_.add("off-queue");
+        }
+    }
+
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Message>> received;
+
+private:
+    Journal& journal_;
+    SerialQueue* queue_;
+};
+
+class NamedDelegate : public RecordingDelegate {
+public:
+    using RecordingDelegate::RecordingDelegate;
+    std::optional<std::string> sessionId() const override { return "S-77"; }
+};
+
+class LogSink : public SessionLoggingDelegate {
+public:
+    explicit LogSink(Journal& journal) : journal_(journal) {}
+    void didLogMessage(std::shared_ptr<KXMessageWrapper> record) override
+    {
+        {
+            std::lock_guard lock(mutex);
+            records.push_back(record);
+        }
+        journal_.add(std::string(record->messageDirection() == KXMessageWrapperDirection::input ? "log-in:" : "log-out:") +
+                     std::to_string(record->message()->type()));
+    }
+    std::mutex mutex;
+    std::vector<std::shared_ptr<KXMessageWrapper>> records;
+
+private:
+    Journal& journal_;
+};
+
+class QLConnectionTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        SessionShared().setLoggingEnabled(false);
+        SessionShared().setLoggingDelegate({});
+    }
+
+    std::shared_ptr<SerialQueue> queue_ = std::make_shared<SerialQueue>("h5.connection.test");
+    Journal journal_;
+};
+
+LoopbackServer::Options noEcho()
+{
+    LoopbackServer::Options o;
+    o.echo = false;
+    return o;
+}
+
+std::vector<int64_t> sequenceIdsIn(const Bytes& stream)
+{
+    MessageDecoder d;
+    std::vector<int64_t> ids;
+    for (const auto& m : d.decode(stream).messages) {
+        ids.push_back(getInt64(*m, FieldID::sequenceId).value_or(-1));
+    }
+    return ids;
+}
+
+TEST_F(QLConnectionTest, SequenceNumbersRestartWithEveryConnect)
+{
+    LoopbackServer server(noEcho());
+    auto delegate = std::make_shared<RecordingDelegate>(journal_);
+    auto connection = QLConnection::create(delegate);
+    EXPECT_EQ(connection->description(), "host= port=0");
+
+    ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
+    EXPECT_EQ(connection->description(), "host=127.0.0.1 port=" + std::to_string(server.port()));
+    const Bytes one = frameOf(42);
+    connection->send(makeMessage(42));
+    connection->send(makeMessage(42));
+    ASSERT_TRUE(server.waitForReceived(2 * (one.size() + 10), 5s));
+    EXPECT_EQ(sequenceIdsIn(server.received()), (std::vector<int64_t>{0, 1}));
+
+    // A disconnect alone keeps counting; the next connect starts at 0 again.
+    connection->disconnect();
+    EXPECT_EQ(connection->sequenceID(), 2);
+    ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
+    connection->send(makeMessage(42));
+    ASSERT_TRUE(server.waitForReceived(3 * (one.size() + 10), 5s));
+    EXPECT_EQ(sequenceIdsIn(server.received()), (std::vector<int64_t>{0, 1, 0}));
+    EXPECT_TRUE(journal_.entries().empty());
+}
+
+TEST_F(QLConnectionTest, SendingOneMessageTwiceAddsASecondNumber)
+{
+    LoopbackServer server(noEcho());
+    auto delegate = std::make_shared<RecordingDelegate>(journal_);
+    auto connection = QLConnection::create(delegate);
+    ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
+    auto message = makeMessage(42);
+    connection->send(message);
+    connection->send(message);
+    EXPECT_EQ(message->sequenceID(), 1);
+    EXPECT_EQ(getInt64(*message, FieldID::sequenceId), 1);
+    std::size_t numbered = 0;
+    for (const IField& f : message->fields()) {
+        numbered += f.id() == FieldID::sequenceId;
+    }
+    EXPECT_EQ(numbered, 2u);
+    // Both frames left: the first with one number, the second with two.
+    const std::size_t total = 2 * frameOf(42).size() + 10 + 20;
+    ASSERT_TRUE(server.waitForReceived(total, 5s));
+    EXPECT_EQ(server.received().size(), total);
+}
+
+TEST_F(QLConnectionTest, SendWithoutSocketOrWithAnUnencodableMessageIsReported)
+{
+    Journal& j = journal_;
+    SessionShared().setLoggingEnabled(true);
+    auto sink = std::make_shared<LogSink>(j);
+    SessionShared().setLoggingDelegate(sink);
+
+    auto delegate = std::make_shared<RecordingDelegate>(j);
+    auto connection = QLConnection::create(delegate);
+    connection->send(makeMessage(42));
+    EXPECT_EQ(connection->sequenceID(), 1);
+    ASSERT_TRUE(j.waitForCount(2));
+    EXPECT_EQ(j.entries()[0], "log-out:42");
+    EXPECT_EQ(j.entries()[1], "socket:" + make_error_code(SocketErrc::notConnected).message());
+
+    LoopbackServer server(noEcho());
+    ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
+    auto bad = makeMessage(42);
+    setInt32(*bad, FieldID::price, 1);
+    connection->send(bad);
+    ASSERT_TRUE(j.waitForCount(4));
+    EXPECT_EQ(j.entries()[2], "log-out:42");
+    EXPECT_EQ(j.entries()[3], std::string("coding:") + MessageCoderError::incorrectTypeCast(13).what());
+    EXPECT_EQ(bad->sequenceID(), 0);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(server.received().empty());
+
+    // The sent record carries its number in its texts and the default session id.
+    std::lock_guard lock(sink->mutex);
+    ASSERT_EQ(sink->records.size(), 2u);
+    EXPECT_EQ(sink->records[1]->sessionId(), "");
+    EXPECT_NE(sink->records[1]->description().find("92=0"), std::string::npos) << sink->records[1]->description();
+}
+
+TEST_F(QLConnectionTest, EachReceivedMessageIsLoggedThenDelivered)
+{
+    LoopbackServer::Options o;
+    o.greeting = concat({frameOf(42), frameOf(43)});
+    o.echo = false;
+    LoopbackServer server(o);
+
+    SessionShared().setLoggingEnabled(true);
+    auto sink = std::make_shared<LogSink>(journal_);
+    SessionShared().setLoggingDelegate(sink);
+    auto delegate = std::make_shared<NamedDelegate>(journal_, queue_.get());
+    auto connection = QLConnection::create(delegate);
+    ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
+    ASSERT_TRUE(journal_.waitForCount(4));
+    EXPECT_EQ(journal_.entries(), (std::vector<std::string>{"log-in:42", "recv:42", "log-in:43", "recv:43"}));
+    std::lock_guard lock(sink->mutex);
+    EXPECT_EQ(sink->records[0]->sessionId(), "S-77");
+    EXPECT_EQ(sink->records[0]->host(), "127.0.0.1");
+    EXPECT_EQ(sink->records[0]->port(), server.port());
+}
+
+TEST_F(QLConnectionTest, DecodingFailureAfterAGoodFrame)
+{
+    LoopbackServer::Options o;
+    o.greeting = concat({frameOf(42), rawFrame({0x00, 0x00, 0x05, 0xDD}), frameOf(43)});
+    o.echo = false;
+    LoopbackServer server(o);
+    auto delegate = std::make_shared<RecordingDelegate>(journal_, queue_.get());
+    auto connection = QLConnection::create(delegate);
+    ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
+    ASSERT_TRUE(journal_.waitForCount(2));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(journal_.entries(),
+              (std::vector<std::string>{"recv:42", std::string("coding:") +
+                                                       MessageCoderError::incorrectParsingMsgFieldID().what()}));
+    EXPECT_FALSE(connection->pendingBytes());
+    EXPECT_TRUE(connection->hasSocket());
+}
+
+TEST_F(QLConnectionTest, EndOfStreamAndDisconnect)
+{
+    LoopbackServer::Options o;
+    o.greeting = frameOf(42);
+    o.closeAfterGreeting = true;
+    LoopbackServer server(o);
+    auto delegate = std::make_shared<RecordingDelegate>(journal_, queue_.get());
+    auto connection = QLConnection::create(delegate);
+    ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
+    ASSERT_TRUE(journal_.waitForCount(2));
+    EXPECT_EQ(journal_.entries(), (std::vector<std::string>{
+                                      "recv:42", "socket:" + make_error_code(SocketErrc::endOfStream).message()}));
+
+    // A disconnect reports nothing, and what the old socket still carried is
+    // not delivered.
+    LoopbackServer::Options chatty;
+    chatty.greeting = Bytes(200'000, 0);
+    LoopbackServer flood(chatty);
+    Journal quiet;
+    auto silentDelegate = std::make_shared<RecordingDelegate>(quiet, queue_.get());
+    auto other = QLConnection::create(silentDelegate);
+    ASSERT_TRUE(other->connect("127.0.0.1", flood.port(), false, false, *queue_));
+    other->disconnect();
+    EXPECT_FALSE(other->hasSocket());
+    std::this_thread::sleep_for(200ms);
+    queue_->sync([] {});
+    EXPECT_TRUE(quiet.entries().empty());
+    EXPECT_FALSE(other->pendingBytes());
+}
+
+TEST_F(QLConnectionTest, AGoneDelegateDropsEverything)
+{
+    LoopbackServer::Options o;
+    o.greeting = frameOf(42);
+    LoopbackServer server(o);
+    auto delegate = std::make_shared<RecordingDelegate>(journal_);
+    auto connection = QLConnection::create(delegate);
+    delegate.reset();
+    ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
+    connection->send(makeMessage(1));
+    std::this_thread::sleep_for(200ms);
+    queue_->sync([] {});
+    EXPECT_TRUE(journal_.entries().empty());
+}
+
+} // namespace
+} // namespace quantelo
