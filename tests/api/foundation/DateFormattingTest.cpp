@@ -255,6 +255,7 @@ TEST_F(DateFormattingTest, ServerTextFormsParse) {
     const Case rfcCases[] = {
         {"Fri, 01 Mar 2024 10:20:30 +0000", "Fri 2024-03-01 05:20:30"},
         {"Fri, 1 Mar 2024 10:20:30 +0200", "Fri 2024-03-01 03:20:30"},
+        {"Fri, 01 Mar 2024 10:20:30 GMT", "Fri 2024-03-01 05:20:30"},
         {"Fri, 01 Mar 2024 10:20 +0000", std::nullopt},
         {"not a date", std::nullopt},
     };
