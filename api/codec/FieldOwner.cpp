@@ -134,6 +134,7 @@ const std::vector<std::shared_ptr<Group>>* FieldOwner::groupsForType(GroupType t
 Bytes FieldOwner::encode(int64_t maxFieldID) const
 {
     Bytes out;
+    out.reserve(64 + fields_.size() * 12);
     encodeBody(out, maxFieldID);
     return out;
 }

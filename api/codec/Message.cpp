@@ -24,7 +24,9 @@ int16_t Message::type() const noexcept
 Bytes Message::encode(int64_t maxFieldID) const
 {
     // Room for the length first, so the body is not copied behind it.
-    Bytes out(4);
+    Bytes out;
+    out.reserve(64 + fields().size() * 12);
+    out.resize(4);
     encodeBody(out, maxFieldID);
     const size_t bodyLength = out.size() - 4;
     if (bodyLength > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
