@@ -79,12 +79,17 @@ SVGLoader::State SVGLoader::state() const {
 void SVGLoader::resume() const { task_->resume(); }
 
 void SVGLoader::cancel() const {
-    task_->cancel();
-    // The client's own cancellation report comes later and finds the operative
-    // closed, so it changes nothing (whatever loader the address has by then).
+    // Close the operative before the transfer is stopped: the client's own
+    // cancellation report then finds it closed and changes nothing.
     auto manager = delegate_.lock();
-    LoaderManager::finish(manager.get(), *this, nullptr,
-                          SVGError{SVGError::loaderDomain, 0, "Cancel to request: " + url_});
+    if (manager) {
+        manager->remove(*this);
+    }
+    auto tasks = operative_->finish();
+    task_->cancel();
+    if (tasks) {
+        LoaderManager::deliver(*tasks, nullptr, SVGError{SVGError::loaderDomain, 0, "Cancel to request: " + url_});
+    }
 }
 
 // ---- LoaderManager ----
@@ -174,12 +179,15 @@ void LoaderManager::finish(LoaderManager* manager, const SVGLoader& loader, cons
     if (manager != nullptr) {
         manager->remove(loader);
     }
-    auto tasks = loader.operative()->finish();
-    if (!tasks) {
-        return;
+    if (auto tasks = loader.operative()->finish()) {
+        deliver(*tasks, node, error);
     }
+}
+
+void LoaderManager::deliver(const std::vector<std::shared_ptr<SVGTask>>& tasks, const SVGNodePtr& node,
+                            const std::optional<SVGError>& error) {
     const SVGFetchOperation operation = error ? SVGFetchOperation::error : SVGFetchOperation::network;
-    for (const auto& task : *tasks) {
+    for (const auto& task : tasks) {
         if (task->ownerIsGone() || !task->onCompletion()) {
             continue;
         }

@@ -134,6 +134,9 @@ public:
     // waiting caller once (callers whose owner is gone are skipped).
     static void finish(LoaderManager* manager, const SVGLoader& loader, const SVGNodePtr& node,
                        const std::optional<SVGError>& error);
+    // Calls each task once with the result, skipping those whose owner is gone.
+    static void deliver(const std::vector<std::shared_ptr<SVGTask>>& tasks, const SVGNodePtr& node,
+                        const std::optional<SVGError>& error);
 
 private:
     explicit LoaderManager(Options options);

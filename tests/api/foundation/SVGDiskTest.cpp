@@ -29,8 +29,13 @@ TEST(SVGDiskTest, AStoredImageIsServedFromMemoryThenFromItsFile) {
     std::string key = *SVGDisk::cacheKey("http://127.0.0.1/logo.svg");
     SVGNodePtr node = svgNodeFromData(kLogo);
 
+    // Readable at once, from memory or (if the write was quick) from the file.
+    disk.store(kLogo, node, "other");
+    SVGNodePtr atOnce = disk.node("other");
+    ASSERT_NE(atOnce, nullptr);
+    EXPECT_EQ(atOnce->source(), kLogo);
+
     disk.store(kLogo, node, key);
-    EXPECT_EQ(disk.node(key), node);  // at once, before the file exists
     SVGDisk::waitForPendingWrites();
 
     EXPECT_EQ(disk.memoryNode(key), nullptr);  // written: memory entry dropped
