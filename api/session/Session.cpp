@@ -1,16 +1,23 @@
 #include "session/Session.h"
 
 #include "cache/AlgorithmBox.h"
+#include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
 #include "session/PlugSettings.h"
 
 namespace quantelo {
 
 Session::Session()
-    : settings_(std::make_shared<PlugSettings>()), algorithmBox_(std::make_unique<AlgorithmBox>()) {}
+    : settings_(std::make_shared<PlugSettings>()), algorithmBox_(std::make_unique<AlgorithmBox>()),
+      dataCache_(std::make_unique<DataCache>()), quoteBox_(std::make_unique<QuoteBox>()) {}
 
 Session::~Session() = default;
 
 AlgorithmBox& Session::algorithmBox() const { return *algorithmBox_; }
+
+DataCache& Session::dataCache() const { return *dataCache_; }
+
+QuoteBox& Session::quoteBox() const { return *quoteBox_; }
 
 std::shared_ptr<const ICommonSettings> Session::settings() const {
     std::lock_guard<std::mutex> guard(settingsMutex_);

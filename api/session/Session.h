@@ -11,6 +11,8 @@
 namespace quantelo {
 
 class AlgorithmBox;
+class DataCache;
+class QuoteBox;
 class KXMessageWrapper;
 class SessionLoggingDelegate;
 
@@ -31,6 +33,10 @@ public:
 
     // The store of market-scanner algorithm results and listeners.
     AlgorithmBox& algorithmBox() const;
+    // The store of accounts, instruments and assets that the readers fill.
+    DataCache& dataCache() const;
+    // The store of quotes and cross rates.
+    QuoteBox& quoteBox() const;
 
     // --- Message log and connections (see SessionTransport.cpp) ---
     // Whether connections record every sent and received message. Read by the
@@ -58,6 +64,8 @@ private:
     mutable std::mutex settingsMutex_;
     std::shared_ptr<const ICommonSettings> settings_;
     const std::unique_ptr<AlgorithmBox> algorithmBox_;
+    const std::unique_ptr<DataCache> dataCache_;
+    const std::unique_ptr<QuoteBox> quoteBox_;
 };
 
 // The process-wide session, created on first use; never fails.
