@@ -22,6 +22,9 @@ struct SwitchState {
     StringsTable strings; // the switched table, empty until the first successful switch
     // Tables of the resource folder's own lookup, by (language folder, table name).
     std::map<std::pair<std::string, std::string>, std::optional<StringsTable>> fallbackTables;
+    // The language folder of that lookup, for the system locale it was chosen for.
+    std::string fallbackLocale;
+    std::string fallbackFolder;
 };
 
 SwitchState& state() {
@@ -63,14 +66,20 @@ std::string fallbackLookup(SwitchState& s, std::string_view key, std::string_vie
         table = kMainTable;
     }
     if (!s.root.empty() && isPlainTableName(table)) {
-        std::string folder(AppLocale::systemLocale().resourceCode());
-        if (!std::filesystem::is_directory(s.root / (folder + ".lproj"))) {
-            folder = kBaseLanguage;
+        std::string systemLocale = SystemLocale::identifier();
+        if (s.fallbackFolder.empty() || s.fallbackLocale != systemLocale) {
+            std::string folder(AppLocale::matching(systemLocale).resourceCode());
+            std::error_code ec;
+            if (!std::filesystem::is_directory(s.root / (folder + ".lproj"), ec)) {
+                folder = kBaseLanguage;
+            }
+            s.fallbackLocale = std::move(systemLocale);
+            s.fallbackFolder = std::move(folder);
         }
-        auto slot = std::make_pair(folder, std::string(table));
+        auto slot = std::make_pair(s.fallbackFolder, std::string(table));
         auto it = s.fallbackTables.find(slot);
         if (it == s.fallbackTables.end()) {
-            it = s.fallbackTables.emplace(slot, StringsFile::read(tableFile(s.root, folder, table))).first;
+            it = s.fallbackTables.emplace(slot, StringsFile::read(tableFile(s.root, s.fallbackFolder, table))).first;
         }
         if (it->second) {
             if (auto hit = it->second->find(std::string(key)); hit != it->second->end()) {
@@ -89,6 +98,7 @@ void setResourceRoot(std::filesystem::path root) {
     std::lock_guard<std::mutex> guard(state().lock);
     state().root = std::move(root);
     state().fallbackTables.clear();
+    state().fallbackFolder.clear();
     std::lock_guard<std::mutex> cacheGuard(languageCache().lock);
     languageCache().tables.clear();
 }

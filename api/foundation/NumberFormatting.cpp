@@ -707,7 +707,10 @@ int significantDecimals(int extraDigits, int minimum, double value) {
     return std::min(std::max(k + extraDigits, minimum), 8);
 }
 
-int decimalPlaces(double value) {
+namespace {
+
+template <typename Floating>
+int decimalPlacesOf(Floating value) {
     if (!std::isfinite(value)) {
         return 0;
     }
@@ -725,6 +728,12 @@ int decimalPlaces(double value) {
     }
     return static_cast<int>(text.size() - point - 1);
 }
+
+} // namespace
+
+int decimalPlaces(double value) { return decimalPlacesOf(value); }
+
+int decimalPlaces(float value) { return decimalPlacesOf(value); }
 
 std::string arabicIndicDigitsToLatin(std::string_view text) { return replacingEach(text, kArabicIndic, kLatinDigits); }
 

@@ -218,6 +218,18 @@ TEST_F(LanguageSwitchTest, SwitchesAtRunTimeAndKeepsTableOnFailure) {
     EXPECT_EQ(localized("greeting"), "Hallo");
 }
 
+TEST_F(LanguageSwitchTest, KeysOutsideTheTableUseTheSystemLanguageFolder) {
+    writeFile(root_ / "en.lproj/Other.strings", "\"other.key\" = \"Other EN\";");
+    writeFile(root_ / "fr.lproj/Other.strings", "\"other.key\" = \"Autre FR\";");
+    AppLocale::setLanguage(AppLocale::German);
+    EXPECT_EQ(LanguageSwitch::localizedString("other.key", {}, "Other"), "Other EN");
+    SystemLocale::setIdentifier("fr_FR");
+    EXPECT_EQ(LanguageSwitch::localizedString("other.key", {}, "Other"), "Autre FR");
+    SystemLocale::setIdentifier("sv_SE"); // no folder: English
+    EXPECT_EQ(LanguageSwitch::localizedString("other.key", {}, "Other"), "Other EN");
+    EXPECT_EQ(LanguageSwitch::localizedString("other.key", {}, "../Other"), "other.key");
+}
+
 TEST_F(LanguageSwitchTest, PerLanguageLookupIgnoresCurrentLanguage) {
     AppLocale::setLanguage(AppLocale::German);
     EXPECT_EQ(AppLocale::localizedString(AppLocale::English, "greeting"), "Hello");

@@ -258,6 +258,8 @@ TEST_F(NumberFormattingTest, SignificantAndDecimalPlaces) {
     for (auto [value, expected] : places) {
         EXPECT_EQ(NF::decimalPlaces(value), expected) << value;
     }
+    EXPECT_EQ(NF::decimalPlaces(0.1f), 1);
+    EXPECT_EQ(NF::decimalPlaces(2.25f), 2);
 }
 
 TEST_F(NumberFormattingTest, Tolerances) {
