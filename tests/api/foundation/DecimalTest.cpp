@@ -1,6 +1,7 @@
 #include "foundation/Decimal.h"
 #include "session/PlugSettings.h"
 #include "session/Session.h"
+#include "trading/Utils.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
@@ -310,6 +311,14 @@ TEST(DecimalTest, FormattedTexts)
     EXPECT_EQ(D("1234.5").plainText(), "1234,5");
     EXPECT_EQ(D("0.125").plainText(), "0,125");
     EXPECT_EQ(D("7").plainText(), "7");
+}
+
+TEST(DecimalTest, DecimalPlacesOfDoubles)
+{
+    const std::pair<double, int> cases[] = {{0.0, 0},  {0.1, 1},          {1.25, 2},     {-1.25, 2},  {100.0, 0},
+                                            {1e-9, 9}, {0.123456789123, 9}, {1e-10, 0}, {0.3 - 0.1, 1}, {NAN, 0}};
+    for (const auto& [value, places] : cases)
+        EXPECT_EQ(Utils::decimalPlaces(value), places) << value;
 }
 
 TEST(DecimalTest, ChartTypeKeys)
