@@ -533,7 +533,8 @@ std::string formatShortNumber(int minDecimals, int maxDecimals, double value) {
         scaled = value / 1e9;
         suffix = "B";
     }
-    const double power = std::pow(10.0, std::max(maxDecimals, 0));
+    // The cut keeps at most 9 decimals: beyond them the nudge itself would show.
+    const double power = std::pow(10.0, std::clamp(maxDecimals, 0, 9));
     const double nudged = scaled < 0 ? scaled - 0.0000000001 : scaled + 0.0000000001;
     const double cut = std::trunc(nudged * power) / power;
     return formatAmount(cut, minDecimals, maxDecimals, suffix, false, std::nullopt, false);

@@ -2,10 +2,12 @@
 
 #include "foundation/Decimal.h"
 #include "instruments/Instrument.h"
+#include "instruments/Quote.h"
 #include "instruments/Route.h"
 #include "instruments/VariableTickGroup.h"
 #include "protocol/InstrumentEnums.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,10 @@ public:
         std::optional<VariableTickGroup> defaultTickGroup;
         double lotSizeDoubleValue = 1;  // units per lot
         int lotStepPrecision = 0;       // decimals of the lot step
+        Quote quote;
+        // The day period of the trading session, in milliseconds.
+        std::int64_t dayPeriodStart = 0;
+        std::int64_t dayPeriodEnd = 0;
     };
 
     explicit SymbolInfo(Fields fields) : fields_(std::move(fields)) {}
@@ -37,6 +43,9 @@ public:
     const std::optional<VariableTickGroup>& defaultTickGroup() const { return fields_.defaultTickGroup; }
     double lotSizeDoubleValue() const { return fields_.lotSizeDoubleValue; }
     int lotStepPrecision() const { return fields_.lotStepPrecision; }
+    const Quote& quote() const { return fields_.quote; }
+    std::int64_t dayPeriodStart() const { return fields_.dayPeriodStart; }
+    std::int64_t dayPeriodEnd() const { return fields_.dayPeriodEnd; }
 
     // A price with all the decimals of the default tick group, cut toward zero;
     // "-" for no price.

@@ -154,6 +154,7 @@ TEST_F(NumberFormattingTest, ShortNumbersCutAndNeverRoundIntoNextSuffix) {
         {0, 2, 0.129, "0.12"},
         {0, 0, 1e20, "100000000T"}, // beyond the 64-bit range
         {0, 2, kNaN, "NaN"},
+        {0, 400, 1.5, "1.5"},       // a silly maximum still prints the number
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NF::formatShortNumber(c.min, c.max, c.value), c.expected) << c.value;
