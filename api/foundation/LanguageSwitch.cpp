@@ -82,7 +82,7 @@ std::string fallbackLookup(SwitchState& s, std::string_view key, std::string_vie
             it = s.fallbackTables.emplace(slot, StringsFile::read(tableFile(s.root, s.fallbackFolder, table))).first;
         }
         if (it->second) {
-            if (auto hit = it->second->find(std::string(key)); hit != it->second->end()) {
+            if (auto hit = it->second->find(key); hit != it->second->end()) {
                 return hit->second;
             }
         }
@@ -108,7 +108,7 @@ std::filesystem::path resourceRoot() { return currentRoot(); }
 std::string localizedString(std::string_view key, std::string_view defaultValue, std::string_view table) {
     auto& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
-    if (auto it = s.strings.find(std::string(key)); it != s.strings.end()) {
+    if (auto it = s.strings.find(key); it != s.strings.end()) {
         return it->second;
     }
     return fallbackLookup(s, key, defaultValue, table);
@@ -155,7 +155,7 @@ std::optional<std::string> AppLocale::localizedString(AppLocale locale, std::str
     {
         std::lock_guard<std::mutex> guard(cache.lock);
         if (auto it = cache.tables.find(code); it != cache.tables.end() && !it->second.empty()) {
-            if (auto hit = it->second.find(std::string(key)); hit != it->second.end()) {
+            if (auto hit = it->second.find(key); hit != it->second.end()) {
                 return hit->second;
             }
         }
@@ -169,7 +169,7 @@ std::optional<std::string> AppLocale::localizedString(AppLocale locale, std::str
         return std::nullopt;
     }
     std::optional<std::string> text;
-    if (auto hit = table->find(std::string(key)); hit != table->end()) {
+    if (auto hit = table->find(key); hit != table->end()) {
         text = hit->second;
     }
     std::lock_guard<std::mutex> guard(cache.lock);

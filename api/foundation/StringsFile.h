@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,8 +10,14 @@
 
 namespace quantelo {
 
+// Hashing that lets a table be searched with a string_view, without a copy.
+struct StringsTableHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+};
+
 // A string table: localization key to text.
-using StringsTable = std::unordered_map<std::string, std::string>;
+using StringsTable = std::unordered_map<std::string, std::string, StringsTableHash, std::equal_to<>>;
 
 // Reader of ".strings" files, the text format of the application's string tables:
 //
