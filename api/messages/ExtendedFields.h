@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace quantelo {
+
+// The broker's extra named attributes of an instrument or contract: the
+// attribute's name as the server sends it (the raw text of an instrument
+// external field, e.g. "lotSize") to its value.
+using ExtendedFields = std::unordered_map<std::string, std::string>;
+
+} // namespace quantelo
