@@ -76,8 +76,10 @@ TEST(FieldIDCodersTest, TableHoldsTheDictionaryCoders)
         {742, typeid(UShortCoder)},     {783, typeid(LongArrayCoder)}, {905, typeid(EmptyCoder)},
         {906, typeid(EmptyCoder)},      {908, typeid(BoolCoder)},
     };
-    for (const auto& s : slots)
-        EXPECT_EQ(typeid(*mapping[static_cast<size_t>(s.wireID)]), s.coder) << s.wireID;
+    for (const auto& s : slots) {
+        const IFieldCoder& coder = *mapping[static_cast<size_t>(s.wireID)];
+        EXPECT_EQ(typeid(coder), s.coder) << s.wireID;
+    }
 
     std::map<std::string, int> counts;
     for (const IFieldCoder* coder : mapping)
@@ -98,8 +100,10 @@ TEST(FieldIDCodersTest, TableHoldsTheDictionaryCoders)
     EXPECT_EQ(counts, expected);
 
     // The two markers have no slot: they get an empty coder of their own.
-    EXPECT_EQ(typeid(FieldIDCoders::shared().coderFor(FieldID::undefined)), typeid(EmptyCoder));
-    EXPECT_EQ(typeid(FieldIDCoders::shared().coderFor(FieldID::notSupportedIndex)), typeid(EmptyCoder));
+    const IFieldCoder& undefinedCoder = FieldIDCoders::shared().coderFor(FieldID::undefined);
+    const IFieldCoder& notSupportedCoder = FieldIDCoders::shared().coderFor(FieldID::notSupportedIndex);
+    EXPECT_EQ(typeid(undefinedCoder), typeid(EmptyCoder));
+    EXPECT_EQ(typeid(notSupportedCoder), typeid(EmptyCoder));
 }
 
 TEST(FieldIDCodersTest, SharedTableIsOneInstanceAcrossThreads)
