@@ -106,17 +106,31 @@ U256 mul128(u128 a, u128 b)
     return r;
 }
 
+// (high·2^64 + low) ÷ d for high < d: one hardware division where there is one.
+inline uint64_t divideStep(uint64_t high, uint64_t low, uint64_t d, uint64_t& rem)
+{
+#if defined(__x86_64__)
+    uint64_t q;
+    __asm__("divq %4" : "=a"(q), "=d"(rem) : "a"(low), "d"(high), "rm"(d));
+    return q;
+#else
+    const u128 cur = (u128(high) << 64) | low;
+    rem = static_cast<uint64_t>(cur % d);
+    return static_cast<uint64_t>(cur / d);
+#endif
+}
+
 // a ÷ d for a 64-bit divisor; answers the remainder.
 U256 divSmall(const U256& a, uint64_t d, uint64_t& remainder)
 {
     U256 q;
-    u128 rem = 0;
-    for (int i = 3; i >= 0; --i) {
-        const u128 cur = (rem << 64) | a.w[i];
-        q.w[i] = static_cast<uint64_t>(cur / d);
-        rem = cur % d;
-    }
-    remainder = static_cast<uint64_t>(rem);
+    uint64_t rem = 0;
+    int i = 3;
+    while (i > 0 && a.w[i] == 0)
+        --i;
+    for (; i >= 0; --i)
+        q.w[i] = divideStep(rem, a.w[i], d, rem);
+    remainder = rem;
     return q;
 }
 
@@ -391,6 +405,22 @@ struct DecimalAccess {
         return d;
     }
 
+    // The common case of a result that needs no rounding: at most 38 digits
+    // and an exponent in range.
+    static Decimal finishExact(u128 m, int exponent, bool negative)
+    {
+        if (m == 0)
+            return Decimal();
+        if (m > kMaxMantissa || exponent < Decimal::kMinExponent || exponent > Decimal::kMaxExponent)
+            return finish(U256(m), exponent, negative);
+        stripTrailingZeros(m, exponent);
+        Decimal d;
+        d.mantissa_ = m;
+        d.exponent_ = static_cast<int16_t>(exponent);
+        d.negative_ = negative;
+        return d;
+    }
+
     static Decimal addSigned(const Decimal& a, const Decimal& b, bool negateB)
     {
         if (a.nan_ || b.nan_)
@@ -413,6 +443,15 @@ struct DecimalAccess {
         const bool ny = aFirst ? bNegative : a.negative_;
         const int diff = ex - ey;
 
+        if (diff <= 19 && (mx >> 64) == 0 && (my >> 64) == 0) {
+            // Both fit 64 bits: the aligned operands fit 128 bits.
+            const u128 x = mx * kPow10_64[static_cast<size_t>(diff)];
+            if (nx == ny)
+                return finishExact(x + my, ey, nx);
+            if (x == my)
+                return Decimal();
+            return x > my ? finishExact(x - my, ey, nx) : finishExact(my - x, ey, ny);
+        }
         U256 x, y;
         int exponent;
         bool sticky = false;
@@ -452,6 +491,8 @@ struct DecimalAccess {
             return nan();
         if (a.mantissa_ == 0 || b.mantissa_ == 0)
             return Decimal();
+        if ((a.mantissa_ >> 64) == 0 && (b.mantissa_ >> 64) == 0)
+            return finishExact(a.mantissa_ * b.mantissa_, a.exponent_ + b.exponent_, a.negative_ != b.negative_);
         return finish(mul128(a.mantissa_, b.mantissa_), a.exponent_ + b.exponent_, a.negative_ != b.negative_);
     }
 
@@ -461,6 +502,8 @@ struct DecimalAccess {
             return nan();
         if (a.mantissa_ == 0)
             return Decimal();
+        if (a.mantissa_ % b.mantissa_ == 0) // exact quotient, e.g. a price over its tick
+            return finishExact(a.mantissa_ / b.mantissa_, a.exponent_ - b.exponent_, a.negative_ != b.negative_);
         // Scale the dividend so that the quotient has at least 39 digits.
         const int da = digitCount(U256(a.mantissa_));
         const int db = digitCount(U256(b.mantissa_));
@@ -479,6 +522,15 @@ struct DecimalAccess {
         if (v.exponent_ >= target || v.mantissa_ == 0)
             return v;
         const int drop = target - v.exponent_;
+        if ((v.mantissa_ >> 64) == 0 && drop <= 19) {
+            const auto m = static_cast<uint64_t>(v.mantissa_);
+            const uint64_t unit = kPow10_64[static_cast<size_t>(drop - 1)];
+            const uint64_t upper = m / unit;
+            uint64_t q = upper / 10;
+            if (roundsAway(mode, v.negative_, U256(u128{q}), static_cast<unsigned>(upper % 10), m % unit != 0))
+                ++q;
+            return finishExact(q, target, v.negative_);
+        }
         const U256 q = dropDigits(U256(v.mantissa_), drop, mode, v.negative_, false);
         if (q.isZero())
             return Decimal();

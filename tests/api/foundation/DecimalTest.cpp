@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -152,6 +153,74 @@ TEST(DecimalTest, ArithmeticAgainstHandComputedValues)
         case div: r = a / b; break;
         }
         EXPECT_EQ(r.description(), c.expected) << c.a << " op" << c.op << " " << c.b;
+    }
+}
+
+// The text of value × 10^-scale, computed here with plain integer arithmetic.
+__extension__ typedef __int128 Wide;
+std::string exactText(Wide value, int scale)
+{
+    const bool negative = value < 0;
+    std::string digits;
+    for (Wide v = negative ? -value : value; v != 0; v /= 10)
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    if (digits.empty())
+        return "0";
+    if (static_cast<int>(digits.size()) <= scale)
+        digits.insert(0, static_cast<size_t>(scale) - digits.size() + 1, '0');
+    if (scale > 0) {
+        digits.insert(digits.size() - static_cast<size_t>(scale), ".");
+        while (digits.back() == '0')
+            digits.pop_back();
+        if (digits.back() == '.')
+            digits.pop_back();
+    }
+    return (negative ? "-" : "") + digits;
+}
+
+Wide pow10(int n)
+{
+    Wide p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+TEST(DecimalTest, RandomOperandsAgainstIntegerArithmetic)
+{
+    std::mt19937_64 random(20240611);
+    std::uniform_int_distribution<int64_t> mantissas(-999'999'999'999LL, 999'999'999'999LL);
+    std::uniform_int_distribution<int> scales(0, 12);
+    for (int i = 0; i < 2000; ++i) {
+        const int64_t ma = mantissas(random), mb = mantissas(random);
+        const int sa = scales(random), sb = scales(random);
+        const Decimal a = D(exactText(ma, sa)), b = D(exactText(mb, sb));
+        ASSERT_EQ(a.description(), exactText(ma, sa));
+        const int s = std::max(sa, sb);
+        const Wide wa = Wide(ma) * pow10(s - sa), wb = Wide(mb) * pow10(s - sb);
+        ASSERT_EQ((a + b).description(), exactText(wa + wb, s)) << a.description() << " + " << b.description();
+        ASSERT_EQ((a - b).description(), exactText(wa - wb, s)) << a.description() << " - " << b.description();
+        ASSERT_EQ((a * b).description(), exactText(Wide(ma) * mb, sa + sb)) << a.description() << " * " << b.description();
+        if (mb != 0) {
+            ASSERT_EQ(((a * b) / b).description(), a.description()) << a.description() << " * / " << b.description();
+        }
+        ASSERT_EQ(Decimal::compare(a, b), wa < wb ? -1 : (wa > wb ? 1 : 0));
+
+        // Rounding to a random scale in each mode, by integer division here.
+        const int scale = scales(random) - 2;
+        if (scale >= sa)
+            continue;
+        const Wide unit = pow10(sa - scale);
+        const Wide q = Wide(ma) / unit, r = Wide(ma) % unit; // toward zero
+        const Wide twice = (r < 0 ? -r : r) * 2;
+        const int away = ma < 0 ? -1 : 1;
+        const auto expect = [&](Wide value) { return scale >= 0 ? exactText(value, scale) : exactText(value * pow10(-scale), 0); };
+        using M = Decimal::RoundingMode;
+        ASSERT_EQ(a.rounded(scale, M::plain).description(), expect(twice >= unit ? q + away : q)) << a.description() << " " << scale;
+        ASSERT_EQ(a.rounded(scale, M::bankers).description(),
+                  expect(twice > unit || (twice == unit && q % 2 != 0) ? q + away : q)) << a.description() << " " << scale;
+        ASSERT_EQ(a.rounded(scale, M::down).description(), expect(r < 0 ? q - 1 : q)) << a.description() << " " << scale;
+        ASSERT_EQ(a.rounded(scale, M::up).description(), expect(r > 0 ? q + 1 : q)) << a.description() << " " << scale;
     }
 }
 
