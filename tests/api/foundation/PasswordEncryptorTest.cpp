@@ -82,3 +82,41 @@ TEST(CryptoSettingsTest, FixedBytesText)
 
 } // namespace
 } // namespace quantelo
+
+#include "foundation/HtmlText.h"
+
+#include <thread>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+// The settings are read on the logon path while the application may replace
+// them; the HTML reader initialises its parser on first use from any thread.
+TEST(CryptoSettingsTest, ConcurrentReadersAndWriters)
+{
+    const auto saved = CryptoSettings::passwordFixedBytes();
+    const auto fixed = CryptoSettings::parseFixedBytes("a0a1a2a3a4a5a6a7a8a9aaabacadaeaf");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, fixed] {
+            for (int i = 0; i < 200; ++i) {
+                if (t == 0) {
+                    CryptoSettings::setPasswordFixedBytes(fixed);
+                    CryptoSettings::setBrandingKey(std::to_string(i));
+                } else {
+                    const auto text = PasswordEncryptor::encrypt("secret", "0123456789abcdef", 2);
+                    EXPECT_TRUE(!text || text->size() == 44u);
+                    (void)CryptoSettings::brandingKey();
+                    EXPECT_EQ(htmlPlainText(Bytes{'<', 'b', '>', 'x', '<', '/', 'b', '>'}), "x");
+                }
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    CryptoSettings::setPasswordFixedBytes(saved);
+}
+
+} // namespace
+} // namespace quantelo
