@@ -106,7 +106,7 @@ TEST(CryptoSettingsTest, ConcurrentReadersAndWriters)
                     CryptoSettings::setBrandingKey(std::to_string(i));
                 } else {
                     const auto text = PasswordEncryptor::encrypt("secret", "0123456789abcdef", 2);
-                    EXPECT_TRUE(!text || text->size() == 44u);
+                    EXPECT_TRUE(!text || text->size() == 32u); // 6 bytes and the tag
                     (void)CryptoSettings::brandingKey();
                     EXPECT_EQ(htmlPlainText(Bytes{'<', 'b', '>', 'x', '<', '/', 'b', '>'}), "x");
                 }
