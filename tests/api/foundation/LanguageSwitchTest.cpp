@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <set>
 #include <thread>
 #include <vector>
@@ -85,6 +86,33 @@ TEST(StringsFileTest, RejectsMalformedText) {
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty());
     EXPECT_FALSE(StringsFile::read("/nonexistent/Localizable.strings"));
+}
+
+TEST(StringsFileTest, DamagedFilesNeverCrash) {
+    const std::string valid = "/* c */ \"a\" = \"x\\u00e9\\\"y\";\n\"b\" = \"\\ud83d\\ude00\";\n";
+    ASSERT_TRUE(StringsFile::parse(valid));
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = valid;
+        if (round % 3 == 0) {
+            bytes = round % 2 ? "\xFF\xFE" : "\xFE\xFF"; // UTF-16 marks with noise behind
+            bytes.resize(2 + random() % 40);
+        }
+        for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
+            size_t at = random() % (bytes.size() + 1);
+            switch (random() % 3) {
+            case 0: bytes.insert(at, 1, static_cast<char>(random())); break;
+            case 1: if (at < bytes.size()) bytes.erase(at, 1); break;
+            default: bytes = bytes.substr(0, at); break;
+            }
+        }
+        auto table = StringsFile::parse(bytes); // any outcome but a crash
+        if (table) {
+            for (const auto& [key, text] : *table) {
+                EXPECT_LE(key.size() + text.size(), bytes.size() * 2);
+            }
+        }
+    }
 }
 
 // --- AppLocale -------------------------------------------------------------
