@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -91,6 +92,7 @@ struct Field : IField {
     {
     }
     Field(FieldID id, const char* text) : IField(id, FieldValue(std::string(text)), Kind::field) {}
+    Field(FieldID id, std::string_view text) : IField(id, FieldValue(std::string(text)), Kind::field) {}
 };
 
 // An instant: milliseconds since 1970-01-01 00:00 UTC.
