@@ -6,6 +6,7 @@
 #include "codec/FieldIDCoders.h"
 #include "codec/Group.h"
 #include "codec/Message.h"
+#include "codec/MessageDecoder.h"
 #include "codec/MessageCoderError.h"
 #include "codec/ZstdError.h"
 
@@ -330,6 +331,38 @@ TEST(CompressedCoderTest, RealZlibAndZstdContainersInflateToTheirFrames)
         // Stored for lookups only: not in the ordered fields, texts or encoding.
         EXPECT_EQ(message->fields().size(), 1u) << c.name;
         EXPECT_EQ(message->FieldOwner::description(), "{0=432; }") << c.name;
+    }
+}
+
+// The same containers inside a received chunk: the stream decoder puts the
+// frames they carry in their place.
+TEST(CompressedCoderTest, ContainersInAChunkDecodeToTheirFrames)
+{
+    auto frame = [](int16_t type, int32_t number) {
+        Message m;
+        m.addField(Field(FieldID::messageType, type));
+        m.addField(Field(FieldID::number, number));
+        return m.encode(908);
+    };
+    auto container = [](const Bytes& payload, uint8_t algorithm) {
+        Bytes body = concat({hex("00 00 01 B0"), compressedField(payload, algorithm)});
+        Bytes out;
+        const uint32_t n = static_cast<uint32_t>(body.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(n >> shift));
+        return concat({out, body});
+    };
+    const Bytes inner = concat({frame(1, 2), frame(3, 4)});
+    const Bytes chunk = concat({frame(1, 1), container(zlibCompress(inner, 6), 0), container(zstdCompress(frame(2, 5)), 1)});
+
+    MessageDecoder decoder;
+    const auto result = decoder.decode(chunk);
+    ASSERT_FALSE(result.error.has_value());
+    ASSERT_EQ(result.messages.size(), 4u);
+    const int32_t expected[][2] = {{1, 1}, {1, 2}, {3, 4}, {2, 5}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(result.messages[i]->type(), expected[i][0]);
+        EXPECT_EQ(result.messages[i]->getValue<int32_t>(FieldID::number), expected[i][1]);
     }
 }
 
