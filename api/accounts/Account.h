@@ -20,6 +20,8 @@ struct Account {
     std::int64_t accountVisibilityFlag = 0;
     AccountTradingStatus tradingStatus = AccountTradingStatus::none;
     StopTradingReason stopTradingReason = StopTradingReason::none;
+    // The spread plan that prices this account's quotes; -1 for none.
+    std::int64_t spreadPlanID = -1;
 
     bool isOwnAccount() const { return (accountVisibilityFlag & kOwnAccountFlag) != 0; }
 };

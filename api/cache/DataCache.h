@@ -1,9 +1,13 @@
 #pragma once
 
+#include "accounts/Account.h"
 #include "accounts/AssetType.h"
 #include "foundation/ConcurrentDictionary.h"
+#include "instruments/SymbolInfo.h"
+#include "protocol/SymbolID.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace quantelo {
 
@@ -18,6 +22,10 @@ public:
 
     // The known assets by asset id.
     ConcurrentDictionary<std::int64_t, AssetType> assetTypeDictionary;
+    // The user's accounts by account id.
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const Account>> accountsDictionary;
+    // The instruments on their routes.
+    ConcurrentDictionary<SymbolID, std::shared_ptr<const SymbolInfo>> symbolsDictionary;
 };
 
 } // namespace quantelo

@@ -15,6 +15,9 @@ struct Instrument {
     QuoteBarType chartBarType = QuoteBarType::null;
     std::string tradingEx;            // the trading exchange
     std::optional<double> marketCap;  // the market capitalisation, when known
+    // Orders on this instrument may name the price that triggers their stop-loss
+    // and take-profit.
+    bool allowCustomSlTpTriggerPrice = false;
 };
 
 } // namespace quantelo

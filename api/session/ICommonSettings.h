@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace quantelo {
 
 // The common settings of the terminal as the library reads them. The application
@@ -17,6 +19,10 @@ public:
     virtual bool futuresInsteadOfSpot() const = 0;
     // A logon failure reply that carries an attempt number shows that number.
     virtual bool showPasswordNotValidAttempt() const = 0;
+    // One-cancels-other pairs are written with a stop-limit stop leg.
+    virtual bool useStopLimitInsteadStop() const { return false; }
+    // The fingerprint of this installation that some logons carry.
+    virtual std::string uniqueFingerprint() const { return {}; }
 };
 
 } // namespace quantelo

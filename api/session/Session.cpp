@@ -32,6 +32,16 @@ void Session::setSettings(std::shared_ptr<const ICommonSettings> settings) {
     settings_ = std::move(settings);
 }
 
+SettingsRules Session::settingsRules() const {
+    std::lock_guard<std::mutex> guard(settingsMutex_);
+    return settingsRules_;
+}
+
+void Session::setSettingsRules(SettingsRules rules) {
+    std::lock_guard<std::mutex> guard(settingsMutex_);
+    settingsRules_ = rules;
+}
+
 Session& SessionShared() {
     static Session session;
     return session;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/SettingsRules.h"
 #include "session/ICommonSettings.h"
 
 #include <atomic>
@@ -38,6 +39,13 @@ public:
     // The store of quotes and cross rates.
     QuoteBox& quoteBox() const;
 
+    // The logon tells the server that the user accepted an unsecured device.
+    bool unsecureConnect() const { return unsecureConnect_.load(std::memory_order_relaxed); }
+    void setUnsecureConnect(bool accepted) { unsecureConnect_.store(accepted, std::memory_order_relaxed); }
+    // The rules of the user's settings, as a copy.
+    SettingsRules settingsRules() const;
+    void setSettingsRules(SettingsRules rules);
+
     // --- Message log and connections (see SessionTransport.cpp) ---
     // Whether connections record every sent and received message. Read by the
     // connections on every message.
@@ -63,6 +71,8 @@ private:
 
     mutable std::mutex settingsMutex_;
     std::shared_ptr<const ICommonSettings> settings_;
+    SettingsRules settingsRules_;
+    std::atomic<bool> unsecureConnect_{false};
     const std::unique_ptr<AlgorithmBox> algorithmBox_;
     const std::unique_ptr<DataCache> dataCache_;
     const std::unique_ptr<QuoteBox> quoteBox_;

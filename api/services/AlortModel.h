@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/Decimal.h"
+#include "protocol/KXPanelId.h"
+#include "protocol/SymbolID.h"
+#include "trading/Order.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+// The quantity a price alert watches.
+enum class AlortType { ask, bid, last, change, volume };
+enum class AlortCondition { more, less, equalOrMore, equalOrLess };
+// Importance counts downwards on the wire.
+enum class AlortImportance : std::int8_t { low = 10, medium = 5, high = 1 };
+// What happens to the alert once it fired.
+enum class AlortAfterEx { stop, remove };
+enum class AlortAction { notifyWithPO, notify };
+enum class AlortCommand { start, stop, delete_ };
+
+// One price alert.
+struct AlortModel {
+    std::optional<SymbolID> symbolID;
+    std::int64_t alortID = -1;
+    std::int64_t accountID = -1;
+    AlortType type = AlortType::last;
+    AlortCondition condition = AlortCondition::more;
+    Decimal value;
+    AlortImportance importance = AlortImportance::medium;
+    std::int64_t date = 0; // milliseconds since 1970
+    AlortAfterEx afterEx = AlortAfterEx::stop;
+    AlortAction action = AlortAction::notify;
+    std::int32_t notifyTypes = 0; // bit mask: 1 pop-up, 2 sound, 4 e-mail, 8 push
+    std::string message;
+    std::optional<Order> orderParametrs;
+    KXPanelId clientPanelID = KXPanelId::desktop_Other;
+};
+
+} // namespace quantelo
