@@ -36,10 +36,10 @@ void SerialQueue::async(Task task) {
     if (!task) {
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(core_->mutex);
-        core_->ready.push_back(std::move(task));
-    }
+    // Notified under the lock: once it is released this call touches nothing of
+    // the queue, which the item itself may destroy as soon as it runs.
+    std::lock_guard<std::mutex> lock(core_->mutex);
+    core_->ready.push_back(std::move(task));
     core_->wake.notify_one();
 }
 
@@ -68,10 +68,8 @@ void SerialQueue::at(Clock::time_point deadline, Task task) {
     if (!task) {
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(core_->mutex);
-        core_->delayed.emplace(deadline, std::move(task));
-    }
+    std::lock_guard<std::mutex> lock(core_->mutex);
+    core_->delayed.emplace(deadline, std::move(task));
     core_->wake.notify_one();
 }
 
