@@ -17,9 +17,11 @@ namespace quantelo {
 
 namespace {
 
+// Lives until the process ends, never destroyed: downloads finishing while
+// static objects are torn down at exit may still store into it.
 std::shared_ptr<SerialQueue> diskWriteQueue() {
-    static std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("org.quantelo.svg-disk-write");
-    return queue;
+    static auto* queue = new std::shared_ptr<SerialQueue>(std::make_shared<SerialQueue>("org.quantelo.svg-disk-write"));
+    return *queue;
 }
 
 // Writes the bytes beside the target and renames them into place, so a reader
