@@ -42,13 +42,6 @@ static_assert(rawValue(FieldID::preferredInstrumentType) == 904);
 static_assert(rawValue(FieldID::maintenanceMarginReqPercent) == 907);
 static_assert(rawValue(FieldID::notSupportedIndex) == 909);
 
-std::optional<FieldID> fieldIDFromRaw(int64_t raw) noexcept
-{
-    if (positionOfRaw(raw) < 0)
-        return std::nullopt;
-    return static_cast<FieldID>(raw);
-}
-
 std::string_view toString(FieldID id) noexcept
 {
     const int position = positionOfRaw(rawValue(id));

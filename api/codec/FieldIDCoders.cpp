@@ -90,10 +90,9 @@ const IFieldCoder& FieldIDCoders::coderFor(FieldID id) const noexcept
 void FieldIDCoders::readField(DataScanner& scanner, FieldOwner& owner) const
 {
     const int16_t raw = scanner.readInt16();
-    const std::optional<FieldID> id = fieldIDFromRaw(raw);
-    if (!id || raw == kUndefinedFieldRaw || raw == kNotSupportedFieldRaw)
+    if (!isTransmittedFieldID(raw))
         throw MessageCoderError::invalidField(raw);
-    fieldMapping_[static_cast<size_t>(raw)]->readField(*id, scanner, owner);
+    fieldMapping_[static_cast<size_t>(raw)]->readField(static_cast<FieldID>(raw), scanner, owner);
 }
 
 } // namespace quantelo

@@ -23,7 +23,19 @@ inline constexpr int64_t kNotSupportedFieldRaw = 909;
 constexpr int64_t rawValue(FieldID id) noexcept { return static_cast<int64_t>(id); }
 
 // The case with the wire id `raw`, or nothing: -1 ... 904, 907, 908 and 909 have one.
-std::optional<FieldID> fieldIDFromRaw(int64_t raw) noexcept;
+constexpr std::optional<FieldID> fieldIDFromRaw(int64_t raw) noexcept
+{
+    if ((raw >= -1 && raw <= 904) || (raw >= 907 && raw <= 909))
+        return static_cast<FieldID>(raw);
+    return std::nullopt;
+}
+
+// True for the ids that travel as fields: a case other than the two markers,
+// so 0 ... 904, 907 and 908. These index the coder table.
+constexpr bool isTransmittedFieldID(int64_t raw) noexcept
+{
+    return (raw >= 0 && raw <= 904) || raw == 907 || raw == 908;
+}
 
 // The case name, e.g. "messageType".
 std::string_view toString(FieldID id) noexcept;
