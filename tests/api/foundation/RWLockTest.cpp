@@ -78,17 +78,28 @@ TEST(RWLockTest, SteadyReadersDoNotStarveWriter) {
     while (reads.load() < 100) {
         std::this_thread::sleep_for(1ms);
     }
-    for (int round = 0; round < 5; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        lock.writeLock();
-        auto waited = std::chrono::steady_clock::now() - start;
-        lock.unlock();
-        EXPECT_LT(waited, 2s) << "writer starved in round " << round;
+    // The writer takes the lock a few times on a thread of its own; should it
+    // starve, the readers are stopped after a while so that the test fails
+    // instead of hanging.
+    std::atomic<bool> writerDone{false};
+    std::thread writer([&] {
+        for (int round = 0; round < 5; ++round) {
+            lock.writeLock();
+            lock.unlock();
+        }
+        writerDone = true;
+    });
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!writerDone.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
     }
+    bool doneWhileReadersRan = writerDone.load();
     stop = true;
+    writer.join();
     for (auto& t : readers) {
         t.join();
     }
+    EXPECT_TRUE(doneWhileReadersRan) << "the writer starved behind the readers";
 }
 
 } // namespace
