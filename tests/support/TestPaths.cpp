@@ -11,7 +11,7 @@ std::filesystem::path sourceRoot() {
     if (const char* dir = std::getenv("QUANTELO_SOURCE_DIR"); dir && *dir) {
         return dir;
     }
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    return QUANTELO_SOURCE_ROOT;
 }
 
 std::filesystem::path makeTempDir(const char* prefix) {

@@ -4,8 +4,8 @@
 
 namespace quantelo::test {
 
-// The source tree's root, from QUANTELO_SOURCE_DIR (ctest sets it) or the
-// compiled-in default.
+// The source tree's root: QUANTELO_SOURCE_DIR when set, else the folder the
+// tests were built from.
 std::filesystem::path sourceRoot();
 
 // A fresh empty folder under the system's temporary folder, unique per call.
