@@ -749,6 +749,14 @@ int Decimal::compare(const Decimal& a, const Decimal& b) noexcept
         return signA < signB ? -1 : 1;
     // Same sign, both non-zero: compare magnitudes.
     int magnitude;
+    const int shift = a.exponent_ - b.exponent_;
+    if ((a.mantissa_ >> 64) == 0 && (b.mantissa_ >> 64) == 0 && shift >= -19 && shift <= 19) {
+        // Aligned 64-bit mantissas fit 128 bits.
+        const u128 x = shift >= 0 ? a.mantissa_ * kPow10_64[static_cast<size_t>(shift)] : a.mantissa_;
+        const u128 y = shift < 0 ? b.mantissa_ * kPow10_64[static_cast<size_t>(-shift)] : b.mantissa_;
+        magnitude = x < y ? -1 : (x > y ? 1 : 0);
+        return signA > 0 ? magnitude : -magnitude;
+    }
     const int da = digitCount(U256(a.mantissa_)) + a.exponent_;
     const int db = digitCount(U256(b.mantissa_)) + b.exponent_;
     if (da != db) {
