@@ -7,7 +7,13 @@
 
 #include <chrono>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include "support/TestPaths.h"
 
 // GLib and GDBus are not built with ThreadSanitizer: their own locks and
 // atomics are invisible to it, so races it reports inside them are false.
@@ -96,6 +102,34 @@ TEST_F(KeychainTest, ItemsOfOneSchemaAreInvisibleToAnother) {
     EXPECT_EQ(keychain.copy(name, read), KeychainStatus::itemNotFound);
     EXPECT_EQ(keychain.remove(name), KeychainStatus::itemNotFound);
     EXPECT_EQ(keychain.add(name, "ours"), KeychainStatus::success);
+}
+
+// A bus that accepts the connection and then never says a word: the call must
+// give up at its time-out and say why, not hang. Runs in a fresh process so that
+// no earlier connection to the real bus is reused.
+TEST(KeychainDeathTest, AServiceThatNeverAnswersGivesUpInTime) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string path = (test::makeTempDir("silent-bus") / "bus").string();
+            int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+            if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                ::listen(listener, 4) != 0) {
+                std::_Exit(2);
+            }
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
+            SecretServiceKeychain silent(schema("org.quantelo.Quantelo.KeychainTest"), std::chrono::milliseconds(500));
+            auto started = std::chrono::steady_clock::now();
+            std::string data;
+            KeychainStatus status = silent.copy("anything", data);
+            bool inTime = std::chrono::steady_clock::now() - started < std::chrono::seconds(5);
+            bool said = silent.lastError().find("did not answer") != std::string::npos;
+            std::_Exit(status == KeychainStatus::unavailable && inTime && said ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
