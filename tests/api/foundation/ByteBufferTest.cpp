@@ -44,6 +44,16 @@ TEST(ByteBufferTest, WireTextLengthPrefixAndLimits)
         EXPECT_EQ(error.kind, MessageCoderError::Kind::invalidStringSize);
     }
     EXPECT_EQ(buffer, (Bytes{1, 2})) << "nothing is appended on refusal";
+
+    // The limit counts UTF-8 bytes: 16384 two-byte characters are 32768 bytes.
+    std::string accents;
+    for (int i = 0; i < 16384; ++i)
+        accents += "\xC3\xA9";
+    EXPECT_THROW(appendWireText(buffer, accents), MessageCoderError);
+    accents.resize(accents.size() - 2);
+    appendWireText(buffer, accents);
+    EXPECT_EQ(buffer[2], 0x7F);
+    EXPECT_EQ(buffer[3], 0xFE);
 }
 
 TEST(ByteBufferTest, RawBytesKeepMemoryOrder)
