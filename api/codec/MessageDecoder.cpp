@@ -7,6 +7,8 @@
 #include "codec/Message.h"
 #include "codec/MessageID.h"
 
+#include <algorithm>
+
 namespace quantelo {
 
 namespace {
@@ -41,6 +43,29 @@ void MessageDecoder::setTail(std::optional<Bytes> tail)
         pending_.clear();
         pending_.shrink_to_fit();
     }
+}
+
+void MessageDecoder::growTail(std::size_t needed, int32_t declaredLength)
+{
+    // Grow in large steps, but never past the frame that is being gathered,
+    // and never to more than eight times what has actually arrived: a frame
+    // arriving in many small chunks is moved only a few times, and a peer that
+    // merely announces a huge frame does not get memory for it.
+    std::size_t room = needed * 8;
+    if (declaredLength >= 0 && declaredLength <= kMaxFrameBytes) {
+        room = std::min(room, static_cast<std::size_t>(declaredLength) + 4);
+    }
+    pending_.reserve(std::max(room, needed));
+}
+
+void MessageDecoder::keepTail(const uint8_t* begin, const uint8_t* end)
+{
+    const auto have = static_cast<std::size_t>(end - begin);
+    pending_.clear();
+    if (have > pending_.capacity()) {
+        growTail(have, have >= 4 ? readLength(begin) : -1);
+    }
+    pending_.insert(pending_.end(), begin, end);
 }
 
 std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, bool nested, int depth,
@@ -128,7 +153,7 @@ MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t s
         // Straight from the caller's bytes; only what is left over is copied.
         Result result = decodeGuarded(data, size, nested, out, consumed);
         if (!nested && !result.error && consumed < size) {
-            pending_.assign(data + consumed, data + size);
+            keepTail(data + consumed, data + size);
         }
         return result;
     }
@@ -137,6 +162,14 @@ MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t s
         Result result;
         result.error = MessageCoderError::invalidTail();
         return result;
+    }
+    const std::size_t needed = pending_.size() + size;
+    if (needed > pending_.capacity()) {
+        uint8_t head[4] = {};
+        const std::size_t have = std::min<std::size_t>(pending_.size(), 4);
+        std::copy(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(have), head);
+        std::copy(data, data + std::min<std::size_t>(4 - have, size), head + have);
+        growTail(needed, needed >= 4 ? readLength(head) : -1);
     }
     pending_.insert(pending_.end(), data, data + size);
     if (pending_.size() >= 4) {
@@ -153,7 +186,7 @@ MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t s
         if (consumed == 0) {
             pending_.swap(work);
         } else {
-            pending_.assign(work.begin() + static_cast<std::ptrdiff_t>(consumed), work.end());
+            keepTail(work.data() + consumed, work.data() + work.size());
         }
     }
     return result;

@@ -68,6 +68,12 @@ private:
     Result decodeGuarded(const uint8_t* data, std::size_t size, bool nested,
                          std::vector<std::shared_ptr<Message>>& out, std::size_t& consumed);
 
+    // Keeps [begin, end) as the tail.
+    void keepTail(const uint8_t* begin, const uint8_t* end);
+    // Makes room in the tail for `needed` bytes of a frame of the declared body
+    // length (-1 while unknown).
+    void growTail(std::size_t needed, int32_t declaredLength);
+
     const FieldIDCoders& fieldCoders_;
     Bytes pending_;
 };

@@ -148,6 +148,7 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
     }
 
     Options options;
+    uint16_t port = 0;
     asio::io_context io;
     asio::ssl::context ssl;
     tcp::acceptor acceptor;
@@ -162,6 +163,7 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
 
 LoopbackServer::LoopbackServer(Options options) : impl_(std::make_shared<Impl>(std::move(options)))
 {
+    impl_->port = impl_->acceptor.local_endpoint().port();
     impl_->accept();
     impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
 }
@@ -183,7 +185,7 @@ LoopbackServer::~LoopbackServer()
 
 uint16_t LoopbackServer::port() const
 {
-    return impl_->acceptor.local_endpoint().port();
+    return impl_->port;
 }
 
 Bytes LoopbackServer::received() const
