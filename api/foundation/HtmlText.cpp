@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -114,6 +115,10 @@ std::optional<std::string> htmlAttributedString(const Bytes& html)
     static std::once_flag init;
     std::call_once(init, [] { xmlInitParser(); });
 
+    if (html.size() > static_cast<size_t>(INT_MAX) - 16) {
+        std::printf("error: %s\n", "the HTML document is too large");
+        return std::nullopt;
+    }
     if (html.empty()) {
         std::printf("error: %s\n", "empty HTML document");
         return std::nullopt;
