@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace quantelo {
 
@@ -26,6 +28,22 @@ public:
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const Account>> accountsDictionary;
     // The instruments on their routes.
     ConcurrentDictionary<SymbolID, std::shared_ptr<const SymbolInfo>> symbolsDictionary;
+
+    // The main account of the logged-in user, when known.
+    std::shared_ptr<const Account> mainUsersAccount() const
+    {
+        std::lock_guard lock(mainUsersAccountMutex_);
+        return mainUsersAccount_;
+    }
+    void setMainUsersAccount(std::shared_ptr<const Account> account)
+    {
+        std::lock_guard lock(mainUsersAccountMutex_);
+        mainUsersAccount_ = std::move(account);
+    }
+
+private:
+    mutable std::mutex mainUsersAccountMutex_;
+    std::shared_ptr<const Account> mainUsersAccount_;
 };
 
 } // namespace quantelo

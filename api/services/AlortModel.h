@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Decimal.h"
+#include "foundation/LanguageSwitch.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/SymbolID.h"
 #include "trading/Order.h"
@@ -14,6 +15,19 @@ namespace quantelo {
 // The quantity a price alert watches.
 enum class AlortType { ask, bid, last, change, volume };
 enum class AlortCondition { more, less, equalOrMore, equalOrLess };
+
+// The localized name of an alert type (keys "alort.type.*").
+inline std::string localizedName(AlortType type)
+{
+    switch (type) {
+    case AlortType::ask: return localized("alort.type.ask");
+    case AlortType::bid: return localized("alort.type.bid");
+    case AlortType::last: return localized("alort.type.last");
+    case AlortType::change: return localized("alort.type.change");
+    case AlortType::volume: return localized("alort.type.volume");
+    }
+    return {};
+}
 // Importance counts downwards on the wire.
 enum class AlortImportance : std::int8_t { low = 10, medium = 5, high = 1 };
 // What happens to the alert once it fired.

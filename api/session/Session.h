@@ -42,6 +42,10 @@ public:
     // The logon tells the server that the user accepted an unsecured device.
     bool unsecureConnect() const { return unsecureConnect_.load(std::memory_order_relaxed); }
     void setUnsecureConnect(bool accepted) { unsecureConnect_.store(accepted, std::memory_order_relaxed); }
+    // The order-type texts ignore the stop-loss and take-profit wording of
+    // protective orders and show their plain order types.
+    bool plainProtectiveOrderTypes() const { return plainProtectiveOrderTypes_.load(std::memory_order_relaxed); }
+    void setPlainProtectiveOrderTypes(bool plain) { plainProtectiveOrderTypes_.store(plain, std::memory_order_relaxed); }
     // The rules of the user's settings, as a copy.
     SettingsRules settingsRules() const;
     void setSettingsRules(SettingsRules rules);
@@ -73,6 +77,7 @@ private:
     std::shared_ptr<const ICommonSettings> settings_;
     SettingsRules settingsRules_;
     std::atomic<bool> unsecureConnect_{false};
+    std::atomic<bool> plainProtectiveOrderTypes_{false};
     const std::unique_ptr<AlgorithmBox> algorithmBox_;
     const std::unique_ptr<DataCache> dataCache_;
     const std::unique_ptr<QuoteBox> quoteBox_;
