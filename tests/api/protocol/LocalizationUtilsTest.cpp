@@ -1,0 +1,523 @@
+#include "protocol/LocalizationUtils.h"
+#include "protocol/LocalizationUtilsFormat.h"
+
+#include "EnumTestSupport.h"
+
+#include "accounts/Account.h"
+#include "foundation/FormatType.h"
+#include "instruments/SymbolInfo.h"
+#include "session/PlugSettings.h"
+#include "session/Session.h"
+#include "trading/Order.h"
+
+#include <memory>
+#include <string>
+
+// With a string table that lacks a key, the text of the key is the key itself,
+// so these tests read the chosen key straight from the text. Formats and
+// joined texts get entries of their own.
+
+namespace quantelo {
+namespace {
+
+std::shared_ptr<const SymbolInfo> makeSymbol(std::optional<KXInstrumentType> type,
+                                             void (*adjust)(SymbolInfo::Fields&) = nullptr)
+{
+    SymbolInfo::Fields fields;
+    fields.name = "EURUSD";
+    if (type) {
+        auto instrument = std::make_shared<Instrument>();
+        instrument->type = *type;
+        fields.instrument = instrument;
+    }
+    fields.route.tradeMode = Route::kTradingFlag;
+    if (adjust)
+        adjust(fields);
+    return std::make_shared<SymbolInfo>(std::move(fields));
+}
+
+// Installs settings on the shared session for one test.
+class ScopedSettings {
+public:
+    explicit ScopedSettings(bool showAttempt) : settings_(std::make_shared<PlugSettings>())
+    {
+        settings_->setShowPasswordNotValidAttempt(showAttempt);
+        SessionShared().setSettings(settings_);
+    }
+    ~ScopedSettings() { SessionShared().setSettings(nullptr); }
+
+private:
+    std::shared_ptr<PlugSettings> settings_;
+};
+
+// --- Localized formats ---------------------------------------------------------
+
+TEST(LocalizedFormatTest, FillsPlaceholdersAndNeverReadsPastTheArguments)
+{
+    struct Row {
+        std::string_view format;
+        std::vector<std::string_view> args;
+        std::string_view expected;
+    };
+    const Row rows[] = {
+        {"Stop loss for #%@", {"42"}, "Stop loss for #42"},
+        {"%d of %ld, %lld%%", {"1", "2", "3"}, "1 of 2, 3%"},
+        {"%2$@ before %1$@", {"a", "b"}, "b before a"},
+        {"%@ and %@ and %s", {"one"}, "one and  and "}, // missing arguments print nothing
+        {"%9$@|%0$@", {"x"}, "|%0$@"},                  // no ninth argument; position 0 is no placeholder
+        {"100% sure %", {}, "100% sure %"},             // a lone "%" stays
+        {"%n%x%p", {"A"}, "%n%x%p"},                    // conversions that read memory are not placeholders
+        {"no placeholders", {"unused"}, "no placeholders"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.format);
+        std::string out;
+        switch (row.args.size()) {
+        case 0: out = fillLocalizedFormat(row.format, {}); break;
+        case 1: out = fillLocalizedFormat(row.format, {row.args[0]}); break;
+        case 2: out = fillLocalizedFormat(row.format, {row.args[0], row.args[1]}); break;
+        default: out = fillLocalizedFormat(row.format, {row.args[0], row.args[1], row.args[2]}); break;
+        }
+        EXPECT_EQ(out, row.expected);
+    }
+}
+
+TEST(LocalizedFormatTest, ArgumentsAreInsertedLiterally)
+{
+    EXPECT_EQ(fillLocalizedFormat("[%@]", {"%@%s%n%%"}), "[%@%s%n%%]");
+}
+
+// --- Instruments ---------------------------------------------------------------
+
+TEST(LocalizationUtilsInstrumentTest, ProductTypeKeysByInstrument)
+{
+    test::ScopedStringTable strings({});
+    struct Row {
+        std::int64_t raw;
+        KXInstrumentType type;
+        std::string_view key;
+    };
+    const Row rows[] = {
+        {0, KXInstrumentType::futures, "symbolInfo.ProductType.general"},
+        {1, KXInstrumentType::equities, "symbolInfo.ProductType.intraday"},
+        {2, KXInstrumentType::futures, "symbolInfo.ProductType.carryForward"},
+        {2, KXInstrumentType::options, "symbolInfo.ProductType.carryForward"},
+        {2, KXInstrumentType::cfdFutures, "symbolInfo.ProductType.carryForward"},
+        {2, KXInstrumentType::equities, "symbolInfo.ProductType.delivery"},
+        {3, KXInstrumentType::options, "symbolInfo.ProductType.intradayCarryForward"},
+        {3, KXInstrumentType::forex, "symbolInfo.ProductType.intradayDelivery"},
+        {-1, KXInstrumentType::futures, ""},
+        {4, KXInstrumentType::futures, ""},
+        {99, KXInstrumentType::futures, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.raw << " " << caseName(row.type));
+        EXPECT_EQ(LocalizationUtils::productTypeKey(row.raw, row.type), row.key);
+        EXPECT_EQ(LocalizationUtils::productTypeText(row.raw, row.type), row.key);
+    }
+}
+
+TEST(LocalizationUtilsInstrumentTest, SymbolProductTypeKeys)
+{
+    test::ScopedStringTable strings({});
+    const auto futures = makeSymbol(KXInstrumentType::futures);
+    const auto equity = makeSymbol(KXInstrumentType::equities);
+    const auto bare = makeSymbol(std::nullopt);
+    EXPECT_EQ(LocalizationUtils::symbolProductTypeKey(ProductType::delivery, futures.get()),
+              "symbolInfo.ProductType.carryForward");
+    EXPECT_EQ(LocalizationUtils::symbolProductTypeKey(ProductType::delivery, equity.get()),
+              "symbolInfo.ProductType.delivery");
+    EXPECT_EQ(LocalizationUtils::symbolProductTypeKey(ProductType::delivery, bare.get()),
+              "symbolInfo.ProductType.delivery");
+    EXPECT_EQ(LocalizationUtils::symbolProductTypeKey(ProductType::delivery, nullptr),
+              "symbolInfo.ProductType.delivery");
+    // Only the raw-value form knows the intraday-delivery keys.
+    EXPECT_EQ(LocalizationUtils::symbolProductTypeKey(ProductType::intradayDelivery, futures.get()), "");
+    EXPECT_EQ(LocalizationUtils::productTypeKeys({ProductType::general, ProductType::delivery, ProductType::null},
+                                                 futures.get()),
+              (std::vector<std::string>{"symbolInfo.ProductType.general", "symbolInfo.ProductType.carryForward", ""}));
+}
+
+TEST(LocalizationUtilsInstrumentTest, NoTextValuesSkipTheLookup)
+{
+    // The empty key has a text here: a value without text must not look it up.
+    test::ScopedStringTable strings({{"", "EMPTY"}});
+    EXPECT_EQ(LocalizationUtils::deliveryMethodText(DeliveryMethod::null), "");
+    EXPECT_EQ(LocalizationUtils::dayPeriodText(TradeSessionDayPeriodType::null), "");
+    EXPECT_EQ(LocalizationUtils::shortOrderTypeText(OrderType::null, true, true), "");
+    EXPECT_EQ(LocalizationUtils::operationText(MarketOperationType::null), "");
+    EXPECT_EQ(LocalizationUtils::assetTypeText(KXAssetType::none), "");
+    EXPECT_EQ(LocalizationUtils::accountModeText(AccountMode::none), "");
+    EXPECT_EQ(LocalizationUtils::stopTradingReasonText(StopTradingReason::maxDayVol), "");
+}
+
+TEST(LocalizationUtilsInstrumentTest, DeliveryStatusByInstrumentType)
+{
+    test::ScopedStringTable strings({});
+    const auto withStatus = [](KXInstrumentType type, DeliveryStatus status) {
+        SymbolInfo::Fields fields;
+        auto instrument = std::make_shared<Instrument>();
+        instrument->type = type;
+        fields.instrument = instrument;
+        fields.deliveryStatus = status;
+        return LocalizationUtils::deliveryStatusText(SymbolInfo(std::move(fields)));
+    };
+    EXPECT_EQ(withStatus(KXInstrumentType::futures, DeliveryStatus::delivered), "symbolInfo.Delivered");
+    EXPECT_EQ(withStatus(KXInstrumentType::cfdFutures, DeliveryStatus::waitForPrice), "symbolInfo.WaitForPrice");
+    EXPECT_EQ(withStatus(KXInstrumentType::futures, DeliveryStatus::null), "symbolInfo.Ready");
+    EXPECT_EQ(withStatus(KXInstrumentType::spot, DeliveryStatus::delivered), "symbolInfo.WaitForPrice");
+    EXPECT_EQ(withStatus(KXInstrumentType::forward, DeliveryStatus::ready), "symbolInfo.WaitForPrice");
+    EXPECT_EQ(withStatus(KXInstrumentType::equities, DeliveryStatus::delivered), "noValue");
+    EXPECT_EQ(LocalizationUtils::deliveryStatusText(*makeSymbol(std::nullopt)), "noValue");
+}
+
+TEST(LocalizationUtilsInstrumentTest, TradingStatusAndAllowedOperations)
+{
+    test::ScopedStringTable strings({});
+    const auto symbol = [](std::uint64_t routeMode, TradeMode mode, std::optional<SymbolInfo::SessionPeriod> period) {
+        SymbolInfo::Fields fields;
+        fields.route.tradeMode = routeMode;
+        fields.tradingMode = mode;
+        fields.currentSessionPeriod = std::move(period);
+        return SymbolInfo(std::move(fields));
+    };
+    const SymbolInfo::SessionPeriod everything{0, 1000, {1, 2, 3}, true};
+    const SymbolInfo::SessionPeriod cancelOnly{0, 1000, {3}, false};
+
+    // A route without the trading flag makes the symbol indicative, whatever its mode.
+    const auto indicative = symbol(1, TradeMode::tradingAllowed, everything);
+    EXPECT_EQ(LocalizationUtils::tradingStatusText(indicative), "symbolInfo.Closed symbolInfo.IndicativeSymbol");
+    EXPECT_EQ(LocalizationUtils::allowedOperationsText(indicative), "symbolInfo.Closed symbolInfo.IndicativeSymbol");
+
+    EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::tradingHalt, everything)),
+              "symbolInfo.TradingHalt");
+    EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::notAllowed, everything)), "symbolInfo.Closed");
+    EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::null, everything)), "nothing");
+    EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::tradingAllowed, everything)),
+              "symbolInfo.Open");
+
+    EXPECT_EQ(LocalizationUtils::allowedOperationsText(symbol(2, TradeMode::tradingAllowed, everything)),
+              "watchlist.allowedOperations.allow (watchlist.allowedOperations.new, "
+              "watchlist.allowedOperations.modify, watchlist.allowedOperations.cancel, "
+              "watchlist.allowedOperations.onlyCloseOrders)");
+    EXPECT_EQ(LocalizationUtils::allowedOperationsText(symbol(2, TradeMode::null, everything)), "nothing");
+
+    const auto open = symbol(2, TradeMode::tradingAllowed, everything);
+    // A halted symbol may only cancel; a closed one nothing at all.
+    EXPECT_EQ(LocalizationUtils::allowedOperationsSummary(open, TradeMode::tradingHalt),
+              "watchlist.allowedOperations.cancel");
+    EXPECT_EQ(LocalizationUtils::allowedOperationsSummary(open, TradeMode::notAllowed),
+              "watchlist.allowedOperations.notAllow");
+    EXPECT_EQ(LocalizationUtils::allowedOperationsSummary(symbol(2, TradeMode::tradingAllowed, std::nullopt),
+                                                          TradeMode::tradingAllowed),
+              "watchlist.allowedOperations.notAllow");
+    EXPECT_EQ(LocalizationUtils::allowedOperationsSummary(symbol(2, TradeMode::null, cancelOnly), TradeMode::null),
+              "watchlist.allowedOperations.notAllow");
+}
+
+TEST(LocalizationUtilsInstrumentTest, SessionPeriodNeedsEveryPart)
+{
+    test::ScopedStringTable strings({{"symbolInfo.MAIN", "Main"}});
+    ASSERT_TRUE(FormatType::setGlobalTimeZone("UTC"));
+    const auto full = makeSymbol(KXInstrumentType::equities, [](SymbolInfo::Fields& f) {
+        f.tradingSessionName = "XETRA";
+        f.tradingDayBaseTime = 1'700'006'400'000; // 15 Nov 2023 00:00 UTC
+        f.currentSessionPeriod = SymbolInfo::SessionPeriod{9 * 3'600'000, 17 * 3'600'000 + 30 * 60'000, {}, false};
+    });
+    const std::string text = LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::main, full.get());
+    EXPECT_EQ(text.rfind("Main (XETRA ", 0), 0u) << text;
+    EXPECT_NE(text.find(FormatType::shortTimeString(dateFromMilliseconds(1'700'006'400'000 + 9 * 3'600'000))),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" - "), std::string::npos);
+    EXPECT_EQ(text.back(), ')');
+
+    const auto noBase = makeSymbol(KXInstrumentType::equities, [](SymbolInfo::Fields& f) {
+        f.tradingSessionName = "XETRA";
+        f.currentSessionPeriod = SymbolInfo::SessionPeriod{0, 1, {}, false};
+    });
+    EXPECT_EQ(LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::main, noBase.get()),
+              "symbolInfo.NotDefined");
+    EXPECT_EQ(LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::main, nullptr), "symbolInfo.NotDefined");
+    EXPECT_EQ(LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::null, full.get()),
+              "symbolInfo.NotDefined");
+}
+
+TEST(LocalizationUtilsInstrumentTest, OffsetValueByMode)
+{
+    test::ScopedStringTable strings({{"general.trading.pips", "ticks"}});
+    auto settings = std::make_shared<PlugSettings>();
+    settings->setDisableRegionalFormattingNumbers(true);
+    SessionShared().setSettings(settings);
+    const LocalizationUtils::PriceFormatter price = [](double value, int decimals, bool flag) {
+        return "P" + std::to_string(static_cast<int>(value)) + "/" + std::to_string(decimals) + "/" +
+               (flag ? "t" : "f");
+    };
+    EXPECT_EQ(LocalizationUtils::offsetValueText(12, false, 0, price), "P12/2/t");
+    EXPECT_EQ(LocalizationUtils::offsetValueText(12, false, 0, {}), "");
+    EXPECT_EQ(LocalizationUtils::offsetValueText(1.5, false, 1, price), "1.5%");
+    EXPECT_EQ(LocalizationUtils::offsetValueText(3, false, 2, price), "3 ticks");
+    SessionShared().setSettings(nullptr);
+}
+
+// --- Orders --------------------------------------------------------------------
+
+TEST(LocalizationUtilsOrderTest, ShortOrderTypeVariants)
+{
+    test::ScopedStringTable strings({});
+    struct Row {
+        OrderType type;
+        bool isSLTP;
+        bool stopPart;
+        std::string_view key;
+    };
+    const Row rows[] = {
+        {OrderType::stop, false, false, "short.order.type.stop"},
+        {OrderType::stop, true, false, "short.order.type.SL"},
+        {OrderType::limit, false, true, "short.order.type.limit"},
+        {OrderType::limit, true, true, "short.order.type.TP"},
+        {OrderType::stopLimit, true, true, "short.order.type.SL"},
+        {OrderType::stopLimit, true, false, "short.order.type.SLLimit"},
+        {OrderType::stopLimit, false, true, "short.order.type.stopLimitStop"},
+        {OrderType::stopLimit, false, false, "short.order.type.stopLimitLimit"},
+        {OrderType::stopLimitInsteadStop, true, true, "short.order.type.stop"},
+        {OrderType::stopLimitInsteadStop, false, false, "short.order.type.stopLimitLimit"},
+        {OrderType::OCO, false, false, "general.or_type_oco"},
+        {OrderType::trailingStop, true, false, "short.order.type.trailingStop"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << caseName(row.type) << " sltp=" << row.isSLTP << " stop=" << row.stopPart);
+        EXPECT_EQ(LocalizationUtils::shortOrderTypeText(row.type, row.isSLTP, row.stopPart), row.key);
+    }
+}
+
+TEST(LocalizationUtilsOrderTest, StopLossAndTakeProfitVariantsOfTheOrderTypeKeys)
+{
+    test::ScopedStringTable strings({{"general.or_type_SL_For", "SL for %@"},
+                                     {"general.or_type_TP_For", "TP for #%d"},
+                                     {"general.or_type_SL_Tr_Stop_For", "TSL for %@"}});
+    struct Row {
+        OrderType type;
+        bool isSLTP;
+        std::int64_t id;
+        bool asStopLimit;
+        std::string_view key;
+        std::string_view text;
+    };
+    const Row rows[] = {
+        {OrderType::null, true, -1, false, "", ""},
+        {OrderType::market, true, 7, false, "general.or_type_market", "general.or_type_market"},
+        {OrderType::stop, false, 7, false, "general.or_type_stop", "general.or_type_stop"},
+        {OrderType::stop, true, -1, false, "general.or_type_StopLoss", "general.or_type_StopLoss"},
+        {OrderType::stop, true, 7, false, "general.or_type_SL_For", "SL for 7"},
+        {OrderType::limit, false, -1, false, "general.or_type_limit", "general.or_type_limit"},
+        {OrderType::limit, true, -1, false, "general.or_type_TakeProfit", "general.or_type_TakeProfit"},
+        {OrderType::limit, true, 12, false, "general.or_type_TP_For", "TP for #12"},
+        // A stop-limit protective order is always a stop loss, never a take profit.
+        {OrderType::stopLimit, false, -1, false, "general.or_type_stoplimit", "general.or_type_stoplimit"},
+        {OrderType::stopLimit, true, -1, false, "general.or_type_StopLoss", "general.or_type_StopLoss"},
+        {OrderType::stopLimit, true, 3, false, "general.or_type_SL_For", "SL for 3"},
+        {OrderType::trailingStop, false, 3, false, "general.or_type_trailingstop", "general.or_type_trailingstop"},
+        {OrderType::trailingStop, true, -1, false, "general.or_type_SL_Tr_Stop", "general.or_type_SL_Tr_Stop"},
+        {OrderType::trailingStop, true, 3, false, "general.or_type_SL_Tr_Stop_For", "TSL for 3"},
+        {OrderType::stopLimitInsteadStop, true, 3, true, "general.or_type_stoplimit", "general.or_type_stoplimit"},
+        {OrderType::stopLimitInsteadStop, true, 3, false, "general.or_type_stop", "general.or_type_stop"},
+        {OrderType::OCO, true, 3, false, "general.or_type_oco", "general.or_type_oco"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << caseName(row.type) << " sltp=" << row.isSLTP << " id=" << row.id);
+        const auto [key, text] = LocalizationUtils::orderTypeKey(row.type, row.isSLTP, row.id, row.asStopLimit);
+        EXPECT_EQ(key, row.key);
+        EXPECT_EQ(text, row.text);
+        EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(row.type, row.isSLTP, row.id, row.asStopLimit), row.key);
+        EXPECT_EQ(LocalizationUtils::orderTypeText(row.type, row.isSLTP, row.id, row.asStopLimit), row.text);
+    }
+
+    // The session can switch the protective wording off.
+    SessionShared().setPlainProtectiveOrderTypes(true);
+    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::stop, true, 7, false), "general.or_type_stop");
+    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::limit, true, -1, false), "general.or_type_limit");
+    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::trailingStop, true, 1, false),
+              "general.or_type_trailingstop");
+    SessionShared().setPlainProtectiveOrderTypes(false);
+}
+
+TEST(LocalizationUtilsOrderTest, OverviewFillsTheSymbolName)
+{
+    test::ScopedStringTable strings({{"general.or_type_overview_buy_limit", "Buy %@ at limit"},
+                                     {"general.or_type_overview_sell_stop", "Sell %@ on stop"}});
+    Order order;
+    EXPECT_FALSE(LocalizationUtils::orderOverviewText(order, OrderType::limit)) << "no symbol";
+    order.symbol = makeSymbol(KXInstrumentType::forex, [](SymbolInfo::Fields& f) { f.name = "100%@ %s"; });
+    order.operationType = MarketOperationType::buy;
+    EXPECT_EQ(LocalizationUtils::orderOverviewText(order, OrderType::limit), "Buy 100%@ %s at limit");
+    order.operationType = MarketOperationType::null; // anything but buy reads as sell
+    EXPECT_EQ(LocalizationUtils::orderOverviewText(order, OrderType::stop), "Sell 100%@ %s on stop");
+    EXPECT_FALSE(LocalizationUtils::orderOverviewText(order, OrderType::stopLimit));
+}
+
+TEST(LocalizationUtilsOrderTest, StatusAndSideKeys)
+{
+    test::ScopedStringTable strings({});
+    EXPECT_EQ(LocalizationUtils::orderStatusText(OrderStatus::partFilled), "Event_partialFilled");
+    EXPECT_EQ(LocalizationUtils::orderStatusText(OrderStatus::offMarket), "Event_off_market");
+    EXPECT_EQ(LocalizationUtils::orderStatusText(OrderStatus::new_), "Event_new");
+    EXPECT_EQ(LocalizationUtils::externalOrderStatusText(ExternalOrderStatus::new_), "orderStatus.new");
+    EXPECT_EQ(LocalizationUtils::externalOrderStatusText(ExternalOrderStatus::rejected), "Event_refused");
+    EXPECT_EQ(LocalizationUtils::externalOrderStatusText(ExternalOrderStatus::pendingModification),
+              "Event_pending_replace");
+    EXPECT_EQ(LocalizationUtils::tradeOperationText(TradeOperation::null), "nothing");
+    EXPECT_EQ(LocalizationUtils::tradeOperationText(TradeOperation::RLP), "general.TradeOperation.RLP");
+    EXPECT_EQ(LocalizationUtils::positionSideText(MarketOperationType::null), "general.trading.position.Sell Short");
+    EXPECT_EQ(LocalizationUtils::positionSideText(MarketOperationType::buy), "general.trading.position.Buy");
+}
+
+TEST(LocalizationUtilsOrderTest, AllowedOrderTypesJoinedInTheSymbolsOrder)
+{
+    test::ScopedStringTable strings({});
+    const auto none = makeSymbol(KXInstrumentType::forex);
+    EXPECT_EQ(LocalizationUtils::allowedOrderTypesText(*none), "watchlist.allowedOperations.notAllow");
+    const auto some = makeSymbol(KXInstrumentType::forex, [](SymbolInfo::Fields& f) {
+        f.allowedOrderTypes = {OrderType::limit, OrderType::market, OrderType::stop};
+    });
+    EXPECT_EQ(LocalizationUtils::allowedOrderTypesText(*some),
+              "general.or_type_limit, general.or_type_market, general.or_type_stop");
+}
+
+// --- Accounts ------------------------------------------------------------------
+
+TEST(LocalizationUtilsAccountTest, AccountOperationTextsForKnownAndUnknownCodes)
+{
+    test::ScopedStringTable strings({{"event_unknown_account_operation_type", "Unknown operation"}});
+    struct Row {
+        std::int64_t code;
+        std::string_view text;
+    };
+    const Row rows[] = {
+        {1, "event_acc_op_trading"},
+        {15, "acc_op_accrued_interest"},
+        {34, "event_acc_op_markup"},
+        {40, "event_acc_op_clearing_vm_transfer"},
+        {88, "acc_op_interest_on_cash"},
+        {93, "acc_op_interest_on_available_funds_and_unsettled_cash"},
+        {102, "event_acc_op_accured_dividends"},
+        {106, "event_acc_op_funding"},
+        {0, "Unknown operation 0"},
+        {11, "Unknown operation 11"},
+        {20, "Unknown operation 20"},
+        {35, "Unknown operation 35"},
+        {89, "Unknown operation 89"},
+        {105, "Unknown operation 105"},
+        {107, "Unknown operation 107"},
+        {-1, "Unknown operation -1"},
+        {32767, "Unknown operation 32767"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        EXPECT_EQ(LocalizationUtils::accountOperationText(row.code), row.text);
+    }
+}
+
+TEST(LocalizationUtilsAccountTest, RiskTradingStatus)
+{
+    test::ScopedStringTable strings({
+        {"panel.accounts.accountDetails.RiskManagement.TradingStatus.Auto closed", "Auto closed"},
+        {"event_message_unrealized_loss_limit_was_reached", "Unrealized loss limit"},
+        {"event_trading_disabled_title", "Trading disabled"},
+    });
+    Account account;
+    account.tradingStatus = AccountTradingStatus::active;
+    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account),
+              "panel.accounts.accountDetails.RiskManagement.TradingStatus.Active");
+    account.tradingStatus = AccountTradingStatus::tradeOff;
+    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account),
+              "panel.accounts.accountDetails.RiskManagement.TradingStatus.Closed by broker");
+    account.tradingStatus = AccountTradingStatus::liquidationOnly;
+    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account), "");
+
+    // A stop reason wins over the trading status.
+    account.tradingStatus = AccountTradingStatus::active;
+    account.stopTradingReason = StopTradingReason::maxUnrealizedLoss;
+    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account), "Auto closed: Unrealized loss limit");
+    account.stopTradingReason = StopTradingReason::maxDailyProfit;
+    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account), "Trading disabled");
+    account.stopTradingReason = StopTradingReason::unknown;
+    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account), "Auto closed");
+    account.stopTradingReason = StopTradingReason::maxDayVol;
+    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account), "Auto closed");
+}
+
+TEST(LocalizationUtilsAccountTest, EventAndAccountKinds)
+{
+    test::ScopedStringTable strings({});
+    EXPECT_EQ(LocalizationUtils::eventTypeText(EventType::system), "panel.EventLog.eventType.system");
+    EXPECT_EQ(LocalizationUtils::eventTypeText(EventType::alort), "panel.EventLog.eventType.trading");
+    EXPECT_EQ(LocalizationUtils::eventTypeText(EventType::systemUrgent), "panel.EventLog.eventType.trading");
+    EXPECT_EQ(LocalizationUtils::accountTypeText(AccountType::openFund), "enum.AccountType.OpenedFund");
+    EXPECT_EQ(LocalizationUtils::assetTypeText(KXAssetType::cryptoCurrency), "enum.AssetType.CRYPTO_CCY");
+    EXPECT_EQ(LocalizationUtils::stopTradingReasonText(StopTradingReason::maxPerDay),
+              "event_message_max_number_or_orders_was_reached");
+}
+
+// --- Login failures ------------------------------------------------------------
+
+TEST(LocalizationUtilsLoginTest, LoginFailureReplies)
+{
+    test::ScopedStringTable strings({
+        {"screen.login.user_password_combination_is_not_valid_attempt", "Wrong password, attempt%@."},
+        {"screen.login.br_LOGIN_PASSWORD_NOT_VALID_ATTEMPT", "Attempts left:"},
+        {"Session was closed by server", "Closed by the server"},
+    });
+    struct Row {
+        std::optional<std::string_view> reply;
+        bool showAttempt;
+        std::string_view text;
+    };
+    const Row rows[] = {
+        {std::nullopt, false, "connection.alert.unableToConnect"},
+        {"Data stream failure", false, "screen.login.dataStreamFailure"},
+        {"Data stream failure.", false, "Data stream failure."},
+        {"terminal type error", false, "screen.login.wrong_terminal"},
+        {"User/password combination is not valid. Attempt 3", true, "Wrong password, attempt 3."},
+        {"User/password combination is not valid. Attempt 3", false, "br_LOGIN_PASSWORD_NOT_VALID"},
+        // The server's text fills the format; it is never a format itself.
+        {"User/password combination is not valid. Attempt %@%s%n", true, "Wrong password, attempt %@%s%n."},
+        {"User/password combination is not valid", true, "screen.login.WRONG_LOGIN_OR_PASSWORD"},
+        {"Login/password combination is not valid", false, "screen.login.WRONG_LOGIN_OR_PASSWORD"},
+        {"User/password combination for user joe is not valid. Attempts left: 2", false, "Attempts left: 2"},
+        {"Session was closed by server", false, "Closed by the server"},
+        {"Session was closed due to user's multi-connection policy rules", false,
+         "screen.login.multi.connection.policy"},
+        {"Account %s blocked %@", false, "Account %s blocked %@"},
+        {"", false, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reply.value_or("<none>"));
+        ScopedSettings settings(row.showAttempt);
+        EXPECT_EQ(LocalizationUtils::loginFailureText(row.reply), row.text);
+    }
+}
+
+TEST(LocalizationUtilsLoginTest, VerificationTexts)
+{
+    test::ScopedStringTable strings({{"additional_verification", "Verify by %@"}, {"a2ft_token", "token"}});
+    EXPECT_EQ(LocalizationUtils::verificationText(VerificationType::AUTH_TYPE_NONE), "VERIFICATION_TITLE");
+    EXPECT_EQ(LocalizationUtils::verificationText(VerificationType::AUTH_TYPE_TOKEN), "Verify by token");
+    EXPECT_EQ(LocalizationUtils::verificationText(VerificationType::AUTH_TYPE_SMS_PLUS_EMAIL_ONE_TIME_PASS),
+              "Verify by a2ft_sms_email_one_time_pass");
+    EXPECT_EQ(LocalizationUtils::verificationText(VerificationType::ACTIVATION_DIALOG_TYPE),
+              "authentification_need_activation");
+}
+
+TEST(LocalizationUtilsLoginTest, EnglishTableHasTheTextsOfTheLoginWindow)
+{
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
+    for (const char* key : {"screen.login.dataStreamFailure", "screen.login.WRONG_LOGIN_OR_PASSWORD",
+                            "screen.login.user_password_combination_is_not_valid_attempt",
+                            "Session was closed by server", "additional_verification"}) {
+        EXPECT_NE(localized(key), key);
+    }
+}
+
+} // namespace
+} // namespace quantelo
