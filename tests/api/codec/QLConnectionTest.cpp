@@ -117,8 +117,9 @@ protected:
         SessionShared().setLoggingDelegate({});
     }
 
-    std::shared_ptr<SerialQueue> queue_ = std::make_shared<SerialQueue>("h5.connection.test");
+    // The journal outlives the queue, whose last items may still write to it.
     Journal journal_;
+    std::shared_ptr<SerialQueue> queue_ = std::make_shared<SerialQueue>("h5.connection.test");
 };
 
 LoopbackServer::Options noEcho()
