@@ -6,6 +6,7 @@
 // group decoder. Time stamps are milliseconds since 1970 (UTC), as received.
 
 #include "messages/InstrumentLocalizationGroup.h"
+#include "protocol/MessageEnums.h"
 
 #include <cstdint>
 #include <map>
@@ -44,8 +45,8 @@ struct HistoryBrokerMessageGroup {
     // The answers offered to the user.
     std::vector<std::string> brokerMessageCases;
     std::vector<CustomButtonsGroup> customButtonsGroups;
-    // The raw value of the message's display method: 0 plain text, 1 HTML.
-    std::uint8_t displayMethod = 0;
+    // Whether the text is plain text or HTML.
+    DisplayMethod displayMethod = DisplayMethod::text;
 };
 
 struct NewsGroup {

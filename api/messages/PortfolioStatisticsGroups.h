@@ -5,15 +5,13 @@
 // model. Each record is created with these defaults, then filled by its group
 // decoder. Dates are milliseconds since 1970 (UTC), as received.
 
+#include "protocol/PortfolioEnums.h"
 #include "protocol/SymbolID.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace quantelo {
-
-// The best or worst kind of a day is carried as the raw value of the portfolio
-// statistic type: 0 worst, 1 best.
 
 struct AbsoluteDayEntryGroup {
     double amount = 0.0;
@@ -40,7 +38,7 @@ struct PercentAbsoluteDayEntryGroup {
 struct PercentDayTypeEntryGroup {
     std::optional<double> percent;
     std::optional<std::int64_t> date;
-    std::optional<std::uint8_t> type;
+    std::optional<PortfolioStatisticType> type;
 };
 
 // A day's return as a percentage and an amount, marked as the best or the worst.
@@ -48,7 +46,7 @@ struct PercentAbsoluteDayTypeGroup {
     std::optional<double> percent;
     std::optional<double> amount;
     std::optional<std::int64_t> date;
-    std::optional<std::uint8_t> type;
+    std::optional<PortfolioStatisticType> type;
 };
 
 // The return of one instrument on one route on one day; always names an

@@ -5,6 +5,7 @@
 // Each record is created with these defaults, then filled by its group decoder.
 
 #include "protocol/EnumForm.h"
+#include "protocol/PortfolioEnums.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,9 +25,8 @@ QUANTELO_PROTOCOL_ENUM(FdDateType)
 // own (notFilled) records to collect the granted kinds of data of several.
 struct ProductDefinitionGroup {
     bool notFilled = false;
-    // The raw value of what the definition is based on: 0 trading exchange,
-    // 1 instrument group, 2 instrument.
-    std::optional<std::uint8_t> productBasisType;
+    // What the definition is based on.
+    std::optional<ProductBasisType> productBasisType;
     std::optional<std::set<std::int32_t>> instrumentIDs;
     std::optional<std::set<std::int32_t>> instrumentGroupIDs;
     std::optional<std::set<std::string>> tradingExchanges;

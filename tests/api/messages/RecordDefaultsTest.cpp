@@ -154,7 +154,7 @@ TEST(RecordDefaults, Information) {
     expectDefaults({
         {"message ids -1", message.id == -1 && message.timestamp == -1 && message.productID == -1},
         {"message brokerMessageID absent", !message.brokerMessageID},
-        {"message plain text", message.displayMethod == 0 && !message.isUnread},
+        {"message plain text", message.displayMethod == DisplayMethod::text && !message.isUnread},
         {"button", button.number == -1 && button.localizationMap.empty() && !button.tooltip && !button.url},
         {"news absent", !news.newsID && !news.time && !news.content},
         {"document", !document.documentID && !document.name && !document.allowNext},
