@@ -39,16 +39,19 @@ public:
 
 // The library's network thread: one io_context for every socket, alive for
 // the whole process (never destroyed, so no handler outlives it).
+struct NetworkRuntime {
+    asio::io_context io{1};
+    asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
+};
+
 asio::io_context& networkContext()
 {
-    static asio::io_context* context = [] {
-        auto* io = new asio::io_context(1);
-        auto* guard = new asio::executor_work_guard<asio::io_context::executor_type>(io->get_executor());
-        (void)guard;
-        std::thread([io] { io->run(); }).detach();
-        return io;
+    static NetworkRuntime* runtime = [] {
+        auto* r = new NetworkRuntime();
+        std::thread([r] { r->io.run(); }).detach();
+        return r;
     }();
-    return *context;
+    return runtime->io;
 }
 
 std::string hexDigest(const unsigned char* md, unsigned int len)
