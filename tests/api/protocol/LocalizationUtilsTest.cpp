@@ -1,5 +1,6 @@
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
+#include "protocol/InstrumentExternalFieldEnums.h"
 
 #include "EnumTestSupport.h"
 
@@ -517,6 +518,62 @@ TEST(LocalizationUtilsLoginTest, EnglishTableHasTheTextsOfTheLoginWindow)
                             "Session was closed by server", "additional_verification"}) {
         EXPECT_NE(localized(key), key);
     }
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+// Every value with a key has an English text: a missing entry would show the
+// bare key in the terminal.
+TEST(LocalizationUtilsEnglishTest, EveryKeyedValueHasAnEnglishText)
+{
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
+    const auto expectText = [](const std::string& text, std::string_view what) {
+        EXPECT_FALSE(text.empty()) << what;
+        // Keys contain dots or underscores; English texts here never start like a key.
+        EXPECT_EQ(text.find("Event_"), std::string::npos) << what << ": " << text;
+        EXPECT_EQ(text.find("event_"), std::string::npos) << what << ": " << text;
+        EXPECT_EQ(text.find("general."), std::string::npos) << what << ": " << text;
+        EXPECT_EQ(text.find("short.order"), std::string::npos) << what << ": " << text;
+        EXPECT_EQ(text.find("acc_op_"), std::string::npos) << what << ": " << text;
+    };
+    for (const auto& c : enumCases<OrderStatus>())
+        expectText(LocalizationUtils::orderStatusText(c.value), c.name);
+    for (const auto& c : enumCases<ExternalOrderStatus>())
+        expectText(LocalizationUtils::externalOrderStatusText(c.value), c.name);
+    for (const auto& c : enumCases<OrderType>()) {
+        if (c.value == OrderType::null)
+            continue;
+        for (bool sltp : {false, true}) {
+            expectText(LocalizationUtils::shortOrderTypeText(c.value, sltp, true), c.name);
+            expectText(LocalizationUtils::shortOrderTypeText(c.value, sltp, false), c.name);
+            expectText(LocalizationUtils::orderTypeText(c.value, sltp, -1, false), c.name);
+            expectText(LocalizationUtils::orderTypeText(c.value, sltp, 5, true), c.name);
+        }
+    }
+    for (std::int64_t code = 0; code <= 107; ++code)
+        expectText(LocalizationUtils::accountOperationText(code), std::to_string(code));
+    for (const auto& c : enumCases<TradeOperation>())
+        expectText(LocalizationUtils::tradeOperationText(c.value), c.name);
+    for (const auto& c : enumCases<StopTradingReason>()) {
+        Account account;
+        account.stopTradingReason = c.value;
+        if (c.value != StopTradingReason::none)
+            expectText(LocalizationUtils::riskTradingStatusText(account), c.name);
+    }
+    for (const auto& c : enumCases<VerificationType>())
+        EXPECT_EQ(LocalizationUtils::verificationText(c.value).find('_'), std::string::npos) << c.name;
+    for (const auto& c : enumCases<EGSMFlag>())
+        EXPECT_NE(localizedText(c.value), c.name);
+    for (const auto& c : enumCases<EESMFlag>())
+        EXPECT_NE(localizedText(c.value), c.name);
+    for (const auto& c : enumCases<ELongTermASMFlag>())
+        EXPECT_NE(localizedText(c.value), c.name);
+    for (const auto& c : enumCases<EShortTermASMFlag>())
+        EXPECT_NE(localizedText(c.value), c.name);
 }
 
 } // namespace
