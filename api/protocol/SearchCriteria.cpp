@@ -22,9 +22,12 @@ SearchCriteria::SearchCriteria(std::string serverTimeZone)
       },
       serverTimeZone_(std::move(serverTimeZone))
 {
+    // The server reads these texts: Latin digits and the Gregorian calendar
+    // whatever the user's locale (a Thai or Arabic locale would write another
+    // calendar's year in other digits).
     dateFormatter_ = FormatType::makeDateFormatter(FormatType(std::nullopt, std::string(kDatePattern),
                                                               FormatType::Style::none, FormatType::Style::none,
-                                                              FormatType::currentLocale(), serverTimeZone_));
+                                                              FormatType::posixLocale, serverTimeZone_));
 }
 
 void SearchCriteria::setCriteria(std::optional<std::string_view> value, std::string_view key)

@@ -43,8 +43,8 @@ public:
     static constexpr std::string_view searchCriteriaTypes = "Types";
     static constexpr std::string_view searchCriteriaUseLanguageAliases = "useLenguageAliases";
 
-    // The dates are written as "dd.MM.yyyy HH:mm:ss" in the given zone id, in the
-    // user's current locale.
+    // The dates are written as "dd.MM.yyyy HH:mm:ss" in the given zone id, with
+    // Latin digits and the Gregorian calendar.
     explicit SearchCriteria(std::string serverTimeZone);
 
     const std::map<std::string, std::string, std::less<>>& criteria() const { return criteria_; }

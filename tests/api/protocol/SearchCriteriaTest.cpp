@@ -70,6 +70,18 @@ TEST_F(SearchCriteriaTest, DatesAreWrittenUnderBothKeysInTheServerZone)
     EXPECT_EQ(tokyo.criteria().at("fromDate"), "05.03.2024 17:07:02");
 }
 
+TEST_F(SearchCriteriaTest, DatesTheServerReadsWhateverTheUsersLocale)
+{
+    for (const char* locale : {"th_TH", "ar_SA", "fa_IR", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        FormatType::setCurrentLocale(locale);
+        SearchCriteria criteria("Europe/Berlin");
+        criteria.setFromDate(march5());
+        EXPECT_EQ(criteria.criteria().at("fromDate"), "05.03.2024 09:07:02");
+        EXPECT_EQ(criteria.fromDate(), march5());
+    }
+}
+
 TEST_F(SearchCriteriaTest, TextParameters)
 {
     SearchCriteria criteria("UTC");
