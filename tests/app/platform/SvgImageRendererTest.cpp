@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 namespace quantelo {
 namespace {
 
@@ -140,12 +142,21 @@ TEST_F(SvgImageViewTest, ThePlaceholderStaysWhenTheDownloadFails) {
     label.resize(16, 16);
     QPixmap placeholder(16, 16);
     placeholder.fill(Qt::blue);
+    // A failure is reported on the loader's own thread, not on the main thread.
+    std::mutex failureMutex;
     std::optional<SVGError> failure;
     SvgImageView::request(&label, server.url("/missing.svg"), placeholder, {SVGOption::adjustSize},
-                          [&](SVGNodePtr, std::optional<SVGError> error, SVGFetchOperation) { failure = error; },
+                          [&](SVGNodePtr, std::optional<SVGError> error, SVGFetchOperation) {
+                              std::lock_guard<std::mutex> guard(failureMutex);
+                              failure = error;
+                          },
                           manager);
     EXPECT_EQ(label.pixmap().toImage().pixel(8, 8), QColor(Qt::blue).rgb());
-    ASSERT_TRUE(spinUntil([&] { return failure.has_value(); }));
+    ASSERT_TRUE(spinUntil([&] {
+        std::lock_guard<std::mutex> guard(failureMutex);
+        return failure.has_value();
+    }));
+    std::lock_guard<std::mutex> guard(failureMutex);
     EXPECT_EQ(failure->code, -999);
     EXPECT_EQ(label.pixmap().toImage().pixel(8, 8), QColor(Qt::blue).rgb());
 }
