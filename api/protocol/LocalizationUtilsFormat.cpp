@@ -49,6 +49,17 @@ std::string fillLocalizedFormat(std::string_view format, std::initializer_list<s
             position = number - 1;
             j = k + 1;
         }
+        // Flags, width and precision: the argument is already text, so they are
+        // read over and not applied.
+        while (j < format.size() && std::string_view("-+ #0").find(format[j]) != std::string_view::npos)
+            ++j;
+        while (j < format.size() && isDigit(format[j]))
+            ++j;
+        if (j < format.size() && format[j] == '.') {
+            ++j;
+            while (j < format.size() && isDigit(format[j]))
+                ++j;
+        }
         // Length modifiers.
         while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'q' || format[j] == 'z'))
             ++j;

@@ -13,7 +13,8 @@ namespace quantelo {
 
 // Replaces each placeholder of `format` by the next argument as text:
 // "%@", "%s", "%d", "%i", "%u", "%f" with the length modifiers "h", "hh", "l",
-// "ll", "q", "z", and their positional forms ("%2$@"). "%%" gives "%". A
+// "ll", "q", "z", and their positional forms ("%2$@"); flags, width and
+// precision ("%.2f", "%5d") are read over. "%%" gives "%". A
 // placeholder without an argument gives the empty text; anything else after a
 // "%" is kept as it stands.
 std::string fillLocalizedFormat(std::string_view format, std::initializer_list<std::string_view> arguments);

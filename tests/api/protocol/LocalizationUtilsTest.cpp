@@ -66,9 +66,11 @@ TEST(LocalizedFormatTest, FillsPlaceholdersAndNeverReadsPastTheArguments)
         {"%2$@ before %1$@", {"a", "b"}, "b before a"},
         {"%@ and %@ and %s", {"one"}, "one and  and "}, // missing arguments print nothing
         {"%9$@|%0$@", {"x"}, "|%0$@"},                  // no ninth argument; position 0 is no placeholder
-        {"100% sure %", {}, "100% sure %"},             // a lone "%" stays
+        {"50% off, 100%", {}, "50% off, 100%"},         // a lone "%" stays
         {"%n%x%p", {"A"}, "%n%x%p"},                    // conversions that read memory are not placeholders
         {"no placeholders", {"unused"}, "no placeholders"},
+        {"%.2f%% or %-5d|%1$05.1f", {"1.5", "7"}, "1.5% or 7|1.5"},
+        {"%*d", {"1"}, "%*d"}, // a width taken from the arguments is not offered
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.format);
