@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <atomic>
@@ -114,6 +115,32 @@ protected:
 
     std::shared_ptr<SerialQueue> queue_ = std::make_shared<SerialQueue>("h5.socket.test");
 };
+
+TEST(TrustVerdictTest, OnlyProceedAndUnspecifiedPass)
+{
+    struct Case {
+        long result;
+        TrustVerdict verdict;
+    };
+    const Case cases[] = {
+        {X509_V_OK, TrustVerdict::unspecified},
+        {X509_V_ERR_HOSTNAME_MISMATCH, TrustVerdict::recoverableTrustFailure},
+        {X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT, TrustVerdict::recoverableTrustFailure},
+        {X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY, TrustVerdict::recoverableTrustFailure},
+        {X509_V_ERR_CERT_HAS_EXPIRED, TrustVerdict::recoverableTrustFailure},
+        {X509_V_ERR_CERT_REVOKED, TrustVerdict::fatalTrustFailure},
+        {X509_V_ERR_CERT_SIGNATURE_FAILURE, TrustVerdict::fatalTrustFailure},
+        {X509_V_ERR_INVALID_CA, TrustVerdict::fatalTrustFailure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        EXPECT_EQ(trustVerdictFromVerifyResult(c.result), c.verdict);
+    }
+    for (int raw = 0; raw <= 7; ++raw) {
+        const auto v = static_cast<TrustVerdict>(raw);
+        EXPECT_EQ(verdictPasses(v), v == TrustVerdict::proceed || v == TrustVerdict::unspecified) << raw;
+    }
+}
 
 TEST_F(NWConnectionClientTest, PlainEchoArrivesOnTheGivenQueueInOrder)
 {
