@@ -190,6 +190,15 @@ TEST(MessageDecoderTest, Containers)
         EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::invalidTail);
     }
     {
+        SCOPED_TRACE("a zstd failure is passed on as it is");
+        MessageDecoder d;
+        const Bytes body = {0x00, 0x00, 0x01, 0xB0, 0x02, 0x0D, 0, 0, 0, 4, 0x01, 0xDE, 0xAD, 0xBE, 0xEF};
+        auto r = d.decode(concat({frameOf(10), rawFrame(body)}));
+        EXPECT_EQ(typesOf(r), std::vector<int16_t>{10});
+        ASSERT_TRUE(r.error);
+        EXPECT_TRUE(std::holds_alternative<ZstdError>(*r.error));
+    }
+    {
         SCOPED_TRACE("a container without content");
         MessageDecoder d;
         auto r = d.decode(frameOf(432));
