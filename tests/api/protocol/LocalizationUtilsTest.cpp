@@ -453,6 +453,10 @@ TEST(LocalizationUtilsAccountTest, RiskTradingStatus)
 TEST(LocalizationUtilsAccountTest, EventAndAccountKinds)
 {
     test::ScopedStringTable strings({});
+    EXPECT_EQ(fromRaw<EventType>(16), EventType::system);
+    EXPECT_EQ(fromRaw<EventType>(19), EventType::alort);
+    EXPECT_FALSE(fromRaw<EventType>(21));
+    EXPECT_FALSE(fromRaw<EventType>(-1));
     EXPECT_EQ(LocalizationUtils::eventTypeText(EventType::system), "panel.EventLog.eventType.system");
     EXPECT_EQ(LocalizationUtils::eventTypeText(EventType::alort), "panel.EventLog.eventType.trading");
     EXPECT_EQ(LocalizationUtils::eventTypeText(EventType::systemUrgent), "panel.EventLog.eventType.trading");
