@@ -3,9 +3,55 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <deque>
+#include <mutex>
+
 namespace quantelo {
 
-QtMainQueue::QtMainQueue() : receiver_(new QObject) {
+// Items wait in a queue of our own, guarded by our own lock; Qt only carries a
+// bare "drain" call to the GUI thread. Posting never hands a closure through
+// Qt's event queue, so the hand-over from the posting thread to the GUI thread
+// is a plain lock that every checker can see.
+class QtMainQueueReceiver final : public QObject {
+    Q_OBJECT
+public:
+    void post(Task task) {
+        bool schedule = false;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            pending_.push_back(std::move(task));
+            if (!drainScheduled_) {
+                drainScheduled_ = true;
+                schedule = true;
+            }
+        }
+        if (schedule) {
+            // A queued call: runs from the event loop, never inside this call,
+            // also when posted from the GUI thread itself.
+            QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
+        }
+    }
+
+    Q_INVOKABLE void drain() {
+        std::deque<Task> batch;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            batch.swap(pending_);
+            drainScheduled_ = false;
+        }
+        // Items posted while this batch runs go to the next drain, after it.
+        for (auto& task : batch) {
+            task();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<Task> pending_;
+    bool drainScheduled_ = false;
+};
+
+QtMainQueue::QtMainQueue() : receiver_(new QtMainQueueReceiver) {
     if (auto* app = QCoreApplication::instance()) {
         receiver_->moveToThread(app->thread());
     }
@@ -23,9 +69,7 @@ void QtMainQueue::post(Task task) {
     if (!task) {
         return;
     }
-    // A queued call: runs from the event loop, never inside this call, also
-    // when posted from the GUI thread itself.
-    QMetaObject::invokeMethod(receiver_, std::move(task), Qt::QueuedConnection);
+    receiver_->post(std::move(task));
 }
 
 bool QtMainQueue::isMainThread() const { return QThread::currentThread() == receiver_->thread(); }
@@ -35,3 +79,5 @@ ScopedQtMainQueue::ScopedQtMainQueue() : previous_(MainQueue::install(std::make_
 ScopedQtMainQueue::~ScopedQtMainQueue() { MainQueue::install(previous_); }
 
 } // namespace quantelo
+
+#include "QtMainQueue.moc"

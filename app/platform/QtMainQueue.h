@@ -7,6 +7,8 @@
 
 namespace quantelo {
 
+class QtMainQueueReceiver;
+
 // The library's main queue over Qt's event loop: posted items run as queued
 // calls on the thread of the object that receives them, the GUI thread. Create
 // it on the GUI thread after the application object exists. Items still queued
@@ -22,7 +24,7 @@ public:
     bool isMainThread() const override;
 
 private:
-    QObject* receiver_;
+    QtMainQueueReceiver* receiver_;
 };
 
 // Installs a QtMainQueue for the length of a scope (the application's run) and
