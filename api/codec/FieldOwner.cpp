@@ -179,41 +179,35 @@ void FieldOwner::encodeBody(Bytes& out, int64_t maxFieldID) const
 
 namespace {
 
-template <typename Describe>
-std::string containerText(const std::vector<IField>& fields, Describe describe)
+// Appends the text of every item, with `separator` between them.
+template <typename Items, typename Describe>
+void appendJoined(std::string& out, const Items& items, const char* separator, Describe describe)
 {
-    std::string out = "{";
-    for (size_t i = 0; i < fields.size(); ++i) {
+    for (size_t i = 0; i < items.size(); ++i) {
         if (i)
-            out += "; ";
-        out += describe(fields[i]);
+            out += separator;
+        out += describe(items[i]);
     }
-    out += "; ";
-    return out;
 }
 
 } // namespace
 
 std::string FieldOwner::containerDescription() const
 {
-    std::string out = containerText(fields_, [](const IField& f) { return f.description(); });
-    for (size_t i = 0; i < holders_.size(); ++i) {
-        if (i)
-            out += ';';
-        out += holders_[i].description();
-    }
+    std::string out = "{";
+    appendJoined(out, fields_, "; ", [](const IField& f) { return f.description(); });
+    out += "; ";
+    appendJoined(out, holders_, ";", [](const GroupsHolder& h) { return h.description(); });
     out += '}';
     return out;
 }
 
 std::string FieldOwner::containerFullDescription() const
 {
-    std::string out = containerText(fields_, [](const IField& f) { return f.fullDescription(); });
-    for (size_t i = 0; i < holders_.size(); ++i) {
-        if (i)
-            out += ';';
-        out += holders_[i].fullDescription();
-    }
+    std::string out = "{";
+    appendJoined(out, fields_, "; ", [](const IField& f) { return f.fullDescription(); });
+    out += "; ";
+    appendJoined(out, holders_, ";", [](const GroupsHolder& h) { return h.fullDescription(); });
     out += '}';
     return out;
 }
@@ -226,22 +220,14 @@ std::string FieldOwner::fullDescription() const { return containerFullDescriptio
 std::string GroupsHolder::description() const
 {
     std::string out;
-    for (size_t i = 0; i < groups_.size(); ++i) {
-        if (i)
-            out += "; ";
-        out += groups_[i]->description();
-    }
+    appendJoined(out, groups_, "; ", [](const auto& g) { return g->description(); });
     return out;
 }
 
 std::string GroupsHolder::fullDescription() const
 {
     std::string out;
-    for (size_t i = 0; i < groups_.size(); ++i) {
-        if (i)
-            out += "; ";
-        out += groups_[i]->fullDescription();
-    }
+    appendJoined(out, groups_, "; ", [](const auto& g) { return g->fullDescription(); });
     return out;
 }
 

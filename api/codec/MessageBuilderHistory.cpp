@@ -68,8 +68,7 @@ std::shared_ptr<Message> MessageBuilder::historyChangedRange(const SymbolID& sym
     const auto account = narrow<std::int32_t>(accountID, "The account id");
     const auto periodValue = narrow<std::int16_t>(period, "The history period");
     auto message = makeRequest(MessageID::historyChangedRange);
-    setInt32(*message, FieldID::routeId, symbol.routeID());
-    setInt64(*message, FieldID::tradableInstrumentId, symbol.tradableID());
+    setInstrument(*message, symbol);
     setInt8(*message, FieldID::barsType, barsTypeByte(barType));
     setInt16(*message, FieldID::historyPeriodType, periodValue);
     setInt32(*message, FieldID::accountId, account);

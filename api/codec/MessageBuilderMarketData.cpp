@@ -21,12 +21,6 @@ void setAction(FieldOwner& owner, SubscriptionAction action)
     setInt8(owner, FieldID::subscriptionAction, action == SubscriptionAction::subscribe ? 0 : 1);
 }
 
-void setInstrument(FieldOwner& owner, const SymbolID& symbol)
-{
-    setInt32(owner, FieldID::routeId, symbol.routeID());
-    setInt64(owner, FieldID::tradableInstrumentId, symbol.tradableID());
-}
-
 } // namespace
 
 std::shared_ptr<Message> MessageBuilder::subscribe(SubscriptionAction action, KXSubscriptionType type,

@@ -2,6 +2,7 @@
 
 #include "codec/MessageBuilder.h"
 #include "foundation/Decimal.h"
+#include "protocol/SymbolID.h"
 
 #include <array>
 #include <cctype>
@@ -23,6 +24,12 @@ double wireDouble(const Decimal& value) { return value.exactDoubleValue(); }
 void setProtocolId(FieldOwner& owner) { setString(owner, FieldID::protocolId, MessageBuilder::kProtocolId); }
 void setClientType(FieldOwner& owner) { setInt32(owner, FieldID::clientType, MessageBuilder::kClientType); }
 void setMaxFieldIndex(FieldOwner& owner) { setInt32(owner, FieldID::maxFieldIndex, MessageBuilder::kMaxFieldIndex); }
+
+void setInstrument(FieldOwner& owner, const SymbolID& symbol)
+{
+    setInt32(owner, FieldID::routeId, symbol.routeID());
+    setInt64(owner, FieldID::tradableInstrumentId, symbol.tradableID());
+}
 
 std::optional<std::string> buildDateTextFrom(const std::string& compilerDate)
 {

@@ -19,6 +19,7 @@
 namespace quantelo {
 
 class Decimal;
+class SymbolID;
 
 namespace messagebuilder {
 
@@ -53,6 +54,9 @@ double wireDouble(const Decimal& value);
 void setProtocolId(FieldOwner& owner);
 void setClientType(FieldOwner& owner);
 void setMaxFieldIndex(FieldOwner& owner);
+
+// Writes the instrument as its route id and tradable instrument id.
+void setInstrument(FieldOwner& owner, const SymbolID& symbol);
 
 // The application's build date as "MMM d yyyy" in English, or nothing when it
 // cannot be read.

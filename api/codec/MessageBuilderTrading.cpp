@@ -40,12 +40,6 @@ const SymbolID& requireSymbolID(const MarketOperation& operation)
     return *operation.symbolID;
 }
 
-void setInstrument(FieldOwner& owner, const SymbolID& symbol)
-{
-    setInt32(owner, FieldID::routeId, symbol.routeID());
-    setInt64(owner, FieldID::tradableInstrumentId, symbol.tradableID());
-}
-
 void setEnum8(FieldOwner& owner, FieldID id, std::int64_t raw, const char* what)
 {
     setInt8(owner, id, narrow<std::int8_t>(raw, what));

@@ -58,7 +58,6 @@ public:
     std::optional<Bytes> tail() const;
     void setTail(std::optional<Bytes> tail);
     std::size_t tailSize() const noexcept { return pending_.size(); }
-    bool hasTail() const noexcept { return !pending_.empty(); }
 
 private:
     // Cuts frames from [data, data + size) into `out`; answers the offset of the

@@ -58,7 +58,6 @@ void QLConnection::disconnect()
     {
         std::lock_guard lock(stateMutex_);
         socket = std::move(socket_);
-        socket_.reset();
     }
     if (socket) {
         socket->setDelegate({});

@@ -24,7 +24,6 @@ void appendWireText(Bytes& buffer, std::string_view text)
 {
     if (text.size() > kMaxWireTextBytes)
         throw MessageCoderError::invalidStringSize();
-    buffer.reserve(buffer.size() + 2 + text.size());
     buffer.push_back(static_cast<uint8_t>(text.size() >> 8));
     buffer.push_back(static_cast<uint8_t>(text.size() & 0xFF));
     buffer.insert(buffer.end(), text.begin(), text.end());

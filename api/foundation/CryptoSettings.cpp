@@ -1,5 +1,7 @@
 #include "foundation/CryptoSettings.h"
 
+#include "foundation/TextHelpers.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -28,17 +30,6 @@ Store& store()
     return instance;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::optional<FixedBytes> parseFixedBytes(std::string_view hex)
@@ -47,8 +38,8 @@ std::optional<FixedBytes> parseFixedBytes(std::string_view hex)
         return std::nullopt;
     FixedBytes bytes{};
     for (size_t i = 0; i < bytes.size(); ++i) {
-        const int high = hexDigit(hex[2 * i]);
-        const int low = hexDigit(hex[2 * i + 1]);
+        const int high = hexDigitValue(hex[2 * i]);
+        const int low = hexDigitValue(hex[2 * i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[i] = static_cast<uint8_t>(high * 16 + low);

@@ -1,7 +1,6 @@
 #include "foundation/Decimal.h"
 
 #include "foundation/LanguageSwitch.h"
-#include "foundation/TextHelpers.h"
 #include "session/Session.h"
 #include "trading/Utils.h"
 
@@ -919,7 +918,7 @@ double Decimal::exactDoubleValue() const
         return doubleValue();
     char printed[512];
     const int length = std::snprintf(printed, sizeof printed, "%.11f", parsed);
-    if (length > 0 && static_cast<size_t>(length) < sizeof printed && isCharacterwiseEqual(text, std::string_view(printed, static_cast<size_t>(length))))
+    if (length > 0 && static_cast<size_t>(length) < sizeof printed && text == std::string_view(printed, static_cast<size_t>(length)))
         return parsed;
     return doubleValue();
 }

@@ -1,51 +1,16 @@
 #include "foundation/KeychainManager.h"
 
+#include "codec/DataScanner.h"
+
 #include <cstdint>
 #include <mutex>
-#include <string_view>
 
 namespace quantelo {
 
 namespace {
 
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto byte = static_cast<uint8_t>(text[i]);
-        std::size_t extra = 0;
-        uint32_t point = 0;
-        if (byte < 0x80) {
-            ++i;
-            continue;
-        } else if ((byte & 0xE0) == 0xC0) {
-            extra = 1;
-            point = byte & 0x1F;
-        } else if ((byte & 0xF0) == 0xE0) {
-            extra = 2;
-            point = byte & 0x0F;
-        } else if ((byte & 0xF8) == 0xF0) {
-            extra = 3;
-            point = byte & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            auto next = static_cast<uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            point = (point << 6) | (next & 0x3F);
-        }
-        static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (point < kSmallest[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-            return false;
-        }
-        i += extra + 1;
-    }
-    return true;
+bool isValidUtf8Text(const std::string& text) {
+    return isValidUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 std::mutex& storeMutex() {
@@ -83,7 +48,7 @@ std::shared_ptr<KeychainStore> KeychainManager::setStore(std::shared_ptr<Keychai
 }
 
 bool KeychainManager::save(const std::string& text, const std::string& account) {
-    if (!isValidUtf8(text)) {
+    if (!isValidUtf8Text(text)) {
         return false;
     }
     return store()->add(account, text) == KeychainStatus::success;
@@ -91,7 +56,7 @@ bool KeychainManager::save(const std::string& text, const std::string& account) 
 
 std::optional<std::string> KeychainManager::load(const std::string& account) {
     std::string data;
-    if (store()->copy(account, data) != KeychainStatus::success || !isValidUtf8(data)) {
+    if (store()->copy(account, data) != KeychainStatus::success || !isValidUtf8Text(data)) {
         return std::nullopt;
     }
     return data;

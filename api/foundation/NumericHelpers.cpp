@@ -1,5 +1,7 @@
 #include "foundation/NumericHelpers.h"
 
+#include "foundation/ArrayExtensions.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -37,14 +39,8 @@ std::int64_t sumOfIntegers(const std::vector<std::int64_t>& values) {
 }
 
 std::vector<std::int64_t> singleBitsOfMask(std::uint64_t mask) {
-    std::vector<std::int64_t> bits;
-    for (int i = 0; i < 64; ++i) {
-        std::uint64_t bit = std::uint64_t{1} << i;
-        if (mask & bit) {
-            bits.push_back(static_cast<std::int64_t>(bit));
-        }
-    }
-    return bits;
+    const std::vector<std::uint64_t> bits = optionSetElements(mask);
+    return std::vector<std::int64_t>(bits.begin(), bits.end());
 }
 
 std::int64_t greatestCommonDivisor(std::int64_t a, std::int64_t b) {

@@ -78,11 +78,9 @@ std::optional<SVGLoader> SVGLoadable::requestAddress(const std::string& url, SVG
     }
     holder->setLoaderURL(url);
 
-    if (std::optional<std::string> key = SVGDisk::cacheKey(url)) {
-        if (SVGNodePtr cached = loaders->disk().node(*key)) {
-            wrapper(cached, std::nullopt, SVGFetchOperation::disk);
-            return std::nullopt;
-        }
+    if (SVGNodePtr cached = loaders->disk().nodeForURL(url)) {
+        wrapper(cached, std::nullopt, SVGFetchOperation::disk);
+        return std::nullopt;
     }
     for (;;) {
         SVGLoader loader = loaders->loader(url);

@@ -1,5 +1,7 @@
 #include "foundation/StringsFile.h"
 
+#include "foundation/TextHelpers.h"
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -63,13 +65,6 @@ std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 bool isPlainTokenChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '.' || c == '$' || c == '/' || c == ':' || c == '-';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 class Parser {
@@ -156,7 +151,7 @@ private:
         }
         unsigned v = 0;
         for (size_t i = 0; i < digits; ++i) {
-            int h = hexValue(s_[pos_ + i]);
+            int h = hexDigitValue(s_[pos_ + i]);
             if (h < 0) {
                 return std::nullopt;
             }

@@ -13,6 +13,10 @@ namespace quantelo {
 
 // Texts are UTF-8 throughout; "characters" are extended grapheme clusters.
 
+// The value of one hexadecimal digit (either letter case); -1 for any other
+// character.
+int hexDigitValue(char c);
+
 // The chart ruler's short text of a duration: days, hours, minutes and (only
 // when neither days nor hours were written) seconds, each as the number, the
 // localized unit and one blank.

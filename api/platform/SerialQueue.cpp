@@ -12,7 +12,7 @@ namespace {
 thread_local const void* currentCore = nullptr;
 }
 
-SerialQueue::SerialQueue(std::string label) : label_(label), core_(std::make_shared<Core>()) {
+SerialQueue::SerialQueue(std::string label) : core_(std::make_shared<Core>()) {
     core_->label = std::move(label);
     thread_ = std::thread([core = core_] { run(core); });
 }
@@ -45,7 +45,7 @@ void SerialQueue::async(Task task) {
 
 void SerialQueue::sync(const Task& task) {
     if (isCurrent()) {
-        throw std::logic_error("SerialQueue::sync called from its own queue \"" + label_ + "\"");
+        throw std::logic_error("SerialQueue::sync called from its own queue \"" + core_->label + "\"");
     }
     std::promise<void> done;
     auto finished = done.get_future();

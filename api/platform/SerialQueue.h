@@ -30,7 +30,7 @@ public:
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 
-    const std::string& label() const { return label_; }
+    const std::string& label() const { return core_->label; }
 
     // Queues the item and returns at once.
     void async(Task task);
@@ -61,7 +61,6 @@ private:
     static void run(const std::shared_ptr<Core>& core);
     static void invoke(Task& task, const std::string& label);
 
-    const std::string label_;
     std::shared_ptr<Core> core_;
     std::thread thread_;
 };

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace quantelo {
 
@@ -19,7 +18,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string fillLocalizedFormat(std::string_view format, std::initializer_list<std::string_view> arguments)
 {
-    const std::vector<std::string_view> args(arguments);
+    const std::string_view* const args = arguments.begin();
     std::string out;
     out.reserve(format.size() + 16);
     std::size_t next = 0; // the next argument of a plain placeholder
@@ -65,7 +64,7 @@ std::string fillLocalizedFormat(std::string_view format, std::initializer_list<s
             ++j;
         if (j < format.size() && kConversions.find(format[j]) != std::string_view::npos) {
             const std::size_t index = position ? *position : next++;
-            if (index < args.size())
+            if (index < arguments.size())
                 out.append(args[index]);
             i = j + 1;
             continue;

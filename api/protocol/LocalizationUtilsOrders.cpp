@@ -20,30 +20,8 @@ std::string_view protectiveKey(std::int64_t protectedID, std::string_view alone,
     return protectedID == -1 ? alone : forID;
 }
 
-} // namespace
-
-std::string LocalizationUtils::shortOrderTypeText(OrderType type, bool isSLTP, bool stopPart)
-{
-    switch (type) {
-    case OrderType::null: return {};
-    case OrderType::manual: return localized("short.order.type.manual");
-    case OrderType::market: return localized("short.order.type.market");
-    case OrderType::stop: return localized(isSLTP ? "short.order.type.SL" : "short.order.type.stop");
-    case OrderType::limit: return localized(isSLTP ? "short.order.type.TP" : "short.order.type.limit");
-    case OrderType::stopLimit:
-        if (isSLTP)
-            return localized(stopPart ? "short.order.type.SL" : "short.order.type.SLLimit");
-        return localized(stopPart ? "short.order.type.stopLimitStop" : "short.order.type.stopLimitLimit");
-    case OrderType::trailingStop: return localized("short.order.type.trailingStop");
-    case OrderType::OCO: return localized("general.or_type_oco");
-    case OrderType::stopLimitInsteadStop:
-        return localized(stopPart ? "short.order.type.stop" : "short.order.type.stopLimitLimit");
-    }
-    return {};
-}
-
-std::pair<std::string, std::string> LocalizationUtils::orderTypeKey(OrderType type, bool isSLTP,
-                                                                    std::int64_t protectedID, bool asStopLimit)
+// The key of an order type, without looking up its text.
+std::string_view orderTypeKeyOnly(OrderType type, bool isSLTP, std::int64_t protectedID, bool asStopLimit)
 {
     const bool protective = isSLTP && !SessionShared().plainProtectiveOrderTypes();
     std::string_view key;
@@ -71,6 +49,35 @@ std::pair<std::string, std::string> LocalizationUtils::orderTypeKey(OrderType ty
         key = asStopLimit ? "general.or_type_stoplimit" : "general.or_type_stop";
         break;
     }
+    return key;
+}
+
+} // namespace
+
+std::string LocalizationUtils::shortOrderTypeText(OrderType type, bool isSLTP, bool stopPart)
+{
+    switch (type) {
+    case OrderType::null: return {};
+    case OrderType::manual: return localized("short.order.type.manual");
+    case OrderType::market: return localized("short.order.type.market");
+    case OrderType::stop: return localized(isSLTP ? "short.order.type.SL" : "short.order.type.stop");
+    case OrderType::limit: return localized(isSLTP ? "short.order.type.TP" : "short.order.type.limit");
+    case OrderType::stopLimit:
+        if (isSLTP)
+            return localized(stopPart ? "short.order.type.SL" : "short.order.type.SLLimit");
+        return localized(stopPart ? "short.order.type.stopLimitStop" : "short.order.type.stopLimitLimit");
+    case OrderType::trailingStop: return localized("short.order.type.trailingStop");
+    case OrderType::OCO: return localized("general.or_type_oco");
+    case OrderType::stopLimitInsteadStop:
+        return localized(stopPart ? "short.order.type.stop" : "short.order.type.stopLimitLimit");
+    }
+    return {};
+}
+
+std::pair<std::string, std::string> LocalizationUtils::orderTypeKey(OrderType type, bool isSLTP,
+                                                                    std::int64_t protectedID, bool asStopLimit)
+{
+    const std::string_view key = orderTypeKeyOnly(type, isSLTP, protectedID, asStopLimit);
     std::string value;
     if (key.ends_with("_For"))
         value = localizedFormat(key, {std::to_string(protectedID)});
@@ -82,7 +89,7 @@ std::pair<std::string, std::string> LocalizationUtils::orderTypeKey(OrderType ty
 std::string LocalizationUtils::plainOrderTypeKey(OrderType type, bool isSLTP, std::int64_t protectedID,
                                                  bool asStopLimit)
 {
-    return orderTypeKey(type, isSLTP, protectedID, asStopLimit).first;
+    return std::string(orderTypeKeyOnly(type, isSLTP, protectedID, asStopLimit));
 }
 
 std::string LocalizationUtils::orderTypeText(OrderType type, bool isSLTP, std::int64_t protectedID, bool asStopLimit)

@@ -6,6 +6,7 @@
 
 #include "history/TimeFrameInfo.h"
 #include "protocol/IdentifierCoding.h"
+#include "protocol/IdentifierHash.h"
 
 namespace quantelo {
 
@@ -51,10 +52,6 @@ std::optional<unsigned> parseUnsigned(std::string_view text, unsigned max) {
         return std::nullopt;
     }
     return value;
-}
-
-void combine(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
 } // namespace
@@ -149,11 +146,11 @@ std::string ServerInfo::description() const {
 }
 
 std::size_t ServerInfo::hash() const {
-    std::size_t seed = 0;
+    std::uint64_t seed = 0;
     for (const std::string& server : servers_) {
-        combine(seed, std::hash<std::string>{}(server));
+        identifierhash::combine(seed, std::hash<std::string>{}(server));
     }
-    return seed;
+    return static_cast<std::size_t>(seed);
 }
 
 void to_json(nlohmann::json& json, const ServerInfo& info) {
