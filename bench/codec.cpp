@@ -1,11 +1,11 @@
 // Encoding and decoding cost of typical messages: a level-1 quote and a new
 // order. Reports ns per message and heap allocations per message.
 
-#include "codec/DataScanner.h"
-#include "codec/FieldID.h"
-#include "codec/FieldIDCoders.h"
-#include "codec/Message.h"
-#include "codec/MessageID.h"
+#include "codec/wire/DataScanner.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/FieldIDCoders.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +22,7 @@ std::atomic<uint64_t> g_allocations{0};
 
 } // namespace
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1))
         return p;
@@ -40,8 +39,7 @@ namespace {
 
 constexpr int64_t kMaxFieldID = 908;
 
-void fillQuote(Message& m)
-{
+void fillQuote(Message& m) {
     m.addField(Field(FieldID::messageType, static_cast<int16_t>(MessageID::level1Quote)));
     m.addField(Field(FieldID::instrumentId, int32_t{1042}));
     m.addField(Field(FieldID::routeId, int32_t{7}));
@@ -61,8 +59,7 @@ void fillQuote(Message& m)
     m.addField(Field(FieldID::tradableInstrumentId, int64_t{88'000'123}));
 }
 
-void fillNewOrder(Message& m)
-{
+void fillNewOrder(Message& m) {
     m.addField(Field(FieldID::messageType, static_cast<int16_t>(MessageID::newOrder)));
     m.addField(Field(FieldID::accountId, int32_t{501}));
     m.addField(Field(FieldID::instrumentId, int32_t{1042}));
@@ -82,8 +79,7 @@ void fillNewOrder(Message& m)
     m.addField(Field(FieldID::sequenceId, int64_t{42}));
 }
 
-std::unique_ptr<Message> decodeFrame(const Bytes& frame)
-{
+std::unique_ptr<Message> decodeFrame(const Bytes& frame) {
     DataScanner scanner(frame);
     const int32_t length = scanner.readInt32();
     const int64_t end = scanner.pointer() + length;
@@ -97,8 +93,7 @@ std::unique_ptr<Message> decodeFrame(const Bytes& frame)
 }
 
 template <void (*Fill)(Message&)>
-void BM_Encode(benchmark::State& state)
-{
+void BM_Encode(benchmark::State& state) {
     Message message;
     Fill(message);
     const uint64_t before = g_allocations.load();
@@ -106,13 +101,12 @@ void BM_Encode(benchmark::State& state)
         Bytes frame = message.encode(kMaxFieldID);
         benchmark::DoNotOptimize(frame.data());
     }
-    state.counters["allocs/msg"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 
 template <void (*Fill)(Message&)>
-void BM_Build(benchmark::State& state)
-{
+void BM_Build(benchmark::State& state) {
     const uint64_t before = g_allocations.load();
     for (auto _ : state) {
         Message message;
@@ -120,13 +114,12 @@ void BM_Build(benchmark::State& state)
         Fill(message);
         benchmark::DoNotOptimize(&message);
     }
-    state.counters["allocs/msg"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 
 template <void (*Fill)(Message&)>
-void BM_Decode(benchmark::State& state)
-{
+void BM_Decode(benchmark::State& state) {
     Message source;
     Fill(source);
     const Bytes frame = source.encode(kMaxFieldID);
@@ -135,8 +128,8 @@ void BM_Decode(benchmark::State& state)
         auto message = decodeFrame(frame);
         benchmark::DoNotOptimize(message.get());
     }
-    state.counters["allocs/msg"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                      static_cast<double>(state.iterations()));
     state.counters["bytes"] = static_cast<double>(frame.size());
 }
 

@@ -1,5 +1,5 @@
 // Decimal arithmetic on price-like values: ns per operation.
-#include "foundation/Decimal.h"
+#include "foundation/numbers/Decimal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,8 +9,7 @@ namespace {
 
 using quantelo::Decimal;
 
-std::vector<Decimal> prices()
-{
+std::vector<Decimal> prices() {
     std::vector<Decimal> values;
     const char* texts[] = {"1.08523", "152.37", "0.00012345", "43210.5", "99.99", "1.2", "7.125", "3999.75"};
     for (const char* text : texts)
@@ -18,8 +17,7 @@ std::vector<Decimal> prices()
     return values;
 }
 
-void BM_DecimalAdd(benchmark::State& state)
-{
+void BM_DecimalAdd(benchmark::State& state) {
     const auto values = prices();
     size_t i = 0;
     for (auto _ : state) {
@@ -29,8 +27,7 @@ void BM_DecimalAdd(benchmark::State& state)
 }
 BENCHMARK(BM_DecimalAdd);
 
-void BM_DecimalMultiply(benchmark::State& state)
-{
+void BM_DecimalMultiply(benchmark::State& state) {
     const auto values = prices();
     const Decimal lot = Decimal::fromString("100000");
     size_t i = 0;
@@ -41,8 +38,7 @@ void BM_DecimalMultiply(benchmark::State& state)
 }
 BENCHMARK(BM_DecimalMultiply);
 
-void BM_DecimalDivide(benchmark::State& state)
-{
+void BM_DecimalDivide(benchmark::State& state) {
     const auto values = prices();
     const Decimal tick = Decimal::fromString("0.00001");
     size_t i = 0;
@@ -53,8 +49,7 @@ void BM_DecimalDivide(benchmark::State& state)
 }
 BENCHMARK(BM_DecimalDivide);
 
-void BM_DecimalDivideInexact(benchmark::State& state)
-{
+void BM_DecimalDivideInexact(benchmark::State& state) {
     const auto values = prices();
     size_t i = 0;
     for (auto _ : state) {
@@ -64,8 +59,7 @@ void BM_DecimalDivideInexact(benchmark::State& state)
 }
 BENCHMARK(BM_DecimalDivideInexact);
 
-void BM_DecimalRound(benchmark::State& state)
-{
+void BM_DecimalRound(benchmark::State& state) {
     const auto values = prices();
     size_t i = 0;
     for (auto _ : state) {
@@ -75,8 +69,7 @@ void BM_DecimalRound(benchmark::State& state)
 }
 BENCHMARK(BM_DecimalRound);
 
-void BM_DecimalCompare(benchmark::State& state)
-{
+void BM_DecimalCompare(benchmark::State& state) {
     const auto values = prices();
     size_t i = 0;
     for (auto _ : state) {

@@ -1,8 +1,8 @@
 // Price formatting and parsing, per call.
-#include "foundation/AppLocale.h"
-#include "foundation/Decimal.h"
-#include "foundation/LanguageSwitch.h"
-#include "foundation/NumberFormatting.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/Decimal.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
 
 #include <benchmark/benchmark.h>

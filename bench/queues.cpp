@@ -1,8 +1,8 @@
 // Submit-to-run latency of the library's queues: the time from async() on the
 // submitting thread to the start of the item on the queue's thread, with the
 // queue idle (the worst case: its thread has to be woken).
-#include "foundation/GlobalQueues.h"
-#include "foundation/NotificationPosting.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/concurrency/NotificationPosting.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
 

@@ -2,10 +2,10 @@
 //  - LargeFrame/1024 against LargeFrame/0: one ~10 MB frame fed in 1 KiB chunks
 //    or in one piece; the chunked run should cost under 1.2 times the other.
 //  - Level1QuoteStream: level-1 quote frames in 1 KiB chunks, messages/s.
-#include "codec/FieldID.h"
-#include "codec/Message.h"
-#include "codec/MessageDecoder.h"
-#include "codec/TypedFieldAccess.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageDecoder.h"
+#include "codec/wire/TypedFieldAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +15,7 @@ namespace {
 
 using namespace quantelo;
 
-Bytes largeFrame()
-{
+Bytes largeFrame() {
     Message m;
     addMessageType(m, 2);
     const std::string text(40, 'q');
@@ -29,8 +28,7 @@ Bytes largeFrame()
     return m.encode(909);
 }
 
-Bytes quoteStream(int count)
-{
+Bytes quoteStream(int count) {
     Bytes stream;
     for (int i = 0; i < count; ++i) {
         Message m;
@@ -50,8 +48,7 @@ Bytes quoteStream(int count)
     return stream;
 }
 
-std::size_t feed(MessageDecoder& decoder, const Bytes& bytes, std::size_t chunk)
-{
+std::size_t feed(MessageDecoder& decoder, const Bytes& bytes, std::size_t chunk) {
     if (chunk == 0) {
         return decoder.decode(bytes).messages.size();
     }
@@ -62,8 +59,7 @@ std::size_t feed(MessageDecoder& decoder, const Bytes& bytes, std::size_t chunk)
     return messages;
 }
 
-void LargeFrame(benchmark::State& state)
-{
+void LargeFrame(benchmark::State& state) {
     static const Bytes frame = largeFrame();
     const auto chunk = static_cast<std::size_t>(state.range(0));
     std::size_t messages = 0;
@@ -76,8 +72,7 @@ void LargeFrame(benchmark::State& state)
 }
 BENCHMARK(LargeFrame)->Arg(0)->Arg(1024)->Unit(benchmark::kMillisecond);
 
-void Level1QuoteStream(benchmark::State& state)
-{
+void Level1QuoteStream(benchmark::State& state) {
     static const Bytes stream = quoteStream(20'000);
     std::size_t messages = 0;
     for (auto _ : state) {

@@ -1,14 +1,13 @@
 // libFuzzer target of the stream decoder: the input is cut into chunks whose
 // sizes come from its first two bytes, and fed to one decoder as a connection
 // would feed it. Every decoded message is rendered once, to reach the texts.
-#include "codec/Message.h"
-#include "codec/MessageDecoder.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageDecoder.h"
 
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
         return 0;
     }

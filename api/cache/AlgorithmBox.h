@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/ConcurrentArray.h"
-#include "foundation/ConcurrentDictionary.h"
+#include "foundation/concurrency/ConcurrentArray.h"
+#include "foundation/concurrency/ConcurrentDictionary.h"
 
 #include <cstddef>
 #include <cstdint>

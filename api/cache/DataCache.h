@@ -2,7 +2,7 @@
 
 #include "accounts/Account.h"
 #include "accounts/AssetType.h"
-#include "foundation/ConcurrentDictionary.h"
+#include "foundation/concurrency/ConcurrentDictionary.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/SymbolID.h"
 
@@ -30,13 +30,11 @@ public:
     ConcurrentDictionary<SymbolID, std::shared_ptr<const SymbolInfo>> symbolsDictionary;
 
     // The main account of the logged-in user, when known.
-    std::shared_ptr<const Account> mainUsersAccount() const
-    {
+    std::shared_ptr<const Account> mainUsersAccount() const {
         std::lock_guard lock(mainUsersAccountMutex_);
         return mainUsersAccount_;
     }
-    void setMainUsersAccount(std::shared_ptr<const Account> account)
-    {
+    void setMainUsersAccount(std::shared_ptr<const Account> account) {
         std::lock_guard lock(mainUsersAccountMutex_);
         mainUsersAccount_ = std::move(account);
     }

@@ -4,7 +4,8 @@
 
 namespace quantelo {
 
-double QuoteBox::crossRate(const std::optional<std::string>& from, const std::optional<std::string>& to) const {
+double QuoteBox::crossRate(const std::optional<std::string>& from,
+                           const std::optional<std::string>& to) const {
     if (!from || !to) {
         return std::numeric_limits<double>::quiet_NaN();
     }

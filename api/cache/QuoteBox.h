@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/RWLock.h"
+#include "foundation/concurrency/RWLock.h"
 
 #include <optional>
 #include <string>

@@ -13,8 +13,8 @@ struct Instrument {
     KXInstrumentType type{};
     InstrumentQuotingType quotingType = InstrumentQuotingType::tickCostSize;
     QuoteBarType chartBarType = QuoteBarType::null;
-    std::string tradingEx;            // the trading exchange
-    std::optional<double> marketCap;  // the market capitalisation, when known
+    std::string tradingEx;           // the trading exchange
+    std::optional<double> marketCap; // the market capitalisation, when known
     // Orders on this instrument may name the price that triggers their stop-loss
     // and take-profit.
     bool allowCustomSlTpTriggerPrice = false;

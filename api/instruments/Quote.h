@@ -17,13 +17,11 @@ struct Quote {
     // The price at which a buy (ask) or a sell (bid) executes for an account of
     // the spread plan (-1 for none); NaN while the side has no price. Spread
     // levels are not applied yet: the plain side price is answered.
-    double askPrice(std::int64_t spreadPlanID = -1) const
-    {
+    double askPrice(std::int64_t spreadPlanID = -1) const {
         (void)spreadPlanID;
         return ask.value_or(std::numeric_limits<double>::quiet_NaN());
     }
-    double bidPrice(std::int64_t spreadPlanID = -1) const
-    {
+    double bidPrice(std::int64_t spreadPlanID = -1) const {
         (void)spreadPlanID;
         return bid.value_or(std::numeric_limits<double>::quiet_NaN());
     }

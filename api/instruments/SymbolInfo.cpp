@@ -1,6 +1,6 @@
 #include "instruments/SymbolInfo.h"
 
-#include "foundation/NumberFormatting.h"
+#include "foundation/numbers/NumberFormatting.h"
 
 namespace quantelo {
 

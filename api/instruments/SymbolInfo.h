@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Decimal.h"
+#include "foundation/numbers/Decimal.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/Route.h"
@@ -38,8 +38,8 @@ public:
         TradeMode tradingMode = TradeMode::null;
         DeliveryStatus deliveryStatus = DeliveryStatus::null;
         std::optional<VariableTickGroup> defaultTickGroup;
-        double lotSizeDoubleValue = 1;  // units per lot
-        int lotStepPrecision = 0;       // decimals of the lot step
+        double lotSizeDoubleValue = 1; // units per lot
+        int lotStepPrecision = 0;      // decimals of the lot step
         Quote quote;
         // The day period of the trading session, in milliseconds.
         std::int64_t dayPeriodStart = 0;

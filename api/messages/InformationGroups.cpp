@@ -1,13 +1,13 @@
 #include "messages/InformationGroups.h"
 
-#include "foundation/AppLocale.h"
+#include "foundation/locale/AppLocale.h"
 
 namespace quantelo {
 
 namespace {
 
-const InstrumentLocalizationGroup* currentLanguageEntry(
-    const std::map<std::string, InstrumentLocalizationGroup>& localizationMap) {
+const InstrumentLocalizationGroup*
+currentLanguageEntry(const std::map<std::string, InstrumentLocalizationGroup>& localizationMap) {
     if (localizationMap.empty()) {
         return nullptr;
     }

@@ -19,7 +19,8 @@ CommissionTotals MarginGroup::commissionTotals(const AssetType& assetType, const
         if (!response.assetID || !response.amount || !response.commissionType) {
             continue;
         }
-        const auto asset = dataCache.assetTypeDictionary.valueForKey(static_cast<std::int64_t>(*response.assetID));
+        const auto asset =
+            dataCache.assetTypeDictionary.valueForKey(static_cast<std::int64_t>(*response.assetID));
         const std::string fromName = asset ? asset->name : std::string();
         const double rate = quoteBox.crossRate(fromName, assetType.name);
         double value = *response.amount * rate;

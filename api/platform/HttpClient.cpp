@@ -22,24 +22,17 @@ void initialiseCurlOnce() {
 HttpError errorFor(CURLcode code, const char* detail) {
     std::string message = detail != nullptr && detail[0] != '\0' ? detail : curl_easy_strerror(code);
     switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
-        return {HttpError::timedOut, message};
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return {HttpError::unsupportedURL, message};
-    case CURLE_URL_MALFORMAT:
-        return {HttpError::badURL, message};
+    case CURLE_OPERATION_TIMEDOUT: return {HttpError::timedOut, message};
+    case CURLE_UNSUPPORTED_PROTOCOL: return {HttpError::unsupportedURL, message};
+    case CURLE_URL_MALFORMAT: return {HttpError::badURL, message};
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return {HttpError::cannotFindHost, message};
-    case CURLE_COULDNT_CONNECT:
-        return {HttpError::cannotConnectToHost, message};
+    case CURLE_COULDNT_RESOLVE_PROXY: return {HttpError::cannotFindHost, message};
+    case CURLE_COULDNT_CONNECT: return {HttpError::cannotConnectToHost, message};
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-        return {HttpError::networkConnectionLost, message};
-    default:
-        return {HttpError::unknown, message};
+    case CURLE_PARTIAL_FILE: return {HttpError::networkConnectionLost, message};
+    default: return {HttpError::unknown, message};
     }
 }
 
@@ -129,8 +122,9 @@ private:
             return;
         }
         if (!HttpClient::isAllowedScheme(task->url())) {
-            finish(*task, 0, HttpError{HttpError::unsupportedURL, "Only http and https addresses are fetched: " +
-                                                                      task->url()});
+            finish(*task, 0,
+                   HttpError{HttpError::unsupportedURL,
+                             "Only http and https addresses are fetched: " + task->url()});
             return;
         }
         CURL* easy = curl_easy_init();

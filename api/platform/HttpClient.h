@@ -64,7 +64,7 @@ private:
 
     std::weak_ptr<HttpClientCore> core_;
     const HttpRequest request_;
-    HttpHandlers handlers_;  // touched only on the client's thread after creation
+    HttpHandlers handlers_; // touched only on the client's thread after creation
     std::atomic<State> state_{State::suspended};
 };
 

@@ -100,9 +100,9 @@ KeychainStatus SecretServiceKeychain::add(const std::string& account, const std:
     std::string label = "Quantelo: " + account;
     Deadline deadline(timeout_);
     GError* error = nullptr;
-    gboolean stored = secret_password_store_binary_sync(&schema, SECRET_COLLECTION_DEFAULT, label.c_str(), value,
-                                                        deadline.cancellable(), &error, kAccountAttribute,
-                                                        account.c_str(), nullptr);
+    gboolean stored = secret_password_store_binary_sync(&schema, SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                        value, deadline.cancellable(), &error,
+                                                        kAccountAttribute, account.c_str(), nullptr);
     secret_value_unref(value);
     if (!stored) {
         setError(describe(error, deadline, timeout_));
@@ -117,7 +117,7 @@ KeychainStatus SecretServiceKeychain::copy(const std::string& account, std::stri
     Deadline deadline(timeout_);
     GError* error = nullptr;
     SecretValue* value = secret_password_lookup_binary_sync(&schema, deadline.cancellable(), &error,
-                                                           kAccountAttribute, account.c_str(), nullptr);
+                                                            kAccountAttribute, account.c_str(), nullptr);
     if (error != nullptr || (value == nullptr && deadline.expired())) {
         setError(describe(error, deadline, timeout_));
         g_clear_error(&error);

@@ -9,9 +9,9 @@ namespace quantelo {
 
 enum class KeychainStatus {
     success,
-    duplicateItem,  // an item for the account exists already
+    duplicateItem, // an item for the account exists already
     itemNotFound,
-    unavailable,    // the secret store could not be reached or refused the call
+    unavailable, // the secret store could not be reached or refused the call
 };
 
 // A store of secrets, one per account name. The library reaches the system's
@@ -54,7 +54,7 @@ private:
 
     const std::string schemaName_;
     const std::chrono::milliseconds timeout_;
-    std::mutex addMutex_;  // makes look-up-then-store one step within the process
+    std::mutex addMutex_; // makes look-up-then-store one step within the process
     mutable std::mutex errorMutex_;
     std::string lastError_;
 };

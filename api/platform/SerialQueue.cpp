@@ -10,7 +10,7 @@ namespace quantelo {
 namespace {
 // The core of the serial queue whose item the calling thread is running.
 thread_local const void* currentCore = nullptr;
-}
+} // namespace
 
 SerialQueue::SerialQueue(std::string label) : core_(std::make_shared<Core>()) {
     core_->label = std::move(label);

@@ -17,7 +17,8 @@ public:
         return *instance;
     }
 
-    void add(TimerSource::Clock::time_point deadline, std::weak_ptr<TimerSource> source, std::uint64_t arming) {
+    void add(TimerSource::Clock::time_point deadline, std::weak_ptr<TimerSource> source,
+             std::uint64_t arming) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             entries_.emplace(deadline, Entry{std::move(source), arming});

@@ -13,9 +13,9 @@ std::string homeFolder();
 // The base folders of the XDG layout. Each takes its environment variable when
 // that holds an absolute path (relative values are ignored, as the layout
 // requires) and falls back on the usual folder under the home folder.
-std::string configHome();  // $XDG_CONFIG_HOME or ~/.config
-std::string dataHome();    // $XDG_DATA_HOME or ~/.local/share
-std::string cacheHome();   // $XDG_CACHE_HOME or ~/.cache
+std::string configHome(); // $XDG_CONFIG_HOME or ~/.config
+std::string dataHome();   // $XDG_DATA_HOME or ~/.local/share
+std::string cacheHome();  // $XDG_CACHE_HOME or ~/.cache
 
 // The user's documents folder: $XDG_DOCUMENTS_DIR or ~/Documents.
 std::string documentsFolder();

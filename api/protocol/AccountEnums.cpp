@@ -54,10 +54,8 @@ constexpr EnumCase<StopTradingReason> kStopTradingReasonCases[] = {
 };
 
 constexpr EnumCase<AccountVisibilityFlag> kAccountVisibilityFlagCases[] = {
-    {AccountVisibilityFlag::none, "none"},
-    {AccountVisibilityFlag::own, "own"},
-    {AccountVisibilityFlag::group, "group"},
-    {AccountVisibilityFlag::link, "link"},
+    {AccountVisibilityFlag::none, "none"},   {AccountVisibilityFlag::own, "own"},
+    {AccountVisibilityFlag::group, "group"}, {AccountVisibilityFlag::link, "link"},
     {AccountVisibilityFlag::MAM, "MAM"},
 };
 
@@ -114,9 +112,11 @@ constexpr EnumCase<AccountOperationType> kAccountOperationTypeCases[] = {
     {AccountOperationType::ACC_OP_MAM_MANAGEMENT_FEE, "ACC_OP_MAM_MANAGEMENT_FEE"},
     {AccountOperationType::ACC_INTEREST_ON_CASH, "ACC_INTEREST_ON_CASH"},
     {AccountOperationType::ACC_INTEREST_ON_MARGIN_AVAILABLE, "ACC_INTEREST_ON_MARGIN_AVAILABLE"},
-    {AccountOperationType::ACC_INTEREST_ON_MARGIN_AVAILABLE_AND_UNSETTLED_CASH, "ACC_INTEREST_ON_MARGIN_AVAILABLE_AND_UNSETTLED_CASH"},
+    {AccountOperationType::ACC_INTEREST_ON_MARGIN_AVAILABLE_AND_UNSETTLED_CASH,
+     "ACC_INTEREST_ON_MARGIN_AVAILABLE_AND_UNSETTLED_CASH"},
     {AccountOperationType::ACC_INTEREST_ON_AVAILABLE_FUNDS, "ACC_INTEREST_ON_AVAILABLE_FUNDS"},
-    {AccountOperationType::ACC_INTEREST_ON_AVAILABLE_FUNDS_AND_UNSETTLED_CASH, "ACC_INTEREST_ON_AVAILABLE_FUNDS_AND_UNSETTLED_CASH"},
+    {AccountOperationType::ACC_INTEREST_ON_AVAILABLE_FUNDS_AND_UNSETTLED_CASH,
+     "ACC_INTEREST_ON_AVAILABLE_FUNDS_AND_UNSETTLED_CASH"},
     {AccountOperationType::ACC_OPEN_OPTION_PREMIUM, "ACC_OPEN_OPTION_PREMIUM"},
     {AccountOperationType::ACC_CLOSE_OPTION_PREMIUM, "ACC_CLOSE_OPTION_PREMIUM"},
     {AccountOperationType::ACC_OP_TRANSFER_FEE, "ACC_OP_TRANSFER_FEE"},
@@ -151,7 +151,8 @@ QUANTELO_DEFINE_PROTOCOL_ENUM(AccountState, kAccountStateCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(AccountTradingStatus, kAccountTradingStatusCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(StopTradingReason, kStopTradingReasonCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(AccountVisibilityFlag, kAccountVisibilityFlagCases)
-QUANTELO_DEFINE_TEXT_ENUM(AccountExternalFieldType, kAccountExternalFieldTypeCases, kAccountExternalFieldTypeTexts)
+QUANTELO_DEFINE_TEXT_ENUM(AccountExternalFieldType, kAccountExternalFieldTypeCases,
+                          kAccountExternalFieldTypeTexts)
 QUANTELO_DEFINE_PROTOCOL_ENUM(AccountOperationType, kAccountOperationTypeCases)
 QUANTELO_DEFINE_PLAIN_ENUM(AccountRiskType, kAccountRiskTypeCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(PammStatusMode, kPammStatusModeCases)

@@ -69,12 +69,8 @@ constexpr EnumCase<ComissionType> kComissionTypeCases[] = {
 };
 
 constexpr EnumCase<OperationType> kOperationTypeCases[] = {
-    {OperationType::null, "null"},
-    {OperationType::all, "all"},
-    {OperationType::buy, "buy"},
-    {OperationType::short_, "short"},
-    {OperationType::sell, "sell"},
-    {OperationType::open, "open"},
+    {OperationType::null, "null"},    {OperationType::all, "all"},   {OperationType::buy, "buy"},
+    {OperationType::short_, "short"}, {OperationType::sell, "sell"}, {OperationType::open, "open"},
     {OperationType::close, "close"},
 };
 
@@ -86,12 +82,8 @@ constexpr EnumCase<MarkupFormulaType> kMarkupFormulaTypeCases[] = {
 };
 
 constexpr EnumCase<SpreadMode> kSpreadModeCases[] = {
-    {SpreadMode::null, "null"},
-    {SpreadMode::notFixed, "notFixed"},
-    {SpreadMode::ask, "ask"},
-    {SpreadMode::bid, "bid"},
-    {SpreadMode::bidAsk, "bidAsk"},
-    {SpreadMode::limen, "limen"},
+    {SpreadMode::null, "null"}, {SpreadMode::notFixed, "notFixed"}, {SpreadMode::ask, "ask"},
+    {SpreadMode::bid, "bid"},   {SpreadMode::bidAsk, "bidAsk"},     {SpreadMode::limen, "limen"},
 };
 
 constexpr EnumCase<SpreadMeasure> kSpreadMeasureCases[] = {

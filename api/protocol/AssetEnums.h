@@ -1,6 +1,7 @@
 #pragma once
 
-// The enumerations of the money side of the trading model: assets, commissions, markups, spreads, swaps and margin.
+// The enumerations of the money side of the trading model: assets, commissions, markups, spreads, swaps and
+// margin.
 
 #include "protocol/EnumForm.h"
 

@@ -21,20 +21,20 @@ public:
 };
 
 template <IntegerProtocolEnum E>
-void encodeRawValue(nlohmann::json& out, E value)
-{
+void encodeRawValue(nlohmann::json& out, E value) {
     out = static_cast<std::int64_t>(rawValue(value));
 }
 
 template <IntegerProtocolEnum E>
-E decodeRawValue(const nlohmann::json& in, std::string_view typeName)
-{
+E decodeRawValue(const nlohmann::json& in, std::string_view typeName) {
     std::optional<E> value;
     if (in.is_number_integer()) {
-        value = in.is_number_unsigned() ? fromRaw<E>(in.get<std::uint64_t>()) : fromRaw<E>(in.get<std::int64_t>());
+        value = in.is_number_unsigned() ? fromRaw<E>(in.get<std::uint64_t>())
+                                        : fromRaw<E>(in.get<std::int64_t>());
     }
     if (!value)
-        throw DataCorruptedError("Cannot initialize " + std::string(typeName) + " from invalid raw value " + in.dump());
+        throw DataCorruptedError("Cannot initialize " + std::string(typeName) + " from invalid raw value " +
+                                 in.dump());
     return *value;
 }
 

@@ -59,8 +59,7 @@ concept TextProtocolEnum = ProtocolEnum<E> && EnumTraits<E>::rawKind == EnumRawK
 // integer width: a value outside the raw type's range is no case either, so a
 // wide field never wraps onto a case.
 template <IntegerProtocolEnum E, std::integral I>
-std::optional<E> fromRaw(I raw) noexcept
-{
+std::optional<E> fromRaw(I raw) noexcept {
     if (!std::in_range<std::int64_t>(raw))
         return std::nullopt;
     return EnumTraits<E>::fromRaw(static_cast<std::int64_t>(raw));
@@ -69,42 +68,35 @@ std::optional<E> fromRaw(I raw) noexcept
 // Text enumerations: the first case whose raw text equals `raw` without regard
 // to letter case; the empty text and any other text give no value.
 template <TextProtocolEnum E>
-std::optional<E> fromRaw(std::string_view raw) noexcept
-{
+std::optional<E> fromRaw(std::string_view raw) noexcept {
     return EnumTraits<E>::fromRaw(raw);
 }
 
 template <IntegerProtocolEnum E>
-constexpr std::underlying_type_t<E> rawValue(E value) noexcept
-{
+constexpr std::underlying_type_t<E> rawValue(E value) noexcept {
     return static_cast<std::underlying_type_t<E>>(value);
 }
 
 template <TextProtocolEnum E>
-std::string_view rawValue(E value) noexcept
-{
+std::string_view rawValue(E value) noexcept {
     return EnumTraits<E>::rawText(value);
 }
 
 // The cases with their names, in declaration order.
 template <ProtocolEnum E>
-std::span<const EnumCase<E>> enumCases() noexcept
-{
+std::span<const EnumCase<E>> enumCases() noexcept {
     return EnumTraits<E>::cases();
 }
 
 // The case name ("limit" for OrderType::limit); empty for a value that is no case.
 template <ProtocolEnum E>
-std::string_view caseName(E value) noexcept
-{
+std::string_view caseName(E value) noexcept {
     return EnumTraits<E>::name(value);
 }
 
 // Every case in declaration order, for the enumerations that offer the list.
 template <ProtocolEnum E>
-    requires(EnumTraits<E>::hasAllCases)
-std::vector<E> allCases()
-{
+requires(EnumTraits<E>::hasAllCases) std::vector<E> allCases() {
     std::vector<E> out;
     const auto cases = EnumTraits<E>::cases();
     out.reserve(cases.size());
@@ -115,10 +107,10 @@ std::vector<E> allCases()
 
 } // namespace quantelo
 
-#define QUANTELO_ENUM_TRAITS_COMMON_(E, KIND, ALL)                                  \
-    static constexpr ::quantelo::EnumRawKind rawKind = ::quantelo::EnumRawKind::KIND; \
-    static constexpr bool hasAllCases = ALL;                                          \
-    static std::span<const ::quantelo::EnumCase<E>> cases() noexcept;                 \
+#define QUANTELO_ENUM_TRAITS_COMMON_(E, KIND, ALL)                                                           \
+    static constexpr ::quantelo::EnumRawKind rawKind = ::quantelo::EnumRawKind::KIND;                        \
+    static constexpr bool hasAllCases = ALL;                                                                 \
+    static std::span<const ::quantelo::EnumCase<E>> cases() noexcept;                                        \
     static std::string_view name(E value) noexcept;
 
 // An enumeration with an integer raw value (the enum class's underlying value).
@@ -127,25 +119,25 @@ std::vector<E> allCases()
 // The same, for an enumeration that also offers allCases.
 #define QUANTELO_PROTOCOL_ENUM_ALL_CASES(E) QUANTELO_PROTOCOL_ENUM_IMPL_(E, true)
 
-#define QUANTELO_PROTOCOL_ENUM_IMPL_(E, ALL)                                    \
-    template <>                                                                  \
-    struct EnumTraits<E> {                                                       \
-        QUANTELO_ENUM_TRAITS_COMMON_(E, integer, ALL)                            \
-        static std::optional<E> fromRaw(std::int64_t raw) noexcept;               \
+#define QUANTELO_PROTOCOL_ENUM_IMPL_(E, ALL)                                                                 \
+    template <>                                                                                              \
+    struct EnumTraits<E> {                                                                                   \
+        QUANTELO_ENUM_TRAITS_COMMON_(E, integer, ALL)                                                        \
+        static std::optional<E> fromRaw(std::int64_t raw) noexcept;                                          \
     };
 
 // An enumeration whose raw value is a fixed text per case.
-#define QUANTELO_TEXT_ENUM(E, ALL)                                    \
-    template <>                                                        \
-    struct EnumTraits<E> {                                             \
-        QUANTELO_ENUM_TRAITS_COMMON_(E, text, ALL)                     \
-        static std::optional<E> fromRaw(std::string_view raw) noexcept; \
-        static std::string_view rawText(E value) noexcept;             \
+#define QUANTELO_TEXT_ENUM(E, ALL)                                                                           \
+    template <>                                                                                              \
+    struct EnumTraits<E> {                                                                                   \
+        QUANTELO_ENUM_TRAITS_COMMON_(E, text, ALL)                                                           \
+        static std::optional<E> fromRaw(std::string_view raw) noexcept;                                      \
+        static std::string_view rawText(E value) noexcept;                                                   \
     };
 
 // An enumeration without raw value: equality, hashing and case names only.
-#define QUANTELO_PLAIN_ENUM(E, ALL)               \
-    template <>                                    \
-    struct EnumTraits<E> {                         \
-        QUANTELO_ENUM_TRAITS_COMMON_(E, none, ALL) \
+#define QUANTELO_PLAIN_ENUM(E, ALL)                                                                          \
+    template <>                                                                                              \
+    struct EnumTraits<E> {                                                                                   \
+        QUANTELO_ENUM_TRAITS_COMMON_(E, none, ALL)                                                           \
     };

@@ -1,29 +1,24 @@
 #include "protocol/EnumTable.h"
 
-#include <unicode/unistr.h>
 #include <unicode/stringoptions.h>
+#include <unicode/unistr.h>
 
 namespace quantelo::enum_table {
 
 namespace {
 
-bool isAscii(std::string_view s) noexcept
-{
+bool isAscii(std::string_view s) noexcept {
     for (unsigned char c : s)
         if (c >= 0x80)
             return false;
     return true;
 }
 
-char asciiLower(char c) noexcept
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char asciiLower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 } // namespace
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) noexcept
-{
+bool equalsIgnoringCase(std::string_view a, std::string_view b) noexcept {
     if (a.size() > 0x7fffffff || b.size() > 0x7fffffff)
         return false;
     if (isAscii(a) && isAscii(b)) {

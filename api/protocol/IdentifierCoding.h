@@ -18,8 +18,8 @@ namespace quantelo::coding {
 
 inline const nlohmann::json& requireObject(const nlohmann::json& json, const char* type) {
     if (!json.is_object()) {
-        throw nlohmann::json::type_error::create(302, std::string(type) + " must be an object, but is " +
-                                                          json.type_name(), &json);
+        throw nlohmann::json::type_error::create(
+            302, std::string(type) + " must be an object, but is " + json.type_name(), &json);
     }
     return json;
 }
@@ -54,7 +54,8 @@ Int integerValue(const nlohmann::json& value, const char* key) {
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();
         if (v > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
-            throw nlohmann::json::out_of_range::create(406, std::string("'") + key + "' is out of range", &value);
+            throw nlohmann::json::out_of_range::create(406, std::string("'") + key + "' is out of range",
+                                                       &value);
         }
         return static_cast<Int>(v);
     }

@@ -2,7 +2,7 @@
 
 #include "protocol/EnumTable.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "session/Session.h"
 
 #include <array>
@@ -12,24 +12,15 @@ namespace quantelo {
 namespace {
 
 constexpr EnumCase<KXInstrumentType> kKXInstrumentTypeCases[] = {
-    {KXInstrumentType::general, "general"},
-    {KXInstrumentType::forex, "forex"},
-    {KXInstrumentType::equities, "equities"},
-    {KXInstrumentType::futures, "futures"},
-    {KXInstrumentType::options, "options"},
-    {KXInstrumentType::cfdEquities, "cfdEquities"},
-    {KXInstrumentType::forward, "forward"},
-    {KXInstrumentType::cfdFutures, "cfdFutures"},
-    {KXInstrumentType::indices, "indices"},
-    {KXInstrumentType::portfolio, "portfolio"},
-    {KXInstrumentType::crypto, "crypto"},
-    {KXInstrumentType::spteadbet, "spteadbet"},
-    {KXInstrumentType::bond, "bond"},
-    {KXInstrumentType::exchangeTradedFund, "exchangeTradedFund"},
-    {KXInstrumentType::tBill, "tBill"},
-    {KXInstrumentType::spot, "spot"},
-    {KXInstrumentType::corporate, "corporate"},
-    {KXInstrumentType::unknown, "unknown"},
+    {KXInstrumentType::general, "general"},     {KXInstrumentType::forex, "forex"},
+    {KXInstrumentType::equities, "equities"},   {KXInstrumentType::futures, "futures"},
+    {KXInstrumentType::options, "options"},     {KXInstrumentType::cfdEquities, "cfdEquities"},
+    {KXInstrumentType::forward, "forward"},     {KXInstrumentType::cfdFutures, "cfdFutures"},
+    {KXInstrumentType::indices, "indices"},     {KXInstrumentType::portfolio, "portfolio"},
+    {KXInstrumentType::crypto, "crypto"},       {KXInstrumentType::spteadbet, "spteadbet"},
+    {KXInstrumentType::bond, "bond"},           {KXInstrumentType::exchangeTradedFund, "exchangeTradedFund"},
+    {KXInstrumentType::tBill, "tBill"},         {KXInstrumentType::spot, "spot"},
+    {KXInstrumentType::corporate, "corporate"}, {KXInstrumentType::unknown, "unknown"},
 };
 
 constexpr EnumCase<CouponCycle> kCouponCycleCases[] = {
@@ -40,11 +31,8 @@ constexpr EnumCase<CouponCycle> kCouponCycleCases[] = {
 };
 
 constexpr EnumCase<QuoteBarType> kQuoteBarTypeCases[] = {
-    {QuoteBarType::null, "null"},
-    {QuoteBarType::bid, "bid"},
-    {QuoteBarType::trade, "trade"},
-    {QuoteBarType::ask, "ask"},
-    {QuoteBarType::askBid, "askBid"},
+    {QuoteBarType::null, "null"}, {QuoteBarType::bid, "bid"},       {QuoteBarType::trade, "trade"},
+    {QuoteBarType::ask, "ask"},   {QuoteBarType::askBid, "askBid"},
 };
 
 constexpr EnumCase<InstrumentQuotingType> kInstrumentQuotingTypeCases[] = {
@@ -104,7 +92,8 @@ constexpr EnumCase<InstrumentMarginType> kInstrumentMarginTypeCases[] = {
     {InstrumentMarginType::tieredPriceBasedCustomCoef, "tieredPriceBasedCustomCoef"},
     {InstrumentMarginType::priceBasedMultipleCoef, "priceBasedMultipleCoef"},
     {InstrumentMarginType::fixedCustomCCYValue, "fixedCustomCCYValue"},
-    {InstrumentMarginType::tieredPriceBasedCustomCoefWithRangeInQty, "tieredPriceBasedCustomCoefWithRangeInQty"},
+    {InstrumentMarginType::tieredPriceBasedCustomCoefWithRangeInQty,
+     "tieredPriceBasedCustomCoefWithRangeInQty"},
 };
 
 constexpr EnumCase<SettlementSystem> kSettlementSystemCases[] = {
@@ -134,24 +123,15 @@ constexpr EnumCase<ExpirationTemplate> kExpirationTemplateCases[] = {
 
 // Keys by raw value (0 to 17).
 constexpr std::array<std::string_view, 18> kInstrumentTypeKeys = {
-    "general.instrumentType_general",
-    "general.instrumentType_forex",
-    "general.instrumentType_equities",
-    "general.instrumentType_futures",
-    "general.instrumentType_options",
-    "general.instrumentType_cfd",
-    "general.instrumentType_forward",
-    "general.instrumentType_cfd",
-    "general.instrumentType_indices",
-    "general.instrumentType_portfolio",
-    "general.instrumentType_crypto",
-    "general.instrumentType_spreadbet",
-    "general.instrumentType_bond",
-    "general.instrumentType_etf",
-    "general.instrumentType_tBill",
-    "general.instrumentType_spot",
-    "general.instrumentType_corporate",
-    "",
+    "general.instrumentType_general",   "general.instrumentType_forex",
+    "general.instrumentType_equities",  "general.instrumentType_futures",
+    "general.instrumentType_options",   "general.instrumentType_cfd",
+    "general.instrumentType_forward",   "general.instrumentType_cfd",
+    "general.instrumentType_indices",   "general.instrumentType_portfolio",
+    "general.instrumentType_crypto",    "general.instrumentType_spreadbet",
+    "general.instrumentType_bond",      "general.instrumentType_etf",
+    "general.instrumentType_tBill",     "general.instrumentType_spot",
+    "general.instrumentType_corporate", "",
 };
 
 struct TypeName {
@@ -160,29 +140,18 @@ struct TypeName {
 };
 
 constexpr TypeName kInstrumentTypeNames[] = {
-    {"General", KXInstrumentType::general},
-    {"Forex", KXInstrumentType::forex},
-    {"Equities", KXInstrumentType::equities},
-    {"Futures", KXInstrumentType::futures},
-    {"Options", KXInstrumentType::options},
-    {"Equities CFD", KXInstrumentType::cfdEquities},
-    {"Forward", KXInstrumentType::forward},
-    {"Futures CFD", KXInstrumentType::cfdFutures},
-    {"Indices", KXInstrumentType::indices},
-    {"Portfolio", KXInstrumentType::portfolio},
-    {"Crypto ccy", KXInstrumentType::crypto},
-    {"Spteadbet", KXInstrumentType::spteadbet},
-    {"Bonds", KXInstrumentType::bond},
-    {"ETF", KXInstrumentType::exchangeTradedFund},
-    {"T-Bills", KXInstrumentType::tBill},
-    {"Spot", KXInstrumentType::spot},
+    {"General", KXInstrumentType::general},     {"Forex", KXInstrumentType::forex},
+    {"Equities", KXInstrumentType::equities},   {"Futures", KXInstrumentType::futures},
+    {"Options", KXInstrumentType::options},     {"Equities CFD", KXInstrumentType::cfdEquities},
+    {"Forward", KXInstrumentType::forward},     {"Futures CFD", KXInstrumentType::cfdFutures},
+    {"Indices", KXInstrumentType::indices},     {"Portfolio", KXInstrumentType::portfolio},
+    {"Crypto ccy", KXInstrumentType::crypto},   {"Spteadbet", KXInstrumentType::spteadbet},
+    {"Bonds", KXInstrumentType::bond},          {"ETF", KXInstrumentType::exchangeTradedFund},
+    {"T-Bills", KXInstrumentType::tBill},       {"Spot", KXInstrumentType::spot},
     {"Corporate", KXInstrumentType::corporate},
 };
 
-std::string localizedOrEmpty(std::string_view key)
-{
-    return key.empty() ? std::string() : localized(key);
-}
+std::string localizedOrEmpty(std::string_view key) { return key.empty() ? std::string() : localized(key); }
 
 } // namespace
 
@@ -200,8 +169,7 @@ QUANTELO_DEFINE_PROTOCOL_ENUM(DeliveryStatus, kDeliveryStatusCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(DeliveryMethod, kDeliveryMethodCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(ExpirationTemplate, kExpirationTemplateCases)
 
-std::string_view localizationKey(KXInstrumentType type)
-{
+std::string_view localizationKey(KXInstrumentType type) {
     if (type == KXInstrumentType::spot && SessionShared().settings()->futuresInsteadOfSpot())
         return localizationKey(KXInstrumentType::futures);
     const auto raw = rawValue(type);
@@ -210,13 +178,9 @@ std::string_view localizationKey(KXInstrumentType type)
     return kInstrumentTypeKeys[static_cast<std::size_t>(raw)];
 }
 
-std::string localizedName(KXInstrumentType type)
-{
-    return localizedOrEmpty(localizationKey(type));
-}
+std::string localizedName(KXInstrumentType type) { return localizedOrEmpty(localizationKey(type)); }
 
-std::string_view detailedLocalizationKey(KXInstrumentType type)
-{
+std::string_view detailedLocalizationKey(KXInstrumentType type) {
     switch (type) {
     case KXInstrumentType::cfdEquities: return "general.instrumentType_equities_cfd";
     case KXInstrumentType::cfdFutures: return "general.instrumentType_futures_cfd";
@@ -224,13 +188,11 @@ std::string_view detailedLocalizationKey(KXInstrumentType type)
     }
 }
 
-std::string detailedLocalizedName(KXInstrumentType type)
-{
+std::string detailedLocalizedName(KXInstrumentType type) {
     return localizedOrEmpty(detailedLocalizationKey(type));
 }
 
-KXInstrumentType fromTypeName(std::string_view typeName)
-{
+KXInstrumentType fromTypeName(std::string_view typeName) {
     for (const auto& entry : kInstrumentTypeNames)
         if (entry.text == typeName)
             return entry.type;

@@ -1,6 +1,6 @@
 #include "protocol/InstrumentExternalFieldEnums.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "protocol/EnumTable.h"
 
 #include <charconv>
@@ -135,7 +135,8 @@ constexpr EnumCase<EShortTermASMFlag> kEShortTermASMFlagCases[] = {
 
 } // namespace
 
-QUANTELO_DEFINE_TEXT_ENUM(InstrumentExternalFieldType, kInstrumentExternalFieldTypeCases, kInstrumentExternalFieldTypeTexts)
+QUANTELO_DEFINE_TEXT_ENUM(InstrumentExternalFieldType, kInstrumentExternalFieldTypeCases,
+                          kInstrumentExternalFieldTypeTexts)
 QUANTELO_DEFINE_PROTOCOL_ENUM(EGSMFlag, kEGSMFlagCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(EESMFlag, kEESMFlagCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(ELongTermASMFlag, kELongTermASMFlagCases)
@@ -150,8 +151,7 @@ std::string localizedText(EESMFlag flag) { return localized(localizationKey(flag
 std::string localizedText(ELongTermASMFlag flag) { return localized(localizationKey(flag)); }
 std::string localizedText(EShortTermASMFlag flag) { return localized(localizationKey(flag)); }
 
-std::optional<std::int64_t> parseFlagNumber(std::string_view text)
-{
+std::optional<std::int64_t> parseFlagNumber(std::string_view text) {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     if (text.empty())
@@ -164,8 +164,7 @@ std::optional<std::int64_t> parseFlagNumber(std::string_view text)
     return value;
 }
 
-std::optional<std::string> externalFieldText(const ExtendedFields& fields, InstrumentExternalFieldType type)
-{
+std::optional<std::string> externalFieldText(const ExtendedFields& fields, InstrumentExternalFieldType type) {
     for (const auto& [name, value] : fields)
         if (fromRaw<InstrumentExternalFieldType>(name) == type)
             return value;
@@ -175,8 +174,7 @@ std::optional<std::string> externalFieldText(const ExtendedFields& fields, Instr
 namespace {
 
 template <class Flag>
-std::optional<Flag> readFlag(const ExtendedFields& fields, InstrumentExternalFieldType type)
-{
+std::optional<Flag> readFlag(const ExtendedFields& fields, InstrumentExternalFieldType type) {
     const auto text = externalFieldText(fields, type);
     if (!text)
         return std::nullopt;
@@ -188,20 +186,16 @@ std::optional<Flag> readFlag(const ExtendedFields& fields, InstrumentExternalFie
 
 } // namespace
 
-std::optional<EGSMFlag> gsmFlag(const ExtendedFields& fields)
-{
+std::optional<EGSMFlag> gsmFlag(const ExtendedFields& fields) {
     return readFlag<EGSMFlag>(fields, InstrumentExternalFieldType::gsmFlag);
 }
-std::optional<EESMFlag> esmFlag(const ExtendedFields& fields)
-{
+std::optional<EESMFlag> esmFlag(const ExtendedFields& fields) {
     return readFlag<EESMFlag>(fields, InstrumentExternalFieldType::esmFlag);
 }
-std::optional<ELongTermASMFlag> longTermASMFlag(const ExtendedFields& fields)
-{
+std::optional<ELongTermASMFlag> longTermASMFlag(const ExtendedFields& fields) {
     return readFlag<ELongTermASMFlag>(fields, InstrumentExternalFieldType::longTermASMFlag);
 }
-std::optional<EShortTermASMFlag> shortTermASMFlag(const ExtendedFields& fields)
-{
+std::optional<EShortTermASMFlag> shortTermASMFlag(const ExtendedFields& fields) {
     return readFlag<EShortTermASMFlag>(fields, InstrumentExternalFieldType::shortTermASMFlag);
 }
 

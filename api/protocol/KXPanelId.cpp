@@ -2,7 +2,7 @@
 
 #include "protocol/EnumTable.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 
 namespace quantelo {
 
@@ -90,8 +90,7 @@ constexpr EnumCase<KXPanelId> kKXPanelIdCases[] = {
 
 QUANTELO_DEFINE_PROTOCOL_ENUM(KXPanelId, kKXPanelIdCases)
 
-std::string localizationKey(KXPanelId panel)
-{
+std::string localizationKey(KXPanelId panel) {
     switch (panel) {
     case KXPanelId::backOffice: return "panelID.Other";
     case KXPanelId::desktop_Chart_OE: return "panelID.desktop.ChartOE";
@@ -107,14 +106,8 @@ std::string localizationKey(KXPanelId panel)
     return "panelID." + std::string(name);
 }
 
-std::string localizedName(KXPanelId panel)
-{
-    return localized(localizationKey(panel));
-}
+std::string localizedName(KXPanelId panel) { return localized(localizationKey(panel)); }
 
-std::string description(KXPanelId panel)
-{
-    return localizedName(panel);
-}
+std::string description(KXPanelId panel) { return localizedName(panel); }
 
 } // namespace quantelo

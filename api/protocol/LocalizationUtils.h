@@ -9,7 +9,7 @@
 // Texts that come from the server are never used as a format: localized formats
 // are filled through fillLocalizedFormat (protocol/LocalizationUtilsFormat.h).
 
-#include "foundation/LibraryEnums.h"
+#include "foundation/locale/LibraryEnums.h"
 #include "protocol/AccountEnums.h"
 #include "protocol/AssetEnums.h"
 #include "protocol/InstrumentEnums.h"
@@ -45,7 +45,8 @@ public:
     static std::string productTypeText(std::int64_t productTypeRaw, KXInstrumentType instrumentType);
     static std::string symbolProductTypeKey(ProductType type, const SymbolInfo* symbol);
     static std::string symbolProductTypeText(ProductType type, const SymbolInfo* symbol);
-    static std::vector<std::string> productTypeKeys(const std::vector<ProductType>& types, const SymbolInfo* symbol);
+    static std::vector<std::string> productTypeKeys(const std::vector<ProductType>& types,
+                                                    const SymbolInfo* symbol);
     static std::string offsetTypeKey(OffsetType type);
     static std::string offsetTypeText(OffsetType type);
     static std::string couponCycleText(CouponCycle cycle);
@@ -73,9 +74,10 @@ public:
     static std::string shortOrderTypeText(OrderType type, bool isSLTP, bool stopPart);
     // The key and its text. `protectedID` is the order or position a protective
     // order belongs to, -1 for none.
-    static std::pair<std::string, std::string> orderTypeKey(OrderType type, bool isSLTP, std::int64_t protectedID,
-                                                            bool asStopLimit);
-    static std::string plainOrderTypeKey(OrderType type, bool isSLTP, std::int64_t protectedID, bool asStopLimit);
+    static std::pair<std::string, std::string> orderTypeKey(OrderType type, bool isSLTP,
+                                                            std::int64_t protectedID, bool asStopLimit);
+    static std::string plainOrderTypeKey(OrderType type, bool isSLTP, std::int64_t protectedID,
+                                         bool asStopLimit);
     static std::string orderTypeText(OrderType type, bool isSLTP, std::int64_t protectedID, bool asStopLimit);
     static std::optional<std::string> orderOverviewText(const Order& order, OrderType type);
     static std::string orderStatusText(OrderStatus status);

@@ -1,7 +1,7 @@
 #include "protocol/LocalizationUtils.h"
 
 #include "accounts/Account.h"
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 
 #include <array>
 
@@ -11,8 +11,7 @@ namespace {
 
 // Keys of the account operation types by code, 1 to 106; null where a code has
 // no key of its own.
-constexpr std::array<const char*, 107> makeAccountOperationKeys()
-{
+constexpr std::array<const char*, 107> makeAccountOperationKeys() {
     std::array<const char*, 107> k{};
     k[1] = "event_acc_op_trading";
     k[2] = "event_acc_op_deposit";
@@ -74,8 +73,7 @@ constexpr auto kAccountOperationKeys = makeAccountOperationKeys();
 
 } // namespace
 
-std::string LocalizationUtils::accountTypeText(AccountType type)
-{
+std::string LocalizationUtils::accountTypeText(AccountType type) {
     switch (type) {
     case AccountType::singleCCY: return localized("enum.AccountType.SingleCCY");
     case AccountType::multiAsset: return localized("enum.AccountType.MultiAsset");
@@ -85,8 +83,7 @@ std::string LocalizationUtils::accountTypeText(AccountType type)
     return {};
 }
 
-std::string LocalizationUtils::assetTypeText(KXAssetType type)
-{
+std::string LocalizationUtils::assetTypeText(KXAssetType type) {
     switch (type) {
     case KXAssetType::currency: return localized("enum.AssetType.CURRENCY");
     case KXAssetType::shares: return localized("enum.AssetType.SHARES");
@@ -96,8 +93,7 @@ std::string LocalizationUtils::assetTypeText(KXAssetType type)
     }
 }
 
-std::string LocalizationUtils::accountModeText(AccountMode mode)
-{
+std::string LocalizationUtils::accountModeText(AccountMode mode) {
     switch (mode) {
     case AccountMode::demo: return localized("panel.accounts.accountDetails.DemoOrLive.Demo");
     case AccountMode::live: return localized("panel.accounts.accountDetails.DemoOrLive.Live");
@@ -106,19 +102,19 @@ std::string LocalizationUtils::accountModeText(AccountMode mode)
     }
 }
 
-std::string LocalizationUtils::eventTypeText(EventType type)
-{
+std::string LocalizationUtils::eventTypeText(EventType type) {
     return localized(type == EventType::system ? "panel.EventLog.eventType.system"
                                                : "panel.EventLog.eventType.trading");
 }
 
-std::string LocalizationUtils::stopTradingReasonText(StopTradingReason reason)
-{
+std::string LocalizationUtils::stopTradingReasonText(StopTradingReason reason) {
     switch (reason) {
     case StopTradingReason::maxDailyLossLimit: return localized("event_message_daily_loss_limit_reached");
     case StopTradingReason::weeklyLossLimit: return localized("event_message_weekly_loss_limit_reached");
-    case StopTradingReason::trailingDrawdownLimit: return localized("event_message_max_trailing_drawdown_reached");
-    case StopTradingReason::maxUnrealizedLoss: return localized("event_message_unrealized_loss_limit_was_reached");
+    case StopTradingReason::trailingDrawdownLimit:
+        return localized("event_message_max_trailing_drawdown_reached");
+    case StopTradingReason::maxUnrealizedLoss:
+        return localized("event_message_unrealized_loss_limit_was_reached");
     case StopTradingReason::maxDailyProfit: return localized("event_message_daily_profit_reached");
     case StopTradingReason::maxDrawdownLimit: return localized("event_message_max_drawdown_limit_reached");
     case StopTradingReason::maxPerDay: return localized("event_message_max_number_or_orders_was_reached");
@@ -128,8 +124,7 @@ std::string LocalizationUtils::stopTradingReasonText(StopTradingReason reason)
     }
 }
 
-std::string LocalizationUtils::riskTradingStatusText(const Account& account)
-{
+std::string LocalizationUtils::riskTradingStatusText(const Account& account) {
     if (account.stopTradingReason != StopTradingReason::none) {
         const std::string reason = stopTradingReasonText(account.stopTradingReason);
         const std::string autoClosed =
@@ -155,8 +150,7 @@ std::string LocalizationUtils::riskTradingStatusText(const Account& account)
     }
 }
 
-std::string LocalizationUtils::accountOperationText(std::int64_t code)
-{
+std::string LocalizationUtils::accountOperationText(std::int64_t code) {
     if (code >= 1 && code < static_cast<std::int64_t>(kAccountOperationKeys.size()) &&
         kAccountOperationKeys[static_cast<std::size_t>(code)] != nullptr)
         return localized(kAccountOperationKeys[static_cast<std::size_t>(code)]);

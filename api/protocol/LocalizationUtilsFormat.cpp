@@ -1,6 +1,6 @@
 #include "protocol/LocalizationUtilsFormat.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 
 #include <cstddef>
 #include <optional>
@@ -16,8 +16,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
-std::string fillLocalizedFormat(std::string_view format, std::initializer_list<std::string_view> arguments)
-{
+std::string fillLocalizedFormat(std::string_view format, std::initializer_list<std::string_view> arguments) {
     const std::string_view* const args = arguments.begin();
     std::string out;
     out.reserve(format.size() + 16);
@@ -60,7 +59,8 @@ std::string fillLocalizedFormat(std::string_view format, std::initializer_list<s
                 ++j;
         }
         // Length modifiers.
-        while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'q' || format[j] == 'z'))
+        while (j < format.size() &&
+               (format[j] == 'l' || format[j] == 'h' || format[j] == 'q' || format[j] == 'z'))
             ++j;
         if (j < format.size() && kConversions.find(format[j]) != std::string_view::npos) {
             const std::size_t index = position ? *position : next++;
@@ -76,8 +76,7 @@ std::string fillLocalizedFormat(std::string_view format, std::initializer_list<s
     return out;
 }
 
-std::string localizedFormat(std::string_view key, std::initializer_list<std::string_view> arguments)
-{
+std::string localizedFormat(std::string_view key, std::initializer_list<std::string_view> arguments) {
     return fillLocalizedFormat(localized(key), arguments);
 }
 

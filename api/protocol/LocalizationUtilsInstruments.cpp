@@ -1,8 +1,8 @@
 #include "protocol/LocalizationUtils.h"
 
-#include "foundation/FormatType.h"
-#include "foundation/LanguageSwitch.h"
-#include "foundation/NumberFormatting.h"
+#include "foundation/dates/FormatType.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/LocalizationUtilsFormat.h"
 
@@ -12,33 +12,26 @@ namespace quantelo {
 
 namespace {
 
-std::string text(std::string_view key)
-{
-    return key.empty() ? std::string() : localized(key);
-}
+std::string text(std::string_view key) { return key.empty() ? std::string() : localized(key); }
 
-bool readsCarryForward(KXInstrumentType type)
-{
+bool readsCarryForward(KXInstrumentType type) {
     return type == KXInstrumentType::futures || type == KXInstrumentType::options ||
            type == KXInstrumentType::cfdFutures;
 }
 
-std::optional<KXInstrumentType> instrumentType(const SymbolInfo& symbol)
-{
+std::optional<KXInstrumentType> instrumentType(const SymbolInfo& symbol) {
     if (!symbol.instrument())
         return std::nullopt;
     return symbol.instrument()->type;
 }
 
-bool contains(const std::vector<int>& list, int value)
-{
+bool contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 // The text of a symbol whose route does not trade, or of the modes that stop
 // trading; no value for the other modes.
-std::optional<std::string> closedStatusText(const SymbolInfo& symbol)
-{
+std::optional<std::string> closedStatusText(const SymbolInfo& symbol) {
     if (!symbol.route().allowsTrading())
         return localized("symbolInfo.Closed") + " " + localized("symbolInfo.IndicativeSymbol");
     switch (symbol.tradingMode()) {
@@ -51,8 +44,7 @@ std::optional<std::string> closedStatusText(const SymbolInfo& symbol)
 
 } // namespace
 
-std::string LocalizationUtils::productTypeKey(std::int64_t productTypeRaw, KXInstrumentType instrumentType)
-{
+std::string LocalizationUtils::productTypeKey(std::int64_t productTypeRaw, KXInstrumentType instrumentType) {
     switch (productTypeRaw) {
     case 0: return "symbolInfo.ProductType.general";
     case 1: return "symbolInfo.ProductType.intraday";
@@ -66,13 +58,11 @@ std::string LocalizationUtils::productTypeKey(std::int64_t productTypeRaw, KXIns
     }
 }
 
-std::string LocalizationUtils::productTypeText(std::int64_t productTypeRaw, KXInstrumentType instrumentType)
-{
+std::string LocalizationUtils::productTypeText(std::int64_t productTypeRaw, KXInstrumentType instrumentType) {
     return text(productTypeKey(productTypeRaw, instrumentType));
 }
 
-std::string LocalizationUtils::symbolProductTypeKey(ProductType type, const SymbolInfo* symbol)
-{
+std::string LocalizationUtils::symbolProductTypeKey(ProductType type, const SymbolInfo* symbol) {
     switch (type) {
     case ProductType::general: return "symbolInfo.ProductType.general";
     case ProductType::intraday: return "symbolInfo.ProductType.intraday";
@@ -85,14 +75,12 @@ std::string LocalizationUtils::symbolProductTypeKey(ProductType type, const Symb
     }
 }
 
-std::string LocalizationUtils::symbolProductTypeText(ProductType type, const SymbolInfo* symbol)
-{
+std::string LocalizationUtils::symbolProductTypeText(ProductType type, const SymbolInfo* symbol) {
     return text(symbolProductTypeKey(type, symbol));
 }
 
 std::vector<std::string> LocalizationUtils::productTypeKeys(const std::vector<ProductType>& types,
-                                                            const SymbolInfo* symbol)
-{
+                                                            const SymbolInfo* symbol) {
     std::vector<std::string> keys;
     keys.reserve(types.size());
     for (const auto type : types)
@@ -100,8 +88,7 @@ std::vector<std::string> LocalizationUtils::productTypeKeys(const std::vector<Pr
     return keys;
 }
 
-std::string LocalizationUtils::offsetTypeKey(OffsetType type)
-{
+std::string LocalizationUtils::offsetTypeKey(OffsetType type) {
     switch (type) {
     case OffsetType::null: return "settings.offsetType_null";
     case OffsetType::ticks: return "settings.offsetType_tick";
@@ -112,8 +99,7 @@ std::string LocalizationUtils::offsetTypeKey(OffsetType type)
 
 std::string LocalizationUtils::offsetTypeText(OffsetType type) { return text(offsetTypeKey(type)); }
 
-std::string LocalizationUtils::couponCycleText(CouponCycle cycle)
-{
+std::string LocalizationUtils::couponCycleText(CouponCycle cycle) {
     switch (cycle) {
     case CouponCycle::cycle1Month: return localized("symbolInfo.bonds.couponCycle.1m");
     case CouponCycle::cycle3Months: return localized("symbolInfo.bonds.couponCycle.3m");
@@ -123,8 +109,7 @@ std::string LocalizationUtils::couponCycleText(CouponCycle cycle)
     return {};
 }
 
-std::string LocalizationUtils::deliveryMethodText(DeliveryMethod method)
-{
+std::string LocalizationUtils::deliveryMethodText(DeliveryMethod method) {
     switch (method) {
     case DeliveryMethod::physically: return localized("symbolInfo.Physically");
     case DeliveryMethod::cash: return localized("symbolInfo.Cash");
@@ -132,8 +117,7 @@ std::string LocalizationUtils::deliveryMethodText(DeliveryMethod method)
     }
 }
 
-std::string LocalizationUtils::deliveryStatusText(const SymbolInfo& symbol)
-{
+std::string LocalizationUtils::deliveryStatusText(const SymbolInfo& symbol) {
     const auto type = instrumentType(symbol);
     if (type == KXInstrumentType::futures || type == KXInstrumentType::cfdFutures) {
         switch (symbol.deliveryStatus()) {
@@ -147,8 +131,7 @@ std::string LocalizationUtils::deliveryStatusText(const SymbolInfo& symbol)
     return localized("noValue");
 }
 
-std::string LocalizationUtils::dayPeriodText(TradeSessionDayPeriodType period)
-{
+std::string LocalizationUtils::dayPeriodText(TradeSessionDayPeriodType period) {
     switch (period) {
     case TradeSessionDayPeriodType::preOpen: return localized("symbolInfo.PREOPEN");
     case TradeSessionDayPeriodType::main: return localized("symbolInfo.MAIN");
@@ -159,24 +142,22 @@ std::string LocalizationUtils::dayPeriodText(TradeSessionDayPeriodType period)
     }
 }
 
-std::string LocalizationUtils::boolText(bool value)
-{
+std::string LocalizationUtils::boolText(bool value) {
     return localized(value ? "general.bool.true" : "general.bool.false");
 }
 
 std::string LocalizationUtils::offsetValueText(double value, bool hideNegative, int offsetMode,
-                                               const PriceFormatter& priceFormatter)
-{
+                                               const PriceFormatter& priceFormatter) {
     if (offsetMode == 0)
         return priceFormatter ? priceFormatter(value, 2, true) : std::string();
     if (offsetMode == 1)
         return NumberFormatting::formatAmount(value, 0, 2, "%", false, std::nullopt, hideNegative);
     const std::string unit = localized("general.trading.pips");
-    return NumberFormatting::formatAmount(value, 0, 2, std::string_view(unit), true, std::nullopt, hideNegative);
+    return NumberFormatting::formatAmount(value, 0, 2, std::string_view(unit), true, std::nullopt,
+                                          hideNegative);
 }
 
-std::string LocalizationUtils::tradingStatusText(const SymbolInfo& symbol)
-{
+std::string LocalizationUtils::tradingStatusText(const SymbolInfo& symbol) {
     if (auto closed = closedStatusText(symbol))
         return *closed;
     if (symbol.tradingMode() == TradeMode::tradingAllowed)
@@ -184,8 +165,7 @@ std::string LocalizationUtils::tradingStatusText(const SymbolInfo& symbol)
     return localized("nothing");
 }
 
-std::string LocalizationUtils::allowedOperationsText(const SymbolInfo& symbol)
-{
+std::string LocalizationUtils::allowedOperationsText(const SymbolInfo& symbol) {
     if (auto closed = closedStatusText(symbol))
         return *closed;
     if (symbol.tradingMode() != TradeMode::tradingAllowed)
@@ -197,8 +177,7 @@ std::string LocalizationUtils::allowedOperationsText(const SymbolInfo& symbol)
     return localized("watchlist.allowedOperations.allow") + " (" + summary + ")";
 }
 
-std::string LocalizationUtils::allowedOperationsSummary(const SymbolInfo& symbol, TradeMode mode)
-{
+std::string LocalizationUtils::allowedOperationsSummary(const SymbolInfo& symbol, TradeMode mode) {
     const auto& period = symbol.currentSessionPeriod();
     if (!period || mode == TradeMode::notAllowed)
         return localized("watchlist.allowedOperations.notAllow");
@@ -224,8 +203,7 @@ std::string LocalizationUtils::allowedOperationsSummary(const SymbolInfo& symbol
     return out;
 }
 
-std::string LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType period, const SymbolInfo* symbol)
-{
+std::string LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType period, const SymbolInfo* symbol) {
     if (period == TradeSessionDayPeriodType::null || !symbol || !symbol->tradingSessionName() ||
         !symbol->tradingDayBaseTime() || !symbol->currentSessionPeriod() ||
         !symbol->currentSessionPeriod()->startOffset || !symbol->currentSessionPeriod()->endOffset)
@@ -239,8 +217,7 @@ std::string LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType perio
     return dayPeriodText(period) + " (" + *symbol->tradingSessionName() + " " + start + " - " + end + ")";
 }
 
-std::string LocalizationUtils::leverageText(double leverage)
-{
+std::string LocalizationUtils::leverageText(double leverage) {
     const std::string number = NumberFormatting::formatDouble(leverage, 0, 2);
     return localizedFormat("panel.newOrderEntry.leverage.value", {number});
 }

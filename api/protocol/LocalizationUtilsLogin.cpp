@@ -1,6 +1,6 @@
 #include "protocol/LocalizationUtils.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "session/Session.h"
 
@@ -8,11 +8,12 @@ namespace quantelo {
 
 namespace {
 
-bool contains(std::string_view text, std::string_view phrase) { return text.find(phrase) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view phrase) {
+    return text.find(phrase) != std::string_view::npos;
+}
 
 // The last blank-separated word; empty when the text has none.
-std::string_view lastWord(std::string_view text)
-{
+std::string_view lastWord(std::string_view text) {
     const auto end = text.find_last_not_of(' ');
     if (end == std::string_view::npos)
         return {};
@@ -21,16 +22,14 @@ std::string_view lastWord(std::string_view text)
     return text.substr(start, end + 1 - start);
 }
 
-bool showAttempt()
-{
+bool showAttempt() {
     const auto settings = SessionShared().settings();
     return settings && settings->showPasswordNotValidAttempt();
 }
 
 } // namespace
 
-std::string LocalizationUtils::loginFailureText(std::optional<std::string_view> reply)
-{
+std::string LocalizationUtils::loginFailureText(std::optional<std::string_view> reply) {
     if (!reply)
         return localized("connection.alert.unableToConnect");
     const std::string_view text = *reply;
@@ -51,7 +50,8 @@ std::string LocalizationUtils::loginFailureText(std::optional<std::string_view> 
     if (text == "User/password combination is not valid")
         return localized("screen.login.WRONG_LOGIN_OR_PASSWORD");
     if (contains(text, "User/password combination for user"))
-        return localized("screen.login.br_LOGIN_PASSWORD_NOT_VALID_ATTEMPT") + " " + std::string(lastWord(text));
+        return localized("screen.login.br_LOGIN_PASSWORD_NOT_VALID_ATTEMPT") + " " +
+               std::string(lastWord(text));
     if (text == "Session was closed by server")
         return localized("Session was closed by server");
     if (text == "Login/password combination is not valid")
@@ -61,8 +61,7 @@ std::string LocalizationUtils::loginFailureText(std::optional<std::string_view> 
     return std::string(text);
 }
 
-std::string LocalizationUtils::verificationText(VerificationType type)
-{
+std::string LocalizationUtils::verificationText(VerificationType type) {
     const auto additional = [](std::string_view kindKey) {
         return localizedFormat("additional_verification", {localized(kindKey)});
     };

@@ -1,6 +1,6 @@
 #include "protocol/LocalizationUtils.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "session/Session.h"
@@ -10,19 +10,14 @@ namespace quantelo {
 
 namespace {
 
-std::string text(std::string_view key)
-{
-    return key.empty() ? std::string() : localized(key);
-}
+std::string text(std::string_view key) { return key.empty() ? std::string() : localized(key); }
 
-std::string_view protectiveKey(std::int64_t protectedID, std::string_view alone, std::string_view forID)
-{
+std::string_view protectiveKey(std::int64_t protectedID, std::string_view alone, std::string_view forID) {
     return protectedID == -1 ? alone : forID;
 }
 
 // The key of an order type, without looking up its text.
-std::string_view orderTypeKeyOnly(OrderType type, bool isSLTP, std::int64_t protectedID, bool asStopLimit)
-{
+std::string_view orderTypeKeyOnly(OrderType type, bool isSLTP, std::int64_t protectedID, bool asStopLimit) {
     const bool protective = isSLTP && !SessionShared().plainProtectiveOrderTypes();
     std::string_view key;
     switch (type) {
@@ -41,8 +36,9 @@ std::string_view orderTypeKeyOnly(OrderType type, bool isSLTP, std::int64_t prot
                          : "general.or_type_limit";
         break;
     case OrderType::trailingStop:
-        key = protective ? protectiveKey(protectedID, "general.or_type_SL_Tr_Stop", "general.or_type_SL_Tr_Stop_For")
-                         : "general.or_type_trailingstop";
+        key = protective
+                  ? protectiveKey(protectedID, "general.or_type_SL_Tr_Stop", "general.or_type_SL_Tr_Stop_For")
+                  : "general.or_type_trailingstop";
         break;
     case OrderType::OCO: key = "general.or_type_oco"; break;
     case OrderType::stopLimitInsteadStop:
@@ -54,8 +50,7 @@ std::string_view orderTypeKeyOnly(OrderType type, bool isSLTP, std::int64_t prot
 
 } // namespace
 
-std::string LocalizationUtils::shortOrderTypeText(OrderType type, bool isSLTP, bool stopPart)
-{
+std::string LocalizationUtils::shortOrderTypeText(OrderType type, bool isSLTP, bool stopPart) {
     switch (type) {
     case OrderType::null: return {};
     case OrderType::manual: return localized("short.order.type.manual");
@@ -74,9 +69,8 @@ std::string LocalizationUtils::shortOrderTypeText(OrderType type, bool isSLTP, b
     return {};
 }
 
-std::pair<std::string, std::string> LocalizationUtils::orderTypeKey(OrderType type, bool isSLTP,
-                                                                    std::int64_t protectedID, bool asStopLimit)
-{
+std::pair<std::string, std::string>
+LocalizationUtils::orderTypeKey(OrderType type, bool isSLTP, std::int64_t protectedID, bool asStopLimit) {
     const std::string_view key = orderTypeKeyOnly(type, isSLTP, protectedID, asStopLimit);
     std::string value;
     if (key.ends_with("_For"))
@@ -87,18 +81,16 @@ std::pair<std::string, std::string> LocalizationUtils::orderTypeKey(OrderType ty
 }
 
 std::string LocalizationUtils::plainOrderTypeKey(OrderType type, bool isSLTP, std::int64_t protectedID,
-                                                 bool asStopLimit)
-{
+                                                 bool asStopLimit) {
     return std::string(orderTypeKeyOnly(type, isSLTP, protectedID, asStopLimit));
 }
 
-std::string LocalizationUtils::orderTypeText(OrderType type, bool isSLTP, std::int64_t protectedID, bool asStopLimit)
-{
+std::string LocalizationUtils::orderTypeText(OrderType type, bool isSLTP, std::int64_t protectedID,
+                                             bool asStopLimit) {
     return orderTypeKey(type, isSLTP, protectedID, asStopLimit).second;
 }
 
-std::optional<std::string> LocalizationUtils::orderOverviewText(const Order& order, OrderType type)
-{
+std::optional<std::string> LocalizationUtils::orderOverviewText(const Order& order, OrderType type) {
     if (!order.symbol)
         return std::nullopt;
     const bool buy = order.operationType == MarketOperationType::buy;
@@ -118,8 +110,7 @@ std::optional<std::string> LocalizationUtils::orderOverviewText(const Order& ord
     return localizedFormat(key, {order.symbol->name()});
 }
 
-std::string LocalizationUtils::orderStatusText(OrderStatus status)
-{
+std::string LocalizationUtils::orderStatusText(OrderStatus status) {
     std::string_view key;
     switch (status) {
     case OrderStatus::none: key = "Event_none"; break;
@@ -148,8 +139,7 @@ std::string LocalizationUtils::orderStatusText(OrderStatus status)
     return text(key);
 }
 
-std::string LocalizationUtils::externalOrderStatusText(ExternalOrderStatus status)
-{
+std::string LocalizationUtils::externalOrderStatusText(ExternalOrderStatus status) {
     std::string_view key;
     switch (status) {
     case ExternalOrderStatus::none: key = "Event_none"; break;
@@ -170,8 +160,7 @@ std::string LocalizationUtils::externalOrderStatusText(ExternalOrderStatus statu
     return text(key);
 }
 
-std::string LocalizationUtils::operationText(MarketOperationType side)
-{
+std::string LocalizationUtils::operationText(MarketOperationType side) {
     switch (side) {
     case MarketOperationType::buy: return localized("general.marketOperation.buy");
     case MarketOperationType::sell: return localized("general.marketOperation.sell");
@@ -179,8 +168,7 @@ std::string LocalizationUtils::operationText(MarketOperationType side)
     }
 }
 
-std::string LocalizationUtils::tradeOperationText(TradeOperation operation)
-{
+std::string LocalizationUtils::tradeOperationText(TradeOperation operation) {
     switch (operation) {
     case TradeOperation::null: return localized("nothing");
     case TradeOperation::buy: return localized("general.marketOperation.buy");
@@ -192,8 +180,7 @@ std::string LocalizationUtils::tradeOperationText(TradeOperation operation)
     return {};
 }
 
-std::string LocalizationUtils::positionSideText(MarketOperationType side)
-{
+std::string LocalizationUtils::positionSideText(MarketOperationType side) {
     switch (side) {
     case MarketOperationType::buy: return localized("general.trading.position.Buy");
     case MarketOperationType::sell: return localized("general.trading.position.Sell");
@@ -201,8 +188,7 @@ std::string LocalizationUtils::positionSideText(MarketOperationType side)
     }
 }
 
-std::string LocalizationUtils::allowedOrderTypesText(const SymbolInfo& symbol)
-{
+std::string LocalizationUtils::allowedOrderTypesText(const SymbolInfo& symbol) {
     std::string out;
     for (const auto type : symbol.allowedOrderTypes()) {
         if (!out.empty())

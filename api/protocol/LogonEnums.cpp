@@ -19,11 +19,8 @@ constexpr EnumCase<VerificationType> kVerificationTypeCases[] = {
 };
 
 constexpr EnumCase<ExtResource> kExtResourceCases[] = {
-    {ExtResource::NONE, "NONE"},
-    {ExtResource::quillon, "quillon"},
-    {ExtResource::dravik, "dravik"},
-    {ExtResource::melisto, "melisto"},
-    {ExtResource::tarvex, "tarvex"},
+    {ExtResource::NONE, "NONE"},       {ExtResource::quillon, "quillon"}, {ExtResource::dravik, "dravik"},
+    {ExtResource::melisto, "melisto"}, {ExtResource::tarvex, "tarvex"},
 };
 
 constexpr EnumCase<OwnerType> kOwnerTypeCases[] = {
@@ -89,13 +86,9 @@ QUANTELO_DEFINE_PROTOCOL_ENUM(ExtResource, kExtResourceCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(OwnerType, kOwnerTypeCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(RuleIndex, kRuleIndexCases)
 
-void to_json(nlohmann::json& out, ExtResource value)
-{
-    encodeRawValue(out, value);
-}
+void to_json(nlohmann::json& out, ExtResource value) { encodeRawValue(out, value); }
 
-void from_json(const nlohmann::json& in, ExtResource& value)
-{
+void from_json(const nlohmann::json& in, ExtResource& value) {
     value = decodeRawValue<ExtResource>(in, "ExtResource");
 }
 

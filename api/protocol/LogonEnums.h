@@ -1,6 +1,7 @@
 #pragma once
 
-// The enumerations of logon and rule messages: verification kinds, outside authentication resources, rule owners and rule parts.
+// The enumerations of logon and rule messages: verification kinds, outside authentication resources, rule
+// owners and rule parts.
 
 #include "protocol/EnumForm.h"
 

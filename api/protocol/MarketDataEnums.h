@@ -1,6 +1,7 @@
 #pragma once
 
-// The enumerations of market data: level 2 price kinds, price change direction, subscription periodicity and kinds.
+// The enumerations of market data: level 2 price kinds, price change direction, subscription periodicity and
+// kinds.
 
 #include "protocol/EnumForm.h"
 

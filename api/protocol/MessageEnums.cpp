@@ -65,8 +65,7 @@ QUANTELO_DEFINE_PLAIN_ENUM(InfoMessageType, kInfoMessageTypeCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(InfoMessageTypeID, kInfoMessageTypeIDCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(NotificationAction, kNotificationActionCases)
 
-std::string_view description(InfoMessageType type)
-{
+std::string_view description(InfoMessageType type) {
     return type == InfoMessageType::errorReport ? "error report" : "info";
 }
 

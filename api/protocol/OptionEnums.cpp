@@ -2,19 +2,16 @@
 
 #include "protocol/EnumTable.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 
 namespace quantelo {
 
 namespace {
 
 constexpr EnumCase<SymbolOptionType> kSymbolOptionTypeCases[] = {
-    {SymbolOptionType::undefined, "undefined"},
-    {SymbolOptionType::callVanilla, "callVanilla"},
-    {SymbolOptionType::putVanilla, "putVanilla"},
-    {SymbolOptionType::callBinary, "callBinary"},
-    {SymbolOptionType::putBinary, "putBinary"},
-    {SymbolOptionType::futures, "futures"},
+    {SymbolOptionType::undefined, "undefined"},   {SymbolOptionType::callVanilla, "callVanilla"},
+    {SymbolOptionType::putVanilla, "putVanilla"}, {SymbolOptionType::callBinary, "callBinary"},
+    {SymbolOptionType::putBinary, "putBinary"},   {SymbolOptionType::futures, "futures"},
     {SymbolOptionType::option, "option"},
 };
 
@@ -43,18 +40,15 @@ QUANTELO_DEFINE_PROTOCOL_ENUM(OptionTradingStyle, kOptionTradingStyleCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(ExerciseStyle, kExerciseStyleCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(OptionExerciseStatus, kOptionExerciseStatusCases)
 
-bool isCall(SymbolOptionType type)
-{
+bool isCall(SymbolOptionType type) {
     return type == SymbolOptionType::callVanilla || type == SymbolOptionType::callBinary;
 }
 
-bool isPut(SymbolOptionType type)
-{
+bool isPut(SymbolOptionType type) {
     return type == SymbolOptionType::putVanilla || type == SymbolOptionType::putBinary;
 }
 
-std::string_view localizationKey(ExerciseStyle style)
-{
+std::string_view localizationKey(ExerciseStyle style) {
     switch (style) {
     case ExerciseStyle::european: return "general.exercisestyle.european";
     case ExerciseStyle::american: return "general.exercisestyle.american";
@@ -62,14 +56,8 @@ std::string_view localizationKey(ExerciseStyle style)
     return {};
 }
 
-std::string localizedName(ExerciseStyle style)
-{
-    return localized(localizationKey(style));
-}
+std::string localizedName(ExerciseStyle style) { return localized(localizationKey(style)); }
 
-std::string description(ExerciseStyle style)
-{
-    return localizedName(style);
-}
+std::string description(ExerciseStyle style) { return localizedName(style); }
 
 } // namespace quantelo

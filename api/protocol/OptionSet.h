@@ -27,8 +27,7 @@ public:
     // Keeps the bits as they are: every mask is accepted.
     constexpr explicit OptionSet(RawValue raw) noexcept : raw_(raw) {}
     // The union of the members' bits.
-    constexpr OptionSet(std::initializer_list<Self> members) noexcept
-    {
+    constexpr OptionSet(std::initializer_list<Self> members) noexcept {
         for (const auto& m : members)
             raw_ |= m.rawValue();
     }
@@ -37,7 +36,9 @@ public:
     constexpr bool isEmpty() const noexcept { return raw_ == 0; }
 
     // True when every bit of `member` is set.
-    constexpr bool contains(Self member) const noexcept { return (raw_ & member.rawValue()) == member.rawValue(); }
+    constexpr bool contains(Self member) const noexcept {
+        return (raw_ & member.rawValue()) == member.rawValue();
+    }
     constexpr bool isSubset(Self other) const noexcept { return (raw_ & ~other.rawValue()) == 0; }
     constexpr bool isSuperset(Self other) const noexcept { return (other.rawValue() & ~raw_) == 0; }
     constexpr bool isDisjoint(Self other) const noexcept { return (raw_ & other.rawValue()) == 0; }
@@ -53,8 +54,7 @@ public:
     };
 
     // Adds the member's bits; reports whether any of them was missing.
-    constexpr InsertResult insert(Self member) noexcept
-    {
+    constexpr InsertResult insert(Self member) noexcept {
         const bool missing = !contains(member);
         raw_ |= member.rawValue();
         return {missing, member};
@@ -62,8 +62,7 @@ public:
 
     // Clears the member's bits; answers the bits that were set, or no value when
     // none of them was.
-    constexpr std::optional<Self> remove(Self member) noexcept
-    {
+    constexpr std::optional<Self> remove(Self member) noexcept {
         const RawValue removed = raw_ & member.rawValue();
         raw_ &= ~member.rawValue();
         if (removed == 0)
@@ -75,7 +74,9 @@ public:
     friend constexpr Self operator&(Self a, Self b) noexcept { return a.intersection(b); }
     friend constexpr Self operator^(Self a, Self b) noexcept { return a.symmetricDifference(b); }
     friend constexpr Self operator-(Self a, Self b) noexcept { return a.subtracting(b); }
-    friend constexpr bool operator==(const OptionSet& a, const OptionSet& b) noexcept { return a.raw_ == b.raw_; }
+    friend constexpr bool operator==(const OptionSet& a, const OptionSet& b) noexcept {
+        return a.raw_ == b.raw_;
+    }
 
 private:
     RawValue raw_ = 0;
@@ -84,8 +85,7 @@ private:
 // Hashing over the mask, for sets used as keys.
 template <class Self>
 struct OptionSetHash {
-    std::size_t operator()(const OptionSet<Self>& set) const noexcept
-    {
+    std::size_t operator()(const OptionSet<Self>& set) const noexcept {
         return std::hash<std::uint64_t>{}(set.rawValue());
     }
 };

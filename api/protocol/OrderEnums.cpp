@@ -2,7 +2,7 @@
 
 #include "protocol/EnumTable.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 
 namespace quantelo {
 
@@ -88,12 +88,9 @@ constexpr EnumCase<PriceType> kPriceTypeCases[] = {
 };
 
 constexpr EnumCase<TradeOperation> kTradeOperationCases[] = {
-    {TradeOperation::null, "null"},
-    {TradeOperation::buy, "buy"},
-    {TradeOperation::sell, "sell"},
-    {TradeOperation::crossTrade, "crossTrade"},
-    {TradeOperation::auction, "auction"},
-    {TradeOperation::RLP, "RLP"},
+    {TradeOperation::null, "null"},       {TradeOperation::buy, "buy"},
+    {TradeOperation::sell, "sell"},       {TradeOperation::crossTrade, "crossTrade"},
+    {TradeOperation::auction, "auction"}, {TradeOperation::RLP, "RLP"},
 };
 
 constexpr EnumCase<SLTPTriggerType> kSLTPTriggerTypeCases[] = {
@@ -122,8 +119,7 @@ QUANTELO_DEFINE_PROTOCOL_ENUM(TradeOperation, kTradeOperationCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(SLTPTriggerType, kSLTPTriggerTypeCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(AdressProtocol, kAdressProtocolCases)
 
-std::string localizedName(MarketOperationType type)
-{
+std::string localizedName(MarketOperationType type) {
     switch (type) {
     case MarketOperationType::buy: return localized("general.marketOperation.buy");
     case MarketOperationType::sell: return localized("general.marketOperation.sell");
@@ -131,18 +127,13 @@ std::string localizedName(MarketOperationType type)
     }
 }
 
-std::string description(MarketOperationType type)
-{
-    return localizedName(type);
-}
+std::string description(MarketOperationType type) { return localizedName(type); }
 
-MarketOperationType opposite(MarketOperationType type)
-{
+MarketOperationType opposite(MarketOperationType type) {
     return type == MarketOperationType::buy ? MarketOperationType::sell : MarketOperationType::buy;
 }
 
-std::string_view localizationKey(SLTPTriggerType type)
-{
+std::string_view localizationKey(SLTPTriggerType type) {
     switch (type) {
     case SLTPTriggerType::ask: return "slTpTrigger.type.ask";
     case SLTPTriggerType::bid: return "slTpTrigger.type.bid";
@@ -150,18 +141,11 @@ std::string_view localizationKey(SLTPTriggerType type)
     }
 }
 
-std::string localizedName(SLTPTriggerType type)
-{
-    return localized(localizationKey(type));
-}
+std::string localizedName(SLTPTriggerType type) { return localized(localizationKey(type)); }
 
-std::string description(SLTPTriggerType type)
-{
-    return localizedName(type);
-}
+std::string description(SLTPTriggerType type) { return localizedName(type); }
 
-std::span<const SLTPTriggerType> selectableTypes()
-{
+std::span<const SLTPTriggerType> selectableTypes() {
     static constexpr SLTPTriggerType kSelectable[] = {SLTPTriggerType::bid, SLTPTriggerType::ask};
     return kSelectable;
 }

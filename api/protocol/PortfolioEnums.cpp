@@ -1,6 +1,6 @@
 #include "protocol/PortfolioEnums.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "protocol/EnumTable.h"
 
 namespace quantelo {
@@ -93,8 +93,7 @@ QUANTELO_DEFINE_PROTOCOL_ENUM(TradingStrategySubscriptionStatus, kTradingStrateg
 QUANTELO_DEFINE_PROTOCOL_ENUM(TradingUnlockLogic, kTradingUnlockLogicCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(TransferCommissionType, kTransferCommissionTypeCases)
 
-std::string_view localizationKey(ProductRequestStatus status)
-{
+std::string_view localizationKey(ProductRequestStatus status) {
     switch (status) {
     case ProductRequestStatus::processing: return "products.status.processing";
     case ProductRequestStatus::approved: return "products.status.approved";
@@ -104,8 +103,7 @@ std::string_view localizationKey(ProductRequestStatus status)
     return {};
 }
 
-std::string_view localizationKey(ProductRequestType type)
-{
+std::string_view localizationKey(ProductRequestType type) {
     switch (type) {
     case ProductRequestType::subscribe: return "products.type.subscribe";
     case ProductRequestType::unsubscribe: return "products.type.unsubscribe";

@@ -1,6 +1,7 @@
 #pragma once
 
-// The values of managed portfolios, market-data products, strategy subscriptions, trading unlock and withdrawal commissions.
+// The values of managed portfolios, market-data products, strategy subscriptions, trading unlock and
+// withdrawal commissions.
 
 #include "protocol/EnumForm.h"
 

@@ -2,7 +2,7 @@
 
 #include "protocol/EnumTable.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 
 namespace quantelo {
 
@@ -53,15 +53,13 @@ QUANTELO_DEFINE_PROTOCOL_ENUM(TradingPositionType, kTradingPositionTypeCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(ProductType, kProductTypeCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(CorporateActionType, kCorporateActionTypeCases)
 
-std::vector<ProductType> expanded(ProductType type)
-{
+std::vector<ProductType> expanded(ProductType type) {
     if (type == ProductType::corporateAction)
         return {ProductType::delivery, ProductType::intraday, ProductType::general};
     return {type};
 }
 
-std::string_view localizationKey(CorporateActionType type)
-{
+std::string_view localizationKey(CorporateActionType type) {
     switch (type) {
     case CorporateActionType::bonusIssue: return "position.ca.bonusIssue";
     case CorporateActionType::stockDividends: return "position.ca.stockDividends";
@@ -71,19 +69,14 @@ std::string_view localizationKey(CorporateActionType type)
     }
 }
 
-std::string localizedName(CorporateActionType type)
-{
-    return localized(localizationKey(type));
-}
+std::string localizedName(CorporateActionType type) { return localized(localizationKey(type)); }
 
-std::string displayText(CorporateActionType type)
-{
+std::string displayText(CorporateActionType type) {
     const auto key = localizationKey(type);
     return key.empty() ? std::string() : localized(key);
 }
 
-std::string nameWithCorporateAction(std::string_view name, CorporateActionType type)
-{
+std::string nameWithCorporateAction(std::string_view name, CorporateActionType type) {
     std::string out(name);
     if (!localizationKey(type).empty())
         out.append(" (").append(localizedName(type)).append(")");

@@ -2,7 +2,7 @@
 
 #include "protocol/EnumTable.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 
 namespace quantelo {
 
@@ -15,15 +15,9 @@ constexpr EnumCase<RouteTradeMode> kRouteTradeModeCases[] = {
 };
 
 constexpr EnumCase<OrderValidity> kOrderValidityCases[] = {
-    {OrderValidity::null, "null"},
-    {OrderValidity::day, "day"},
-    {OrderValidity::gtc, "gtc"},
-    {OrderValidity::ioc, "ioc"},
-    {OrderValidity::gtd, "gtd"},
-    {OrderValidity::fok, "fok"},
-    {OrderValidity::moo, "moo"},
-    {OrderValidity::moc, "moc"},
-    {OrderValidity::auction, "auction"},
+    {OrderValidity::null, "null"}, {OrderValidity::day, "day"}, {OrderValidity::gtc, "gtc"},
+    {OrderValidity::ioc, "ioc"},   {OrderValidity::gtd, "gtd"}, {OrderValidity::fok, "fok"},
+    {OrderValidity::moo, "moo"},   {OrderValidity::moc, "moc"}, {OrderValidity::auction, "auction"},
     {OrderValidity::gts, "gts"},
 };
 
@@ -88,8 +82,7 @@ QUANTELO_DEFINE_PROTOCOL_ENUM(HolidaysDayType, kHolidaysDayTypeCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(DividendDateType, kDividendDateTypeCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(CustomInstrumentListType, kCustomInstrumentListTypeCases)
 
-std::string_view localizationKey(OrderValidity validity)
-{
+std::string_view localizationKey(OrderValidity validity) {
     switch (validity) {
     case OrderValidity::day: return "general.tif_day";
     case OrderValidity::gtc: return "general.tif_gtc";
@@ -104,15 +97,11 @@ std::string_view localizationKey(OrderValidity validity)
     }
 }
 
-std::string localizedName(OrderValidity validity)
-{
+std::string localizedName(OrderValidity validity) {
     const auto key = localizationKey(validity);
     return key.empty() ? std::string() : localized(key);
 }
 
-std::string description(OrderValidity validity)
-{
-    return localizedName(validity);
-}
+std::string description(OrderValidity validity) { return localizedName(validity); }
 
 } // namespace quantelo

@@ -1,6 +1,7 @@
 #pragma once
 
-// The enumerations of routes, time in force, chart periods, level 2 sides, holidays, dividends and custom lists; the route flag and trade mode option sets.
+// The enumerations of routes, time in force, chart periods, level 2 sides, holidays, dividends and custom
+// lists; the route flag and trade mode option sets.
 
 #include "protocol/EnumForm.h"
 #include "protocol/OptionSet.h"

@@ -7,7 +7,7 @@
 // Each instance has one owner (the report panel or formatter that made it) and
 // takes no lock.
 
-#include "foundation/DateUtils.h"
+#include "foundation/dates/DateUtils.h"
 #include "services/ReportsType.h"
 
 #include <map>

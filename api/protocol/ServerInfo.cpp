@@ -58,7 +58,8 @@ std::optional<unsigned> parseUnsigned(std::string_view text, unsigned max) {
 
 ServerInfo::ServerInfo(std::optional<std::string> serverStr, bool secure,
                        std::vector<SupportedAggregation> supportedAggregations)
-    : serverStr_(std::move(serverStr)), secure_(secure), supportedAggregations_(std::move(supportedAggregations)) {
+    : serverStr_(std::move(serverStr)), secure_(secure),
+      supportedAggregations_(std::move(supportedAggregations)) {
     parseServers();
 }
 

@@ -54,7 +54,8 @@ public:
     // "."-separated parts read as numbers 0 to 255.
     bool isIPAddress() const;
 
-    bool isAggregationSupported(ExtChartDataType aggregationType, TimePeriods period, std::int32_t value) const;
+    bool isAggregationSupported(ExtChartDataType aggregationType, TimePeriods period,
+                                std::int32_t value) const;
     // The first aggregation that builds a chart period given in minutes.
     std::optional<SupportedAggregation> aggregationForPeriod(std::int64_t period) const;
 

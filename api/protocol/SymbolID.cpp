@@ -7,8 +7,9 @@ namespace quantelo {
 
 std::size_t SymbolID::hash() const {
     std::uint64_t h = 0;
-    identifierhash::combine(h, isContinuous_ ? static_cast<std::uint64_t>(static_cast<std::uint32_t>(instrumentID_))
-                                             : static_cast<std::uint64_t>(tradableID_));
+    identifierhash::combine(h, isContinuous_
+                                   ? static_cast<std::uint64_t>(static_cast<std::uint32_t>(instrumentID_))
+                                   : static_cast<std::uint64_t>(tradableID_));
     identifierhash::combine(h, static_cast<std::uint32_t>(routeID_));
     return identifierhash::finish(h);
 }

@@ -24,7 +24,8 @@ public:
     SymbolID() = default;
     SymbolID(std::int32_t routeID, std::int64_t tradableID, bool isContinuous = false,
              std::int32_t instrumentID = -1)
-        : tradableID_(tradableID), instrumentID_(instrumentID), routeID_(routeID), isContinuous_(isContinuous) {}
+        : tradableID_(tradableID), instrumentID_(instrumentID), routeID_(routeID),
+          isContinuous_(isContinuous) {}
 
     std::int64_t tradableID() const { return tradableID_; }
     std::int32_t instrumentID() const { return instrumentID_; }

@@ -60,8 +60,7 @@ QUANTELO_DEFINE_PROTOCOL_ENUM(TradeSessionPeriodType, kTradeSessionPeriodTypeCas
 QUANTELO_DEFINE_PROTOCOL_ENUM(TradeSessionSubPeriodType, kTradeSessionSubPeriodTypeCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(TradeSessionAllowedOperationType, kTradeSessionAllowedOperationTypeCases)
 
-bool isMainSessionPeriod(TradeSessionPeriodType type)
-{
+bool isMainSessionPeriod(TradeSessionPeriodType type) {
     switch (type) {
     case TradeSessionPeriodType::null:
     case TradeSessionPeriodType::openAuction:
@@ -69,22 +68,17 @@ bool isMainSessionPeriod(TradeSessionPeriodType type)
     case TradeSessionPeriodType::inBetweenClearing:
     case TradeSessionPeriodType::mainContinuous2:
     case TradeSessionPeriodType::mainCloseAuction:
-    case TradeSessionPeriodType::mainClearing:
-        return true;
-    default:
-        return false;
+    case TradeSessionPeriodType::mainClearing: return true;
+    default: return false;
     }
 }
 
-bool isExtendedHours(TradeSessionPeriodType type)
-{
+bool isExtendedHours(TradeSessionPeriodType type) {
     switch (type) {
     case TradeSessionPeriodType::beforeMarketContinuous:
     case TradeSessionPeriodType::afterMarketContinuous1:
-    case TradeSessionPeriodType::afterMarketContinuous2:
-        return true;
-    default:
-        return false;
+    case TradeSessionPeriodType::afterMarketContinuous2: return true;
+    default: return false;
     }
 }
 

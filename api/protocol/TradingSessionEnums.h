@@ -1,6 +1,7 @@
 #pragma once
 
-// The enumerations of an instrument's trading session: day parts, periods, sub-periods and allowed operations.
+// The enumerations of an instrument's trading session: day parts, periods, sub-periods and allowed
+// operations.
 
 #include "protocol/EnumForm.h"
 

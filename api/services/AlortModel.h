@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/Decimal.h"
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/Decimal.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/SymbolID.h"
 #include "trading/Order.h"
@@ -17,8 +17,7 @@ enum class AlortType { ask, bid, last, change, volume };
 enum class AlortCondition { more, less, equalOrMore, equalOrLess };
 
 // The localized name of an alert type (keys "alort.type.*").
-inline std::string localizedName(AlortType type)
-{
+inline std::string localizedName(AlortType type) {
     switch (type) {
     case AlortType::ask: return localized("alort.type.ask");
     case AlortType::bid: return localized("alort.type.bid");

@@ -1,10 +1,11 @@
 #include "services/EventLogFormatting.h"
 
-#include "foundation/NumberFormatting.h"
+#include "foundation/numbers/NumberFormatting.h"
 
 namespace quantelo {
 
-std::string formatEventLogDecimal(const std::optional<Decimal>& value, int minFractionDigits, int maxFractionDigits) {
+std::string formatEventLogDecimal(const std::optional<Decimal>& value, int minFractionDigits,
+                                  int maxFractionDigits) {
     if (!value) {
         return "-";
     }

@@ -44,8 +44,12 @@ public:
     void setUnsecureConnect(bool accepted) { unsecureConnect_.store(accepted, std::memory_order_relaxed); }
     // The order-type texts ignore the stop-loss and take-profit wording of
     // protective orders and show their plain order types.
-    bool plainProtectiveOrderTypes() const { return plainProtectiveOrderTypes_.load(std::memory_order_relaxed); }
-    void setPlainProtectiveOrderTypes(bool plain) { plainProtectiveOrderTypes_.store(plain, std::memory_order_relaxed); }
+    bool plainProtectiveOrderTypes() const {
+        return plainProtectiveOrderTypes_.load(std::memory_order_relaxed);
+    }
+    void setPlainProtectiveOrderTypes(bool plain) {
+        plainProtectiveOrderTypes_.store(plain, std::memory_order_relaxed);
+    }
     // The rules of the user's settings, as a copy.
     SettingsRules settingsRules() const;
     void setSettingsRules(SettingsRules rules);

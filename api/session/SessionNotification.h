@@ -8,8 +8,7 @@ namespace quantelo {
 namespace SessionNotification {
 
 // A server certificate was rejected by the system's trust evaluation.
-inline const std::string& connectionSslCertificateFail()
-{
+inline const std::string& connectionSslCertificateFail() {
     static const std::string name = "CONNECTION_SSL_CERTIFICATE_FAIL";
     return name;
 }

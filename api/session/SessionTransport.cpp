@@ -6,15 +6,13 @@
 
 namespace quantelo {
 
-void Session::setLoggingEnabled(bool enabled)
-{
+void Session::setLoggingEnabled(bool enabled) {
     std::lock_guard lock(messageLogMutex_);
     logStoreLoggingEnabled_ = enabled;
     loggingMode_.store(enabled, std::memory_order_relaxed);
 }
 
-void Session::addMessageWrapper(std::shared_ptr<KXMessageWrapper> record)
-{
+void Session::addMessageWrapper(std::shared_ptr<KXMessageWrapper> record) {
     std::shared_ptr<SessionLoggingDelegate> delegate;
     {
         std::lock_guard lock(messageLogMutex_);
@@ -30,26 +28,22 @@ void Session::addMessageWrapper(std::shared_ptr<KXMessageWrapper> record)
     delegate->didLogMessage(std::move(record));
 }
 
-void Session::setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate)
-{
+void Session::setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate) {
     std::lock_guard lock(messageLogMutex_);
     loggingDelegate_ = std::move(delegate);
 }
 
-std::vector<std::shared_ptr<KXMessageWrapper>> Session::cachedLogs() const
-{
+std::vector<std::shared_ptr<KXMessageWrapper>> Session::cachedLogs() const {
     std::lock_guard lock(messageLogMutex_);
     return cachedLogs_;
 }
 
-bool Session::hasServer() const
-{
+bool Session::hasServer() const {
     // The session has no server object yet; it arrives with the logon.
     return false;
 }
 
-void Session::disconnectWithReason(const std::string& reason, bool record, int kind)
-{
+void Session::disconnectWithReason(const std::string& reason, bool record, int kind) {
     // Without a server there is nothing to stop; the stop sequence and its
     // event-log entry come with the session's server.
     (void)reason;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/Account.h"
-#include "foundation/Decimal.h"
+#include "foundation/numbers/Decimal.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/OrderEnums.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/DateUtils.h"
+#include "foundation/dates/DateUtils.h"
 #include "protocol/RouteEnums.h"
 #include "trading/MarketOperation.h"
 

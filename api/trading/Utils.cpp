@@ -6,14 +6,14 @@
 
 namespace quantelo::Utils {
 
-int decimalPlaces(double value)
-{
+int decimalPlaces(double value) {
     if (!std::isfinite(value) || value == 0)
         return 0;
     // Nine decimals, correctly rounded, hide the binary error of values such
     // as 0.1; the decimals are what is left after the trailing zeros.
     char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed, 9);
+    const auto result =
+        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed, 9);
     if (result.ec != std::errc())
         return 0;
     const std::string_view printed(text, static_cast<size_t>(result.ptr - text));
@@ -26,8 +26,7 @@ int decimalPlaces(double value)
     return places;
 }
 
-int decimalPlacesOfStep(double step)
-{
+int decimalPlacesOfStep(double step) {
     const double magnitude = std::fabs(step);
     if (magnitude == 0 || !std::isfinite(magnitude))
         return 0;

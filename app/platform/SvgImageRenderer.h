@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/SVGNode.h"
+#include "foundation/svg/SVGNode.h"
 
 #include <QImage>
 #include <QSize>

@@ -45,7 +45,8 @@ std::optional<std::string> SvgImageView::loaderURL(const QLabel* view) {
     return binding != nullptr ? binding->loaderURL : std::nullopt;
 }
 
-std::optional<SVGLoader> SvgImageView::request(QLabel* view, std::string_view url, std::optional<QPixmap> placeholder,
+std::optional<SVGLoader> SvgImageView::request(QLabel* view, std::string_view url,
+                                               std::optional<QPixmap> placeholder,
                                                const std::vector<SVGOption>&, SVGCompletion onCompletion,
                                                const std::shared_ptr<LoaderManager>& manager) {
     std::optional<std::string> address = loaderURLFromString(url);
@@ -66,7 +67,7 @@ std::optional<SVGLoader> SvgImageView::request(QLabel* view, std::string_view ur
         }
         MainQueue::async([guard, node, error, operation, onCompletion] {
             if (!guard) {
-                return;  // the label went away meanwhile
+                return; // the label went away meanwhile
             }
             renderInto(guard.data(), *node);
             if (onCompletion) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/SVGImageLoader.h"
+#include "foundation/svg/SVGImageLoader.h"
 
 #include <QPixmap>
 

@@ -1,7 +1,7 @@
 #include "shell/Application.h"
 
-#include "foundation/AppLocale.h"
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "platform/QtMainQueue.h"
 #include "shell/MainWindow.h"
 
@@ -18,7 +18,8 @@ namespace {
 // them there); a run from the build tree falls back to the source tree's copy.
 std::filesystem::path resourceFolder() {
     const std::filesystem::path besideExecutable =
-        std::filesystem::path(QDir(QApplication::applicationDirPath()).absolutePath().toStdString()) / "resources";
+        std::filesystem::path(QDir(QApplication::applicationDirPath()).absolutePath().toStdString()) /
+        "resources";
     std::error_code ec;
     if (std::filesystem::is_directory(besideExecutable / "en.lproj", ec)) {
         return besideExecutable;

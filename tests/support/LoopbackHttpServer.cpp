@@ -15,18 +15,12 @@ namespace {
 
 const char* reasonPhrase(int status) {
     switch (status) {
-    case 200:
-        return "OK";
-    case 301:
-        return "Moved Permanently";
-    case 302:
-        return "Found";
-    case 404:
-        return "Not Found";
-    case 500:
-        return "Internal Server Error";
-    default:
-        return "Status";
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
     }
 }
 
@@ -117,7 +111,8 @@ std::string LoopbackHttpServer::lastHeaders(const std::string& path) const {
     return found == headers_.end() ? std::string() : found->second;
 }
 
-bool LoopbackHttpServer::waitForRequests(const std::string& path, int count, std::chrono::milliseconds timeout) const {
+bool LoopbackHttpServer::waitForRequests(const std::string& path, int count,
+                                         std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] {
         auto found = counts_.find(path);
@@ -184,7 +179,8 @@ void LoopbackHttpServer::serve(int client) {
     if (!known) {
         response.status = 404;
         response.contentType = "text/html";
-        response.body = "<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>";
+        response.body =
+            "<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>";
     }
     std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) +
                         "\r\nContent-Type: " + response.contentType +

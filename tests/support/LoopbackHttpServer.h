@@ -22,8 +22,8 @@ public:
         std::string contentType = "image/svg+xml";
         std::string body;
         std::chrono::milliseconds delay{0};
-        bool held = false;  // answer only after release(path)
-        std::string location;  // sent as a Location header when not empty
+        bool held = false;    // answer only after release(path)
+        std::string location; // sent as a Location header when not empty
     };
 
     LoopbackHttpServer();

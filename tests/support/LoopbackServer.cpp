@@ -15,8 +15,7 @@ using asio::ip::tcp;
 struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl> {
     explicit Impl(Options opts)
         : options(std::move(opts)), ssl(asio::ssl::context::tls_server),
-          acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0))
-    {
+          acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
         if (options.tls) {
             ssl.use_certificate_chain_file(options.certificateChain.string());
             ssl.use_private_key_file(options.privateKey.string(), asio::ssl::context::pem);
@@ -24,8 +23,7 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
     }
 
     struct Connection : std::enable_shared_from_this<Connection> {
-        Connection(Impl& server, tcp::socket socket)
-            : owner(server), tls(std::move(socket), server.ssl) {}
+        Connection(Impl& server, tcp::socket socket) : owner(server), tls(std::move(socket), server.ssl) {}
         Impl& owner;
         asio::ssl::stream<tcp::socket> tls;
         std::array<uint8_t, 4096> buffer{};
@@ -33,8 +31,7 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
 
         tcp::socket& plain() { return tls.next_layer(); }
 
-        void start()
-        {
+        void start() {
             if (owner.options.silent) {
                 return;
             }
@@ -50,8 +47,7 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
             }
         }
 
-        void established()
-        {
+        void established() {
             {
                 std::lock_guard lock(owner.mutex);
                 ++owner.established;
@@ -81,8 +77,7 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
             read();
         }
 
-        void close()
-        {
+        void close() {
             auto self = shared_from_this();
             if (owner.options.tls) {
                 tls.async_shutdown([self](std::error_code) {
@@ -96,8 +91,7 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
             }
         }
 
-        void read()
-        {
+        void read() {
             auto self = shared_from_this();
             auto handler = [self](std::error_code ec, std::size_t n) {
                 if (ec) {
@@ -110,7 +104,8 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
                 }
                 self->owner.changed.notify_all();
                 if (self->owner.options.echo) {
-                    self->pendingWrite.assign(self->buffer.begin(), self->buffer.begin() + static_cast<long>(n));
+                    self->pendingWrite.assign(self->buffer.begin(),
+                                              self->buffer.begin() + static_cast<long>(n));
                     auto next = [self](std::error_code e, std::size_t) {
                         if (!e) {
                             self->read();
@@ -133,8 +128,7 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
         }
     };
 
-    void accept()
-    {
+    void accept() {
         auto self = shared_from_this();
         acceptor.async_accept([self](std::error_code ec, tcp::socket socket) {
             if (ec) {
@@ -161,15 +155,13 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
     int established = 0;
 };
 
-LoopbackServer::LoopbackServer(Options options) : impl_(std::make_shared<Impl>(std::move(options)))
-{
+LoopbackServer::LoopbackServer(Options options) : impl_(std::make_shared<Impl>(std::move(options))) {
     impl_->port = impl_->acceptor.local_endpoint().port();
     impl_->accept();
     impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
 }
 
-LoopbackServer::~LoopbackServer()
-{
+LoopbackServer::~LoopbackServer() {
     asio::post(impl_->io, [impl = impl_.get()] {
         std::error_code ignored;
         impl->acceptor.close(ignored);
@@ -183,25 +175,19 @@ LoopbackServer::~LoopbackServer()
     impl_->thread.join();
 }
 
-uint16_t LoopbackServer::port() const
-{
-    return impl_->port;
-}
+uint16_t LoopbackServer::port() const { return impl_->port; }
 
-Bytes LoopbackServer::received() const
-{
+Bytes LoopbackServer::received() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->received;
 }
 
-bool LoopbackServer::waitForReceived(std::size_t count, std::chrono::milliseconds timeout) const
-{
+bool LoopbackServer::waitForReceived(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->mutex);
     return impl_->changed.wait_for(lock, timeout, [&] { return impl_->received.size() >= count; });
 }
 
-int LoopbackServer::establishedCount() const
-{
+int LoopbackServer::establishedCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->established;
 }

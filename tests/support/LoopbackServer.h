@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ByteBuffer.h"
+#include "foundation/text/ByteBuffer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -17,9 +17,9 @@ class LoopbackServer {
 public:
     struct Options {
         bool tls = false;
-        std::filesystem::path certificateChain;  // PEM, leaf first
+        std::filesystem::path certificateChain; // PEM, leaf first
         std::filesystem::path privateKey;
-        bool silent = false;             // accept, then never read, write or handshake
+        bool silent = false; // accept, then never read, write or handshake
         bool echo = true;
         Bytes greeting;
         bool closeAfterGreeting = false; // end the stream right after the greeting

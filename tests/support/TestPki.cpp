@@ -15,27 +15,28 @@ namespace quantelo::test {
 
 namespace {
 
-struct KeyFree { void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); } };
-struct CertFree { void operator()(X509* c) const { X509_free(c); } };
+struct KeyFree {
+    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+struct CertFree {
+    void operator()(X509* c) const { X509_free(c); }
+};
 using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 using Cert = std::unique_ptr<X509, CertFree>;
 
-void check(bool ok, const char* what)
-{
+void check(bool ok, const char* what) {
     if (!ok) {
         throw std::runtime_error(std::string("test PKI: ") + what);
     }
 }
 
-Key makeKey()
-{
+Key makeKey() {
     Key key(EVP_EC_gen("P-256"));
     check(key != nullptr, "key generation");
     return key;
 }
 
-void addExtension(X509* cert, X509* issuer, int nid, const char* value)
-{
+void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
     X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
@@ -47,8 +48,7 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value)
 
 // issuer == nullptr makes a self-signed certificate.
 Cert makeCert(const char* commonName, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey, bool ca,
-              const char* dnsName, long serial)
-{
+              const char* dnsName, long serial) {
     Cert cert(X509_new());
     check(cert != nullptr, "certificate");
     X509_set_version(cert.get(), 2);
@@ -57,8 +57,10 @@ Cert makeCert(const char* commonName, EVP_PKEY* key, X509* issuer, EVP_PKEY* iss
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600L * 24 * 30);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Quantelo Test"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Quantelo Test"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName),
+                               -1, -1, 0);
     X509* signer = issuer ? issuer : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
     if (ca) {
@@ -80,8 +82,7 @@ Cert makeCert(const char* commonName, EVP_PKEY* key, X509* issuer, EVP_PKEY* iss
     return cert;
 }
 
-void writeCerts(const std::filesystem::path& path, std::initializer_list<X509*> certs)
-{
+void writeCerts(const std::filesystem::path& path, std::initializer_list<X509*> certs) {
     FILE* f = std::fopen(path.c_str(), "wb");
     check(f != nullptr, "open certificate file");
     for (X509* c : certs) {
@@ -90,16 +91,14 @@ void writeCerts(const std::filesystem::path& path, std::initializer_list<X509*> 
     std::fclose(f);
 }
 
-void writeKey(const std::filesystem::path& path, EVP_PKEY* key)
-{
+void writeKey(const std::filesystem::path& path, EVP_PKEY* key) {
     FILE* f = std::fopen(path.c_str(), "wb");
     check(f != nullptr, "open key file");
     PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
     std::fclose(f);
 }
 
-std::string thumbprint(X509* cert)
-{
+std::string thumbprint(X509* cert) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     X509_digest(cert, EVP_sha1(), md, &len);
@@ -112,8 +111,7 @@ std::string thumbprint(X509* cert)
     return out;
 }
 
-TestPki build()
-{
+TestPki build() {
     TestPki pki;
     pki.dir = makeTempDir("quantelo-pki");
     pki.emptyDir = pki.dir / "empty";
@@ -122,11 +120,13 @@ TestPki build()
     Key rootKey = makeKey();
     Cert root = makeCert("Quantelo Test Root", rootKey.get(), nullptr, nullptr, true, nullptr, 1);
     Key interKey = makeKey();
-    Cert inter = makeCert("Quantelo Test Intermediate", interKey.get(), root.get(), rootKey.get(), true, nullptr, 2);
+    Cert inter =
+        makeCert("Quantelo Test Intermediate", interKey.get(), root.get(), rootKey.get(), true, nullptr, 2);
     Key leafKey = makeKey();
     Cert leaf = makeCert("localhost", leafKey.get(), inter.get(), interKey.get(), false, "localhost", 3);
     Key wrongKey = makeKey();
-    Cert wrong = makeCert("wrong.example", wrongKey.get(), inter.get(), interKey.get(), false, "wrong.example", 4);
+    Cert wrong =
+        makeCert("wrong.example", wrongKey.get(), inter.get(), interKey.get(), false, "wrong.example", 4);
     Key selfKey = makeKey();
     Cert self = makeCert("localhost", selfKey.get(), nullptr, nullptr, false, "localhost", 5);
 
@@ -157,8 +157,7 @@ TestPki build()
 
 } // namespace
 
-const TestPki& testPki()
-{
+const TestPki& testPki() {
     static const TestPki pki = build();
     return pki;
 }

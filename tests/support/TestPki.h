@@ -11,16 +11,16 @@ namespace quantelo::test {
 struct TestPki {
     std::filesystem::path dir;
 
-    std::filesystem::path rootCert;          // the trust anchor
+    std::filesystem::path rootCert; // the trust anchor
     std::filesystem::path intermediateCert;
 
-    std::filesystem::path leafKey;           // "localhost", issued by the intermediate
-    std::filesystem::path leafChain;         // leaf followed by the intermediate
+    std::filesystem::path leafKey;   // "localhost", issued by the intermediate
+    std::filesystem::path leafChain; // leaf followed by the intermediate
 
-    std::filesystem::path wrongNameKey;      // "wrong.example", issued by the intermediate
+    std::filesystem::path wrongNameKey; // "wrong.example", issued by the intermediate
     std::filesystem::path wrongNameChain;
 
-    std::filesystem::path selfSignedKey;     // "localhost", self-signed
+    std::filesystem::path selfSignedKey; // "localhost", self-signed
     std::filesystem::path selfSignedCert;
 
     // SHA-1 digests of the DER forms, 40 lowercase hex digits.

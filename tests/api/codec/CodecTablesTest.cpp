@@ -1,8 +1,8 @@
-#include "codec/FieldCoders.h"
-#include "codec/FieldID.h"
-#include "codec/FieldIDCoders.h"
-#include "codec/GroupType.h"
-#include "codec/MessageID.h"
+#include "codec/wire/FieldCoders.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/FieldIDCoders.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/MessageID.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@
 namespace quantelo {
 namespace {
 
-TEST(FieldIDTest, FromRawAnswersCasesAndGaps)
-{
+TEST(FieldIDTest, FromRawAnswersCasesAndGaps) {
     const struct {
         int64_t raw;
         std::optional<FieldID> expected;
@@ -38,8 +37,7 @@ TEST(FieldIDTest, FromRawAnswersCasesAndGaps)
         EXPECT_EQ(fieldIDFromRaw(c.raw), c.expected) << c.raw;
 }
 
-TEST(FieldIDTest, AllCasesRoundTripWithUniqueNames)
-{
+TEST(FieldIDTest, AllCasesRoundTripWithUniqueNames) {
     const auto all = allFieldIDs();
     ASSERT_EQ(all.size(), 909u);
     EXPECT_EQ(all.front(), FieldID::undefined);
@@ -61,18 +59,17 @@ TEST(FieldIDTest, AllCasesRoundTripWithUniqueNames)
 
 // The coder table: a few named slots, and the count of every coder class, which
 // catches a mis-transcribed row of the dictionary.
-TEST(FieldIDCodersTest, TableHoldsTheDictionaryCoders)
-{
+TEST(FieldIDCodersTest, TableHoldsTheDictionaryCoders) {
     const auto& mapping = FieldIDCoders::shared().fieldMapping();
     ASSERT_EQ(mapping.size(), 909u);
     const struct {
         int wireID;
         const std::type_info& coder;
     } slots[] = {
-        {0, typeid(ShortCoder)},        {4, typeid(PasswordCoder)},  {12, typeid(DateCoder)},
-        {13, typeid(DoubleCoder)},      {33, typeid(ArrayCoder)},    {74, typeid(GroupCoder)},
-        {239, typeid(SignatureCoder)},  {244, typeid(DataCoder)},    {446, typeid(LongGroupCoder)},
-        {525, typeid(CompressedCoder)}, {540, typeid(FloatCoder)},   {630, typeid(IntArrayCoder)},
+        {0, typeid(ShortCoder)},        {4, typeid(PasswordCoder)},    {12, typeid(DateCoder)},
+        {13, typeid(DoubleCoder)},      {33, typeid(ArrayCoder)},      {74, typeid(GroupCoder)},
+        {239, typeid(SignatureCoder)},  {244, typeid(DataCoder)},      {446, typeid(LongGroupCoder)},
+        {525, typeid(CompressedCoder)}, {540, typeid(FloatCoder)},     {630, typeid(IntArrayCoder)},
         {742, typeid(UShortCoder)},     {783, typeid(LongArrayCoder)}, {905, typeid(EmptyCoder)},
         {906, typeid(EmptyCoder)},      {908, typeid(BoolCoder)},
     };
@@ -85,16 +82,16 @@ TEST(FieldIDCodersTest, TableHoldsTheDictionaryCoders)
     for (const IFieldCoder* coder : mapping)
         ++counts[typeid(*coder).name()];
     const std::map<std::string, int> expected = {
-        {typeid(DoubleCoder).name(), 254},   {typeid(Int32Coder).name(), 143},
-        {typeid(BoolCoder).name(), 137},     {typeid(StringCoder).name(), 124},
-        {typeid(ByteCoder).name(), 97},      {typeid(LongCoder).name(), 83},
-        {typeid(DateCoder).name(), 21},      {typeid(ShortCoder).name(), 13},
-        {typeid(ArrayCoder).name(), 6},      {typeid(IntArrayCoder).name(), 6},
+        {typeid(DoubleCoder).name(), 254},    {typeid(Int32Coder).name(), 143},
+        {typeid(BoolCoder).name(), 137},      {typeid(StringCoder).name(), 124},
+        {typeid(ByteCoder).name(), 97},       {typeid(LongCoder).name(), 83},
+        {typeid(DateCoder).name(), 21},       {typeid(ShortCoder).name(), 13},
+        {typeid(ArrayCoder).name(), 6},       {typeid(IntArrayCoder).name(), 6},
         {typeid(StringArrayCoder).name(), 6}, {typeid(PasswordCoder).name(), 5},
-        {typeid(DataCoder).name(), 3},       {typeid(FloatCoder).name(), 2},
-        {typeid(LongArrayCoder).name(), 2},  {typeid(EmptyCoder).name(), 2},
-        {typeid(GroupCoder).name(), 1},      {typeid(LongGroupCoder).name(), 1},
-        {typeid(SignatureCoder).name(), 1},  {typeid(CompressedCoder).name(), 1},
+        {typeid(DataCoder).name(), 3},        {typeid(FloatCoder).name(), 2},
+        {typeid(LongArrayCoder).name(), 2},   {typeid(EmptyCoder).name(), 2},
+        {typeid(GroupCoder).name(), 1},       {typeid(LongGroupCoder).name(), 1},
+        {typeid(SignatureCoder).name(), 1},   {typeid(CompressedCoder).name(), 1},
         {typeid(UShortCoder).name(), 1},
     };
     EXPECT_EQ(counts, expected);
@@ -106,8 +103,7 @@ TEST(FieldIDCodersTest, TableHoldsTheDictionaryCoders)
     EXPECT_EQ(typeid(notSupportedCoder), typeid(EmptyCoder));
 }
 
-TEST(FieldIDCodersTest, SharedTableIsOneInstanceAcrossThreads)
-{
+TEST(FieldIDCodersTest, SharedTableIsOneInstanceAcrossThreads) {
     const FieldIDCoders* seen[4] = {};
     std::thread threads[4];
     for (int i = 0; i < 4; ++i)
@@ -118,8 +114,7 @@ TEST(FieldIDCodersTest, SharedTableIsOneInstanceAcrossThreads)
         EXPECT_EQ(s, &FieldIDCoders::shared());
 }
 
-TEST(MessageIDTest, FromRawAnswersCasesAndGaps)
-{
+TEST(MessageIDTest, FromRawAnswersCasesAndGaps) {
     const struct {
         uint16_t raw;
         std::optional<MessageID> expected;
@@ -141,8 +136,7 @@ TEST(MessageIDTest, FromRawAnswersCasesAndGaps)
     EXPECT_EQ(messageIDNameOrNone(42), "logon");
 }
 
-TEST(MessageIDTest, AllCasesAndNameMap)
-{
+TEST(MessageIDTest, AllCasesAndNameMap) {
     const auto all = allMessageIDs();
     ASSERT_EQ(all.size(), 179u);
     int previous = -1;
@@ -159,8 +153,7 @@ TEST(MessageIDTest, AllCasesAndNameMap)
     EXPECT_EQ(&messageIDAllTypesByName(), &byName);
 }
 
-TEST(GroupTypeTest, FromRawAndRoundTrip)
-{
+TEST(GroupTypeTest, FromRawAndRoundTrip) {
     const struct {
         int32_t raw;
         std::optional<GroupType> expected;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "codec/DataScanner.h"
-#include "codec/FieldIDCoders.h"
-#include "codec/Message.h"
-#include "codec/ProtocolVersionSource.h"
+#include "codec/wire/DataScanner.h"
+#include "codec/wire/FieldIDCoders.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/ProtocolVersionSource.h"
 
 #include <cctype>
 #include <memory>
@@ -13,8 +13,7 @@
 namespace quantelo::codectest {
 
 // "00 4A 01" -> bytes (spaces ignored).
-inline Bytes hex(std::string_view text)
-{
+inline Bytes hex(std::string_view text) {
     Bytes out;
     int high = -1;
     for (char c : text) {
@@ -31,8 +30,7 @@ inline Bytes hex(std::string_view text)
     return out;
 }
 
-inline std::string toHex(const Bytes& bytes)
-{
+inline std::string toHex(const Bytes& bytes) {
     static const char* digits = "0123456789ABCDEF";
     std::string out;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -44,8 +42,7 @@ inline std::string toHex(const Bytes& bytes)
     return out;
 }
 
-inline Bytes concat(std::initializer_list<Bytes> parts)
-{
+inline Bytes concat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& p : parts)
         out.insert(out.end(), p.begin(), p.end());
@@ -53,15 +50,13 @@ inline Bytes concat(std::initializer_list<Bytes> parts)
 }
 
 // Reads a message body (fields one after another) into `message`.
-inline void readBody(const Bytes& body, FieldOwner& owner)
-{
+inline void readBody(const Bytes& body, FieldOwner& owner) {
     DataScanner scanner(body);
     while (!scanner.atEnd())
         FieldIDCoders::shared().readField(scanner, owner);
 }
 
-inline std::unique_ptr<Message> decodeBody(const Bytes& body)
-{
+inline std::unique_ptr<Message> decodeBody(const Bytes& body) {
     auto message = std::make_unique<Message>();
     readBody(body, *message);
     return message;
@@ -70,8 +65,8 @@ inline std::unique_ptr<Message> decodeBody(const Bytes& body)
 // Installs a protocol version for the lifetime of the object.
 class ScopedProtocolVersion {
 public:
-    ScopedProtocolVersion(int32_t major, int32_t minor) : version_(major, minor), previous_(protocolVersionSource())
-    {
+    ScopedProtocolVersion(int32_t major, int32_t minor)
+        : version_(major, minor), previous_(protocolVersionSource()) {
         setProtocolVersionSource(&version_);
     }
     ~ScopedProtocolVersion() { setProtocolVersionSource(previous_); }

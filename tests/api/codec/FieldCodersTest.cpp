@@ -1,14 +1,14 @@
 #include "CodecTestHelpers.h"
 
-#include "codec/CodecLimits.h"
-#include "codec/FieldCoders.h"
-#include "codec/FieldID.h"
-#include "codec/FieldIDCoders.h"
-#include "codec/Group.h"
-#include "codec/Message.h"
-#include "codec/MessageDecoder.h"
-#include "codec/MessageCoderError.h"
-#include "codec/ZstdError.h"
+#include "codec/wire/CodecLimits.h"
+#include "codec/wire/FieldCoders.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/FieldIDCoders.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageCoderError.h"
+#include "codec/wire/MessageDecoder.h"
+#include "codec/wire/ZstdError.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +28,13 @@ using codectest::toHex;
 
 const IFieldCoder& coderOf(FieldID id) { return FieldIDCoders::shared().coderFor(id); }
 
-Bytes writeRecord(const IField& record)
-{
+Bytes writeRecord(const IField& record) {
     Bytes out;
     coderOf(record.id()).writeField(record, out);
     return out;
 }
 
-std::optional<MessageCoderError> readError(const Bytes& body)
-{
+std::optional<MessageCoderError> readError(const Bytes& body) {
     Message message;
     try {
         readBody(body, message);
@@ -47,8 +45,7 @@ std::optional<MessageCoderError> readError(const Bytes& body)
 }
 
 // Every layout: the bytes a value is written as, and the value read back.
-TEST(FieldCodersTest, RoundTripOfEveryLayout)
-{
+TEST(FieldCodersTest, RoundTripOfEveryLayout) {
     const struct {
         IField record;
         const char* bytes;
@@ -70,8 +67,10 @@ TEST(FieldCodersTest, RoundTripOfEveryLayout)
         {Field(FieldID::keyboardLetters, std::vector<std::string>{"a", "bc"}),
          "02 89 00 00 00 02 00 01 61 00 02 62 63"},
         {Field(FieldID::keyboardLetters, std::vector<std::string>{}), "02 89 00 00 00 00"},
-        {Field(FieldID::messageCodes, std::vector<int32_t>{1, -1}), "02 76 00 00 00 02 00 00 00 01 FF FF FF FF"},
-        {Field(FieldID::tradableInstrumentIDs, std::vector<int64_t>{2}), "03 0F 00 00 00 01 00 00 00 00 00 00 00 02"},
+        {Field(FieldID::messageCodes, std::vector<int32_t>{1, -1}),
+         "02 76 00 00 00 02 00 00 00 01 FF FF FF FF"},
+        {Field(FieldID::tradableInstrumentIDs, std::vector<int64_t>{2}),
+         "03 0F 00 00 00 01 00 00 00 00 00 00 00 02"},
         {Field(FieldID::publicKey, Bytes{0xDE, 0xAD}), "00 F4 00 00 00 02 DE AD"},
         {Field(FieldID::signature, Bytes{0xBE, 0xEF}), "00 EF 00 02 BE EF"},
     };
@@ -87,8 +86,7 @@ TEST(FieldCodersTest, RoundTripOfEveryLayout)
     }
 }
 
-TEST(FieldCodersTest, ReadingEdgeValues)
-{
+TEST(FieldCodersTest, ReadingEdgeValues) {
     const struct {
         const char* bytes;
         FieldValue expected;
@@ -100,7 +98,7 @@ TEST(FieldCodersTest, ReadingEdgeValues)
         {"00 00 FF FF", FieldValue(int16_t{-1})},
         {"00 21 00 06 61 3B 62 3B 3B 63", FieldValue(std::vector<std::string>{"a", "b", "", "c"})},
         {"00 21 00 00", FieldValue(std::vector<std::string>{""})},
-        {"00 03 00 02 C3 28", FieldValue(std::string())}, // not UTF-8
+        {"00 03 00 02 C3 28", FieldValue(std::string())},    // not UTF-8
         {"00 03 00 03 ED A0 80", FieldValue(std::string())}, // a surrogate
         {"02 89 00 00 00 00", FieldValue(std::vector<std::string>{})},
     };
@@ -117,16 +115,17 @@ TEST(FieldCodersTest, ReadingEdgeValues)
 
     // A single element holding ";" reads back as two.
     auto joined = decodeBody(writeRecord(Field(FieldID::routeList, std::vector<std::string>{"a;b"})));
-    EXPECT_EQ(joined->getValue<std::vector<std::string>>(FieldID::routeList), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(joined->getValue<std::vector<std::string>>(FieldID::routeList),
+              (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(toHex(writeRecord(Field(FieldID::routeList, std::vector<std::string>{}))), "00 21 00 00");
 }
 
-TEST(FieldCodersTest, TextLengthLimits)
-{
+TEST(FieldCodersTest, TextLengthLimits) {
     EXPECT_EQ(writeRecord(Field(FieldID::comment, std::string(32767, 'x'))).size(), 2u + 2u + 32767u);
     EXPECT_THROW(writeRecord(Field(FieldID::comment, std::string(32768, 'x'))), MessageCoderError);
     try {
-        writeRecord(Field(FieldID::routeList, std::vector<std::string>{std::string(20000, 'a'), std::string(20000, 'b')}));
+        writeRecord(Field(FieldID::routeList,
+                          std::vector<std::string>{std::string(20000, 'a'), std::string(20000, 'b')}));
         ADD_FAILURE();
     } catch (const MessageCoderError& e) {
         EXPECT_EQ(e, MessageCoderError::invalidStringSize());
@@ -137,8 +136,7 @@ TEST(FieldCodersTest, TextLengthLimits)
     EXPECT_EQ(message->getValue<std::string>(FieldID::comment)->size(), 32768u);
 }
 
-TEST(FieldCodersTest, MakeFieldPicksTheRecordKind)
-{
+TEST(FieldCodersTest, MakeFieldPicksTheRecordKind) {
     const IField date = coderOf(FieldID::date).makeField(FieldID::date, FieldValue(int32_t{5}));
     EXPECT_EQ(date.kind(), IField::Kind::date);
     EXPECT_EQ(date.getValue<int64_t>(), 0);
@@ -150,20 +148,15 @@ TEST(FieldCodersTest, MakeFieldPicksTheRecordKind)
     EXPECT_EQ(loose.getValue<int32_t>(), 5);
 }
 
-TEST(FieldCodersTest, WritingAValueOfAnotherTypeFailsWithTheFieldId)
-{
+TEST(FieldCodersTest, WritingAValueOfAnotherTypeFailsWithTheFieldId) {
     const struct {
         IField record;
         int64_t fieldID;
     } cases[] = {
-        {Field(FieldID::number, int64_t{1}), 14},
-        {Field(FieldID::price, 1.0f), 13},
-        {Field(FieldID::couponRateValue, 1.0), 540},
-        {Field(FieldID::date, "x"), 12},
-        {Field(FieldID::isOptions, int8_t{1}), 73},
-        {Field(FieldID::login, std::monostate{}), 3},
-        {Field(FieldID::routeList, "a"), 33},
-        {Field(FieldID::publicKey, "a"), 244},
+        {Field(FieldID::number, int64_t{1}), 14},    {Field(FieldID::price, 1.0f), 13},
+        {Field(FieldID::couponRateValue, 1.0), 540}, {Field(FieldID::date, "x"), 12},
+        {Field(FieldID::isOptions, int8_t{1}), 73},  {Field(FieldID::login, std::monostate{}), 3},
+        {Field(FieldID::routeList, "a"), 33},        {Field(FieldID::publicKey, "a"), 244},
         {Field(FieldID::compressedData, "a"), 525},
     };
     for (const auto& c : cases) {
@@ -179,24 +172,23 @@ TEST(FieldCodersTest, WritingAValueOfAnotherTypeFailsWithTheFieldId)
 }
 
 // Malformed input: truncated values, bad lengths and counts, unknown ids.
-TEST(FieldCodersTest, ReadingFailures)
-{
+TEST(FieldCodersTest, ReadingFailures) {
     using E = MessageCoderError;
     const struct {
         const char* bytes;
         MessageCoderError error;
     } cases[] = {
-        {"00", E::incorrectParsingLenght()},                       // half an id
-        {"00 49", E::incorrectParsingLenght()},                    // bool without its byte
-        {"00 0E 00 00 00", E::incorrectParsingLenght()},           // int32 short by one
-        {"00 06 00 00 00 00 00 00 00", E::incorrectParsingLenght()}, // int64 short by one
-        {"00 03 00 05 61 62", E::incorrectParsingLenght()},        // text short
-        {"00 F4 FF FF FF FF", E::incorrectParsingLenght()},        // negative data length
-        {"00 F4 00 00 00 03 01 02", E::incorrectParsingLenght()},  // data short
-        {"00 EF 00 03 01", E::incorrectParsingLenght()},           // signature short
-        {"02 89 80 00 00 00", E::incorrectParsingLenght()},        // negative count
+        {"00", E::incorrectParsingLenght()},                            // half an id
+        {"00 49", E::incorrectParsingLenght()},                         // bool without its byte
+        {"00 0E 00 00 00", E::incorrectParsingLenght()},                // int32 short by one
+        {"00 06 00 00 00 00 00 00 00", E::incorrectParsingLenght()},    // int64 short by one
+        {"00 03 00 05 61 62", E::incorrectParsingLenght()},             // text short
+        {"00 F4 FF FF FF FF", E::incorrectParsingLenght()},             // negative data length
+        {"00 F4 00 00 00 03 01 02", E::incorrectParsingLenght()},       // data short
+        {"00 EF 00 03 01", E::incorrectParsingLenght()},                // signature short
+        {"02 89 80 00 00 00", E::incorrectParsingLenght()},             // negative count
         {"02 76 00 00 00 02 00 00 00 01", E::incorrectParsingLenght()}, // int list short
-        {"02 89 7F FF FF FF 00 00", E::incorrectParsingLenght()},  // huge count, few bytes
+        {"02 89 7F FF FF FF 00 00", E::incorrectParsingLenght()},       // huge count, few bytes
         {"FF FF", E::invalidField(-1)},
         {"03 8D", E::invalidField(909)},
         {"03 89", E::invalidField(905)},
@@ -208,8 +200,7 @@ TEST(FieldCodersTest, ReadingFailures)
         EXPECT_EQ(readError(hex(c.bytes)), c.error) << c.bytes;
 }
 
-TEST(FieldCodersTest, GroupsAreReadIntoHoldersInWireOrder)
-{
+TEST(FieldCodersTest, GroupsAreReadIntoHoldersInWireOrder) {
     // group(5){number=1}, isOptions, group(5){number=2, group(9){}}, group(52){}
     const Bytes body = hex("00 4A 00 00 00 05 00 06 00 0E 00 00 00 01"
                            "00 49 01"
@@ -227,15 +218,15 @@ TEST(FieldCodersTest, GroupsAreReadIntoHoldersInWireOrder)
     EXPECT_EQ(message->getValue<bool>(FieldID::isOptions), true);
 }
 
-TEST(FieldCodersTest, FailedGroupAddsNothing)
-{
+TEST(FieldCodersTest, FailedGroupAddsNothing) {
     using E = MessageCoderError;
     const struct {
         const char* group;
         MessageCoderError error;
     } cases[] = {
-        {"00 4A 00 00 00 05 80 00", E::incorrectParsingLenght()},                  // negative length
-        {"00 4A 00 00 00 05 00 05 00 0E 00 00 00 01", E::incorrectParsingLenght()}, // field ends past the length
+        {"00 4A 00 00 00 05 80 00", E::incorrectParsingLenght()}, // negative length
+        {"00 4A 00 00 00 05 00 05 00 0E 00 00 00 01",
+         E::incorrectParsingLenght()}, // field ends past the length
         {"01 BE 00 00 00 05 FF FF FF FF", E::incorrectParsingLenght()},
         {"00 4A 00 00 00 05 00 02 FF FF", E::invalidField(-1)},
         {"00 4A 00 00 00 05 00 02 03 8D", E::invalidField(909)},
@@ -259,8 +250,7 @@ TEST(FieldCodersTest, FailedGroupAddsNothing)
 }
 
 // Hostile nesting is refused before it can exhaust the stack.
-TEST(FieldCodersTest, GroupNestingIsBounded)
-{
+TEST(FieldCodersTest, GroupNestingIsBounded) {
     // depth long groups, each holding only the next one (10 header bytes each).
     auto nested = [](int depth) {
         Bytes body;
@@ -281,8 +271,7 @@ TEST(FieldCodersTest, GroupNestingIsBounded)
 
 // ---- compressed containers
 
-Bytes zlibCompress(const Bytes& data, int level)
-{
+Bytes zlibCompress(const Bytes& data, int level) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     Bytes out(size);
     EXPECT_EQ(compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), level), Z_OK);
@@ -290,8 +279,7 @@ Bytes zlibCompress(const Bytes& data, int level)
     return out;
 }
 
-Bytes zstdCompress(const Bytes& data)
-{
+Bytes zstdCompress(const Bytes& data) {
     Bytes out(ZSTD_compressBound(data.size()));
     const size_t size = ZSTD_compress(out.data(), out.size(), data.data(), data.size(), 3);
     EXPECT_FALSE(ZSTD_isError(size));
@@ -299,8 +287,7 @@ Bytes zstdCompress(const Bytes& data)
     return out;
 }
 
-Bytes compressedField(const Bytes& payload, uint8_t algorithm)
-{
+Bytes compressedField(const Bytes& payload, uint8_t algorithm) {
     Bytes out = hex("02 0D");
     const uint32_t n = static_cast<uint32_t>(payload.size());
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -313,8 +300,7 @@ Bytes compressedField(const Bytes& payload, uint8_t algorithm)
 // Two whole frames as a container would carry them.
 const Bytes kFrames = hex("00 00 00 04 00 00 00 01 00 00 00 04 00 00 00 02");
 
-TEST(CompressedCoderTest, RealZlibAndZstdContainersInflateToTheirFrames)
-{
+TEST(CompressedCoderTest, RealZlibAndZstdContainersInflateToTheirFrames) {
     const struct {
         const char* name;
         Bytes field;
@@ -336,8 +322,7 @@ TEST(CompressedCoderTest, RealZlibAndZstdContainersInflateToTheirFrames)
 
 // The same containers inside a received chunk: the stream decoder puts the
 // frames they carry in their place.
-TEST(CompressedCoderTest, ContainersInAChunkDecodeToTheirFrames)
-{
+TEST(CompressedCoderTest, ContainersInAChunkDecodeToTheirFrames) {
     auto frame = [](int16_t type, int32_t number) {
         Message m;
         m.addField(Field(FieldID::messageType, type));
@@ -353,7 +338,8 @@ TEST(CompressedCoderTest, ContainersInAChunkDecodeToTheirFrames)
         return concat({out, body});
     };
     const Bytes inner = concat({frame(1, 2), frame(3, 4)});
-    const Bytes chunk = concat({frame(1, 1), container(zlibCompress(inner, 6), 0), container(zstdCompress(frame(2, 5)), 1)});
+    const Bytes chunk =
+        concat({frame(1, 1), container(zlibCompress(inner, 6), 0), container(zstdCompress(frame(2, 5)), 1)});
 
     MessageDecoder decoder;
     const auto result = decoder.decode(chunk);
@@ -366,8 +352,7 @@ TEST(CompressedCoderTest, ContainersInAChunkDecodeToTheirFrames)
     }
 }
 
-TEST(CompressedCoderTest, ZlibHeaderAndChecksumRules)
-{
+TEST(CompressedCoderTest, ZlibHeaderAndChecksumRules) {
     Bytes stream = zlibCompress(kFrames, 6);
     auto inflate = [](const Bytes& payload) { return decodeBody(compressedField(payload, 0)); };
 
@@ -386,12 +371,12 @@ TEST(CompressedCoderTest, ZlibHeaderAndChecksumRules)
     Bytes truncated(stream.begin(), stream.begin() + static_cast<long>(stream.size()) - 8);
     Bytes garbage = hex("78 9C FF FF FF FF FF FF FF 00 00 00 00");
     for (const Bytes& bad : {header5F, notDeflate, hex("78 9C 03 00 00 00"), truncated, garbage})
-        EXPECT_EQ(readError(compressedField(bad, 0)), MessageCoderError::incorrectDecompression()) << toHex(bad);
+        EXPECT_EQ(readError(compressedField(bad, 0)), MessageCoderError::incorrectDecompression())
+            << toHex(bad);
     EXPECT_EQ(readError(hex("02 0D FF FF FF FF 00")), MessageCoderError::incorrectParsingLenght());
 }
 
-TEST(CompressedCoderTest, ZstdFrameWithoutStatedSizeFailsWithZstdError)
-{
+TEST(CompressedCoderTest, ZstdFrameWithoutStatedSizeFailsWithZstdError) {
     // A frame without the content size in its header.
     ZSTD_CCtx* context = ZSTD_createCCtx();
     ASSERT_FALSE(ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 0)));
@@ -411,8 +396,7 @@ TEST(CompressedCoderTest, ZstdFrameWithoutStatedSizeFailsWithZstdError)
 
 // Content over the frame limit is refused, whether stated (zstd) or found
 // while inflating (zlib), without allocating all of it.
-TEST(CompressedCoderTest, ContentOverTheFrameLimitFails)
-{
+TEST(CompressedCoderTest, ContentOverTheFrameLimitFails) {
     const size_t over = static_cast<size_t>(kMaxFrameBytes) + 1;
     const Bytes zeros(1 << 20, 0);
 
@@ -453,8 +437,7 @@ TEST(CompressedCoderTest, ContentOverTheFrameLimitFails)
     EXPECT_EQ(readError(compressedField(zstdBomb, 1)), MessageCoderError::incorrectDecompression());
 }
 
-TEST(CompressedCoderTest, WritingDeflatesWithHeader785E)
-{
+TEST(CompressedCoderTest, WritingDeflatesWithHeader785E) {
     const Bytes written = writeRecord(Field(FieldID::compressedData, kFrames));
     ASSERT_GT(written.size(), 9u);
     EXPECT_EQ(toHex(Bytes(written.begin(), written.begin() + 2)), "02 0D");

@@ -1,11 +1,11 @@
-#include "codec/KXMessageWrapper.h"
+#include "codec/wire/KXMessageWrapper.h"
 
-#include "codec/FieldID.h"
-#include "codec/Message.h"
-#include "codec/MessageDecoder.h"
-#include "codec/MessageID.h"
-#include "codec/TypedFieldAccess.h"
 #include "WireFrames.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageDecoder.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@ namespace {
 using test::frameOf;
 using test::makeMessage;
 
-TEST(KXMessageWrapperTest, RecordOfAReceivedMessage)
-{
+TEST(KXMessageWrapperTest, RecordOfAReceivedMessage) {
     MessageDecoder decoder;
     auto r = decoder.decode(frameOf(42, {Field(FieldID::orderId, int64_t{5})}));
     ASSERT_EQ(r.messages.size(), 1u);
@@ -31,8 +30,9 @@ TEST(KXMessageWrapperTest, RecordOfAReceivedMessage)
     EXPECT_EQ(record.message(), r.messages[0]);
 
     // Seconds since 2001-01-01 UTC: now.
-    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
-                       978307200.0;
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
+        978307200.0;
     EXPECT_NEAR(record.creationTime(), now, 5.0);
 
     // The texts are those of the first request.
@@ -45,8 +45,7 @@ TEST(KXMessageWrapperTest, RecordOfAReceivedMessage)
     EXPECT_EQ(record.fullDescription().find("12345"), std::string::npos);
 }
 
-TEST(KXMessageWrapperTest, UnknownOrMissingTypesAreNone)
-{
+TEST(KXMessageWrapperTest, UnknownOrMissingTypesAreNone) {
     auto untyped = std::make_shared<Message>();
     KXMessageWrapper a("h", 1, untyped, KXMessageWrapperDirection::output, "");
     EXPECT_EQ(a.messageID(), MessageID::none);
@@ -70,8 +69,7 @@ TEST(KXMessageWrapperTest, UnknownOrMissingTypesAreNone)
     EXPECT_FALSE(kxMessageWrapperDirectionFromRaw(-1));
 }
 
-TEST(KXMessageWrapperTest, SecretsNeverShowInTheRecord)
-{
+TEST(KXMessageWrapperTest, SecretsNeverShowInTheRecord) {
     auto m = makeMessage(1);
     setString(*m, FieldID::login, "trader");
     setString(*m, FieldID::password, "pw-secret-1");

@@ -11,12 +11,11 @@ using namespace buildertest;
 const Date kStart = dateFromMilliseconds(1'600'000'000'000);
 const Date kEnd = dateFromMilliseconds(1'600'086'400'999);
 
-TEST(MessageBuilderHistoryTest, ContinuousInstrumentWithEveryOption)
-{
+TEST(MessageBuilderHistoryTest, ContinuousInstrumentWithEveryOption) {
     MessageBuilder builder;
     const SymbolID continuous(4, 123456, true, 77);
-    auto request = builder.historyFilesRequest(continuous, 31, 8, 3, kStart, kEnd, QuoteBarType::trade, 15, 500, 2,
-                                               true);
+    auto request = builder.historyFilesRequest(continuous, 31, 8, 3, kStart, kEnd, QuoteBarType::trade, 15,
+                                               500, 2, true);
     expectFields(*request, {{FieldID::messageType, int16_t{403}},
                             {FieldID::sortOrder, int8_t{2}},
                             {FieldID::quotesLimit, int32_t{500}},
@@ -37,11 +36,10 @@ TEST(MessageBuilderHistoryTest, ContinuousInstrumentWithEveryOption)
     expectRoundTrip(*request);
 }
 
-TEST(MessageBuilderHistoryTest, NoOptionsStartsWithMaxFieldIndexAndEndsWithTheTradable)
-{
+TEST(MessageBuilderHistoryTest, NoOptionsStartsWithMaxFieldIndexAndEndsWithTheTradable) {
     MessageBuilder builder;
-    auto request = builder.historyFilesRequest(SymbolID(4, 123456), 31, 8, 0, kStart, kEnd, QuoteBarType::null, -1,
-                                               0, 0, std::nullopt);
+    auto request = builder.historyFilesRequest(SymbolID(4, 123456), 31, 8, 0, kStart, kEnd,
+                                               QuoteBarType::null, -1, 0, 0, std::nullopt);
     const auto ids = fieldIDs(*request);
     ASSERT_GE(ids.size(), 2u);
     EXPECT_EQ(ids.front(), FieldID::maxFieldIndex);
@@ -53,14 +51,14 @@ TEST(MessageBuilderHistoryTest, NoOptionsStartsWithMaxFieldIndexAndEndsWithTheTr
     expectRoundTrip(*request);
 }
 
-TEST(MessageBuilderHistoryTest, ValuesWiderThanTheirFieldsAreRefused)
-{
+TEST(MessageBuilderHistoryTest, ValuesWiderThanTheirFieldsAreRefused) {
     MessageBuilder builder;
     const SymbolID symbol(4, 1);
     const int64_t wide32 = int64_t{1} << 32;
-    auto build = [&](int64_t account, int64_t user, int64_t period, int64_t requestID, int64_t limit, int64_t sort) {
-        return builder.historyFilesRequest(symbol, account, user, period, kStart, kEnd, QuoteBarType::bid, requestID,
-                                           limit, sort, std::nullopt);
+    auto build = [&](int64_t account, int64_t user, int64_t period, int64_t requestID, int64_t limit,
+                     int64_t sort) {
+        return builder.historyFilesRequest(symbol, account, user, period, kStart, kEnd, QuoteBarType::bid,
+                                           requestID, limit, sort, std::nullopt);
     };
     EXPECT_THROW(build(wide32, 1, 1, 1, 1, 1), MessageBuilderError);
     EXPECT_THROW(build(1, wide32, 1, 1, 1, 1), MessageBuilderError);
@@ -72,10 +70,10 @@ TEST(MessageBuilderHistoryTest, ValuesWiderThanTheirFieldsAreRefused)
     EXPECT_THROW(builder.historyChangedRange(symbol, QuoteBarType::ask, wide32, 1, 0), MessageBuilderError);
 }
 
-TEST(MessageBuilderHistoryTest, ChangeCheckAlwaysNamesTheTradable)
-{
+TEST(MessageBuilderHistoryTest, ChangeCheckAlwaysNamesTheTradable) {
     MessageBuilder builder;
-    auto check = builder.historyChangedRange(SymbolID(4, 123456, true, 77), QuoteBarType::askBid, 31, 5, 9001);
+    auto check =
+        builder.historyChangedRange(SymbolID(4, 123456, true, 77), QuoteBarType::askBid, 31, 5, 9001);
     expectFields(*check, {{FieldID::messageType, int16_t{437}},
                           {FieldID::routeId, int32_t{4}},
                           {FieldID::tradableInstrumentId, int64_t{123456}},

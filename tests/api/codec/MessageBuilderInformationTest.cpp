@@ -1,6 +1,6 @@
 #include "MessageBuilderTestHelpers.h"
 
-#include "foundation/AppLocale.h"
+#include "foundation/locale/AppLocale.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/SymbolID.h"
 
@@ -13,15 +13,13 @@ using namespace buildertest;
 
 const Date kAt = dateFromMilliseconds(1'650'000'000'321);
 
-nlohmann::json onlyContent(const Message& message)
-{
+nlohmann::json onlyContent(const Message& message) {
     const auto content = getStringArray(message, FieldID::content).value();
     EXPECT_EQ(content.size(), 1u);
     return nlohmann::json::parse(content.at(0));
 }
 
-TEST(MessageBuilderInformationTest, InformationMessages)
-{
+TEST(MessageBuilderInformationTest, InformationMessages) {
     MessageBuilder builder;
     auto error = builder.informationMessage(true, {"a", "b"}, kAt);
     expectFields(*error, {{FieldID::messageType, int16_t{450}},
@@ -44,8 +42,7 @@ TEST(MessageBuilderInformationTest, InformationMessages)
     expectRoundTrip(*typed);
 }
 
-TEST(MessageBuilderInformationTest, NotesCarryJSONWithTextValues)
-{
+TEST(MessageBuilderInformationTest, NotesCarryJSONWithTextValues) {
     MessageBuilder builder;
     auto note = builder.noteInformationMessage("chart \"x\" froze", kAt);
     EXPECT_EQ(getInt8(*note, FieldID::infoMsgTypeId), 3);
@@ -64,8 +61,7 @@ TEST(MessageBuilderInformationTest, NotesCarryJSONWithTextValues)
     EXPECT_EQ(getStringArray(*broken, FieldID::content), std::vector<std::string>{""});
 }
 
-TEST(MessageBuilderInformationTest, TechnicalReportRequest)
-{
+TEST(MessageBuilderInformationTest, TechnicalReportRequest) {
     MessageBuilder builder;
     ReportDescriptor report{17, "daily", {}};
     auto technical = builder.reportRequest(report, 900, true);
@@ -87,13 +83,13 @@ TEST(MessageBuilderInformationTest, TechnicalReportRequest)
     ASSERT_EQ(pairs.size(), 2u);
     for (const auto& pair : pairs) {
         EXPECT_EQ(fieldIDs(*pair), (std::vector<FieldID>{FieldID::key, FieldID::value}));
-        EXPECT_EQ(report.parameters.at(getString(*pair, FieldID::key).value()), getString(*pair, FieldID::value));
+        EXPECT_EQ(report.parameters.at(getString(*pair, FieldID::key).value()),
+                  getString(*pair, FieldID::value));
     }
     expectRoundTrip(*user);
 }
 
-TEST(MessageBuilderInformationTest, StatisticsAndCalendars)
-{
+TEST(MessageBuilderInformationTest, StatisticsAndCalendars) {
     MessageBuilder builder;
     auto portfolio = builder.portfolioStatisticRequest(31, SymbolID(2, 1001), 1, int64_t{10}, int64_t{20}, 5);
     expectFields(*portfolio, {{FieldID::messageType, int16_t{479}},
@@ -134,8 +130,7 @@ TEST(MessageBuilderInformationTest, StatisticsAndCalendars)
         expectRoundTrip(*message);
 }
 
-TEST(MessageBuilderInformationTest, InvestmentProducts)
-{
+TEST(MessageBuilderInformationTest, InvestmentProducts) {
     MessageBuilder builder;
     expectFields(*builder.productDocumentRequest(6),
                  {{FieldID::messageType, int16_t{126}}, {FieldID::productID, int32_t{6}}});
@@ -160,8 +155,7 @@ TEST(MessageBuilderInformationTest, InvestmentProducts)
     expectRoundTrip(*history);
 }
 
-TEST(MessageBuilderInformationTest, BrokerMessagesAndAccountAlias)
-{
+TEST(MessageBuilderInformationTest, BrokerMessagesAndAccountAlias) {
     MessageBuilder builder;
     auto answer = builder.brokerMessageResponse(int64_t{1} << 35, std::string("Yes"), 2);
     expectFields(*answer, {{FieldID::messageType, int16_t{470}},
@@ -173,17 +167,19 @@ TEST(MessageBuilderInformationTest, BrokerMessagesAndAccountAlias)
                            {FieldID::brokerMessageResponseType, int8_t{2}}});
     expectRoundTrip(*answer);
     EXPECT_EQ(fieldIDs(*builder.brokerMessageResponse(5, std::nullopt, 0)),
-              (std::vector<FieldID>{FieldID::id, FieldID::maxFieldIndex, FieldID::protocolId, FieldID::clientType}));
+              (std::vector<FieldID>{FieldID::id, FieldID::maxFieldIndex, FieldID::protocolId,
+                                    FieldID::clientType}));
 
     auto reacted = builder.brokerMessageReacted(8, 4242);
-    expectFields(*reacted,
-                 {{FieldID::messageType, int16_t{51}},
-                  {FieldID::textMessageType, int32_t{3}},
-                  {FieldID::senderId, int32_t{8}},
-                  {FieldID::targetId, int32_t{0}},
-                  {FieldID::text,
-                   std::string("<status refobj='message' refid='4242'><field name='reacted' value='true'/></status>")},
-                  anyValue(FieldID::date)});
+    expectFields(
+        *reacted,
+        {{FieldID::messageType, int16_t{51}},
+         {FieldID::textMessageType, int32_t{3}},
+         {FieldID::senderId, int32_t{8}},
+         {FieldID::targetId, int32_t{0}},
+         {FieldID::text,
+          std::string("<status refobj='message' refid='4242'><field name='reacted' value='true'/></status>")},
+         anyValue(FieldID::date)});
     expectRoundTrip(*reacted);
 
     auto alias = builder.changeAccountAlias(31, "Main");

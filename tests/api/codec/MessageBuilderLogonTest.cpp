@@ -1,8 +1,8 @@
 #include "MessageBuilderTestHelpers.h"
 
 #include "accounts/UserParams.h"
-#include "codec/MessageBuilderSupport.h"
-#include "foundation/LanguageSwitch.h"
+#include "codec/requests/MessageBuilderSupport.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "protocol/LogonEnums.h"
 #include "session/Session.h"
 
@@ -22,14 +22,12 @@ public:
 
 class MessageBuilderLogonTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         SessionShared().setUnsecureConnect(false);
         SessionShared().setSettings(nullptr);
     }
 
-    static UserParams minimalUser()
-    {
+    static UserParams minimalUser() {
         UserParams user;
         user.login = "trader";
         user.brandingKey = "brand-key";
@@ -42,8 +40,7 @@ protected:
     MessageBuilder builder;
 };
 
-TEST_F(MessageBuilderLogonTest, PasswordLogonCarriesEveryFieldInOrder)
-{
+TEST_F(MessageBuilderLogonTest, PasswordLogonCarriesEveryFieldInOrder) {
     SessionShared().setUnsecureConnect(true);
     SessionShared().setSettings(std::make_shared<FingerprintSettings>());
     UserParams user = minimalUser();
@@ -54,9 +51,9 @@ TEST_F(MessageBuilderLogonTest, PasswordLogonCarriesEveryFieldInOrder)
     const std::string buildDate = messagebuilder::buildDateText().value();
 
     // Protection mode 3 leaves the protected texts as they are, so they can be read back.
-    auto message = builder.logonWithPassword(user, std::string("123456"), 3, 3, "key", std::string("terminal"),
-                                             std::string("sms"), std::string("code by text"), std::string("tok-1"),
-                                             ChannelSecurity::tls);
+    auto message = builder.logonWithPassword(
+        user, std::string("123456"), 3, 3, "key", std::string("terminal"), std::string("sms"),
+        std::string("code by text"), std::string("tok-1"), ChannelSecurity::tls);
     EXPECT_EQ(message->_type(), 42);
     expectFields(*message, {
                                {FieldID::messageType, int16_t{42}},
@@ -88,13 +85,12 @@ TEST_F(MessageBuilderLogonTest, PasswordLogonCarriesEveryFieldInOrder)
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderLogonTest, MinimalLogonLeavesOptionalFieldsOut)
-{
+TEST_F(MessageBuilderLogonTest, MinimalLogonLeavesOptionalFieldsOut) {
     // Blank customer number, no device, no push token, connection mode 1, empty source.
     auto message = builder.logon(minimalUser(), 1, std::string(), 3, "key", ChannelSecurity::tls);
-    const std::vector<FieldID> expected = {FieldID::brandingKey,  FieldID::lightSubs,      FieldID::login,
-                                           FieldID::connectionMode, FieldID::appInstallID, FieldID::clientType,
-                                           FieldID::dateOfBuild,  FieldID::extResource};
+    const std::vector<FieldID> expected = {
+        FieldID::brandingKey,  FieldID::lightSubs,  FieldID::login,       FieldID::connectionMode,
+        FieldID::appInstallID, FieldID::clientType, FieldID::dateOfBuild, FieldID::extResource};
     EXPECT_EQ(fieldIDs(*message), expected);
     EXPECT_EQ(getInt8(*message, FieldID::extResource), 0);
     expectRoundTrip(*message);
@@ -105,8 +101,7 @@ TEST_F(MessageBuilderLogonTest, MinimalLogonLeavesOptionalFieldsOut)
     EXPECT_EQ(getInt8(*withSource, FieldID::none), 1);
 }
 
-TEST_F(MessageBuilderLogonTest, ExternalResourceBytes)
-{
+TEST_F(MessageBuilderLogonTest, ExternalResourceBytes) {
     struct Case {
         ExtResource resource;
         int8_t byte;
@@ -136,8 +131,7 @@ TEST_F(MessageBuilderLogonTest, ExternalResourceBytes)
     }
 }
 
-TEST_F(MessageBuilderLogonTest, SecretsInTheClearNeedTLS)
-{
+TEST_F(MessageBuilderLogonTest, SecretsInTheClearNeedTLS) {
     const UserParams user = minimalUser();
     using Build = std::function<void(ChannelSecurity)>;
     struct Case {
@@ -147,33 +141,37 @@ TEST_F(MessageBuilderLogonTest, SecretsInTheClearNeedTLS)
     };
     const Case cases[] = {
         {"logon, mode 3", [&](ChannelSecurity s) { builder.logon(user, 2, std::nullopt, 3, "k", s); }, false},
-        {"logon, mode -1", [&](ChannelSecurity s) { builder.logon(user, 2, std::nullopt, -1, "k", s); }, false},
-        {"logon, mode 1", [&](ChannelSecurity s) { builder.logon(user, 2, std::nullopt, 1, "0123456789abcdef", s); },
-         true},
+        {"logon, mode -1", [&](ChannelSecurity s) { builder.logon(user, 2, std::nullopt, -1, "k", s); },
+         false},
+        {"logon, mode 1",
+         [&](ChannelSecurity s) { builder.logon(user, 2, std::nullopt, 1, "0123456789abcdef", s); }, true},
         {"password logon, mode 3",
          [&](ChannelSecurity s) {
-             builder.logonWithPassword(user, std::nullopt, 2, 3, "k", std::nullopt, std::nullopt, std::nullopt,
-                                       std::nullopt, s);
+             builder.logonWithPassword(user, std::nullopt, 2, 3, "k", std::nullopt, std::nullopt,
+                                       std::nullopt, std::nullopt, s);
          },
          false},
         {"password logon, mode 2",
          [&](ChannelSecurity s) {
-             builder.logonWithPassword(user, std::nullopt, 2, 2, "0123456789abcdef", std::nullopt, std::nullopt,
-                                       std::nullopt, std::nullopt, s);
+             builder.logonWithPassword(user, std::nullopt, 2, 2, "0123456789abcdef", std::nullopt,
+                                       std::nullopt, std::nullopt, std::nullopt, s);
          },
          true},
-        {"token logon", [&](ChannelSecurity s) { builder.tokenLogon(user, 2, std::nullopt, 1, "k", "tok", s); },
-         false},
+        {"token logon",
+         [&](ChannelSecurity s) { builder.tokenLogon(user, 2, std::nullopt, 1, "k", "tok", s); }, false},
         {"password change",
-         [&](ChannelSecurity s) { builder.changePassword("new", "old", std::nullopt, 7, std::nullopt, s); }, false},
-        {"trading password change", [&](ChannelSecurity s) { builder.changeTradingPassword("new", "old", s); },
+         [&](ChannelSecurity s) { builder.changePassword("new", "old", std::nullopt, 7, std::nullopt, s); },
          false},
-        {"password from recovery", [&](ChannelSecurity s) { builder.changeRecoveryPassword("code", "me", "new", s); },
-         false},
+        {"trading password change",
+         [&](ChannelSecurity s) { builder.changeTradingPassword("new", "old", s); }, false},
+        {"password from recovery",
+         [&](ChannelSecurity s) { builder.changeRecoveryPassword("code", "me", "new", s); }, false},
         {"trading unlock, mode 5",
          [&](ChannelSecurity s) { builder.tradingUnlock("pin", "k", 5, ExtResource::NONE, s); }, false},
         {"trading unlock, mode 1",
-         [&](ChannelSecurity s) { builder.tradingUnlock("pin", "0123456789abcdef", 1, ExtResource::NONE, s); },
+         [&](ChannelSecurity s) {
+             builder.tradingUnlock("pin", "0123456789abcdef", 1, ExtResource::NONE, s);
+         },
          true},
     };
     for (const Case& c : cases) {
@@ -191,9 +189,9 @@ TEST_F(MessageBuilderLogonTest, SecretsInTheClearNeedTLS)
     }
 }
 
-TEST_F(MessageBuilderLogonTest, TokenLogonAddsTheTokenToThePlainLogon)
-{
-    auto message = builder.tokenLogon(minimalUser(), 5, std::nullopt, 3, "k", "access-1", ChannelSecurity::tls);
+TEST_F(MessageBuilderLogonTest, TokenLogonAddsTheTokenToThePlainLogon) {
+    auto message =
+        builder.tokenLogon(minimalUser(), 5, std::nullopt, 3, "k", "access-1", ChannelSecurity::tls);
     const auto ids = fieldIDs(*message);
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.back(), FieldID::accessToken);
@@ -202,8 +200,7 @@ TEST_F(MessageBuilderLogonTest, TokenLogonAddsTheTokenToThePlainLogon)
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderLogonTest, PasswordAndRecoveryRequests)
-{
+TEST_F(MessageBuilderLogonTest, PasswordAndRecoveryRequests) {
     auto recovery = builder.recoveryPassword("me", "me@example.org");
     expectFields(*recovery, {{FieldID::messageType, int16_t{460}},
                              {FieldID::login, std::string("me")},
@@ -221,7 +218,8 @@ TEST_F(MessageBuilderLogonTest, PasswordAndRecoveryRequests)
     EXPECT_EQ(fromRecovery->fieldByID(FieldID::key)->kind(), IField::Kind::password);
     EXPECT_EQ(fromRecovery->description().find("R-1"), std::string::npos);
 
-    auto change = builder.changePassword("new", "old", std::string("otp"), 7, std::string("tok"), ChannelSecurity::tls);
+    auto change =
+        builder.changePassword("new", "old", std::string("otp"), 7, std::string("tok"), ChannelSecurity::tls);
     expectFields(*change, {{FieldID::messageType, int16_t{64}},
                            {FieldID::userId, int32_t{7}},
                            {FieldID::password, std::string("old")},
@@ -248,8 +246,7 @@ TEST_F(MessageBuilderLogonTest, PasswordAndRecoveryRequests)
         expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderLogonTest, LogoutAndInitialData)
-{
+TEST_F(MessageBuilderLogonTest, LogoutAndInitialData) {
     EXPECT_EQ(getString(*builder.logout(std::string("bye")), FieldID::text), "bye");
     auto logout = builder.logout();
     EXPECT_EQ(getString(*logout, FieldID::text), localized("event_disconnect"));
@@ -280,8 +277,7 @@ TEST_F(MessageBuilderLogonTest, LogoutAndInitialData)
     expectRoundTrip(*full);
 }
 
-TEST(MessageBuilderBuildDateTest, CompilerDateBecomesEnglishText)
-{
+TEST(MessageBuilderBuildDateTest, CompilerDateBecomesEnglishText) {
     using messagebuilder::buildDateTextFrom;
     EXPECT_EQ(buildDateTextFrom("Dec  6 2026"), "Dec 6 2026");
     EXPECT_EQ(buildDateTextFrom("Jan 16 2025"), "Jan 16 2025");

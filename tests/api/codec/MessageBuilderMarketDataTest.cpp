@@ -1,7 +1,7 @@
 #include "MessageBuilderTestHelpers.h"
 
-#include "foundation/AppLocale.h"
-#include "foundation/LibraryEnums.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LibraryEnums.h"
 #include "protocol/MarketDataEnums.h"
 #include "protocol/RouteEnums.h"
 #include "protocol/SymbolID.h"
@@ -14,8 +14,7 @@ using namespace buildertest;
 const SymbolID kSymbol(2, 1001);
 const SymbolID kSource(9, 5005);
 
-TEST(MessageBuilderMarketDataTest, QuoteSubscriptionWithAndWithoutDataSource)
-{
+TEST(MessageBuilderMarketDataTest, QuoteSubscriptionWithAndWithoutDataSource) {
     MessageBuilder builder;
     auto plain = builder.subscribe(SubscriptionAction::subscribe, KXSubscriptionType::quoteLevel2, kSymbol,
                                    std::nullopt, 77);
@@ -30,7 +29,8 @@ TEST(MessageBuilderMarketDataTest, QuoteSubscriptionWithAndWithoutDataSource)
                              {FieldID::tradableInstrumentId, int64_t{1001}}});
     expectRoundTrip(*plain);
 
-    auto sourced = builder.subscribe(SubscriptionAction::subscribe, KXSubscriptionType::price, kSymbol, kSource, 1);
+    auto sourced =
+        builder.subscribe(SubscriptionAction::subscribe, KXSubscriptionType::price, kSymbol, kSource, 1);
     expectFields(*groups(*sourced, GroupType::fieldSubscribe)[0],
                  {{FieldID::subscriptionType, int32_t{16}},
                   {FieldID::lightSubs, false},
@@ -41,8 +41,8 @@ TEST(MessageBuilderMarketDataTest, QuoteSubscriptionWithAndWithoutDataSource)
     expectRoundTrip(*sourced);
 
     // Unsubscribing names the data source but not the target.
-    auto leaving = builder.subscribe(SubscriptionAction::unsubscribe, KXSubscriptionType::quoteLevel1, kSymbol,
-                                     kSource, 1);
+    auto leaving = builder.subscribe(SubscriptionAction::unsubscribe, KXSubscriptionType::quoteLevel1,
+                                     kSymbol, kSource, 1);
     EXPECT_EQ(getInt8(*leaving, FieldID::subscriptionAction), 1);
     expectFields(*groups(*leaving, GroupType::fieldSubscribe)[0],
                  {{FieldID::subscriptionType, int32_t{1}},
@@ -52,8 +52,7 @@ TEST(MessageBuilderMarketDataTest, QuoteSubscriptionWithAndWithoutDataSource)
                   {FieldID::tradableInstrumentId, int64_t{5005}}});
 }
 
-TEST(MessageBuilderMarketDataTest, RequestIDsWiderThan32BitsAreRefused)
-{
+TEST(MessageBuilderMarketDataTest, RequestIDsWiderThan32BitsAreRefused) {
     MessageBuilder builder;
     const int64_t tooWide = int64_t{1} << 31;
     EXPECT_THROW(builder.subscribe(SubscriptionAction::subscribe, KXSubscriptionType::quoteLevel1, kSymbol,
@@ -63,8 +62,7 @@ TEST(MessageBuilderMarketDataTest, RequestIDsWiderThan32BitsAreRefused)
     EXPECT_NO_THROW(builder.snapshotRequest(2, 1001, tooWide - 1));
 }
 
-TEST(MessageBuilderMarketDataTest, SmallSubscriptionsAndSnapshot)
-{
+TEST(MessageBuilderMarketDataTest, SmallSubscriptionsAndSnapshot) {
     MessageBuilder builder;
     auto crosses = builder.subscribeForCrosses(SubscriptionAction::unsubscribe);
     expectFields(*crosses, {{FieldID::messageType, int16_t{433}}, {FieldID::subscriptionAction, int8_t{1}}});
@@ -90,8 +88,7 @@ TEST(MessageBuilderMarketDataTest, SmallSubscriptionsAndSnapshot)
         expectRoundTrip(*message);
 }
 
-TEST(MessageBuilderMarketDataTest, NewsQuery)
-{
+TEST(MessageBuilderMarketDataTest, NewsQuery) {
     MessageBuilder builder;
     const Date start = dateFromMilliseconds(1'700'000'000'123);
     const Date end = dateFromMilliseconds(1'700'086'400'000);
@@ -119,8 +116,7 @@ TEST(MessageBuilderMarketDataTest, NewsQuery)
     EXPECT_EQ(groupTypeCount(*bare), 0u);
 }
 
-TEST(MessageBuilderMarketDataTest, InstrumentSearch)
-{
+TEST(MessageBuilderMarketDataTest, InstrumentSearch) {
     MessageBuilder builder;
     const std::string lang(AppLocale::current().code());
     auto search = builder.instrumentListRequest(std::string("EUR"), {0, 4}, {"NYSE", "LSE"}, int64_t{99}, 12,
@@ -141,11 +137,13 @@ TEST(MessageBuilderMarketDataTest, InstrumentSearch)
     EXPECT_EQ(getString(*exchanges[1], FieldID::tradingExchange), "LSE");
     expectRoundTrip(*search);
 
-    auto empty = builder.instrumentListRequest(std::string(), {}, {}, std::nullopt, std::nullopt, std::nullopt);
+    auto empty =
+        builder.instrumentListRequest(std::string(), {}, {}, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(fieldIDs(*empty), (std::vector<FieldID>{FieldID::symbolLookupType, FieldID::lang}));
 
-    EXPECT_THROW(builder.instrumentListRequest(std::nullopt, {-1}, {}, std::nullopt, std::nullopt, std::nullopt),
-                 MessageBuilderError);
+    EXPECT_THROW(
+        builder.instrumentListRequest(std::nullopt, {-1}, {}, std::nullopt, std::nullopt, std::nullopt),
+        MessageBuilderError);
 }
 
 } // namespace

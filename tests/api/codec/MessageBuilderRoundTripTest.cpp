@@ -2,7 +2,7 @@
 
 #include "accounts/EAccountOperationType.h"
 #include "accounts/UserParams.h"
-#include "foundation/LibraryEnums.h"
+#include "foundation/locale/LibraryEnums.h"
 #include "protocol/InstrumentEnums.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/LogonEnums.h"
@@ -24,8 +24,7 @@ using namespace buildertest;
 // Every request the builder makes, each in its barest form, survives the
 // encoder and the stream decoder unchanged, and no two families share a type
 // by mistake.
-TEST(MessageBuilderRoundTripTest, EveryRequestDecodesToTheSameFields)
-{
+TEST(MessageBuilderRoundTripTest, EveryRequestDecodesToTheSameFields) {
     MessageBuilder b;
     UserParams user;
     user.login = "u";
@@ -47,8 +46,8 @@ TEST(MessageBuilderRoundTripTest, EveryRequestDecodesToTheSameFields)
 
     const std::vector<std::shared_ptr<Message>> requests = {
         b.logon(user, 0, std::nullopt, 9, "", tls),
-        b.logonWithPassword(user, std::nullopt, 0, 9, "", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                            tls),
+        b.logonWithPassword(user, std::nullopt, 0, 9, "", std::nullopt, std::nullopt, std::nullopt,
+                            std::nullopt, tls),
         b.tokenLogon(user, 5, std::nullopt, 9, "", "t", tls),
         b.recoveryPassword("u", "e"),
         b.changeRecoveryPassword("c", "u", "n", tls),
@@ -105,8 +104,7 @@ TEST(MessageBuilderRoundTripTest, EveryRequestDecodesToTheSameFields)
     }
 }
 
-TEST(MessageBuilderRoundTripTest, ClientOrderIDsStayDistinctAcrossThreads)
-{
+TEST(MessageBuilderRoundTripTest, ClientOrderIDsStayDistinctAcrossThreads) {
     constexpr int kThreads = 4;
     constexpr int kOrders = 50;
     std::vector<std::vector<std::string>> seen(kThreads);

@@ -3,13 +3,13 @@
 // Checks shared by the request builder tests: golden field sequences and the
 // round trip through the encoder and the stream decoder.
 
-#include "codec/FieldID.h"
-#include "codec/Group.h"
-#include "codec/GroupType.h"
-#include "codec/Message.h"
-#include "codec/MessageBuilder.h"
-#include "codec/MessageDecoder.h"
-#include "codec/TypedFieldAccess.h"
+#include "codec/requests/MessageBuilder.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageDecoder.h"
+#include "codec/wire/TypedFieldAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,7 @@ struct Expect {
 // A field whose value is not fixed (the current time, a fresh client order id).
 inline Expect anyValue(FieldID id) { return Expect{id, std::monostate{}, true}; }
 
-inline bool sameValue(const FieldValue& a, const FieldValue& b)
-{
+inline bool sameValue(const FieldValue& a, const FieldValue& b) {
     if (const double* x = std::get_if<double>(&a))
         if (const double* y = std::get_if<double>(&b))
             return (std::isnan(*x) && std::isnan(*y)) || *x == *y;
@@ -41,8 +40,7 @@ inline bool sameValue(const FieldValue& a, const FieldValue& b)
 inline std::string name(FieldID id) { return std::string(toString(id)); }
 
 // The fields of the owner, in order, are exactly `expected`.
-inline void expectFields(const FieldOwner& owner, const std::vector<Expect>& expected)
-{
+inline void expectFields(const FieldOwner& owner, const std::vector<Expect>& expected) {
     const auto& fields = owner.fields();
     std::string actualNames;
     for (const IField& field : fields)
@@ -61,8 +59,7 @@ inline void expectFields(const FieldOwner& owner, const std::vector<Expect>& exp
 }
 
 // The ids of the owner's fields in order, without messageType.
-inline std::vector<FieldID> fieldIDs(const FieldOwner& owner)
-{
+inline std::vector<FieldID> fieldIDs(const FieldOwner& owner) {
     std::vector<FieldID> ids;
     for (const IField& field : owner.fields())
         if (field.id() != FieldID::messageType)
@@ -71,8 +68,7 @@ inline std::vector<FieldID> fieldIDs(const FieldOwner& owner)
 }
 
 // The groups of one type, empty when there are none.
-inline std::vector<std::shared_ptr<Group>> groups(const FieldOwner& owner, GroupType type)
-{
+inline std::vector<std::shared_ptr<Group>> groups(const FieldOwner& owner, GroupType type) {
     const auto* list = owner.groupsForType(type);
     return list ? *list : std::vector<std::shared_ptr<Group>>{};
 }
@@ -80,14 +76,14 @@ inline std::vector<std::shared_ptr<Group>> groups(const FieldOwner& owner, Group
 // Number of group types with at least one group.
 inline size_t groupTypeCount(const FieldOwner& owner) { return owner.groupByID().size(); }
 
-inline void expectSameContent(const FieldOwner& a, const FieldOwner& b, const std::string& where)
-{
+inline void expectSameContent(const FieldOwner& a, const FieldOwner& b, const std::string& where) {
     ASSERT_EQ(a.fields().size(), b.fields().size()) << where;
     for (size_t i = 0; i < a.fields().size(); ++i) {
         EXPECT_EQ(a.fields()[i].id(), b.fields()[i].id()) << where << " field " << i;
         EXPECT_TRUE(sameValue(a.fields()[i].value(), b.fields()[i].value()))
-            << where << " " << name(a.fields()[i].id()) << ": " << fieldtext::formatValue(a.fields()[i].value())
-            << " vs " << fieldtext::formatValue(b.fields()[i].value());
+            << where << " " << name(a.fields()[i].id()) << ": "
+            << fieldtext::formatValue(a.fields()[i].value()) << " vs "
+            << fieldtext::formatValue(b.fields()[i].value());
     }
     ASSERT_EQ(a.groupByID().size(), b.groupByID().size()) << where;
     for (const GroupsHolder& holder : a.groupByID()) {
@@ -102,8 +98,7 @@ inline void expectSameContent(const FieldOwner& a, const FieldOwner& b, const st
 
 // Encodes the request with the client's highest field id, decodes the frame
 // and expects the same fields and groups back.
-inline void expectRoundTrip(const Message& request)
-{
+inline void expectRoundTrip(const Message& request) {
     Bytes frame;
     ASSERT_NO_THROW(frame = request.encode(MessageBuilder::kMaxFieldIndex)) << request.fullDescription();
     MessageDecoder decoder;

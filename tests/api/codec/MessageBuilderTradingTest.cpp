@@ -30,8 +30,7 @@ public:
 
 Decimal dec(const char* text) { return Decimal::fromString(text); }
 
-std::shared_ptr<const Account> makeAccount(bool allowTriggers)
-{
+std::shared_ptr<const Account> makeAccount(bool allowTriggers) {
     auto account = std::make_shared<Account>();
     account->id = kAccount;
     account->rules.userAllowCustomSLTPTrigerPrice = allowTriggers;
@@ -39,8 +38,7 @@ std::shared_ptr<const Account> makeAccount(bool allowTriggers)
     return account;
 }
 
-std::shared_ptr<const SymbolInfo> makeSymbol(bool allowTriggers, Quote quote = {})
-{
+std::shared_ptr<const SymbolInfo> makeSymbol(bool allowTriggers, Quote quote = {}) {
     auto instrument = std::make_shared<Instrument>();
     instrument->allowCustomSlTpTriggerPrice = allowTriggers;
     SymbolInfo::Fields fields;
@@ -54,8 +52,7 @@ class MessageBuilderTradingTest : public ::testing::Test {
 protected:
     void SetUp() override { allowTriggers(true, true); }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         cache().accountsDictionary.removeAll();
         cache().symbolsDictionary.removeAll();
         SessionShared().setSettings(nullptr);
@@ -64,14 +61,12 @@ protected:
 
     static DataCache& cache() { return SessionShared().dataCache(); }
 
-    static void allowTriggers(bool byAccount, bool byInstrument)
-    {
+    static void allowTriggers(bool byAccount, bool byInstrument) {
         cache().accountsDictionary.setValue(makeAccount(byAccount), kAccount);
         cache().symbolsDictionary.setValue(makeSymbol(byInstrument), kSymbol);
     }
 
-    static Order limitBuy()
-    {
+    static Order limitBuy() {
         Order order;
         order.symbolID = kSymbol;
         order.accountID = kAccount;
@@ -86,8 +81,7 @@ protected:
         return order;
     }
 
-    static Position position(int64_t id, MarketOperationType side)
-    {
+    static Position position(int64_t id, MarketOperationType side) {
         Position p;
         p.positionID = id;
         p.symbolID = kSymbol;
@@ -99,16 +93,14 @@ protected:
         return p;
     }
 
-    static int64_t clientOrderID(const FieldOwner& group)
-    {
+    static int64_t clientOrderID(const FieldOwner& group) {
         return std::stoll(getString(group, FieldID::clientOrderId).value());
     }
 
     MessageBuilder builder;
 };
 
-TEST_F(MessageBuilderTradingTest, LimitBuyOrder)
-{
+TEST_F(MessageBuilderTradingTest, LimitBuyOrder) {
     auto message = builder.newOrder(limitBuy());
     expectFields(*message, {{FieldID::messageType, int16_t{73}}});
     const auto orders = groups(*message, GroupType::order);
@@ -134,8 +126,7 @@ TEST_F(MessageBuilderTradingTest, LimitBuyOrder)
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, ClosingStopLimitOrderWithEveryOptionalField)
-{
+TEST_F(MessageBuilderTradingTest, ClosingStopLimitOrderWithEveryOptionalField) {
     SessionShared().setSettingsRules(SettingsRules{true});
     Order order = limitBuy();
     order.orderType = OrderType::stopLimit;
@@ -199,8 +190,7 @@ TEST_F(MessageBuilderTradingTest, ClosingStopLimitOrderWithEveryOptionalField)
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, TriggersNeedTheAccountAndTheInstrumentToAllowThem)
-{
+TEST_F(MessageBuilderTradingTest, TriggersNeedTheAccountAndTheInstrumentToAllowThem) {
     struct Case {
         const char* name;
         bool account, accountAllows, symbol, symbolAllows;
@@ -235,8 +225,7 @@ TEST_F(MessageBuilderTradingTest, TriggersNeedTheAccountAndTheInstrumentToAllowT
     }
 }
 
-TEST_F(MessageBuilderTradingTest, ClientOrderIDsAreConsecutiveAndOCOLegsAreCrossLinked)
-{
+TEST_F(MessageBuilderTradingTest, ClientOrderIDsAreConsecutiveAndOCOLegsAreCrossLinked) {
     const int64_t first = clientOrderID(*groups(*builder.newOrder(limitBuy()), GroupType::order).at(0));
     const int64_t second = clientOrderID(*groups(*builder.newOrder(limitBuy()), GroupType::order).at(0));
     EXPECT_EQ(second, first + 1);
@@ -274,21 +263,24 @@ TEST_F(MessageBuilderTradingTest, ClientOrderIDsAreConsecutiveAndOCOLegsAreCross
     EXPECT_EQ(getDouble(*stopLimitLeg, FieldID::price), 1.31);
 }
 
-TEST_F(MessageBuilderTradingTest, OrderTypeNumbersOfTheWriterAndOfReplaceAndMarginCheck)
-{
+TEST_F(MessageBuilderTradingTest, OrderTypeNumbersOfTheWriterAndOfReplaceAndMarginCheck) {
     struct Case {
         OrderType type;
         int8_t writer;
         int8_t replace;
     };
-    const Case cases[] = {{OrderType::manual, 0, 0},       {OrderType::market, 1, 1},
-                          {OrderType::stop, 2, 2},         {OrderType::limit, 3, 3},
-                          {OrderType::stopLimit, 4, 4},    {OrderType::trailingStop, 5, 5},
+    const Case cases[] = {{OrderType::manual, 0, 0},
+                          {OrderType::market, 1, 1},
+                          {OrderType::stop, 2, 2},
+                          {OrderType::limit, 3, 3},
+                          {OrderType::stopLimit, 4, 4},
+                          {OrderType::trailingStop, 5, 5},
                           {OrderType::stopLimitInsteadStop, 4, 100}};
     for (const Case& c : cases) {
         Order order = limitBuy();
         order.orderType = c.type;
-        EXPECT_EQ(getInt8(*groups(*builder.newOrder(order), GroupType::order).at(0), FieldID::orderType), c.writer)
+        EXPECT_EQ(getInt8(*groups(*builder.newOrder(order), GroupType::order).at(0), FieldID::orderType),
+                  c.writer)
             << caseName(c.type);
         EXPECT_EQ(getInt8(*groups(*builder.checkMargin(order), GroupType::margin).at(0), FieldID::orderType),
                   c.replace)
@@ -297,12 +289,12 @@ TEST_F(MessageBuilderTradingTest, OrderTypeNumbersOfTheWriterAndOfReplaceAndMarg
         stored.orderType = OrderType::null;
         stored.account = makeAccount(true);
         stored.symbol = makeSymbol(true, Quote{1.5, 1.4, std::nullopt, 0, std::nullopt});
-        EXPECT_EQ(getInt8(*builder.replaceOrder(stored, order), FieldID::orderType), c.replace) << caseName(c.type);
+        EXPECT_EQ(getInt8(*builder.replaceOrder(stored, order), FieldID::orderType), c.replace)
+            << caseName(c.type);
     }
 }
 
-TEST_F(MessageBuilderTradingTest, OrdersTheWriterCannotSendAreRefused)
-{
+TEST_F(MessageBuilderTradingTest, OrdersTheWriterCannotSendAreRefused) {
     Order noSymbol = limitBuy();
     noSymbol.symbolID.reset();
     Order gtdWithoutDate = limitBuy();
@@ -315,12 +307,12 @@ TEST_F(MessageBuilderTradingTest, OrdersTheWriterCannotSendAreRefused)
     EXPECT_THROW(builder.mutualClosePositions({}), MessageBuilderError);
     Position unplaced = position(1, MarketOperationType::buy);
     unplaced.symbolID.reset();
-    EXPECT_THROW(builder.closePositions({position(2, MarketOperationType::buy), unplaced}), MessageBuilderError);
+    EXPECT_THROW(builder.closePositions({position(2, MarketOperationType::buy), unplaced}),
+                 MessageBuilderError);
     EXPECT_THROW(builder.modifyPositionByOrders(unplaced), MessageBuilderError);
 }
 
-TEST_F(MessageBuilderTradingTest, ReplaceWithNothingChanged)
-{
+TEST_F(MessageBuilderTradingTest, ReplaceWithNothingChanged) {
     Order stored = limitBuy();
     stored.orderID = 777;
     Order modified = stored;
@@ -343,8 +335,7 @@ TEST_F(MessageBuilderTradingTest, ReplaceWithNothingChanged)
                                                            {FieldID::clientPanelID, int8_t{4}}});
 }
 
-TEST_F(MessageBuilderTradingTest, ReplaceSendsWhatChangedInOrder)
-{
+TEST_F(MessageBuilderTradingTest, ReplaceSendsWhatChangedInOrder) {
     Order stored = limitBuy();
     stored.orderID = 778;
     stored.orderType = OrderType::stopLimit;
@@ -385,8 +376,7 @@ TEST_F(MessageBuilderTradingTest, ReplaceSendsWhatChangedInOrder)
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, ReplaceAtMarketTakesTheSidePrice)
-{
+TEST_F(MessageBuilderTradingTest, ReplaceAtMarketTakesTheSidePrice) {
     Order stored = limitBuy();
     stored.account = makeAccount(true);
     stored.symbol = makeSymbol(true, Quote{1.5, 1.4, std::nullopt, 0, std::nullopt});
@@ -408,8 +398,7 @@ TEST_F(MessageBuilderTradingTest, ReplaceAtMarketTakesTheSidePrice)
     EXPECT_THROW(builder.replaceOrder(stored, modified), MessageBuilderError);
 }
 
-TEST_F(MessageBuilderTradingTest, ReplaceOfATrailingStop)
-{
+TEST_F(MessageBuilderTradingTest, ReplaceOfATrailingStop) {
     SessionShared().setSettingsRules(SettingsRules{true});
     Order stored = limitBuy();
     stored.orderType = OrderType::trailingStop;
@@ -419,13 +408,14 @@ TEST_F(MessageBuilderTradingTest, ReplaceOfATrailingStop)
     modified.price = dec("9");
     const auto ids = fieldIDs(*builder.replaceOrder(stored, modified));
     const std::vector<FieldID> head(ids.begin(), ids.begin() + 4);
-    EXPECT_EQ(head, (std::vector<FieldID>{FieldID::orderId, FieldID::trOffset, FieldID::price, FieldID::validity}));
+    EXPECT_EQ(head,
+              (std::vector<FieldID>{FieldID::orderId, FieldID::trOffset, FieldID::price, FieldID::validity}));
 }
 
-TEST_F(MessageBuilderTradingTest, CloseThreePositions)
-{
-    auto message = builder.closePositions(
-        {position(1, MarketOperationType::buy), position(2, MarketOperationType::sell), position(3, MarketOperationType::buy)});
+TEST_F(MessageBuilderTradingTest, CloseThreePositions) {
+    auto message =
+        builder.closePositions({position(1, MarketOperationType::buy), position(2, MarketOperationType::sell),
+                                position(3, MarketOperationType::buy)});
     const auto orders = groups(*message, GroupType::order);
     ASSERT_EQ(orders.size(), 3u);
     for (size_t i = 0; i < orders.size(); ++i) {
@@ -451,10 +441,10 @@ TEST_F(MessageBuilderTradingTest, CloseThreePositions)
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, MutualCloseOfThreePositions)
-{
-    auto message = builder.mutualClosePositions(
-        {position(41, MarketOperationType::sell), position(42, MarketOperationType::buy), position(43, MarketOperationType::buy)});
+TEST_F(MessageBuilderTradingTest, MutualCloseOfThreePositions) {
+    auto message = builder.mutualClosePositions({position(41, MarketOperationType::sell),
+                                                 position(42, MarketOperationType::buy),
+                                                 position(43, MarketOperationType::buy)});
     const auto orders = groups(*message, GroupType::order);
     ASSERT_EQ(orders.size(), 1u);
     expectFields(*orders[0], {{FieldID::routeId, int32_t{2}},
@@ -479,8 +469,7 @@ TEST_F(MessageBuilderTradingTest, MutualCloseOfThreePositions)
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, ModifyingAPositionByTwoLinkedOrders)
-{
+TEST_F(MessageBuilderTradingTest, ModifyingAPositionByTwoLinkedOrders) {
     const int64_t before = MessageBuilder::nextClientOrderID();
     auto message = builder.modifyPositionByOrders(position(60, MarketOperationType::buy));
     const std::string a = std::to_string(before + 1);
@@ -526,13 +515,13 @@ TEST_F(MessageBuilderTradingTest, ModifyingAPositionByTwoLinkedOrders)
     expectRoundTrip(*message);
 
     // A sell position closes with a buy.
-    const auto sell = groups(*builder.modifyPositionByOrders(position(61, MarketOperationType::sell)), GroupType::order);
+    const auto sell =
+        groups(*builder.modifyPositionByOrders(position(61, MarketOperationType::sell)), GroupType::order);
     EXPECT_EQ(getInt8(*sell.at(0), FieldID::operationType), 0);
     EXPECT_EQ(getInt8(*sell.at(1), FieldID::operationType), 1);
 }
 
-TEST_F(MessageBuilderTradingTest, CancelModifyAndMarginCheck)
-{
+TEST_F(MessageBuilderTradingTest, CancelModifyAndMarginCheck) {
     Order order = limitBuy();
     order.orderID = 5150;
     auto cancel = builder.cancelOrder(order);
@@ -584,11 +573,11 @@ TEST_F(MessageBuilderTradingTest, CancelModifyAndMarginCheck)
         expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, AccountOperations)
-{
-    const std::pair<EAccountOperationType, int8_t> cases[] = {
-        {EAccountOperationType::Unknown, -1}, {EAccountOperationType::Trading, 1},
-        {EAccountOperationType::Deposit, 4},  {EAccountOperationType::Funding, 9}};
+TEST_F(MessageBuilderTradingTest, AccountOperations) {
+    const std::pair<EAccountOperationType, int8_t> cases[] = {{EAccountOperationType::Unknown, -1},
+                                                              {EAccountOperationType::Trading, 1},
+                                                              {EAccountOperationType::Deposit, 4},
+                                                              {EAccountOperationType::Funding, 9}};
     for (const auto& [type, byte] : cases) {
         auto message = builder.accountOperation(type, 31, 840, dec("100.25"), "top up");
         expectFields(*message, {{FieldID::messageType, int16_t{76}},
@@ -601,8 +590,7 @@ TEST_F(MessageBuilderTradingTest, AccountOperations)
     }
 }
 
-TEST_F(MessageBuilderTradingTest, PriceAlerts)
-{
+TEST_F(MessageBuilderTradingTest, PriceAlerts) {
     AlortModel alort;
     alort.symbolID = kSymbol;
     alort.alortID = 300;

@@ -1,10 +1,10 @@
 // A short, bounded form of the decoder's fuzzing that runs with every build:
 // damaged streams, random bytes and the fuzzing seeds, cut into random chunks
 // with a fixed seed. Nothing may escape, hang or corrupt the decoder's state.
-#include "codec/Message.h"
-#include "codec/MessageDecoder.h"
-#include "support/TestPaths.h"
 #include "WireFrames.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageDecoder.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,7 @@ namespace {
 using namespace test;
 
 // Feeds the bytes in random chunks and checks what must always hold.
-void feedChecked(const Bytes& input, std::mt19937& random)
-{
+void feedChecked(const Bytes& input, std::mt19937& random) {
     MessageDecoder decoder;
     std::size_t sinceFailure = 0;
     std::size_t pos = 0;
@@ -44,8 +43,7 @@ void feedChecked(const Bytes& input, std::mt19937& random)
     }
 }
 
-Bytes validStream(std::mt19937& random)
-{
+Bytes validStream(std::mt19937& random) {
     Bytes stream;
     for (int i = 0; i < 12; ++i) {
         const Bytes f = frameOf(static_cast<int16_t>(random() % 1501),
@@ -57,8 +55,7 @@ Bytes validStream(std::mt19937& random)
     return stream;
 }
 
-TEST(MessageDecoderRobustnessTest, DamagedStreamsAreRefusedCleanly)
-{
+TEST(MessageDecoderRobustnessTest, DamagedStreamsAreRefusedCleanly) {
     std::mt19937 random(5150);
     std::vector<Bytes> originals;
     for (int i = 0; i < 16; ++i) {
@@ -93,8 +90,7 @@ TEST(MessageDecoderRobustnessTest, DamagedStreamsAreRefusedCleanly)
     }
 }
 
-TEST(MessageDecoderRobustnessTest, FuzzingSeeds)
-{
+TEST(MessageDecoderRobustnessTest, FuzzingSeeds) {
     std::mt19937 random(77);
     const auto corpus = sourceRoot() / "fuzz" / "corpus";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;

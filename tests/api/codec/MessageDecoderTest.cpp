@@ -1,8 +1,8 @@
-#include "codec/MessageDecoder.h"
+#include "codec/wire/MessageDecoder.h"
 
-#include "codec/FieldID.h"
-#include "codec/Message.h"
 #include "WireFrames.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@ namespace {
 
 using namespace test;
 
-std::vector<int16_t> typesOf(const MessageDecoder::Result& r)
-{
+std::vector<int16_t> typesOf(const MessageDecoder::Result& r) {
     std::vector<int16_t> types;
     for (const auto& m : r.messages) {
         types.push_back(m->type());
@@ -22,18 +21,15 @@ std::vector<int16_t> typesOf(const MessageDecoder::Result& r)
     return types;
 }
 
-const MessageCoderError* coderError(const MessageDecoder::Result& r)
-{
+const MessageCoderError* coderError(const MessageDecoder::Result& r) {
     return r.error ? std::get_if<MessageCoderError>(&*r.error) : nullptr;
 }
 
-Bytes slice(const Bytes& b, std::size_t from, std::size_t to)
-{
+Bytes slice(const Bytes& b, std::size_t from, std::size_t to) {
     return Bytes(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(to));
 }
 
-TEST(MessageDecoderTest, CutsFramesAcrossChunks)
-{
+TEST(MessageDecoderTest, CutsFramesAcrossChunks) {
     const Bytes a = frameOf(42, {Field(FieldID::orderId, int64_t{7})});
     const Bytes b = frameOf(43);
     const Bytes c = frameOf(44, {Field(FieldID::price, 1.25)});
@@ -95,13 +91,13 @@ TEST(MessageDecoderTest, CutsFramesAcrossChunks)
     }
 }
 
-TEST(MessageDecoderTest, MessageTypeRange)
-{
+TEST(MessageDecoderTest, MessageTypeRange) {
     struct Case {
         int16_t type;
         bool passes;
     };
-    for (const Case c : {Case{0, true}, Case{1500, true}, Case{1501, false}, Case{-1, false}, Case{-32768, false}}) {
+    for (const Case c :
+         {Case{0, true}, Case{1500, true}, Case{1501, false}, Case{-1, false}, Case{-32768, false}}) {
         SCOPED_TRACE(c.type);
         MessageDecoder d;
         auto r = d.decode(frameOf(c.type));
@@ -123,8 +119,7 @@ TEST(MessageDecoderTest, MessageTypeRange)
     EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::incorrectParsingMsgFieldID);
 }
 
-TEST(MessageDecoderTest, UnknownFieldIdsFailWithTheirId)
-{
+TEST(MessageDecoderTest, UnknownFieldIdsFailWithTheirId) {
     struct Case {
         uint16_t wire;
         int payload;
@@ -132,8 +127,9 @@ TEST(MessageDecoderTest, UnknownFieldIdsFailWithTheirId)
     const Case cases[] = {{905, 905}, {906, 906}, {909, 909}, {0x8000, -32768}, {0xFFFF, -1}};
     for (const Case c : cases) {
         SCOPED_TRACE(c.wire);
-        const Bytes body = {0x00, 0x00, 0x00, 0x2A, static_cast<uint8_t>(c.wire >> 8), static_cast<uint8_t>(c.wire),
-                            0x01, 0x02};
+        const Bytes body = {
+            0x00, 0x00, 0x00, 0x2A, static_cast<uint8_t>(c.wire >> 8), static_cast<uint8_t>(c.wire),
+            0x01, 0x02};
         MessageDecoder d;
         auto r = d.decode(rawFrame(body));
         ASSERT_NE(coderError(r), nullptr);
@@ -143,8 +139,7 @@ TEST(MessageDecoderTest, UnknownFieldIdsFailWithTheirId)
     }
 }
 
-TEST(MessageDecoderTest, ValueRunningPastTheFrameFails)
-{
+TEST(MessageDecoderTest, ValueRunningPastTheFrameFails) {
     // orderId (wire 18) is 8 bytes long; the frame says only 4 follow it.
     const Bytes body = {0x00, 0x00, 0x00, 0x2A, 0x00, 0x12, 1, 2, 3, 4};
     MessageDecoder d;
@@ -153,8 +148,7 @@ TEST(MessageDecoderTest, ValueRunningPastTheFrameFails)
     EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::incorrectParsingLenght);
 }
 
-TEST(MessageDecoderTest, Containers)
-{
+TEST(MessageDecoderTest, Containers) {
     const Bytes three = concat({frameOf(1), frameOf(2), frameOf(3)});
     {
         SCOPED_TRACE("three frames take the container's place");
@@ -166,7 +160,8 @@ TEST(MessageDecoderTest, Containers)
     {
         SCOPED_TRACE("a container inside a container");
         MessageDecoder d;
-        auto r = d.decode(containerOf(concat({frameOf(1), containerOf(concat({frameOf(2), frameOf(3)})), frameOf(4)})));
+        auto r = d.decode(
+            containerOf(concat({frameOf(1), containerOf(concat({frameOf(2), frameOf(3)})), frameOf(4)})));
         EXPECT_EQ(typesOf(r), (std::vector<int16_t>{1, 2, 3, 4}));
         EXPECT_FALSE(r.error);
     }
@@ -207,8 +202,7 @@ TEST(MessageDecoderTest, Containers)
     }
 }
 
-TEST(MessageDecoderTest, FailureKeepsEarlierMessagesAndDropsTheTail)
-{
+TEST(MessageDecoderTest, FailureKeepsEarlierMessagesAndDropsTheTail) {
     MessageDecoder d;
     const Bytes good = frameOf(42);
     const Bytes bad = rawFrame({0x00, 0x00, 0x05, 0xDD}); // type 1501
@@ -225,8 +219,7 @@ TEST(MessageDecoderTest, FailureKeepsEarlierMessagesAndDropsTheTail)
     EXPECT_FALSE(r.error);
 }
 
-TEST(MessageDecoderTest, TailSizeLimit)
-{
+TEST(MessageDecoderTest, TailSizeLimit) {
     // A pending frame that claims more than it will ever get.
     Bytes pending = bigEndian32(60'000'000);
     pending.resize(50'000'000, 0);
@@ -257,15 +250,15 @@ TEST(MessageDecoderTest, TailSizeLimit)
     }
 }
 
-TEST(MessageDecoderTest, RandomChunkingGivesTheSameMessages)
-{
+TEST(MessageDecoderTest, RandomChunkingGivesTheSameMessages) {
     std::mt19937 random(20261216);
     Bytes stream;
     std::vector<std::string> expected;
     for (int i = 0; i < 300; ++i) {
-        auto m = makeMessage(static_cast<int16_t>(i % 1500),
-                             {Field(FieldID::orderId, int64_t{i}), Field(FieldID::price, i * 0.5),
-                              Field(FieldID::comment, std::string(static_cast<std::size_t>(random() % 3000), 'x'))});
+        auto m = makeMessage(
+            static_cast<int16_t>(i % 1500),
+            {Field(FieldID::orderId, int64_t{i}), Field(FieldID::price, i * 0.5),
+             Field(FieldID::comment, std::string(static_cast<std::size_t>(random() % 3000), 'x'))});
         const Bytes f = frameOf(*m);
         if (i % 50 == 7) {
             // Every so often the same message arrives inside a container.
@@ -281,7 +274,8 @@ TEST(MessageDecoderTest, RandomChunkingGivesTheSameMessages)
         std::vector<std::string> got;
         std::size_t pos = 0;
         while (pos < stream.size()) {
-            const std::size_t n = std::min<std::size_t>(stream.size() - pos, 1 + random() % (round == 0 ? 8 : 4000));
+            const std::size_t n =
+                std::min<std::size_t>(stream.size() - pos, 1 + random() % (round == 0 ? 8 : 4000));
             auto r = d.decode(stream.data() + pos, n);
             ASSERT_FALSE(r.error);
             for (const auto& m : r.messages) {

@@ -1,11 +1,11 @@
 #include "CodecTestHelpers.h"
 
-#include "codec/FieldID.h"
-#include "codec/FieldIDCoders.h"
-#include "codec/Group.h"
-#include "codec/GroupType.h"
-#include "codec/Message.h"
-#include "codec/MessageCoderError.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/FieldIDCoders.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageCoderError.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@ using codectest::toHex;
 
 constexpr int64_t kAllFields = 908;
 
-MessageCoderError encodeError(const FieldOwner& owner, int64_t maxFieldID = kAllFields)
-{
+MessageCoderError encodeError(const FieldOwner& owner, int64_t maxFieldID = kAllFields) {
     try {
         owner.encode(maxFieldID);
     } catch (const MessageCoderError& error) {
@@ -33,8 +32,7 @@ MessageCoderError encodeError(const FieldOwner& owner, int64_t maxFieldID = kAll
     return MessageCoderError(MessageCoderError::Kind::invalidTail);
 }
 
-TEST(MessageModelTest, EmptyMessageEncodesToZeroLengthFrame)
-{
+TEST(MessageModelTest, EmptyMessageEncodesToZeroLengthFrame) {
     Message message;
     EXPECT_EQ(toHex(message.encode(kAllFields)), "00 00 00 00");
     EXPECT_TRUE(message.FieldOwner::encode(kAllFields).empty());
@@ -44,18 +42,17 @@ TEST(MessageModelTest, EmptyMessageEncodesToZeroLengthFrame)
 }
 
 // The example of a logon with a session group, in both texts.
-TEST(MessageModelTest, TextsOfMessageWithGroup)
-{
+TEST(MessageModelTest, TextsOfMessageWithGroup) {
     Message message(42);
     message.addField(Field(FieldID::messageType, int16_t{42}));
     message.addField(Field(FieldID::login, "abc"));
     message.addGroup(20)->addField(Field(FieldID::price, 1.5));
     EXPECT_EQ(message.description(), "42={0=42; 3=abc; 20={13=1.5; }}");
-    EXPECT_EQ(message.fullDescription(), "logon[42]={messageType[0]=42; login[3]=abc; session[20])={price[13]=1.5; }}");
+    EXPECT_EQ(message.fullDescription(),
+              "logon[42]={messageType[0]=42; login[3]=abc; session[20])={price[13]=1.5; }}");
 }
 
-TEST(MessageModelTest, DuplicateFieldIsKeptTwiceAndLookupSeesTheLast)
-{
+TEST(MessageModelTest, DuplicateFieldIsKeptTwiceAndLookupSeesTheLast) {
     Message message;
     message.addField(Field(FieldID::number, int32_t{1}));
     message.addField(Field(FieldID::number, int32_t{2}));
@@ -65,8 +62,7 @@ TEST(MessageModelTest, DuplicateFieldIsKeptTwiceAndLookupSeesTheLast)
     EXPECT_EQ(message.FieldOwner::description(), "{14=1; 14=2; }");
 }
 
-TEST(MessageModelTest, LookupIsExactInTypeAndIgnoresMissingIds)
-{
+TEST(MessageModelTest, LookupIsExactInTypeAndIgnoresMissingIds) {
     Message message;
     message.addField(Field(FieldID::expYear, int16_t{2024}));
     message.addField(DateField(FieldID::date, 7));
@@ -78,11 +74,10 @@ TEST(MessageModelTest, LookupIsExactInTypeAndIgnoresMissingIds)
     EXPECT_EQ(message.groupsForType(GroupType::session), nullptr);
 }
 
-TEST(MessageModelTest, MaxFieldIDDropsHigherIdsAtEveryLevel)
-{
+TEST(MessageModelTest, MaxFieldIDDropsHigherIdsAtEveryLevel) {
     ScopedProtocolVersion version(1, 15);
     Message message;
-    message.addField(Field(FieldID::initiatorPrice, 0.0)); // 500
+    message.addField(Field(FieldID::initiatorPrice, 0.0));      // 500
     message.addField(Field(FieldID::initiatorQty, int64_t{1})); // 501
     auto group = message.addGroup(7);
     group->addField(Field(FieldID::initiatorQty, int64_t{1}));
@@ -94,8 +89,7 @@ TEST(MessageModelTest, MaxFieldIDDropsHigherIdsAtEveryLevel)
     EXPECT_EQ(message.FieldOwner::description(), "{500=0.0; 501=1; 7={501=1; 500=0.0; }}");
 }
 
-TEST(MessageModelTest, MarkerIdsWriteNothingButShowInTexts)
-{
+TEST(MessageModelTest, MarkerIdsWriteNothingButShowInTexts) {
     Message message;
     message.addField(Field(FieldID::undefined, "x"));
     message.addField(Field(FieldID::notSupportedIndex, int32_t{3}));
@@ -107,8 +101,7 @@ TEST(MessageModelTest, MarkerIdsWriteNothingButShowInTexts)
 
 // The group framing follows the session's protocol version: field 446 with a
 // 4-byte length up to 1.14, field 74 with a 2-byte length from 1.15.
-TEST(MessageModelTest, GroupLayoutFollowsProtocolVersion)
-{
+TEST(MessageModelTest, GroupLayoutFollowsProtocolVersion) {
     const Bytes price = hex("00 0D 3F F8 00 00 00 00 00 00");
     const struct {
         int32_t major, minor;
@@ -123,23 +116,22 @@ TEST(MessageModelTest, GroupLayoutFollowsProtocolVersion)
         ScopedProtocolVersion version(c.major, c.minor);
         Message withPrice;
         withPrice.addGroup(20)->addField(Field(FieldID::price, 1.5));
-        EXPECT_EQ(toHex(withPrice.FieldOwner::encode(kAllFields)), toHex(c.withPrice)) << c.major << "." << c.minor;
+        EXPECT_EQ(toHex(withPrice.FieldOwner::encode(kAllFields)), toHex(c.withPrice))
+            << c.major << "." << c.minor;
         Message empty;
         empty.addGroup(20);
         EXPECT_EQ(toHex(empty.FieldOwner::encode(kAllFields)), toHex(c.empty)) << c.major << "." << c.minor;
     }
 }
 
-TEST(MessageModelTest, DefaultVersionIsOnePointFourteen)
-{
+TEST(MessageModelTest, DefaultVersionIsOnePointFourteen) {
     Message message;
     message.addGroup(20);
     EXPECT_EQ(toHex(message.FieldOwner::encode(kAllFields)), "01 BE 00 00 00 14 00 00 00 00");
 }
 
 // The layout is chosen afresh for every group, at every level.
-TEST(MessageModelTest, VersionIsAskedForEveryGroup)
-{
+TEST(MessageModelTest, VersionIsAskedForEveryGroup) {
     struct Alternating : ProtocolVersionSource {
         mutable int calls = 0;
         bool isAtMost(int32_t, int32_t) const override { return calls++ % 2 == 0; }
@@ -155,8 +147,7 @@ TEST(MessageModelTest, VersionIsAskedForEveryGroup)
     EXPECT_EQ(toHex(body), "01 BE 00 00 00 01 00 00 00 08 00 4A 00 00 00 02 00 00");
 }
 
-TEST(MessageModelTest, GroupsKeepOrderAndNestedGroupsStayInside)
-{
+TEST(MessageModelTest, GroupsKeepOrderAndNestedGroupsStayInside) {
     ScopedProtocolVersion version(1, 15);
     Message message;
     message.addGroup(5)->addField(Field(FieldID::number, int32_t{1}));
@@ -178,8 +169,7 @@ TEST(MessageModelTest, GroupsKeepOrderAndNestedGroupsStayInside)
     EXPECT_EQ(decoded->FieldOwner::description(), message.FieldOwner::description());
 }
 
-TEST(MessageModelTest, UnknownGroupTypeShowsAsNone)
-{
+TEST(MessageModelTest, UnknownGroupTypeShowsAsNone) {
     Message message;
     message.addGroup(52)->addField(Field(FieldID::number, int32_t{1}));
     EXPECT_EQ(message.FieldOwner::fullDescription(), "{; none[52])={number[14]=1; }}");
@@ -187,13 +177,13 @@ TEST(MessageModelTest, UnknownGroupTypeShowsAsNone)
         EXPECT_EQ(message.groupsForType(t), nullptr);
 }
 
-TEST(MessageModelTest, PasswordAndSecretFieldsAreMaskedOnlyInTexts)
-{
+TEST(MessageModelTest, PasswordAndSecretFieldsAreMaskedOnlyInTexts) {
     Message message;
     message.addField(PasswordField(FieldID::password, "hunter2"));
     message.addField(Field(FieldID::phonePwd, "1234"));
     EXPECT_EQ(message.FieldOwner::description(), "{4='**********'; 227='**********'; }");
-    EXPECT_EQ(message.FieldOwner::fullDescription(), "{password[4]='**********'; phonePwd[227]='**********'; }");
+    EXPECT_EQ(message.FieldOwner::fullDescription(),
+              "{password[4]='**********'; phonePwd[227]='**********'; }");
     EXPECT_EQ(message.getValue<std::string>(FieldID::password), "hunter2");
     const IField* record = message.fieldByID(FieldID::password);
     ASSERT_NE(record, nullptr);
@@ -204,8 +194,7 @@ TEST(MessageModelTest, PasswordAndSecretFieldsAreMaskedOnlyInTexts)
               "00 04 00 07 68 75 6E 74 65 72 32 00 E3 00 04 31 32 33 34");
 }
 
-TEST(MessageModelTest, DateFieldShowsMillisecondsShortAndInstantLong)
-{
+TEST(MessageModelTest, DateFieldShowsMillisecondsShortAndInstantLong) {
     const DateField date(FieldID::date, 1'700'000'000'000);
     EXPECT_EQ(date.description(), "12=1700000000000");
     EXPECT_EQ(date.fullDescription(), "date[12]=2023-11-14 22:13:20 +0000");
@@ -214,8 +203,7 @@ TEST(MessageModelTest, DateFieldShowsMillisecondsShortAndInstantLong)
     EXPECT_EQ(plain.typeDescription(), "5");
 }
 
-TEST(MessageModelTest, MessageTypeIsReadOnceFromTheField)
-{
+TEST(MessageModelTest, MessageTypeIsReadOnceFromTheField) {
     Message received;
     EXPECT_EQ(received.type(), -1);
     received.addField(Field(FieldID::messageType, int16_t{73}));
@@ -234,8 +222,7 @@ TEST(MessageModelTest, MessageTypeIsReadOnceFromTheField)
     EXPECT_EQ(built.sequenceID(), 0);
 }
 
-TEST(MessageModelTest, EncodingFailuresStopTheWholeMessage)
-{
+TEST(MessageModelTest, EncodingFailuresStopTheWholeMessage) {
     Message inGroup;
     inGroup.addField(Field(FieldID::number, int32_t{1}));
     inGroup.addGroup(20)->addField(Field(FieldID::price, int32_t{1}));
@@ -248,8 +235,7 @@ TEST(MessageModelTest, EncodingFailuresStopTheWholeMessage)
 
 // A group body that does not fit the 2-byte length is refused under 1.15
 // rather than written with a wrong length; 1.14 writes it with 4 bytes.
-TEST(MessageModelTest, OversizedShortGroupBodyFails)
-{
+TEST(MessageModelTest, OversizedShortGroupBodyFails) {
     Message message;
     message.addGroup(1)->addField(Field(FieldID::rawBytes, Bytes(40000, 0xAB)));
     {
@@ -261,15 +247,15 @@ TEST(MessageModelTest, OversizedShortGroupBodyFails)
     EXPECT_EQ(toHex(Bytes(body.begin(), body.begin() + 10)), "01 BE 00 00 00 01 00 00 9C 46");
 }
 
-TEST(FieldTextTest, ValueTexts)
-{
+TEST(FieldTextTest, ValueTexts) {
     const struct {
         double value;
         const char* text;
     } doubles[] = {
-        {1.5, "1.5"},         {100.0, "100.0"},  {-2.0, "-2.0"},    {0.1, "0.1"},
-        {0.0001, "0.0001"},   {1e-05, "1e-05"},  {1e16, "1e+16"},   {123456.789, "123456.789"},
-        {1234567890123456.0, "1234567890123456.0"}, {0.0, "0.0"},
+        {1.5, "1.5"},    {100.0, "100.0"},           {-2.0, "-2.0"},
+        {0.1, "0.1"},    {0.0001, "0.0001"},         {1e-05, "1e-05"},
+        {1e16, "1e+16"}, {123456.789, "123456.789"}, {1234567890123456.0, "1234567890123456.0"},
+        {0.0, "0.0"},
     };
     for (const auto& d : doubles)
         EXPECT_EQ(fieldtext::formatDouble(d.value), d.text);

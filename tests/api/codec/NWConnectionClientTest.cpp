@@ -1,10 +1,10 @@
-#include "codec/AsyncSocketSettings.h"
-#include "codec/NWConnectionClient.h"
+#include "codec/transport/NWConnectionClient.h"
+#include "SocketTestSupport.h"
+#include "codec/transport/AsyncSocketSettings.h"
+#include "foundation/concurrency/NotificationPosting.h"
 #include "platform/NotificationCenter.h"
-#include "foundation/NotificationPosting.h"
 #include "support/LoopbackServer.h"
 #include "support/TestPki.h"
-#include "SocketTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +42,11 @@ public:
                                     count_.fetch_add(1);
                                 })),
           marker_(observe(NotificationCenter::defaultCenter(), "h5.test.marker",
-                          [this](const Notification&) { markers_.fetch_add(1); }))
-    {
-    }
+                          [this](const Notification&) { markers_.fetch_add(1); })) {}
 
     // Everything posted on the main queue before this call has been delivered
     // once it returns (the main queue runs in order).
-    int settledCount()
-    {
+    int settledCount() {
         const int before = markers_.load();
         postNotification("h5.test.marker");
         for (int i = 0; i < 500 && markers_.load() == before; ++i) {
@@ -67,8 +64,7 @@ private:
 
 class NWConnectionClientTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         // Trust only the test root: the system's own anchors stay out.
         setenv("SSL_CERT_FILE", testPki().rootCert.c_str(), 1);
         setenv("SSL_CERT_DIR", testPki().emptyDir.c_str(), 1);
@@ -77,8 +73,8 @@ protected:
     void SetUp() override { AsyncSocketSettings::reset(); }
     void TearDown() override { AsyncSocketSettings::reset(); }
 
-    static LoopbackServer::Options tlsServer(const std::filesystem::path& chain, const std::filesystem::path& key)
-    {
+    static LoopbackServer::Options tlsServer(const std::filesystem::path& chain,
+                                             const std::filesystem::path& key) {
         LoopbackServer::Options o;
         o.tls = true;
         o.certificateChain = chain;
@@ -95,8 +91,7 @@ protected:
         bool offQueue = false;
     };
 
-    Outcome roundTrip(const std::string& host, uint16_t port, bool secure, bool checkSSL)
-    {
+    Outcome roundTrip(const std::string& host, uint16_t port, bool secure, bool checkSSL) {
         auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
         auto socket = NWConnectionClient::create();
         socket->setDelegate(delegate);
@@ -116,8 +111,7 @@ protected:
     std::shared_ptr<SerialQueue> queue_ = std::make_shared<SerialQueue>("h5.socket.test");
 };
 
-TEST(TrustVerdictTest, OnlyProceedAndUnspecifiedPass)
-{
+TEST(TrustVerdictTest, OnlyProceedAndUnspecifiedPass) {
     struct Case {
         long result;
         TrustVerdict verdict;
@@ -142,8 +136,7 @@ TEST(TrustVerdictTest, OnlyProceedAndUnspecifiedPass)
     }
 }
 
-TEST_F(NWConnectionClientTest, PlainEchoArrivesOnTheGivenQueueInOrder)
-{
+TEST_F(NWConnectionClientTest, PlainEchoArrivesOnTheGivenQueueInOrder) {
     LoopbackServer server({});
     auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
     auto socket = NWConnectionClient::create();
@@ -165,7 +158,8 @@ TEST_F(NWConnectionClientTest, PlainEchoArrivesOnTheGivenQueueInOrder)
     ASSERT_TRUE(delegate->waitForBytes(4 * 50 * 3000));
     const Bytes data = delegate->data();
     for (std::size_t i = 0; i < data.size(); i += 3000) {
-        ASSERT_TRUE(std::all_of(data.begin() + static_cast<long>(i), data.begin() + static_cast<long>(i + 3000),
+        ASSERT_TRUE(std::all_of(data.begin() + static_cast<long>(i),
+                                data.begin() + static_cast<long>(i + 3000),
                                 [&](uint8_t b) { return b == data[i]; }))
             << "frame at " << i << " interleaved";
     }
@@ -176,8 +170,7 @@ TEST_F(NWConnectionClientTest, PlainEchoArrivesOnTheGivenQueueInOrder)
     socket->cancel();
 }
 
-TEST_F(NWConnectionClientTest, ValidChainForLocalhostPasses)
-{
+TEST_F(NWConnectionClientTest, ValidChainForLocalhostPasses) {
     LoopbackServer server(tlsServer(testPki().leafChain, testPki().leafKey));
     const Outcome out = roundTrip("localhost", server.port(), true, true);
     EXPECT_TRUE(out.echoed);
@@ -185,8 +178,7 @@ TEST_F(NWConnectionClientTest, ValidChainForLocalhostPasses)
     EXPECT_FALSE(out.offQueue);
 }
 
-TEST_F(NWConnectionClientTest, RejectedCertificatesAndTheWarning)
-{
+TEST_F(NWConnectionClientTest, RejectedCertificatesAndTheWarning) {
     CertificateFailWatch watch;
     LoopbackServer wrongName(tlsServer(testPki().wrongNameChain, testPki().wrongNameKey));
     LoopbackServer selfSigned(tlsServer(testPki().selfSignedCert, testPki().selfSignedKey));
@@ -225,11 +217,11 @@ TEST_F(NWConnectionClientTest, RejectedCertificatesAndTheWarning)
     EXPECT_FALSE(out.echoed);
 }
 
-TEST_F(NWConnectionClientTest, ThumbprintPinning)
-{
+TEST_F(NWConnectionClientTest, ThumbprintPinning) {
     LoopbackServer server(tlsServer(testPki().leafChain, testPki().leafKey));
     std::string upper = testPki().intermediateThumbprint;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     std::string colons;
     for (std::size_t i = 0; i < upper.size(); i += 2) {
         colons += (i ? ":" : "") + upper.substr(i, 2);
@@ -264,8 +256,7 @@ TEST_F(NWConnectionClientTest, ThumbprintPinning)
     EXPECT_FALSE(roundTrip("localhost", selfSigned.port(), true, false).echoed);
 }
 
-TEST_F(NWConnectionClientTest, AllowListDecidesBeforeTheNetwork)
-{
+TEST_F(NWConnectionClientTest, AllowListDecidesBeforeTheNetwork) {
     struct Case {
         std::vector<std::string> domains;
         const char* host;
@@ -312,8 +303,7 @@ TEST_F(NWConnectionClientTest, AllowListDecidesBeforeTheNetwork)
     EXPECT_EQ(server.establishedCount(), 1);
 }
 
-TEST_F(NWConnectionClientTest, SilentPeerTimesOutInAboutTwoSeconds)
-{
+TEST_F(NWConnectionClientTest, SilentPeerTimesOutInAboutTwoSeconds) {
     LoopbackServer::Options o = tlsServer(testPki().leafChain, testPki().leafKey);
     o.silent = true;
     LoopbackServer server(o);
@@ -329,8 +319,7 @@ TEST_F(NWConnectionClientTest, SilentPeerTimesOutInAboutTwoSeconds)
     EXPECT_EQ(delegate->failures().front(), make_error_code(SocketErrc::connectTimeout));
 }
 
-TEST_F(NWConnectionClientTest, EndOfStreamDeliversTheChunkThenFails)
-{
+TEST_F(NWConnectionClientTest, EndOfStreamDeliversTheChunkThenFails) {
     LoopbackServer::Options o;
     o.greeting = bytesOf("bye");
     o.closeAfterGreeting = true;
@@ -350,8 +339,7 @@ TEST_F(NWConnectionClientTest, EndOfStreamDeliversTheChunkThenFails)
     EXPECT_EQ(delegate->failures().back(), make_error_code(SocketErrc::notConnected));
 }
 
-TEST_F(NWConnectionClientTest, RefusedConnectionAndCancelReportNothingMore)
-{
+TEST_F(NWConnectionClientTest, RefusedConnectionAndCancelReportNothingMore) {
     uint16_t freePort = 0;
     {
         asio::io_context io;
@@ -381,8 +369,7 @@ TEST_F(NWConnectionClientTest, RefusedConnectionAndCancelReportNothingMore)
 }
 
 // An independent TLS peer: the openssl command-line server, reversing lines.
-TEST_F(NWConnectionClientTest, TalksToOpensslServer)
-{
+TEST_F(NWConnectionClientTest, TalksToOpensslServer) {
     if (std::system("openssl version > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "no openssl command";
     }
@@ -401,9 +388,9 @@ TEST_F(NWConnectionClientTest, TalksToOpensslServer)
         dup2(out[1], STDERR_FILENO);
         close(out[0]);
         const std::string accept = "127.0.0.1:" + std::to_string(port);
-        execlp("openssl", "openssl", "s_server", "-accept", accept.c_str(), "-cert", testPki().leafChain.c_str(),
-               "-key", testPki().leafKey.c_str(), "-cert_chain", testPki().intermediateCert.c_str(), "-rev",
-               static_cast<char*>(nullptr));
+        execlp("openssl", "openssl", "s_server", "-accept", accept.c_str(), "-cert",
+               testPki().leafChain.c_str(), "-key", testPki().leafKey.c_str(), "-cert_chain",
+               testPki().intermediateCert.c_str(), "-rev", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);

@@ -1,15 +1,15 @@
-#include "codec/QLConnection.h"
+#include "codec/transport/QLConnection.h"
 
-#include "codec/FieldID.h"
-#include "codec/KXMessageWrapper.h"
-#include "codec/Message.h"
-#include "codec/MessageDecoder.h"
-#include "codec/TypedFieldAccess.h"
+#include "WireFrames.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/KXMessageWrapper.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageDecoder.h"
+#include "codec/wire/TypedFieldAccess.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/SessionLoggingDelegate.h"
 #include "support/LoopbackServer.h"
-#include "WireFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +25,16 @@ using namespace test;
 // Everything the connection and the message log report, as one ordered list.
 class Journal {
 public:
-    void add(std::string entry)
-    {
+    void add(std::string entry) {
         std::lock_guard lock(mutex_);
         entries_.push_back(std::move(entry));
         changed_.notify_all();
     }
-    bool waitForCount(std::size_t n, std::chrono::milliseconds timeout = 5s)
-    {
+    bool waitForCount(std::size_t n, std::chrono::milliseconds timeout = 5s) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return entries_.size() >= n; });
     }
-    std::vector<std::string> entries()
-    {
+    std::vector<std::string> entries() {
         std::lock_guard lock(mutex_);
         return entries_;
     }
@@ -50,27 +47,24 @@ private:
 
 class RecordingDelegate : public QLConnectionDelegate {
 public:
-    explicit RecordingDelegate(Journal& journal, SerialQueue* queue = nullptr) : journal_(journal), queue_(queue) {}
+    explicit RecordingDelegate(Journal& journal, SerialQueue* queue = nullptr)
+        : journal_(journal), queue_(queue) {}
 
-    void connectionDidFailCoding(QLConnection&, const CodingError& error) override
-    {
+    void connectionDidFailCoding(QLConnection&, const CodingError& error) override {
         const auto* e = std::get_if<MessageCoderError>(&error);
         journal_.add(std::string("coding:") + (e ? e->what() : "zstd"));
     }
-    void connectionDidReceiveMessage(QLConnection&, std::shared_ptr<Message> message) override
-    {
+    void connectionDidReceiveMessage(QLConnection&, std::shared_ptr<Message> message) override {
         checkQueue();
         std::lock_guard lock(mutex);
         received.push_back(message);
         journal_.add("recv:" + std::to_string(message->type()));
     }
-    void connectionSocketDidFail(QLConnection&, std::error_code error) override
-    {
+    void connectionSocketDidFail(QLConnection&, std::error_code error) override {
         journal_.add("socket:" + error.message());
     }
 
-    void checkQueue()
-    {
+    void checkQueue() {
         if (queue_ && !queue_->isCurrent()) {
             journal_.add("off-queue");
         }
@@ -93,13 +87,14 @@ public:
 class LogSink : public SessionLoggingDelegate {
 public:
     explicit LogSink(Journal& journal) : journal_(journal) {}
-    void didLogMessage(std::shared_ptr<KXMessageWrapper> record) override
-    {
+    void didLogMessage(std::shared_ptr<KXMessageWrapper> record) override {
         {
             std::lock_guard lock(mutex);
             records.push_back(record);
         }
-        journal_.add(std::string(record->messageDirection() == KXMessageWrapperDirection::input ? "log-in:" : "log-out:") +
+        journal_.add(std::string(record->messageDirection() == KXMessageWrapperDirection::input
+                                     ? "log-in:"
+                                     : "log-out:") +
                      std::to_string(record->message()->type()));
     }
     std::mutex mutex;
@@ -111,8 +106,7 @@ private:
 
 class QLConnectionTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         SessionShared().setLoggingEnabled(false);
         SessionShared().setLoggingDelegate({});
     }
@@ -122,15 +116,13 @@ protected:
     std::shared_ptr<SerialQueue> queue_ = std::make_shared<SerialQueue>("h5.connection.test");
 };
 
-LoopbackServer::Options noEcho()
-{
+LoopbackServer::Options noEcho() {
     LoopbackServer::Options o;
     o.echo = false;
     return o;
 }
 
-std::vector<int64_t> sequenceIdsIn(const Bytes& stream)
-{
+std::vector<int64_t> sequenceIdsIn(const Bytes& stream) {
     MessageDecoder d;
     std::vector<int64_t> ids;
     for (const auto& m : d.decode(stream).messages) {
@@ -139,8 +131,7 @@ std::vector<int64_t> sequenceIdsIn(const Bytes& stream)
     return ids;
 }
 
-TEST_F(QLConnectionTest, SequenceNumbersRestartWithEveryConnect)
-{
+TEST_F(QLConnectionTest, SequenceNumbersRestartWithEveryConnect) {
     LoopbackServer server(noEcho());
     auto delegate = std::make_shared<RecordingDelegate>(journal_);
     auto connection = QLConnection::create(delegate);
@@ -164,8 +155,7 @@ TEST_F(QLConnectionTest, SequenceNumbersRestartWithEveryConnect)
     EXPECT_TRUE(journal_.entries().empty());
 }
 
-TEST_F(QLConnectionTest, SendingOneMessageTwiceAddsASecondNumber)
-{
+TEST_F(QLConnectionTest, SendingOneMessageTwiceAddsASecondNumber) {
     LoopbackServer server(noEcho());
     auto delegate = std::make_shared<RecordingDelegate>(journal_);
     auto connection = QLConnection::create(delegate);
@@ -186,8 +176,7 @@ TEST_F(QLConnectionTest, SendingOneMessageTwiceAddsASecondNumber)
     EXPECT_EQ(server.received().size(), total);
 }
 
-TEST_F(QLConnectionTest, SendWithoutSocketOrWithAnUnencodableMessageIsReported)
-{
+TEST_F(QLConnectionTest, SendWithoutSocketOrWithAnUnencodableMessageIsReported) {
     Journal& j = journal_;
     SessionShared().setLoggingEnabled(true);
     auto sink = std::make_shared<LogSink>(j);
@@ -217,11 +206,11 @@ TEST_F(QLConnectionTest, SendWithoutSocketOrWithAnUnencodableMessageIsReported)
     std::lock_guard lock(sink->mutex);
     ASSERT_EQ(sink->records.size(), 2u);
     EXPECT_EQ(sink->records[1]->sessionId(), "");
-    EXPECT_NE(sink->records[1]->description().find("92=0"), std::string::npos) << sink->records[1]->description();
+    EXPECT_NE(sink->records[1]->description().find("92=0"), std::string::npos)
+        << sink->records[1]->description();
 }
 
-TEST_F(QLConnectionTest, EachReceivedMessageIsLoggedThenDelivered)
-{
+TEST_F(QLConnectionTest, EachReceivedMessageIsLoggedThenDelivered) {
     LoopbackServer::Options o;
     o.greeting = concat({frameOf(42), frameOf(43)});
     o.echo = false;
@@ -241,8 +230,7 @@ TEST_F(QLConnectionTest, EachReceivedMessageIsLoggedThenDelivered)
     EXPECT_EQ(sink->records[0]->port(), server.port());
 }
 
-TEST_F(QLConnectionTest, DecodingFailureAfterAGoodFrame)
-{
+TEST_F(QLConnectionTest, DecodingFailureAfterAGoodFrame) {
     LoopbackServer::Options o;
     o.greeting = concat({frameOf(42), rawFrame({0x00, 0x00, 0x05, 0xDD}), frameOf(43)});
     o.echo = false;
@@ -252,15 +240,15 @@ TEST_F(QLConnectionTest, DecodingFailureAfterAGoodFrame)
     ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
     ASSERT_TRUE(journal_.waitForCount(2));
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(journal_.entries(),
-              (std::vector<std::string>{"recv:42", std::string("coding:") +
-                                                       MessageCoderError::incorrectParsingMsgFieldID().what()}));
+    EXPECT_EQ(
+        journal_.entries(),
+        (std::vector<std::string>{"recv:42", std::string("coding:") +
+                                                 MessageCoderError::incorrectParsingMsgFieldID().what()}));
     EXPECT_FALSE(connection->pendingBytes());
     EXPECT_TRUE(connection->hasSocket());
 }
 
-TEST_F(QLConnectionTest, EndOfStreamAndDisconnect)
-{
+TEST_F(QLConnectionTest, EndOfStreamAndDisconnect) {
     LoopbackServer::Options o;
     o.greeting = frameOf(42);
     o.closeAfterGreeting = true;
@@ -269,8 +257,9 @@ TEST_F(QLConnectionTest, EndOfStreamAndDisconnect)
     auto connection = QLConnection::create(delegate);
     ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
     ASSERT_TRUE(journal_.waitForCount(2));
-    EXPECT_EQ(journal_.entries(), (std::vector<std::string>{
-                                      "recv:42", "socket:" + make_error_code(SocketErrc::endOfStream).message()}));
+    EXPECT_EQ(journal_.entries(),
+              (std::vector<std::string>{"recv:42",
+                                        "socket:" + make_error_code(SocketErrc::endOfStream).message()}));
 
     // A disconnect reports nothing, and what the old socket still carried is
     // not delivered.
@@ -289,8 +278,7 @@ TEST_F(QLConnectionTest, EndOfStreamAndDisconnect)
     EXPECT_FALSE(other->pendingBytes());
 }
 
-TEST_F(QLConnectionTest, AGoneDelegateDropsEverything)
-{
+TEST_F(QLConnectionTest, AGoneDelegateDropsEverything) {
     LoopbackServer::Options o;
     o.greeting = frameOf(42);
     LoopbackServer server(o);

@@ -1,11 +1,11 @@
-#include "codec/TypedFieldAccess.h"
+#include "codec/wire/TypedFieldAccess.h"
 
-#include "codec/FieldID.h"
-#include "codec/Message.h"
-#include "codec/MessageCoderError.h"
-#include "codec/MessageDecoder.h"
-#include "foundation/Decimal.h"
 #include "WireFrames.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageCoderError.h"
+#include "codec/wire/MessageDecoder.h"
+#include "foundation/numbers/Decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,12 @@ namespace {
 using test::frameOf;
 using test::makeMessage;
 
-Bytes bodyOf(const Message& m)
-{
+Bytes bodyOf(const Message& m) {
     const Bytes frame = m.encode(909);
     return Bytes(frame.begin() + 4, frame.end());
 }
 
-MessageCoderError encodeError(const Message& m)
-{
+MessageCoderError encodeError(const Message& m) {
     try {
         (void)m.encode(909);
     } catch (const MessageCoderError& e) {
@@ -32,8 +30,7 @@ MessageCoderError encodeError(const Message& m)
     return MessageCoderError::invalidTail();
 }
 
-TEST(TypedFieldAccessTest, EveryGetterOnAnEmptyOwnerIsAbsent)
-{
+TEST(TypedFieldAccessTest, EveryGetterOnAnEmptyOwnerIsAbsent) {
     Message m;
     const FieldID id = FieldID::orderId;
     EXPECT_FALSE(getInt8(m, id));
@@ -51,8 +48,7 @@ TEST(TypedFieldAccessTest, EveryGetterOnAnEmptyOwnerIsAbsent)
     EXPECT_FALSE(getInt64Array(m, id));
 }
 
-TEST(TypedFieldAccessTest, GettersNeverConvert)
-{
+TEST(TypedFieldAccessTest, GettersNeverConvert) {
     Message m;
     setInt64(m, FieldID::orderId, 7);
     EXPECT_EQ(getInt64(m, FieldID::orderId), 7);
@@ -66,8 +62,7 @@ TEST(TypedFieldAccessTest, GettersNeverConvert)
     EXPECT_EQ(m.fieldByID(FieldID::date)->kind(), IField::Kind::date);
 }
 
-TEST(TypedFieldAccessTest, SettingTwiceKeepsBothRecordsInOrder)
-{
+TEST(TypedFieldAccessTest, SettingTwiceKeepsBothRecordsInOrder) {
     Message m;
     setInt32(m, FieldID::instrumentId, 1);
     setInt32(m, FieldID::instrumentId, 2);
@@ -78,8 +73,7 @@ TEST(TypedFieldAccessTest, SettingTwiceKeepsBothRecordsInOrder)
     EXPECT_EQ(bodyOf(m), (Bytes{0, 25, 0, 0, 0, 1, 0, 25, 0, 0, 0, 2}));
 }
 
-TEST(TypedFieldAccessTest, InstantsAndSecretsTakeTheirCodersRecords)
-{
+TEST(TypedFieldAccessTest, InstantsAndSecretsTakeTheirCodersRecords) {
     Message m;
     setInt32(m, FieldID::date, 5); // not milliseconds: the instant is 0
     EXPECT_EQ(getInt64(m, FieldID::date), 0);
@@ -98,8 +92,7 @@ TEST(TypedFieldAccessTest, InstantsAndSecretsTakeTheirCodersRecords)
     EXPECT_FALSE(getBool(wrong, FieldID::password));
 }
 
-TEST(TypedFieldAccessTest, DecimalsAndTypeMismatchesAtEncoding)
-{
+TEST(TypedFieldAccessTest, DecimalsAndTypeMismatchesAtEncoding) {
     Message price;
     setDecimal(price, FieldID::price, Decimal::fromString("1.25"));
     EXPECT_EQ(bodyOf(price), (Bytes{0x00, 0x0D, 0x3F, 0xF4, 0, 0, 0, 0, 0, 0}));
@@ -123,8 +116,7 @@ TEST(TypedFieldAccessTest, DecimalsAndTypeMismatchesAtEncoding)
     EXPECT_TRUE(bodyOf(marker).empty());
 }
 
-TEST(TypedFieldAccessTest, ReceivedFieldsReadWithTheirCodersType)
-{
+TEST(TypedFieldAccessTest, ReceivedFieldsReadWithTheirCodersType) {
     MessageDecoder decoder;
     auto r = decoder.decode(frameOf(42, {Field(FieldID::orderId, int64_t{123456789012})}));
     ASSERT_EQ(r.messages.size(), 1u);

@@ -1,4 +1,4 @@
-#include "foundation/IdGenerator.h"
+#include "foundation/concurrency/IdGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ TEST(IdGeneratorTest, FirstIdsAreOneTwoThenThreadsGetAConsecutiveRun) {
     std::sort(all.begin(), all.end());
     ASSERT_EQ(all.size(), static_cast<std::size_t>(kThreads * kPerThread));
     for (std::size_t i = 0; i < all.size(); ++i) {
-        ASSERT_EQ(all[i], static_cast<std::int64_t>(i) + 3) << "ids are not a run of distinct consecutive numbers";
+        ASSERT_EQ(all[i], static_cast<std::int64_t>(i) + 3)
+            << "ids are not a run of distinct consecutive numbers";
     }
     EXPECT_EQ(IdGenerator::nextID(), kThreads * kPerThread + 3);
 }

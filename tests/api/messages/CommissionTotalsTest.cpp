@@ -56,9 +56,9 @@ TEST_F(CommissionTotalsTest, SameCurrencyIsACostAndZeroStaysPositive) {
 
 TEST_F(CommissionTotalsTest, IncompleteEntriesAreLeftOut) {
     MarginGroup margin;
-    margin.commissionResponses = {response(std::nullopt, 5.0, 1), response(KXCommissionType::vat, std::nullopt, 1),
-                                  response(KXCommissionType::eod, 5.0, std::nullopt),
-                                  response(KXCommissionType::perLot, 2.0, 1)};
+    margin.commissionResponses = {
+        response(std::nullopt, 5.0, 1), response(KXCommissionType::vat, std::nullopt, 1),
+        response(KXCommissionType::eod, 5.0, std::nullopt), response(KXCommissionType::perLot, 2.0, 1)};
     const auto result = totals(margin);
     EXPECT_EQ(result.byType.size(), 1u);
     EXPECT_EQ(result.total, -2.0);

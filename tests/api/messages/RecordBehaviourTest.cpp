@@ -1,4 +1,4 @@
-#include "foundation/AppLocale.h"
+#include "foundation/locale/AppLocale.h"
 #include "messages/CommissionGroups.h"
 #include "messages/InformationGroups.h"
 #include "messages/MarketAnalyticsGroups.h"

@@ -48,15 +48,19 @@ TEST(RecordDefaults, MarketAnalytics) {
     const AlgorithmTopLongShortRTDataGroup longShort;
     expectDefaults({
         {"highLow prices", hl.high == -1.0 && hl.low == -1.0 && hl.lastPrice == -1.0 && hl.lastSize == -1.0},
-        {"highLow volume and changes", hl.volumeTotal == -1.0 && hl.interestChange == -1.0 && hl.absoluteChange == -1.0},
+        {"highLow volume and changes",
+         hl.volumeTotal == -1.0 && hl.interestChange == -1.0 && hl.absoluteChange == -1.0},
         {"highLow ids", hl.lastTradeDate == -1 && hl.instrumentID == -1 && hl.instrumentGroupID == -1},
         {"highLow event none", hl.highLowEvent == 0},
-        {"highLow texts", hl.mdExchangeName.empty() && hl.tradingExchange.empty() && hl.instrumentName.empty()},
+        {"highLow texts",
+         hl.mdExchangeName.empty() && hl.tradingExchange.empty() && hl.instrumentName.empty()},
         {"highLow symbol absent", !hl.symbolID && !hl.isDelayed},
-        {"gainerLoser numbers", gl.lastPrice == -1.0 && gl.interestChange == -1.0 && gl.tradableInstrumentId == -1},
+        {"gainerLoser numbers",
+         gl.lastPrice == -1.0 && gl.interestChange == -1.0 && gl.tradableInstrumentId == -1},
         {"gainerLoser behavior none", gl.behavior == GainerLoserBehavior::none},
         {"gainerLoser ids", gl.instrumentID == -1 && gl.instrumentGroupID == -1 && !gl.symbolID},
-        {"exchange block empty", exchange.algorithmGainersLosersInstrumentGroups.empty() && !exchange.isDelayed},
+        {"exchange block empty",
+         exchange.algorithmGainersLosersInstrumentGroups.empty() && !exchange.isDelayed},
         {"time range unset", range.type == -1 && range.number == -1},
         {"mostTraded", mostTraded.routeId == -1 && mostTraded.tradableId == -1 && mostTraded.ticks == -1 &&
                            mostTraded.changeInPercent == -1.0 && mostTraded.lastPrice == -1.0},
@@ -115,10 +119,11 @@ TEST(RecordDefaults, CommissionAndFeePlans) {
         {"level", level.instrumentTypeId == -1 && !level.instrumentId &&
                       level.type == AccountOperationType::ACC_OP_NULL && level.assetID == 0},
         {"response all absent", !response.commissionType && !response.amount && !response.assetID},
-        {"spread notFixed pips", spread.spreadMode == SpreadMode::notFixed && spread.spreadMeasure == SpreadMeasure::pips},
+        {"spread notFixed pips",
+         spread.spreadMode == SpreadMode::notFixed && spread.spreadMeasure == SpreadMeasure::pips},
         {"markup onOpenOnClose", markup.markupFormulaType == MarkupFormulaType::onOpenOnClose},
-        {"funding unset", funding.markupType == -1 && funding.markupValue == -1.0 && !funding.instrumentTypeID &&
-                              !funding.instrumentID},
+        {"funding unset", funding.markupType == -1 && funding.markupValue == -1.0 &&
+                              !funding.instrumentTypeID && !funding.instrumentID},
         {"custodial none", custodial.measureType == CustodialMeasureType::none && custodial.fee == 0.0},
     });
 }
@@ -137,10 +142,11 @@ TEST(RecordDefaults, PortfolioStatistics) {
         {"absolute day type all absent", !absoluteDayType.percent && !absoluteDayType.amount &&
                                              !absoluteDayType.date && !absoluteDayType.type},
         {"route day names the placeholder", isPlaceholder(routeDay.symbolID)},
-        {"monthly has no nested records", !monthly.percentAbsoluteEntryGroup && !monthly.bestAbsoluteDayNameGroup &&
+        {"monthly has no nested records", !monthly.percentAbsoluteEntryGroup &&
+                                              !monthly.bestAbsoluteDayNameGroup &&
                                               !monthly.worstAbsoluteDayNameGroup},
-        {"instrument return empty", !instrumentReturn.symbolID && !instrumentReturn.worstGroup &&
-                                        !instrumentReturn.bestGroup},
+        {"instrument return empty",
+         !instrumentReturn.symbolID && !instrumentReturn.worstGroup && !instrumentReturn.bestGroup},
         {"model absent", !model.symbolID && !model.percent},
     });
 }
@@ -175,12 +181,12 @@ TEST(RecordDefaults, InstrumentsAndExpirations) {
         {"expiration dates -1", expiration.contractMonthDate == -1 && expiration.lastTradeDate == -1 &&
                                     expiration.optionExpirationDate == -1 && expiration.maturityDate == -1},
         {"expiration waitForPrice", expiration.deliveryStatus == DeliveryStatus::waitForPrice},
-        {"expiration ids", expiration.tradableID == -1 && expiration.contractID == 0 && expiration.lotSize == -1 &&
-                               expiration.tradeSessionStatusId == -1},
+        {"expiration ids", expiration.tradableID == -1 && expiration.contractID == 0 &&
+                               expiration.lotSize == -1 && expiration.tradeSessionStatusId == -1},
         {"expiration steps NaN", std::isnan(expiration.lotStep) && std::isnan(expiration.tickSize) &&
                                      std::isnan(expiration.tickCost)},
-        {"expiration limits", expiration.limitMeasure == PriceLimitMeasure::disable && !expiration.highLimitPrice &&
-                                  !expiration.tradingMode},
+        {"expiration limits", expiration.limitMeasure == PriceLimitMeasure::disable &&
+                                  !expiration.highLimitPrice && !expiration.tradingMode},
         {"expiration chain not built", expiration.previousContractDictionaryCount() == -1},
         {"option", option.optionType == SymbolOptionType::undefined && option.strikePrice == 0 &&
                        option.tradeSessionStatusId == -1 && !option.tradableID &&
@@ -199,16 +205,20 @@ TEST(RecordDefaults, TradingSessionsQuotesAndProducts) {
     const RiskPlanEntryGroup risk;
     const MarginCoefficientGroup coefficient;
     expectDefaults({
-        {"period kinds are the raw-0 cases", period.dayPeriodType == TradeSessionDayPeriodType::preOpen &&
-                                                 period.sessionPeriodType == TradeSessionPeriodType::auctionPreOpen &&
-                                                 period.subPeriodTyp == TradeSessionSubPeriodType::auctionPreCross},
+        {"period kinds are the raw-0 cases",
+         period.dayPeriodType == TradeSessionDayPeriodType::preOpen &&
+             period.sessionPeriodType == TradeSessionPeriodType::auctionPreOpen &&
+             period.subPeriodTyp == TradeSessionSubPeriodType::auctionPreCross},
         {"holiday periods absent, not empty", !holiday.tradeSessionPeriods.has_value()},
         {"holiday notWorking", holiday.dayType == HolidaysDayType::notWorking},
         {"bar all absent", !bar.timestamp && !bar.open && !bar.price && !bar.prevClose && !bar.ticks &&
                                !bar.barsType && !bar.sessionType},
-        {"subscription ok", subscription.status == -1 && subscription.subscriptionType == KXSubscriptionType::none},
-        {"product flags false", !product.notFilled && !product.isDataSource && !product.isL1 && !product.isL3},
-        {"product sets absent", !product.productBasisType && !product.instrumentIDs && !product.tradingExchanges},
+        {"subscription ok",
+         subscription.status == -1 && subscription.subscriptionType == KXSubscriptionType::none},
+        {"product flags false",
+         !product.notFilled && !product.isDataSource && !product.isL1 && !product.isL3},
+        {"product sets absent",
+         !product.productBasisType && !product.instrumentIDs && !product.tradingExchanges},
         {"fd absent", !fd.dateType && !fd.tradingExchanges && !fd.countryID},
         {"margin names the placeholder", isPlaceholder(margin.symbolID)},
         {"margin kinds", margin.orderType == OrderType::null && margin.operationMode == OperationMode::buy &&
@@ -220,7 +230,8 @@ TEST(RecordDefaults, TradingSessionsQuotesAndProducts) {
                             risk.instrumentID == -1 && risk.contractID == -1},
         {"risk optionals absent", !risk.marginCoef && !risk.marginType && !risk.marginMode &&
                                       risk.marginCoefficients.empty() && risk.marginLeverageGroups.empty()},
-        {"coefficient absent", !coefficient.expDay && !coefficient.expYear && !coefficient.initMarginCallSize &&
+        {"coefficient absent", !coefficient.expDay && !coefficient.expYear &&
+                                   !coefficient.initMarginCallSize &&
                                    !coefficient.holdMarginCallSizeOvernightShort},
     });
 }

@@ -46,7 +46,7 @@ Outcome fetch(HttpClient& client, HttpRequest request, bool cancelAtOnce = false
     }
     EXPECT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
     EXPECT_EQ(task->state(), HttpTask::State::completed);
-    task->cancel();  // after completion: nothing more is reported
+    task->cancel(); // after completion: nothing more is reported
     std::this_thread::sleep_for(20ms);
     return *outcome;
 }
@@ -74,7 +74,8 @@ TEST_F(HttpClientTest, BodyStatusAndThreadOfTheReport) {
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched) {
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not a url", ""}) {
+    for (const char* url :
+         {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not a url", ""}) {
         Outcome refused = fetch(client, {url});
         ASSERT_TRUE(refused.error.has_value()) << url;
         EXPECT_EQ(refused.error->code, HttpError::unsupportedURL) << url;
@@ -135,7 +136,7 @@ TEST_F(HttpClientTest, CancellingASuspendedTaskReportsOnce) {
     auto result = done.get_future();
     ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(result.get(), HttpError::cancelled);
-    task->resume();  // a finished task does not start
+    task->resume(); // a finished task does not start
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(server.requestCount("/never"), 0);
 }

@@ -11,9 +11,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "support/TestPaths.h"
 #include <cstdlib>
 #include <cstring>
-#include "support/TestPaths.h"
 
 // GLib and GDBus are not built with ThreadSanitizer: their own locks and
 // atomics are invisible to it, so races it reports inside them are false.
@@ -121,7 +121,8 @@ TEST(KeychainDeathTest, AServiceThatNeverAnswersGivesUpInTime) {
                 std::_Exit(2);
             }
             ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
-            SecretServiceKeychain silent(schema("org.quantelo.Quantelo.KeychainTest"), std::chrono::milliseconds(500));
+            SecretServiceKeychain silent(schema("org.quantelo.Quantelo.KeychainTest"),
+                                         std::chrono::milliseconds(500));
             auto started = std::chrono::steady_clock::now();
             std::string data;
             KeychainStatus status = silent.copy("anything", data);

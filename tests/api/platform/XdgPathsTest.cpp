@@ -46,7 +46,8 @@ TEST(XdgPathsTest, VariablesWithAbsolutePathsWinRelativeOnesAreIgnored) {
     EXPECT_EQ(xdg::dataHome(), "/home/trader/.local/share");
     EXPECT_EQ(xdg::cacheHome(), "/home/trader/.cache");
     EXPECT_EQ(xdg::documentsFolder(), "/home/trader/Documents");
-    EXPECT_EQ(xdg::applicationSupportFolder(), std::string("/home/trader/.local/share/") + xdg::kBundleIdentifier);
+    EXPECT_EQ(xdg::applicationSupportFolder(),
+              std::string("/home/trader/.local/share/") + xdg::kBundleIdentifier);
 }
 
 TEST(XdgPathsTest, HomeFallsBackOnThePasswordDatabase) {

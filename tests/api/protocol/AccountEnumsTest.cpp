@@ -26,20 +26,12 @@ const std::vector<IntCase> kAccountModeExpected = {
 };
 
 const std::vector<IntCase> kAccountStateExpected = {
-    {"offline", 0},
-    {"online", 1},
-    {"removed", 2},
-    {"initiateAuthRequest", 3},
-    {"acceptAuthRequest", 4},
+    {"offline", 0}, {"online", 1}, {"removed", 2}, {"initiateAuthRequest", 3}, {"acceptAuthRequest", 4},
 };
 
 const std::vector<IntCase> kAccountTradingStatusExpected = {
-    {"none", -1},
-    {"active", 0},
-    {"closed", 1},
-    {"suspensed", 2},
-    {"tradeOff", 3},
-    {"FINRADayTradePattern", 4},
+    {"none", -1},           {"active", 0},   {"closed", 1},
+    {"suspensed", 2},       {"tradeOff", 3}, {"FINRADayTradePattern", 4},
     {"liquidationOnly", 5},
 };
 
@@ -59,11 +51,7 @@ const std::vector<IntCase> kStopTradingReasonExpected = {
 };
 
 const std::vector<IntCase> kAccountVisibilityFlagExpected = {
-    {"none", 0},
-    {"own", 1},
-    {"group", 2},
-    {"link", 4},
-    {"MAM", 8},
+    {"none", 0}, {"own", 1}, {"group", 2}, {"link", 4}, {"MAM", 8},
 };
 
 const std::vector<TextCase> kAccountExternalFieldTypeExpected = {
@@ -132,15 +120,10 @@ const std::vector<IntCase> kAccountOperationTypeExpected = {
 };
 
 const std::vector<IntCase> kPammStatusModeExpected = {
-    {"null", -1},
-    {"initial", 0},
-    {"incremental", 1},
-    {"price", 2},
-    {"removal", 3},
+    {"null", -1}, {"initial", 0}, {"incremental", 1}, {"price", 2}, {"removal", 3},
 };
 
-TEST(AccountEnumsTest, TablesRoundTripAndGapsGiveNothing)
-{
+TEST(AccountEnumsTest, TablesRoundTripAndGapsGiveNothing) {
     test::expectIntegerTable<AccountType>(kAccountTypeExpected);
     test::expectIntegerTable<AccountMode>(kAccountModeExpected);
     test::expectIntegerTable<AccountState>(kAccountStateExpected);
@@ -152,8 +135,7 @@ TEST(AccountEnumsTest, TablesRoundTripAndGapsGiveNothing)
     test::expectTextTable<AccountExternalFieldType>(kAccountExternalFieldTypeExpected);
 }
 
-TEST(AccountEnumsTest, SparseValuesAndGaps)
-{
+TEST(AccountEnumsTest, SparseValuesAndGaps) {
     EXPECT_FALSE(fromRaw<StopTradingReason>(10));
     EXPECT_FALSE(fromRaw<StopTradingReason>(13));
     EXPECT_FALSE(fromRaw<StopTradingReason>(-1));
@@ -177,22 +159,19 @@ TEST(AccountEnumsTest, SparseValuesAndGaps)
     EXPECT_FALSE(fromRaw<AccountMode>(3));
 }
 
-TEST(AccountEnumsTest, CaseListsInDeclarationOrder)
-{
+TEST(AccountEnumsTest, CaseListsInDeclarationOrder) {
     const auto statuses = allCases<AccountTradingStatus>();
     ASSERT_EQ(statuses.size(), 7u);
     EXPECT_EQ(statuses.front(), AccountTradingStatus::none);
     EXPECT_EQ(statuses.back(), AccountTradingStatus::liquidationOnly);
-    EXPECT_EQ(allCases<AccountType>(),
-              (std::vector{AccountType::singleCCY, AccountType::multiAsset, AccountType::closedFund,
-                           AccountType::openFund}));
+    EXPECT_EQ(allCases<AccountType>(), (std::vector{AccountType::singleCCY, AccountType::multiAsset,
+                                                    AccountType::closedFund, AccountType::openFund}));
     EXPECT_EQ(allCases<AccountExternalFieldType>(),
               (std::vector{AccountExternalFieldType::caDemoMode, AccountExternalFieldType::caURL}));
     EXPECT_EQ(test::caseNames<AccountRiskType>(), (std::vector<std::string_view>{"percentage", "realValue"}));
 }
 
-TEST(AccountEnumsTest, ExternalFieldNamesIgnoreLetterCase)
-{
+TEST(AccountEnumsTest, ExternalFieldNamesIgnoreLetterCase) {
     EXPECT_EQ(fromRaw<AccountExternalFieldType>("Ca_Demo_MODE"), AccountExternalFieldType::caDemoMode);
     EXPECT_EQ(fromRaw<AccountExternalFieldType>("CA_URL"), AccountExternalFieldType::caURL);
     EXPECT_FALSE(fromRaw<AccountExternalFieldType>(""));

@@ -10,11 +10,7 @@ namespace {
 using test::IntCase;
 
 const std::vector<IntCase> kKXAssetTypeExpected = {
-    {"none", -1},
-    {"currency", 0},
-    {"shares", 1},
-    {"commodities", 2},
-    {"cryptoCurrency", 3},
+    {"none", -1}, {"currency", 0}, {"shares", 1}, {"commodities", 2}, {"cryptoCurrency", 3},
 };
 
 const std::vector<IntCase> kAssetTradingModeExpected = {
@@ -65,13 +61,7 @@ const std::vector<IntCase> kComissionTypeExpected = {
 };
 
 const std::vector<IntCase> kOperationTypeExpected = {
-    {"null", -1},
-    {"all", 0},
-    {"buy", 1},
-    {"short", 2},
-    {"sell", 3},
-    {"open", 4},
-    {"close", 5},
+    {"null", -1}, {"all", 0}, {"buy", 1}, {"short", 2}, {"sell", 3}, {"open", 4}, {"close", 5},
 };
 
 const std::vector<IntCase> kMarkupFormulaTypeExpected = {
@@ -82,20 +72,11 @@ const std::vector<IntCase> kMarkupFormulaTypeExpected = {
 };
 
 const std::vector<IntCase> kSpreadModeExpected = {
-    {"null", -1},
-    {"notFixed", 0},
-    {"ask", 1},
-    {"bid", 2},
-    {"bidAsk", 3},
-    {"limen", 4},
+    {"null", -1}, {"notFixed", 0}, {"ask", 1}, {"bid", 2}, {"bidAsk", 3}, {"limen", 4},
 };
 
 const std::vector<IntCase> kSpreadMeasureExpected = {
-    {"null", -1},
-    {"pips", 0},
-    {"currency", 1},
-    {"basisPoints", 2},
-    {"basisPointsPostExecution", 3},
+    {"null", -1}, {"pips", 0}, {"currency", 1}, {"basisPoints", 2}, {"basisPointsPostExecution", 3},
 };
 
 const std::vector<IntCase> kSwapMeasureTypeExpected = {
@@ -111,14 +92,9 @@ const std::vector<IntCase> kHedgeMarginTypeExpected = {
 };
 
 const std::vector<IntCase> kFieldMarginModeExpected = {
-    {"initial", 1},
-    {"maintenance", 2},
-    {"initMaint", 3},
-    {"warning", 4},
-    {"initMaintWarn", 7},
+    {"initial", 1}, {"maintenance", 2}, {"initMaint", 3}, {"warning", 4}, {"initMaintWarn", 7},
 };
-TEST(AssetEnumsTest, TablesRoundTripAndGapsGiveNothing)
-{
+TEST(AssetEnumsTest, TablesRoundTripAndGapsGiveNothing) {
     test::expectIntegerTable<KXAssetType>(kKXAssetTypeExpected);
     test::expectIntegerTable<AssetTradingMode>(kAssetTradingModeExpected);
     test::expectIntegerTable<CalculationMethod>(kCalculationMethodExpected);
@@ -138,8 +114,7 @@ TEST(AssetEnumsTest, TablesRoundTripAndGapsGiveNothing)
               (std::vector<std::string_view>{"simpleOrNone", "simple", "full", "none"}));
 }
 
-TEST(AssetEnumsTest, EdgeValues)
-{
+TEST(AssetEnumsTest, EdgeValues) {
     EXPECT_FALSE(fromRaw<AssetID>(0));
     EXPECT_FALSE(fromRaw<CommissionType>(0));
     EXPECT_EQ(fromRaw<AssetID>(-1), AssetID::baseCCY);

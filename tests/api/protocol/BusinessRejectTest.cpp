@@ -359,10 +359,13 @@ const std::vector<IntCase> kKXEBusinessRejectExpected = {
 };
 
 // The raw values between 0 and 666 that name no reason code.
-const std::pair<int, int> kGapRuns[] = {{10, 15}, {30, 30}, {32, 32}, {35, 35}, {36, 36}, {38, 38}, {44, 99}, {109, 109}, {111, 114}, {204, 209}, {214, 219}, {224, 229}, {231, 239}, {241, 249}, {287, 287}, {289, 289}, {302, 302}, {332, 332}, {343, 343}, {424, 424}, {438, 440}, {442, 442}, {446, 451}, {454, 454}, {462, 465}, {473, 473}, {474, 474}, {476, 665}};
+const std::pair<int, int> kGapRuns[] = {
+    {10, 15},   {30, 30},   {32, 32},   {35, 35},   {36, 36},   {38, 38},   {44, 99},
+    {109, 109}, {111, 114}, {204, 209}, {214, 219}, {224, 229}, {231, 239}, {241, 249},
+    {287, 287}, {289, 289}, {302, 302}, {332, 332}, {343, 343}, {424, 424}, {438, 440},
+    {442, 442}, {446, 451}, {454, 454}, {462, 465}, {473, 473}, {474, 474}, {476, 665}};
 
-TEST(BusinessRejectTest, AllCasesRoundTripAndGapsGiveNothing)
-{
+TEST(BusinessRejectTest, AllCasesRoundTripAndGapsGiveNothing) {
     ASSERT_EQ(kKXEBusinessRejectExpected.size(), 346u);
     test::expectIntegerTable<KXEBusinessReject>(kKXEBusinessRejectExpected);
 
@@ -386,8 +389,7 @@ TEST(BusinessRejectTest, AllCasesRoundTripAndGapsGiveNothing)
         EXPECT_LT(rawValue(cases[i - 1].value), rawValue(cases[i].value)) << cases[i].name;
 }
 
-TEST(BusinessRejectTest, TellingRows)
-{
+TEST(BusinessRejectTest, TellingRows) {
     const std::pair<int, KXEBusinessReject> rows[] = {
         {0, KXEBusinessReject::ZANDOR_UNKNOWN_ERROR},
         {4, KXEBusinessReject::USSER_CANT_SEND_INITBYBROKER_REQUEST},
@@ -415,8 +417,7 @@ TEST(BusinessRejectTest, TellingRows)
     EXPECT_EQ(enumCases<KXEBusinessReject>().back().value, KXEBusinessReject::ERROR);
 }
 
-TEST(BusinessRejectTest, RejectCodeFieldDefaultsToUnknownError)
-{
+TEST(BusinessRejectTest, RejectCodeFieldDefaultsToUnknownError) {
     EXPECT_EQ(businessRejectFromCode(std::nullopt), KXEBusinessReject::ZANDOR_UNKNOWN_ERROR);
     EXPECT_EQ(businessRejectFromCode(30), KXEBusinessReject::ZANDOR_UNKNOWN_ERROR);
     EXPECT_EQ(businessRejectFromCode(1000), KXEBusinessReject::ZANDOR_UNKNOWN_ERROR);

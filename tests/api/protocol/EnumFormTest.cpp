@@ -11,8 +11,7 @@
 namespace quantelo {
 namespace {
 
-TEST(EnumFormTest, ConversionAcceptsAnyIntegerWidthWithoutWrapping)
-{
+TEST(EnumFormTest, ConversionAcceptsAnyIntegerWidthWithoutWrapping) {
     // -1 reaches the same case from every signed width.
     EXPECT_EQ(fromRaw<AccountOperationType>(std::int8_t{-1}), AccountOperationType::ACC_OP_NULL);
     EXPECT_EQ(fromRaw<AccountOperationType>(std::int16_t{-1}), AccountOperationType::ACC_OP_NULL);
@@ -25,8 +24,7 @@ TEST(EnumFormTest, ConversionAcceptsAnyIntegerWidthWithoutWrapping)
     EXPECT_EQ(fromRaw<AccountOperationType>(std::uint8_t{107}), AccountOperationType::ACC_OP_FUNDING_MARKUP);
 }
 
-TEST(EnumFormTest, CaseNamesAndValuesThatAreNoCase)
-{
+TEST(EnumFormTest, CaseNamesAndValuesThatAreNoCase) {
     EXPECT_EQ(caseName(OrderType::stopLimitInsteadStop), "stopLimitInsteadStop");
     EXPECT_EQ(caseName(OrderStatus::new_), "new"); // the protocol's name, not the C++ spelling
     EXPECT_EQ(caseName(KXEBusinessReject::WRING_MESSAGE_FORMAT), "WRING_MESSAGE_FORMAT");
@@ -37,8 +35,7 @@ TEST(EnumFormTest, CaseNamesAndValuesThatAreNoCase)
     EXPECT_EQ(caseName(static_cast<AccountRiskType>(2)), "");
 }
 
-TEST(EnumFormTest, EqualityAndHashingGoByValue)
-{
+TEST(EnumFormTest, EqualityAndHashingGoByValue) {
     std::unordered_map<StopTradingReason, int> counts;
     counts[*fromRaw<StopTradingReason>(11)] += 1;
     counts[StopTradingReason::stopTradingRelativeDrawdownLevel] += 1;
@@ -46,12 +43,12 @@ TEST(EnumFormTest, EqualityAndHashingGoByValue)
     EXPECT_EQ(counts.size(), 2u);
     EXPECT_EQ(counts[StopTradingReason::stopTradingRelativeDrawdownLevel], 2);
 
-    std::unordered_map<AccountRiskType, int> risk{{AccountRiskType::percentage, 1}, {AccountRiskType::realValue, 2}};
+    std::unordered_map<AccountRiskType, int> risk{{AccountRiskType::percentage, 1},
+                                                  {AccountRiskType::realValue, 2}};
     EXPECT_EQ(risk.at(AccountRiskType::realValue), 2);
 }
 
-TEST(EnumFormTest, TextComparisonFoldsLetterCase)
-{
+TEST(EnumFormTest, TextComparisonFoldsLetterCase) {
     using enum_table::equalsIgnoringCase;
     const struct {
         std::string_view a, b;

@@ -7,7 +7,7 @@
 
 #include "protocol/EnumForm.h"
 
-#include "foundation/LanguageSwitch.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <utility>
 #include <limits>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quantelo::test {
@@ -36,8 +36,7 @@ struct TextCase {
 };
 
 template <IntegerProtocolEnum E>
-void expectIntegerTable(const std::vector<IntCase>& expected)
-{
+void expectIntegerTable(const std::vector<IntCase>& expected) {
     const auto cases = enumCases<E>();
     ASSERT_EQ(cases.size(), expected.size());
     std::set<std::int64_t> known;
@@ -65,9 +64,13 @@ void expectIntegerTable(const std::vector<IntCase>& expected)
     // Far outside, and at the edges of the raw type and of wider types.
     using Raw = std::underlying_type_t<E>;
     const std::int64_t far[] = {
-        std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+        std::numeric_limits<std::int64_t>::min(),
+        std::numeric_limits<std::int64_t>::max(),
         static_cast<std::int64_t>(std::numeric_limits<Raw>::min()),
-        static_cast<std::int64_t>(std::numeric_limits<Raw>::max()), 1000, -1000, 65536,
+        static_cast<std::int64_t>(std::numeric_limits<Raw>::max()),
+        1000,
+        -1000,
+        65536,
     };
     for (auto raw : far) {
         if (!known.count(raw)) {
@@ -84,8 +87,7 @@ void expectIntegerTable(const std::vector<IntCase>& expected)
 }
 
 template <TextProtocolEnum E>
-void expectTextTable(const std::vector<TextCase>& expected)
-{
+void expectTextTable(const std::vector<TextCase>& expected) {
     const auto cases = enumCases<E>();
     ASSERT_EQ(cases.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -102,8 +104,7 @@ void expectTextTable(const std::vector<TextCase>& expected)
 
 // Names of the cases of an enumeration in declaration order.
 template <ProtocolEnum E>
-std::vector<std::string_view> caseNames()
-{
+std::vector<std::string_view> caseNames() {
     std::vector<std::string_view> names;
     for (const auto& c : enumCases<E>())
         names.push_back(c.name);
@@ -115,8 +116,7 @@ std::vector<std::string_view> caseNames()
 class ScopedStringTable {
 public:
     explicit ScopedStringTable(std::initializer_list<std::pair<std::string_view, std::string_view>> entries)
-        : previous_(LanguageSwitch::resourceRoot()), root_(makeTempDir("quantelo-enum-strings"))
-    {
+        : previous_(LanguageSwitch::resourceRoot()), root_(makeTempDir("quantelo-enum-strings")) {
         std::filesystem::create_directories(root_ / "en.lproj");
         std::ofstream out(root_ / "en.lproj" / "Localizable.strings");
         for (const auto& [key, text] : entries)
@@ -124,8 +124,7 @@ public:
         out.close();
         LanguageSwitch::setResourceRoot(root_);
     }
-    ~ScopedStringTable()
-    {
+    ~ScopedStringTable() {
         LanguageSwitch::setResourceRoot(previous_);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);

@@ -8,8 +8,7 @@ namespace {
 using test::IntCase;
 using test::TextCase;
 
-TEST(ExternalFieldEnumsTest, FieldNamesInDeclarationOrder)
-{
+TEST(ExternalFieldEnumsTest, FieldNamesInDeclarationOrder) {
     test::expectTextTable<InstrumentExternalFieldType>({
         {"token", "Token"},
         {"instrumentName", "Instrument name"},
@@ -43,34 +42,70 @@ TEST(ExternalFieldEnumsTest, FieldNamesInDeclarationOrder)
     EXPECT_FALSE(fromRaw<InstrumentExternalFieldType>("lotSize"));
 }
 
-TEST(ExternalFieldEnumsTest, FlagTables)
-{
+TEST(ExternalFieldEnumsTest, FlagTables) {
     test::expectIntegerTable<EGSMFlag>({
-        {"scripsInGSM", 10}, {"stage1GSMScrip", 11}, {"stage2GSMScrip", 12}, {"stage3GSMScrip", 13},
-        {"stage4GSMScrip", 14}, {"stage1GSMScripAsPerNotice", 16}, {"shortlistedUnderGSM", 299},
-        {"gsmStage1", 21}, {"gsmStage2", 22}, {"gsmStage3", 23}, {"gsmStage4", 24}, {"gsmStage5", 25},
-        {"gsmStage6", 26}, {"stasmStage1", 211}, {"stasmStage2", 212}, {"ltasmStage1", 213},
-        {"ltasmStage2", 214}, {"ltasmStage3", 215}, {"ltasmStage4", 216}, {"ibcReceipt", 220},
-        {"asmIbcStage1", 221}, {"asmIbcStage2", 222}, {"asmIcaStage1", 223}, {"asmIcaStage2", 224},
-        {"highPromoterEncumbrance", 225}, {"highNonPromoterEncumbrance", 226}, {"smsInfoList", 230},
-        {"smsWatchList", 231}, {"unsolicitedVideo", 232}, {"unsolicitedVideoAndLtasmSt4", 233},
-        {"esmStage1", 234}, {"esmStage2", 235}, {"esm1AndGsm0", 236}, {"esm2AndGsm0", 237},
-        {"ltasm1AndGsm0", 250}, {"ltasm2AndGsm0", 251}, {"ltasm3AndGsm0", 252}, {"ltasm4AndGsm0", 253},
-        {"stasm1AndGsm0", 254}, {"stasm2AndGsm0", 255}, {"highNonPromoterEncumbranceAndGsm0", 256},
-        {"highPromoterEncumbranceAndGsm0", 257}, {"ibc1AndGsm0", 258}, {"ibc2AndGsm0", 259},
-        {"ica1AndGsm0", 260}, {"ica2AndGsm0", 261}, {"ibcReceiptAndGsm0", 262}, {"gsm1AndIbcReceipt", 263},
-        {"gsm2AndIbcReceipt", 264}, {"gsm3AndIbcReceipt", 265}, {"gsm4AndIbcReceipt", 266},
+        {"scripsInGSM", 10},
+        {"stage1GSMScrip", 11},
+        {"stage2GSMScrip", 12},
+        {"stage3GSMScrip", 13},
+        {"stage4GSMScrip", 14},
+        {"stage1GSMScripAsPerNotice", 16},
+        {"shortlistedUnderGSM", 299},
+        {"gsmStage1", 21},
+        {"gsmStage2", 22},
+        {"gsmStage3", 23},
+        {"gsmStage4", 24},
+        {"gsmStage5", 25},
+        {"gsmStage6", 26},
+        {"stasmStage1", 211},
+        {"stasmStage2", 212},
+        {"ltasmStage1", 213},
+        {"ltasmStage2", 214},
+        {"ltasmStage3", 215},
+        {"ltasmStage4", 216},
+        {"ibcReceipt", 220},
+        {"asmIbcStage1", 221},
+        {"asmIbcStage2", 222},
+        {"asmIcaStage1", 223},
+        {"asmIcaStage2", 224},
+        {"highPromoterEncumbrance", 225},
+        {"highNonPromoterEncumbrance", 226},
+        {"smsInfoList", 230},
+        {"smsWatchList", 231},
+        {"unsolicitedVideo", 232},
+        {"unsolicitedVideoAndLtasmSt4", 233},
+        {"esmStage1", 234},
+        {"esmStage2", 235},
+        {"esm1AndGsm0", 236},
+        {"esm2AndGsm0", 237},
+        {"ltasm1AndGsm0", 250},
+        {"ltasm2AndGsm0", 251},
+        {"ltasm3AndGsm0", 252},
+        {"ltasm4AndGsm0", 253},
+        {"stasm1AndGsm0", 254},
+        {"stasm2AndGsm0", 255},
+        {"highNonPromoterEncumbranceAndGsm0", 256},
+        {"highPromoterEncumbranceAndGsm0", 257},
+        {"ibc1AndGsm0", 258},
+        {"ibc2AndGsm0", 259},
+        {"ica1AndGsm0", 260},
+        {"ica2AndGsm0", 261},
+        {"ibcReceiptAndGsm0", 262},
+        {"gsm1AndIbcReceipt", 263},
+        {"gsm2AndIbcReceipt", 264},
+        {"gsm3AndIbcReceipt", 265},
+        {"gsm4AndIbcReceipt", 266},
     });
     test::expectIntegerTable<EESMFlag>({{"stage1ESMScrip", 11}, {"stage2ESMScrip", 12}});
     test::expectIntegerTable<ELongTermASMFlag>({{"stage1LongTermASMScrip", 11},
                                                 {"stage2LongTermASMScrip", 12},
                                                 {"stage3LongTermASMScrip", 13},
                                                 {"stage4LongTermASMScrip", 14}});
-    test::expectIntegerTable<EShortTermASMFlag>({{"stage1ShortTermASMScrip", 11}, {"stage2ShortTermASMScrip", 12}});
+    test::expectIntegerTable<EShortTermASMFlag>(
+        {{"stage1ShortTermASMScrip", 11}, {"stage2ShortTermASMScrip", 12}});
 }
 
-TEST(ExternalFieldEnumsTest, ReadingFlagsFromTheFieldTexts)
-{
+TEST(ExternalFieldEnumsTest, ReadingFlagsFromTheFieldTexts) {
     const auto gsm = [](std::string text) { return gsmFlag(ExtendedFields{{"GSM flag", std::move(text)}}); };
     EXPECT_EQ(gsm("299"), EGSMFlag::shortlistedUnderGSM);
     EXPECT_EQ(gsm("10"), EGSMFlag::scripsInGSM);
@@ -85,7 +120,8 @@ TEST(ExternalFieldEnumsTest, ReadingFlagsFromTheFieldTexts)
 
     EXPECT_FALSE(esmFlag(ExtendedFields{{"ESM flag", "10"}}));
     EXPECT_EQ(esmFlag(ExtendedFields{{"ESM flag", "12"}}), EESMFlag::stage2ESMScrip);
-    EXPECT_EQ(longTermASMFlag(ExtendedFields{{"Long term ASM flag", "14"}}), ELongTermASMFlag::stage4LongTermASMScrip);
+    EXPECT_EQ(longTermASMFlag(ExtendedFields{{"Long term ASM flag", "14"}}),
+              ELongTermASMFlag::stage4LongTermASMScrip);
     EXPECT_FALSE(longTermASMFlag(ExtendedFields{{"Long term ASM flag", "15"}}));
     EXPECT_EQ(shortTermASMFlag(ExtendedFields{{"short term asm flag", "+11"}}),
               EShortTermASMFlag::stage1ShortTermASMScrip);
@@ -93,8 +129,7 @@ TEST(ExternalFieldEnumsTest, ReadingFlagsFromTheFieldTexts)
     EXPECT_FALSE(esmFlag(ExtendedFields{{"GSM flag", "12"}}));
 }
 
-TEST(ExternalFieldEnumsTest, FlagTextsAreTheirCaseNames)
-{
+TEST(ExternalFieldEnumsTest, FlagTextsAreTheirCaseNames) {
     EXPECT_EQ(localizationKey(EShortTermASMFlag::stage1ShortTermASMScrip), "stage1ShortTermASMScrip");
     EXPECT_EQ(localizationKey(EGSMFlag::gsmStage1), "gsmStage1");
     {

@@ -49,11 +49,13 @@ TEST(IdentifierValuesTest, DefaultInstrumentIDKeyedCoding) {
         R"([])",
     };
     for (const char* text : bad) {
-        EXPECT_THROW(nlohmann::json::parse(text).get<DefaultInstrumentID>(), nlohmann::json::exception) << text;
+        EXPECT_THROW(nlohmann::json::parse(text).get<DefaultInstrumentID>(), nlohmann::json::exception)
+            << text;
     }
     // Unknown keys are ignored.
     EXPECT_NO_THROW(nlohmann::json::parse(R"({"symbolID":{"tradableID":1,"instrumentID":-1,"routeID":2,
-        "isContinuous":false},"instrumentID":77,"extra":true})").get<DefaultInstrumentID>());
+        "isContinuous":false},"instrumentID":77,"extra":true})")
+                        .get<DefaultInstrumentID>());
 }
 
 TEST(IdentifierValuesTest, AlgorithmSymbolIDUsesAllThreeFields) {

@@ -13,24 +13,15 @@ namespace {
 using test::IntCase;
 
 const std::vector<IntCase> kKXInstrumentTypeExpected = {
-    {"general", 0},
-    {"forex", 1},
-    {"equities", 2},
-    {"futures", 3},
-    {"options", 4},
-    {"cfdEquities", 5},
-    {"forward", 6},
-    {"cfdFutures", 7},
-    {"indices", 8},
-    {"portfolio", 9},
-    {"crypto", 10},
-    {"spteadbet", 11},
-    {"bond", 12},
-    {"exchangeTradedFund", 13},
-    {"tBill", 14},
-    {"spot", 15},
-    {"corporate", 16},
-    {"unknown", 17},
+    {"general", 0},    {"forex", 1},
+    {"equities", 2},   {"futures", 3},
+    {"options", 4},    {"cfdEquities", 5},
+    {"forward", 6},    {"cfdFutures", 7},
+    {"indices", 8},    {"portfolio", 9},
+    {"crypto", 10},    {"spteadbet", 11},
+    {"bond", 12},      {"exchangeTradedFund", 13},
+    {"tBill", 14},     {"spot", 15},
+    {"corporate", 16}, {"unknown", 17},
 };
 
 const std::vector<IntCase> kCouponCycleExpected = {
@@ -41,11 +32,7 @@ const std::vector<IntCase> kCouponCycleExpected = {
 };
 
 const std::vector<IntCase> kQuoteBarTypeExpected = {
-    {"null", -1},
-    {"bid", 0},
-    {"trade", 1},
-    {"ask", 2},
-    {"askBid", 3},
+    {"null", -1}, {"bid", 0}, {"trade", 1}, {"ask", 2}, {"askBid", 3},
 };
 
 const std::vector<IntCase> kInstrumentQuotingTypeExpected = {
@@ -54,11 +41,7 @@ const std::vector<IntCase> kInstrumentQuotingTypeExpected = {
 };
 
 const std::vector<IntCase> kTradeModeExpected = {
-    {"null", -1},
-    {"notAllowed", 0},
-    {"tradingAllowed", 1},
-    {"tradingHalt", 2},
-    {"liquidationOnly", 3},
+    {"null", -1}, {"notAllowed", 0}, {"tradingAllowed", 1}, {"tradingHalt", 2}, {"liquidationOnly", 3},
 };
 
 const std::vector<IntCase> kPriceForRiskTypeExpected = {
@@ -132,8 +115,7 @@ const std::vector<IntCase> kExpirationTemplateExpected = {
     {"contractLastTradeSettlement", 2},
     {"contractLastTrade", 3},
 };
-TEST(InstrumentEnumsTest, TablesRoundTripAndGapsGiveNothing)
-{
+TEST(InstrumentEnumsTest, TablesRoundTripAndGapsGiveNothing) {
     test::expectIntegerTable<KXInstrumentType>(kKXInstrumentTypeExpected);
     test::expectIntegerTable<CouponCycle>(kCouponCycleExpected);
     test::expectIntegerTable<QuoteBarType>(kQuoteBarTypeExpected);
@@ -149,8 +131,7 @@ TEST(InstrumentEnumsTest, TablesRoundTripAndGapsGiveNothing)
     test::expectIntegerTable<ExpirationTemplate>(kExpirationTemplateExpected);
 }
 
-TEST(InstrumentEnumsTest, SparseValuesAndGaps)
-{
+TEST(InstrumentEnumsTest, SparseValuesAndGaps) {
     EXPECT_EQ(fromRaw<KXInstrumentType>(17), KXInstrumentType::unknown);
     for (long raw : {18L, -1L, 1000L})
         EXPECT_FALSE(fromRaw<KXInstrumentType>(raw)) << raw;
@@ -163,7 +144,8 @@ TEST(InstrumentEnumsTest, SparseValuesAndGaps)
     for (int raw : {9, 15, 23, -1})
         EXPECT_FALSE(fromRaw<InstrumentMarginType>(raw)) << raw;
     EXPECT_EQ(fromRaw<InstrumentMarginType>(16), InstrumentMarginType::none);
-    EXPECT_EQ(fromRaw<InstrumentMarginType>(22), InstrumentMarginType::tieredPriceBasedCustomCoefWithRangeInQty);
+    EXPECT_EQ(fromRaw<InstrumentMarginType>(22),
+              InstrumentMarginType::tieredPriceBasedCustomCoefWithRangeInQty);
 
     EXPECT_EQ(fromRaw<SettlementSystem>(-2), SettlementSystem::immediate);
     EXPECT_EQ(fromRaw<SettlementSystem>(-1), SettlementSystem::T0);
@@ -194,8 +176,7 @@ protected:
     std::shared_ptr<PlugSettings> settings = std::make_shared<PlugSettings>();
 };
 
-TEST_F(InstrumentTypeKeysTest, KeysAndDetailedKeys)
-{
+TEST_F(InstrumentTypeKeysTest, KeysAndDetailedKeys) {
     const struct {
         KXInstrumentType type;
         std::string_view key;
@@ -224,8 +205,7 @@ TEST_F(InstrumentTypeKeysTest, KeysAndDetailedKeys)
     }
 }
 
-TEST_F(InstrumentTypeKeysTest, SpotFollowsTheFuturesSetting)
-{
+TEST_F(InstrumentTypeKeysTest, SpotFollowsTheFuturesSetting) {
     EXPECT_EQ(localizationKey(KXInstrumentType::spot), "general.instrumentType_spot");
     settings->setFuturesInsteadOfSpot(true);
     EXPECT_EQ(localizationKey(KXInstrumentType::spot), "general.instrumentType_futures");
@@ -236,21 +216,14 @@ TEST_F(InstrumentTypeKeysTest, SpotFollowsTheFuturesSetting)
     EXPECT_EQ(localizationKey(KXInstrumentType::futures), "general.instrumentType_futures");
 }
 
-TEST(InstrumentEnumsTest, FromTypeNameIsExact)
-{
+TEST(InstrumentEnumsTest, FromTypeNameIsExact) {
     const std::pair<std::string_view, KXInstrumentType> table[] = {
-        {"General", KXInstrumentType::general},
-        {"Equities CFD", KXInstrumentType::cfdEquities},
-        {"Futures CFD", KXInstrumentType::cfdFutures},
-        {"Crypto ccy", KXInstrumentType::crypto},
-        {"Spteadbet", KXInstrumentType::spteadbet},
-        {"Bonds", KXInstrumentType::bond},
-        {"ETF", KXInstrumentType::exchangeTradedFund},
-        {"T-Bills", KXInstrumentType::tBill},
-        {"Corporate", KXInstrumentType::corporate},
-        {"bond", KXInstrumentType::unknown},
-        {"Spreadbet", KXInstrumentType::unknown},
-        {"", KXInstrumentType::unknown},
+        {"General", KXInstrumentType::general},        {"Equities CFD", KXInstrumentType::cfdEquities},
+        {"Futures CFD", KXInstrumentType::cfdFutures}, {"Crypto ccy", KXInstrumentType::crypto},
+        {"Spteadbet", KXInstrumentType::spteadbet},    {"Bonds", KXInstrumentType::bond},
+        {"ETF", KXInstrumentType::exchangeTradedFund}, {"T-Bills", KXInstrumentType::tBill},
+        {"Corporate", KXInstrumentType::corporate},    {"bond", KXInstrumentType::unknown},
+        {"Spreadbet", KXInstrumentType::unknown},      {"", KXInstrumentType::unknown},
         {"Bonds ", KXInstrumentType::unknown},
     };
     for (const auto& [text, type] : table)

@@ -1,11 +1,11 @@
 #include "protocol/LocalizationUtils.h"
-#include "protocol/LocalizationUtilsFormat.h"
 #include "protocol/InstrumentExternalFieldEnums.h"
+#include "protocol/LocalizationUtilsFormat.h"
 
 #include "EnumTestSupport.h"
 
 #include "accounts/Account.h"
-#include "foundation/FormatType.h"
+#include "foundation/dates/FormatType.h"
 #include "instruments/SymbolInfo.h"
 #include "session/PlugSettings.h"
 #include "session/Session.h"
@@ -22,8 +22,7 @@ namespace quantelo {
 namespace {
 
 std::shared_ptr<const SymbolInfo> makeSymbol(std::optional<KXInstrumentType> type,
-                                             void (*adjust)(SymbolInfo::Fields&) = nullptr)
-{
+                                             void (*adjust)(SymbolInfo::Fields&) = nullptr) {
     SymbolInfo::Fields fields;
     fields.name = "EURUSD";
     if (type) {
@@ -40,8 +39,7 @@ std::shared_ptr<const SymbolInfo> makeSymbol(std::optional<KXInstrumentType> typ
 // Installs settings on the shared session for one test.
 class ScopedSettings {
 public:
-    explicit ScopedSettings(bool showAttempt) : settings_(std::make_shared<PlugSettings>())
-    {
+    explicit ScopedSettings(bool showAttempt) : settings_(std::make_shared<PlugSettings>()) {
         settings_->setShowPasswordNotValidAttempt(showAttempt);
         SessionShared().setSettings(settings_);
     }
@@ -53,8 +51,7 @@ private:
 
 // --- Localized formats ---------------------------------------------------------
 
-TEST(LocalizedFormatTest, FillsPlaceholdersAndNeverReadsPastTheArguments)
-{
+TEST(LocalizedFormatTest, FillsPlaceholdersAndNeverReadsPastTheArguments) {
     struct Row {
         std::string_view format;
         std::vector<std::string_view> args;
@@ -85,15 +82,13 @@ TEST(LocalizedFormatTest, FillsPlaceholdersAndNeverReadsPastTheArguments)
     }
 }
 
-TEST(LocalizedFormatTest, ArgumentsAreInsertedLiterally)
-{
+TEST(LocalizedFormatTest, ArgumentsAreInsertedLiterally) {
     EXPECT_EQ(fillLocalizedFormat("[%@]", {"%@%s%n%%"}), "[%@%s%n%%]");
 }
 
 // --- Instruments ---------------------------------------------------------------
 
-TEST(LocalizationUtilsInstrumentTest, ProductTypeKeysByInstrument)
-{
+TEST(LocalizationUtilsInstrumentTest, ProductTypeKeysByInstrument) {
     test::ScopedStringTable strings({});
     struct Row {
         std::int64_t raw;
@@ -120,8 +115,7 @@ TEST(LocalizationUtilsInstrumentTest, ProductTypeKeysByInstrument)
     }
 }
 
-TEST(LocalizationUtilsInstrumentTest, SymbolProductTypeKeys)
-{
+TEST(LocalizationUtilsInstrumentTest, SymbolProductTypeKeys) {
     test::ScopedStringTable strings({});
     const auto futures = makeSymbol(KXInstrumentType::futures);
     const auto equity = makeSymbol(KXInstrumentType::equities);
@@ -136,13 +130,13 @@ TEST(LocalizationUtilsInstrumentTest, SymbolProductTypeKeys)
               "symbolInfo.ProductType.delivery");
     // Only the raw-value form knows the intraday-delivery keys.
     EXPECT_EQ(LocalizationUtils::symbolProductTypeKey(ProductType::intradayDelivery, futures.get()), "");
-    EXPECT_EQ(LocalizationUtils::productTypeKeys({ProductType::general, ProductType::delivery, ProductType::null},
-                                                 futures.get()),
-              (std::vector<std::string>{"symbolInfo.ProductType.general", "symbolInfo.ProductType.carryForward", ""}));
+    EXPECT_EQ(LocalizationUtils::productTypeKeys(
+                  {ProductType::general, ProductType::delivery, ProductType::null}, futures.get()),
+              (std::vector<std::string>{"symbolInfo.ProductType.general",
+                                        "symbolInfo.ProductType.carryForward", ""}));
 }
 
-TEST(LocalizationUtilsInstrumentTest, NoTextValuesSkipTheLookup)
-{
+TEST(LocalizationUtilsInstrumentTest, NoTextValuesSkipTheLookup) {
     // The empty key has a text here: a value without text must not look it up.
     test::ScopedStringTable strings({{"", "EMPTY"}});
     EXPECT_EQ(LocalizationUtils::deliveryMethodText(DeliveryMethod::null), "");
@@ -154,8 +148,7 @@ TEST(LocalizationUtilsInstrumentTest, NoTextValuesSkipTheLookup)
     EXPECT_EQ(LocalizationUtils::stopTradingReasonText(StopTradingReason::maxDayVol), "");
 }
 
-TEST(LocalizationUtilsInstrumentTest, DeliveryStatusByInstrumentType)
-{
+TEST(LocalizationUtilsInstrumentTest, DeliveryStatusByInstrumentType) {
     test::ScopedStringTable strings({});
     const auto withStatus = [](KXInstrumentType type, DeliveryStatus status) {
         SymbolInfo::Fields fields;
@@ -166,7 +159,8 @@ TEST(LocalizationUtilsInstrumentTest, DeliveryStatusByInstrumentType)
         return LocalizationUtils::deliveryStatusText(SymbolInfo(std::move(fields)));
     };
     EXPECT_EQ(withStatus(KXInstrumentType::futures, DeliveryStatus::delivered), "symbolInfo.Delivered");
-    EXPECT_EQ(withStatus(KXInstrumentType::cfdFutures, DeliveryStatus::waitForPrice), "symbolInfo.WaitForPrice");
+    EXPECT_EQ(withStatus(KXInstrumentType::cfdFutures, DeliveryStatus::waitForPrice),
+              "symbolInfo.WaitForPrice");
     EXPECT_EQ(withStatus(KXInstrumentType::futures, DeliveryStatus::null), "symbolInfo.Ready");
     EXPECT_EQ(withStatus(KXInstrumentType::spot, DeliveryStatus::delivered), "symbolInfo.WaitForPrice");
     EXPECT_EQ(withStatus(KXInstrumentType::forward, DeliveryStatus::ready), "symbolInfo.WaitForPrice");
@@ -174,10 +168,10 @@ TEST(LocalizationUtilsInstrumentTest, DeliveryStatusByInstrumentType)
     EXPECT_EQ(LocalizationUtils::deliveryStatusText(*makeSymbol(std::nullopt)), "noValue");
 }
 
-TEST(LocalizationUtilsInstrumentTest, TradingStatusAndAllowedOperations)
-{
+TEST(LocalizationUtilsInstrumentTest, TradingStatusAndAllowedOperations) {
     test::ScopedStringTable strings({});
-    const auto symbol = [](std::uint64_t routeMode, TradeMode mode, std::optional<SymbolInfo::SessionPeriod> period) {
+    const auto symbol = [](std::uint64_t routeMode, TradeMode mode,
+                           std::optional<SymbolInfo::SessionPeriod> period) {
         SymbolInfo::Fields fields;
         fields.route.tradeMode = routeMode;
         fields.tradingMode = mode;
@@ -189,12 +183,15 @@ TEST(LocalizationUtilsInstrumentTest, TradingStatusAndAllowedOperations)
 
     // A route without the trading flag makes the symbol indicative, whatever its mode.
     const auto indicative = symbol(1, TradeMode::tradingAllowed, everything);
-    EXPECT_EQ(LocalizationUtils::tradingStatusText(indicative), "symbolInfo.Closed symbolInfo.IndicativeSymbol");
-    EXPECT_EQ(LocalizationUtils::allowedOperationsText(indicative), "symbolInfo.Closed symbolInfo.IndicativeSymbol");
+    EXPECT_EQ(LocalizationUtils::tradingStatusText(indicative),
+              "symbolInfo.Closed symbolInfo.IndicativeSymbol");
+    EXPECT_EQ(LocalizationUtils::allowedOperationsText(indicative),
+              "symbolInfo.Closed symbolInfo.IndicativeSymbol");
 
     EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::tradingHalt, everything)),
               "symbolInfo.TradingHalt");
-    EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::notAllowed, everything)), "symbolInfo.Closed");
+    EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::notAllowed, everything)),
+              "symbolInfo.Closed");
     EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::null, everything)), "nothing");
     EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::tradingAllowed, everything)),
               "symbolInfo.Open");
@@ -214,20 +211,22 @@ TEST(LocalizationUtilsInstrumentTest, TradingStatusAndAllowedOperations)
     EXPECT_EQ(LocalizationUtils::allowedOperationsSummary(symbol(2, TradeMode::tradingAllowed, std::nullopt),
                                                           TradeMode::tradingAllowed),
               "watchlist.allowedOperations.notAllow");
-    EXPECT_EQ(LocalizationUtils::allowedOperationsSummary(symbol(2, TradeMode::null, cancelOnly), TradeMode::null),
-              "watchlist.allowedOperations.notAllow");
+    EXPECT_EQ(
+        LocalizationUtils::allowedOperationsSummary(symbol(2, TradeMode::null, cancelOnly), TradeMode::null),
+        "watchlist.allowedOperations.notAllow");
 }
 
-TEST(LocalizationUtilsInstrumentTest, SessionPeriodNeedsEveryPart)
-{
+TEST(LocalizationUtilsInstrumentTest, SessionPeriodNeedsEveryPart) {
     test::ScopedStringTable strings({{"symbolInfo.MAIN", "Main"}});
     ASSERT_TRUE(FormatType::setGlobalTimeZone("UTC"));
     const auto full = makeSymbol(KXInstrumentType::equities, [](SymbolInfo::Fields& f) {
         f.tradingSessionName = "XETRA";
         f.tradingDayBaseTime = 1'700'006'400'000; // 15 Nov 2023 00:00 UTC
-        f.currentSessionPeriod = SymbolInfo::SessionPeriod{9 * 3'600'000, 17 * 3'600'000 + 30 * 60'000, {}, false};
+        f.currentSessionPeriod =
+            SymbolInfo::SessionPeriod{9 * 3'600'000, 17 * 3'600'000 + 30 * 60'000, {}, false};
     });
-    const std::string text = LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::main, full.get());
+    const std::string text =
+        LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::main, full.get());
     EXPECT_EQ(text.rfind("Main (XETRA ", 0), 0u) << text;
     EXPECT_NE(text.find(FormatType::shortTimeString(dateFromMilliseconds(1'700'006'400'000 + 9 * 3'600'000))),
               std::string::npos)
@@ -241,13 +240,13 @@ TEST(LocalizationUtilsInstrumentTest, SessionPeriodNeedsEveryPart)
     });
     EXPECT_EQ(LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::main, noBase.get()),
               "symbolInfo.NotDefined");
-    EXPECT_EQ(LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::main, nullptr), "symbolInfo.NotDefined");
+    EXPECT_EQ(LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::main, nullptr),
+              "symbolInfo.NotDefined");
     EXPECT_EQ(LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::null, full.get()),
               "symbolInfo.NotDefined");
 }
 
-TEST(LocalizationUtilsInstrumentTest, OffsetValueByMode)
-{
+TEST(LocalizationUtilsInstrumentTest, OffsetValueByMode) {
     test::ScopedStringTable strings({{"general.trading.pips", "ticks"}});
     auto settings = std::make_shared<PlugSettings>();
     settings->setDisableRegionalFormattingNumbers(true);
@@ -265,8 +264,7 @@ TEST(LocalizationUtilsInstrumentTest, OffsetValueByMode)
 
 // --- Orders --------------------------------------------------------------------
 
-TEST(LocalizationUtilsOrderTest, ShortOrderTypeVariants)
-{
+TEST(LocalizationUtilsOrderTest, ShortOrderTypeVariants) {
     test::ScopedStringTable strings({});
     struct Row {
         OrderType type;
@@ -289,13 +287,13 @@ TEST(LocalizationUtilsOrderTest, ShortOrderTypeVariants)
         {OrderType::trailingStop, true, false, "short.order.type.trailingStop"},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << caseName(row.type) << " sltp=" << row.isSLTP << " stop=" << row.stopPart);
+        SCOPED_TRACE(testing::Message()
+                     << caseName(row.type) << " sltp=" << row.isSLTP << " stop=" << row.stopPart);
         EXPECT_EQ(LocalizationUtils::shortOrderTypeText(row.type, row.isSLTP, row.stopPart), row.key);
     }
 }
 
-TEST(LocalizationUtilsOrderTest, StopLossAndTakeProfitVariantsOfTheOrderTypeKeys)
-{
+TEST(LocalizationUtilsOrderTest, StopLossAndTakeProfitVariantsOfTheOrderTypeKeys) {
     test::ScopedStringTable strings({{"general.or_type_SL_For", "SL for %@"},
                                      {"general.or_type_TP_For", "TP for #%d"},
                                      {"general.or_type_SL_Tr_Stop_For", "TSL for %@"}});
@@ -320,33 +318,38 @@ TEST(LocalizationUtilsOrderTest, StopLossAndTakeProfitVariantsOfTheOrderTypeKeys
         {OrderType::stopLimit, false, -1, false, "general.or_type_stoplimit", "general.or_type_stoplimit"},
         {OrderType::stopLimit, true, -1, false, "general.or_type_StopLoss", "general.or_type_StopLoss"},
         {OrderType::stopLimit, true, 3, false, "general.or_type_SL_For", "SL for 3"},
-        {OrderType::trailingStop, false, 3, false, "general.or_type_trailingstop", "general.or_type_trailingstop"},
-        {OrderType::trailingStop, true, -1, false, "general.or_type_SL_Tr_Stop", "general.or_type_SL_Tr_Stop"},
+        {OrderType::trailingStop, false, 3, false, "general.or_type_trailingstop",
+         "general.or_type_trailingstop"},
+        {OrderType::trailingStop, true, -1, false, "general.or_type_SL_Tr_Stop",
+         "general.or_type_SL_Tr_Stop"},
         {OrderType::trailingStop, true, 3, false, "general.or_type_SL_Tr_Stop_For", "TSL for 3"},
-        {OrderType::stopLimitInsteadStop, true, 3, true, "general.or_type_stoplimit", "general.or_type_stoplimit"},
+        {OrderType::stopLimitInsteadStop, true, 3, true, "general.or_type_stoplimit",
+         "general.or_type_stoplimit"},
         {OrderType::stopLimitInsteadStop, true, 3, false, "general.or_type_stop", "general.or_type_stop"},
         {OrderType::OCO, true, 3, false, "general.or_type_oco", "general.or_type_oco"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << caseName(row.type) << " sltp=" << row.isSLTP << " id=" << row.id);
-        const auto [key, text] = LocalizationUtils::orderTypeKey(row.type, row.isSLTP, row.id, row.asStopLimit);
+        const auto [key, text] =
+            LocalizationUtils::orderTypeKey(row.type, row.isSLTP, row.id, row.asStopLimit);
         EXPECT_EQ(key, row.key);
         EXPECT_EQ(text, row.text);
-        EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(row.type, row.isSLTP, row.id, row.asStopLimit), row.key);
+        EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(row.type, row.isSLTP, row.id, row.asStopLimit),
+                  row.key);
         EXPECT_EQ(LocalizationUtils::orderTypeText(row.type, row.isSLTP, row.id, row.asStopLimit), row.text);
     }
 
     // The session can switch the protective wording off.
     SessionShared().setPlainProtectiveOrderTypes(true);
     EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::stop, true, 7, false), "general.or_type_stop");
-    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::limit, true, -1, false), "general.or_type_limit");
+    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::limit, true, -1, false),
+              "general.or_type_limit");
     EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::trailingStop, true, 1, false),
               "general.or_type_trailingstop");
     SessionShared().setPlainProtectiveOrderTypes(false);
 }
 
-TEST(LocalizationUtilsOrderTest, OverviewFillsTheSymbolName)
-{
+TEST(LocalizationUtilsOrderTest, OverviewFillsTheSymbolName) {
     test::ScopedStringTable strings({{"general.or_type_overview_buy_limit", "Buy %@ at limit"},
                                      {"general.or_type_overview_sell_stop", "Sell %@ on stop"}});
     Order order;
@@ -359,8 +362,7 @@ TEST(LocalizationUtilsOrderTest, OverviewFillsTheSymbolName)
     EXPECT_FALSE(LocalizationUtils::orderOverviewText(order, OrderType::stopLimit));
 }
 
-TEST(LocalizationUtilsOrderTest, StatusAndSideKeys)
-{
+TEST(LocalizationUtilsOrderTest, StatusAndSideKeys) {
     test::ScopedStringTable strings({});
     EXPECT_EQ(LocalizationUtils::orderStatusText(OrderStatus::partFilled), "Event_partialFilled");
     EXPECT_EQ(LocalizationUtils::orderStatusText(OrderStatus::offMarket), "Event_off_market");
@@ -371,12 +373,12 @@ TEST(LocalizationUtilsOrderTest, StatusAndSideKeys)
               "Event_pending_replace");
     EXPECT_EQ(LocalizationUtils::tradeOperationText(TradeOperation::null), "nothing");
     EXPECT_EQ(LocalizationUtils::tradeOperationText(TradeOperation::RLP), "general.TradeOperation.RLP");
-    EXPECT_EQ(LocalizationUtils::positionSideText(MarketOperationType::null), "general.trading.position.Sell Short");
+    EXPECT_EQ(LocalizationUtils::positionSideText(MarketOperationType::null),
+              "general.trading.position.Sell Short");
     EXPECT_EQ(LocalizationUtils::positionSideText(MarketOperationType::buy), "general.trading.position.Buy");
 }
 
-TEST(LocalizationUtilsOrderTest, AllowedOrderTypesJoinedInTheSymbolsOrder)
-{
+TEST(LocalizationUtilsOrderTest, AllowedOrderTypesJoinedInTheSymbolsOrder) {
     test::ScopedStringTable strings({});
     const auto none = makeSymbol(KXInstrumentType::forex);
     EXPECT_EQ(LocalizationUtils::allowedOrderTypesText(*none), "watchlist.allowedOperations.notAllow");
@@ -389,8 +391,7 @@ TEST(LocalizationUtilsOrderTest, AllowedOrderTypesJoinedInTheSymbolsOrder)
 
 // --- Accounts ------------------------------------------------------------------
 
-TEST(LocalizationUtilsAccountTest, AccountOperationTextsForKnownAndUnknownCodes)
-{
+TEST(LocalizationUtilsAccountTest, AccountOperationTextsForKnownAndUnknownCodes) {
     test::ScopedStringTable strings({{"event_unknown_account_operation_type", "Unknown operation"}});
     struct Row {
         std::int64_t code;
@@ -421,8 +422,7 @@ TEST(LocalizationUtilsAccountTest, AccountOperationTextsForKnownAndUnknownCodes)
     }
 }
 
-TEST(LocalizationUtilsAccountTest, RiskTradingStatus)
-{
+TEST(LocalizationUtilsAccountTest, RiskTradingStatus) {
     test::ScopedStringTable strings({
         {"panel.accounts.accountDetails.RiskManagement.TradingStatus.Auto closed", "Auto closed"},
         {"event_message_unrealized_loss_limit_was_reached", "Unrealized loss limit"},
@@ -450,8 +450,7 @@ TEST(LocalizationUtilsAccountTest, RiskTradingStatus)
     EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account), "Auto closed");
 }
 
-TEST(LocalizationUtilsAccountTest, EventAndAccountKinds)
-{
+TEST(LocalizationUtilsAccountTest, EventAndAccountKinds) {
     test::ScopedStringTable strings({});
     EXPECT_EQ(fromRaw<EventType>(16), EventType::system);
     EXPECT_EQ(fromRaw<EventType>(19), EventType::alort);
@@ -468,8 +467,7 @@ TEST(LocalizationUtilsAccountTest, EventAndAccountKinds)
 
 // --- Login failures ------------------------------------------------------------
 
-TEST(LocalizationUtilsLoginTest, LoginFailureReplies)
-{
+TEST(LocalizationUtilsLoginTest, LoginFailureReplies) {
     test::ScopedStringTable strings({
         {"screen.login.user_password_combination_is_not_valid_attempt", "Wrong password, attempt%@."},
         {"screen.login.br_LOGIN_PASSWORD_NOT_VALID_ATTEMPT", "Attempts left:"},
@@ -505,8 +503,7 @@ TEST(LocalizationUtilsLoginTest, LoginFailureReplies)
     }
 }
 
-TEST(LocalizationUtilsLoginTest, VerificationTexts)
-{
+TEST(LocalizationUtilsLoginTest, VerificationTexts) {
     test::ScopedStringTable strings({{"additional_verification", "Verify by %@"}, {"a2ft_token", "token"}});
     EXPECT_EQ(LocalizationUtils::verificationText(VerificationType::AUTH_TYPE_NONE), "VERIFICATION_TITLE");
     EXPECT_EQ(LocalizationUtils::verificationText(VerificationType::AUTH_TYPE_TOKEN), "Verify by token");
@@ -516,8 +513,7 @@ TEST(LocalizationUtilsLoginTest, VerificationTexts)
               "authentification_need_activation");
 }
 
-TEST(LocalizationUtilsLoginTest, EnglishTableHasTheTextsOfTheLoginWindow)
-{
+TEST(LocalizationUtilsLoginTest, EnglishTableHasTheTextsOfTheLoginWindow) {
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
     for (const char* key : {"screen.login.dataStreamFailure", "screen.login.WRONG_LOGIN_OR_PASSWORD",
                             "screen.login.user_password_combination_is_not_valid_attempt",
@@ -534,8 +530,7 @@ namespace {
 
 // Every value with a key has an English text: a missing entry would show the
 // bare key in the terminal.
-TEST(LocalizationUtilsEnglishTest, EveryKeyedValueHasAnEnglishText)
-{
+TEST(LocalizationUtilsEnglishTest, EveryKeyedValueHasAnEnglishText) {
     LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
     const auto expectText = [](const std::string& text, std::string_view what) {
         EXPECT_FALSE(text.empty()) << what;

@@ -23,11 +23,7 @@ const std::vector<IntCase> kVerificationTypeExpected = {
 };
 
 const std::vector<IntCase> kExtResourceExpected = {
-    {"NONE", 0},
-    {"quillon", 3},
-    {"dravik", 5},
-    {"melisto", 6},
-    {"tarvex", 8},
+    {"NONE", 0}, {"quillon", 3}, {"dravik", 5}, {"melisto", 6}, {"tarvex", 8},
 };
 
 const std::vector<IntCase> kOwnerTypeExpected = {
@@ -85,16 +81,14 @@ const std::vector<IntCase> kRuleIndexExpected = {
     {"name", 0},
     {"value", 1},
 };
-TEST(LogonEnumsTest, TablesRoundTripAndGapsGiveNothing)
-{
+TEST(LogonEnumsTest, TablesRoundTripAndGapsGiveNothing) {
     test::expectIntegerTable<VerificationType>(kVerificationTypeExpected);
     test::expectIntegerTable<ExtResource>(kExtResourceExpected);
     test::expectIntegerTable<OwnerType>(kOwnerTypeExpected);
     test::expectIntegerTable<RuleIndex>(kRuleIndexExpected);
 }
 
-TEST(LogonEnumsTest, EdgeValues)
-{
+TEST(LogonEnumsTest, EdgeValues) {
     EXPECT_FALSE(fromRaw<VerificationType>(8));
     EXPECT_FALSE(fromRaw<VerificationType>(-1));
     EXPECT_EQ(fromRaw<VerificationType>(7), VerificationType::ACTIVATION_DIALOG_TYPE);
@@ -115,16 +109,14 @@ struct StoredSetting {
     std::optional<ExtResource> externalResource;
 };
 
-StoredSetting readSetting(const nlohmann::json& j)
-{
+StoredSetting readSetting(const nlohmann::json& j) {
     StoredSetting s;
     if (j.contains("externalResource"))
         s.externalResource = j.at("externalResource").get<ExtResource>();
     return s;
 }
 
-TEST(LogonEnumsTest, ExtResourceCodesAsItsRawInteger)
-{
+TEST(LogonEnumsTest, ExtResourceCodesAsItsRawInteger) {
     nlohmann::json j = ExtResource::melisto;
     EXPECT_EQ(j, nlohmann::json(6));
     EXPECT_EQ(j.dump(), "6");

@@ -26,23 +26,16 @@ const std::vector<IntCase> kSubscriptionPeriodicityExpected = {
 };
 
 const std::vector<IntCase> kKXSubscriptionTypeExpected = {
-    {"none", 0},
-    {"quoteLevel1", 1},
-    {"quoteLevel2", 2},
-    {"quoteLevel3", 4},
-    {"price", 16},
-    {"idbm", 32},
+    {"none", 0}, {"quoteLevel1", 1}, {"quoteLevel2", 2}, {"quoteLevel3", 4}, {"price", 16}, {"idbm", 32},
 };
-TEST(MarketDataEnumsTest, TablesRoundTripAndGapsGiveNothing)
-{
+TEST(MarketDataEnumsTest, TablesRoundTripAndGapsGiveNothing) {
     test::expectIntegerTable<MDQuoteType>(kMDQuoteTypeExpected);
     test::expectIntegerTable<QuoteGrowthType>(kQuoteGrowthTypeExpected);
     test::expectIntegerTable<SubscriptionPeriodicity>(kSubscriptionPeriodicityExpected);
     test::expectIntegerTable<KXSubscriptionType>(kKXSubscriptionTypeExpected);
 }
 
-TEST(MarketDataEnumsTest, EdgeValues)
-{
+TEST(MarketDataEnumsTest, EdgeValues) {
     // Single bits, but no combination of them.
     for (int raw : {3, 8, 48, 5, 63})
         EXPECT_FALSE(fromRaw<KXSubscriptionType>(raw)) << raw;

@@ -6,8 +6,7 @@
 namespace quantelo {
 namespace {
 
-TEST(MessageEnumsTest, Tables)
-{
+TEST(MessageEnumsTest, Tables) {
     test::expectIntegerTable<BrokerMessageResponseType>(
         {{"none", 0}, {"radioButton", 1}, {"reaction", 2}, {"wasRead", 3}});
     test::expectIntegerTable<ChatMessageType>({{"usual", 1},
@@ -37,8 +36,7 @@ TEST(MessageEnumsTest, Tables)
     EXPECT_EQ(description(InfoMessageType::info), "info");
 }
 
-TEST(PortfolioEnumsTest, Tables)
-{
+TEST(PortfolioEnumsTest, Tables) {
     test::expectIntegerTable<PortfolioInvestorStatus>({{"assigned", 0}, {"unassigned", 1}});
     test::expectIntegerTable<PortfolioRequestType>({{"portfolioGrowth", 0},
                                                     {"dailyPortfolioReturn", 1},
@@ -57,21 +55,24 @@ TEST(PortfolioEnumsTest, Tables)
                                                     {"totalReturn", 14}});
     test::expectIntegerTable<PortfolioStatisticType>({{"worst", 0}, {"best", 1}});
     test::expectIntegerTable<PortfolioSystemStatus>({{"new", 0}, {"update", 1}, {"remove", 2}});
-    test::expectIntegerTable<ProductBasisType>({{"tradingExchange", 0}, {"instrumentGroup", 1}, {"instrument", 2}});
-    test::expectIntegerTable<ProductRequestStatus>({{"processing", 0}, {"approved", 1}, {"rejected", 2}, {"canceled", 3}});
+    test::expectIntegerTable<ProductBasisType>(
+        {{"tradingExchange", 0}, {"instrumentGroup", 1}, {"instrument", 2}});
+    test::expectIntegerTable<ProductRequestStatus>(
+        {{"processing", 0}, {"approved", 1}, {"rejected", 2}, {"canceled", 3}});
     test::expectIntegerTable<ProductRequestType>({{"subscribe", 0}, {"unsubscribe", 1}, {"cancel", 2}});
     test::expectIntegerTable<TradingStrategySubscriptionStatus>(
         {{"needConfirmation", 0}, {"needSubsribed", 1}, {"removed", 2}});
-    test::expectIntegerTable<TradingUnlockLogic>(
-        {{"withoutPassword", 0}, {"unlockPassword", 1}, {"oneTimePassword", 2}, {"externalOneTimePassword", 3}});
+    test::expectIntegerTable<TradingUnlockLogic>({{"withoutPassword", 0},
+                                                  {"unlockPassword", 1},
+                                                  {"oneTimePassword", 2},
+                                                  {"externalOneTimePassword", 3}});
     test::expectIntegerTable<TransferCommissionType>(
         {{"none", 0}, {"fixedFee", 1}, {"percentage", 2}, {"fixedAndPercentage", 3}});
     // A byte read as signed still names no case.
     EXPECT_FALSE(fromRaw<PortfolioRequestType>(static_cast<std::int8_t>(-1)));
 }
 
-TEST(PortfolioEnumsTest, ProductRequestTexts)
-{
+TEST(PortfolioEnumsTest, ProductRequestTexts) {
     EXPECT_EQ(localizationKey(ProductRequestStatus::approved), "products.status.approved");
     EXPECT_EQ(localizationKey(ProductRequestType::unsubscribe), "products.type.unsubscribe");
     test::ScopedStringTable strings({{"products.status.canceled", "Cancelled"}});

@@ -8,13 +8,8 @@ namespace {
 using test::IntCase;
 
 const std::vector<IntCase> kSymbolOptionTypeExpected = {
-    {"undefined", -1},
-    {"callVanilla", 0},
-    {"putVanilla", 1},
-    {"callBinary", 2},
-    {"putBinary", 3},
-    {"futures", 5},
-    {"option", 6},
+    {"undefined", -1}, {"callVanilla", 0}, {"putVanilla", 1}, {"callBinary", 2},
+    {"putBinary", 3},  {"futures", 5},     {"option", 6},
 };
 
 const std::vector<IntCase> kOptionTradingStyleExpected = {
@@ -34,16 +29,14 @@ const std::vector<IntCase> kOptionExerciseStatusExpected = {
     {"exercised", 1},
     {"cancelled", 2},
 };
-TEST(OptionEnumsTest, TablesRoundTripAndGapsGiveNothing)
-{
+TEST(OptionEnumsTest, TablesRoundTripAndGapsGiveNothing) {
     test::expectIntegerTable<SymbolOptionType>(kSymbolOptionTypeExpected);
     test::expectIntegerTable<OptionTradingStyle>(kOptionTradingStyleExpected);
     test::expectIntegerTable<ExerciseStyle>(kExerciseStyleExpected);
     test::expectIntegerTable<OptionExerciseStatus>(kOptionExerciseStatusExpected);
 }
 
-TEST(OptionEnumsTest, EdgeValues)
-{
+TEST(OptionEnumsTest, EdgeValues) {
     EXPECT_FALSE(fromRaw<SymbolOptionType>(4));
     EXPECT_EQ(fromRaw<SymbolOptionType>(5), SymbolOptionType::futures);
     EXPECT_EQ(fromRaw<SymbolOptionType>(6), SymbolOptionType::option);
@@ -60,16 +53,15 @@ TEST(OptionEnumsTest, EdgeValues)
     EXPECT_EQ(rawValue(OptionExerciseStatus::cancelled), 2);
 }
 
-TEST(OptionEnumsTest, CallsAndPuts)
-{
+TEST(OptionEnumsTest, CallsAndPuts) {
     const struct {
         SymbolOptionType type;
         bool call;
         bool put;
     } table[] = {
-        {SymbolOptionType::undefined, false, false},  {SymbolOptionType::callVanilla, true, false},
-        {SymbolOptionType::putVanilla, false, true},  {SymbolOptionType::callBinary, true, false},
-        {SymbolOptionType::putBinary, false, true},   {SymbolOptionType::futures, false, false},
+        {SymbolOptionType::undefined, false, false}, {SymbolOptionType::callVanilla, true, false},
+        {SymbolOptionType::putVanilla, false, true}, {SymbolOptionType::callBinary, true, false},
+        {SymbolOptionType::putBinary, false, true},  {SymbolOptionType::futures, false, false},
         {SymbolOptionType::option, false, false},
     };
     for (const auto& row : table) {
@@ -78,8 +70,7 @@ TEST(OptionEnumsTest, CallsAndPuts)
     }
 }
 
-TEST(OptionEnumsTest, ExerciseStyleTexts)
-{
+TEST(OptionEnumsTest, ExerciseStyleTexts) {
     EXPECT_EQ(localizationKey(ExerciseStyle::european), "general.exercisestyle.european");
     EXPECT_EQ(localizationKey(ExerciseStyle::american), "general.exercisestyle.american");
     test::ScopedStringTable strings({{"general.exercisestyle.american", "American"}});

@@ -50,15 +50,9 @@ const std::vector<IntCase> kExternalOrderStatusExpected = {
 };
 
 const std::vector<IntCase> kOrderTypeExpected = {
-    {"null", -1},
-    {"manual", 0},
-    {"market", 1},
-    {"stop", 2},
-    {"limit", 3},
-    {"stopLimit", 4},
-    {"trailingStop", 5},
-    {"OCO", 6},
-    {"stopLimitInsteadStop", 100},
+    {"null", -1},        {"manual", 0}, {"market", 1},
+    {"stop", 2},         {"limit", 3},  {"stopLimit", 4},
+    {"trailingStop", 5}, {"OCO", 6},    {"stopLimitInsteadStop", 100},
 };
 
 const std::vector<IntCase> kOrderActionExpected = {
@@ -79,20 +73,11 @@ const std::vector<IntCase> kOperationModeExpected = {
 };
 
 const std::vector<IntCase> kPriceTypeExpected = {
-    {"null", -1},
-    {"price", 0},
-    {"offset", 1},
-    {"trailingOffset", 2},
-    {"protectiveAbsolute", 3},
+    {"null", -1}, {"price", 0}, {"offset", 1}, {"trailingOffset", 2}, {"protectiveAbsolute", 3},
 };
 
 const std::vector<IntCase> kTradeOperationExpected = {
-    {"null", -1},
-    {"buy", 0},
-    {"sell", 1},
-    {"crossTrade", 2},
-    {"auction", 3},
-    {"RLP", 4},
+    {"null", -1}, {"buy", 0}, {"sell", 1}, {"crossTrade", 2}, {"auction", 3}, {"RLP", 4},
 };
 
 const std::vector<IntCase> kSLTPTriggerTypeExpected = {
@@ -107,8 +92,7 @@ const std::vector<IntCase> kAdressProtocolExpected = {
     {"KXIXS", 1},
     {"FIX", 2},
 };
-TEST(OrderEnumsTest, TablesRoundTripAndGapsGiveNothing)
-{
+TEST(OrderEnumsTest, TablesRoundTripAndGapsGiveNothing) {
     test::expectIntegerTable<OrderStatus>(kOrderStatusExpected);
     test::expectIntegerTable<ExternalOrderStatus>(kExternalOrderStatusExpected);
     test::expectIntegerTable<OrderType>(kOrderTypeExpected);
@@ -121,8 +105,7 @@ TEST(OrderEnumsTest, TablesRoundTripAndGapsGiveNothing)
     test::expectIntegerTable<AdressProtocol>(kAdressProtocolExpected);
 }
 
-TEST(OrderEnumsTest, SparseValuesAndGaps)
-{
+TEST(OrderEnumsTest, SparseValuesAndGaps) {
     for (int raw : {9, 12, 44, 81, -1})
         EXPECT_FALSE(fromRaw<OrderStatus>(raw)) << raw;
     EXPECT_EQ(fromRaw<OrderStatus>(43), OrderStatus::activated);
@@ -151,8 +134,7 @@ TEST(OrderEnumsTest, SparseValuesAndGaps)
     EXPECT_FALSE(fromRaw<TradeOperation>(5));
 }
 
-TEST(OrderEnumsTest, MarketOperationSides)
-{
+TEST(OrderEnumsTest, MarketOperationSides) {
     EXPECT_EQ(opposite(MarketOperationType::buy), MarketOperationType::sell);
     EXPECT_EQ(opposite(MarketOperationType::sell), MarketOperationType::buy);
     EXPECT_EQ(opposite(MarketOperationType::null), MarketOperationType::buy);
@@ -167,8 +149,7 @@ TEST(OrderEnumsTest, MarketOperationSides)
     EXPECT_EQ(localizedName(MarketOperationType::sell), "general.marketOperation.sell");
 }
 
-TEST(OrderEnumsTest, StopLossTakeProfitTriggers)
-{
+TEST(OrderEnumsTest, StopLossTakeProfitTriggers) {
     EXPECT_EQ(localizationKey(SLTPTriggerType::noValue), "-");
     EXPECT_EQ(localizationKey(SLTPTriggerType::ask), "slTpTrigger.type.ask");
     EXPECT_EQ(localizationKey(SLTPTriggerType::bid), "slTpTrigger.type.bid");

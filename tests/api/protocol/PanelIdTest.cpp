@@ -88,10 +88,10 @@ const std::vector<IntCase> kKXPanelIdExpected = {
 };
 
 // The raw values between -2 and 110 that name no panel.
-const std::pair<int, int> kGapRuns[] = {{5, 5}, {10, 10}, {23, 23}, {31, 49}, {55, 55}, {65, 69}, {90, 96}, {99, 99}, {103, 103}, {104, 104}};
+const std::pair<int, int> kGapRuns[] = {{5, 5},   {10, 10}, {23, 23}, {31, 49},   {55, 55},
+                                        {65, 69}, {90, 96}, {99, 99}, {103, 103}, {104, 104}};
 
-TEST(PanelIdTest, AllCasesRoundTripAndGapsGiveNothing)
-{
+TEST(PanelIdTest, AllCasesRoundTripAndGapsGiveNothing) {
     ASSERT_EQ(kKXPanelIdExpected.size(), 75u);
     test::expectIntegerTable<KXPanelId>(kKXPanelIdExpected);
 
@@ -109,8 +109,7 @@ TEST(PanelIdTest, AllCasesRoundTripAndGapsGiveNothing)
     EXPECT_EQ(*covered.rbegin(), 110);
 }
 
-TEST(PanelIdTest, EdgeValues)
-{
+TEST(PanelIdTest, EdgeValues) {
     EXPECT_EQ(fromRaw<KXPanelId>(-2), KXPanelId::backOffice);
     EXPECT_EQ(fromRaw<KXPanelId>(-1), KXPanelId::server_Server);
     EXPECT_EQ(fromRaw<KXPanelId>(0), KXPanelId::desktop_Other);
@@ -125,8 +124,7 @@ TEST(PanelIdTest, EdgeValues)
     EXPECT_EQ(cases.back().value, KXPanelId::server_Server);
 }
 
-TEST(PanelIdTest, LocalizationKeys)
-{
+TEST(PanelIdTest, LocalizationKeys) {
     const std::pair<KXPanelId, std::string_view> keys[] = {
         {KXPanelId::backOffice, "panelID.Other"},
         {KXPanelId::desktop_Other, "panelID.desktop.Other"},

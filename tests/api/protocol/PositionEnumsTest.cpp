@@ -19,41 +19,27 @@ const std::vector<IntCase> kPositionActionExpected = {
 };
 
 const std::vector<IntCase> kTradingPositionTypeExpected = {
-    {"null", -1},
-    {"multiplePosition", 0},
-    {"onePosition", 1},
-    {"multiplePositionPerSide", 2},
+    {"null", -1},           {"multiplePosition", 0}, {"onePosition", 1}, {"multiplePositionPerSide", 2},
     {"netPositionFIFO", 3},
 };
 
 const std::vector<IntCase> kProductTypeExpected = {
-    {"null", -1},
-    {"general", 0},
-    {"intraday", 1},
-    {"delivery", 2},
-    {"intradayDelivery", 3},
-    {"corporateAction", 4},
+    {"null", -1},    {"general", 0},          {"intraday", 1},
+    {"delivery", 2}, {"intradayDelivery", 3}, {"corporateAction", 4},
 };
 
 const std::vector<IntCase> kCorporateActionTypeExpected = {
-    {"none", 0},
-    {"bonusIssue", 1},
-    {"cashDividends", 2},
-    {"stockDividends", 3},
-    {"stockSplit", 4},
-    {"spinOff", 5},
-    {"rightIssue", 6},
+    {"none", 0},       {"bonusIssue", 1}, {"cashDividends", 2}, {"stockDividends", 3},
+    {"stockSplit", 4}, {"spinOff", 5},    {"rightIssue", 6},
 };
-TEST(PositionEnumsTest, TablesRoundTripAndGapsGiveNothing)
-{
+TEST(PositionEnumsTest, TablesRoundTripAndGapsGiveNothing) {
     test::expectIntegerTable<PositionAction>(kPositionActionExpected);
     test::expectIntegerTable<TradingPositionType>(kTradingPositionTypeExpected);
     test::expectIntegerTable<ProductType>(kProductTypeExpected);
     test::expectIntegerTable<CorporateActionType>(kCorporateActionTypeExpected);
 }
 
-TEST(PositionEnumsTest, EdgeValues)
-{
+TEST(PositionEnumsTest, EdgeValues) {
     EXPECT_EQ(fromRaw<ProductType>(4), ProductType::corporateAction);
     EXPECT_FALSE(fromRaw<ProductType>(5));
     EXPECT_FALSE(fromRaw<ProductType>(-2));
@@ -67,16 +53,14 @@ TEST(PositionEnumsTest, EdgeValues)
     EXPECT_EQ(all.back(), ProductType::corporateAction);
 }
 
-TEST(PositionEnumsTest, ExpandedProductTypes)
-{
+TEST(PositionEnumsTest, ExpandedProductTypes) {
     EXPECT_EQ(expanded(ProductType::corporateAction),
               (std::vector{ProductType::delivery, ProductType::intraday, ProductType::general}));
     EXPECT_EQ(expanded(ProductType::intradayDelivery), (std::vector{ProductType::intradayDelivery}));
     EXPECT_EQ(expanded(ProductType::null), (std::vector{ProductType::null}));
 }
 
-TEST(PositionEnumsTest, CorporateActionTexts)
-{
+TEST(PositionEnumsTest, CorporateActionTexts) {
     const struct {
         CorporateActionType type;
         std::string_view key;

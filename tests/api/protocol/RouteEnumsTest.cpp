@@ -16,16 +16,8 @@ const std::vector<IntCase> kRouteTradeModeExpected = {
 };
 
 const std::vector<IntCase> kOrderValidityExpected = {
-    {"null", -1},
-    {"day", 1},
-    {"gtc", 2},
-    {"ioc", 3},
-    {"gtd", 4},
-    {"fok", 5},
-    {"moo", 6},
-    {"moc", 7},
-    {"auction", 8},
-    {"gts", 9},
+    {"null", -1}, {"day", 1}, {"gtc", 2}, {"ioc", 3},     {"gtd", 4},
+    {"fok", 5},   {"moo", 6}, {"moc", 7}, {"auction", 8}, {"gts", 9},
 };
 
 const std::vector<IntCase> kExerciseActionExpected = {
@@ -39,17 +31,8 @@ const std::vector<IntCase> kSubscriptionActionExpected = {
 };
 
 const std::vector<IntCase> kKXChartPeriodTypeExpected = {
-    {"undefined", -1},
-    {"m1", 0},
-    {"m5", 1},
-    {"m15", 2},
-    {"m30", 9},
-    {"h1", 3},
-    {"h4", 10},
-    {"d1", 4},
-    {"w1", 5},
-    {"mn1", 6},
-    {"tick", 8},
+    {"undefined", -1}, {"m1", 0}, {"m5", 1}, {"m15", 2}, {"m30", 9},  {"h1", 3},
+    {"h4", 10},        {"d1", 4}, {"w1", 5}, {"mn1", 6}, {"tick", 8},
 };
 
 const std::vector<IntCase> kLevel2QuoteSideExpected = {
@@ -70,14 +53,10 @@ const std::vector<IntCase> kDividendDateTypeExpected = {
 };
 
 const std::vector<IntCase> kCustomInstrumentListTypeExpected = {
-    {"thematicList", 0},
-    {"sectorDefinition", 1},
-    {"industryDefenition", 2},
-    {"marketHeatMap", 3},
-    {"indicesChart", 4},
+    {"thematicList", 0},  {"sectorDefinition", 1}, {"industryDefenition", 2},
+    {"marketHeatMap", 3}, {"indicesChart", 4},
 };
-TEST(RouteEnumsTest, TablesRoundTripAndGapsGiveNothing)
-{
+TEST(RouteEnumsTest, TablesRoundTripAndGapsGiveNothing) {
     test::expectIntegerTable<RouteTradeMode>(kRouteTradeModeExpected);
     test::expectIntegerTable<OrderValidity>(kOrderValidityExpected);
     test::expectIntegerTable<ExerciseAction>(kExerciseActionExpected);
@@ -89,8 +68,7 @@ TEST(RouteEnumsTest, TablesRoundTripAndGapsGiveNothing)
     test::expectIntegerTable<CustomInstrumentListType>(kCustomInstrumentListTypeExpected);
 }
 
-TEST(RouteEnumsTest, EdgeValues)
-{
+TEST(RouteEnumsTest, EdgeValues) {
     EXPECT_FALSE(fromRaw<RouteTradeMode>(0));
     EXPECT_FALSE(fromRaw<Level2QuoteSide>(0));
     EXPECT_EQ(fromRaw<RouteTradeMode>(-1), RouteTradeMode::null);
@@ -104,8 +82,7 @@ TEST(RouteEnumsTest, EdgeValues)
     EXPECT_FALSE(fromRaw<OrderValidity>(10));
 }
 
-TEST(RouteEnumsTest, ValidityTexts)
-{
+TEST(RouteEnumsTest, ValidityTexts) {
     EXPECT_EQ(localizationKey(OrderValidity::auction), "general.tif_auction");
     EXPECT_EQ(localizationKey(OrderValidity::day), "general.tif_day");
     EXPECT_EQ(localizationKey(OrderValidity::gts), "general.tif_gts");
@@ -123,13 +100,11 @@ TEST(RouteEnumsTest, ValidityTexts)
     EXPECT_EQ(description(OrderValidity::null), "");
     EXPECT_EQ(description(OrderValidity::gtc), "general.tif_gtc");
 
-    EXPECT_EQ(kDefaultValidities,
-              (std::array{OrderValidity::day, OrderValidity::gtc, OrderValidity::ioc, OrderValidity::fok,
-                          OrderValidity::gtd, OrderValidity::gts}));
+    EXPECT_EQ(kDefaultValidities, (std::array{OrderValidity::day, OrderValidity::gtc, OrderValidity::ioc,
+                                              OrderValidity::fok, OrderValidity::gtd, OrderValidity::gts}));
 }
 
-TEST(RouteEnumsTest, RouteFlagSetOperations)
-{
+TEST(RouteEnumsTest, RouteFlagSetOperations) {
     EXPECT_TRUE(RouteFlag(0).isEmpty());
     EXPECT_FALSE(RouteFlag(0).contains(RouteFlag::first));
 
@@ -181,8 +156,7 @@ TEST(RouteEnumsTest, RouteFlagSetOperations)
     EXPECT_EQ(keys.size(), 1u);
 }
 
-TEST(RouteEnumsTest, VendorTradeModeMembers)
-{
+TEST(RouteEnumsTest, VendorTradeModeMembers) {
     const VendorTradeMode both(3);
     EXPECT_TRUE(both.contains(VendorTradeMode::trade));
     EXPECT_TRUE(both.contains(VendorTradeMode::info));

@@ -1,6 +1,6 @@
 #include "protocol/SearchCriteria.h"
 
-#include "foundation/FormatType.h"
+#include "foundation/dates/FormatType.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,7 @@ namespace {
 
 class SearchCriteriaTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         savedLocale_ = FormatType::currentLocale();
         FormatType::setCurrentLocale("en_US");
     }
@@ -26,11 +25,10 @@ private:
     std::string savedLocale_;
 };
 
-TEST_F(SearchCriteriaTest, StartsWithTheSixParameters)
-{
+TEST_F(SearchCriteriaTest, StartsWithTheSixParameters) {
     SearchCriteria criteria("Europe/Berlin");
     const std::map<std::string, std::string, std::less<>> expected{
-        {"InstrumentId", ""}, {"AccountId", ""},          {"OrderId", ""},
+        {"InstrumentId", ""}, {"AccountId", ""},      {"OrderId", ""},
         {"reporttype", "99"}, {"IsShowLots", "true"}, {"useLenguageAliases", "false"},
     };
     EXPECT_EQ(criteria.criteria(), expected);
@@ -44,8 +42,7 @@ TEST_F(SearchCriteriaTest, StartsWithTheSixParameters)
     EXPECT_FALSE(criteria.isCanceled);
 }
 
-TEST_F(SearchCriteriaTest, DatesAreWrittenUnderBothKeysInTheServerZone)
-{
+TEST_F(SearchCriteriaTest, DatesAreWrittenUnderBothKeysInTheServerZone) {
     SearchCriteria criteria("Europe/Berlin");
     criteria.setFromDate(march5());
     EXPECT_EQ(criteria.criteria().at("fromDate"), "05.03.2024 09:07:02");
@@ -70,8 +67,7 @@ TEST_F(SearchCriteriaTest, DatesAreWrittenUnderBothKeysInTheServerZone)
     EXPECT_EQ(tokyo.criteria().at("fromDate"), "05.03.2024 17:07:02");
 }
 
-TEST_F(SearchCriteriaTest, DatesTheServerReadsWhateverTheUsersLocale)
-{
+TEST_F(SearchCriteriaTest, DatesTheServerReadsWhateverTheUsersLocale) {
     for (const char* locale : {"th_TH", "ar_SA", "fa_IR", "de_DE"}) {
         SCOPED_TRACE(locale);
         FormatType::setCurrentLocale(locale);
@@ -82,8 +78,7 @@ TEST_F(SearchCriteriaTest, DatesTheServerReadsWhateverTheUsersLocale)
     }
 }
 
-TEST_F(SearchCriteriaTest, TextParameters)
-{
+TEST_F(SearchCriteriaTest, TextParameters) {
     SearchCriteria criteria("UTC");
     criteria.setCriteria(std::nullopt, SearchCriteria::searchCriteriaOrderId);
     EXPECT_EQ(criteria.criteria().at("OrderId"), "");

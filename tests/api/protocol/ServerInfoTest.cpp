@@ -48,10 +48,22 @@ TEST(ServerInfoTest, SplitsAtEveryCommaKeepingBlanksAndEmptyParts) {
 
 TEST(ServerInfoTest, PortsOfAddresses) {
     const std::pair<const char*, int> cases[] = {
-        {"alpha", 80},       {"alpha:", 80},        {"alpha:abc", 80},   {"alpha:70000", 80},
-        {"alpha:+25", 25},   {"alpha:0", 0},        {"alpha:65535", 65535}, {"alpha:65536", 80},
-        {"alpha:-0", 0},     {"alpha:-5", 80},      {"alpha:+", 80},     {"alpha: 25", 80},
-        {"alpha:25 ", 80},   {"alpha:443:9", 443},  {":443", 443},       {"alpha:0443", 443},
+        {"alpha", 80},
+        {"alpha:", 80},
+        {"alpha:abc", 80},
+        {"alpha:70000", 80},
+        {"alpha:+25", 25},
+        {"alpha:0", 0},
+        {"alpha:65535", 65535},
+        {"alpha:65536", 80},
+        {"alpha:-0", 0},
+        {"alpha:-5", 80},
+        {"alpha:+", 80},
+        {"alpha: 25", 80},
+        {"alpha:25 ", 80},
+        {"alpha:443:9", 443},
+        {":443", 443},
+        {"alpha:0443", 443},
         {"alpha:99999999999999999999", 80},
     };
     for (const auto& [address, port] : cases) {
@@ -63,10 +75,10 @@ TEST(ServerInfoTest, PortsOfAddresses) {
 
 TEST(ServerInfoTest, RecognizesDottedIPv4Hosts) {
     const std::pair<const char*, bool> cases[] = {
-        {"10.0.0.1:443", true},       {"10.0.0:443", false},     {"alpha.10.0.0.1:443", true},
-        {"1.2.3.4.5:443", false},     {"256.1.1.1:443", false},  {"alpha:443", false},
-        {"0.0.0.0", true},            {"+1.2.3.4:80", true},     {"1..2.3.4:80", true},
-        {"255.255.255.255:1", true},  {"1.2.3.a:80", false},
+        {"10.0.0.1:443", true},      {"10.0.0:443", false},    {"alpha.10.0.0.1:443", true},
+        {"1.2.3.4.5:443", false},    {"256.1.1.1:443", false}, {"alpha:443", false},
+        {"0.0.0.0", true},           {"+1.2.3.4:80", true},    {"1..2.3.4:80", true},
+        {"255.255.255.255:1", true}, {"1.2.3.a:80", false},
     };
     for (const auto& [address, expected] : cases) {
         EXPECT_EQ(ServerInfo(address, false).isIPAddress(), expected) << address;
@@ -99,7 +111,8 @@ TEST(ServerInfoTest, KeyedCodingRoundTrip) {
     ServerInfo info("alpha:443,beta:8443", true);
     info.nextServer();
     const nlohmann::json json = info;
-    EXPECT_EQ(json, nlohmann::json::parse(R"({"servers":["alpha:443","beta:8443"],"serverStr":"alpha:443,beta:8443",
+    EXPECT_EQ(json,
+              nlohmann::json::parse(R"({"servers":["alpha:443","beta:8443"],"serverStr":"alpha:443,beta:8443",
         "activeServerStr":"beta:8443","secure":true,"currentIndex":1})"));
     EXPECT_FALSE(json.contains("hostPortSeparator"));
 
@@ -121,8 +134,10 @@ TEST(ServerInfoTest, KeyedCodingRoundTrip) {
 
 TEST(ServerInfoTest, DecodingTakesTheFileAsItIsButKeepsTheIndexInsideTheList) {
     // activeServerStr comes from the file, not from the list; no re-parse.
-    auto info = nlohmann::json::parse(R"({"servers":["a:1","b:2","c:3"],"serverStr":"x:9","activeServerStr":"b:2",
-        "secure":false,"currentIndex":0})").get<ServerInfo>();
+    auto info =
+        nlohmann::json::parse(R"({"servers":["a:1","b:2","c:3"],"serverStr":"x:9","activeServerStr":"b:2",
+        "secure":false,"currentIndex":0})")
+            .get<ServerInfo>();
     EXPECT_EQ(info.activeServerStr(), "b:2");
     EXPECT_EQ(info.servers().size(), 3u);
 
@@ -133,7 +148,8 @@ TEST(ServerInfoTest, DecodingTakesTheFileAsItIsButKeepsTheIndexInsideTheList) {
     };
     for (const Case& c : {Case{-5, 0, true}, Case{1, 1, true}, Case{2, 2, false}, Case{7, 2, false},
                           Case{INT64_MAX, 2, false}}) {
-        nlohmann::json json = {{"servers", {"a:1", "b:2", "c:3"}}, {"secure", true}, {"currentIndex", c.stored}};
+        nlohmann::json json = {
+            {"servers", {"a:1", "b:2", "c:3"}}, {"secure", true}, {"currentIndex", c.stored}};
         auto decoded = json.get<ServerInfo>();
         EXPECT_EQ(decoded.currentIndex(), c.kept) << c.stored;
         EXPECT_EQ(decoded.nextServer(), c.canAdvance) << c.stored;
@@ -177,11 +193,14 @@ TEST(ServerInfoTest, SupportedAggregationsOfAHistoryNode) {
     EXPECT_FALSE(node.isAggregationSupported(ExtChartDataType::tick, TimePeriods::minute, 1));
 
     const std::pair<int64_t, std::optional<int16_t>> cases[] = {
-        {0, 8},               // one tick
-        {-1, std::nullopt},   // -1 counts in minutes, and no "minute -1" is offered
-        {1, 0},               {5, 1},                  // the first match wins
-        {240, 2},             {100930, 3},             // ten seconds
-        {1440, 4},            {30, std::nullopt},
+        {0, 8},             // one tick
+        {-1, std::nullopt}, // -1 counts in minutes, and no "minute -1" is offered
+        {1, 0},
+        {5, 1}, // the first match wins
+        {240, 2},
+        {100930, 3}, // ten seconds
+        {1440, 4},
+        {30, std::nullopt},
         {10080, std::nullopt},
     };
     for (const auto& [period, historyPeriodType] : cases) {
@@ -200,10 +219,10 @@ TEST(ServerInfoTest, BaseUnitsAndCountsOfPeriods) {
         int64_t count;
     };
     const Case cases[] = {
-        {0, TimePeriods::tick, 1},        {-5, TimePeriods::tick, 5},      {-1, TimePeriods::minute, -1},
-        {10093, TimePeriods::second, 1},  {50465, TimePeriods::second, 5}, {1, TimePeriods::minute, 1},
-        {45, TimePeriods::minute, 45},    {120, TimePeriods::hour, 2},     {2880, TimePeriods::day, 2},
-        {10080, TimePeriods::week, 1},    {43200, TimePeriods::month, 1},  {525960, TimePeriods::year, 1},
+        {0, TimePeriods::tick, 1},         {-5, TimePeriods::tick, 5},      {-1, TimePeriods::minute, -1},
+        {10093, TimePeriods::second, 1},   {50465, TimePeriods::second, 5}, {1, TimePeriods::minute, 1},
+        {45, TimePeriods::minute, 45},     {120, TimePeriods::hour, 2},     {2880, TimePeriods::day, 2},
+        {10080, TimePeriods::week, 1},     {43200, TimePeriods::month, 1},  {525960, TimePeriods::year, 1},
         {2011, TimePeriods::minute, 2011},
     };
     for (const Case& c : cases) {

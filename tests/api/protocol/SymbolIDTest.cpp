@@ -20,12 +20,13 @@ struct EqualityCase {
 
 TEST(SymbolIDTest, EqualityHashAndSameTradable) {
     const EqualityCase cases[] = {
-        {"continuous, same instrument, other tradable", SymbolID(2, 100, true, 77), SymbolID(2, 200, true, 77), true,
-         false},
+        {"continuous, same instrument, other tradable", SymbolID(2, 100, true, 77),
+         SymbolID(2, 200, true, 77), true, false},
         {"continuous, other instrument", SymbolID(2, 100, true, 77), SymbolID(2, 100, true, 78), false, true},
         {"plain, other instrument ids", SymbolID(2, 100, false, -1), SymbolID(2, 100, false, 77), true, true},
         {"plain, other tradable", SymbolID(2, 100), SymbolID(2, 101), false, false},
-        {"plain vs continuous, same fields", SymbolID(2, 100, false, 77), SymbolID(2, 100, true, 77), false, true},
+        {"plain vs continuous, same fields", SymbolID(2, 100, false, 77), SymbolID(2, 100, true, 77), false,
+         true},
         {"different routes", SymbolID(1, 100), SymbolID(2, 100), false, false},
         {"different routes, continuous", SymbolID(1, 100, true, 7), SymbolID(2, 100, true, 7), false, false},
     };
@@ -96,7 +97,8 @@ TEST(SymbolIDTest, KeyedCodingRoundTripKeepsAllFields) {
 }
 
 TEST(SymbolIDTest, DecodingIsStrict) {
-    auto good = nlohmann::json::parse(R"({"tradableID":1,"instrumentID":2,"routeID":3,"isContinuous":true,"x":0})");
+    auto good =
+        nlohmann::json::parse(R"({"tradableID":1,"instrumentID":2,"routeID":3,"isContinuous":true,"x":0})");
     EXPECT_EQ(good.get<SymbolID>(), SymbolID(3, 1, true, 2));
 
     struct BadCase {
@@ -106,9 +108,12 @@ TEST(SymbolIDTest, DecodingIsStrict) {
     const BadCase bad[] = {
         {"missing isContinuous", R"({"tradableID":1,"instrumentID":2,"routeID":3})"},
         {"missing tradableID", R"({"instrumentID":2,"routeID":3,"isContinuous":true})"},
-        {"routeID beyond 32 bits", R"({"tradableID":1,"instrumentID":2,"routeID":4294967296,"isContinuous":true})"},
-        {"instrumentID below 32 bits", R"({"tradableID":1,"instrumentID":-2147483649,"routeID":3,"isContinuous":true})"},
-        {"tradableID beyond 64 bits", R"({"tradableID":18446744073709551615,"instrumentID":2,"routeID":3,"isContinuous":true})"},
+        {"routeID beyond 32 bits",
+         R"({"tradableID":1,"instrumentID":2,"routeID":4294967296,"isContinuous":true})"},
+        {"instrumentID below 32 bits",
+         R"({"tradableID":1,"instrumentID":-2147483649,"routeID":3,"isContinuous":true})"},
+        {"tradableID beyond 64 bits",
+         R"({"tradableID":18446744073709551615,"instrumentID":2,"routeID":3,"isContinuous":true})"},
         {"routeID as text", R"({"tradableID":1,"instrumentID":2,"routeID":"3","isContinuous":true})"},
         {"routeID as fraction", R"({"tradableID":1,"instrumentID":2,"routeID":3.5,"isContinuous":true})"},
         {"isContinuous as number", R"({"tradableID":1,"instrumentID":2,"routeID":3,"isContinuous":1})"},

@@ -8,12 +8,7 @@ namespace {
 using test::IntCase;
 
 const std::vector<IntCase> kTradeSessionDayPeriodTypeExpected = {
-    {"null", -1},
-    {"preOpen", 0},
-    {"main", 1},
-    {"postClose", 2},
-    {"beforeMarket", 3},
-    {"afterMarket", 4},
+    {"null", -1}, {"preOpen", 0}, {"main", 1}, {"postClose", 2}, {"beforeMarket", 3}, {"afterMarket", 4},
 };
 
 const std::vector<IntCase> kTradeSessionPeriodTypeExpected = {
@@ -39,12 +34,8 @@ const std::vector<IntCase> kTradeSessionPeriodTypeExpected = {
 };
 
 const std::vector<IntCase> kTradeSessionSubPeriodTypeExpected = {
-    {"null", -1},
-    {"auctionPreCross", 0},
-    {"auctionFreeze", 1},
-    {"continuous", 2},
-    {"inBetweenClearing", 3},
-    {"settlementClearing", 4},
+    {"null", -1},      {"auctionPreCross", 0},   {"auctionFreeze", 1},
+    {"continuous", 2}, {"inBetweenClearing", 3}, {"settlementClearing", 4},
 };
 
 const std::vector<IntCase> kTradeSessionAllowedOperationTypeExpected = {
@@ -53,16 +44,14 @@ const std::vector<IntCase> kTradeSessionAllowedOperationTypeExpected = {
     {"modify", 1},
     {"cancel", 2},
 };
-TEST(TradingSessionEnumsTest, TablesRoundTripAndGapsGiveNothing)
-{
+TEST(TradingSessionEnumsTest, TablesRoundTripAndGapsGiveNothing) {
     test::expectIntegerTable<TradeSessionDayPeriodType>(kTradeSessionDayPeriodTypeExpected);
     test::expectIntegerTable<TradeSessionPeriodType>(kTradeSessionPeriodTypeExpected);
     test::expectIntegerTable<TradeSessionSubPeriodType>(kTradeSessionSubPeriodTypeExpected);
     test::expectIntegerTable<TradeSessionAllowedOperationType>(kTradeSessionAllowedOperationTypeExpected);
 }
 
-TEST(TradingSessionEnumsTest, PeriodTypesByRawValue)
-{
+TEST(TradingSessionEnumsTest, PeriodTypesByRawValue) {
     // The conversion table by raw value, -1 to 17, as the protocol numbers the periods.
     const TradeSessionPeriodType byRaw[] = {
         TradeSessionPeriodType::null,
@@ -101,12 +90,14 @@ TEST(TradingSessionEnumsTest, PeriodTypesByRawValue)
     EXPECT_EQ(cases[18].value, TradeSessionPeriodType::afterMarketContinuous2);
 }
 
-TEST(TradingSessionEnumsTest, MainSessionAndExtendedHours)
-{
+TEST(TradingSessionEnumsTest, MainSessionAndExtendedHours) {
     const std::set<TradeSessionPeriodType> main = {
-        TradeSessionPeriodType::null,           TradeSessionPeriodType::openAuction,
-        TradeSessionPeriodType::mainContinuous1, TradeSessionPeriodType::inBetweenClearing,
-        TradeSessionPeriodType::mainContinuous2, TradeSessionPeriodType::mainCloseAuction,
+        TradeSessionPeriodType::null,
+        TradeSessionPeriodType::openAuction,
+        TradeSessionPeriodType::mainContinuous1,
+        TradeSessionPeriodType::inBetweenClearing,
+        TradeSessionPeriodType::mainContinuous2,
+        TradeSessionPeriodType::mainCloseAuction,
         TradeSessionPeriodType::mainClearing,
     };
     const std::set<TradeSessionPeriodType> extended = {
@@ -124,8 +115,7 @@ TEST(TradingSessionEnumsTest, MainSessionAndExtendedHours)
     EXPECT_FALSE(isExtendedHours(TradeSessionPeriodType::postContinuous));
 }
 
-TEST(TradingSessionEnumsTest, AllowedOperations)
-{
+TEST(TradingSessionEnumsTest, AllowedOperations) {
     EXPECT_FALSE(fromRaw<TradeSessionAllowedOperationType>(3));
     const auto all = allCases<TradeSessionAllowedOperationType>();
     ASSERT_EQ(all.size(), 4u);

@@ -22,9 +22,7 @@ TEST(SessionSettingsTest, DefaultsToPlugSettingsAndSwitchesToInstalledObject) {
     EXPECT_FALSE(session.settings()->disableRegionalFormattingNumbers());
 }
 
-TEST(SessionSettingsTest, SharedSessionIsOneObject) {
-    EXPECT_EQ(&SessionShared(), &SessionShared());
-}
+TEST(SessionSettingsTest, SharedSessionIsOneObject) { EXPECT_EQ(&SessionShared(), &SessionShared()); }
 
 } // namespace
 } // namespace quantelo

@@ -1,6 +1,6 @@
-#include "foundation/NotificationPosting.h"
-#include "platform/MainQueue.h"
 #include "platform/QtMainQueue.h"
+#include "foundation/concurrency/NotificationPosting.h"
+#include "platform/MainQueue.h"
 
 #include <QApplication>
 #include <QThread>
@@ -60,13 +60,14 @@ TEST(QtMainQueueTest, NotificationsFromOneThreadArriveInOrderAfterThePostReturns
     ScopedQtMainQueue installed;
     std::vector<int> seen;
     bool allOnGui = true;
-    auto registration = observe(NotificationCenter::defaultCenter(), "qt.test.order", [&](const Notification& n) {
-        allOnGui &= QThread::currentThread() == app.thread();
-        seen.push_back(*n.objectAs<int>());
-        if (seen.size() == 200) {
-            QCoreApplication::quit();
-        }
-    });
+    auto registration =
+        observe(NotificationCenter::defaultCenter(), "qt.test.order", [&](const Notification& n) {
+            allOnGui &= QThread::currentThread() == app.thread();
+            seen.push_back(*n.objectAs<int>());
+            if (seen.size() == 200) {
+                QCoreApplication::quit();
+            }
+        });
     // From the GUI thread itself: not delivered during the post.
     postNotificationWithObject("qt.test.order", 0);
     EXPECT_TRUE(seen.empty());

@@ -1,7 +1,7 @@
 #include "platform/SvgImageRenderer.h"
 #include "platform/SvgImageView.h"
 
-#include "foundation/SVGDisk.h"
+#include "foundation/svg/SVGDisk.h"
 #include "platform/MainQueue.h"
 #include "platform/QtMainQueue.h"
 #include "support/LoopbackHttpServer.h"
@@ -47,10 +47,10 @@ TEST(SvgImageRendererTest, FitsAndCentresKeepingTheAspectRatio) {
     auto image = SvgImageRenderer::render(*node, QSize(40, 40));
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->size(), QSize(40, 40));
-    EXPECT_EQ(qAlpha(image->pixel(20, 2)), 0);     // above the drawing: empty
-    EXPECT_EQ(qAlpha(image->pixel(20, 37)), 0);    // below it: empty
+    EXPECT_EQ(qAlpha(image->pixel(20, 2)), 0);  // above the drawing: empty
+    EXPECT_EQ(qAlpha(image->pixel(20, 37)), 0); // below it: empty
     EXPECT_EQ(image->pixel(20, 20), qRgb(255, 0, 0));
-    EXPECT_EQ(image->pixel(1, 20), qRgb(255, 0, 0));  // full width
+    EXPECT_EQ(image->pixel(1, 20), qRgb(255, 0, 0)); // full width
 
     auto doubled = SvgImageRenderer::render(*node, QSize(10, 10), 2);
     ASSERT_TRUE(doubled.has_value());
@@ -87,12 +87,13 @@ TEST_F(SvgImageViewTest, ADownloadIsDrawnOnTheMainThreadAndACachedImageWithoutDo
     label.resize(40, 40);
     bool called = false;
     bool onMain = false;
-    auto loader = SvgImageView::request(&label, server.url("/logo.svg"), std::nullopt, {},
-                                        [&](SVGNodePtr node, std::optional<SVGError>, SVGFetchOperation) {
-                                            called = node != nullptr;
-                                            onMain = MainQueue::isCurrent();
-                                        },
-                                        manager);
+    auto loader = SvgImageView::request(
+        &label, server.url("/logo.svg"), std::nullopt, {},
+        [&](SVGNodePtr node, std::optional<SVGError>, SVGFetchOperation) {
+            called = node != nullptr;
+            onMain = MainQueue::isCurrent();
+        },
+        manager);
     ASSERT_TRUE(loader.has_value());
     ASSERT_TRUE(spinUntil([&] { return called; }));
     EXPECT_TRUE(onMain);
@@ -102,11 +103,9 @@ TEST_F(SvgImageViewTest, ADownloadIsDrawnOnTheMainThreadAndACachedImageWithoutDo
     QLabel second;
     second.resize(20, 20);
     SVGFetchOperation operation = SVGFetchOperation::network;
-    auto cached = SvgImageView::request(&second, server.url("/logo.svg"), std::nullopt, {},
-                                        [&](SVGNodePtr, std::optional<SVGError>, SVGFetchOperation op) {
-                                            operation = op;
-                                        },
-                                        manager);
+    auto cached = SvgImageView::request(
+        &second, server.url("/logo.svg"), std::nullopt, {},
+        [&](SVGNodePtr, std::optional<SVGError>, SVGFetchOperation op) { operation = op; }, manager);
     EXPECT_FALSE(cached.has_value());
     // From memory it is drawn at once; from the file, on the main queue.
     ASSERT_TRUE(spinUntil([&] { return operation == SVGFetchOperation::disk; }));
@@ -117,17 +116,18 @@ TEST_F(SvgImageViewTest, ADownloadIsDrawnOnTheMainThreadAndACachedImageWithoutDo
 TEST_F(SvgImageViewTest, AnImageInMemoryIsDrawnBeforeTheRequestReturns) {
     std::string url = server.url("/memory.svg");
     SVGNodePtr node = SVGNode::parse(kWideRed);
-    manager->disk().storeForURL(kWideRed, node, url);  // in memory until written
+    manager->disk().storeForURL(kWideRed, node, url); // in memory until written
     QLabel label;
     label.resize(20, 20);
     SVGFetchOperation operation = SVGFetchOperation::network;
     bool onMain = false;
-    auto answer = SvgImageView::request(&label, url, std::nullopt, {},
-                                        [&](SVGNodePtr, std::optional<SVGError>, SVGFetchOperation op) {
-                                            operation = op;
-                                            onMain = MainQueue::isCurrent();
-                                        },
-                                        manager);
+    auto answer = SvgImageView::request(
+        &label, url, std::nullopt, {},
+        [&](SVGNodePtr, std::optional<SVGError>, SVGFetchOperation op) {
+            operation = op;
+            onMain = MainQueue::isCurrent();
+        },
+        manager);
     SVGDisk::waitForPendingWrites();
     // Either tier answers without a download; only timing decides which.
     ASSERT_TRUE(spinUntil([&] { return operation == SVGFetchOperation::disk; }));
@@ -145,12 +145,13 @@ TEST_F(SvgImageViewTest, ThePlaceholderStaysWhenTheDownloadFails) {
     // A failure is reported on the loader's own thread, not on the main thread.
     std::mutex failureMutex;
     std::optional<SVGError> failure;
-    SvgImageView::request(&label, server.url("/missing.svg"), placeholder, {SVGOption::adjustSize},
-                          [&](SVGNodePtr, std::optional<SVGError> error, SVGFetchOperation) {
-                              std::lock_guard<std::mutex> guard(failureMutex);
-                              failure = error;
-                          },
-                          manager);
+    SvgImageView::request(
+        &label, server.url("/missing.svg"), placeholder, {SVGOption::adjustSize},
+        [&](SVGNodePtr, std::optional<SVGError> error, SVGFetchOperation) {
+            std::lock_guard<std::mutex> guard(failureMutex);
+            failure = error;
+        },
+        manager);
     EXPECT_EQ(label.pixmap().toImage().pixel(8, 8), QColor(Qt::blue).rgb());
     ASSERT_TRUE(spinUntil([&] {
         std::lock_guard<std::mutex> guard(failureMutex);
@@ -166,13 +167,13 @@ TEST_F(SvgImageViewTest, ALabelGoneBeforeTheImageArrivesIsLeftAlone) {
     bool called = false;
     {
         QLabel label;
-        SvgImageView::request(&label, server.url("/held.svg"), std::nullopt, {},
-                              [&](SVGNodePtr, std::optional<SVGError>, SVGFetchOperation) { called = true; },
-                              manager);
-            ASSERT_TRUE(server.waitForRequests("/held.svg", 1));
+        SvgImageView::request(
+            &label, server.url("/held.svg"), std::nullopt, {},
+            [&](SVGNodePtr, std::optional<SVGError>, SVGFetchOperation) { called = true; }, manager);
+        ASSERT_TRUE(server.waitForRequests("/held.svg", 1));
     }
     server.release("/held.svg");
-    spinUntil([] { return false; }, 500ms);  // let the download end and any posts run
+    spinUntil([] { return false; }, 500ms); // let the download end and any posts run
     EXPECT_FALSE(called);
 }
 

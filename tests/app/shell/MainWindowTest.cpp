@@ -1,5 +1,5 @@
-#include "shell/Application.h"
 #include "shell/MainWindow.h"
+#include "shell/Application.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,0 +1,204 @@
+#pragma once
+
+#include "codec/requests/MessageBuilderError.h"
+#include "foundation/dates/DateUtils.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+class Decimal;
+class Message;
+class SymbolID;
+struct AlortModel;
+struct Order;
+struct Position;
+struct UserParams;
+enum class AlortCommand;
+enum class EAccountOperationType;
+enum class ExtResource : std::int64_t;
+enum class KXPanelId : std::int64_t;
+enum class KXSubscriptionType : std::uint32_t;
+enum class NewsPriority : int32_t;
+enum class QuoteBarType : std::int64_t;
+enum class SubscriptionAction : std::int64_t;
+
+// Whether the connection that will carry a request is protected by TLS.
+enum class ChannelSecurity { plain, tls };
+
+// A report to ask the server for.
+struct ReportDescriptor {
+    std::int32_t reportId = 0;
+    std::string templateName;
+    std::map<std::string, std::string> parameters;
+};
+
+// One document of an investment product.
+struct ProductDocument {
+    std::int32_t id = 0;
+    std::string name;
+    std::string content;
+};
+
+// The factory of every request the library sends. Each call returns a new,
+// complete message whose first field is messageType and whose other fields
+// follow in the order the server expects; the builder keeps no state, sends
+// nothing and may be used from any thread.
+//
+// Requests that would carry a password or token unprotected over a connection
+// without TLS, and requests whose inputs cannot be written (a value wider than
+// its field, an order without an instrument, ...), are refused with
+// MessageBuilderError.
+class MessageBuilder {
+public:
+    static constexpr const char* kProtocolId = "1.14";
+    static constexpr std::int32_t kClientType = 18;
+    // The highest field id this client knows.
+    static constexpr std::int32_t kMaxFieldIndex = 908;
+
+    // ---- logon and session
+
+    // protectionMode and protectionKey come from the server's hello answer.
+    // Over a plain connection a mode other than 0, 1 or 2 (which would send
+    // the branding key and password unprotected) is refused.
+    std::shared_ptr<Message> logon(const UserParams& user, std::int32_t connectionMode,
+                                   const std::optional<std::string>& source, std::int64_t protectionMode,
+                                   const std::string& protectionKey, ChannelSecurity security) const;
+    std::shared_ptr<Message>
+    logonWithPassword(const UserParams& user, const std::optional<std::string>& verificationPassword,
+                      std::int32_t connectionMode, std::int64_t protectionMode,
+                      const std::string& protectionKey, const std::optional<std::string>& source,
+                      const std::optional<std::string>& verificationType,
+                      const std::optional<std::string>& verificationDescription,
+                      const std::optional<std::string>& tokenId, ChannelSecurity security) const;
+    // The plain logon with the access token added; refused over a plain connection.
+    std::shared_ptr<Message> tokenLogon(const UserParams& user, std::int32_t connectionMode,
+                                        const std::optional<std::string>& source, std::int64_t protectionMode,
+                                        const std::string& protectionKey, const std::string& accessToken,
+                                        ChannelSecurity security) const;
+    std::shared_ptr<Message> recoveryPassword(const std::string& login, const std::string& email) const;
+    // Refused over a plain connection, as are the other password changes.
+    std::shared_ptr<Message> changeRecoveryPassword(const std::string& recoveryCode, const std::string& login,
+                                                    const std::string& newPassword,
+                                                    ChannelSecurity security) const;
+    std::shared_ptr<Message>
+    changePassword(const std::string& newPassword, const std::string& currentPassword,
+                   const std::optional<std::string>& verificationPassword, std::int32_t userId,
+                   const std::optional<std::string>& accessToken, ChannelSecurity security) const;
+    std::shared_ptr<Message> changeTradingPassword(const std::string& newPassword,
+                                                   const std::string& currentPassword,
+                                                   ChannelSecurity security) const;
+    std::shared_ptr<Message> verification(const std::string& login) const;
+    std::shared_ptr<Message> oneTimePassword(ExtResource resource) const;
+    // Refused over a plain connection for a mode other than 0, 1 or 2.
+    std::shared_ptr<Message> tradingUnlock(const std::string& tradingPassword,
+                                           const std::string& protectionKey, std::int64_t protectionMode,
+                                           ExtResource resource, ChannelSecurity security) const;
+    // Without a reason the localized "event_disconnect" text is sent.
+    std::shared_ptr<Message> logout(const std::optional<std::string>& reason = std::nullopt) const;
+    std::shared_ptr<Message> initDataRequest(const std::vector<std::int32_t>& instrumentIDs,
+                                             const std::vector<std::string>& instrumentNames,
+                                             const std::optional<std::vector<std::int32_t>>& messageCodes,
+                                             bool isAllowList) const;
+
+    // ---- market data and lookups
+
+    std::shared_ptr<Message> subscribe(SubscriptionAction action, KXSubscriptionType type,
+                                       const SymbolID& symbol, const std::optional<SymbolID>& dataSource,
+                                       std::int64_t requestID) const;
+    std::shared_ptr<Message> subscribeForCrosses(SubscriptionAction action) const;
+    std::shared_ptr<Message> newsSubscribe(const std::vector<std::int32_t>& routeIDs,
+                                           SubscriptionAction action) const;
+    std::shared_ptr<Message> algorithmSubscribe(std::int64_t algorithmID, SubscriptionAction action) const;
+    std::shared_ptr<Message> snapshotRequest(std::int32_t routeID, std::int64_t tradableID,
+                                             std::int64_t requestID) const;
+    std::shared_ptr<Message> newsRequest(Date start, Date end, NewsPriority priority,
+                                         const std::vector<std::int32_t>& routeIDs,
+                                         std::optional<std::int32_t> count) const;
+    std::shared_ptr<Message> instrumentListRequest(const std::optional<std::string>& name,
+                                                   const std::vector<std::int8_t>& instrumentTypes,
+                                                   const std::vector<std::string>& exchanges,
+                                                   std::optional<std::int64_t> sequenceID,
+                                                   std::optional<std::int32_t> requestID,
+                                                   const std::optional<std::string>& assetSharesName) const;
+
+    // ---- trading
+
+    // One order, or the two linked legs of a one-cancels-other order.
+    std::shared_ptr<Message> newOrder(const Order& order) const;
+    std::shared_ptr<Message> closePositions(const std::vector<Position>& positions) const;
+    std::shared_ptr<Message> mutualClosePositions(const std::vector<Position>& positions) const;
+    // Closes the position and opens it again as modified, with two linked orders.
+    std::shared_ptr<Message> modifyPositionByOrders(const Position& position) const;
+    // Sends what changed from `stored` to `modified`. A market order first takes
+    // the current market price for its side into modified.price.
+    std::shared_ptr<Message> replaceOrder(const Order& stored, Order& modified) const;
+    std::shared_ptr<Message> cancelOrder(const Order& order) const;
+    std::shared_ptr<Message> modifyPosition(const Position& position) const;
+    std::shared_ptr<Message> checkMargin(const Order& order) const;
+    std::shared_ptr<Message> accountOperation(EAccountOperationType type, std::int32_t accountID,
+                                              std::int32_t assetID, const Decimal& amount,
+                                              const std::string& comment) const;
+    std::shared_ptr<Message> createAlort(const AlortModel& alort) const;
+    std::shared_ptr<Message> replaceAlort(const AlortModel& alort) const;
+    std::shared_ptr<Message> commandAlort(std::int64_t alortID, AlortCommand command) const;
+
+    // The next client order id; process-wide, the first is 0.
+    static std::int64_t nextClientOrderID();
+
+    // ---- history
+
+    // requestID < 0, barLimit < 1 and sortOrder < 1 mean none.
+    std::shared_ptr<Message> historyFilesRequest(const SymbolID& symbol, std::int64_t accountID,
+                                                 std::int64_t userID, std::int64_t period, Date start,
+                                                 Date end, QuoteBarType barType, std::int64_t requestID,
+                                                 std::int64_t barLimit, std::int64_t sortOrder,
+                                                 std::optional<bool> showExtendedSession) const;
+    std::shared_ptr<Message> historyChangedRange(const SymbolID& symbol, QuoteBarType barType,
+                                                 std::int64_t accountID, std::int64_t period,
+                                                 std::int64_t lastChangeNumber) const;
+
+    // ---- information, reports and other requests
+
+    // "error report" or "info" lines; the time defaults to now.
+    std::shared_ptr<Message> informationMessage(bool isError, const std::vector<std::string>& lines,
+                                                std::optional<Date> time = std::nullopt) const;
+    std::shared_ptr<Message> typedInformationMessage(std::int8_t kind, const std::vector<std::string>& lines,
+                                                     std::optional<Date> time = std::nullopt) const;
+    std::shared_ptr<Message> noteInformationMessage(const std::string& text,
+                                                    std::optional<Date> time = std::nullopt) const;
+    std::shared_ptr<Message> noteInformationMessage(const std::string& text, KXPanelId panel,
+                                                    std::int64_t accountID,
+                                                    std::optional<Date> time = std::nullopt) const;
+    std::shared_ptr<Message> reportRequest(const ReportDescriptor& report, std::int32_t requestID,
+                                           bool technical) const;
+    std::shared_ptr<Message> portfolioStatisticRequest(std::int32_t accountID,
+                                                       const std::optional<SymbolID>& symbol,
+                                                       std::int8_t kind, std::optional<std::int64_t> start,
+                                                       std::optional<std::int64_t> end,
+                                                       std::int32_t requestID) const;
+    std::shared_ptr<Message> investingStatisticsRequest(std::int32_t accountID, std::int64_t start,
+                                                        std::int64_t end) const;
+    std::shared_ptr<Message> ipoCalendarRequest(std::int32_t requestID, std::int32_t userID,
+                                                std::int64_t firstDay, std::int64_t lastDay) const;
+    std::shared_ptr<Message> dividendCalendarRequest(std::int32_t userID,
+                                                     std::optional<std::int64_t> tradableID, bool kindFlag,
+                                                     std::int64_t firstDay, std::int64_t lastDay) const;
+    std::shared_ptr<Message> productDocumentRequest(std::int32_t productID) const;
+    std::shared_ptr<Message>
+    productSubscriptionManagementRequest(std::int32_t productID, std::int8_t requestKind,
+                                         const std::optional<std::vector<ProductDocument>>& documents) const;
+    std::shared_ptr<Message> productSubscriptionHistoryRequest(std::int64_t start, std::int64_t end) const;
+    std::shared_ptr<Message> brokerMessageResponse(std::int64_t brokerMessageID,
+                                                   const std::optional<std::string>& answer,
+                                                   std::int8_t answerKind) const;
+    std::shared_ptr<Message> brokerMessageReacted(std::int32_t userID, std::int64_t brokerMessageID) const;
+    std::shared_ptr<Message> changeAccountAlias(std::int32_t accountID, const std::string& alias) const;
+};
+
+} // namespace quantelo

@@ -1,0 +1,197 @@
+#include "codec/transport/AsyncSocketSettings.h"
+
+#include <openssl/x509_vfy.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::vector<std::string> thumbprints;
+    std::vector<std::string> domains;
+    // host + '\n' + certificate digest
+    std::set<std::string> confirmed;
+    std::string pending;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), lower);
+    return out;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::vector<std::string> splitAtSemicolons(std::string_view value) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t end = value.find(';', start);
+        parts.emplace_back(
+            value.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string pairKey(std::string_view host, std::string_view digest) {
+    std::string key = lowered(host);
+    key += '\n';
+    key += lowered(digest);
+    return key;
+}
+
+} // namespace
+
+TrustVerdict trustVerdictFromVerifyResult(long result) {
+    switch (result) {
+    case X509_V_OK: return TrustVerdict::unspecified;
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_CERT_UNTRUSTED:
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH: return TrustVerdict::recoverableTrustFailure;
+    default: return TrustVerdict::fatalTrustFailure;
+    }
+}
+
+std::vector<std::string> AsyncSocketSettings::certificateThumbprints() {
+    std::lock_guard lock(state().mutex);
+    return state().thumbprints;
+}
+
+void AsyncSocketSettings::setCertificateThumbprints(std::vector<std::string> thumbprints) {
+    std::lock_guard lock(state().mutex);
+    state().thumbprints = std::move(thumbprints);
+}
+
+std::vector<std::string> AsyncSocketSettings::secureDomainNames() {
+    std::lock_guard lock(state().mutex);
+    return state().domains;
+}
+
+void AsyncSocketSettings::setSecureDomainNames(std::vector<std::string> domains) {
+    std::lock_guard lock(state().mutex);
+    state().domains = std::move(domains);
+}
+
+void AsyncSocketSettings::applyBrandingThumbprints(std::string_view value) {
+    if (!value.empty()) {
+        setCertificateThumbprints(splitAtSemicolons(value));
+    }
+}
+
+void AsyncSocketSettings::applyBrandingDomainNames(std::string_view value) {
+    if (!value.empty()) {
+        setSecureDomainNames(splitAtSemicolons(value));
+    }
+}
+
+bool AsyncSocketSettings::isHostAllowed(std::string_view host) {
+    const std::vector<std::string> domains = secureDomainNames();
+    std::string name = lowered(trimmed(host));
+    if (!name.empty() && name.back() == '.') {
+        name.pop_back();
+    }
+    bool anyEntry = false;
+    for (const std::string& raw : domains) {
+        std::string_view entry = trimmed(raw);
+        while (!entry.empty() && entry.front() == '.') {
+            entry.remove_prefix(1);
+        }
+        if (!entry.empty() && entry.back() == '.') {
+            entry.remove_suffix(1);
+        }
+        if (entry.empty()) {
+            continue;
+        }
+        anyEntry = true;
+        const std::string domain = lowered(entry);
+        if (name == domain) {
+            return true;
+        }
+        if (name.size() > domain.size() &&
+            name.compare(name.size() - domain.size(), domain.size(), domain) == 0 &&
+            name[name.size() - domain.size() - 1] == '.') {
+            return true;
+        }
+    }
+    return !anyEntry;
+}
+
+bool AsyncSocketSettings::matchesThumbprint(std::string_view sha1Hex) {
+    const std::string digest = lowered(sha1Hex);
+    for (const std::string& entry : certificateThumbprints()) {
+        if (lowered(entry) == digest) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AsyncSocketSettings::certificateWarningAccepted() {
+    std::lock_guard lock(state().mutex);
+    return !state().confirmed.empty();
+}
+
+void AsyncSocketSettings::setCertificateWarningAccepted(bool accepted) {
+    std::lock_guard lock(state().mutex);
+    if (accepted) {
+        if (!state().pending.empty()) {
+            state().confirmed.insert(state().pending);
+        }
+    } else {
+        state().confirmed.clear();
+        state().pending.clear();
+    }
+}
+
+void AsyncSocketSettings::notePendingCertificateWarning(std::string_view host,
+                                                        std::string_view certificateSha256) {
+    std::lock_guard lock(state().mutex);
+    state().pending = pairKey(host, certificateSha256);
+}
+
+bool AsyncSocketSettings::isCertificateConfirmed(std::string_view host, std::string_view certificateSha256) {
+    std::lock_guard lock(state().mutex);
+    return state().confirmed.count(pairKey(host, certificateSha256)) != 0;
+}
+
+void AsyncSocketSettings::reset() {
+    std::lock_guard lock(state().mutex);
+    state().thumbprints.clear();
+    state().domains.clear();
+    state().confirmed.clear();
+    state().pending.clear();
+}
+
+} // namespace quantelo

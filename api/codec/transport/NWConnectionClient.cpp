@@ -1,0 +1,488 @@
+#include "codec/transport/NWConnectionClient.h"
+
+#include "codec/transport/AsyncSocketSettings.h"
+#include "codec/transport/SocketEvents.h"
+#include "platform/SerialQueue.h"
+
+#include <asio.hpp>
+#include <asio/ssl.hpp>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+namespace quantelo {
+
+namespace {
+
+class SocketCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "quantelo.socket"; }
+    std::string message(int value) const override {
+        switch (static_cast<SocketErrc>(value)) {
+        case SocketErrc::notConnected: return "No open connection to send on";
+        case SocketErrc::endOfStream: return "The server closed the connection";
+        case SocketErrc::connectTimeout: return "The connection timed out";
+        case SocketErrc::hostRefused: return "The host cannot be connected to";
+        }
+        return "Socket error";
+    }
+};
+
+// The library's network thread: one io_context for every socket, alive for
+// the whole process (never destroyed, so no handler outlives it).
+struct NetworkRuntime {
+    asio::io_context io{1};
+    asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
+};
+
+asio::io_context& networkContext() {
+    static NetworkRuntime* runtime = [] {
+        auto* r = new NetworkRuntime();
+        std::thread([r] { r->io.run(); }).detach();
+        return r;
+    }();
+    return runtime->io;
+}
+
+std::string hexDigest(const unsigned char* md, unsigned int len) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(len * 2);
+    for (unsigned int i = 0; i < len; ++i) {
+        out += hex[md[i] >> 4];
+        out += hex[md[i] & 15];
+    }
+    return out;
+}
+
+std::string certificateDigest(X509* cert, const EVP_MD* md) {
+    unsigned char buf[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (!cert || X509_digest(cert, md, buf, &len) != 1) {
+        return {};
+    }
+    return hexDigest(buf, len);
+}
+
+} // namespace
+
+const std::error_category& socketCategory() noexcept {
+    static const SocketCategory category;
+    return category;
+}
+
+std::error_code make_error_code(SocketErrc e) noexcept { return {static_cast<int>(e), socketCategory()}; }
+
+using asio::ip::tcp;
+
+struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClient::Impl> {
+    enum class Phase { idle, connecting, ready, closed };
+
+    Impl() : strand(asio::make_strand(networkContext())), resolver(strand), timer(strand), plain(strand) {}
+
+    // --- fixed after connect ----------------------------------------------
+    asio::strand<asio::io_context::executor_type> strand;
+    tcp::resolver resolver;
+    asio::steady_timer timer;
+    tcp::socket plain;
+    std::unique_ptr<asio::ssl::context> sslContext;
+    std::unique_ptr<asio::ssl::stream<tcp::socket>> tls;
+    bool secure = false;
+    std::string host;
+    uint16_t port = 0;
+    std::atomic<bool> checkSSL{false};
+    std::shared_ptr<SerialQueue> queue;
+    std::weak_ptr<NWConnectionClient> owner;
+
+    // --- any thread ---------------------------------------------------------
+    mutable std::mutex mutex;
+    std::weak_ptr<QLSocketDelegate> delegate;
+    std::string endpointText = "-";
+    std::atomic<bool> cancelled{false};
+
+    // --- strand only --------------------------------------------------------
+    Phase phase = Phase::idle;
+    std::deque<Bytes> writes;
+    bool writing = false;
+    std::array<uint8_t, 1024> readBuffer{};
+
+    tcp::socket& lowest() { return secure ? tls->next_layer() : plain; }
+
+    std::shared_ptr<QLSocketDelegate> currentDelegate() const {
+        std::lock_guard lock(mutex);
+        return delegate.lock();
+    }
+
+    // Runs `call` with the owner and the delegate on the socket's queue, unless
+    // the socket was cancelled or either has gone by then.
+    template <class Call>
+    void onQueue(Call call) {
+        if (!queue) {
+            return;
+        }
+        queue->async([self = shared_from_this(), call = std::move(call)]() mutable {
+            if (self->cancelled.load()) {
+                return;
+            }
+            auto socket = self->owner.lock();
+            auto target = self->currentDelegate();
+            if (socket && target) {
+                call(*socket, *target);
+            }
+        });
+    }
+
+    void reportFailure(std::error_code error) {
+        onQueue([error](QLSocket& socket, QLSocketDelegate& target) { target.socketDidFail(socket, error); });
+    }
+
+    void closeAll() {
+        asio::error_code ignored;
+        timer.cancel();
+        resolver.cancel();
+        lowest().close(ignored);
+        writes.clear();
+    }
+
+    // strand: the connection is over; report once.
+    void fail(std::error_code error) {
+        if (phase == Phase::closed) {
+            return;
+        }
+        phase = Phase::closed;
+        closeAll();
+        reportFailure(error);
+    }
+
+    void start() {
+        phase = Phase::connecting;
+        auto self = shared_from_this();
+        timer.expires_after(std::chrono::seconds(connectionTimeout));
+        timer.async_wait([self](std::error_code ec) {
+            if (!ec && self->phase == Phase::connecting) {
+                self->fail(make_error_code(SocketErrc::connectTimeout));
+            }
+        });
+        resolver.async_resolve(host, std::to_string(port),
+                               [self](std::error_code ec, tcp::resolver::results_type results) {
+                                   if (self->phase != Phase::connecting) {
+                                       return;
+                                   }
+                                   if (ec) {
+                                       self->fail(ec);
+                                       return;
+                                   }
+                                   self->connectTo(results);
+                               });
+    }
+
+    void connectTo(const tcp::resolver::results_type& results) {
+        auto self = shared_from_this();
+        asio::async_connect(lowest(), results, [self](std::error_code ec, const tcp::endpoint& endpoint) {
+            if (self->phase != Phase::connecting) {
+                return;
+            }
+            if (ec) {
+                self->fail(ec);
+                return;
+            }
+            {
+                std::lock_guard lock(self->mutex);
+                std::ostringstream text;
+                text << endpoint;
+                self->endpointText = text.str();
+            }
+            if (self->secure) {
+                self->handshake();
+            } else {
+                self->becomeReady();
+            }
+        });
+    }
+
+    void handshake() {
+        SSL* ssl = tls->native_handle();
+        asio::error_code addressError;
+        asio::ip::make_address(host, addressError);
+        if (addressError) {
+            SSL_set_tlsext_host_name(ssl, host.c_str());
+            SSL_set_hostflags(ssl, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+            SSL_set1_host(ssl, host.c_str());
+        } else {
+            X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str());
+        }
+        auto self = shared_from_this();
+        tls->async_handshake(asio::ssl::stream_base::client, [self](std::error_code ec) {
+            if (self->phase != Phase::connecting) {
+                return;
+            }
+            if (ec) {
+                self->fail(ec);
+                return;
+            }
+            self->becomeReady();
+        });
+    }
+
+    void becomeReady() {
+        timer.cancel();
+        phase = Phase::ready;
+        if (!writes.empty() && !writing) {
+            writeNext();
+        }
+        readNext();
+    }
+
+    void readNext() {
+        if (phase != Phase::ready) {
+            return;
+        }
+        auto self = shared_from_this();
+        auto handler = [self](std::error_code ec, std::size_t n) {
+            if (self->phase != Phase::ready) {
+                return;
+            }
+            self->delivered(ec,
+                            Bytes(self->readBuffer.begin(), self->readBuffer.begin() + static_cast<long>(n)));
+        };
+        if (secure) {
+            tls->async_read_some(asio::buffer(readBuffer), handler);
+        } else {
+            plain.async_read_some(asio::buffer(readBuffer), handler);
+        }
+    }
+
+    // strand: a read finished. The chunk is handed on; the next read starts
+    // once the queue has delivered it.
+    void delivered(std::error_code ec, Bytes chunk) {
+        const bool endOfStream = ec == asio::error::eof || ec == asio::ssl::error::stream_truncated;
+        if (ec) {
+            // Nothing more will be read; close now, report after the chunk.
+            phase = Phase::closed;
+            closeAll();
+        }
+        if (!queue) {
+            return;
+        }
+        queue->async([self = shared_from_this(), chunk = std::move(chunk), ec, endOfStream] {
+            auto socket = self->owner.lock();
+            if (!socket) {
+                return;
+            }
+            if (!chunk.empty() && !self->cancelled.load()) {
+                if (auto target = self->currentDelegate()) {
+                    target->socketDidReceive(*socket, chunk);
+                }
+            }
+            if (self->cancelled.load()) {
+                return;
+            }
+            if (ec) {
+                // The end of the stream is a failure too: whatever was sent
+                // and not answered must not vanish unnoticed.
+                const std::error_code reported = endOfStream ? make_error_code(SocketErrc::endOfStream) : ec;
+                if (auto target = self->currentDelegate()) {
+                    target->socketDidFail(*socket, reported);
+                }
+                return;
+            }
+            asio::post(self->strand, [self] { self->readNext(); });
+        });
+    }
+
+    void enqueueWrite(Bytes frame) {
+        switch (phase) {
+        case Phase::connecting: writes.push_back(std::move(frame)); return;
+        case Phase::ready:
+            writes.push_back(std::move(frame));
+            if (!writing) {
+                writeNext();
+            }
+            return;
+        case Phase::idle:
+        case Phase::closed: reportFailure(make_error_code(SocketErrc::notConnected)); return;
+        }
+    }
+
+    void writeNext() {
+        writing = true;
+        auto self = shared_from_this();
+        auto handler = [self](std::error_code ec, std::size_t) {
+            self->writing = false;
+            if (self->phase != Phase::ready) {
+                return;
+            }
+            if (ec) {
+                std::cerr << "Error sending data: " << ec.message() << std::endl;
+                self->fail(ec);
+                return;
+            }
+            self->writes.pop_front();
+            if (!self->writes.empty()) {
+                self->writeNext();
+            }
+        };
+        if (secure) {
+            asio::async_write(*tls, asio::buffer(writes.front()), handler);
+        } else {
+            asio::async_write(plain, asio::buffer(writes.front()), handler);
+        }
+    }
+
+    // OpenSSL's chain verification replaced by ours (see the class comment).
+    static int verifyCallback(X509_STORE_CTX* ctx, void* arg) {
+        return static_cast<Impl*>(arg)->checkCertificate(ctx) ? 1 : 0;
+    }
+
+    bool checkCertificate(X509_STORE_CTX* ctx) {
+        if (cancelled.load()) {
+            X509_STORE_CTX_set_error(ctx, X509_V_ERR_APPLICATION_VERIFICATION);
+            return false;
+        }
+        const int ok = X509_verify_cert(ctx);
+        const long result = X509_STORE_CTX_get_error(ctx);
+        const TrustVerdict verdict =
+            ok == 1 ? TrustVerdict::unspecified : trustVerdictFromVerifyResult(result);
+        X509* leaf = X509_STORE_CTX_get0_cert(ctx);
+
+        if (!verdictPasses(verdict)) {
+            const std::string leafDigest = certificateDigest(leaf, EVP_sha256());
+            if (leafDigest.empty() || !AsyncSocketSettings::isCertificateConfirmed(host, leafDigest)) {
+                if (verdict == TrustVerdict::recoverableTrustFailure ||
+                    verdict == TrustVerdict::fatalTrustFailure) {
+                    if (!leafDigest.empty()) {
+                        AsyncSocketSettings::notePendingCertificateWarning(host, leafDigest);
+                    }
+                    if (checkSSL.load()) {
+                        SocketEvents::certificateRejected();
+                    }
+                }
+                if (ok == 1) {
+                    X509_STORE_CTX_set_error(ctx, X509_V_ERR_APPLICATION_VERIFICATION);
+                }
+                return false;
+            }
+        }
+
+        if (AsyncSocketSettings::certificateThumbprints().empty()) {
+            X509_STORE_CTX_set_error(ctx, X509_V_OK);
+            return true;
+        }
+        // The built chain (leaf first), then whatever else the server sent.
+        std::vector<X509*> chain;
+        if (STACK_OF(X509)* built = X509_STORE_CTX_get0_chain(ctx)) {
+            for (int i = 0; i < sk_X509_num(built); ++i) {
+                chain.push_back(sk_X509_value(built, i));
+            }
+        }
+        if (chain.empty() && leaf) {
+            chain.push_back(leaf);
+        }
+        if (STACK_OF(X509)* sent = X509_STORE_CTX_get0_untrusted(ctx)) {
+            for (int i = 0; i < sk_X509_num(sent); ++i) {
+                chain.push_back(sk_X509_value(sent, i));
+            }
+        }
+        for (X509* cert : chain) {
+            const std::string digest = certificateDigest(cert, EVP_sha1());
+            if (!digest.empty() && AsyncSocketSettings::matchesThumbprint(digest)) {
+                X509_STORE_CTX_set_error(ctx, X509_V_OK);
+                return true;
+            }
+        }
+        SocketEvents::pinningFailed();
+        X509_STORE_CTX_set_error(ctx, X509_V_ERR_APPLICATION_VERIFICATION);
+        return false;
+    }
+};
+
+NWConnectionClient::NWConnectionClient() : impl_(std::make_shared<Impl>()) {}
+
+std::shared_ptr<NWConnectionClient> NWConnectionClient::create() {
+    std::shared_ptr<NWConnectionClient> socket(new NWConnectionClient());
+    socket->impl_->owner = socket;
+    return socket;
+}
+
+NWConnectionClient::~NWConnectionClient() { cancel(); }
+
+bool NWConnectionClient::connect(const std::string& host, uint16_t port, bool secure, bool checkSSL,
+                                 SerialQueue& serialQueue) {
+    impl_->checkSSL.store(checkSSL);
+    if (!AsyncSocketSettings::isHostAllowed(host)) {
+        SocketEvents::pinningFailed();
+        return false;
+    }
+    std::shared_ptr<SerialQueue> queue = serialQueue.weak_from_this().lock();
+    if (port == 0 || host.empty() || !queue) {
+        return false;
+    }
+    std::unique_ptr<asio::ssl::context> context;
+    if (secure) {
+        context = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
+        std::error_code ec;
+        context->set_default_verify_paths(ec);
+        context->set_verify_mode(asio::ssl::verify_peer);
+        SSL_CTX_set_cert_verify_callback(context->native_handle(), &Impl::verifyCallback, impl_.get());
+    }
+    auto impl = impl_;
+    asio::post(impl->strand, [impl, host, port, secure, queue = std::move(queue),
+                              context = std::move(context)]() mutable {
+        if (impl->phase != Impl::Phase::idle || impl->cancelled.load()) {
+            return;
+        }
+        impl->host = host;
+        impl->port = port;
+        impl->secure = secure;
+        impl->queue = std::move(queue);
+        if (secure) {
+            impl->sslContext = std::move(context);
+            impl->tls = std::make_unique<asio::ssl::stream<tcp::socket>>(impl->strand, *impl->sslContext);
+        }
+        impl->start();
+    });
+    return true;
+}
+
+void NWConnectionClient::write(Bytes frame) {
+    auto impl = impl_;
+    asio::post(impl->strand,
+               [impl, frame = std::move(frame)]() mutable { impl->enqueueWrite(std::move(frame)); });
+}
+
+void NWConnectionClient::cancel() {
+    if (impl_->cancelled.exchange(true)) {
+        return;
+    }
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->delegate.reset();
+    }
+    auto impl = impl_;
+    asio::post(impl->strand, [impl] {
+        impl->phase = Impl::Phase::closed;
+        impl->closeAll();
+    });
+}
+
+void NWConnectionClient::setDelegate(std::weak_ptr<QLSocketDelegate> delegate) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->delegate = std::move(delegate);
+}
+
+std::string NWConnectionClient::description() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->endpointText;
+}
+
+bool NWConnectionClient::checkSSL() const { return impl_->checkSSL.load(); }
+
+} // namespace quantelo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "codec/transport/QLSocket.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace quantelo {
+
+// The protocol's socket: TCP, optionally with TLS (SNI, host-name check, the
+// certificate checks of AsyncSocketSettings), over asio on a library network
+// thread. Every delegate call is made on the queue given to connect; reads ask
+// for at most 1,024 bytes and the next read starts only after the previous chunk
+// has been delivered, so one read is outstanding at a time. Connecting (resolve,
+// TCP and the TLS handshake) must finish within connectionTimeout seconds.
+//
+// Certificate check, during the handshake:
+//  1. The system verdict (OpenSSL's chain and host-name verification against
+//     the default trust anchors) must be `proceed` or `unspecified`, unless the
+//     user has confirmed a warning for this very host and certificate. A failing
+//     verdict refuses the handshake and, with checkSSL on, posts
+//     "CONNECTION_SSL_CERTIFICATE_FAIL" on the main queue.
+//  2. With thumbprints configured, some certificate of the chain (leaf first)
+//     must have a listed SHA-1 digest; otherwise the session is disconnected
+//     with "connection.alert.sslPinning" and the handshake refused.
+// Create with create(); the object must be owned by a shared_ptr.
+class NWConnectionClient final : public QLSocket, public std::enable_shared_from_this<NWConnectionClient> {
+public:
+    static constexpr int64_t connectionTimeout = 2;
+
+    static std::shared_ptr<NWConnectionClient> create();
+    ~NWConnectionClient() override;
+
+    bool connect(const std::string& host, uint16_t port, bool secure, bool checkSSL,
+                 SerialQueue& queue) override;
+    void write(Bytes frame) override;
+    void cancel() override;
+    void setDelegate(std::weak_ptr<QLSocketDelegate> delegate) override;
+    std::string description() const override;
+
+    bool checkSSL() const;
+
+    struct Impl;
+
+private:
+    NWConnectionClient();
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,244 @@
+#include "codec/transport/QLConnection.h"
+
+#include "codec/transport/NWConnectionClient.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/KXMessageWrapper.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "platform/SerialQueue.h"
+#include "session/Session.h"
+
+#include <iostream>
+#include <sstream>
+
+namespace quantelo {
+
+std::shared_ptr<QLConnection> QLConnection::create(std::weak_ptr<QLConnectionDelegate> delegate) {
+    std::shared_ptr<QLConnection> connection(new QLConnection());
+    connection->delegate_ = std::move(delegate);
+    return connection;
+}
+
+QLConnection::~QLConnection() { disconnect(); }
+
+bool QLConnection::connect(const std::string& host, uint16_t port, bool secure, bool checkSSL,
+                           SerialQueue& queue) {
+    {
+        std::lock_guard lock(stateMutex_);
+        host_ = host;
+        port_ = port;
+    }
+    {
+        std::lock_guard lock(sendMutex_);
+        sequenceID_ = 0;
+    }
+    disconnect();
+
+    auto socket = NWConnectionClient::create();
+    socket->setDelegate(weak_from_this());
+    {
+        std::lock_guard lock(stateMutex_);
+        socket_ = socket;
+        queue_ = queue.weak_from_this();
+    }
+    return socket->connect(host, port, secure, checkSSL, queue);
+}
+
+void QLConnection::disconnect() {
+    {
+        std::lock_guard lock(decoderMutex_);
+        messageDecoder_.setTail(std::nullopt);
+    }
+    std::shared_ptr<QLSocket> socket;
+    {
+        std::lock_guard lock(stateMutex_);
+        socket = std::move(socket_);
+    }
+    if (socket) {
+        socket->setDelegate({});
+        socket->cancel();
+    }
+}
+
+void QLConnection::send(const std::shared_ptr<Message>& message) {
+    if (!message) {
+        return;
+    }
+    const auto target = delegate();
+    std::shared_ptr<KXMessageWrapper> record;
+    std::optional<MessageCoderError> encodeFailure;
+    bool noSocket = false;
+    {
+        std::lock_guard lock(sendMutex_);
+        const int64_t number = sequenceID_++;
+        setInt64(*message, FieldID::sequenceId, number);
+        message->setSequenceID(number);
+
+        std::string host;
+        uint16_t port = 0;
+        std::shared_ptr<QLSocket> socket;
+        {
+            std::lock_guard state(stateMutex_);
+            host = host_;
+            port = port_;
+            socket = socket_;
+        }
+        if (SessionShared().loggingMode()) {
+            std::string session = target ? target->sessionId().value_or(std::string()) : std::string();
+            record = std::make_shared<KXMessageWrapper>(
+                host, port, message, KXMessageWrapperDirection::output, std::move(session));
+        }
+        if (messageLoggingEnable()) {
+            trace(*message, "  <- ");
+        }
+        if (!socket) {
+            noSocket = true;
+        } else {
+            try {
+                socket->write(message->encode(maxServerFieldID()));
+            } catch (const MessageCoderError& error) {
+                encodeFailure = error;
+            }
+        }
+    }
+    if (record) {
+        SessionShared().addMessageWrapper(std::move(record));
+    }
+    if (encodeFailure) {
+        if (target) {
+            target->connectionDidFailCoding(*this, CodingError(*encodeFailure));
+        }
+    } else if (noSocket) {
+        // Nothing was written: the caller's message must not vanish unnoticed.
+        reportSocketFailure(make_error_code(SocketErrc::notConnected));
+    }
+}
+
+void QLConnection::reportSocketFailure(std::error_code error) {
+    std::shared_ptr<SerialQueue> queue;
+    {
+        std::lock_guard lock(stateMutex_);
+        queue = queue_.lock();
+    }
+    if (!queue) {
+        // Never connected: no queue to report on, so report right here.
+        if (auto target = delegate()) {
+            target->connectionSocketDidFail(*this, error);
+        }
+        return;
+    }
+    queue->async([weak = weak_from_this(), error] {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        if (auto target = self->delegate()) {
+            target->connectionSocketDidFail(*self, error);
+        }
+    });
+}
+
+bool QLConnection::isCurrent(const QLSocket& socket) const {
+    std::lock_guard lock(stateMutex_);
+    return socket_.get() == &socket;
+}
+
+void QLConnection::socketDidFail(QLSocket& socket, std::error_code error) {
+    if (!isCurrent(socket)) {
+        return;
+    }
+    if (auto target = delegate()) {
+        target->connectionSocketDidFail(*this, error);
+    }
+}
+
+void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
+    if (!isCurrent(socket)) {
+        return;
+    }
+    MessageDecoder::Result result;
+    {
+        std::lock_guard lock(decoderMutex_);
+        result = messageDecoder_.decode(chunk);
+    }
+    std::string host;
+    uint16_t port = 0;
+    {
+        std::lock_guard lock(stateMutex_);
+        host = host_;
+        port = port_;
+    }
+    for (const std::shared_ptr<Message>& message : result.messages) {
+        // The delegate may have disconnected while handling an earlier one.
+        if (!isCurrent(socket)) {
+            return;
+        }
+        const auto target = delegate();
+        if (SessionShared().loggingMode()) {
+            std::string session = target ? target->sessionId().value_or(std::string()) : std::string();
+            SessionShared().addMessageWrapper(std::make_shared<KXMessageWrapper>(
+                host, port, message, KXMessageWrapperDirection::input, std::move(session)));
+        }
+        if (messageLoggingEnable()) {
+            trace(*message, " -> ");
+        }
+        if (target) {
+            target->connectionDidReceiveMessage(*this, message);
+        }
+    }
+    if (result.error && isCurrent(socket)) {
+        if (auto target = delegate()) {
+            target->connectionDidFailCoding(*this, *result.error);
+        }
+    }
+}
+
+void QLConnection::trace(const Message& message, const char* marker) const {
+    const auto target = delegate();
+    std::ostringstream line;
+    line << (target ? target->name() : std::string()) << ' ' << host() << ':' << port() << marker
+         << message.description() << '\n';
+    std::clog << line.str() << std::flush;
+}
+
+std::string QLConnection::description() const {
+    std::lock_guard lock(stateMutex_);
+    return "host=" + host_ + " port=" + std::to_string(port_);
+}
+
+std::string QLConnection::host() const {
+    std::lock_guard lock(stateMutex_);
+    return host_;
+}
+
+uint16_t QLConnection::port() const {
+    std::lock_guard lock(stateMutex_);
+    return port_;
+}
+
+int64_t QLConnection::sequenceID() const {
+    std::lock_guard lock(sendMutex_);
+    return sequenceID_;
+}
+
+std::shared_ptr<QLConnectionDelegate> QLConnection::delegate() const {
+    std::lock_guard lock(stateMutex_);
+    return delegate_.lock();
+}
+
+void QLConnection::setDelegate(std::weak_ptr<QLConnectionDelegate> delegate) {
+    std::lock_guard lock(stateMutex_);
+    delegate_ = std::move(delegate);
+}
+
+bool QLConnection::hasSocket() const {
+    std::lock_guard lock(stateMutex_);
+    return socket_ != nullptr;
+}
+
+std::optional<Bytes> QLConnection::pendingBytes() const {
+    std::lock_guard lock(decoderMutex_);
+    return messageDecoder_.tail();
+}
+
+} // namespace quantelo

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "codec/transport/QLConnectionDelegate.h"
+#include "codec/transport/QLSocket.h"
+#include "codec/wire/MessageDecoder.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+class Message;
+class SerialQueue;
+
+// One protocol connection to one server endpoint: owns a socket and a stream
+// decoder, numbers and encodes every outgoing message, hands every received
+// message to its delegate and reports every failure to it, and records both
+// directions for the message log while the session's logging is on.
+//
+// Threads: connect and disconnect come from the owner; send may be called
+// from any thread (numbering, encoding and the hand-over to the socket happen
+// under one lock, so frames leave in the order of their numbers); the receive
+// path and the delegate's calls run on the queue given to connect.
+//
+// Create with create(); the object must be owned by a shared_ptr.
+class QLConnection final : public QLSocketDelegate, public std::enable_shared_from_this<QLConnection> {
+public:
+    static std::shared_ptr<QLConnection> create(std::weak_ptr<QLConnectionDelegate> delegate = {});
+    ~QLConnection() override;
+    QLConnection(const QLConnection&) = delete;
+    QLConnection& operator=(const QLConnection&) = delete;
+
+    // Starts a fresh socket (with TLS when secure) after dropping the old one;
+    // numbering starts again at 0 and no pending bytes are kept. Answers false
+    // when the socket refused the host or port.
+    bool connect(const std::string& host, uint16_t port, bool secure, bool checkSSL, SerialQueue& queue);
+
+    // Adds sequenceId, records the message for the log, encodes it and writes
+    // the frame. Nothing comes back: an encoding failure goes to
+    // connectionDidFailCoding, a send without a connection to
+    // connectionSocketDidFail.
+    void send(const std::shared_ptr<Message>& message);
+
+    // Drops the socket and the pending bytes; reports nothing. Host, port,
+    // numbering and the delegate stay.
+    void disconnect();
+
+    // "host=<host> port=<port>"
+    std::string description() const;
+
+    std::string host() const;
+    uint16_t port() const;
+    // The number the next sent message gets.
+    int64_t sequenceID() const;
+    int64_t maxServerFieldID() const { return maxServerFieldID_.load(); }
+    void setMaxServerFieldID(int64_t id) { maxServerFieldID_.store(id); }
+    std::shared_ptr<QLConnectionDelegate> delegate() const;
+    void setDelegate(std::weak_ptr<QLConnectionDelegate> delegate);
+    // Console trace of every sent and received message.
+    bool messageLoggingEnable() const { return messageLoggingEnable_.load(); }
+    void setMessageLoggingEnable(bool on) { messageLoggingEnable_.store(on); }
+    bool hasSocket() const;
+    // The decoder's pending bytes (absent when none).
+    std::optional<Bytes> pendingBytes() const;
+
+    // QLSocketDelegate
+    void socketDidFail(QLSocket& socket, std::error_code error) override;
+    void socketDidReceive(QLSocket& socket, const Bytes& chunk) override;
+
+private:
+    QLConnection() = default;
+    bool isCurrent(const QLSocket& socket) const;
+    void trace(const Message& message, const char* marker) const;
+    void reportSocketFailure(std::error_code error);
+
+    mutable std::mutex stateMutex_; // socket, queue, host, port, delegate
+    std::shared_ptr<QLSocket> socket_;
+    std::weak_ptr<SerialQueue> queue_;
+    std::string host_;
+    uint16_t port_ = 0;
+    std::weak_ptr<QLConnectionDelegate> delegate_;
+
+    mutable std::mutex sendMutex_; // numbering and hand-over to the socket
+    int64_t sequenceID_ = 0;
+
+    mutable std::mutex decoderMutex_;
+    MessageDecoder messageDecoder_;
+
+    std::atomic<int64_t> maxServerFieldID_{909};
+    std::atomic<bool> messageLoggingEnable_{false};
+};
+
+} // namespace quantelo

@@ -1,0 +1,48 @@
+#include "codec/wire/Message.h"
+
+#include "codec/wire/MessageCoderError.h"
+#include "codec/wire/MessageIDFwd.h"
+#include "codec/wire/WireWriter.h"
+
+#include <limits>
+
+namespace quantelo {
+
+namespace {
+constexpr FieldID kMessageTypeField = static_cast<FieldID>(0); // messageType
+} // namespace
+
+int16_t Message::type() const noexcept {
+    if (type_ != -1)
+        return type_;
+    const int16_t* field = getIf<int16_t>(kMessageTypeField);
+    type_ = field ? *field : int16_t{-1};
+    return type_;
+}
+
+Bytes Message::encode(int64_t maxFieldID) const {
+    // Room for the length first, so the body is not copied behind it.
+    Bytes out;
+    out.reserve(64 + fields().size() * 12);
+    out.resize(4);
+    encodeBody(out, maxFieldID);
+    const size_t bodyLength = out.size() - 4;
+    if (bodyLength > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        throw MessageCoderError::incorrectParsingLenght();
+    wire::patchBigEndian32(out, 0, static_cast<uint32_t>(bodyLength));
+    return out;
+}
+
+std::string Message::description() const { return std::to_string(type()) + "=" + containerDescription(); }
+
+std::string Message::fullDescription() const {
+    const int16_t t = type();
+    std::string out(messageIDNameOrNone(t));
+    out += '[';
+    out += std::to_string(t);
+    out += "]=";
+    out += containerFullDescription();
+    return out;
+}
+
+} // namespace quantelo

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "codec/wire/MessageCoderError.h"
+#include "codec/wire/ZstdError.h"
+#include "foundation/text/ByteBuffer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace quantelo {
+
+class FieldIDCoders;
+class Message;
+
+// A failure of decoding: the codec's own error, or the zstd component's error
+// from a compressed field, passed on unchanged.
+using CodingError = std::variant<MessageCoderError, ZstdError>;
+
+// Cuts the byte chunks of one connection, whatever their sizes, into messages.
+//
+// A frame is a 4-byte big-endian signed body length L (not counting itself)
+// and L body bytes of fields, each a 2-byte field id and its coder's value
+// bytes. A message of type 432 (compressed) is a container: its field
+// compressedData holds further whole frames, which take its place among the
+// results.
+//
+// The bytes after the last whole frame are kept as the tail and joined with the
+// next chunk. They live in one growable buffer: a frame that arrives in many
+// chunks is appended chunk by chunk and decoded once complete, so the cost is
+// linear in the bytes received. A tail over 50,000,000 bytes fails the next
+// chunk with invalidTail and is kept.
+//
+// On a failure the messages of the frames before the failing one are still
+// returned, together with the error; the rest of the chunk is dropped and the
+// tail is absent (except for the size limit above). The next chunk is taken to
+// begin a frame.
+//
+// Not thread-safe: used by one connection's receive path at a time.
+class MessageDecoder {
+public:
+    struct Result {
+        std::vector<std::shared_ptr<Message>> messages;
+        std::optional<CodingError> error;
+    };
+
+    MessageDecoder();
+
+    // Decodes a chunk (nested false) or a container's content (nested true: no
+    // tail is used or kept, and an incomplete frame at its end is invalidTail).
+    Result decode(const uint8_t* data, std::size_t size, bool nested = false);
+    Result decode(const Bytes& chunk, bool nested = false) {
+        return decode(chunk.data(), chunk.size(), nested);
+    }
+
+    // The pending bytes, absent when none are pending.
+    std::optional<Bytes> tail() const;
+    void setTail(std::optional<Bytes> tail);
+    std::size_t tailSize() const noexcept { return pending_.size(); }
+
+private:
+    // Cuts frames from [data, data + size) into `out`; answers the offset of the
+    // first byte that does not belong to a whole frame. Throws on failure.
+    std::size_t cutFrames(const uint8_t* data, std::size_t size, bool nested, int depth,
+                          std::vector<std::shared_ptr<Message>>& out);
+    Result decodeGuarded(const uint8_t* data, std::size_t size, bool nested,
+                         std::vector<std::shared_ptr<Message>>& out, std::size_t& consumed);
+
+    // Keeps [begin, end) as the tail.
+    void keepTail(const uint8_t* begin, const uint8_t* end);
+    // Makes room in the tail for `needed` bytes of a frame of the declared body
+    // length (-1 while unknown).
+    void growTail(std::size_t needed, int32_t declaredLength);
+
+    const FieldIDCoders& fieldCoders_;
+    Bytes pending_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,28 @@
+#include "codec/wire/ProtocolVersionSource.h"
+
+#include <atomic>
+
+namespace quantelo {
+
+namespace {
+
+const FixedProtocolVersion kDefaultVersion(1, 14);
+std::atomic<const ProtocolVersionSource*> g_source{nullptr};
+
+} // namespace
+
+void setProtocolVersionSource(const ProtocolVersionSource* source) noexcept {
+    g_source.store(source, std::memory_order_release);
+}
+
+const ProtocolVersionSource* protocolVersionSource() noexcept {
+    return g_source.load(std::memory_order_acquire);
+}
+
+bool protocolVersionIsAtMost(int32_t major, int32_t minor) noexcept {
+    const ProtocolVersionSource* source = g_source.load(std::memory_order_acquire);
+    return (source ? *source : static_cast<const ProtocolVersionSource&>(kDefaultVersion))
+        .isAtMost(major, minor);
+}
+
+} // namespace quantelo

@@ -1,0 +1,37 @@
+#include "foundation/concurrency/NotificationPosting.h"
+
+#include "platform/MainQueue.h"
+
+namespace quantelo {
+
+void postNotificationOnMain(const std::shared_ptr<NotificationCenter>& center, Notification notification) {
+    std::weak_ptr<NotificationCenter> weakCenter = center;
+    MainQueue::async([weakCenter, notification = std::move(notification)] {
+        if (auto strong = weakCenter.lock()) {
+            strong->post(notification);
+        }
+    });
+}
+
+void postNotificationOnMain(Notification notification) {
+    postNotificationOnMain(NotificationCenter::defaultCenter(), std::move(notification));
+}
+
+void postNotification(std::string name) { postNotificationOnMain(Notification(std::move(name))); }
+
+void postNotificationWithObject(std::string name, std::any object) {
+    postNotificationOnMain(Notification(std::move(name), std::move(object)));
+}
+
+void postNotificationWithUserInfo(std::string name, std::optional<UserInfo> userInfo) {
+    Notification notification(std::move(name));
+    notification.userInfo = std::move(userInfo);
+    postNotificationOnMain(std::move(notification));
+}
+
+void postNotificationWithObjectAndUserInfo(std::string name, std::any object,
+                                           std::optional<UserInfo> userInfo) {
+    postNotificationOnMain(Notification(std::move(name), std::move(object), std::move(userInfo)));
+}
+
+} // namespace quantelo

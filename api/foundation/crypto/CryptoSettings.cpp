@@ -1,0 +1,71 @@
+#include "foundation/crypto/CryptoSettings.h"
+
+#include "foundation/text/TextHelpers.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+
+namespace quantelo::CryptoSettings {
+
+namespace {
+
+struct Store {
+    std::mutex mutex;
+    std::optional<FixedBytes> fixedBytes;
+    std::string brandingKey;
+
+    Store() {
+        if (const char* hex = std::getenv("QUANTELO_PASSWORD_FIXED_BYTES"))
+            fixedBytes = parseFixedBytes(hex);
+        if (const char* key = std::getenv("QUANTELO_BRANDING_KEY"))
+            brandingKey = key;
+    }
+};
+
+Store& store() {
+    static Store instance;
+    return instance;
+}
+
+} // namespace
+
+std::optional<FixedBytes> parseFixedBytes(std::string_view hex) {
+    if (hex.size() != 32)
+        return std::nullopt;
+    FixedBytes bytes{};
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const int high = hexDigitValue(hex[2 * i]);
+        const int low = hexDigitValue(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[i] = static_cast<uint8_t>(high * 16 + low);
+    }
+    return bytes;
+}
+
+std::optional<FixedBytes> passwordFixedBytes() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.fixedBytes;
+}
+
+void setPasswordFixedBytes(std::optional<FixedBytes> bytes) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    s.fixedBytes = bytes;
+}
+
+std::string brandingKey() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.brandingKey;
+}
+
+void setBrandingKey(std::string key) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    s.brandingKey = std::move(key);
+}
+
+} // namespace quantelo::CryptoSettings

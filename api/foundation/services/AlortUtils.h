@@ -1,0 +1,44 @@
+#pragma once
+
+// Helpers of price alerts ("alorts"): the description and value text of an
+// alert, the current market value a new alert starts from, the alert type that
+// suits a symbol, the default expiration, and the checks of the alert form's
+// account row.
+
+#include "foundation/dates/DateUtils.h"
+#include "foundation/numbers/Decimal.h"
+#include "services/AlortModel.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+class SymbolInfo;
+
+class AlortUtils {
+public:
+    AlortUtils() = delete;
+
+    // Appends the text of the condition to `out`.
+    static void conditionText(AlortCondition condition, std::string& out);
+    // The alert's value as the user reads it; empty without a symbol.
+    static std::string valueText(const AlortModel& alort, const SymbolInfo* symbol);
+    // Symbol, type, condition, value and account, joined by blanks.
+    static std::string alortDescription(const AlortModel& alort, const SymbolInfo& symbol);
+    // The symbol's current value of the kind the alert watches, to ten decimals.
+    // `spreadPlanID` is handed to the quote's ask and bid prices.
+    static std::optional<Decimal> currentValue(AlortType type, const SymbolInfo& symbol,
+                                               std::int64_t spreadPlanID = -1);
+    // The alert type that matches the chart bar type of the symbol's instrument.
+    static AlortType defaultAlortType(const SymbolInfo& symbol);
+    // `days` days from now at 23:59:59, in the current calendar (the process's
+    // default time zone); now when no such date can be made.
+    static Date expirationDate(int days);
+    // The checks of the alert form's account row, over the session's accounts.
+    static bool canChangeAccount(std::int64_t accountID, bool withoutFirst, std::int64_t secondAccountID);
+    static bool isOwnLinkedAccount(std::int64_t accountID);
+};
+
+} // namespace quantelo
