@@ -11,6 +11,7 @@ run: build
 	./$(BUILD_DIR)/app/quantelo
 
 test: build
+	scripts/run-checks $(BUILD_DIR)
 	scripts/run-tests $(BUILD_DIR)
 
 setup:
