@@ -35,13 +35,6 @@ T readOr(const FieldOwner& owner, FieldID id, T absent) {
     return value ? *value : std::move(absent);
 }
 
-// Stores the value of `id` into `target` only when the field holds a T.
-template <class T, class Target>
-void readIfPresent(const FieldOwner& owner, FieldID id, Target& target) {
-    if (const T* value = owner.getIf<T>(id))
-        target = *value;
-}
-
 // The case of the raw value read as `Raw`: nothing when the field is absent
 // (or of another type) and when the raw value names no case.
 template <IntegerProtocolEnum E, class Raw>
