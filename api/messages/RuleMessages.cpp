@@ -41,7 +41,8 @@ std::optional<std::int64_t> parseInteger(const std::string& piece) {
     return value;
 }
 
-// The C locale, whatever the process's locale is.
+// The C locale, whatever the process's locale is; none only when it cannot be
+// made (then the process's locale serves).
 locale_t cLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return locale;
@@ -51,7 +52,8 @@ std::optional<double> parseDouble(const std::string& piece) {
     if (piece.empty() || isCSpace(piece.front()))
         return std::nullopt;
     char* end = nullptr;
-    const double value = strtod_l(piece.c_str(), &end, cLocale());
+    const locale_t c = cLocale();
+    const double value = c ? strtod_l(piece.c_str(), &end, c) : std::strtod(piece.c_str(), &end);
     if (end != piece.c_str() + piece.size())
         return std::nullopt;
     return value;
