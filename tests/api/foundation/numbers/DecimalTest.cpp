@@ -1,7 +1,7 @@
 #include "foundation/numbers/Decimal.h"
+#include "foundation/numbers/DecimalPlaces.h"
 #include "session/PlugSettings.h"
 #include "session/Session.h"
-#include "trading/Utils.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>

@@ -1,9 +1,9 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/DecimalPlaces.h"
 #include "session/PlugSettings.h"
 #include "session/Session.h"
-#include "trading/Utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/services/SubscribeHelper.h"
+#include "cache/SubscribeHelper.h"
 
 #include "cache/AlgorithmBox.h"
 #include "session/Session.h"

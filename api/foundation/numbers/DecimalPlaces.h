@@ -2,7 +2,7 @@
 
 namespace quantelo {
 
-// Numeric helpers of the trading model.
+// Counts of decimal places: of a value, and of a lot or quantity step.
 namespace Utils {
 
 // The number of decimal places of the value, 0 to 9; 0 for zero and for

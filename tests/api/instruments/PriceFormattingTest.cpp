@@ -3,6 +3,7 @@
 #include "foundation/locale/LibraryEnums.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
+#include "instruments/SymbolNumberFormatting.h"
 #include "services/EventLogFormatting.h"
 #include "session/PlugSettings.h"
 #include "session/Session.h"

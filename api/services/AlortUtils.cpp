@@ -1,4 +1,4 @@
-#include "foundation/services/AlortUtils.h"
+#include "services/AlortUtils.h"
 
 #include "cache/DataCache.h"
 #include "foundation/dates/DateIcu.h"

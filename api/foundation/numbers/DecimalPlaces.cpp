@@ -1,4 +1,4 @@
-#include "trading/Utils.h"
+#include "foundation/numbers/DecimalPlaces.h"
 
 #include <charconv>
 #include <cmath>
