@@ -8,7 +8,7 @@
 #include "codec/wire/GroupType.h"
 #include "foundation/crypto/PasswordEncryptor.h"
 #include "foundation/locale/LanguageSwitch.h"
-#include "foundation/text/TextHelpers.h"
+#include "foundation/text/Characters.h"
 #include "protocol/LogonEnums.h"
 
 namespace quantelo {

@@ -1,6 +1,5 @@
 #include "foundation/numbers/Decimal.h"
 
-#include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/DecimalPlaces.h"
 #include "foundation/numbers/FormattingSettings.h"
 
@@ -896,28 +895,6 @@ double Decimal::exactDoubleValue() const {
         text == std::string_view(printed, static_cast<size_t>(length)))
         return parsed;
     return doubleValue();
-}
-
-std::optional<ChartTypeModel> chartTypeModelFromRaw(int raw) {
-    if (raw < 0 || raw > 5)
-        return std::nullopt;
-    return static_cast<ChartTypeModel>(raw);
-}
-
-const char* chartTypeModelLocalizationKey(ChartTypeModel type) {
-    switch (type) {
-    case ChartTypeModel::PL: return "optionchain.settings.chartType.pl";
-    case ChartTypeModel::delta: return "optionchain.settings.chartType.delta";
-    case ChartTypeModel::gamma: return "optionchain.settings.chartType.gamma";
-    case ChartTypeModel::vega: return "optionchain.settings.chartType.vega";
-    case ChartTypeModel::theta: return "optionchain.settings.chartType.theta";
-    case ChartTypeModel::rho: return "optionchain.settings.chartType.rho";
-    }
-    return "";
-}
-
-std::string chartTypeModelDescription(ChartTypeModel type) {
-    return localized(chartTypeModelLocalizationKey(type));
 }
 
 } // namespace quantelo

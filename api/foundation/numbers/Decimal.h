@@ -146,31 +146,6 @@ private:
     bool nan_ = false;
 };
 
-// The outcome of checking a number against a minimum, a maximum and a step.
-enum class NumberErrorCode {
-    noError,
-    moreThanMax,
-    lessThanMin,
-    empty,
-    noMultipleStep,
-    warnMoreThanMax,
-};
-
-// The chart types of the option chain; raw values 0 to 5.
-enum class ChartTypeModel : int {
-    PL = 0,
-    delta = 1,
-    gamma = 2,
-    vega = 3,
-    theta = 4,
-    rho = 5,
-};
-
-std::optional<ChartTypeModel> chartTypeModelFromRaw(int raw);
-const char* chartTypeModelLocalizationKey(ChartTypeModel type);
-// The localized text of the chart type.
-std::string chartTypeModelDescription(ChartTypeModel type);
-
 } // namespace quantelo
 
 template <>

@@ -650,9 +650,9 @@ int decimalPlacesOf(Floating value) {
 
 } // namespace
 
-int decimalPlaces(double value) { return decimalPlacesOf(value); }
+int shortestTextDecimalPlaces(double value) { return decimalPlacesOf(value); }
 
-int decimalPlaces(float value) { return decimalPlacesOf(value); }
+int shortestTextDecimalPlaces(float value) { return decimalPlacesOf(value); }
 
 std::string arabicIndicDigitsToLatin(std::string_view text) {
     return replacingEach(text, kArabicIndic, kLatinDigits);

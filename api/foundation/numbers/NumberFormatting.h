@@ -109,9 +109,9 @@ bool hasAtMostDecimals(int maxDecimals, std::string_view locale, std::string_vie
 int significantDecimals(int extraDigits, int minimum, double value);
 // Characters after the decimal point in the shortest text of the value, where an
 // integral value prints with ".0" (so 5 has one place); 0 when not finite.
-int decimalPlaces(double value);
+int shortestTextDecimalPlaces(double value);
 // The same for a float, read in its own shortest text (0.1f has one place).
-int decimalPlaces(float value);
+int shortestTextDecimalPlaces(float value);
 
 // Each Arabic-Indic digit (U+0660...U+0669) replaced by the ASCII digit of the same value.
 std::string arabicIndicDigitsToLatin(std::string_view text);

@@ -1,4 +1,5 @@
 #include "foundation/numbers/Decimal.h"
+#include "foundation/numbers/ChartTypeModel.h"
 #include "foundation/numbers/DecimalPlaces.h"
 #include "session/PlugSettings.h"
 #include "session/Session.h"

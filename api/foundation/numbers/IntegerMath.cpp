@@ -1,27 +1,8 @@
-#include "foundation/numbers/NumericHelpers.h"
+#include "foundation/numbers/IntegerMath.h"
 
-#include "foundation/collections/ArrayExtensions.h"
-
-#include <cmath>
 #include <cstdlib>
 
 namespace quantelo {
-
-namespace {
-const double processEpsilon = kEpsilon;
-}
-
-double epsilon() { return processEpsilon; }
-
-bool approximatelyEqual(double a, double b) { return std::fabs(b - a) < kEpsilon; }
-
-bool approximatelyGreaterOrEqual(double a, double b) { return approximatelyEqual(a, b) || b < a; }
-
-bool approximatelyLessOrEqual(double a, double b) { return approximatelyEqual(a, b) || a < b; }
-
-bool isFiniteNumber(double value) { return std::isfinite(value); }
-
-bool areFiniteNumbers(double a, double b) { return isFiniteNumber(a) && isFiniteNumber(b); }
 
 std::string integerText(const std::locale&, std::int64_t value) {
     // "%d" prints plain decimal digits in every locale.
@@ -36,6 +17,17 @@ std::int64_t sumOfIntegers(const std::vector<std::int64_t>& values) {
         sum += v;
     }
     return sum;
+}
+
+std::vector<std::uint64_t> optionSetElements(std::uint64_t rawValue) {
+    std::vector<std::uint64_t> members;
+    for (int bit = 0; bit < 64; ++bit) {
+        std::uint64_t member = std::uint64_t{1} << bit;
+        if (rawValue & member) {
+            members.push_back(member);
+        }
+    }
+    return members;
 }
 
 std::vector<std::int64_t> singleBitsOfMask(std::uint64_t mask) {

@@ -1,36 +1,15 @@
-#include "foundation/numbers/NumericHelpers.h"
+#include "foundation/numbers/IntegerMath.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <cstdint>
+#include <locale>
+#include <vector>
 
 namespace quantelo {
 namespace {
 
-TEST(NumericHelpersTest, ApproximateComparisons) {
-    EXPECT_TRUE(approximatelyEqual(0.1 + 0.2, 0.3));
-    EXPECT_FALSE(approximatelyEqual(1.0, 1.000001));
-    EXPECT_TRUE(approximatelyGreaterOrEqual(1.0, 1.0 + 1e-10));
-    EXPECT_FALSE(approximatelyGreaterOrEqual(1.0, 1.1));
-    EXPECT_TRUE(approximatelyGreaterOrEqual(2.0, 1.0));
-    EXPECT_TRUE(approximatelyLessOrEqual(1.0 + 1e-10, 1.0));
-    EXPECT_TRUE(approximatelyLessOrEqual(1.0, 2.0));
-    EXPECT_FALSE(approximatelyLessOrEqual(2.0, 1.0));
-    EXPECT_EQ(epsilon(), 1e-9);
-    EXPECT_EQ(kEpsilon, 1e-9);
-}
-
-TEST(NumericHelpersTest, Finiteness) {
-    EXPECT_TRUE(isFiniteNumber(0.0));
-    EXPECT_TRUE(isFiniteNumber(std::numeric_limits<double>::max()));
-    EXPECT_FALSE(isFiniteNumber(std::numeric_limits<double>::infinity()));
-    EXPECT_FALSE(isFiniteNumber(std::nan("")));
-    EXPECT_TRUE(areFiniteNumbers(1, 2));
-    EXPECT_FALSE(areFiniteNumbers(1, -std::numeric_limits<double>::infinity()));
-}
-
-TEST(NumericHelpersTest, IntegerHelpers) {
+TEST(IntegerMathTest, IntegerHelpers) {
     EXPECT_EQ(integerText(-12345), "-12345");
     EXPECT_EQ(integerText(std::locale::classic(), 1234567), "1234567");
     EXPECT_EQ(sumOfIntegers({}), 0);
@@ -38,6 +17,9 @@ TEST(NumericHelpersTest, IntegerHelpers) {
     EXPECT_EQ(singleBitsOfMask(0b1011), (std::vector<std::int64_t>{1, 2, 8}));
     EXPECT_TRUE(singleBitsOfMask(0).empty());
     EXPECT_EQ(singleBitsOfMask(1ULL << 63).size(), 1u);
+    EXPECT_EQ(optionSetElements(5), (std::vector<std::uint64_t>{1, 4}));
+    EXPECT_TRUE(optionSetElements(0).empty());
+    EXPECT_EQ(optionSetElements(1ULL << 63), (std::vector<std::uint64_t>{1ULL << 63}));
     EXPECT_EQ(greatestCommonDivisor(12, 18), 6);
     EXPECT_EQ(greatestCommonDivisor(7, 0), 7);
     EXPECT_EQ(leastCommonMultiple(4, 6), 12);
@@ -45,7 +27,7 @@ TEST(NumericHelpersTest, IntegerHelpers) {
     EXPECT_EQ(leastCommonMultiple(4, -6), 12);
 }
 
-TEST(NumericHelpersTest, SequenceNumbersOnTheCircle) {
+TEST(IntegerMathTest, SequenceNumbersOnTheCircle) {
     struct Case {
         std::uint16_t a, b;
         int expected;

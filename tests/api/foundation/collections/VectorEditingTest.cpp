@@ -1,4 +1,4 @@
-#include "foundation/collections/ArrayExtensions.h"
+#include "foundation/collections/VectorEditing.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-TEST(ArrayExtensionsTest, RemoveTakesOnlyTheFirstEqualElement) {
+TEST(VectorEditingTest, RemoveTakesOnlyTheFirstEqualElement) {
     std::vector<int> values{1, 2, 1, 3};
     EXPECT_EQ(removeElement(values, 1), 1);
     EXPECT_EQ(values, (std::vector<int>{2, 1, 3}));
@@ -20,7 +20,7 @@ TEST(ArrayExtensionsTest, RemoveTakesOnlyTheFirstEqualElement) {
     EXPECT_EQ(values.size(), 3u);
 }
 
-TEST(ArrayExtensionsTest, RemoveFirstIdenticalToUsesIdentity) {
+TEST(VectorEditingTest, RemoveFirstIdenticalToUsesIdentity) {
     auto a = std::make_shared<std::string>("same");
     auto b = std::make_shared<std::string>("same");
     std::vector<std::shared_ptr<std::string>> objects{a, b};
@@ -32,7 +32,7 @@ TEST(ArrayExtensionsTest, RemoveFirstIdenticalToUsesIdentity) {
     EXPECT_EQ(removeFirstIdenticalTo(objects, b.get()), std::nullopt);
 }
 
-TEST(ArrayExtensionsTest, ElementAccessors) {
+TEST(VectorEditingTest, ElementAccessors) {
     Strings abc{"a", "b", "c"};
     EXPECT_EQ(elementAt(abc, 3), std::nullopt);
     EXPECT_EQ(elementAt(abc, -1), std::nullopt);
@@ -48,7 +48,7 @@ TEST(ArrayExtensionsTest, ElementAccessors) {
     EXPECT_EQ(appended, Strings{"x"});
 }
 
-TEST(ArrayExtensionsTest, MoveElement) {
+TEST(VectorEditingTest, MoveElement) {
     struct Case {
         std::string element;
         std::size_t destination;
@@ -66,7 +66,7 @@ TEST(ArrayExtensionsTest, MoveElement) {
     }
 }
 
-TEST(ArrayExtensionsTest, CloneMakesIndependentCopies) {
+TEST(VectorEditingTest, CloneMakesIndependentCopies) {
     std::vector<std::shared_ptr<Strings>> empty;
     EXPECT_TRUE(clone(empty).empty());
     std::vector<std::shared_ptr<Strings>> lists{std::make_shared<Strings>(Strings{"x"})};
@@ -74,16 +74,6 @@ TEST(ArrayExtensionsTest, CloneMakesIndependentCopies) {
     ASSERT_EQ(copies.size(), 1u);
     copies[0]->push_back("y");
     EXPECT_EQ(*lists[0], Strings{"x"});
-}
-
-TEST(ArrayExtensionsTest, OptionSetElementsAndBoolTexts) {
-    EXPECT_EQ(optionSetElements(5), (std::vector<std::uint64_t>{1, 4}));
-    EXPECT_TRUE(optionSetElements(0).empty());
-    EXPECT_EQ(optionSetElements(1ULL << 63), (std::vector<std::uint64_t>{1ULL << 63}));
-    EXPECT_EQ(numericText(true), "1");
-    EXPECT_EQ(numericText(false), "0");
-    EXPECT_EQ(boolText(true), "true");
-    EXPECT_EQ(boolText(false), "false");
 }
 
 } // namespace

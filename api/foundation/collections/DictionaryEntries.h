@@ -8,6 +8,9 @@
 
 namespace quantelo {
 
+// Merging dictionaries, counting the entries of listed values, and a
+// dictionary as JSON text.
+
 // Writes every entry of `source` into `target`; a key present in both takes
 // the source's value. Works for std::map and std::unordered_map.
 template <typename Map>

@@ -1,4 +1,4 @@
-#include "foundation/collections/DictionaryHelpers.h"
+#include "foundation/collections/DictionaryEntries.h"
 
 #include <nlohmann/json.hpp>
 

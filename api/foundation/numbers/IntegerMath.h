@@ -7,32 +7,23 @@
 
 namespace quantelo {
 
-// The tolerance of the approximate comparisons.
-inline constexpr double kEpsilon = 1e-9;
-double epsilon();
-
-// |b - a| < 1e-9.
-bool approximatelyEqual(double a, double b);
-// Approximately equal, or b < a.
-bool approximatelyGreaterOrEqual(double a, double b);
-// Approximately equal, or a < b.
-bool approximatelyLessOrEqual(double a, double b);
-
-// False for infinities and NaN.
-bool isFiniteNumber(double value);
-bool areFiniteNumbers(double a, double b);
+// Integer texts, sums, bits of masks, divisors and sequence-number order.
 
 // The integer in decimal digits ("%d"): no grouping, a leading minus sign.
 std::string integerText(const std::locale& locale, std::int64_t value);
+
 std::string integerText(std::int64_t value);
 
 std::int64_t sumOfIntegers(const std::vector<std::int64_t>& values);
 
+// The single-bit members of an option-set value, bit 0 first.
+std::vector<std::uint64_t> optionSetElements(std::uint64_t rawValue);
 // 1 << i for every bit i of the mask, in ascending order.
 std::vector<std::int64_t> singleBitsOfMask(std::uint64_t mask);
 
 // Euclid with truncating division; gcd(a, 0) is a.
 std::int64_t greatestCommonDivisor(std::int64_t a, std::int64_t b);
+
 // |a * b| / gcd(a, b); 0 when either is 0.
 std::int64_t leastCommonMultiple(std::int64_t a, std::int64_t b);
 

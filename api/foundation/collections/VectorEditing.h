@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <type_traits>
 #include <vector>
 
 namespace quantelo {
 
-// Small pure helpers on std::vector, option sets and booleans.
+// Small pure edits and lookups on std::vector.
 
 // Removes the first element equal to the given one and returns it; nothing when
 // none is equal.
@@ -129,13 +128,5 @@ std::vector<std::shared_ptr<T>> clone(const std::vector<std::shared_ptr<T>>& arr
     }
     return copies;
 }
-
-// The single-bit members of an option-set value, bit 0 first.
-std::vector<std::uint64_t> optionSetElements(std::uint64_t rawValue);
-
-// "1" or "0".
-inline std::string numericText(bool value) { return value ? "1" : "0"; }
-// "true" or "false".
-inline std::string boolText(bool value) { return value ? "true" : "false"; }
 
 } // namespace quantelo
