@@ -1,18 +1,14 @@
 #include "foundation/text/Characters.h"
 
-#include "foundation/locale/LanguageSwitch.h"
-#include "foundation/text/HtmlText.h"
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
-#include <unicode/regex.h>
-#include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace quantelo {
 

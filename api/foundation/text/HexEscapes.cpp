@@ -1,18 +1,10 @@
 #include "foundation/text/HexEscapes.h"
 
-#include "foundation/locale/LanguageSwitch.h"
-#include "foundation/text/HtmlText.h"
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <unicode/brkiter.h>
-#include <unicode/normalizer2.h>
-#include <unicode/regex.h>
 #include <unicode/translit.h>
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utext.h>
 #include <unicode/utf8.h>
+
+#include <memory>
 
 namespace quantelo {
 
