@@ -3,6 +3,7 @@
 #include "cache/AlgorithmBox.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
+#include "codec/wire/ProtocolVersionSource.h"
 #include "session/PlugSettings.h"
 
 namespace quantelo {
@@ -14,6 +15,36 @@ Session::Session()
 }
 
 Session::~Session() { removeLowerLayerBindings(); }
+
+ServerProtocol Session::serverProtocol() const {
+    std::lock_guard<std::mutex> guard(connectionStateMutex_);
+    return serverProtocol_;
+}
+
+void Session::setServerProtocol(ServerProtocol protocol) {
+    std::lock_guard<std::mutex> guard(connectionStateMutex_);
+    serverProtocol_ = protocol;
+}
+
+std::optional<std::string> Session::verificationType() const {
+    std::lock_guard<std::mutex> guard(connectionStateMutex_);
+    return verificationType_;
+}
+
+void Session::setVerificationType(std::optional<std::string> type) {
+    std::lock_guard<std::mutex> guard(connectionStateMutex_);
+    verificationType_ = std::move(type);
+}
+
+std::optional<std::string> Session::verificationDescription() const {
+    std::lock_guard<std::mutex> guard(connectionStateMutex_);
+    return verificationDescription_;
+}
+
+void Session::setVerificationDescription(std::optional<std::string> description) {
+    std::lock_guard<std::mutex> guard(connectionStateMutex_);
+    verificationDescription_ = std::move(description);
+}
 
 AlgorithmBox& Session::algorithmBox() const { return *algorithmBox_; }
 
