@@ -200,6 +200,9 @@ int main(int argc, char** argv) {
 
     // Interrupts are taken by sigwait below; blocked before any thread starts,
     // so the simulator's thread never sees them.
+    // A shell starts background programs with SIGINT ignored; taken here all the same.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -243,6 +246,8 @@ int main(int argc, char** argv) {
         for (const std::string& address : simulator->entryAddresses())
             list += (list.empty() ? "" : ",") + address;
         std::cout << "entry addresses " << list << std::endl;
+        if (!simulator->isSecure())
+            std::cout << "note: without --tls a client sends no token logon (nor a password in clear)" << std::endl;
     }
 
     int signal = 0;
