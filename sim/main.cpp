@@ -247,7 +247,8 @@ int main(int argc, char** argv) {
             list += (list.empty() ? "" : ",") + address;
         std::cout << "entry addresses " << list << std::endl;
         if (!simulator->isSecure())
-            std::cout << "note: without --tls a client sends no token logon (nor a password in clear)" << std::endl;
+            std::cout << "note: without --tls a client sends no token logon (nor a password in clear)"
+                      << std::endl;
     }
 
     int signal = 0;
