@@ -1,5 +1,6 @@
 #include "SimClient.h"
 
+#include "decoders/session/LogonMessageDecoder.h"
 #include "sim/PlatformConstants.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,21 @@ TEST_F(EntryPointTest, HelloThenLogonThenNodes) {
         EXPECT_EQ(addressesOf(*nodes[i], 0), "");
     }
     EXPECT_EQ(groupsOf(*nodes[2], GroupType::supportedAggregations).size(), 1u);
+
+    // As the client's decoder reads it.
+    const auto decoded = LogonMessageDecoder::decode(*reply);
+    EXPECT_TRUE(decoded->isAuthenticated());
+    EXPECT_EQ(decoded->userId, 7);
+    EXPECT_EQ(decoded->serverTimeZone, "America/New_York");
+    EXPECT_EQ(decoded->accessTokenLifeTime, 60);
+    ASSERT_EQ(decoded->nodes.size(), 3u);
+    for (size_t i = 0; i < decoded->nodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(decoded->nodes[i].connectionMode, modes[i]);
+        EXPECT_EQ(decoded->nodes[i].adressKXIXS, trade);
+        EXPECT_EQ(decoded->nodes[i].adressKXIX, "");
+    }
+    EXPECT_EQ(decoded->nodes[2].supportedAggregations.size(), 1u);
 }
 
 // What the entry point answers each kind of user.

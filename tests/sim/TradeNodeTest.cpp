@@ -1,6 +1,8 @@
 #include "SimClient.h"
 
 #include "accounts/EAccountOperationType.h"
+#include "decoders/session/LogonMessageDecoder.h"
+#include "decoders/trading/MarketOperationDecoders.h"
 #include "foundation/numbers/Decimal.h"
 #include "sim/PlatformConstants.h"
 
@@ -132,10 +134,22 @@ TEST_F(TradeNodeTest, TokenLogonAndTheWholeTransfer) {
     ASSERT_NE(route, nullptr);
     const auto routeNodes = groupsOf(*route, GroupType::clusterNode);
     ASSERT_EQ(routeNodes.size(), 1u);
-    bool namesNode = false;
-    for (const auto& info : groupsOf(*routeNodes[0], GroupType::tradeServerInfo))
-        namesNode = namesNode || getString(*info, FieldID::value) == nodeAddress_;
-    EXPECT_TRUE(namesNode);
+    EXPECT_EQ(ClusterNodeGroupDecoder::decode(*routeNodes[0]).adressKXIXS, nodeAddress_);
+
+    // Working orders and open positions, as the client's decoders read them.
+    const Message* order = findMessage(transfer, MessageID::openOrder, FieldID::orderId, 5001);
+    ASSERT_NE(order, nullptr);
+    const auto decodedOrder = OrderMessageDecoder::decode(*order);
+    EXPECT_EQ(decodedOrder->accountId, 1001);
+    EXPECT_EQ(decodedOrder->status, OrderStatus::new_);
+    EXPECT_EQ(decodedOrder->price, 1.0725);
+    ASSERT_TRUE(decodedOrder->symbolId.has_value());
+    EXPECT_EQ(decodedOrder->symbolId->tradableID(), 1001);
+    const Message* position = findMessage(transfer, MessageID::openPosition, FieldID::positionId, 7002);
+    ASSERT_NE(position, nullptr);
+    const auto decodedPosition = PositionMessageDecoder::decode(*position);
+    EXPECT_EQ(decodedPosition->openPrice, 6012.25);
+    EXPECT_EQ(decodedPosition->orderId, 4991);
 
     // Forex; a futures group with a continuous contract; options with two
     // expirations, strikes and variable ticks.
