@@ -106,6 +106,27 @@ struct ScenarioControls {
 };
 
 // One complete script of the platform, loaded from a JSON file in sim/scenarios/.
+//
+// The file is one object; every key is optional and unknown keys are errors:
+//   "name", "description"       texts
+//   "hello"                     {"passwordMode", "passwordKey", "maxFieldIndex", "protocolId"}
+//   "tokens"                    {"accessLifetime", "refreshLifetime" (seconds or null), "refuseRefresh"}
+//   "refusingEntryAddresses"    a count
+//   "logonReply", "nodeLogonReply"  {"fields", "groups"} of a logon message
+//   "users"                     [{"login", "password", "userId", "passwordExpired",
+//                                 "verification": {"needVerificationPassword", "twoFactorAuthType",
+//                                                  "code", "verificationType", "description", "tokenId"},
+//                                 "logout": {fields of a logout message}}]
+//   "transfer"                  [message, ...]
+//   "finishTransfer"            a boolean (default true)
+//   "replies"                   [{"request": type, "role", "reply": message | "replies": [message, ...]}]
+//   "rejects"                   [{"request": type, "role", "errorCode", "comment"}]
+//   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
+//                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
+// A message is {"type": name, "fields": {name: value}, "groups": [group, ...]}, a group the same
+// with a group type name, a match {"type": name, "fields": {...}}. Names are the codec's
+// MessageID, GroupType and FieldID case names; a value must suit its field's coder (integers in
+// range, numbers, booleans, texts, lists of them, bytes as Base64, instants as milliseconds).
 struct Scenario {
     std::string name;
     HelloSettings hello;
