@@ -1,6 +1,9 @@
 #include "SimClient.h"
 
 #include "accounts/EAccountOperationType.h"
+#include "decoders/accounts/AccountMessageDecoder.h"
+#include "decoders/instruments/InstrumentMessageDecoder.h"
+#include "decoders/rules/RuleDecoders.h"
 #include "decoders/session/LogonMessageDecoder.h"
 #include "decoders/trading/MarketOperationDecoders.h"
 #include "foundation/numbers/Decimal.h"
@@ -120,14 +123,20 @@ TEST_F(TradeNodeTest, TokenLogonAndTheWholeTransfer) {
 
     const Message* account = findMessage(transfer, MessageID::accountStatus, FieldID::accountId, 1001);
     ASSERT_NE(account, nullptr);
-    EXPECT_EQ(groupsOf(*account, GroupType::assetAccount).size(), 2u);
+    const auto decodedAccount = AccountMessageDecoder::decode(*account);
+    EXPECT_EQ(decodedAccount->accountId, 1001);
+    ASSERT_TRUE(decodedAccount->assetAccounts.has_value());
+    EXPECT_EQ(decodedAccount->assetAccounts->size(), 2u);
     int accountRules = 0;
     for (const auto& message : transfer) {
-        if (message->type() == rawType(MessageID::property) && getString(*message, FieldID::name) == "RULE" &&
-            getInt64(*message, FieldID::id) == 1001)
+        if (message->type() != rawType(MessageID::property) || getString(*message, FieldID::name) != "RULE")
+            continue;
+        const auto rule = RuleMessageDecoder::decode(*message);
+        if (rule->ownerType == OwnerType::OWNER_ACCOUNT && rule->ownerId == 1001 &&
+            rule->name == "FUNCTION_TRADING")
             ++accountRules;
     }
-    EXPECT_GE(accountRules, 1);
+    EXPECT_EQ(accountRules, 1);
 
     // The route names its node at the trade listener's address.
     const Message* route = findMessage(transfer, MessageID::route, FieldID::routeId, 1);
@@ -153,21 +162,34 @@ TEST_F(TradeNodeTest, TokenLogonAndTheWholeTransfer) {
 
     // Forex; a futures group with a continuous contract; options with two
     // expirations, strikes and variable ticks.
-    EXPECT_EQ(
-        getInt8(*findMessage(transfer, MessageID::instrument, FieldID::instrumentId, 101), FieldID::type), 1);
-    const Message* future = findMessage(transfer, MessageID::instrument, FieldID::instrumentId, 201);
+    auto instrument = [&](int32_t id) {
+        const Message* message = findMessage(transfer, MessageID::instrument, FieldID::instrumentId, id);
+        return message ? InstrumentMessageDecoder::decode(*message) : nullptr;
+    };
+    const auto forex = instrument(101);
+    ASSERT_NE(forex, nullptr);
+    EXPECT_EQ(forex->type, KXInstrumentType::forex);
+    const auto future = instrument(201);
     ASSERT_NE(future, nullptr);
-    const auto expirations = groupsOf(*future, GroupType::expiration);
-    ASSERT_EQ(expirations.size(), 3u);
+    EXPECT_EQ(future->type, KXInstrumentType::futures);
+    ASSERT_TRUE(future->expirationGroups.has_value());
+    ASSERT_EQ(future->expirationGroups->size(), 3u);
     int continuous = 0;
-    for (const auto& expiration : expirations)
-        continuous += getBool(*expiration, FieldID::isContiniousContract).value_or(false) ? 1 : 0;
+    for (const auto& expiration : *future->expirationGroups)
+        continuous += expiration.isContinious ? 1 : 0;
     EXPECT_EQ(continuous, 1);
-    const Message* options = findMessage(transfer, MessageID::instrument, FieldID::instrumentId, 301);
+    const auto options = instrument(301);
     ASSERT_NE(options, nullptr);
-    EXPECT_EQ(groupsOf(*options, GroupType::expiration).size(), 2u);
-    EXPECT_EQ(groupsOf(*options, GroupType::optionContract).size(), 8u);
-    EXPECT_EQ(groupsOf(*options, GroupType::variableTickGroup).size(), 2u);
+    EXPECT_EQ(options->type, KXInstrumentType::options);
+    ASSERT_TRUE(options->expirationGroups && options->optionContracts && options->variableTickSizes);
+    EXPECT_EQ(options->expirationGroups->size(), 2u);
+    EXPECT_EQ(options->optionContracts->size(), 8u);
+    EXPECT_EQ(options->variableTickSizes->size(), 2u);
+    // Every strike belongs to one of the two expirations.
+    for (const auto& contract : *options->optionContracts) {
+        EXPECT_TRUE(contract->contractID == (*options->expirationGroups)[0].contractID ||
+                    contract->contractID == (*options->expirationGroups)[1].contractID);
+    }
 
     // Trade sessions with periods and holidays.
     const Message* session = findMessage(transfer, MessageID::tradeSession, FieldID::id, 2);
