@@ -4,19 +4,28 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "decoders/DecoderCatalogue.h"
+#include "decoders/accounts/AccountMessageDecoder.h"
+#include "decoders/accounts/AccountOperationDecoders.h"
+#include "decoders/accounts/AssetAccountDecoders.h"
+#include "decoders/accounts/ManagedAccountDecoders.h"
 #include "decoders/alerts/AlortMessageDecoder.h"
 #include "decoders/general/ReplyMessageDecoders.h"
 #include "decoders/information/ChatMessageDecoders.h"
 #include "decoders/information/NewsMessageDecoders.h"
 #include "decoders/information/ReportMessageDecoders.h"
 #include "decoders/information/SignalMessageDecoders.h"
+#include "decoders/instruments/InstrumentGroupDecoders.h"
+#include "decoders/instruments/InstrumentMessageDecoder.h"
 #include "decoders/plans/CommissionPlanDecoders.h"
 #include "decoders/plans/RiskPlanDecoders.h"
+#include "decoders/portfolio/PortfolioDecoders.h"
+#include "decoders/portfolio/PortfolioStatisticsDecoders.h"
 #include "decoders/products/ProductMessageDecoders.h"
 #include "decoders/quotes/PriceMessageDecoders.h"
 #include "decoders/quotes/QuoteMessageDecoders.h"
 #include "decoders/routes/RouteMessageDecoders.h"
 #include "decoders/routes/TradeSessionDecoders.h"
+#include "decoders/rules/RuleDecoders.h"
 #include "decoders/scanners/ScannerMessageDecoders.h"
 #include "decoders/session/LogonMessageDecoder.h"
 #include "decoders/session/SessionMessageDecoders.h"
@@ -71,6 +80,21 @@ constexpr DecoderCatalogueEntry kApiTable[] = {
     {MessageID::fileResponse, erased<&FileMessageDecoder::decode>},
     {MessageID::tradingUnlockResponse, erased<&TradingUnlockMessageResponseDecoder::decode>},
     {MessageID::oneTimePasswordMessage, erased<&OneTimePasswordMessageDecoder::decode>},
+    // Rules, instruments, accounts and portfolios. A property message reaches
+    // the rule decoder only when it carries a rule (RuleMessageDecoder::carriesRule).
+    {MessageID::property, erased<&RuleMessageDecoder::decode>},
+    {MessageID::investingStatisticsResponse, erased<&InvestingStatisticsResponseMessageDecoder::decode>},
+    {MessageID::tradeInstrumentMessage, erased<&TradeInstrumentMessageDecoder::decode>},
+    {MessageID::portfolioSystem, erased<&PortfolioSystemMessageDecoder::decode>},
+    {MessageID::portfolioInvestor, erased<&PortfolioInvestorMessageDecoder::decode>},
+    {MessageID::portfolioModel, erased<&PortfolioModelMessageDecoder::decode>},
+    {MessageID::cancelPortfolioModel, erased<&CancelPortfolioModelMessageDecoder::decode>},
+    {MessageID::portfolioModelSubscribe, erased<&PortfolioModelSubscribeMessageDecoder::decode>},
+    {MessageID::portfolioStatisticResponse, erased<&PortfolioStatisticsResponseMessageDecoder::decode>},
+    {MessageID::portfolioRealtimeStatistics, erased<&PortfolioRealtimeStatisticsDecoder::decode>},
+    {MessageID::customListMessage, erased<&CustomListMessageDecoder::decode>},
+    {MessageID::priceLimits, erased<&PriceLimitsMessageDecoder::decode>},
+    {MessageID::closeAccountResponse, erased<&CloseAccountResponseMessageDecoder::decode>},
 };
 
 constexpr DecoderCatalogueEntry kTradeTable[] = {
@@ -93,6 +117,17 @@ constexpr DecoderCatalogueEntry kTradeTable[] = {
     {MessageID::userGroup, erased<&UserGroupDecoder::decode>},
     {MessageID::trade, erased<&TradeMessageDecoder::decode>},
     {MessageID::YTM, erased<&YTMMessageDecoder::decode>},
+    // Instruments, accounts and margin checks.
+    {MessageID::instrument, erased<&InstrumentMessageDecoder::decode>},
+    {MessageID::marginCall, erased<&MarginCallMessageDecoder::decode>},
+    {MessageID::accountStatus, erased<&AccountMessageDecoder::decode>},
+    {MessageID::instrumentGroup, erased<&InstrumentGroupDecoder::decode>},
+    {MessageID::pammAccountStatus, erased<&PammAccountStatusMessageDecoder::decode>},
+    {MessageID::accountOperationMessage, erased<&AccountOperationMessageDecoder::decode>},
+    {MessageID::checkMarginResp, erased<&CheckMarginResponseDecoder::decode>},
+    {MessageID::assetType, erased<&AssetTypeMessageDecoder::decode>},
+    {MessageID::mamGroup, erased<&MamGroupMessageDecoder::decode>},
+    {MessageID::riskWarnMessage, erased<&RiskWarnMessageDecoder::decode>},
 };
 
 constexpr DecoderCatalogueEntry kQuoteTable[] = {

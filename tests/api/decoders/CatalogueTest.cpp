@@ -1,17 +1,22 @@
 #include "codec/wire/MessageID.h"
 #include "decoders/DecoderCatalogue.h"
+#include "messages/AccountMessages.h"
 #include "messages/AlortMessage.h"
 #include "messages/ChatMessages.h"
+#include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
+#include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/NewsMessages.h"
 #include "messages/PlanMessages.h"
+#include "messages/PortfolioMessages.h"
 #include "messages/PriceMessages.h"
 #include "messages/ProductMessages.h"
 #include "messages/QuoteMessages.h"
 #include "messages/ReplyMessages.h"
 #include "messages/ReportMessages.h"
 #include "messages/RouteMessages.h"
+#include "messages/RuleMessages.h"
 #include "messages/ScannerMessages.h"
 #include "messages/SessionMessages.h"
 #include "messages/SignalMessages.h"
@@ -42,11 +47,36 @@ const std::vector<Row>& rows() {
         {HandlerSet::api, MessageID::fileResponse, typeid(FileMessage)},
         {HandlerSet::api, MessageID::tradingUnlockResponse, typeid(TradingUnlockMessageResponse)},
         {HandlerSet::api, MessageID::oneTimePasswordMessage, typeid(OneTimePasswordMessage)},
+        // Rules, instruments, accounts and portfolios.
+        {HandlerSet::api, MessageID::property, typeid(RuleMessage)},
+        {HandlerSet::api, MessageID::investingStatisticsResponse, typeid(InvestingStatisticsResponseMessage)},
+        {HandlerSet::api, MessageID::tradeInstrumentMessage, typeid(TradeInstrumentMessage)},
+        {HandlerSet::api, MessageID::portfolioSystem, typeid(PortfolioSystemMessage)},
+        {HandlerSet::api, MessageID::portfolioInvestor, typeid(PortfolioInsvestorMessage)},
+        {HandlerSet::api, MessageID::portfolioModel, typeid(PortfolioModelMessage)},
+        {HandlerSet::api, MessageID::cancelPortfolioModel, typeid(CancelPortfolioModelMessage)},
+        {HandlerSet::api, MessageID::portfolioModelSubscribe, typeid(PortfolioModelSubscribeMessage)},
+        {HandlerSet::api, MessageID::portfolioStatisticResponse, typeid(PortfolioStatisticsResponseMessage)},
+        {HandlerSet::api, MessageID::portfolioRealtimeStatistics, typeid(PortfolioRealtimeStatisticsMessage)},
+        {HandlerSet::api, MessageID::customListMessage, typeid(CustomListMessage)},
+        {HandlerSet::api, MessageID::priceLimits, typeid(PriceLimitsMessage)},
+        {HandlerSet::api, MessageID::closeAccountResponse, typeid(CloseAccountResponseMessage)},
         {HandlerSet::trade, MessageID::openPosition, typeid(PositionMessage)},
         {HandlerSet::trade, MessageID::openOrder, typeid(OrderMessage)},
         {HandlerSet::trade, MessageID::userGroup, typeid(UserGroupMessage)},
         {HandlerSet::trade, MessageID::trade, typeid(TradeMessage)},
         {HandlerSet::trade, MessageID::YTM, typeid(YTMMessage)},
+        // Instruments, accounts and margin checks.
+        {HandlerSet::trade, MessageID::instrument, typeid(InstrumentMessage)},
+        {HandlerSet::trade, MessageID::marginCall, typeid(MarginCallMessage)},
+        {HandlerSet::trade, MessageID::accountStatus, typeid(AccountMessage)},
+        {HandlerSet::trade, MessageID::instrumentGroup, typeid(InstrumentGroupMessage)},
+        {HandlerSet::trade, MessageID::pammAccountStatus, typeid(PammAccountStatusMessage)},
+        {HandlerSet::trade, MessageID::accountOperationMessage, typeid(AccountOperationMessage)},
+        {HandlerSet::trade, MessageID::checkMarginResp, typeid(CheckMarginResponse)},
+        {HandlerSet::trade, MessageID::assetType, typeid(AssetTypeMessage)},
+        {HandlerSet::trade, MessageID::mamGroup, typeid(MamGroupMessage)},
+        {HandlerSet::trade, MessageID::riskWarnMessage, typeid(RiskWarnMessage)},
         {HandlerSet::quote, MessageID::level1Quote, typeid(QuoteMessage)},
         {HandlerSet::quote, MessageID::level2Quote, typeid(Level2QuoteMessage)},
         {HandlerSet::quote, MessageID::level3Quote, typeid(Level3QuoteMessage)},
@@ -169,6 +199,12 @@ TEST(DecoderCatalogue, ConnectionsConsultTheBaseTableThenTheirOwn) {
              Case{ConnectionKind::trade, MessageID::verification, std::nullopt},
              Case{ConnectionKind::quote, MessageID::ping, std::nullopt},
              Case{ConnectionKind::trade, MessageID::IPOsResponse, std::nullopt},
+             // Reply handlers decode these; no connection table lists them.
+             Case{ConnectionKind::trade, MessageID::instrumentListResponse, std::nullopt},
+             Case{ConnectionKind::trade, MessageID::instrumentStrikesResponse, std::nullopt},
+             Case{ConnectionKind::quote, MessageID::accountStatus, std::nullopt},
+             Case{ConnectionKind::entryPoint, MessageID::checkMarginResp, std::nullopt},
+             Case{ConnectionKind::quote, MessageID::closeAccountResponse, HandlerSet::api},
          }) {
         const auto match = findConnectionDecoder(c.kind, c.type);
         EXPECT_EQ(match.has_value(), c.handler.has_value()) << toString(c.type);
