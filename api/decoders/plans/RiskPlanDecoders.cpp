@@ -4,6 +4,7 @@
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "decoders/framework/DecoderSupport.h"
+#include "decoders/framework/OptionalGroupLists.h"
 
 namespace quantelo {
 
@@ -92,14 +93,13 @@ std::shared_ptr<SpreadPlanMessage> SpreadPlanMessageDecoder::decode(const Messag
     plan->name = readOr<std::string>(message, FieldID::name, {});
     plan->info = readOr<std::string>(message, FieldID::description, {});
     plan->counterAccountId = readOr<std::int32_t>(message, FieldID::counterAccountId, 0);
-    if (message.groupsForType(GroupType::spreadLevel)) {
-        plan->spreadLevels = decodeGroups(message, GroupType::spreadLevel, [](const FieldOwner& element) {
+    plan->spreadLevels =
+        decodeGroupsIfPresent(message, GroupType::spreadLevel, [](const FieldOwner& element) {
             SpreadLevelGroup level = SpreadLevelGroupDecoder::decode(element);
             if (level.instrumentId == -1)
                 level.instrumentId.reset();
             return level;
         });
-    }
     return plan;
 }
 

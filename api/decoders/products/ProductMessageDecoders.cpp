@@ -4,6 +4,7 @@
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "decoders/framework/DecoderSupport.h"
+#include "decoders/framework/OptionalGroupLists.h"
 
 namespace quantelo {
 
@@ -61,12 +62,10 @@ std::shared_ptr<ProductMessage> ProductMessageDecoder::decode(const Message& mes
     product->productCategory = read<std::string>(message, FieldID::productCategory);
     product->showInSettings = read<bool>(message, FieldID::showInSettigns);
     product->frontColor = read<std::string>(message, FieldID::frontColor);
-    if (message.groupsForType(GroupType::productDefinitionGroup))
-        product->productDefinitionGroups =
-            decodeGroups(message, GroupType::productDefinitionGroup, ProductDefinitionGroupDecoder::decode);
-    if (message.groupsForType(GroupType::fdPoductDefinitionGroup))
-        product->fdProductDefinitionGroups =
-            decodeGroups(message, GroupType::fdPoductDefinitionGroup, decodeFdDefinition);
+    product->productDefinitionGroups = decodeGroupsIfPresent(message, GroupType::productDefinitionGroup,
+                                                             ProductDefinitionGroupDecoder::decode);
+    product->fdProductDefinitionGroups =
+        decodeGroupsIfPresent(message, GroupType::fdPoductDefinitionGroup, decodeFdDefinition);
     return product;
 }
 

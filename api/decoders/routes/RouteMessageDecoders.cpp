@@ -4,6 +4,7 @@
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "decoders/framework/DecoderSupport.h"
+#include "decoders/framework/OptionalGroupLists.h"
 #include "decoders/session/LogonMessageDecoder.h"
 
 #include <algorithm>
@@ -98,8 +99,7 @@ std::shared_ptr<RouteMessage> RouteMessageDecoder::decode(const Message& message
     route->minimalLot = read<double>(message, FieldID::minimalLot);
     if (const auto* tifs = message.getIf<std::string>(FieldID::tifsForOrderTypes))
         route->validitiesForOrderTypes = validitiesTable(*tifs);
-    if (message.groupsForType(GroupType::clusterNode))
-        route->nodes = decodeGroups(message, GroupType::clusterNode, ClusterNodeGroupDecoder::decode);
+    route->nodes = decodeGroupsIfPresent(message, GroupType::clusterNode, ClusterNodeGroupDecoder::decode);
     return route;
 }
 

@@ -4,6 +4,7 @@
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "decoders/framework/DecoderSupport.h"
+#include "decoders/framework/OptionalGroupLists.h"
 #include "foundation/dates/DateIcu.h"
 
 namespace quantelo {
@@ -61,8 +62,7 @@ std::shared_ptr<TradeSessionMessage> TradeSessionMessageDecoder::decode(const Me
     session->dayStartOffset = read<std::int32_t>(message, FieldID::timeOffset);
     if (const auto* zone = message.getIf<std::string>(FieldID::timeZoneId))
         session->currentTimeZone = knownZone(*zone);
-    if (message.groupsForType(GroupType::holiday))
-        session->holidays = decodeGroups(message, GroupType::holiday, HolidaysGroupDecoder::decode);
+    session->holidays = decodeGroupsIfPresent(message, GroupType::holiday, HolidaysGroupDecoder::decode);
     session->tradeSessionPeriods = periodList(message);
     return session;
 }
