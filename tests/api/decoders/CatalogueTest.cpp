@@ -1,15 +1,25 @@
 #include "codec/wire/MessageID.h"
 #include "decoders/DecoderCatalogue.h"
 #include "messages/AccountMessages.h"
+#include "messages/AlortMessage.h"
+#include "messages/ChatMessages.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
+#include "messages/NewsMessages.h"
+#include "messages/PlanMessages.h"
 #include "messages/PortfolioMessages.h"
+#include "messages/PriceMessages.h"
+#include "messages/ProductMessages.h"
 #include "messages/QuoteMessages.h"
 #include "messages/ReplyMessages.h"
+#include "messages/ReportMessages.h"
+#include "messages/RouteMessages.h"
 #include "messages/RuleMessages.h"
+#include "messages/ScannerMessages.h"
 #include "messages/SessionMessages.h"
+#include "messages/SignalMessages.h"
 #include "support/MessageFactory.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +86,54 @@ const std::vector<Row>& rows() {
         {HandlerSet::token, MessageID::refreshToken, typeid(RefreshTokenMessage)},
         {HandlerSet::passwordRecovery, MessageID::businessReject, typeid(RejectMessage)},
         {HandlerSet::historyLoader, MessageID::businessReject, typeid(RejectMessage)},
+        // Chat and news, routes and trade sessions, reports, products,
+        // scanners, alerts, snapshots, outside links, dividends and plans.
+        {HandlerSet::api, MessageID::chat, typeid(ChatMessage)},
+        {HandlerSet::api, MessageID::news, typeid(NewsMessage)},
+        {HandlerSet::api, MessageID::sourceList, typeid(SourceListMessage)},
+        {HandlerSet::api, MessageID::report, typeid(ReportMessage)},
+        {HandlerSet::api, MessageID::route, typeid(RouteMessage)},
+        {HandlerSet::api, MessageID::tradeSessionStatus, typeid(TradeSessionStatusMessage)},
+        {HandlerSet::api, MessageID::tradeSessionSwitch, typeid(TradeSessionSwitchMessage)},
+        {HandlerSet::api, MessageID::productMessage, typeid(ProductMessage)},
+        {HandlerSet::api, MessageID::productDocumentResponse, typeid(ProductDocumentResponseMessage)},
+        {HandlerSet::api, MessageID::productSubscriptionManagementResponse,
+         typeid(ProductSubscriptionManagementResponseMessage)},
+        {HandlerSet::api, MessageID::algorithmsAvailable, typeid(AlgorithmAvailableMessage)},
+        {HandlerSet::api, MessageID::algorithmGainersLosersKxix, typeid(AlgorithmGainersLosersMessage)},
+        {HandlerSet::api, MessageID::algorithmHighLowKxix, typeid(AlgorithmHighLowMessage)},
+        {HandlerSet::api, MessageID::reportGroupResponse, typeid(ReportTableMessage)},
+        {HandlerSet::api, MessageID::alort, typeid(AlortMessage)},
+        {HandlerSet::api, MessageID::snapshotResponse, typeid(SnapshotMessage)},
+        {HandlerSet::api, MessageID::externalLinkMessage, typeid(ExternalLinkMessage)},
+        {HandlerSet::api, MessageID::externalLinkRemoveMessage, typeid(ExternalLinkRemoveMessage)},
+        {HandlerSet::api, MessageID::dividendResponse, typeid(DividendsResponseMessage)},
+        {HandlerSet::api, MessageID::algorithmMarketConsensus, typeid(AlgorithmMarketConsensusMessage)},
+        {HandlerSet::api, MessageID::algorithmTopVolumeKxix, typeid(AlgorithmTopVolumeMessage)},
+        {HandlerSet::api, MessageID::algorithmHistoricalGainersLosersKxix,
+         typeid(AlgorithmHistoricalGainersLosersMessage)},
+        {HandlerSet::api, MessageID::algorithmMostTraded, typeid(AlgorithmMostTradedMessage)},
+        {HandlerSet::api, MessageID::brokerMessageHistoryResponse,
+         typeid(BrokerMessageHistoryResponseMessage)},
+        {HandlerSet::api, MessageID::brokerMessageCounter, typeid(BrokerMessageCounterMessage)},
+        {HandlerSet::api, MessageID::algorithmHeatmap, typeid(AlgorithmHeatmapMessage)},
+        {HandlerSet::api, MessageID::fundingRateMarkupPlan, typeid(FundingRateMarkupPlanMessage)},
+        {HandlerSet::trade, MessageID::tradeSession, typeid(TradeSessionMessage)},
+        {HandlerSet::trade, MessageID::tradingSignal, typeid(TradingSignalMessage)},
+        {HandlerSet::trade, MessageID::subscriptionStrategy, typeid(SubscriptionStrategyMessage)},
+        {HandlerSet::trade, MessageID::tradingStrategy, typeid(TradingStrategyMessage)},
+        {HandlerSet::trade, MessageID::tradingSystemRemoveMessage, typeid(TradingSystemRemoveMessage)},
+        {HandlerSet::trade, MessageID::seenTradingSignalMessage, typeid(SeenTradingSignalMessage)},
+        {HandlerSet::trade, MessageID::commisionPlan, typeid(CommissionPlanMessage)},
+        {HandlerSet::trade, MessageID::spreadPlan, typeid(SpreadPlanMessage)},
+        {HandlerSet::trade, MessageID::crossRatesPlanMessage, typeid(CrossRatePlanMessage)},
+        {HandlerSet::trade, MessageID::riskPlan, typeid(RiskPlanMessage)},
+        {HandlerSet::trade, MessageID::interestsOnBalancePlan, typeid(InterestsOnBalancePlanMessage)},
+        {HandlerSet::trade, MessageID::custodialPlan, typeid(CustodialPlanMessage)},
+        {HandlerSet::quote, MessageID::subscribeResponse, typeid(SubscribeResponseMessage)},
+        {HandlerSet::quote, MessageID::crossRatesMessage, typeid(CrossRatesMessage)},
+        {HandlerSet::quote, MessageID::instrumentPrices, typeid(InstrumentPricesMessage)},
+        {HandlerSet::quote, MessageID::instrumentDayPrices, typeid(InstrumentDayPricesMessage)},
     };
     return table;
 }
