@@ -10,6 +10,7 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "messages/LogonMessage.h"
 #include "platform/NotificationCenter.h"
+#include "session/ApiDispatchTable.h"
 #include "session/EntryPointApi.h"
 #include "session/PlugSettings.h"
 #include "session/QuoteApi.h"
@@ -414,6 +415,39 @@ TEST_F(ApiTest, MessagesOfAnotherConnectionsSetAreIgnored) {
     trade->disconnect();
 }
 
+TEST_F(ApiTest, EveryDispatchRowReachesARequirementOnlyOnItsConnections) {
+    // A message of each row's type, with no fields: the catalogue's decoder
+    // must give the class the requirement takes, or the message is lost.
+    struct Kind {
+        ApiMessageSet set;
+        std::function<std::shared_ptr<Api>(std::weak_ptr<ApiDelegate>)> make;
+    };
+    const Kind kinds[] = {
+        {ApiMessageSet::base, [](auto d) { return Api::create(d); }},
+        {ApiMessageSet::trade, [](auto d) { return TradeApi::create(d); }},
+        {ApiMessageSet::trade, [](auto d) { return EntryPointApi::create(d); }},
+        {ApiMessageSet::quote, [](auto d) { return QuoteApi::create(d); }},
+    };
+    for (const Kind& kind : kinds) {
+        auto delegate = std::make_shared<RecordingApiDelegate>();
+        auto api = kind.make(delegate);
+        for (ApiMessageSet set : {ApiMessageSet::base, ApiMessageSet::trade, ApiMessageSet::quote}) {
+            for (const ApiDispatchRow& row : apiDispatchRows(set)) {
+                const std::size_t before = delegate->calls().size();
+                api->connectionDidReceiveMessage(api->connection(), MessageFactory(row.type).build());
+                const auto calls = delegate->calls();
+                const bool accepted = set == ApiMessageSet::base || set == kind.set;
+                // IPOsResponse and a position close without its id raise nothing.
+                const bool silent =
+                    row.type == MessageID::IPOsResponse || row.type == MessageID::closePosition;
+                const std::size_t expected = 1 + (accepted && !silent ? 1 : 0);
+                ASSERT_EQ(calls.size() - before, expected) << api->className() << " " << rawValue(row.type);
+                EXPECT_EQ(calls[before].requirement, "didReceivedMessageApi");
+            }
+        }
+    }
+}
+
 TEST_F(ApiTest, PropertiesEndTheTransferCarryRulesAndAllowReports) {
     ScriptedProtocolServer server;
     auto api = connect(server);
@@ -460,6 +494,7 @@ TEST_F(ApiTest, LogoutMessagesReachTheDelegateWithTheirReason) {
 }
 
 TEST_F(ApiTest, SecretsOfTheLogonReachTheMessageLogMasked) {
+    const std::size_t earlier = SessionShared().cachedLogs().size();
     SessionShared().setLoggingEnabled(true);
     Platform platform;
     platform.logonAnswer = loggedOn;
@@ -470,7 +505,9 @@ TEST_F(ApiTest, SecretsOfTheLogonReachTheMessageLogMasked) {
     SessionShared().setLoggingEnabled(false);
 
     std::size_t logons = 0;
-    for (const auto& record : SessionShared().cachedLogs()) {
+    const auto records = SessionShared().cachedLogs();
+    for (std::size_t i = earlier; i < records.size(); ++i) {
+        const auto& record = records[i];
         logons += record->messageID() == MessageID::logon ? 1 : 0;
         for (const std::string& text : {record->description(), record->fullDescription()}) {
             for (const char* secret : {"pw-secret", "493817", "ext-token-secret", "hello-key"})
