@@ -8,7 +8,10 @@ namespace quantelo {
 
 namespace {
 
+// A signed decimal with an optional leading "+" or "-", nothing else.
 std::optional<std::int32_t> readInt32(std::string_view piece) {
+    if (piece.size() > 1 && piece.front() == '+' && piece[1] != '-')
+        piece.remove_prefix(1);
     std::int32_t value = 0;
     const char* end = piece.data() + piece.size();
     auto [ptr, ec] = std::from_chars(piece.data(), end, value);

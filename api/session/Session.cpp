@@ -17,13 +17,15 @@ Session::Session()
 Session::~Session() { removeLowerLayerBindings(); }
 
 ServerProtocol Session::serverProtocol() const {
-    std::lock_guard<std::mutex> guard(connectionStateMutex_);
-    return serverProtocol_;
+    const std::uint64_t packed = serverProtocol_.load(std::memory_order_acquire);
+    return ServerProtocol(static_cast<std::int32_t>(static_cast<std::uint32_t>(packed >> 32)),
+                          static_cast<std::int32_t>(static_cast<std::uint32_t>(packed)));
 }
 
 void Session::setServerProtocol(ServerProtocol protocol) {
-    std::lock_guard<std::mutex> guard(connectionStateMutex_);
-    serverProtocol_ = protocol;
+    serverProtocol_.store((std::uint64_t{static_cast<std::uint32_t>(protocol.major())} << 32) |
+                              static_cast<std::uint32_t>(protocol.minor()),
+                          std::memory_order_release);
 }
 
 std::optional<std::string> Session::verificationType() const {

@@ -107,8 +107,10 @@ private:
     void removeLowerLayerBindings();
 
     std::atomic<SessionStatus> sessionStatus_{SessionStatus::empty};
+    // Major in the high half, minor in the low half: the codec reads it for
+    // every group whose layout depends on it.
+    std::atomic<std::uint64_t> serverProtocol_{(std::uint64_t{1} << 32) | 14u};
     mutable std::mutex connectionStateMutex_;
-    ServerProtocol serverProtocol_{1, 14};
     std::optional<std::string> verificationType_;
     std::optional<std::string> verificationDescription_;
     std::atomic<std::int64_t> maxFieldIndex_{0};
