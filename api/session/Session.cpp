@@ -3,6 +3,7 @@
 #include "cache/AlgorithmBox.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
+#include "foundation/concurrency/Mutex.h"
 #include "session/PlugSettings.h"
 
 namespace quantelo {
@@ -20,7 +21,7 @@ DataCache& Session::dataCache() const { return *dataCache_; }
 QuoteBox& Session::quoteBox() const { return *quoteBox_; }
 
 std::shared_ptr<const ICommonSettings> Session::settings() const {
-    std::lock_guard<std::mutex> guard(settingsMutex_);
+    MutexLock guard(settingsMutex_);
     return settings_;
 }
 
@@ -28,17 +29,17 @@ void Session::setSettings(std::shared_ptr<const ICommonSettings> settings) {
     if (!settings) {
         settings = std::make_shared<PlugSettings>();
     }
-    std::lock_guard<std::mutex> guard(settingsMutex_);
+    MutexLock guard(settingsMutex_);
     settings_ = std::move(settings);
 }
 
 SettingsRules Session::settingsRules() const {
-    std::lock_guard<std::mutex> guard(settingsMutex_);
+    MutexLock guard(settingsMutex_);
     return settingsRules_;
 }
 
 void Session::setSettingsRules(SettingsRules rules) {
-    std::lock_guard<std::mutex> guard(settingsMutex_);
+    MutexLock guard(settingsMutex_);
     settingsRules_ = rules;
 }
 
