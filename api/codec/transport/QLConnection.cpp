@@ -1,5 +1,6 @@
 #include "codec/transport/QLConnection.h"
 
+#include "codec/transport/MessageLogSink.h"
 #include "codec/transport/NWConnectionClient.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/KXMessageWrapper.h"
@@ -7,7 +8,6 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
-#include "session/Session.h"
 
 #include <iostream>
 #include <sstream>
@@ -70,6 +70,7 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
         return;
     }
     const auto target = delegate();
+    const auto messageLog = MessageLogSink::installed();
     std::shared_ptr<KXMessageWrapper> record;
     std::optional<MessageCoderError> encodeFailure;
     bool noSocket = false;
@@ -88,7 +89,7 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
             port = port_;
             socket = socket_;
         }
-        if (SessionShared().loggingMode()) {
+        if (messageLog->loggingMode()) {
             std::string session = target ? target->sessionId().value_or(std::string()) : std::string();
             record = std::make_shared<KXMessageWrapper>(
                 host, port, message, KXMessageWrapperDirection::output, std::move(session));
@@ -107,7 +108,7 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
         }
     }
     if (record) {
-        SessionShared().addMessageWrapper(std::move(record));
+        messageLog->addMessageWrapper(std::move(record));
     }
     if (encodeFailure) {
         if (target) {
@@ -196,9 +197,10 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
             return;
         }
         const auto target = delegate();
-        if (SessionShared().loggingMode()) {
+        const auto messageLog = MessageLogSink::installed();
+        if (messageLog->loggingMode()) {
             std::string session = target ? target->sessionId().value_or(std::string()) : std::string();
-            SessionShared().addMessageWrapper(std::make_shared<KXMessageWrapper>(
+            messageLog->addMessageWrapper(std::make_shared<KXMessageWrapper>(
                 host, port, message, KXMessageWrapperDirection::input, std::move(session)));
         }
         if (messageLoggingEnable()) {

@@ -1,7 +1,7 @@
 #include "foundation/crypto/CryptoSettings.h"
 
 #include "foundation/concurrency/Mutex.h"
-#include "foundation/text/TextHelpers.h"
+#include "foundation/text/HexEscapes.h"
 
 #include <cstdlib>
 #include <string_view>
