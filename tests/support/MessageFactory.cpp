@@ -58,6 +58,14 @@ MessageFactory& MessageFactory::texts(FieldID id, std::vector<std::string> value
     owner_->addField(Field(id, std::move(value)));
     return *this;
 }
+MessageFactory& MessageFactory::int32s(FieldID id, std::vector<std::int32_t> value) {
+    owner_->addField(Field(id, std::move(value)));
+    return *this;
+}
+MessageFactory& MessageFactory::int64s(FieldID id, std::vector<std::int64_t> value) {
+    owner_->addField(Field(id, std::move(value)));
+    return *this;
+}
 MessageFactory& MessageFactory::date(FieldID id, std::int64_t milliseconds) {
     owner_->addField(DateField(id, milliseconds));
     return *this;
@@ -71,6 +79,15 @@ MessageFactory& MessageFactory::group(GroupType type, const std::function<void(M
     const std::shared_ptr<Group> element = owner_->addGroup(rawValue(type));
     MessageFactory inner(root_, *element);
     fill(inner);
+    return *this;
+}
+
+MessageFactory& MessageFactory::emptyGroup(GroupType type) {
+    if (!owner_->holderForType(rawValue(type))) {
+        auto holders = owner_->groupByID();
+        holders.emplace_back(rawValue(type));
+        owner_->setGroupByID(std::move(holders));
+    }
     return *this;
 }
 

@@ -36,6 +36,8 @@ public:
     MessageFactory& text(FieldID id, std::string value);
     MessageFactory& data(FieldID id, Bytes value);
     MessageFactory& texts(FieldID id, std::vector<std::string> value);
+    MessageFactory& int32s(FieldID id, std::vector<std::int32_t> value);
+    MessageFactory& int64s(FieldID id, std::vector<std::int64_t> value);
     // An instant in milliseconds since 1970, as a date record.
     MessageFactory& date(FieldID id, std::int64_t milliseconds);
     // A secret text, as a password record.
@@ -44,6 +46,9 @@ public:
     // One element of a group of `type` in the message or group being filled,
     // filled by `fill` (which may add groups of its own).
     MessageFactory& group(GroupType type, const std::function<void(MessageFactory&)>& fill);
+    // A holder of groups of `type` with no element, as a sender may leave it
+    // (no wire frame carries one).
+    MessageFactory& emptyGroup(GroupType type);
 
     // The message (the whole message, also when called inside a group's fill).
     std::shared_ptr<Message> build() const { return root_; }

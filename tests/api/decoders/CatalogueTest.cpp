@@ -1,10 +1,25 @@
 #include "codec/wire/MessageID.h"
 #include "decoders/DecoderCatalogue.h"
+#include "messages/AccountMessages.h"
+#include "messages/AlortMessage.h"
+#include "messages/ChatMessages.h"
+#include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
+#include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
+#include "messages/NewsMessages.h"
+#include "messages/PlanMessages.h"
+#include "messages/PortfolioMessages.h"
+#include "messages/PriceMessages.h"
+#include "messages/ProductMessages.h"
 #include "messages/QuoteMessages.h"
 #include "messages/ReplyMessages.h"
+#include "messages/ReportMessages.h"
+#include "messages/RouteMessages.h"
+#include "messages/RuleMessages.h"
+#include "messages/ScannerMessages.h"
 #include "messages/SessionMessages.h"
+#include "messages/SignalMessages.h"
 #include "support/MessageFactory.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +47,36 @@ const std::vector<Row>& rows() {
         {HandlerSet::api, MessageID::fileResponse, typeid(FileMessage)},
         {HandlerSet::api, MessageID::tradingUnlockResponse, typeid(TradingUnlockMessageResponse)},
         {HandlerSet::api, MessageID::oneTimePasswordMessage, typeid(OneTimePasswordMessage)},
+        // Rules, instruments, accounts and portfolios.
+        {HandlerSet::api, MessageID::property, typeid(RuleMessage)},
+        {HandlerSet::api, MessageID::investingStatisticsResponse, typeid(InvestingStatisticsResponseMessage)},
+        {HandlerSet::api, MessageID::tradeInstrumentMessage, typeid(TradeInstrumentMessage)},
+        {HandlerSet::api, MessageID::portfolioSystem, typeid(PortfolioSystemMessage)},
+        {HandlerSet::api, MessageID::portfolioInvestor, typeid(PortfolioInsvestorMessage)},
+        {HandlerSet::api, MessageID::portfolioModel, typeid(PortfolioModelMessage)},
+        {HandlerSet::api, MessageID::cancelPortfolioModel, typeid(CancelPortfolioModelMessage)},
+        {HandlerSet::api, MessageID::portfolioModelSubscribe, typeid(PortfolioModelSubscribeMessage)},
+        {HandlerSet::api, MessageID::portfolioStatisticResponse, typeid(PortfolioStatisticsResponseMessage)},
+        {HandlerSet::api, MessageID::portfolioRealtimeStatistics, typeid(PortfolioRealtimeStatisticsMessage)},
+        {HandlerSet::api, MessageID::customListMessage, typeid(CustomListMessage)},
+        {HandlerSet::api, MessageID::priceLimits, typeid(PriceLimitsMessage)},
+        {HandlerSet::api, MessageID::closeAccountResponse, typeid(CloseAccountResponseMessage)},
         {HandlerSet::trade, MessageID::openPosition, typeid(PositionMessage)},
         {HandlerSet::trade, MessageID::openOrder, typeid(OrderMessage)},
         {HandlerSet::trade, MessageID::userGroup, typeid(UserGroupMessage)},
         {HandlerSet::trade, MessageID::trade, typeid(TradeMessage)},
         {HandlerSet::trade, MessageID::YTM, typeid(YTMMessage)},
+        // Instruments, accounts and margin checks.
+        {HandlerSet::trade, MessageID::instrument, typeid(InstrumentMessage)},
+        {HandlerSet::trade, MessageID::marginCall, typeid(MarginCallMessage)},
+        {HandlerSet::trade, MessageID::accountStatus, typeid(AccountMessage)},
+        {HandlerSet::trade, MessageID::instrumentGroup, typeid(InstrumentGroupMessage)},
+        {HandlerSet::trade, MessageID::pammAccountStatus, typeid(PammAccountStatusMessage)},
+        {HandlerSet::trade, MessageID::accountOperationMessage, typeid(AccountOperationMessage)},
+        {HandlerSet::trade, MessageID::checkMarginResp, typeid(CheckMarginResponse)},
+        {HandlerSet::trade, MessageID::assetType, typeid(AssetTypeMessage)},
+        {HandlerSet::trade, MessageID::mamGroup, typeid(MamGroupMessage)},
+        {HandlerSet::trade, MessageID::riskWarnMessage, typeid(RiskWarnMessage)},
         {HandlerSet::quote, MessageID::level1Quote, typeid(QuoteMessage)},
         {HandlerSet::quote, MessageID::level2Quote, typeid(Level2QuoteMessage)},
         {HandlerSet::quote, MessageID::level3Quote, typeid(Level3QuoteMessage)},
@@ -46,6 +86,54 @@ const std::vector<Row>& rows() {
         {HandlerSet::token, MessageID::refreshToken, typeid(RefreshTokenMessage)},
         {HandlerSet::passwordRecovery, MessageID::businessReject, typeid(RejectMessage)},
         {HandlerSet::historyLoader, MessageID::businessReject, typeid(RejectMessage)},
+        // Chat and news, routes and trade sessions, reports, products,
+        // scanners, alerts, snapshots, outside links, dividends and plans.
+        {HandlerSet::api, MessageID::chat, typeid(ChatMessage)},
+        {HandlerSet::api, MessageID::news, typeid(NewsMessage)},
+        {HandlerSet::api, MessageID::sourceList, typeid(SourceListMessage)},
+        {HandlerSet::api, MessageID::report, typeid(ReportMessage)},
+        {HandlerSet::api, MessageID::route, typeid(RouteMessage)},
+        {HandlerSet::api, MessageID::tradeSessionStatus, typeid(TradeSessionStatusMessage)},
+        {HandlerSet::api, MessageID::tradeSessionSwitch, typeid(TradeSessionSwitchMessage)},
+        {HandlerSet::api, MessageID::productMessage, typeid(ProductMessage)},
+        {HandlerSet::api, MessageID::productDocumentResponse, typeid(ProductDocumentResponseMessage)},
+        {HandlerSet::api, MessageID::productSubscriptionManagementResponse,
+         typeid(ProductSubscriptionManagementResponseMessage)},
+        {HandlerSet::api, MessageID::algorithmsAvailable, typeid(AlgorithmAvailableMessage)},
+        {HandlerSet::api, MessageID::algorithmGainersLosersKxix, typeid(AlgorithmGainersLosersMessage)},
+        {HandlerSet::api, MessageID::algorithmHighLowKxix, typeid(AlgorithmHighLowMessage)},
+        {HandlerSet::api, MessageID::reportGroupResponse, typeid(ReportTableMessage)},
+        {HandlerSet::api, MessageID::alort, typeid(AlortMessage)},
+        {HandlerSet::api, MessageID::snapshotResponse, typeid(SnapshotMessage)},
+        {HandlerSet::api, MessageID::externalLinkMessage, typeid(ExternalLinkMessage)},
+        {HandlerSet::api, MessageID::externalLinkRemoveMessage, typeid(ExternalLinkRemoveMessage)},
+        {HandlerSet::api, MessageID::dividendResponse, typeid(DividendsResponseMessage)},
+        {HandlerSet::api, MessageID::algorithmMarketConsensus, typeid(AlgorithmMarketConsensusMessage)},
+        {HandlerSet::api, MessageID::algorithmTopVolumeKxix, typeid(AlgorithmTopVolumeMessage)},
+        {HandlerSet::api, MessageID::algorithmHistoricalGainersLosersKxix,
+         typeid(AlgorithmHistoricalGainersLosersMessage)},
+        {HandlerSet::api, MessageID::algorithmMostTraded, typeid(AlgorithmMostTradedMessage)},
+        {HandlerSet::api, MessageID::brokerMessageHistoryResponse,
+         typeid(BrokerMessageHistoryResponseMessage)},
+        {HandlerSet::api, MessageID::brokerMessageCounter, typeid(BrokerMessageCounterMessage)},
+        {HandlerSet::api, MessageID::algorithmHeatmap, typeid(AlgorithmHeatmapMessage)},
+        {HandlerSet::api, MessageID::fundingRateMarkupPlan, typeid(FundingRateMarkupPlanMessage)},
+        {HandlerSet::trade, MessageID::tradeSession, typeid(TradeSessionMessage)},
+        {HandlerSet::trade, MessageID::tradingSignal, typeid(TradingSignalMessage)},
+        {HandlerSet::trade, MessageID::subscriptionStrategy, typeid(SubscriptionStrategyMessage)},
+        {HandlerSet::trade, MessageID::tradingStrategy, typeid(TradingStrategyMessage)},
+        {HandlerSet::trade, MessageID::tradingSystemRemoveMessage, typeid(TradingSystemRemoveMessage)},
+        {HandlerSet::trade, MessageID::seenTradingSignalMessage, typeid(SeenTradingSignalMessage)},
+        {HandlerSet::trade, MessageID::commisionPlan, typeid(CommissionPlanMessage)},
+        {HandlerSet::trade, MessageID::spreadPlan, typeid(SpreadPlanMessage)},
+        {HandlerSet::trade, MessageID::crossRatesPlanMessage, typeid(CrossRatePlanMessage)},
+        {HandlerSet::trade, MessageID::riskPlan, typeid(RiskPlanMessage)},
+        {HandlerSet::trade, MessageID::interestsOnBalancePlan, typeid(InterestsOnBalancePlanMessage)},
+        {HandlerSet::trade, MessageID::custodialPlan, typeid(CustodialPlanMessage)},
+        {HandlerSet::quote, MessageID::subscribeResponse, typeid(SubscribeResponseMessage)},
+        {HandlerSet::quote, MessageID::crossRatesMessage, typeid(CrossRatesMessage)},
+        {HandlerSet::quote, MessageID::instrumentPrices, typeid(InstrumentPricesMessage)},
+        {HandlerSet::quote, MessageID::instrumentDayPrices, typeid(InstrumentDayPricesMessage)},
     };
     return table;
 }
@@ -111,6 +199,12 @@ TEST(DecoderCatalogue, ConnectionsConsultTheBaseTableThenTheirOwn) {
              Case{ConnectionKind::trade, MessageID::verification, std::nullopt},
              Case{ConnectionKind::quote, MessageID::ping, std::nullopt},
              Case{ConnectionKind::trade, MessageID::IPOsResponse, std::nullopt},
+             // Reply handlers decode these; no connection table lists them.
+             Case{ConnectionKind::trade, MessageID::instrumentListResponse, std::nullopt},
+             Case{ConnectionKind::trade, MessageID::instrumentStrikesResponse, std::nullopt},
+             Case{ConnectionKind::quote, MessageID::accountStatus, std::nullopt},
+             Case{ConnectionKind::entryPoint, MessageID::checkMarginResp, std::nullopt},
+             Case{ConnectionKind::quote, MessageID::closeAccountResponse, HandlerSet::api},
          }) {
         const auto match = findConnectionDecoder(c.kind, c.type);
         EXPECT_EQ(match.has_value(), c.handler.has_value()) << toString(c.type);
