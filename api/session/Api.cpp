@@ -57,7 +57,7 @@ Api::~Api() {
     // Nobody can answer them any more.
     std::map<std::int32_t, ApiReplyHandler> pending;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         pending.swap(handlers_);
     }
     for (auto& entry : pending)
@@ -89,7 +89,7 @@ std::string Api::nodeDescription() const {
 
 bool Api::connect(const ServerInfo& serverInfo, bool checkSSL, bool isSessionLess) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         serverPingTime_ = std::chrono::steady_clock::now();
         serverInfo_ = serverInfo;
         isSessionLess_ = isSessionLess;
@@ -101,7 +101,7 @@ bool Api::connect(const ServerInfo& serverInfo, bool checkSSL, bool isSessionLes
         connection_->connect(serverInfo.host().value_or(std::string()), static_cast<std::uint16_t>(port),
                              serverInfo.secure(), checkSSL, deliveryQueue());
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         isConnected_ = connected;
     }
     failPendingReplies(ApiRequestError::connectionClosed);
@@ -110,7 +110,7 @@ bool Api::connect(const ServerInfo& serverInfo, bool checkSSL, bool isSessionLes
 
 void Api::disconnect() {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         userParams_.reset();
         isLoggedOn_ = false;
         isConnected_ = false;
@@ -124,7 +124,7 @@ void Api::disconnect() {
 void Api::registerResponseHandler(ApiReplyHandler handler, Message& message) {
     const std::int32_t id = nextRequestId();
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         handlers_[id] = std::move(handler);
     }
     setInt32(message, FieldID::requestId, id);
@@ -162,7 +162,7 @@ void Api::sendBuilt(const char* what, const std::function<std::shared_ptr<Messag
 }
 
 ChannelSecurity Api::channelSecurity() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return serverInfo_ && serverInfo_->secure() ? ChannelSecurity::tls : ChannelSecurity::plain;
 }
 
@@ -171,7 +171,7 @@ ChannelSecurity Api::channelSecurity() const {
 void Api::logon(const UserParams& userParams, const std::optional<std::string>& verificationPassword,
                 const std::optional<std::string>& source, const std::optional<std::string>& tokenId) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         userParams_ = userParams;
     }
     sayHello(HelloPath::password, verificationPassword, source, tokenId, std::nullopt);
@@ -180,7 +180,7 @@ void Api::logon(const UserParams& userParams, const std::optional<std::string>& 
 void Api::logonWithToken(const UserParams& userParams, const std::optional<std::string>& source,
                          const std::string& accessToken) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         userParams_ = userParams;
     }
     sayHello(HelloPath::token, std::nullopt, source, std::nullopt, accessToken);
@@ -285,13 +285,13 @@ void Api::sendPing() {
         return;
     auto ping = messagebuilder::makeRequest(MessageID::ping);
     connection_->send(ping);
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     pingDictionary_[ping->sequenceID()] = std::chrono::steady_clock::now();
 }
 
 void Api::scheduleClientPing() {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         if (isClientPingScheduled_)
             return;
         isClientPingScheduled_ = true;
@@ -299,7 +299,7 @@ void Api::scheduleClientPing() {
     deliveryQueue().after(timings_.clientPingInterval, [self = shared_from_this()] {
         bool connected = false;
         {
-            std::lock_guard lock(self->mutex_);
+            MutexLock lock(self->mutex_);
             self->isClientPingScheduled_ = false;
             connected = self->isConnected_;
         }
@@ -312,7 +312,7 @@ void Api::scheduleClientPing() {
 
 void Api::scheduleServerCheck() {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         if (isServerCheckScheduled_)
             return;
         isServerCheckScheduled_ = true;
@@ -326,7 +326,7 @@ void Api::scheduleServerCheck() {
 void Api::onServerCheck() {
     std::chrono::duration<double> silence{};
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         isServerCheckScheduled_ = false;
         if (!isConnected_)
             return;
@@ -346,7 +346,7 @@ void Api::onServerCheck() {
 void Api::completeReply(std::int32_t requestId, ApiReply reply) {
     ApiReplyHandler handler;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         auto found = handlers_.find(requestId);
         if (found == handlers_.end())
             return;
@@ -360,7 +360,7 @@ void Api::completeReply(std::int32_t requestId, ApiReply reply) {
 void Api::failPendingReplies(ApiRequestError error) {
     std::map<std::int32_t, ApiReplyHandler> pending;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         pending.swap(handlers_);
     }
     for (auto& entry : pending)
@@ -397,79 +397,79 @@ void Api::connectionNotice(QLConnection&) {
 }
 
 std::optional<std::string> Api::sessionId() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return sessionId_;
 }
 
 // ---- state
 
 std::shared_ptr<ApiDelegate> Api::delegate() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return delegate_.lock();
 }
 
 void Api::setDelegate(std::weak_ptr<ApiDelegate> delegate) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     delegate_ = std::move(delegate);
 }
 
 bool Api::isLoggedOn() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return isLoggedOn_;
 }
 
 bool Api::isConnected() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return isConnected_;
 }
 
 bool Api::isTransferFinished() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return isTransferFinished_;
 }
 
 bool Api::isSessionLess() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return isSessionLess_;
 }
 
 std::string Api::currentSessionId() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return sessionId_;
 }
 
 std::optional<ServerInfo> Api::serverInfo() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return serverInfo_;
 }
 
 std::optional<UserParams> Api::userParams() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return userParams_;
 }
 
 std::int64_t Api::verificationId() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return verificationId_;
 }
 
 std::optional<ClusterNodeGroup> Api::node() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return node_;
 }
 
 void Api::setNode(std::optional<ClusterNodeGroup> node) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     node_ = std::move(node);
 }
 
 std::size_t Api::pendingReplyCount() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return handlers_.size();
 }
 
 std::size_t Api::pendingPingCount() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return pingDictionary_.size();
 }
 

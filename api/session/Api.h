@@ -3,6 +3,7 @@
 #include "accounts/UserParams.h"
 #include "codec/requests/MessageBuilder.h"
 #include "codec/transport/QLConnectionDelegate.h"
+#include "foundation/concurrency/Mutex.h"
 #include "messages/ClusterNodeGroup.h"
 #include "protocol/ServerInfo.h"
 #include "session/ApiDispatchTable.h"
@@ -12,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,23 +201,23 @@ private:
     const MessageBuilder messageFactory_;
     const ApiTimings timings_;
 
-    mutable std::mutex mutex_;
-    std::weak_ptr<ApiDelegate> delegate_;
-    std::int64_t verificationIdCounter_ = 1;
-    bool isLoggedOn_ = false;
-    std::optional<ServerInfo> serverInfo_;
-    std::optional<UserParams> userParams_;
-    std::string sessionId_;
-    bool isConnected_ = false;
-    bool isTransferFinished_ = false;
-    std::map<std::int32_t, ApiReplyHandler> handlers_;
-    std::chrono::steady_clock::time_point serverPingTime_;
-    bool isClientPingScheduled_ = false;
-    bool isServerCheckScheduled_ = false;
-    std::int64_t verificationId_ = 0;
-    bool isSessionLess_ = false;
-    std::optional<ClusterNodeGroup> node_;
-    std::map<std::int64_t, std::chrono::steady_clock::time_point> pingDictionary_;
+    mutable Mutex mutex_;
+    std::weak_ptr<ApiDelegate> delegate_ GUARDED_BY(mutex_);
+    std::int64_t verificationIdCounter_ GUARDED_BY(mutex_) = 1;
+    bool isLoggedOn_ GUARDED_BY(mutex_) = false;
+    std::optional<ServerInfo> serverInfo_ GUARDED_BY(mutex_);
+    std::optional<UserParams> userParams_ GUARDED_BY(mutex_);
+    std::string sessionId_ GUARDED_BY(mutex_);
+    bool isConnected_ GUARDED_BY(mutex_) = false;
+    bool isTransferFinished_ GUARDED_BY(mutex_) = false;
+    std::map<std::int32_t, ApiReplyHandler> handlers_ GUARDED_BY(mutex_);
+    std::chrono::steady_clock::time_point serverPingTime_ GUARDED_BY(mutex_);
+    bool isClientPingScheduled_ GUARDED_BY(mutex_) = false;
+    bool isServerCheckScheduled_ GUARDED_BY(mutex_) = false;
+    std::int64_t verificationId_ GUARDED_BY(mutex_) = 0;
+    bool isSessionLess_ GUARDED_BY(mutex_) = false;
+    std::optional<ClusterNodeGroup> node_ GUARDED_BY(mutex_);
+    std::map<std::int64_t, std::chrono::steady_clock::time_point> pingDictionary_ GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo

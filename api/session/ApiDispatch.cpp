@@ -46,7 +46,7 @@ void Api::handleMessage(const std::shared_ptr<Message>&) {}
 
 void Api::handleReceived(const std::shared_ptr<Message>& message) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         serverPingTime_ = std::chrono::steady_clock::now();
     }
     if (auto target = delegate())
@@ -99,7 +99,7 @@ bool Api::dispatch(ApiMessageSet set, const std::shared_ptr<Message>& message) {
 void Api::requestVerification(VerificationType type) {
     std::int64_t id = 0;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         id = ++verificationIdCounter_;
         verificationId_ = id;
     }
@@ -135,14 +135,14 @@ void Api::handleLogonAnswer(const Message& message) {
     scheduleServerCheck();
     auto logon = LogonMessageDecoder::decode(message);
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         sessionId_ = logon->sessionId;
     }
     auto target = delegate();
     if (passwordExpired && target)
         target->apiChangePasswordForUser(*this, logon->userId);
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         isLoggedOn_ = true;
     }
     if (target)
@@ -151,7 +151,7 @@ void Api::handleLogonAnswer(const Message& message) {
 
 void Api::handleLogout(const Message& message) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         isLoggedOn_ = false;
     }
     const std::int64_t errorCode = getInt16(message, FieldID::errorCode).value_or(0);
@@ -171,7 +171,7 @@ void Api::handleProperty(const Message& message) {
     const std::string name = getString(message, FieldID::name).value_or(std::string());
     if (name == KXTransferFinishedProperty) {
         {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             isTransferFinished_ = true;
         }
         if (auto target = delegate())
@@ -213,7 +213,7 @@ void Api::handlePingAnswer(const Message& message) {
         return;
     double roundTrip = 0;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         auto sent = pingDictionary_.find(*sequenceId);
         if (sent == pingDictionary_.end())
             return;

@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "codec/wire/ProtocolVersionSource.h"
+#include "foundation/concurrency/Mutex.h"
 #include "session/PlugSettings.h"
 
 namespace quantelo {
@@ -29,22 +30,22 @@ void Session::setServerProtocol(ServerProtocol protocol) {
 }
 
 std::optional<std::string> Session::verificationType() const {
-    std::lock_guard<std::mutex> guard(connectionStateMutex_);
+    MutexLock guard(connectionStateMutex_);
     return verificationType_;
 }
 
 void Session::setVerificationType(std::optional<std::string> type) {
-    std::lock_guard<std::mutex> guard(connectionStateMutex_);
+    MutexLock guard(connectionStateMutex_);
     verificationType_ = std::move(type);
 }
 
 std::optional<std::string> Session::verificationDescription() const {
-    std::lock_guard<std::mutex> guard(connectionStateMutex_);
+    MutexLock guard(connectionStateMutex_);
     return verificationDescription_;
 }
 
 void Session::setVerificationDescription(std::optional<std::string> description) {
-    std::lock_guard<std::mutex> guard(connectionStateMutex_);
+    MutexLock guard(connectionStateMutex_);
     verificationDescription_ = std::move(description);
 }
 
@@ -55,7 +56,7 @@ DataCache& Session::dataCache() const { return *dataCache_; }
 QuoteBox& Session::quoteBox() const { return *quoteBox_; }
 
 std::shared_ptr<const ICommonSettings> Session::settings() const {
-    std::lock_guard<std::mutex> guard(settingsMutex_);
+    MutexLock guard(settingsMutex_);
     return settings_;
 }
 
@@ -63,17 +64,17 @@ void Session::setSettings(std::shared_ptr<const ICommonSettings> settings) {
     if (!settings) {
         settings = std::make_shared<PlugSettings>();
     }
-    std::lock_guard<std::mutex> guard(settingsMutex_);
+    MutexLock guard(settingsMutex_);
     settings_ = std::move(settings);
 }
 
 SettingsRules Session::settingsRules() const {
-    std::lock_guard<std::mutex> guard(settingsMutex_);
+    MutexLock guard(settingsMutex_);
     return settingsRules_;
 }
 
 void Session::setSettingsRules(SettingsRules rules) {
-    std::lock_guard<std::mutex> guard(settingsMutex_);
+    MutexLock guard(settingsMutex_);
     settingsRules_ = rules;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/SettingsRules.h"
+#include "foundation/concurrency/Mutex.h"
 #include "session/ICommonSettings.h"
 #include "session/ServerProtocol.h"
 #include "session/SessionStatus.h"
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,23 +110,23 @@ private:
     // Major in the high half, minor in the low half: the codec reads it for
     // every group whose layout depends on it.
     std::atomic<std::uint64_t> serverProtocol_{(std::uint64_t{1} << 32) | 14u};
-    mutable std::mutex connectionStateMutex_;
-    std::optional<std::string> verificationType_;
-    std::optional<std::string> verificationDescription_;
+    mutable Mutex connectionStateMutex_;
+    std::optional<std::string> verificationType_ GUARDED_BY(connectionStateMutex_);
+    std::optional<std::string> verificationDescription_ GUARDED_BY(connectionStateMutex_);
     std::atomic<std::int64_t> maxFieldIndex_{0};
     std::atomic<double> lastPingTime_{std::numeric_limits<double>::quiet_NaN()};
 
     std::unique_ptr<const ProtocolVersionSource> protocolVersion_;
 
     std::atomic<bool> loggingMode_{false};
-    mutable std::mutex messageLogMutex_;
-    bool logStoreLoggingEnabled_ = false;
-    std::weak_ptr<SessionLoggingDelegate> loggingDelegate_;
-    std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs_;
+    mutable Mutex messageLogMutex_;
+    bool logStoreLoggingEnabled_ GUARDED_BY(messageLogMutex_) = false;
+    std::weak_ptr<SessionLoggingDelegate> loggingDelegate_ GUARDED_BY(messageLogMutex_);
+    std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs_ GUARDED_BY(messageLogMutex_);
 
-    mutable std::mutex settingsMutex_;
-    std::shared_ptr<const ICommonSettings> settings_;
-    SettingsRules settingsRules_;
+    mutable Mutex settingsMutex_;
+    std::shared_ptr<const ICommonSettings> settings_ GUARDED_BY(settingsMutex_);
+    SettingsRules settingsRules_ GUARDED_BY(settingsMutex_);
     std::atomic<bool> unsecureConnect_{false};
     std::atomic<bool> plainProtectiveOrderTypes_{false};
     const std::unique_ptr<AlgorithmBox> algorithmBox_;
