@@ -10,6 +10,7 @@
 #include "trading/Utils.h"
 
 #include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/unistr.h>
@@ -21,6 +22,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace quantelo::NumberFormatting {
 
@@ -31,8 +33,10 @@ constexpr int kMaxPrintfDecimals = 150;
 // The separators of a locale, cached per thread (building ICU symbols is slow).
 struct Separators {
     std::string decimal = ".";
-    std::string grouping; // empty when the locale has none
-    bool urdu = false;    // the locale's language is Urdu
+    std::string grouping;   // empty when the locale has none
+    int primaryGroup = 3;   // digits in the group next to the decimal separator
+    int secondaryGroup = 3; // digits in each group further left
+    bool urdu = false;      // the locale's language is Urdu
 };
 
 const Separators& separatorsOf(std::string_view localeId) {
@@ -64,6 +68,17 @@ const Separators& separatorsOf(std::string_view localeId) {
         }
         symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol)
             .toUTF8String(seps.grouping);
+    }
+    status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(locale, status));
+    if (const auto* decimalFormat = dynamic_cast<const icu::DecimalFormat*>(format.get());
+        U_SUCCESS(status) && decimalFormat) {
+        if (decimalFormat->getGroupingSize() > 0) {
+            seps.primaryGroup = decimalFormat->getGroupingSize();
+        }
+        seps.secondaryGroup = decimalFormat->getSecondaryGroupingSize() > 0
+                                  ? decimalFormat->getSecondaryGroupingSize()
+                                  : seps.primaryGroup;
     }
     lastKey = key;
     last = &cache.emplace(std::move(key), std::move(seps)).first->second;
@@ -266,20 +281,6 @@ constexpr std::string_view kExtendedArabicIndic[10] = {"\u06f0", "\u06f1", "\u06
                                                        "\u06f5", "\u06f6", "\u06f7", "\u06f8", "\u06f9"};
 constexpr char kLatinDigits[10] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
 
-std::string removeAll(std::string_view text, std::string_view piece) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        if (!piece.empty() && text.substr(i, piece.size()) == piece) {
-            i += piece.size();
-        } else {
-            out.push_back(text[i++]);
-        }
-    }
-    return out;
-}
-
 // The plain decimal text of a number written with the given decimal separator
 // (and no grouping); no value when the text is not a number.
 std::optional<std::string> plainNumber(std::string_view text, std::string_view decimalSeparator) {
@@ -310,6 +311,71 @@ std::optional<std::string> plainNumber(std::string_view text, std::string_view d
     return plain;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The typed text with the grouping separators of its integer part removed, or
+// no value when a separator stands anywhere but between whole groups there:
+// "1.5" in de_DE or "1,5" in en_US is refused, never read as 15. The group next
+// to the decimal separator has the locale's primary size, those further left
+// its primary or secondary size (12,34,567 in en_IN), and the first one holds
+// one digit up to a whole group and does not begin with a zero.
+std::optional<std::string> withoutGrouping(std::string_view text, const Separators& seps) {
+    const std::string_view separator = seps.grouping;
+    text = trimBlanks(text);
+    if (separator.empty() || text.find(separator) == std::string_view::npos) {
+        return std::string(text);
+    }
+    size_t start = 0;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        start = 1;
+    } else if (text.substr(0, 3) == "\u2212") {
+        start = 3;
+    }
+    // The integer part: digits and separators up to anything else.
+    std::vector<size_t> groups;
+    size_t digits = 0;
+    size_t end = start;
+    while (end < text.size()) {
+        if (isDigit(text[end])) {
+            ++digits;
+            ++end;
+        } else if (text.substr(end, separator.size()) == separator) {
+            groups.push_back(digits);
+            digits = 0;
+            end += separator.size();
+        } else {
+            break;
+        }
+    }
+    groups.push_back(digits);
+    if (text.substr(end).find(separator) != std::string_view::npos) {
+        return std::nullopt; // in the fraction or the exponent
+    }
+    if (groups.size() > 1) {
+        const auto primary = static_cast<size_t>(seps.primaryGroup);
+        const auto secondary = static_cast<size_t>(seps.secondaryGroup);
+        if (groups.back() != primary || groups.front() == 0 ||
+            groups.front() > std::max(primary, secondary) || text[start] == '0') {
+            return std::nullopt;
+        }
+        for (size_t i = 1; i + 1 < groups.size(); ++i) {
+            if (groups[i] != primary && groups[i] != secondary) {
+                return std::nullopt;
+            }
+        }
+    }
+    std::string out(text.substr(0, start));
+    for (size_t i = start; i < end;) {
+        if (isDigit(text[i])) {
+            out.push_back(text[i++]);
+        } else {
+            i += separator.size();
+        }
+    }
+    out.append(text.substr(end));
+    return out;
+}
+
 int trimmedLength(std::string_view text) {
     // Characters, not bytes.
     int count = 0;
@@ -331,14 +397,29 @@ std::string snapToStep(std::optional<double> value, std::optional<int> minDecima
             minDecimals = 0;
         }
     }
-    if (value && *value != 0 && !std::isnan(*value) && std::isfinite(step) && step > 0) {
-        double v = *value;
-        double quotient = (std::fabs(v) + 0.000000001) / step;
-        double q = roundNearest ? std::round(quotient) : std::floor(quotient);
-        if (q == 0) {
+    if (value && *value != 0 && std::isfinite(*value) && std::isfinite(step) && step > 0) {
+        // In decimal: a double holds 70000007.1 / 0.1 as 700000070.99999994, and
+        // the fixed nudge below is lost in the last bits of values near 10^8 and
+        // above. The shortest decimal texts of the value and the step divide
+        // exactly, so a multiple of the step always snaps to itself.
+        static const Decimal nudge = Decimal::fromString("0.000000001");
+        const Decimal magnitude = Decimal::fromDouble(std::fabs(*value));
+        const Decimal stepValue = Decimal::fromDouble(step);
+        const Decimal quotient = magnitude.adding(nudge).dividing(stepValue);
+        const Decimal q =
+            quotient.rounded(0, roundNearest ? Decimal::RoundingMode::plain : Decimal::RoundingMode::down);
+        double snapped;
+        if (!q.isNaN()) {
+            snapped = q.multiplying(stepValue).doubleValue();
+        } else {
+            // Beyond the decimal exponent range (no price or amount gets there).
+            const double d = (std::fabs(*value) + 0.000000001) / step;
+            snapped = (roundNearest ? std::round(d) : std::floor(d)) * step;
+        }
+        if (snapped == 0) {
             value = 0.0;
         } else {
-            value = v < 0 ? -q * step : q * step;
+            value = *value < 0 ? -snapped : snapped;
         }
     }
     return formatAmount(value, minDecimals, maxDecimals, unit, true, std::nullopt, hideNegative);
@@ -661,8 +742,11 @@ std::optional<std::string> decimalTextFromString(std::string_view locale, std::s
         return plainNumber(arabicIndicDigitsToLatin(text), separatorsOf("en_EN").decimal);
     }
     const auto& seps = separatorsOf(locale);
-    std::string cleaned = removeAll(text, seps.grouping);
-    return plainNumber(cleaned, seps.decimal);
+    const auto cleaned = withoutGrouping(text, seps);
+    if (!cleaned) {
+        return std::nullopt;
+    }
+    return plainNumber(*cleaned, seps.decimal);
 }
 
 std::optional<Decimal> decimalFromString(std::string_view locale, std::string_view text) {
