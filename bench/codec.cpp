@@ -194,6 +194,15 @@ void perMessageCounters(benchmark::State& state, uint64_t allocations) {
         kStreamQuotes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Hands the result back as the connection does, where the decoder takes it.
+template <typename Decoder>
+auto recycleAs(Decoder& decoder, MessageDecoder::Result&& result, int)
+    -> decltype(decoder.recycle(std::move(result))) {
+    decoder.recycle(std::move(result));
+}
+template <typename Decoder>
+void recycleAs(Decoder&, MessageDecoder::Result&&, long) {}
+
 void BM_DecodeStream(benchmark::State& state) {
     const std::vector<Bytes> chunks = chunksOf(quoteStream());
     MessageDecoder decoder;
@@ -208,6 +217,7 @@ void BM_DecodeStream(benchmark::State& state) {
             MessageDecoder::Result result = decoder.decode(chunk);
             decoded += result.messages.size();
             benchmark::DoNotOptimize(result.messages.data());
+            recycleAs(decoder, std::move(result), 0);
         }
     }
     perMessageCounters(state, g_allocations.load() - before);
