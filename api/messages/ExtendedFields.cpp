@@ -35,4 +35,13 @@ const std::string* ExtendedFields::find(std::string_view name) const {
     return nullptr;
 }
 
+bool operator==(const ExtendedFields& a, const ExtendedFields& b) {
+    if (a.size() != b.size())
+        return false;
+    return std::all_of(a.begin(), a.end(), [&](const ExtendedFields::Entry& entry) {
+        return std::any_of(b.begin(), b.end(),
+                           [&](const ExtendedFields::Entry& other) { return other == entry; });
+    });
+}
+
 } // namespace quantelo

@@ -29,6 +29,9 @@ public:
     // Sets the field to the value: an entry of the same name in any letter case
     // is dropped and the field is kept as the latest received.
     void set(std::string name, std::string value);
+    // The same, under the name a map would give it.
+    void insert_or_assign(std::string name, std::string value) { set(std::move(name), std::move(value)); }
+    void clear() noexcept { entries_.clear(); }
     // The value of the field, its name compared without regard to letter case;
     // nullptr when there is none.
     const std::string* find(std::string_view name) const;
@@ -38,7 +41,8 @@ public:
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
 
-    friend bool operator==(const ExtendedFields&, const ExtendedFields&) = default;
+    // The same names with the same values, in any order.
+    friend bool operator==(const ExtendedFields& a, const ExtendedFields& b);
 
 private:
     std::vector<Entry> entries_;
