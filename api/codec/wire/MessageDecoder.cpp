@@ -6,6 +6,7 @@
 #include "codec/wire/FieldIDCoders.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
+#include "platform/QueueAffinity.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -203,6 +204,11 @@ std::optional<std::size_t> MessageDecoder::completePending(const uint8_t* data, 
 }
 
 MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t size, bool nested) {
+#if QUANTELO_QUEUE_CHECKS
+    if (auto queue = queue_.lock()) {
+        assertOnQueue(*queue);
+    }
+#endif
     std::vector<std::shared_ptr<Message>> out;
     out.swap(spare_);
     std::size_t consumed = 0;

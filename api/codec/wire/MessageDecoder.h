@@ -16,6 +16,7 @@ namespace quantelo {
 
 class FieldIDCoders;
 class Message;
+class SerialQueue;
 
 // A failure of decoding: the codec's own error, or the zstd component's error
 // from a compressed field, passed on unchanged.
@@ -44,7 +45,9 @@ using CodingError = std::variant<MessageCoderError, ZstdError>;
 // stored with it. A caller that hands each result back with recycle() once it
 // has delivered the messages spares the result list's allocation as well.
 //
-// Not thread-safe: used by one connection's receive path at a time.
+// Not thread-safe: used by one connection's receive path at a time. A decoder
+// bound to a queue checks that it decodes on that queue (in builds with queue
+// checks, see platform/QueueAffinity.h).
 class MessageDecoder {
 public:
     struct Result {
@@ -53,6 +56,11 @@ public:
     };
 
     MessageDecoder();
+
+    // Ties decode() to the queue: decoding anywhere else stops the program in
+    // builds with queue checks. Unbound (the default), any one thread at a time
+    // may decode.
+    void bindToQueue(std::weak_ptr<const SerialQueue> queue) { queue_ = std::move(queue); }
 
     // Decodes a chunk (nested false) or a container's content (nested true: no
     // tail is used or kept, and an incomplete frame at its end is invalidTail).
@@ -104,6 +112,7 @@ private:
     Bytes pending_;
     std::array<SizeHint, std::size_t{1} << kSizeHintBits> sizeHints_{};
     std::vector<std::shared_ptr<Message>> spare_;
+    std::weak_ptr<const SerialQueue> queue_;
 };
 
 } // namespace quantelo
