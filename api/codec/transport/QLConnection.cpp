@@ -216,7 +216,7 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
         }
     }
     // The list of this chunk serves the next one.
-    std::lock_guard lock(decoderMutex_);
+    MutexLock lock(decoderMutex_);
     messageDecoder_.recycle(std::move(result));
 }
 
