@@ -1,7 +1,21 @@
-// Decimal arithmetic on price-like values: ns per operation.
+// Decimal arithmetic on price-like values: ns per operation. Where Intel's
+// decimal floating-point library is installed, its decimal128 divide of the
+// same operands runs beside ours as the anchor.
 #include "foundation/numbers/Decimal.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
+
+#ifdef QUANTELO_BENCH_INTEL_DECIMAL
+#define DECIMAL_CALL_BY_REFERENCE 0
+#define DECIMAL_GLOBAL_ROUNDING 0
+#define DECIMAL_GLOBAL_EXCEPTION_FLAGS 0
+extern "C" {
+#include <bid_conf.h>
+#include <bid_functions.h>
+}
+#endif
 
 #include <vector>
 
@@ -9,10 +23,12 @@ namespace {
 
 using quantelo::Decimal;
 
+const char* const kPriceTexts[] = {"1.08523", "152.37", "0.00012345", "43210.5",
+                                   "99.99",   "1.2",    "7.125",      "3999.75"};
+
 std::vector<Decimal> prices() {
     std::vector<Decimal> values;
-    const char* texts[] = {"1.08523", "152.37", "0.00012345", "43210.5", "99.99", "1.2", "7.125", "3999.75"};
-    for (const char* text : texts)
+    for (const char* text : kPriceTexts)
         values.push_back(Decimal::fromString(text));
     return values;
 }
@@ -59,6 +75,22 @@ void BM_DecimalDivideInexact(benchmark::State& state) {
 }
 BENCHMARK(BM_DecimalDivideInexact);
 
+#ifdef QUANTELO_BENCH_INTEL_DECIMAL
+void BM_IntelDecimal128DivideInexact(benchmark::State& state) {
+    std::vector<BID_UINT128> values;
+    _IDEC_flags flags = 0;
+    for (const char* text : kPriceTexts)
+        values.push_back(bid128_from_string(const_cast<char*>(text), BID_ROUNDING_TO_NEAREST, &flags));
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            bid128_div(values[i & 7], values[(i + 5) & 7], BID_ROUNDING_TO_NEAREST, &flags));
+        ++i;
+    }
+}
+BENCHMARK(BM_IntelDecimal128DivideInexact);
+#endif
+
 void BM_DecimalRound(benchmark::State& state) {
     const auto values = prices();
     size_t i = 0;
@@ -80,3 +112,11 @@ void BM_DecimalCompare(benchmark::State& state) {
 BENCHMARK(BM_DecimalCompare);
 
 } // namespace
+
+namespace {
+const std::vector<quantelo::bench::RatioPair> kRatios = {
+    {"BM_DecimalDivideInexact", "BM_IntelDecimal128DivideInexact"},
+};
+} // namespace
+
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

@@ -1,11 +1,22 @@
-// Price formatting and parsing, per call.
+// Price formatting and parsing, per call. The price text of a symbol
+// (BM_FormatPriceDecimal: de_DE, 5 decimals, rounding toward zero, no grouping)
+// runs beside two anchors that print the same text: an ICU number formatter
+// built once and used directly, and std::to_chars with the separator replaced.
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/Decimal.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+
+#include <charconv>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -33,6 +44,42 @@ void BM_FormatPriceDecimal(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FormatPriceDecimal);
+
+void BM_FormatPriceCachedIcu(benchmark::State& state) {
+    using namespace icu::number;
+    const LocalizedNumberFormatter formatter = NumberFormatter::with()
+                                                   .precision(Precision::minMaxFraction(5, 5))
+                                                   .roundingMode(UNUM_ROUND_DOWN)
+                                                   .grouping(UNUM_GROUPING_OFF)
+                                                   .integerWidth(IntegerWidth::zeroFillTo(1))
+                                                   .locale(icu::Locale("de_DE"));
+    const std::string digits = Decimal::fromString("1.0873456").description();
+    for (auto _ : state) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::string text;
+        formatter.formatDecimal(icu::StringPiece(digits.data(), static_cast<int32_t>(digits.size())), status)
+            .toString(status)
+            .toUTF8String(text);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_FormatPriceCachedIcu);
+
+void BM_FormatPriceToChars(benchmark::State& state) {
+    const double price = 1.0873456;
+    for (auto _ : state) {
+        char buffer[64];
+        // Toward zero at 5 decimals, then the German separator.
+        const double cut = std::trunc(price * 1e5) / 1e5;
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, cut, std::chars_format::fixed, 5).ptr;
+        std::string text(buffer, end);
+        if (auto point = text.find('.'); point != std::string::npos) {
+            text[point] = ',';
+        }
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_FormatPriceToChars);
 
 void BM_FormatNumberGrouped(benchmark::State& state) {
     const Decimal price = Decimal::fromString("123456.78");
@@ -95,4 +142,11 @@ void BM_LocalizedLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_LocalizedLookup);
 
+const std::vector<quantelo::bench::RatioPair> kRatios = {
+    {"BM_FormatPriceDecimal", "BM_FormatPriceCachedIcu"},
+    {"BM_FormatPriceDecimal", "BM_FormatPriceToChars"},
+};
+
 } // namespace
+
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

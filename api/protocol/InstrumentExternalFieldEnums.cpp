@@ -165,9 +165,12 @@ std::optional<std::int64_t> parseFlagNumber(std::string_view text) {
 }
 
 std::optional<std::string> externalFieldText(const ExtendedFields& fields, InstrumentExternalFieldType type) {
-    for (const auto& [name, value] : fields)
-        if (fromRaw<InstrumentExternalFieldType>(name) == type)
-            return value;
+    // The latest entry first, should two names still match the field.
+    for (auto it = fields.end(); it != fields.begin();) {
+        --it;
+        if (fromRaw<InstrumentExternalFieldType>(it->first) == type)
+            return it->second;
+    }
     return std::nullopt;
 }
 

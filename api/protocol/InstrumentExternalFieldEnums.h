@@ -135,8 +135,8 @@ std::string localizedText(EShortTermASMFlag flag);
 // A whole decimal integer with an optional sign; anything else gives no number.
 std::optional<std::int64_t> parseFlagNumber(std::string_view text);
 
-// The text of an extra field of an instrument: the first entry whose name is the
-// field's raw name without regard to letter case.
+// The text of an extra field of an instrument: the entry whose name is the
+// field's raw name without regard to letter case (the latest received).
 std::optional<std::string> externalFieldText(const ExtendedFields& fields, InstrumentExternalFieldType type);
 
 // The surveillance flags of an instrument. A missing field, a text that is not a

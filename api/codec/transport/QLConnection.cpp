@@ -215,6 +215,9 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
             target->connectionDidFailCoding(*this, *result.error);
         }
     }
+    // The list of this chunk serves the next one.
+    MutexLock lock(decoderMutex_);
+    messageDecoder_.recycle(std::move(result));
 }
 
 void QLConnection::trace(const Message& message, const char* marker) const {

@@ -2,8 +2,11 @@
 
 #include "foundation/text/ByteBuffer.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace quantelo {
 
@@ -27,26 +30,54 @@ public:
     int64_t remaining() const noexcept { return pointer_ < size_ ? size_ - pointer_ : 0; }
     bool atEnd() const noexcept { return pointer_ >= size_; }
 
-    uint8_t readUInt8();
-    int8_t readInt8();
-    int16_t readInt16();
-    uint16_t readUInt16();
-    int32_t readInt32();
-    int64_t readInt64();
-    float readFloat();
-    double readDouble();
+    uint8_t readUInt8() { return *readRaw(1); }
+    int8_t readInt8() { return static_cast<int8_t>(*readRaw(1)); }
+    int16_t readInt16() { return static_cast<int16_t>(readBigEndian<uint16_t>()); }
+    uint16_t readUInt16() { return readBigEndian<uint16_t>(); }
+    int32_t readInt32() { return static_cast<int32_t>(readBigEndian<uint32_t>()); }
+    int64_t readInt64() { return static_cast<int64_t>(readBigEndian<uint64_t>()); }
+    float readFloat() { return std::bit_cast<float>(readBigEndian<uint32_t>()); }
+    double readDouble() { return std::bit_cast<double>(readBigEndian<uint64_t>()); }
     // The next n bytes; fails for a negative n as for a short buffer.
-    const uint8_t* readRaw(int64_t n);
+    const uint8_t* readRaw(int64_t n) {
+        if (n < 0 || pointer_ < 0 || n > remaining()) [[unlikely]]
+            throwShort();
+        const uint8_t* p = data_ + pointer_;
+        pointer_ += n;
+        return p;
+    }
     Bytes readBytes(int64_t n);
     // A text: 2-byte unsigned length, then that many bytes of UTF-8. Bytes that
     // are not valid UTF-8 give the empty text (no error).
-    std::string readText();
+    std::string readText() { return std::string(readTextView()); }
+    // As readText, viewing the scanned bytes.
+    std::string_view readTextView();
 
     // Nesting of groups being read through this scanner (see kMaxGroupDepth).
     int groupDepth() const noexcept { return groupDepth_; }
     void setGroupDepth(int depth) noexcept { groupDepth_ = depth; }
 
 private:
+    template <typename U>
+    U readBigEndian() {
+        const uint8_t* p = readRaw(static_cast<int64_t>(sizeof(U)));
+        U value;
+        std::memcpy(&value, p, sizeof value);
+        if constexpr (std::endian::native == std::endian::little)
+            value = byteSwap(value);
+        return value;
+    }
+    template <typename U>
+    static U byteSwap(U value) noexcept {
+        if constexpr (sizeof(U) == 2)
+            return static_cast<U>(__builtin_bswap16(value));
+        else if constexpr (sizeof(U) == 4)
+            return static_cast<U>(__builtin_bswap32(value));
+        else
+            return static_cast<U>(__builtin_bswap64(value));
+    }
+    [[noreturn]] static void throwShort();
+
     const uint8_t* data_;
     int64_t size_;
     int64_t pointer_;

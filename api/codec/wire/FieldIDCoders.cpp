@@ -6,6 +6,10 @@
 #include "codec/wire/FieldOwner.h"
 #include "codec/wire/MessageCoderError.h"
 
+#include <iterator>
+#include <string>
+#include <string_view>
+
 namespace quantelo {
 
 namespace {
@@ -66,8 +70,15 @@ static_assert(fieldtable::kCoderCount == kFieldCoderSlots);
 
 FieldIDCoders::FieldIDCoders() {
     fieldMapping_.reserve(kFieldCoderSlots);
-    for (int wireID = 0; wireID < kFieldCoderSlots; ++wireID)
-        fieldMapping_.push_back(coderOfKind(fieldtable::kCoderByWireID[wireID]));
+    // Value bytes of the fixed layouts, by kind; 0 for the others.
+    static constexpr uint8_t kFixedBytes[] = {0, 1, 1, 2, 2, 4, 8, 8, 8, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    static_assert(std::size(kFixedBytes) == static_cast<size_t>(CoderKind::longGroup) + 1);
+    for (int wireID = 0; wireID < kFieldCoderSlots; ++wireID) {
+        const CoderKind kind = fieldtable::kCoderByWireID[wireID];
+        fieldMapping_.push_back(coderOfKind(kind));
+        fixedBytes_[wireID] =
+            isTransmittedFieldID(wireID) ? kFixedBytes[static_cast<size_t>(kind)] : kNotReadBytes;
+    }
 }
 
 const FieldIDCoders& FieldIDCoders::shared() {
@@ -83,11 +94,143 @@ const IFieldCoder& FieldIDCoders::coderFor(FieldID id) const noexcept {
     return *fieldMapping_[static_cast<size_t>(raw)];
 }
 
-void FieldIDCoders::readField(DataScanner& scanner, FieldOwner& owner) const {
+inline void FieldIDCoders::readOne(DataScanner& scanner, FieldOwner& owner) const {
     const int16_t raw = scanner.readInt16();
     if (!isTransmittedFieldID(raw))
         throw MessageCoderError::invalidField(raw);
-    fieldMapping_[static_cast<size_t>(raw)]->readField(static_cast<FieldID>(raw), scanner, owner);
+    const auto id = static_cast<FieldID>(raw);
+    using Kind = IField::Kind;
+    // The simple layouts are read here, without a call through the coder; the
+    // rest go to their coder class (final, so not through the table).
+    switch (fieldtable::kCoderByWireID[raw]) {
+    case CoderKind::empty: return;
+    case CoderKind::boolean: owner.emplaceField<bool>(id, Kind::field, scanner.readUInt8() == 1); return;
+    case CoderKind::int8: owner.emplaceField<int8_t>(id, Kind::field, scanner.readInt8()); return;
+    case CoderKind::int16: owner.emplaceField<int16_t>(id, Kind::field, scanner.readInt16()); return;
+    case CoderKind::uint16: owner.emplaceField<uint16_t>(id, Kind::field, scanner.readUInt16()); return;
+    case CoderKind::int32: owner.emplaceField<int32_t>(id, Kind::field, scanner.readInt32()); return;
+    case CoderKind::int64: owner.emplaceField<int64_t>(id, Kind::field, scanner.readInt64()); return;
+    case CoderKind::date: owner.emplaceField<int64_t>(id, Kind::date, scanner.readInt64()); return;
+    case CoderKind::float64: owner.emplaceField<double>(id, Kind::field, scanner.readDouble()); return;
+    case CoderKind::float32: owner.emplaceField<float>(id, Kind::field, scanner.readFloat()); return;
+    case CoderKind::string: owner.emplaceField<std::string>(id, Kind::field, scanner.readTextView()); return;
+    case CoderKind::password:
+        owner.emplaceField<std::string>(id, Kind::password, scanner.readTextView());
+        return;
+    case CoderKind::joinedStrings: kArray.readField(id, scanner, owner); return;
+    case CoderKind::stringArray: kStringArray.readField(id, scanner, owner); return;
+    case CoderKind::int32Array: kIntArray.readField(id, scanner, owner); return;
+    case CoderKind::int64Array: kLongArray.readField(id, scanner, owner); return;
+    case CoderKind::data: kData.readField(id, scanner, owner); return;
+    case CoderKind::signature: kSignature.readField(id, scanner, owner); return;
+    case CoderKind::compressed: kCompressed.readField(id, scanner, owner); return;
+    case CoderKind::group: kGroup.readField(id, scanner, owner); return;
+    case CoderKind::longGroup: kLongGroup.readField(id, scanner, owner); return;
+    }
+}
+
+void FieldIDCoders::readField(DataScanner& scanner, FieldOwner& owner) const { readOne(scanner, owner); }
+
+void FieldIDCoders::readFields(DataScanner& scanner, FieldOwner& owner, int64_t end) const {
+    while (scanner.pointer() < end)
+        readOne(scanner, owner);
+}
+
+namespace {
+
+uint64_t bigEndianAt(const uint8_t* p, size_t bytes) noexcept {
+    uint64_t value = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+} // namespace
+
+size_t FieldIDCoders::countFields(const uint8_t* data, size_t size) const noexcept {
+    size_t count = 0;
+    size_t at = 0;
+    while (size - at >= 2) {
+        // Unsigned: a negative id lands past the table as well.
+        const auto raw = static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
+        if (raw >= kFieldCoderSlots)
+            break;
+        at += 2;
+        const size_t left = size - at;
+        const uint8_t fixed = fixedBytes_[raw];
+        if (fixed != kVariableBytes) {
+            if (fixed == kNotReadBytes)
+                break;
+            ++count;
+            if (fixed > left)
+                break;
+            at += fixed;
+            continue;
+        }
+        // Bytes of a value with a length of `prefix` bytes after `offset`
+        // bytes; 0 when the length does not fit or is negative.
+        auto prefixed = [&](size_t offset, size_t prefix) -> size_t {
+            if (left < offset + prefix)
+                return 0;
+            const uint64_t length = bigEndianAt(data + at + offset, prefix);
+            if (prefix == 4 && (length & 0x80000000u))
+                return 0;
+            return offset + prefix + static_cast<size_t>(length);
+        };
+        size_t bytes = 0;
+        bool record = true;
+        const CoderKind kind = fieldtable::kCoderByWireID[raw];
+        switch (kind) {
+        case CoderKind::empty: record = false; break;
+        case CoderKind::boolean:
+        case CoderKind::int8: bytes = 1; break;
+        case CoderKind::int16:
+        case CoderKind::uint16: bytes = 2; break;
+        case CoderKind::int32:
+        case CoderKind::float32: bytes = 4; break;
+        case CoderKind::int64:
+        case CoderKind::date:
+        case CoderKind::float64: bytes = 8; break;
+        case CoderKind::string:
+        case CoderKind::password:
+        case CoderKind::joinedStrings:
+        case CoderKind::signature: bytes = prefixed(0, 2); break;
+        case CoderKind::data: bytes = prefixed(0, 4); break;
+        case CoderKind::compressed:
+            record = false; // stored beside the list
+            bytes = prefixed(0, 4);
+            bytes = bytes ? bytes + 1 : 0; // the algorithm byte
+            break;
+        case CoderKind::group:
+            record = false;
+            bytes = left >= 6 && !(data[at + 4] & 0x80) ? prefixed(4, 2) : 0;
+            break;
+        case CoderKind::longGroup:
+            record = false;
+            bytes = prefixed(4, 4);
+            break;
+        case CoderKind::int32Array:
+        case CoderKind::int64Array:
+            if (left >= 4 && !(data[at] & 0x80))
+                bytes = 4 + static_cast<size_t>(bigEndianAt(data + at, 4)) *
+                                (kind == CoderKind::int32Array ? 4 : 8);
+            break;
+        case CoderKind::stringArray:
+            if (left >= 4 && !(data[at] & 0x80)) {
+                auto n = static_cast<size_t>(bigEndianAt(data + at, 4));
+                bytes = 4;
+                while (n-- > 0 && left >= bytes + 2)
+                    bytes += 2 + static_cast<size_t>(bigEndianAt(data + at + bytes, 2));
+            }
+            break;
+        }
+        if (record)
+            ++count;
+        if ((bytes == 0 && kind != CoderKind::empty) || bytes > left)
+            break; // reading fails here
+        at += bytes;
+    }
+    return count;
 }
 
 } // namespace quantelo

@@ -3,6 +3,8 @@
 #include "codec/wire/FieldIDFwd.h"
 #include "codec/wire/IFieldCoder.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace quantelo {
@@ -26,13 +28,27 @@ public:
     // then the value through its coder into `owner`. An id without a case, or
     // one of the two markers, throws MessageCoderError::invalidField with it.
     void readField(DataScanner& scanner, FieldOwner& owner) const;
+    // readField until the scanner's position reaches `end`.
+    void readFields(DataScanner& scanner, FieldOwner& owner, int64_t end) const;
+
+    // How many records reading the body [data, data + size) of a frame or
+    // group adds to its ordered field list (group members, compressed content
+    // and empty fields add none). Counting stops at the first field that does
+    // not fit, which reading then reports.
+    size_t countFields(const uint8_t* data, size_t size) const noexcept;
 
     FieldIDCoders(const FieldIDCoders&) = delete;
     FieldIDCoders& operator=(const FieldIDCoders&) = delete;
 
 private:
     FieldIDCoders();
+    void readOne(DataScanner& scanner, FieldOwner& owner) const;
     std::vector<const IFieldCoder*> fieldMapping_;
+    // Per wire id: the value bytes of a fixed layout, kVariableBytes for the
+    // other layouts, kNotReadBytes for ids that are not read.
+    static constexpr uint8_t kVariableBytes = 0;
+    static constexpr uint8_t kNotReadBytes = 0xFF;
+    uint8_t fixedBytes_[kFieldCoderSlots];
 };
 
 } // namespace quantelo

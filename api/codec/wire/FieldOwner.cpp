@@ -7,6 +7,7 @@
 #include "codec/wire/WireWriter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 namespace quantelo {
@@ -43,19 +44,109 @@ void FieldOwner::indexRecord(int16_t id, uint32_t slot) {
 void FieldOwner::addField(IField record) {
     const int16_t id = static_cast<int16_t>(record.id());
     fields_.push_back(std::move(record));
-    indexRecord(id, static_cast<uint32_t>(fields_.size() - 1));
+    if (!reading_)
+        noteAdded(id, static_cast<uint32_t>(fields_.size() - 1));
+}
+
+void FieldOwner::noteAdded(int16_t id, uint32_t slot) {
+    if (!scanned_) {
+        indexRecord(id, slot);
+    } else if (fields_.size() + detached_.size() > kScanLimit || (slot & kDetached)) {
+        // Past the limit, or a record stored beside the list after reading
+        // (which may share an id with a listed one): from here on, an index.
+        scanned_ = false;
+        rebuildIndex();
+    }
+}
+
+size_t FieldOwner::storageBytes(size_t fieldCount) noexcept {
+    static_assert(alignof(IField) % alignof(IndexEntry) == 0);
+    return fieldCount * sizeof(IField) + (fieldCount > kScanLimit ? fieldCount * sizeof(IndexEntry) : 0);
+}
+
+void FieldOwner::beginReading(void* storage, size_t fieldCount) noexcept {
+    reading_ = true;
+    if (fieldCount == 0)
+        return;
+    auto* bytes = static_cast<std::byte*>(storage);
+    fields_.lend(bytes, fieldCount);
+    if (fieldCount > kScanLimit)
+        index_.lend(bytes + fieldCount * sizeof(IField), fieldCount);
+}
+
+void FieldOwner::finishReading() {
+    if (!reading_)
+        return;
+    reading_ = false;
+    if (fields_.size() + detached_.size() <= kScanLimit) {
+        index_.clear();
+        scanned_ = true;
+    } else {
+        rebuildIndex();
+    }
+}
+
+void FieldOwner::rebuildIndex() {
+    index_.clear();
+    index_.reserve(fields_.size() + detached_.size());
+    // Ids mostly arrive in ascending order: then the index is the list itself.
+    bool ascending = true;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const auto id = static_cast<int16_t>(fields_[i].id());
+        ascending = ascending && (index_.empty() || index_.back().id < id);
+        index_.emplace_back(IndexEntry{id, static_cast<uint32_t>(i)});
+    }
+    for (size_t i = 0; i < detached_.size(); ++i) {
+        index_.emplace_back(
+            IndexEntry{static_cast<int16_t>(detached_[i].id()), static_cast<uint32_t>(i) | kDetached});
+        ascending = false;
+    }
+    if (ascending)
+        return;
+    // By id, then by order of addition (detached records after the list; an id
+    // is never in both); the last record of each id is the one that counts.
+    const auto before = [](const IndexEntry& a, const IndexEntry& b) {
+        return a.id != b.id ? a.id < b.id : a.slot < b.slot;
+    };
+    IndexEntry* first = index_.begin();
+    IndexEntry* last = index_.end();
+    if (last - first <= 32) {
+        // Nearly sorted as a rule: insertion costs little more than a pass.
+        for (IndexEntry* it = first + 1; it < last; ++it) {
+            const IndexEntry entry = *it;
+            IndexEntry* hole = it;
+            while (hole > first && before(entry, hole[-1])) {
+                *hole = hole[-1];
+                --hole;
+            }
+            *hole = entry;
+        }
+    } else {
+        std::sort(first, last, before);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < index_.size(); ++i) {
+        if (i + 1 < index_.size() && index_[i + 1].id == index_[i].id)
+            continue;
+        index_[kept++] = index_[i];
+    }
+    while (index_.size() > kept)
+        index_.pop_back();
 }
 
 void FieldOwner::setFieldByID(IField record) {
     const int16_t id = static_cast<int16_t>(record.id());
     detached_.push_back(std::move(record));
-    indexRecord(id, static_cast<uint32_t>(detached_.size() - 1) | kDetached);
+    if (!reading_)
+        noteAdded(id, static_cast<uint32_t>(detached_.size() - 1) | kDetached);
 }
 
 void FieldOwner::setFields(std::vector<IField> fields) {
-    fields_ = std::move(fields);
+    fields_.assign(std::move(fields));
     detached_.clear();
     index_.clear();
+    reading_ = false;
+    scanned_ = false;
     for (size_t i = 0; i < fields_.size(); ++i)
         indexRecord(static_cast<int16_t>(fields_[i].id()), static_cast<uint32_t>(i));
 }
@@ -66,6 +157,17 @@ void FieldOwner::reserveFields(size_t count) {
 }
 
 const IField* FieldOwner::fieldByID(FieldID id) const noexcept {
+    if (scanned_ || reading_) {
+        // The last record of the id counts; an id is never both in the list
+        // and stored beside it.
+        for (size_t i = fields_.size(); i-- > 0;)
+            if (fields_[i].id() == id)
+                return &fields_[i];
+        for (size_t i = detached_.size(); i-- > 0;)
+            if (detached_[i].id() == id)
+                return &detached_[i];
+        return nullptr;
+    }
     const int16_t key = static_cast<int16_t>(id);
     auto it = std::lower_bound(index_.begin(), index_.end(), key,
                                [](const IndexEntry& e, int16_t k) { return e.id < k; });

@@ -4,8 +4,10 @@
 #include "codec/wire/GroupTypeFwd.h"
 #include "codec/wire/GroupsHolder.h"
 #include "codec/wire/IField.h"
+#include "codec/wire/LentArray.h"
 #include "foundation/text/ByteBuffer.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,11 @@ class Group;
 // a sorted id index for lookups; groups are kept per raw group type, in
 // ascending type order. Containers only grow.
 //
+// A received container is made for reading (Message::createForReading,
+// Group::createForReading): its records live in the same allocation as the
+// container, sized from the frame, and the index is built once when reading
+// ends (finishReading) instead of record by record.
+//
 // No locks: a container is filled by one thread and then read by one thread at
 // a time.
 class FieldOwner {
@@ -32,7 +39,8 @@ public:
     // ---- fields
 
     // Every record in order of addition; encoding and the texts follow it.
-    const std::vector<IField>& fields() const noexcept { return fields_; }
+    using FieldList = LentArray<IField>;
+    const FieldList& fields() const noexcept { return fields_; }
     // Replaces the list; the id lookup is rebuilt from the new list.
     void setFields(std::vector<IField> fields);
     // The record stored under `id` (the one added last), or nullptr.
@@ -44,6 +52,16 @@ public:
     void addField(IField record);
     // Room for `count` records, to spare reallocations while filling.
     void reserveFields(size_t count);
+    // Appends a record built in place (as addField).
+    template <typename T, typename... Args>
+    void emplaceField(FieldID id, IField::Kind kind, Args&&... args) {
+        fields_.emplace_back(id, kind, std::in_place_type<T>, std::forward<Args>(args)...);
+        if (!reading_)
+            noteAdded(static_cast<int16_t>(id), static_cast<uint32_t>(fields_.size() - 1));
+    }
+    // Ends reading: from here on lookups use an id index, built once from
+    // everything read; a small container is searched directly instead.
+    void finishReading();
 
     // The value of `id` when it is exactly of type T, else nullptr / nothing.
     template <typename T>
@@ -88,6 +106,18 @@ public:
     std::string containerDescription() const;
     std::string containerFullDescription() const;
 
+    // A received container of type Owner (made from `args`) with room for
+    // `fieldCount` records in its own allocation, in reading mode.
+    template <typename Owner, typename... Args>
+    static std::shared_ptr<Owner> makeForReading(size_t fieldCount, Args&&... args);
+
+protected:
+    // Bytes to lend for `fieldCount` records and their index.
+    static size_t storageBytes(size_t fieldCount) noexcept;
+    // Reading mode with the storage of `storageBytes(fieldCount)` bytes at
+    // `storage` (aligned for IField), which outlives the container.
+    void beginReading(void* storage, size_t fieldCount) noexcept;
+
 private:
     struct IndexEntry {
         int16_t id;
@@ -95,14 +125,70 @@ private:
     };
     static constexpr uint32_t kDetached = 0x80000000u;
 
+    // Containers of at most this many records are searched directly: a pass
+    // over a few ids costs less than sorting them.
+    static constexpr size_t kScanLimit = 32;
+
+    void rebuildIndex();
+    void noteAdded(int16_t id, uint32_t slot);
+
     void indexRecord(int16_t id, uint32_t slot);
     const IField& recordAt(uint32_t slot) const noexcept;
     GroupsHolder& holderFor(int32_t type);
 
-    std::vector<IField> fields_;
+    FieldList fields_;
     std::vector<IField> detached_;
-    std::vector<IndexEntry> index_;
+    LentArray<IndexEntry> index_;
     std::vector<GroupsHolder> holders_;
+    bool reading_ = false; // records are being read: no index yet
+    bool scanned_ = false; // no index: lookups search the records
 };
+
+namespace wire {
+
+// Allocates an object with `extra` bytes after it in the same block and tells
+// where they begin. Used once, by std::allocate_shared, for its control block
+// with the object inside.
+template <typename T>
+class TrailingAllocator {
+public:
+    using value_type = T;
+
+    TrailingAllocator(void** trailing, size_t extra) noexcept : trailing_(trailing), extra_(extra) {}
+    template <typename U>
+    TrailingAllocator(const TrailingAllocator<U>& other) noexcept
+        : trailing_(other.trailing_), extra_(other.extra_) {}
+
+    T* allocate(size_t n) {
+        constexpr size_t kAlign = alignof(std::max_align_t);
+        const size_t head = (n * sizeof(T) + kAlign - 1) / kAlign * kAlign;
+        auto* block = static_cast<std::byte*>(::operator new(head + extra_));
+        *trailing_ = block + head;
+        return reinterpret_cast<T*>(block);
+    }
+    void deallocate(T* p, size_t) noexcept { ::operator delete(static_cast<void*>(p)); }
+
+    template <typename U>
+    bool operator==(const TrailingAllocator<U>&) const noexcept {
+        return true;
+    }
+
+private:
+    template <typename U>
+    friend class TrailingAllocator;
+    void** trailing_;
+    size_t extra_;
+};
+
+} // namespace wire
+
+template <typename Owner, typename... Args>
+std::shared_ptr<Owner> FieldOwner::makeForReading(size_t fieldCount, Args&&... args) {
+    void* storage = nullptr;
+    auto owner = std::allocate_shared<Owner>(
+        wire::TrailingAllocator<Owner>(&storage, storageBytes(fieldCount)), std::forward<Args>(args)...);
+    static_cast<FieldOwner&>(*owner).beginReading(storage, fieldCount);
+    return owner;
+}
 
 } // namespace quantelo

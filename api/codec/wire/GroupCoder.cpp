@@ -6,6 +6,8 @@
 #include "codec/wire/Group.h"
 #include "codec/wire/MessageCoderError.h"
 
+#include <algorithm>
+
 namespace quantelo {
 
 void GroupCoder::readField(FieldID, DataScanner& scanner, FieldOwner& owner) const {
@@ -28,12 +30,15 @@ void GroupCoder::readGroupFields(DataScanner& scanner, FieldOwner& owner, int32_
     if (depth >= kMaxGroupDepth)
         throw MessageCoderError::incorrectParsingLenght();
     const FieldIDCoders& coders = FieldIDCoders::shared();
-    auto group = std::make_shared<Group>(type);
     const int64_t end = scanner.pointer() + length;
+    const size_t count =
+        length > 0 ? coders.countFields(scanner.data() + scanner.pointer(),
+                                        static_cast<size_t>(std::min<int64_t>(length, scanner.remaining())))
+                   : 0;
+    auto group = FieldOwner::makeForReading<Group>(count, type);
     scanner.setGroupDepth(depth + 1);
     try {
-        while (scanner.pointer() < end)
-            coders.readField(scanner, *group);
+        coders.readFields(scanner, *group, end);
     } catch (...) {
         scanner.setGroupDepth(depth);
         throw;
@@ -41,6 +46,7 @@ void GroupCoder::readGroupFields(DataScanner& scanner, FieldOwner& owner, int32_
     scanner.setGroupDepth(depth);
     if (scanner.pointer() > end)
         throw MessageCoderError::incorrectParsingLenght();
+    group->finishReading();
     owner.attachGroup(std::move(group));
 }
 

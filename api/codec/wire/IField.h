@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -32,6 +34,11 @@ public:
     IField(FieldID id, FieldValue value, Kind kind = Kind::field)
         : value_(std::move(value)), id_(id), kind_(kind) {}
 
+    // The value built in place, as a decoder makes records.
+    template <typename T, typename... Args>
+    IField(FieldID id, Kind kind, std::in_place_type_t<T> type, Args&&... args)
+        : value_(type, std::forward<Args>(args)...), id_(id), kind_(kind) {}
+
     FieldID id() const noexcept { return id_; }
     int64_t wireID() const noexcept { return rawValue(id_); }
     Kind kind() const noexcept { return kind_; }
@@ -53,6 +60,10 @@ public:
         return std::nullopt;
     }
 
+    // Whether the value holds memory of its own (a text or a list); records
+    // of plain numbers need no destructor call.
+    bool ownsResources() const noexcept { return value_.index() >= kFirstOwningAlternative; }
+
     // Short text: wire id "=" value, e.g. 13=1.5.
     std::string description() const;
     // Text of the value ("'**********'" for secrets, the instant for dates).
@@ -63,6 +74,13 @@ public:
     std::string fullDescription() const;
 
 private:
+    // std::string and the lists follow the numbers in FieldValue.
+    static constexpr size_t kFirstOwningAlternative = 9;
+    static_assert(
+        std::is_same_v<std::variant_alternative_t<kFirstOwningAlternative, FieldValue>, std::string>);
+    static_assert(std::is_trivially_destructible_v<
+                  std::variant_alternative_t<kFirstOwningAlternative - 1, FieldValue>>);
+
     bool masked() const noexcept;
 
     FieldValue value_;

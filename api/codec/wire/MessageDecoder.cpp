@@ -9,6 +9,7 @@
 #include "platform/QueueAffinity.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace quantelo {
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int16_t kCompressedType = 432;
 constexpr uint16_t kMaxMessageType = 1500;
+// The tail's buffer is kept for the next partial frame up to this capacity.
+constexpr std::size_t kKeptTailCapacity = 64 * 1024;
 
 int32_t readLength(const uint8_t* p) noexcept {
     const uint32_t v = (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
@@ -26,6 +29,20 @@ int32_t readLength(const uint8_t* p) noexcept {
 } // namespace
 
 MessageDecoder::MessageDecoder() : fieldCoders_(FieldIDCoders::shared()) {}
+
+MessageDecoder::SizeHint& MessageDecoder::sizeHintFor(const uint8_t* body, int32_t length) noexcept {
+    // Keyed by the message type when the body begins with it (as every server
+    // message does) and by the length; a miss only costs the count.
+    uint32_t key = static_cast<uint32_t>(length);
+    if (length >= 4 && body[0] == 0 && body[1] == 0) {
+        key = key * 0x9E3779B1u + (static_cast<uint32_t>(body[2]) << 8 | body[3]);
+    }
+    SizeHint& hint = sizeHints_[(key * 0x85EBCA6Bu) >> (32 - kSizeHintBits)];
+    if (hint.key != key) {
+        hint = SizeHint{key, -1, 0};
+    }
+    return hint;
+}
 
 std::optional<Bytes> MessageDecoder::tail() const {
     if (pending_.empty()) {
@@ -90,13 +107,19 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
         }
         const std::size_t end = body + static_cast<std::size_t>(length);
 
-        auto message = std::make_shared<Message>();
+        // One allocation for the message and its records, sized from the frame.
+        SizeHint& hint = sizeHintFor(data + body, length);
+        const std::size_t expected =
+            hint.length == length ? hint.fields
+                                  : fieldCoders_.countFields(data + body, static_cast<std::size_t>(length));
+        auto message = FieldOwner::makeForReading<Message>(expected);
         // The scanner ends with the frame: a value that runs past the frame's
         // length fails as incorrectParsingLenght without reading the next frame.
         DataScanner scanner(data, end, static_cast<int64_t>(body));
-        while (static_cast<std::size_t>(scanner.pointer()) < end) {
-            fieldCoders_.readField(scanner, *message);
-        }
+        fieldCoders_.readFields(scanner, *message, static_cast<int64_t>(end));
+        message->finishReading();
+        hint.length = length;
+        hint.fields = static_cast<uint32_t>(std::min<std::size_t>(message->fields().size(), UINT32_MAX));
 
         const IField* typeField = message->fieldByID(FieldID::messageType);
         const int16_t* typeValue = typeField ? typeField->getIf<int16_t>() : nullptr;
@@ -138,6 +161,48 @@ MessageDecoder::Result MessageDecoder::decodeGuarded(const uint8_t* data, std::s
     return result;
 }
 
+void MessageDecoder::recycle(Result&& result) noexcept {
+    result.messages.clear();
+    if (result.messages.capacity() > spare_.capacity()) {
+        spare_.swap(result.messages);
+    }
+}
+
+void MessageDecoder::appendTail(const uint8_t* data, std::size_t size) {
+    const std::size_t needed = pending_.size() + size;
+    if (needed > pending_.capacity()) {
+        uint8_t head[4] = {};
+        const std::size_t have = std::min<std::size_t>(pending_.size(), 4);
+        std::copy(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(have), head);
+        std::copy(data, data + std::min<std::size_t>(4 - have, size), head + have);
+        growTail(needed, needed >= 4 ? readLength(head) : -1);
+    }
+    pending_.insert(pending_.end(), data, data + size);
+}
+
+std::optional<std::size_t> MessageDecoder::completePending(const uint8_t* data, std::size_t size) {
+    std::size_t used = 0;
+    if (pending_.size() < 4) {
+        used = std::min<std::size_t>(4 - pending_.size(), size);
+        appendTail(data, used);
+        if (pending_.size() < 4) {
+            return std::nullopt;
+        }
+    }
+    const int32_t length = readLength(pending_.data());
+    if (length < 0) {
+        return used; // cutting the frame reports it
+    }
+    const std::size_t frame = 4 + static_cast<std::size_t>(length);
+    const std::size_t missing = frame > pending_.size() ? frame - pending_.size() : 0;
+    if (missing > size - used) {
+        appendTail(data + used, size - used);
+        return std::nullopt;
+    }
+    appendTail(data + used, missing);
+    return used + missing;
+}
+
 MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t size, bool nested) {
 #if QUANTELO_QUEUE_CHECKS
     if (auto queue = queue_.lock()) {
@@ -145,6 +210,7 @@ MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t s
     }
 #endif
     std::vector<std::shared_ptr<Message>> out;
+    out.swap(spare_);
     std::size_t consumed = 0;
 
     if (nested || pending_.empty()) {
@@ -159,35 +225,46 @@ MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t s
     if (pending_.size() > static_cast<std::size_t>(kMaxFrameBytes)) {
         Result result;
         result.error = MessageCoderError::invalidTail();
+        spare_.swap(out);
         return result;
     }
-    const std::size_t needed = pending_.size() + size;
-    if (needed > pending_.capacity()) {
-        uint8_t head[4] = {};
-        const std::size_t have = std::min<std::size_t>(pending_.size(), 4);
-        std::copy(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(have), head);
-        std::copy(data, data + std::min<std::size_t>(4 - have, size), head + have);
-        growTail(needed, needed >= 4 ? readLength(head) : -1);
-    }
-    pending_.insert(pending_.end(), data, data + size);
-    if (pending_.size() >= 4) {
-        const int32_t length = readLength(pending_.data());
-        if (length >= 0 && static_cast<uint64_t>(length) > pending_.size() - 4) {
-            // The frame is still incomplete: nothing to decode yet.
-            return {};
-        }
+    // First the frame begun in an earlier chunk, from the tail; then the rest
+    // of the chunk straight from the caller's bytes.
+    const std::optional<std::size_t> used = completePending(data, size);
+    if (!used) {
+        spare_.swap(out);
+        return {};
     }
     Bytes work;
     work.swap(pending_);
-    Result result = decodeGuarded(work.data(), work.size(), false, out, consumed);
-    if (!result.error && consumed < work.size()) {
-        if (consumed == 0) {
-            pending_.swap(work);
-        } else {
+    const int32_t length = readLength(work.data());
+    if (length <= 0 || work.size() != 4 + static_cast<std::size_t>(length)) {
+        // An empty or negative length, or a tail set to more than one frame:
+        // all of it is cut together with the chunk, as from one chunk.
+        pending_.swap(work);
+        appendTail(data + *used, size - *used);
+        work.swap(pending_);
+        Result result = decodeGuarded(work.data(), work.size(), false, out, consumed);
+        if (!result.error && consumed < work.size()) {
             keepTail(work.data() + consumed, work.data() + work.size());
         }
+        return result;
     }
-    return result;
+    Result result = decodeGuarded(work.data(), work.size(), false, out, consumed);
+    if (result.error) {
+        return result; // the rest of the chunk is dropped
+    }
+    // The tail's buffer serves again unless a large frame made it large.
+    if (work.capacity() <= kKeptTailCapacity) {
+        work.clear();
+        pending_.swap(work);
+    }
+    out = std::move(result.messages);
+    Result rest = decodeGuarded(data + *used, size - *used, false, out, consumed);
+    if (!rest.error && consumed < size - *used) {
+        keepTail(data + *used + consumed, data + size);
+    }
+    return rest;
 }
 
 } // namespace quantelo

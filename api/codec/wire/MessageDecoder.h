@@ -4,6 +4,7 @@
 #include "codec/wire/ZstdError.h"
 #include "foundation/text/ByteBuffer.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,10 @@ using CodingError = std::variant<MessageCoderError, ZstdError>;
 // tail is absent (except for the size limit above). The next chunk is taken to
 // begin a frame.
 //
+// Each message is one allocation: its records are sized from its frame and
+// stored with it. A caller that hands each result back with recycle() once it
+// has delivered the messages spares the result list's allocation as well.
+//
 // Not thread-safe: used by one connection's receive path at a time. A decoder
 // bound to a queue checks that it decodes on that queue (in builds with queue
 // checks, see platform/QueueAffinity.h).
@@ -64,6 +69,10 @@ public:
         return decode(chunk.data(), chunk.size(), nested);
     }
 
+    // Takes back a result whose messages have been delivered: the messages are
+    // released and the list is kept for the next decode.
+    void recycle(Result&& result) noexcept;
+
     // The pending bytes, absent when none are pending.
     std::optional<Bytes> tail() const;
     void setTail(std::optional<Bytes> tail);
@@ -83,8 +92,26 @@ private:
     // length (-1 while unknown).
     void growTail(std::size_t needed, int32_t declaredLength);
 
+    // Completes the pending frame from the chunk; answers the chunk bytes used,
+    // or nothing when the chunk ends before the frame does.
+    std::optional<std::size_t> completePending(const uint8_t* data, std::size_t size);
+    // Appends [data, data + size) to the tail.
+    void appendTail(const uint8_t* data, std::size_t size);
+
+    // How many records the last frame of a type and length held: the next
+    // such frame (a quote like the last one) is sized without counting.
+    struct SizeHint {
+        uint32_t key = 0;
+        int32_t length = -1;
+        uint32_t fields = 0;
+    };
+    static constexpr int kSizeHintBits = 6;
+    SizeHint& sizeHintFor(const uint8_t* body, int32_t length) noexcept;
+
     const FieldIDCoders& fieldCoders_;
     Bytes pending_;
+    std::array<SizeHint, std::size_t{1} << kSizeHintBits> sizeHints_{};
+    std::vector<std::shared_ptr<Message>> spare_;
     std::weak_ptr<const SerialQueue> queue_;
 };
 

@@ -113,18 +113,33 @@ void moveElement(std::vector<T>& array, const T& element, std::size_t destinatio
     array.insert(array.begin() + static_cast<std::ptrdiff_t>(destination), std::move(moved));
 }
 
-// Objects that can make an independent copy of themselves (their copy
-// constructor does).
+// Objects that make an independent copy of themselves through their own type:
+// a class hierarchy gives its base a virtual `copy()` that each subclass
+// overrides (typically `return std::make_shared<Sub>(*this);`), so a copy made
+// through a base pointer is of the object's own class. A type that is not
+// polymorphic cannot be reached through a base of another class's object and
+// is copied by its copy constructor.
 template <typename T>
-concept Copying = std::copy_constructible<T>;
+concept VirtuallyCopying = requires(const T& object) {
+    { object.copy() } -> std::convertible_to<std::shared_ptr<T>>;
+};
+template <typename T>
+concept Copying = VirtuallyCopying<T> ||(std::copy_constructible<T> && !std::is_polymorphic_v<T>);
 
-// A new array holding an independent copy of every object, in order.
+// A new array holding an independent copy of every object, in order, each of
+// its own class.
 template <Copying T>
 std::vector<std::shared_ptr<T>> clone(const std::vector<std::shared_ptr<T>>& array) {
     std::vector<std::shared_ptr<T>> copies;
     copies.reserve(array.size());
     for (const auto& element : array) {
-        copies.push_back(element ? std::make_shared<T>(*element) : nullptr);
+        if (!element) {
+            copies.push_back(nullptr);
+        } else if constexpr (VirtuallyCopying<T>) {
+            copies.push_back(element->copy());
+        } else {
+            copies.push_back(std::make_shared<T>(*element));
+        }
     }
     return copies;
 }

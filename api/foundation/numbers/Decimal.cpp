@@ -199,6 +199,14 @@ int digitCount(const U256& a) {
     return guess;
 }
 
+// Decimal digits of a non-zero v.
+int digitCount64(uint64_t v) {
+    int guess = ((64 - __builtin_clzll(v)) * 1233) >> 12;
+    if (guess < 20 && v >= kPow10_64[static_cast<size_t>(guess)])
+        ++guess;
+    return guess;
+}
+
 U256 mulPow10(const U256& a, int k) {
     U256 r = a;
     while (k >= 19) {
@@ -481,16 +489,64 @@ struct DecimalAccess {
             return nan();
         if (a.mantissa_ == 0)
             return Decimal();
+        if ((a.mantissa_ >> 64) == 0 && (b.mantissa_ >> 64) == 0)
+            return divide64(static_cast<uint64_t>(a.mantissa_), static_cast<uint64_t>(b.mantissa_),
+                            a.exponent_ - b.exponent_, a.negative_ != b.negative_, mode);
         if (a.mantissa_ % b.mantissa_ == 0) // exact quotient, e.g. a price over its tick
             return finishExact(a.mantissa_ / b.mantissa_, a.exponent_ - b.exponent_,
                                a.negative_ != b.negative_);
-        // Scale the dividend so that the quotient has at least 39 digits.
-        const int da = digitCount(U256(a.mantissa_));
-        const int db = digitCount(U256(b.mantissa_));
+        return divideWide(a.mantissa_, b.mantissa_, a.exponent_ - b.exponent_, a.negative_ != b.negative_,
+                          mode);
+    }
+
+    // Long division of 64-bit mantissas, at most 19 digits per hardware
+    // division of a 128-bit remainder, straight to the 38 digits kept: no
+    // 256-bit dividend, no separate test for an exact quotient (the remainder
+    // runs out) and no digits to drop afterwards (the remainder decides the
+    // rounding). Quotients beyond the exponent range take the general path.
+    static Decimal divide64(uint64_t a, uint64_t b, int exponent, bool negative, Decimal::RoundingMode mode) {
+        const int wholeExponent = exponent;
+        uint64_t remainder = a % b;
+        u128 quotient = a / b;
+        int digits = quotient ? digitCount64(static_cast<uint64_t>(quotient)) : 0;
+        while (remainder != 0 && digits < Decimal::kMaxDigits) {
+            const int step = digits ? std::min(19, Decimal::kMaxDigits - digits) : 19;
+            const u128 scaled = u128{remainder} * kPow10_64[static_cast<size_t>(step)];
+            const uint64_t chunk =
+                divideStep(static_cast<uint64_t>(scaled >> 64), static_cast<uint64_t>(scaled), b, remainder);
+            quotient = quotient * kPow10_64[static_cast<size_t>(step)] + chunk;
+            digits = digits ? digits + step : (chunk ? digitCount64(chunk) : 0);
+            exponent -= step;
+        }
+        if (remainder != 0) {
+            const u128 twice = u128{remainder} * 2;
+            bool away = false;
+            switch (mode) {
+            case Decimal::RoundingMode::plain: away = twice >= b; break;
+            case Decimal::RoundingMode::bankers:
+                away = twice > b || (twice == b && (quotient & 1) != 0);
+                break;
+            case Decimal::RoundingMode::down: away = negative; break;
+            case Decimal::RoundingMode::up: away = !negative; break;
+            }
+            if (away && ++quotient > kMaxMantissa) {
+                quotient /= 10;
+                ++exponent;
+            }
+        }
+        if (exponent < Decimal::kMinExponent || exponent > Decimal::kMaxExponent)
+            return divideWide(u128{a}, u128{b}, wholeExponent, negative, mode);
+        return finishExact(quotient, exponent, negative);
+    }
+
+    // a ÷ b from a dividend scaled to give at least 39 quotient digits.
+    static Decimal divideWide(u128 a, u128 b, int exponent, bool negative, Decimal::RoundingMode mode) {
+        const int da = digitCount(U256(a));
+        const int db = digitCount(U256(b));
         const int k = std::max(0, 39 + db - da);
         bool inexact = false;
-        const U256 q = divWide(mulPow10(U256(a.mantissa_), k), b.mantissa_, inexact);
-        return finish(q, a.exponent_ - b.exponent_ - k, a.negative_ != b.negative_, mode, inexact);
+        const U256 q = divWide(mulPow10(U256(a), k), b, inexact);
+        return finish(q, exponent - k, negative, mode, inexact);
     }
 
     static Decimal round(const Decimal& v, int scale, Decimal::RoundingMode mode) {

@@ -8,17 +8,21 @@
 #include "foundation/numbers/FormattingSettings.h"
 
 #include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace quantelo::NumberFormatting {
 
@@ -29,8 +33,10 @@ constexpr int kMaxPrintfDecimals = 150;
 // The separators of a locale, cached per thread (building ICU symbols is slow).
 struct Separators {
     std::string decimal = ".";
-    std::string grouping; // empty when the locale has none
-    bool urdu = false;    // the locale's language is Urdu
+    std::string grouping;   // empty when the locale has none
+    int primaryGroup = 3;   // digits in the group next to the decimal separator
+    int secondaryGroup = 3; // digits in each group further left
+    bool urdu = false;      // the locale's language is Urdu
 };
 
 const Separators& separatorsOf(std::string_view localeId) {
@@ -62,6 +68,17 @@ const Separators& separatorsOf(std::string_view localeId) {
         }
         symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol)
             .toUTF8String(seps.grouping);
+    }
+    status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(locale, status));
+    if (const auto* decimalFormat = dynamic_cast<const icu::DecimalFormat*>(format.get());
+        U_SUCCESS(status) && decimalFormat) {
+        if (decimalFormat->getGroupingSize() > 0) {
+            seps.primaryGroup = decimalFormat->getGroupingSize();
+        }
+        seps.secondaryGroup = decimalFormat->getSecondaryGroupingSize() > 0
+                                  ? decimalFormat->getSecondaryGroupingSize()
+                                  : seps.primaryGroup;
     }
     lastKey = key;
     last = &cache.emplace(std::move(key), std::move(seps)).first->second;
@@ -167,6 +184,339 @@ std::string toUtf8(const icu::UnicodeString& text) {
     return out;
 }
 
+// ---------------------------------------------------------------------------
+// Decimal style without an ICU formatter: the locale's symbols are read from
+// ICU once per thread and the text is laid out from the decimal's own digits.
+// A locale is served this way only when its output equals ICU's on a set of
+// probe values; any other locale, and anything out of the ordinary (huge
+// exponents), goes to ICU.
+
+struct LocaleDigits {
+    bool usable = false;
+    bool latin = true;
+    std::array<std::string, 10> digits;
+    std::string decimal;
+    std::string grouping;
+    std::string negativePrefix, negativeSuffix, positivePrefix, positiveSuffix;
+    size_t primary = 3;
+    size_t secondary = 3;
+    size_t minimumGrouping = 1; // integer digits beyond the first group that turn grouping on
+};
+
+std::string icuText(const FormatterKey& key, std::string_view plain) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto result = formatterFor(key).formatDecimal(
+        icu::StringPiece(plain.data(), static_cast<int32_t>(plain.size())), status);
+    if (U_FAILURE(status)) {
+        return {};
+    }
+    auto text = result.toString(status);
+    return U_SUCCESS(status) ? toUtf8(text) : std::string();
+}
+
+bool layOut(const Decimal& value, int minFraction, int maxFraction, RoundingMode mode, bool grouping,
+            const LocaleDigits& symbols, std::string& out);
+
+LocaleDigits readLocaleDigits(const std::string& localeId) {
+    LocaleDigits d;
+    const icu::Locale locale(localeId.c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    icu::DecimalFormatSymbols symbols(locale, status);
+    if (U_FAILURE(status)) {
+        return d;
+    }
+    auto symbol = [&](icu::DecimalFormatSymbols::ENumberFormatSymbol which) {
+        std::string text;
+        symbols.getConstSymbol(which).toUTF8String(text);
+        return text;
+    };
+    d.digits[0] = symbol(icu::DecimalFormatSymbols::kZeroDigitSymbol);
+    for (int i = 1; i <= 9; ++i) {
+        d.digits[static_cast<size_t>(i)] = symbol(static_cast<icu::DecimalFormatSymbols::ENumberFormatSymbol>(
+            icu::DecimalFormatSymbols::kOneDigitSymbol + i - 1));
+    }
+    for (int i = 0; i <= 9; ++i) {
+        const std::string& digit = d.digits[static_cast<size_t>(i)];
+        d.latin = d.latin && digit.size() == 1 && digit[0] == '0' + i;
+        if (digit.empty()) {
+            return d;
+        }
+    }
+    d.decimal = symbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
+    d.grouping = symbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol);
+    std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(locale, status));
+    if (const auto* decimalFormat = dynamic_cast<const icu::DecimalFormat*>(format.get());
+        U_SUCCESS(status) && decimalFormat && decimalFormat->getGroupingSize() > 0) {
+        d.primary = static_cast<size_t>(decimalFormat->getGroupingSize());
+        d.secondary = decimalFormat->getSecondaryGroupingSize() > 0
+                          ? static_cast<size_t>(decimalFormat->getSecondaryGroupingSize())
+                          : d.primary;
+    }
+    // Signs and the smallest grouped number, as ICU prints them.
+    FormatterKey plain{localeId, 0, 0, static_cast<int>(RoundingMode::halfEven), false};
+    auto affixes = [&](std::string_view number, std::string& prefix, std::string& suffix) {
+        const std::string text = icuText(plain, number);
+        const auto at = text.find(d.digits[7]);
+        if (at == std::string::npos || text.find(d.digits[7], at + 1) != std::string::npos) {
+            return false;
+        }
+        prefix = text.substr(0, at);
+        suffix = text.substr(at + d.digits[7].size());
+        return true;
+    };
+    if (!affixes("-7", d.negativePrefix, d.negativeSuffix) ||
+        !affixes("7", d.positivePrefix, d.positiveSuffix)) {
+        return d;
+    }
+    FormatterKey grouped{localeId, 0, 0, static_cast<int>(RoundingMode::halfEven), true};
+    d.minimumGrouping = 1000;
+    std::string probe(d.primary, '1');
+    for (size_t extra = 1; extra <= 4; ++extra) {
+        if (icuText(grouped, "1" + probe).find(d.grouping) != std::string::npos) {
+            d.minimumGrouping = extra;
+            break;
+        }
+        probe += '1';
+    }
+    // The layout must give ICU's own text on every probe.
+    static constexpr std::string_view kProbes[] = {
+        "-1234567.891",       "1234.5", "12345",  "0",    "-0.5",    "0.001", "-0.00049",
+        "123456789012345.25", "7",      "99.995", "1000", "-1000000"};
+    static constexpr int kBounds[][2] = {{0, 3}, {2, 2}, {0, 0}, {5, 5}, {1, 4}};
+    d.usable = true;
+    for (bool group : {false, true}) {
+        for (const auto& bounds : kBounds) {
+            const FormatterKey key{localeId, bounds[0], bounds[1], static_cast<int>(RoundingMode::halfEven),
+                                   group};
+            for (std::string_view probeText : kProbes) {
+                std::string fast;
+                if (!layOut(Decimal::fromString(probeText), bounds[0], bounds[1], RoundingMode::halfEven,
+                            group, d, fast) ||
+                    fast != icuText(key, probeText)) {
+                    d.usable = false;
+                    return d;
+                }
+            }
+        }
+    }
+    return d;
+}
+
+const LocaleDigits& localeDigitsOf(const std::string& localeId) {
+    thread_local std::unordered_map<std::string, std::unique_ptr<LocaleDigits>> cache;
+    thread_local std::string lastKey;
+    thread_local const LocaleDigits* last = nullptr;
+    if (last && lastKey == localeId) {
+        return *last;
+    }
+    auto it = cache.find(localeId);
+    if (it == cache.end()) {
+        if (cache.size() > 64) {
+            cache.clear();
+        }
+        it = cache.emplace(localeId, std::make_unique<LocaleDigits>(readLocaleDigits(localeId))).first;
+    }
+    lastKey = localeId;
+    last = it->second.get();
+    return *last;
+}
+
+// Whether dropping digits moves the kept magnitude up by one: the first dropped
+// digit, whether any later one is non-zero, the last kept digit's parity.
+bool roundsUp(RoundingMode mode, bool negative, int first, bool sticky, bool lastOdd) {
+    const bool any = first != 0 || sticky;
+    switch (mode) {
+    case RoundingMode::ceiling: return any && !negative;
+    case RoundingMode::floor: return any && negative;
+    case RoundingMode::down: return false;
+    case RoundingMode::up: return any;
+    case RoundingMode::halfUp: return first >= 5;
+    case RoundingMode::halfDown: return first > 5 || (first == 5 && sticky);
+    case RoundingMode::halfEven: return first > 5 || (first == 5 && (sticky || lastOdd));
+    }
+    return false;
+}
+
+// The decimal style text of the value; false when the fast layout does not
+// apply (the caller then asks ICU).
+bool layOut(const Decimal& value, int minFraction, int maxFraction, RoundingMode mode, bool grouping,
+            const LocaleDigits& symbols, std::string& out) {
+    const int exponent = value.exponent();
+    if (value.isNaN() || exponent > 64 || exponent < -200) {
+        return false;
+    }
+    // The mantissa's digits.
+    char mantissa[48];
+    size_t count = 0;
+    const DecimalMantissa m = value.mantissa();
+    if ((m >> 64) == 0) {
+        count = static_cast<size_t>(
+            std::to_chars(mantissa, mantissa + sizeof mantissa, static_cast<uint64_t>(m)).ptr - mantissa);
+    } else {
+        char reversed[48];
+        DecimalMantissa rest = m;
+        while (rest != 0) {
+            reversed[count++] = static_cast<char>('0' + static_cast<int>(rest % 10));
+            rest /= 10;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            mantissa[i] = reversed[count - 1 - i];
+        }
+    }
+    // Integer and fraction digits, the point after `whole` of `all`.
+    char all[320];
+    size_t whole;
+    size_t length;
+    if (exponent >= 0) {
+        std::memcpy(all, mantissa, count);
+        std::memset(all + count, '0', static_cast<size_t>(exponent));
+        length = count + static_cast<size_t>(exponent);
+        whole = length;
+    } else {
+        const auto fraction = static_cast<size_t>(-exponent);
+        if (fraction >= count) {
+            std::memset(all, '0', fraction - count);
+            std::memcpy(all + (fraction - count), mantissa, count);
+            length = fraction;
+            whole = 0;
+        } else {
+            std::memcpy(all, mantissa, count);
+            length = count;
+            whole = count - fraction;
+        }
+    }
+    const bool negative = value.isNegative() && !value.isZero();
+    // Round to the maximum fraction digits.
+    if (length - whole > static_cast<size_t>(maxFraction)) {
+        const size_t keep = whole + static_cast<size_t>(maxFraction);
+        const int first = all[keep] - '0';
+        bool sticky = false;
+        for (size_t i = keep + 1; i < length && !sticky; ++i) {
+            sticky = all[i] != '0';
+        }
+        const bool lastOdd = keep > 0 && ((all[keep - 1] - '0') & 1) != 0;
+        length = keep;
+        if (roundsUp(mode, negative, first, sticky, lastOdd)) {
+            size_t i = keep;
+            while (i > 0 && all[i - 1] == '9') {
+                all[--i] = '0';
+            }
+            if (i > 0) {
+                ++all[i - 1];
+            } else {
+                std::memmove(all + 1, all, length);
+                all[0] = '1';
+                ++length;
+                ++whole;
+            }
+        }
+    }
+    // Trailing zeros beyond the minimum go; missing ones up to it come.
+    while (length - whole > static_cast<size_t>(minFraction) && all[length - 1] == '0') {
+        --length;
+    }
+    size_t pad = 0;
+    if (length - whole < static_cast<size_t>(minFraction)) {
+        pad = static_cast<size_t>(minFraction) - (length - whole);
+    }
+    // Leading zeros of the integer part go; at least one digit stays.
+    size_t start = 0;
+    while (start < whole && all[start] == '0') {
+        ++start;
+    }
+    const size_t integerDigits = whole - start;
+
+    out.clear();
+    out += negative ? symbols.negativePrefix : symbols.positivePrefix;
+    auto digit = [&](char c) {
+        if (symbols.latin) {
+            out += c;
+        } else {
+            out += symbols.digits[static_cast<size_t>(c - '0')];
+        }
+    };
+    if (integerDigits == 0) {
+        digit('0');
+    } else {
+        const bool grouped = grouping && !symbols.grouping.empty() &&
+                             integerDigits >= symbols.primary + symbols.minimumGrouping;
+        for (size_t i = start; i < whole; ++i) {
+            digit(all[i]);
+            const size_t left = whole - 1 - i; // digits still to come
+            if (grouped && left > 0 &&
+                (left == symbols.primary ||
+                 (left > symbols.primary && (left - symbols.primary) % symbols.secondary == 0))) {
+                out += symbols.grouping;
+            }
+        }
+    }
+    if (length > whole || pad > 0) {
+        out += symbols.decimal;
+        for (size_t i = whole; i < length; ++i) {
+            digit(all[i]);
+        }
+        for (size_t i = 0; i < pad; ++i) {
+            digit('0');
+        }
+    }
+    out += negative ? symbols.negativeSuffix : symbols.positiveSuffix;
+    return true;
+}
+
+// A plain decimal text that a Decimal holds exactly (at most 38 digits, a
+// small exponent).
+std::optional<Decimal> exactDecimal(std::string_view text) {
+    size_t digits = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == 'e' || c == 'E') {
+            return std::nullopt;
+        }
+    }
+    if (digits > static_cast<size_t>(Decimal::kMaxDigits)) {
+        return std::nullopt;
+    }
+    Decimal value = Decimal::fromString(text);
+    if (value.isNaN() || (value.isZero() && text.find('-') != std::string_view::npos)) {
+        return std::nullopt; // minus zero prints with its sign
+    }
+    return value;
+}
+
+// The text of a decimal in the key's style: the fast layout where the locale
+// allows it, else ICU.
+std::string formatKeyed(const FormatterKey& key, const Decimal* value, std::string_view plain) {
+    const LocaleDigits& symbols = localeDigitsOf(key.locale);
+    if (symbols.usable && value) {
+        std::string out;
+        if (layOut(*value, key.minFraction, key.maxFraction, static_cast<RoundingMode>(key.rounding),
+                   key.grouping, symbols, out)) {
+            return out;
+        }
+    }
+    if (value && plain.empty()) {
+        return icuText(key, value->description());
+    }
+    return icuText(key, plain);
+}
+
+FormatterKey numberKey(int minFractionDigits, int maxFractionDigits, std::optional<RoundingMode> roundingMode,
+                       Locale locale) {
+    FormatterKey key;
+    if (locale) {
+        key.locale = std::string(*locale);
+        key.grouping = true;
+    } else {
+        key.locale = numberLocale().value_or("");
+        key.grouping = false;
+    }
+    key.minFraction = clampFraction(minFractionDigits);
+    key.maxFraction = std::max(key.minFraction, clampFraction(maxFractionDigits));
+    key.rounding = static_cast<int>(roundingMode.value_or(RoundingMode::halfEven));
+    return key;
+}
+
 // A number in plain decimal form: optional sign, digits with at most one ".",
 // at least one digit, optional exponent.
 bool isPlainNumber(std::string_view s) {
@@ -264,20 +614,6 @@ constexpr std::string_view kExtendedArabicIndic[10] = {"\u06f0", "\u06f1", "\u06
                                                        "\u06f5", "\u06f6", "\u06f7", "\u06f8", "\u06f9"};
 constexpr char kLatinDigits[10] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
 
-std::string removeAll(std::string_view text, std::string_view piece) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        if (!piece.empty() && text.substr(i, piece.size()) == piece) {
-            i += piece.size();
-        } else {
-            out.push_back(text[i++]);
-        }
-    }
-    return out;
-}
-
 // The plain decimal text of a number written with the given decimal separator
 // (and no grouping); no value when the text is not a number.
 std::optional<std::string> plainNumber(std::string_view text, std::string_view decimalSeparator) {
@@ -308,6 +644,71 @@ std::optional<std::string> plainNumber(std::string_view text, std::string_view d
     return plain;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The typed text with the grouping separators of its integer part removed, or
+// no value when a separator stands anywhere but between whole groups there:
+// "1.5" in de_DE or "1,5" in en_US is refused, never read as 15. The group next
+// to the decimal separator has the locale's primary size, those further left
+// its primary or secondary size (12,34,567 in en_IN), and the first one holds
+// one digit up to a whole group and does not begin with a zero.
+std::optional<std::string> withoutGrouping(std::string_view text, const Separators& seps) {
+    const std::string_view separator = seps.grouping;
+    text = trimBlanks(text);
+    if (separator.empty() || text.find(separator) == std::string_view::npos) {
+        return std::string(text);
+    }
+    size_t start = 0;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        start = 1;
+    } else if (text.substr(0, 3) == "\u2212") {
+        start = 3;
+    }
+    // The integer part: digits and separators up to anything else.
+    std::vector<size_t> groups;
+    size_t digits = 0;
+    size_t end = start;
+    while (end < text.size()) {
+        if (isDigit(text[end])) {
+            ++digits;
+            ++end;
+        } else if (text.substr(end, separator.size()) == separator) {
+            groups.push_back(digits);
+            digits = 0;
+            end += separator.size();
+        } else {
+            break;
+        }
+    }
+    groups.push_back(digits);
+    if (text.substr(end).find(separator) != std::string_view::npos) {
+        return std::nullopt; // in the fraction or the exponent
+    }
+    if (groups.size() > 1) {
+        const auto primary = static_cast<size_t>(seps.primaryGroup);
+        const auto secondary = static_cast<size_t>(seps.secondaryGroup);
+        if (groups.back() != primary || groups.front() == 0 ||
+            groups.front() > std::max(primary, secondary) || text[start] == '0') {
+            return std::nullopt;
+        }
+        for (size_t i = 1; i + 1 < groups.size(); ++i) {
+            if (groups[i] != primary && groups[i] != secondary) {
+                return std::nullopt;
+            }
+        }
+    }
+    std::string out(text.substr(0, start));
+    for (size_t i = start; i < end;) {
+        if (isDigit(text[i])) {
+            out.push_back(text[i++]);
+        } else {
+            i += separator.size();
+        }
+    }
+    out.append(text.substr(end));
+    return out;
+}
+
 int trimmedLength(std::string_view text) {
     // Characters, not bytes.
     int count = 0;
@@ -329,14 +730,29 @@ std::string snapToStep(std::optional<double> value, std::optional<int> minDecima
             minDecimals = 0;
         }
     }
-    if (value && *value != 0 && !std::isnan(*value) && std::isfinite(step) && step > 0) {
-        double v = *value;
-        double quotient = (std::fabs(v) + 0.000000001) / step;
-        double q = roundNearest ? std::round(quotient) : std::floor(quotient);
-        if (q == 0) {
+    if (value && *value != 0 && std::isfinite(*value) && std::isfinite(step) && step > 0) {
+        // In decimal: a double holds 70000007.1 / 0.1 as 700000070.99999994, and
+        // the fixed nudge below is lost in the last bits of values near 10^8 and
+        // above. The shortest decimal texts of the value and the step divide
+        // exactly, so a multiple of the step always snaps to itself.
+        static const Decimal nudge = Decimal::fromString("0.000000001");
+        const Decimal magnitude = Decimal::fromDouble(std::fabs(*value));
+        const Decimal stepValue = Decimal::fromDouble(step);
+        const Decimal quotient = magnitude.adding(nudge).dividing(stepValue);
+        const Decimal q =
+            quotient.rounded(0, roundNearest ? Decimal::RoundingMode::plain : Decimal::RoundingMode::down);
+        double snapped;
+        if (!q.isNaN()) {
+            snapped = q.multiplying(stepValue).doubleValue();
+        } else {
+            // Beyond the decimal exponent range (no price or amount gets there).
+            const double d = (std::fabs(*value) + 0.000000001) / step;
+            snapped = (roundNearest ? std::round(d) : std::floor(d)) * step;
+        }
+        if (snapped == 0) {
             value = 0.0;
         } else {
-            value = v < 0 ? -q * step : q * step;
+            value = *value < 0 ? -snapped : snapped;
         }
     }
     return formatAmount(value, minDecimals, maxDecimals, unit, true, std::nullopt, hideNegative);
@@ -474,25 +890,9 @@ std::string formatNumberText(std::optional<std::string_view> decimalText, int mi
     if (!isPlainNumber(*decimalText)) {
         return {};
     }
-    FormatterKey key;
-    if (locale) {
-        key.locale = std::string(*locale);
-        key.grouping = true;
-    } else {
-        key.locale = numberLocale().value_or("");
-        key.grouping = false;
-    }
-    key.minFraction = clampFraction(minFractionDigits);
-    key.maxFraction = std::max(key.minFraction, clampFraction(maxFractionDigits));
-    key.rounding = static_cast<int>(roundingMode.value_or(RoundingMode::halfEven));
-    UErrorCode status = U_ZERO_ERROR;
-    auto result = formatterFor(key).formatDecimal(
-        icu::StringPiece(decimalText->data(), static_cast<int32_t>(decimalText->size())), status);
-    if (U_FAILURE(status)) {
-        return {};
-    }
-    auto text = result.toString(status);
-    return U_SUCCESS(status) ? toUtf8(text) : std::string();
+    const FormatterKey key = numberKey(minFractionDigits, maxFractionDigits, roundingMode, locale);
+    const std::optional<Decimal> value = exactDecimal(*decimalText);
+    return formatKeyed(key, value ? &*value : nullptr, *decimalText);
 }
 
 std::string formatNumber(const std::optional<Decimal>& number, int minFractionDigits, int maxFractionDigits,
@@ -503,8 +903,7 @@ std::string formatNumber(const std::optional<Decimal>& number, int minFractionDi
     if (number->isNaN()) {
         return "NaN";
     }
-    return formatNumberText(number->description(), minFractionDigits, maxFractionDigits, roundingMode,
-                            locale);
+    return formatKeyed(numberKey(minFractionDigits, maxFractionDigits, roundingMode, locale), &*number, {});
 }
 
 std::string formatShortNumber(int minDecimals, int maxDecimals, double value) {
@@ -578,8 +977,11 @@ std::optional<std::string> decimalTextFromString(std::string_view locale, std::s
         return plainNumber(arabicIndicDigitsToLatin(text), separatorsOf("en_EN").decimal);
     }
     const auto& seps = separatorsOf(locale);
-    std::string cleaned = removeAll(text, seps.grouping);
-    return plainNumber(cleaned, seps.decimal);
+    const auto cleaned = withoutGrouping(text, seps);
+    if (!cleaned) {
+        return std::nullopt;
+    }
+    return plainNumber(*cleaned, seps.decimal);
 }
 
 std::optional<Decimal> decimalFromString(std::string_view locale, std::string_view text) {

@@ -129,6 +129,38 @@ TEST(ExternalFieldEnumsTest, ReadingFlagsFromTheFieldTexts) {
     EXPECT_FALSE(esmFlag(ExtendedFields{{"GSM flag", "12"}}));
 }
 
+// A field received twice in different letter cases: the later one wins, however
+// many other fields surround them and whatever their names hash to.
+TEST(ExternalFieldEnumsTest, TheLaterOfTwoLetterCasesWins) {
+    const std::pair<const char*, const char*> spellings[] = {
+        {"GSM flag", "gsm FLAG"}, {"gsm flag", "GSM FLAG"}, {"Gsm Flag", "GSM flag"}};
+    for (int fillersBefore = 0; fillersBefore < 24; fillersBefore += 3) {
+        for (int fillersAfter = 0; fillersAfter < 24; fillersAfter += 5) {
+            for (const auto& [first, second] : spellings) {
+                for (bool swap : {false, true}) {
+                    ExtendedFields fields;
+                    for (int i = 0; i < fillersBefore; ++i)
+                        fields.set("Extra " + std::to_string(i), "x");
+                    fields.set(swap ? second : first, "21");
+                    fields.set(swap ? first : second, "22");
+                    for (int i = 0; i < fillersAfter; ++i)
+                        fields.set("Later " + std::to_string(i), "y");
+                    SCOPED_TRACE(std::to_string(fillersBefore) + "/" + std::to_string(fillersAfter));
+                    EXPECT_EQ(gsmFlag(fields), EGSMFlag::gsmStage2);
+                    EXPECT_EQ(externalFieldText(fields, InstrumentExternalFieldType::gsmFlag), "22");
+                }
+            }
+        }
+    }
+    // Built from a list: the same rule, in list order.
+    EXPECT_EQ(gsmFlag(ExtendedFields{{"gsm flag", "22"}, {"GSM flag", "21"}}), EGSMFlag::gsmStage1);
+    const ExtendedFields fields{{"Lot size", "10"}, {"lot SIZE", "20"}, {"Token", "7"}};
+    EXPECT_EQ(fields.size(), 2u);
+    ASSERT_NE(fields.find("LOT SIZE"), nullptr);
+    EXPECT_EQ(*fields.find("LOT SIZE"), "20");
+    EXPECT_EQ(fields.find("Series"), nullptr);
+}
+
 TEST(ExternalFieldEnumsTest, FlagTextsAreTheirCaseNames) {
     EXPECT_EQ(localizationKey(EShortTermASMFlag::stage1ShortTermASMScrip), "stage1ShortTermASMScrip");
     EXPECT_EQ(localizationKey(EGSMFlag::gsmStage1), "gsmStage1");

@@ -76,5 +76,52 @@ TEST(VectorEditingTest, CloneMakesIndependentCopies) {
     EXPECT_EQ(*lists[0], Strings{"x"});
 }
 
+// A small hierarchy of settings, as the hot-key settings lists hold them.
+struct Setting {
+    explicit Setting(std::string name) : name(std::move(name)) {}
+    Setting(const Setting&) = default;
+    virtual ~Setting() = default;
+    virtual std::shared_ptr<Setting> copy() const { return std::make_shared<Setting>(*this); }
+    std::string name;
+};
+struct KeySetting : Setting {
+    KeySetting(std::string name, int key) : Setting(std::move(name)), key(key) {}
+    std::shared_ptr<Setting> copy() const override { return std::make_shared<KeySetting>(*this); }
+    int key;
+};
+struct ToggleSetting : Setting {
+    ToggleSetting(std::string name, bool on) : Setting(std::move(name)), on(on) {}
+    std::shared_ptr<Setting> copy() const override { return std::make_shared<ToggleSetting>(*this); }
+    bool on;
+};
+
+TEST(VectorEditingTest, CloneCopiesEachObjectThroughItsOwnClass) {
+    std::vector<std::shared_ptr<Setting>> settings{std::make_shared<KeySetting>("buy", 66),
+                                                   std::make_shared<ToggleSetting>("sound", true), nullptr};
+    auto copies = clone(settings);
+    ASSERT_EQ(copies.size(), 3u);
+    auto* key = dynamic_cast<KeySetting*>(copies[0].get());
+    auto* toggle = dynamic_cast<ToggleSetting*>(copies[1].get());
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(copies[2], nullptr);
+    EXPECT_EQ(key->name, "buy");
+    EXPECT_EQ(key->key, 66);
+    EXPECT_TRUE(toggle->on);
+    EXPECT_NE(copies[0], settings[0]);
+    key->key = 83;
+    toggle->on = false;
+    EXPECT_EQ(static_cast<KeySetting&>(*settings[0]).key, 66);
+    EXPECT_TRUE(static_cast<ToggleSetting&>(*settings[1]).on);
+}
+
+// A polymorphic class without a virtual copy would be sliced: clone refuses it.
+struct Sliceable {
+    virtual ~Sliceable() = default;
+};
+static_assert(!Copying<Sliceable>);
+static_assert(Copying<Setting>);
+static_assert(Copying<std::string>);
+
 } // namespace
 } // namespace quantelo

@@ -1,5 +1,7 @@
 #include "foundation/crypto/KeychainManager.h"
 
+#include "foundation/crypto/ApplicationManager.h"
+
 #include "support/InMemoryKeychain.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,17 @@ TEST_F(KeychainManagerTest, SaveLoadDelete) {
     EXPECT_TRUE(KeychainManager::deleteItem("installID"));
     EXPECT_EQ(KeychainManager::load("installID"), std::nullopt);
     EXPECT_FALSE(KeychainManager::deleteItem("installID"));
+}
+
+// The application's names for its launch flag and installation identifier travel
+// in the library's record; the identifier is kept under its keychain account.
+TEST_F(KeychainManagerTest, InstallationIdentifierUnderTheRecordsAccount) {
+    const library::ApplicationManager names{"hasLaunchedBefore", "Quantelo", "installation.id"};
+    EXPECT_EQ(names.hasLaunchedBeforeKey, "hasLaunchedBefore");
+    EXPECT_EQ(names.name, "Quantelo");
+    EXPECT_TRUE(KeychainManager::save("6F1C2A0E-0000-5000-8000-000000000001", names.keychainInstallID));
+    EXPECT_EQ(KeychainManager::load("installation.id"), "6F1C2A0E-0000-5000-8000-000000000001");
+    EXPECT_NE(names, (library::ApplicationManager{"hasLaunchedBefore", "Quantelo", "other"}));
 }
 
 TEST_F(KeychainManagerTest, TextsMustBeUtf8BothWays) {

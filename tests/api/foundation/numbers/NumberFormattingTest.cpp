@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <thread>
 
 namespace quantelo {
@@ -174,6 +176,64 @@ TEST_F(NumberFormattingTest, SnapToStep) {
     EXPECT_EQ(NF::formatFloorToStep(0.37, 2, 2, nullopt, false, 0), "0.37");
 }
 
+// A value that is a multiple of the step prints as itself at every magnitude a
+// price or an amount reaches; a double quotient loses the step near 10^8.
+TEST_F(NumberFormattingTest, SnapToStepKeepsMultiplesOfTheStepAtLargeMagnitudes) {
+    EXPECT_EQ(NF::formatFloorToStep(70000007.1, nullopt, nullopt, nullopt, false, 0.1), "70000007.1");
+    EXPECT_EQ(NF::formatFloorToStep(123456789.07, nullopt, nullopt, nullopt, false, 0.01), "123456789.07");
+
+    struct Step {
+        double step;
+        int decimals;
+        std::uint64_t units; // the step in units of 10^-decimals
+    };
+    const Step steps[] = {{0.1, 1, 1}, {0.01, 2, 1}, {0.001, 3, 1}, {0.05, 2, 5}};
+    // The exact text of a number of units of 10^-decimals.
+    auto text = [](std::uint64_t units, int decimals) {
+        std::uint64_t scale = 1;
+        for (int i = 0; i < decimals; ++i) {
+            scale *= 10;
+        }
+        std::string fraction = std::to_string(units % scale);
+        fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
+        return std::to_string(units / scale) + "." + fraction;
+    };
+    int failures = 0;
+    for (const auto& s : steps) {
+        std::uint64_t scale = 1;
+        for (int i = 0; i < s.decimals; ++i) {
+            scale *= 10;
+        }
+        for (std::uint64_t magnitude = 1; magnitude <= 1000000000000ULL; magnitude *= 10) {
+            const std::uint64_t bases[] = {magnitude * scale, (7 * magnitude / 10 + 7) * scale,
+                                           magnitude * scale + magnitude / 3 * scale};
+            for (std::uint64_t base : bases) {
+                for (std::uint64_t k : {0, 1, 2, 3, 7, 9, 13}) {
+                    const std::uint64_t units = base - base % s.units + k * s.units;
+                    const std::string exact = text(units, s.decimals);
+                    const double value = std::stod(exact);
+                    // Just above the multiple, but below the next one.
+                    const double above = std::stod(text(units * 10 + s.units * 3, s.decimals + 1));
+                    const std::string got[] = {
+                        NF::formatFloorToStep(value, nullopt, nullopt, nullopt, false, s.step),
+                        NF::formatRoundToStep(value, nullopt, nullopt, nullopt, false, s.step),
+                        NF::formatFloorToStep(-value, nullopt, nullopt, nullopt, false, s.step),
+                        NF::formatFloorToStep(above, nullopt, nullopt, nullopt, false, s.step),
+                    };
+                    const std::string expected[] = {exact, exact, "-" + exact, exact};
+                    for (size_t i = 0; i < std::size(got); ++i) {
+                        if (got[i] != expected[i] && ++failures <= 10) {
+                            ADD_FAILURE() << "step " << s.step << " case " << i << ": " << got[i] << " for "
+                                          << expected[i];
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 TEST_F(NumberFormattingTest, DecimalPlacesOfStep) {
     const std::pair<double, int> cases[] = {{0, 0},       {1, 0},    {10, 0},    {0.1, 1},   {0.3, 1},
                                             {0.01, 2},    {0.25, 2}, {0.001, 3}, {-0.01, 2}, {1e-9, 9},
@@ -222,6 +282,62 @@ TEST_F(NumberFormattingTest, ParsesTypedNumbers) {
     }
     EXPECT_EQ(NF::arabicIndicDigitsToLatin("x\u0660\u0669y"), "x09y");
     EXPECT_EQ(NF::extendedArabicIndicDigitsToLatin("\u06f4\u06f5\u0661"), "45\u0661");
+}
+
+// Grouping separators stand only between whole groups of the integer part; a
+// misplaced one makes the text not a number instead of a value ten or a
+// hundred times too large.
+TEST_F(NumberFormattingTest, TypedNumbersWithMisplacedGroupingAreRefused) {
+    struct Case {
+        const char* locale;
+        const char* text;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        // Misplaced: refused.
+        {"en_US", "1,5", nullopt},
+        {"en_US", "1,234,5", nullopt},
+        {"en_US", "12,34", nullopt},
+        {"en_US", "1234,567", nullopt},
+        {"en_US", ",5", nullopt},
+        {"en_US", "1,", nullopt},
+        {"en_US", "1,,234", nullopt},
+        {"en_US", "0,250", nullopt},
+        {"en_US", "1.2,3", nullopt}, // in the fraction
+        {"en_US", "-1,5", nullopt},
+        {"de_DE", "0.25", nullopt},
+        {"de_DE", "1.5", nullopt},
+        {"de_DE", "1.234.5", nullopt},
+        {"de_DE", "0.250", nullopt},
+        {"de_DE", "1,5.000", nullopt},
+        {"fr_FR", "1\u202f5", nullopt},
+        {"fr_FR", "12\u202f34,5", nullopt},
+        {"fr_FR", "0,5\u202f000", nullopt},
+        {"de_CH", "1\u20195", nullopt},
+        {"de_CH", "1\u2019234\u20195", nullopt},
+        {"de_CH", "0.2\u2019500", nullopt},
+        // Well formed: read.
+        {"en_US", "1,234", "1234"},
+        {"en_US", "-1,234,567.25", "-1234567.25"},
+        {"en_US", "12,345.5", "12345.5"},
+        {"en_US", "123,456", "123456"},
+        {"en_US", "1234567", "1234567"},
+        {"en_US", "0.25", "0.25"},
+        {"de_DE", "1.234.567,5", "1234567.5"},
+        {"de_DE", "0,25", "0.25"},
+        {"de_DE", "1,5", "1.5"},
+        {"de_DE", "12.345", "12345"},
+        {"fr_FR", "12\u202f345\u202f678,9", "12345678.9"},
+        {"de_CH", "1\u2019234.5", "1234.5"},
+        {"de_CH", "0.25", "0.25"},
+        {"en_IN", "12,34,567.5", "1234567.5"}, // the locale's own grouping
+        {"en_IN", "1,5", nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NF::decimalTextFromString(c.locale, c.text), c.expected) << c.locale << " " << c.text;
+    }
+    EXPECT_EQ(NF::decimalFromString("de_DE", "0.25"), nullopt);
+    EXPECT_EQ(NF::decimalFromString("en_US", "1,5"), nullopt);
 }
 
 TEST_F(NumberFormattingTest, HasAtMostDecimals) {
