@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/LibraryShutdown.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -52,22 +54,41 @@ public:
         curl_multi_cleanup(multi_);
     }
 
+    // Starts the thread, unless the library has shut down already: then the
+    // client never runs a transfer.
     void start() {
+        auto& registry = clientRegistry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        if (registry.shutDown) {
+            std::lock_guard<std::mutex> stateLock(mutex_);
+            stopping_ = true;
+            return;
+        }
+        registry.add(shared_from_this());
+        std::lock_guard<std::mutex> threadLock(threadMutex_);
         thread_ = std::thread([self = shared_from_this()] { self->run(); });
     }
 
+    // Ends the thread and waits for it (from the thread itself: lets it go).
+    // Called by the client's destructor and by the library's shutdown,
+    // whichever comes first; the other finds nothing left to do.
     void stop() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
         }
         curl_multi_wakeup(multi_);
-        if (thread_.joinable()) {
-            if (thread_.get_id() == std::this_thread::get_id()) {
+        std::unique_lock<std::mutex> threadLock(threadMutex_, std::defer_lock);
+        if (isCurrent()) {
+            // When the lock is taken, the shutdown is joining this thread already.
+            if (threadLock.try_lock() && thread_.joinable()) {
                 thread_.detach();
-            } else {
-                thread_.join();
             }
+            return;
+        }
+        threadLock.lock();
+        if (thread_.joinable()) {
+            thread_.join();
         }
     }
 
@@ -233,8 +254,51 @@ private:
         }
     }
 
+    // The clients whose threads may still run, for the library's shutdown.
+    struct Registry {
+        std::mutex mutex;
+        bool shutDown = false;
+        std::vector<std::weak_ptr<HttpClientCore>> cores;
+
+        void add(const std::shared_ptr<HttpClientCore>& core) {
+            std::erase_if(cores, [](const std::weak_ptr<HttpClientCore>& c) { return c.expired(); });
+            cores.push_back(core);
+        }
+    };
+
+    static Registry& clientRegistry() {
+        // Never destroyed: clients are made and released up to the very end.
+        static Registry* instance = [] {
+            auto* r = new Registry;
+            r->shutDown = !LibraryShutdown::addStop(&HttpClientCore::stopAll);
+            return r;
+        }();
+        return *instance;
+    }
+
+    // The library's shutdown: every client's thread ends; unfinished
+    // transfers are dropped unreported, as when a client is destroyed.
+    static void stopAll() {
+        auto& registry = clientRegistry();
+        std::vector<std::shared_ptr<HttpClientCore>> cores;
+        {
+            std::lock_guard<std::mutex> lock(registry.mutex);
+            registry.shutDown = true;
+            for (const auto& weak : registry.cores) {
+                if (auto core = weak.lock()) {
+                    cores.push_back(std::move(core));
+                }
+            }
+            registry.cores.clear();
+        }
+        for (const auto& core : cores) {
+            core->stop();
+        }
+    }
+
     const std::string label_;
     CURLM* multi_;
+    std::mutex threadMutex_; // guards thread_
     std::thread thread_;
     std::atomic<std::thread::id> threadId_{};
     std::mutex mutex_;

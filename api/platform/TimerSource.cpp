@@ -1,6 +1,7 @@
 #include "platform/TimerSource.h"
 
 #include "platform/GlobalPool.h"
+#include "platform/LibraryShutdown.h"
 
 #include <condition_variable>
 #include <map>
@@ -9,10 +10,11 @@
 namespace quantelo {
 
 // One thread that waits for the next deadline of every armed timer source.
+// The library's shutdown ends it; later deadlines are dropped.
 class TimerScheduler {
 public:
     static TimerScheduler& shared() {
-        // Never destroyed: its thread runs until the process ends.
+        // Never destroyed: sources are armed up to the very end.
         static TimerScheduler* instance = new TimerScheduler;
         return *instance;
     }
@@ -21,6 +23,9 @@ public:
              std::uint64_t arming) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) {
+                return;
+            }
             entries_.emplace(deadline, Entry{std::move(source), arming});
         }
         wake_.notify_one();
@@ -33,12 +38,35 @@ private:
     };
 
     TimerScheduler() {
-        std::thread([this] { run(); }).detach();
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (LibraryShutdown::addStop([this] { stop(); })) {
+            thread_ = std::thread([this] { run(); });
+        } else {
+            stopping_ = true;
+        }
+    }
+
+    void stop() {
+        std::thread thread;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+            entries_.clear();
+            thread = std::move(thread_);
+        }
+        wake_.notify_one();
+        if (thread.joinable()) {
+            if (thread.get_id() == std::this_thread::get_id()) {
+                thread.detach();
+            } else {
+                thread.join();
+            }
+        }
     }
 
     void run() {
         std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
+        while (!stopping_) {
             if (entries_.empty()) {
                 wake_.wait(lock);
                 continue;
@@ -61,6 +89,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::multimap<TimerSource::Clock::time_point, Entry> entries_;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
 std::shared_ptr<TimerSource> TimerSource::create(std::shared_ptr<SerialQueue> queue) {
