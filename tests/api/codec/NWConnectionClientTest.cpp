@@ -3,6 +3,7 @@
 #include "codec/transport/AsyncSocketSettings.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "platform/NotificationCenter.h"
+#include "support/ExitChecks.h"
 #include "support/LoopbackServer.h"
 #include "support/TestPki.h"
 
@@ -421,6 +422,42 @@ TEST_F(NWConnectionClientTest, TalksToOpensslServer) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     close(out[0]);
+}
+
+// Quitting while TLS sockets close: exit stops and joins the network thread
+// before static objects and OpenSSL's own clean-up go (ThreadSanitizer watches
+// the streams that are shut and freed on it), and leaves no thread behind.
+using NWConnectionClientDeathTest = NWConnectionClientTest;
+
+TEST_F(NWConnectionClientDeathTest, ExitWhileTlsSocketsCloseStopsTheNetworkThreadFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(60); // a hang at exit fails as SIGALRM
+            test::failExitIfThreadsOutliveIt();
+            std::vector<std::shared_ptr<NWConnectionClient>> sockets;
+            std::vector<std::shared_ptr<RecordingSocketDelegate>> delegates;
+            {
+                LoopbackServer server(tlsServer(testPki().leafChain, testPki().leafKey));
+                for (int i = 0; i < 4; ++i) {
+                    delegates.push_back(std::make_shared<RecordingSocketDelegate>(*queue_));
+                    sockets.push_back(NWConnectionClient::create());
+                    sockets.back()->setDelegate(delegates.back());
+                    if (!sockets.back()->connect("localhost", server.port(), true, true, *queue_)) {
+                        std::_Exit(5);
+                    }
+                    sockets.back()->write(bytesOf("ping"));
+                }
+                for (auto& delegate : delegates) {
+                    if (!delegate->waitForBytes(4)) {
+                        std::_Exit(5);
+                    }
+                }
+            }                // the server ends: the peer closes every connection
+            sockets.clear(); // and so do we: the streams close on the network thread
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
