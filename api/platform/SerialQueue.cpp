@@ -191,7 +191,10 @@ void SerialQueue::run(const std::shared_ptr<Core>& core) {
         if (core->delayed.empty()) {
             core->wake.wait(lock);
         } else {
-            core->wake.wait_until(lock, core->delayed.begin()->first);
+            // A copy: the shutdown may drop the delayed items before the wait
+            // has finished reading the deadline.
+            const Clock::time_point deadline = core->delayed.begin()->first;
+            core->wake.wait_until(lock, deadline);
         }
     }
     lock.unlock();

@@ -73,7 +73,10 @@ private:
             }
             auto next = entries_.begin();
             if (next->first > TimerSource::Clock::now()) {
-                wake_.wait_until(lock, next->first);
+                // A copy: the entry may be gone (stop() clears them) before
+                // the wait has finished reading its deadline.
+                const TimerSource::Clock::time_point deadline = next->first;
+                wake_.wait_until(lock, deadline);
                 continue;
             }
             Entry entry = std::move(next->second);

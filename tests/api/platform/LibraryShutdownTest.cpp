@@ -62,7 +62,7 @@ TEST(LibraryShutdownDeathTest, ExitWithBusyQueuesRunsNothingAgainstDestroyedObje
         {
             alarm(60); // a hang at exit fails as SIGALRM
             test::failExitIfThreadsOutliveIt();
-            auto* kept = new SerialQueue("exit.kept"); // never destroyed, as the library's own
+            static auto* kept = new SerialQueue("exit.kept"); // never destroyed, as the library's own
             auto owned = std::make_shared<SerialQueue>("exit.owned");
             tables();
             for (int i = 0; i < 300; ++i) {
@@ -158,8 +158,8 @@ TEST(LibraryShutdownDeathTest, ExitFromAQueueItemDoesNotWaitForItself) {
     EXPECT_EXIT(
         {
             alarm(60);
-            auto* queue = new SerialQueue("exit.from-item");
-            auto* other = new SerialQueue("exit.other");
+            static auto* queue = new SerialQueue("exit.from-item");
+            static auto* other = new SerialQueue("exit.other");
             other->async([] { std::this_thread::sleep_for(20ms); });
             queue->async([] { std::exit(0); });
             for (;;) {
