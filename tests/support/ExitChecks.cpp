@@ -37,6 +37,9 @@ int threadCount() {
 }
 
 void failExitIfThreadsOutliveIt() {
+    // ThreadSanitizer starts a thread of its own with the first thread of the
+    // process: let that happen before counting.
+    std::thread([] {}).join();
     threadsBefore = threadCount();
     std::atexit(&checkThreads);
 }

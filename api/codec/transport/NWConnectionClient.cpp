@@ -60,9 +60,14 @@ struct NetworkRuntime {
         }
         if (running.get_id() == std::this_thread::get_id()) {
             running.detach();
-        } else {
-            running.join();
+            return;
         }
+        running.join();
+        // asio resolves names on a thread of its own, which only the
+        // context's destruction or a fork preparation ends. The context stays
+        // (sockets held by static objects still refer to it), so the fork
+        // preparation ends that thread; nothing runs on the context after it.
+        io.notify_fork(asio::execution_context::fork_prepare);
     }
 };
 

@@ -425,25 +425,31 @@ TEST_F(NWConnectionClientTest, TalksToOpensslServer) {
 }
 
 // Quitting while TLS sockets close: exit stops and joins the network thread
-// before static objects and OpenSSL's own clean-up go (ThreadSanitizer watches
-// the streams that are shut and freed on it), and leaves no thread behind.
-using NWConnectionClientDeathTest = NWConnectionClientTest;
-
-TEST_F(NWConnectionClientDeathTest, ExitWhileTlsSocketsCloseStopsTheNetworkThreadFirst) {
+// (and asio's resolver thread) before static objects and OpenSSL's own clean-up
+// go, so no stream is shut or freed on it meanwhile (ThreadSanitizer watches),
+// and leaves no thread behind.
+TEST(NWConnectionClientDeathTest, ExitWhileTlsSocketsCloseStopsTheNetworkThreadFirst) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             alarm(60); // a hang at exit fails as SIGALRM
             test::failExitIfThreadsOutliveIt();
+            setenv("SSL_CERT_FILE", testPki().rootCert.c_str(), 1);
+            setenv("SSL_CERT_DIR", testPki().emptyDir.c_str(), 1);
+            auto queue = std::make_shared<SerialQueue>("exit.sockets");
             std::vector<std::shared_ptr<NWConnectionClient>> sockets;
             std::vector<std::shared_ptr<RecordingSocketDelegate>> delegates;
             {
-                LoopbackServer server(tlsServer(testPki().leafChain, testPki().leafKey));
+                LoopbackServer::Options tls;
+                tls.tls = true;
+                tls.certificateChain = testPki().leafChain;
+                tls.privateKey = testPki().leafKey;
+                LoopbackServer server(tls);
                 for (int i = 0; i < 4; ++i) {
-                    delegates.push_back(std::make_shared<RecordingSocketDelegate>(*queue_));
+                    delegates.push_back(std::make_shared<RecordingSocketDelegate>(*queue));
                     sockets.push_back(NWConnectionClient::create());
                     sockets.back()->setDelegate(delegates.back());
-                    if (!sockets.back()->connect("localhost", server.port(), true, true, *queue_)) {
+                    if (!sockets.back()->connect("localhost", server.port(), true, true, *queue)) {
                         std::_Exit(5);
                     }
                     sockets.back()->write(bytesOf("ping"));
