@@ -1,5 +1,6 @@
 #include "platform/GlobalPool.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/LibraryShutdown.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -18,7 +18,7 @@ namespace {
 class Pool {
 public:
     explicit Pool(unsigned threads) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         if (!LibraryShutdown::addStop([this] { stop(); })) {
             stopping_ = true;
             return;
@@ -30,7 +30,7 @@ public:
 
     void post(Task task) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             if (stopping_) {
                 return; // the library has shut down
             }
@@ -45,7 +45,7 @@ private:
     void stop() {
         std::vector<std::thread> threads;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             stopping_ = true;
             threads.swap(threads_);
         }
@@ -63,8 +63,10 @@ private:
         for (;;) {
             Task task;
             {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+                MutexLock lock(mutex_);
+                while (tasks_.empty() && !stopping_) {
+                    lock.wait(wake_);
+                }
                 if (tasks_.empty()) {
                     return;
                 }
@@ -81,11 +83,11 @@ private:
         }
     }
 
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Task> tasks_;
-    bool stopping_ = false;
-    std::vector<std::thread> threads_;
+    std::deque<Task> tasks_ GUARDED_BY(mutex_);
+    bool stopping_ GUARDED_BY(mutex_) = false;
+    std::vector<std::thread> threads_ GUARDED_BY(mutex_);
 };
 
 } // namespace

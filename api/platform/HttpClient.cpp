@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/LibraryShutdown.h"
 
 #include <curl/curl.h>
@@ -8,7 +9,6 @@
 #include <cctype>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -58,14 +58,14 @@ public:
     // client never runs a transfer.
     void start() {
         auto& registry = clientRegistry();
-        std::lock_guard<std::mutex> lock(registry.mutex);
+        MutexLock lock(registry.mutex);
         if (registry.shutDown) {
-            std::lock_guard<std::mutex> stateLock(mutex_);
+            MutexLock stateLock(mutex_);
             stopping_ = true;
             return;
         }
         registry.add(shared_from_this());
-        std::lock_guard<std::mutex> threadLock(threadMutex_);
+        MutexLock threadLock(threadMutex_);
         thread_ = std::thread([self = shared_from_this()] { self->run(); });
     }
 
@@ -74,19 +74,21 @@ public:
     // whichever comes first; the other finds nothing left to do.
     void stop() {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             stopping_ = true;
         }
         curl_multi_wakeup(multi_);
-        std::unique_lock<std::mutex> threadLock(threadMutex_, std::defer_lock);
         if (isCurrent()) {
             // When the lock is taken, the shutdown is joining this thread already.
-            if (threadLock.try_lock() && thread_.joinable()) {
-                thread_.detach();
+            if (threadMutex_.try_lock()) {
+                if (thread_.joinable()) {
+                    thread_.detach();
+                }
+                threadMutex_.unlock();
             }
             return;
         }
-        threadLock.lock();
+        MutexLock threadLock(threadMutex_);
         if (thread_.joinable()) {
             thread_.join();
         }
@@ -98,7 +100,7 @@ public:
 
     void post(std::shared_ptr<HttpTask> task, Command command) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             if (stopping_) {
                 return;
             }
@@ -229,7 +231,7 @@ private:
         for (;;) {
             std::deque<std::pair<std::shared_ptr<HttpTask>, Command>> commands;
             {
-                std::lock_guard<std::mutex> lock(mutex_);
+                MutexLock lock(mutex_);
                 if (stopping_) {
                     break;
                 }
@@ -256,11 +258,11 @@ private:
 
     // The clients whose threads may still run, for the library's shutdown.
     struct Registry {
-        std::mutex mutex;
-        bool shutDown = false;
-        std::vector<std::weak_ptr<HttpClientCore>> cores;
+        Mutex mutex;
+        bool shutDown GUARDED_BY(mutex) = false;
+        std::vector<std::weak_ptr<HttpClientCore>> cores GUARDED_BY(mutex);
 
-        void add(const std::shared_ptr<HttpClientCore>& core) {
+        void add(const std::shared_ptr<HttpClientCore>& core) REQUIRES(mutex) {
             std::erase_if(cores, [](const std::weak_ptr<HttpClientCore>& c) { return c.expired(); });
             cores.push_back(core);
         }
@@ -270,7 +272,9 @@ private:
         // Never destroyed: clients are made and released up to the very end.
         static Registry* instance = [] {
             auto* r = new Registry;
-            r->shutDown = !LibraryShutdown::addStop(&HttpClientCore::stopAll);
+            const bool kept = LibraryShutdown::addStop(&HttpClientCore::stopAll);
+            MutexLock lock(r->mutex);
+            r->shutDown = !kept;
             return r;
         }();
         return *instance;
@@ -282,7 +286,7 @@ private:
         auto& registry = clientRegistry();
         std::vector<std::shared_ptr<HttpClientCore>> cores;
         {
-            std::lock_guard<std::mutex> lock(registry.mutex);
+            MutexLock lock(registry.mutex);
             registry.shutDown = true;
             for (const auto& weak : registry.cores) {
                 if (auto core = weak.lock()) {
@@ -298,12 +302,12 @@ private:
 
     const std::string label_;
     CURLM* multi_;
-    std::mutex threadMutex_; // guards thread_
-    std::thread thread_;
+    Mutex threadMutex_;
+    std::thread thread_ GUARDED_BY(threadMutex_);
     std::atomic<std::thread::id> threadId_{};
-    std::mutex mutex_;
-    bool stopping_ = false;
-    std::deque<std::pair<std::shared_ptr<HttpTask>, Command>> commands_;
+    Mutex mutex_;
+    bool stopping_ GUARDED_BY(mutex_) = false;
+    std::deque<std::pair<std::shared_ptr<HttpTask>, Command>> commands_ GUARDED_BY(mutex_);
     std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
 };
 
@@ -340,6 +344,17 @@ std::shared_ptr<HttpTask> HttpClient::dataTask(HttpRequest request, HttpHandlers
 }
 
 bool HttpClient::isCurrent() const { return core_->isCurrent(); }
+
+bool HttpClient::isAbsoluteURL(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    const std::string copy(text);
+    CURLU* parsed = curl_url();
+    const bool ok = curl_url_set(parsed, CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+    curl_url_cleanup(parsed);
+    return ok;
+}
 
 bool HttpClient::isAllowedScheme(std::string_view url) {
     CURLU* parsed = curl_url();

@@ -17,12 +17,12 @@ thread_local const void* currentCore = nullptr;
 } // namespace
 
 struct SerialQueue::Registry {
-    std::mutex mutex;
-    bool shutDown = false;
-    std::vector<std::weak_ptr<Core>> cores;
-    std::size_t pruneAt = 64;
+    Mutex mutex;
+    bool shutDown GUARDED_BY(mutex) = false;
+    std::vector<std::weak_ptr<Core>> cores GUARDED_BY(mutex);
+    std::size_t pruneAt GUARDED_BY(mutex) = 64;
 
-    void add(const std::shared_ptr<Core>& core) {
+    void add(const std::shared_ptr<Core>& core) REQUIRES(mutex) {
         if (cores.size() >= pruneAt) {
             std::erase_if(cores, [](const std::weak_ptr<Core>& c) { return c.expired(); });
             pruneAt = std::max<std::size_t>(64, cores.size() * 2);
@@ -35,7 +35,9 @@ SerialQueue::Registry& SerialQueue::registry() {
     // Never destroyed: queues are made and released up to the very end.
     static Registry* instance = [] {
         auto* r = new Registry;
-        r->shutDown = !LibraryShutdown::addStop(&SerialQueue::shutDownAll);
+        const bool kept = LibraryShutdown::addStop(&SerialQueue::shutDownAll);
+        MutexLock lock(r->mutex);
+        r->shutDown = !kept;
         return r;
     }();
     return *instance;
@@ -48,36 +50,38 @@ SerialQueue::SerialQueue(std::string label) : core_(std::make_shared<Core>()) {
 
 void SerialQueue::start(const std::shared_ptr<Core>& core) {
     auto& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    MutexLock lock(r.mutex);
     if (r.shutDown) {
         // Made after the shutdown: no thread. Async items are dropped, sync
         // items run on their callers' threads.
-        std::lock_guard<std::mutex> coreLock(core->mutex);
+        MutexLock coreLock(core->mutex);
         core->stopping = core->closed = core->finished = true;
         return;
     }
     r.add(core);
-    std::lock_guard<std::mutex> threadLock(core->threadMutex);
+    MutexLock threadLock(core->threadMutex);
     core->thread = std::thread([core] { run(core); });
 }
 
 SerialQueue::~SerialQueue() {
     {
-        std::lock_guard<std::mutex> lock(core_->mutex);
+        MutexLock lock(core_->mutex);
         core_->stopping = true;
     }
     core_->wake.notify_one();
-    std::unique_lock<std::mutex> threadLock(core_->threadMutex, std::defer_lock);
     if (isCurrent()) {
         // The last owner let go from inside an item of this very queue: the
         // thread finishes the items already due on its own copy of the core.
         // When the lock is taken, the shutdown is joining this thread already.
-        if (threadLock.try_lock() && core_->thread.joinable()) {
-            core_->thread.detach();
+        if (core_->threadMutex.try_lock()) {
+            if (core_->thread.joinable()) {
+                core_->thread.detach();
+            }
+            core_->threadMutex.unlock();
         }
         return;
     }
-    threadLock.lock();
+    MutexLock threadLock(core_->threadMutex);
     if (core_->thread.joinable()) {
         core_->thread.join();
     }
@@ -89,7 +93,7 @@ void SerialQueue::async(Task task) {
     }
     // Notified under the lock: once it is released this call touches nothing of
     // the queue, which the item itself may destroy as soon as it runs.
-    std::lock_guard<std::mutex> lock(core_->mutex);
+    MutexLock lock(core_->mutex);
     if (core_->closed) {
         return;
     }
@@ -105,7 +109,7 @@ void SerialQueue::sync(const Task& task) {
     auto finished = done.get_future();
     bool queued = false;
     {
-        std::lock_guard<std::mutex> lock(core_->mutex);
+        MutexLock lock(core_->mutex);
         if (!core_->finished) {
             // Taken as long as the thread runs, also while the library shuts
             // down: the thread ends only once no item is left.
@@ -128,7 +132,7 @@ void SerialQueue::sync(const Task& task) {
         return;
     }
     // The queue's thread has ended: the item runs here, as an item of the queue.
-    std::lock_guard<std::mutex> callerLock(core_->callerRun);
+    MutexLock callerLock(core_->callerRun);
     struct Current {
         const void* outer = currentCore;
         explicit Current(const void* core) { currentCore = core; }
@@ -145,7 +149,7 @@ void SerialQueue::at(Clock::time_point deadline, Task task) {
     if (!task) {
         return;
     }
-    std::lock_guard<std::mutex> lock(core_->mutex);
+    MutexLock lock(core_->mutex);
     if (core_->closed) {
         return;
     }
@@ -167,7 +171,7 @@ void SerialQueue::invoke(Task& task, const std::string& label) {
 
 void SerialQueue::run(const std::shared_ptr<Core>& core) {
     currentCore = core.get();
-    std::unique_lock<std::mutex> lock(core->mutex);
+    MutexLock lock(core->mutex);
     for (;;) {
         // Delayed items that fell due join the ready items in deadline order.
         auto now = Clock::now();
@@ -189,12 +193,12 @@ void SerialQueue::run(const std::shared_ptr<Core>& core) {
             break;
         }
         if (core->delayed.empty()) {
-            core->wake.wait(lock);
+            lock.wait(core->wake);
         } else {
             // A copy: the shutdown may drop the delayed items before the wait
             // has finished reading the deadline.
             const Clock::time_point deadline = core->delayed.begin()->first;
-            core->wake.wait_until(lock, deadline);
+            lock.waitUntil(core->wake, deadline);
         }
     }
     lock.unlock();
@@ -206,7 +210,7 @@ void SerialQueue::shutDownAll() {
     auto& r = registry();
     std::vector<std::shared_ptr<Core>> cores;
     {
-        std::lock_guard<std::mutex> lock(r.mutex);
+        MutexLock lock(r.mutex);
         r.shutDown = true;
         for (const auto& weak : r.cores) {
             if (auto core = weak.lock()) {
@@ -220,7 +224,7 @@ void SerialQueue::shutDownAll() {
     for (const auto& core : cores) {
         std::multimap<Clock::time_point, Task> notDue;
         {
-            std::lock_guard<std::mutex> lock(core->mutex);
+            MutexLock lock(core->mutex);
             core->closed = true;
             core->stopping = true;
             const auto now = Clock::now();
@@ -238,15 +242,17 @@ void SerialQueue::shutDownAll() {
             continue; // exit() from an item of this queue: it cannot wait for itself
         }
         {
-            std::lock_guard<std::mutex> threadLock(core->threadMutex);
+            MutexLock threadLock(core->threadMutex);
             if (core->thread.joinable()) {
                 core->thread.join();
                 continue;
             }
         }
         // Detached by its owner from inside one of its items: wait for its end.
-        std::unique_lock<std::mutex> lock(core->mutex);
-        core->ended.wait(lock, [&] { return core->finished; });
+        MutexLock lock(core->mutex);
+        while (!core->finished) {
+            lock.wait(core->ended);
+        }
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -57,20 +58,20 @@ private:
     // the queue object when the last owner lets go from inside an item.
     struct Core {
         std::string label;
-        std::mutex mutex;
+        Mutex mutex;
         std::condition_variable wake;
-        std::deque<Task> ready;
-        std::multimap<Clock::time_point, Task> delayed;
-        bool stopping = false; // the thread ends once no item is due
-        bool closed = false;   // the library has shut down: new items are dropped
-        bool finished = false; // the thread has ended (or never started)
+        std::deque<Task> ready GUARDED_BY(mutex);
+        std::multimap<Clock::time_point, Task> delayed GUARDED_BY(mutex);
+        bool stopping GUARDED_BY(mutex) = false; // the thread ends once no item is due
+        bool closed GUARDED_BY(mutex) = false;   // the library has shut down: new items are dropped
+        bool finished GUARDED_BY(mutex) = false; // the thread has ended (or never started)
         std::condition_variable ended;
         // Joined (or detached) by whoever takes this lock first: the owner's
         // destructor or the library's shutdown.
-        std::mutex threadMutex;
-        std::thread thread;
+        Mutex threadMutex;
+        std::thread thread GUARDED_BY(threadMutex);
         // Serialises the items that sync runs on its caller's thread.
-        std::mutex callerRun;
+        Mutex callerRun;
     };
 
     // The queues whose threads may still run, for the library's shutdown.

@@ -1,5 +1,6 @@
 #include "platform/TimerSource.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/GlobalPool.h"
 #include "platform/LibraryShutdown.h"
 
@@ -22,7 +23,7 @@ public:
     void add(TimerSource::Clock::time_point deadline, std::weak_ptr<TimerSource> source,
              std::uint64_t arming) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             if (stopping_) {
                 return;
             }
@@ -38,7 +39,7 @@ private:
     };
 
     TimerScheduler() {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         if (LibraryShutdown::addStop([this] { stop(); })) {
             thread_ = std::thread([this] { run(); });
         } else {
@@ -49,7 +50,7 @@ private:
     void stop() {
         std::thread thread;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             stopping_ = true;
             entries_.clear();
             thread = std::move(thread_);
@@ -65,10 +66,10 @@ private:
     }
 
     void run() {
-        std::unique_lock<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         while (!stopping_) {
             if (entries_.empty()) {
-                wake_.wait(lock);
+                lock.wait(wake_);
                 continue;
             }
             auto next = entries_.begin();
@@ -76,7 +77,7 @@ private:
                 // A copy: the entry may be gone (stop() clears them) before
                 // the wait has finished reading its deadline.
                 const TimerSource::Clock::time_point deadline = next->first;
-                wake_.wait_until(lock, deadline);
+                lock.waitUntil(wake_, deadline);
                 continue;
             }
             Entry entry = std::move(next->second);
@@ -89,11 +90,11 @@ private:
         }
     }
 
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable wake_;
-    std::multimap<TimerSource::Clock::time_point, Entry> entries_;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::multimap<TimerSource::Clock::time_point, Entry> entries_ GUARDED_BY(mutex_);
+    bool stopping_ GUARDED_BY(mutex_) = false;
+    std::thread thread_ GUARDED_BY(mutex_);
 };
 
 std::shared_ptr<TimerSource> TimerSource::create(std::shared_ptr<SerialQueue> queue) {
@@ -105,7 +106,7 @@ TimerSource::TimerSource(std::shared_ptr<SerialQueue> queue) : queue_(std::move(
 TimerSource::~TimerSource() = default;
 
 void TimerSource::schedule(Clock::time_point deadline, Clock::duration interval) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     deadline_ = deadline;
     interval_ = interval;
     scheduled_ = true;
@@ -113,12 +114,12 @@ void TimerSource::schedule(Clock::time_point deadline, Clock::duration interval)
 }
 
 void TimerSource::setEventHandler(Task handler) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     handler_ = std::move(handler);
 }
 
 void TimerSource::resume() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (suspendCount_ == 0) {
         return;
     }
@@ -128,24 +129,24 @@ void TimerSource::resume() {
 }
 
 void TimerSource::suspend() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     ++suspendCount_;
     ++arming_; // the pending deadline no longer counts
 }
 
 void TimerSource::cancel() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     cancelled_ = true;
     ++arming_;
 }
 
 bool TimerSource::isCancelled() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return cancelled_;
 }
 
 bool TimerSource::isSuspended() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return suspendCount_ > 0;
 }
 
@@ -160,7 +161,7 @@ void TimerSource::armLocked() {
 void TimerSource::fire(std::uint64_t arming) {
     bool submit = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         if (arming != arming_ || cancelled_ || suspendCount_ > 0) {
             return;
         }
@@ -199,7 +200,7 @@ void TimerSource::fire(std::uint64_t arming) {
 void TimerSource::runHandler() {
     Task handler;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         if (cancelled_) {
             callPending_ = false;
             return;
@@ -209,7 +210,7 @@ void TimerSource::runHandler() {
     struct Done {
         TimerSource& source;
         ~Done() {
-            std::lock_guard<std::mutex> lock(source.mutex_);
+            MutexLock lock(source.mutex_);
             source.callPending_ = false;
         }
     } done{*this};

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "accounts/SettingsRules.h"
+#include "foundation/concurrency/Mutex.h"
 #include "session/ICommonSettings.h"
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,15 +71,22 @@ public:
     void disconnectWithReason(const std::string& reason, bool record, int kind);
 
 private:
-    std::atomic<bool> loggingMode_{false};
-    mutable std::mutex messageLogMutex_;
-    bool logStoreLoggingEnabled_ = false;
-    std::weak_ptr<SessionLoggingDelegate> loggingDelegate_;
-    std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs_;
+    // What the lower layers read from the session (formatting and text
+    // settings, the request context, the message log, the pinning-failure
+    // handler, commission conversion); see SessionBindings.cpp. Installed by
+    // the constructor, removed by the destructor.
+    void installLowerLayerBindings();
+    void removeLowerLayerBindings();
 
-    mutable std::mutex settingsMutex_;
-    std::shared_ptr<const ICommonSettings> settings_;
-    SettingsRules settingsRules_;
+    std::atomic<bool> loggingMode_{false};
+    mutable Mutex messageLogMutex_;
+    bool logStoreLoggingEnabled_ GUARDED_BY(messageLogMutex_) = false;
+    std::weak_ptr<SessionLoggingDelegate> loggingDelegate_ GUARDED_BY(messageLogMutex_);
+    std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs_ GUARDED_BY(messageLogMutex_);
+
+    mutable Mutex settingsMutex_;
+    std::shared_ptr<const ICommonSettings> settings_ GUARDED_BY(settingsMutex_);
+    SettingsRules settingsRules_ GUARDED_BY(settingsMutex_);
     std::atomic<bool> unsecureConnect_{false};
     std::atomic<bool> plainProtectiveOrderTypes_{false};
     const std::unique_ptr<AlgorithmBox> algorithmBox_;
