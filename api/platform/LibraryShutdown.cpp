@@ -1,11 +1,12 @@
 #include "platform/LibraryShutdown.h"
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <mutex>
 #include <vector>
 
 namespace quantelo {
@@ -13,9 +14,9 @@ namespace quantelo {
 namespace {
 
 struct ShutdownState {
-    std::mutex mutex;
-    bool begun = false;
-    std::vector<std::function<void()>> stops;
+    Mutex mutex;
+    bool begun GUARDED_BY(mutex) = false;
+    std::vector<std::function<void()>> stops GUARDED_BY(mutex);
 };
 
 ShutdownState& shutdownState() {
@@ -37,8 +38,8 @@ void runAtExit() { LibraryShutdown::run(); }
 struct MainThreadExit {
     bool watched = false;
     ~MainThreadExit() {
-        // Only the process's main thread holds one (see below); the check keeps
-        // it so if this code were ever loaded by another thread.
+        // Only the process's main thread holds one (see below); the check
+        // guards against this code ever being initialised on another thread.
         if (watched && ::gettid() == ::getpid()) {
             LibraryShutdown::run();
         }
@@ -60,7 +61,7 @@ const bool mainThreadWatched = [] {
 bool LibraryShutdown::addStop(std::function<void()> stop) {
     auto& state = shutdownState();
     {
-        std::lock_guard<std::mutex> lock(state.mutex);
+        MutexLock lock(state.mutex);
         if (state.begun) {
             return false;
         }
@@ -79,7 +80,7 @@ void LibraryShutdown::run() {
     auto& state = shutdownState();
     std::vector<std::function<void()>> stops;
     {
-        std::lock_guard<std::mutex> lock(state.mutex);
+        MutexLock lock(state.mutex);
         if (state.begun) {
             return;
         }
@@ -93,7 +94,7 @@ void LibraryShutdown::run() {
 
 bool LibraryShutdown::hasBegun() {
     auto& state = shutdownState();
-    std::lock_guard<std::mutex> lock(state.mutex);
+    MutexLock lock(state.mutex);
     return state.begun;
 }
 
