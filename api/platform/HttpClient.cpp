@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include "foundation/concurrency/Mutex.h"
+#include "platform/LibraryShutdown.h"
 
 #include <curl/curl.h>
 
@@ -53,22 +54,43 @@ public:
         curl_multi_cleanup(multi_);
     }
 
+    // Starts the thread, unless the library has shut down already: then the
+    // client never runs a transfer.
     void start() {
+        auto& registry = clientRegistry();
+        MutexLock lock(registry.mutex);
+        if (registry.shutDown) {
+            MutexLock stateLock(mutex_);
+            stopping_ = true;
+            return;
+        }
+        registry.add(shared_from_this());
+        MutexLock threadLock(threadMutex_);
         thread_ = std::thread([self = shared_from_this()] { self->run(); });
     }
 
+    // Ends the thread and waits for it (from the thread itself: lets it go).
+    // Called by the client's destructor and by the library's shutdown,
+    // whichever comes first; the other finds nothing left to do.
     void stop() {
         {
             MutexLock lock(mutex_);
             stopping_ = true;
         }
         curl_multi_wakeup(multi_);
-        if (thread_.joinable()) {
-            if (thread_.get_id() == std::this_thread::get_id()) {
-                thread_.detach();
-            } else {
-                thread_.join();
+        if (isCurrent()) {
+            // When the lock is taken, the shutdown is joining this thread already.
+            if (threadMutex_.try_lock()) {
+                if (thread_.joinable()) {
+                    thread_.detach();
+                }
+                threadMutex_.unlock();
             }
+            return;
+        }
+        MutexLock threadLock(threadMutex_);
+        if (thread_.joinable()) {
+            thread_.join();
         }
     }
 
@@ -234,9 +256,54 @@ private:
         }
     }
 
+    // The clients whose threads may still run, for the library's shutdown.
+    struct Registry {
+        Mutex mutex;
+        bool shutDown GUARDED_BY(mutex) = false;
+        std::vector<std::weak_ptr<HttpClientCore>> cores GUARDED_BY(mutex);
+
+        void add(const std::shared_ptr<HttpClientCore>& core) REQUIRES(mutex) {
+            std::erase_if(cores, [](const std::weak_ptr<HttpClientCore>& c) { return c.expired(); });
+            cores.push_back(core);
+        }
+    };
+
+    static Registry& clientRegistry() {
+        // Never destroyed: clients are made and released up to the very end.
+        static Registry* instance = [] {
+            auto* r = new Registry;
+            const bool kept = LibraryShutdown::addStop(&HttpClientCore::stopAll);
+            MutexLock lock(r->mutex);
+            r->shutDown = !kept;
+            return r;
+        }();
+        return *instance;
+    }
+
+    // The library's shutdown: every client's thread ends; unfinished
+    // transfers are dropped unreported, as when a client is destroyed.
+    static void stopAll() {
+        auto& registry = clientRegistry();
+        std::vector<std::shared_ptr<HttpClientCore>> cores;
+        {
+            MutexLock lock(registry.mutex);
+            registry.shutDown = true;
+            for (const auto& weak : registry.cores) {
+                if (auto core = weak.lock()) {
+                    cores.push_back(std::move(core));
+                }
+            }
+            registry.cores.clear();
+        }
+        for (const auto& core : cores) {
+            core->stop();
+        }
+    }
+
     const std::string label_;
     CURLM* multi_;
-    std::thread thread_;
+    Mutex threadMutex_;
+    std::thread thread_ GUARDED_BY(threadMutex_);
     std::atomic<std::thread::id> threadId_{};
     Mutex mutex_;
     bool stopping_ GUARDED_BY(mutex_) = false;

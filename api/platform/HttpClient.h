@@ -72,7 +72,8 @@ private:
 // caller's thread never waits for the network. Only http and https addresses
 // are fetched (redirects included); any other scheme, such as file:, ends the
 // transfer with `unsupportedURL`. Destroying the client stops its thread and
-// drops unfinished transfers without reporting them.
+// drops unfinished transfers without reporting them; so does the library's
+// shutdown at exit, for every client still alive.
 class HttpClient {
 public:
     explicit HttpClient(std::string label = "quantelo.http");

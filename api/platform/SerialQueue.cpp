@@ -1,9 +1,13 @@
 #include "platform/SerialQueue.h"
 
+#include "platform/LibraryShutdown.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <future>
 #include <stdexcept>
+#include <vector>
 
 namespace quantelo {
 
@@ -12,9 +16,51 @@ namespace {
 thread_local const void* currentCore = nullptr;
 } // namespace
 
+struct SerialQueue::Registry {
+    Mutex mutex;
+    bool shutDown GUARDED_BY(mutex) = false;
+    std::vector<std::weak_ptr<Core>> cores GUARDED_BY(mutex);
+    std::size_t pruneAt GUARDED_BY(mutex) = 64;
+
+    void add(const std::shared_ptr<Core>& core) REQUIRES(mutex) {
+        if (cores.size() >= pruneAt) {
+            std::erase_if(cores, [](const std::weak_ptr<Core>& c) { return c.expired(); });
+            pruneAt = std::max<std::size_t>(64, cores.size() * 2);
+        }
+        cores.push_back(core);
+    }
+};
+
+SerialQueue::Registry& SerialQueue::registry() {
+    // Never destroyed: queues are made and released up to the very end.
+    static Registry* instance = [] {
+        auto* r = new Registry;
+        const bool kept = LibraryShutdown::addStop(&SerialQueue::shutDownAll);
+        MutexLock lock(r->mutex);
+        r->shutDown = !kept;
+        return r;
+    }();
+    return *instance;
+}
+
 SerialQueue::SerialQueue(std::string label) : core_(std::make_shared<Core>()) {
     core_->label = std::move(label);
-    thread_ = std::thread([core = core_] { run(core); });
+    start(core_);
+}
+
+void SerialQueue::start(const std::shared_ptr<Core>& core) {
+    auto& r = registry();
+    MutexLock lock(r.mutex);
+    if (r.shutDown) {
+        // Made after the shutdown: no thread. Async items are dropped, sync
+        // items run on their callers' threads.
+        MutexLock coreLock(core->mutex);
+        core->stopping = core->closed = core->finished = true;
+        return;
+    }
+    r.add(core);
+    MutexLock threadLock(core->threadMutex);
+    core->thread = std::thread([core] { run(core); });
 }
 
 SerialQueue::~SerialQueue() {
@@ -23,12 +69,21 @@ SerialQueue::~SerialQueue() {
         core_->stopping = true;
     }
     core_->wake.notify_one();
-    if (thread_.get_id() == std::this_thread::get_id()) {
+    if (isCurrent()) {
         // The last owner let go from inside an item of this very queue: the
         // thread finishes the items already due on its own copy of the core.
-        thread_.detach();
-    } else if (thread_.joinable()) {
-        thread_.join();
+        // When the lock is taken, the shutdown is joining this thread already.
+        if (core_->threadMutex.try_lock()) {
+            if (core_->thread.joinable()) {
+                core_->thread.detach();
+            }
+            core_->threadMutex.unlock();
+        }
+        return;
+    }
+    MutexLock threadLock(core_->threadMutex);
+    if (core_->thread.joinable()) {
+        core_->thread.join();
     }
 }
 
@@ -39,6 +94,9 @@ void SerialQueue::async(Task task) {
     // Notified under the lock: once it is released this call touches nothing of
     // the queue, which the item itself may destroy as soon as it runs.
     MutexLock lock(core_->mutex);
+    if (core_->closed) {
+        return;
+    }
     core_->ready.push_back(std::move(task));
     core_->wake.notify_one();
 }
@@ -49,17 +107,40 @@ void SerialQueue::sync(const Task& task) {
     }
     std::promise<void> done;
     auto finished = done.get_future();
-    async([&task, &done] {
-        try {
-            if (task) {
-                task();
-            }
-            done.set_value();
-        } catch (...) {
-            done.set_exception(std::current_exception());
+    bool queued = false;
+    {
+        MutexLock lock(core_->mutex);
+        if (!core_->finished) {
+            // Taken as long as the thread runs, also while the library shuts
+            // down: the thread ends only once no item is left.
+            core_->ready.push_back([&task, &done] {
+                try {
+                    if (task) {
+                        task();
+                    }
+                    done.set_value();
+                } catch (...) {
+                    done.set_exception(std::current_exception());
+                }
+            });
+            core_->wake.notify_one();
+            queued = true;
         }
-    });
-    finished.get();
+    }
+    if (queued) {
+        finished.get();
+        return;
+    }
+    // The queue's thread has ended: the item runs here, as an item of the queue.
+    MutexLock callerLock(core_->callerRun);
+    struct Current {
+        const void* outer = currentCore;
+        explicit Current(const void* core) { currentCore = core; }
+        ~Current() { currentCore = outer; }
+    } current(core_.get());
+    if (task) {
+        task();
+    }
 }
 
 void SerialQueue::after(Clock::duration delay, Task task) { at(Clock::now() + delay, std::move(task)); }
@@ -69,6 +150,9 @@ void SerialQueue::at(Clock::time_point deadline, Task task) {
         return;
     }
     MutexLock lock(core_->mutex);
+    if (core_->closed) {
+        return;
+    }
     core_->delayed.emplace(deadline, std::move(task));
     core_->wake.notify_one();
 }
@@ -105,15 +189,71 @@ void SerialQueue::run(const std::shared_ptr<Core>& core) {
             continue;
         }
         if (core->stopping) {
+            core->finished = true;
             break;
         }
         if (core->delayed.empty()) {
             lock.wait(core->wake);
         } else {
-            lock.waitUntil(core->wake, core->delayed.begin()->first);
+            // A copy: the shutdown may drop the delayed items before the wait
+            // has finished reading the deadline.
+            const Clock::time_point deadline = core->delayed.begin()->first;
+            lock.waitUntil(core->wake, deadline);
         }
     }
+    lock.unlock();
+    core->ended.notify_all();
     currentCore = nullptr;
+}
+
+void SerialQueue::shutDownAll() {
+    auto& r = registry();
+    std::vector<std::shared_ptr<Core>> cores;
+    {
+        MutexLock lock(r.mutex);
+        r.shutDown = true;
+        for (const auto& weak : r.cores) {
+            if (auto core = weak.lock()) {
+                cores.push_back(std::move(core));
+            }
+        }
+        r.cores.clear();
+    }
+    // Close every queue first, so that no item of one queue can still add work
+    // to another while they wind down.
+    for (const auto& core : cores) {
+        std::multimap<Clock::time_point, Task> notDue;
+        {
+            MutexLock lock(core->mutex);
+            core->closed = true;
+            core->stopping = true;
+            const auto now = Clock::now();
+            while (!core->delayed.empty() && core->delayed.begin()->first <= now) {
+                core->ready.push_back(std::move(core->delayed.begin()->second));
+                core->delayed.erase(core->delayed.begin());
+            }
+            notDue.swap(core->delayed);
+            core->wake.notify_one();
+        }
+        // notDue is released here, outside the lock.
+    }
+    for (const auto& core : cores) {
+        if (core.get() == currentCore) {
+            continue; // exit() from an item of this queue: it cannot wait for itself
+        }
+        {
+            MutexLock threadLock(core->threadMutex);
+            if (core->thread.joinable()) {
+                core->thread.join();
+                continue;
+            }
+        }
+        // Detached by its owner from inside one of its items: wait for its end.
+        MutexLock lock(core->mutex);
+        while (!core->finished) {
+            lock.wait(core->ended);
+        }
+    }
 }
 
 } // namespace quantelo

@@ -22,6 +22,12 @@ using Task = std::function<void()>;
 //
 // Destroying the queue runs the items already due, drops delayed ones that are
 // not, and joins the thread (from the queue's own thread it detaches instead).
+//
+// At process exit the library shuts every serial queue down (LibraryShutdown):
+// the items waiting then, and delayed ones already due, still run; delayed ones
+// not yet due, and every async item submitted later, are dropped. Once the
+// queue's thread has ended, sync runs its item on the calling thread (one such
+// item at a time), so that code running at exit never waits for ever.
 class SerialQueue : public std::enable_shared_from_this<SerialQueue> {
 public:
     using Clock = std::chrono::steady_clock;
@@ -56,14 +62,28 @@ private:
         std::condition_variable wake;
         std::deque<Task> ready GUARDED_BY(mutex);
         std::multimap<Clock::time_point, Task> delayed GUARDED_BY(mutex);
-        bool stopping GUARDED_BY(mutex) = false;
+        bool stopping GUARDED_BY(mutex) = false; // the thread ends once no item is due
+        bool closed GUARDED_BY(mutex) = false;   // the library has shut down: new items are dropped
+        bool finished GUARDED_BY(mutex) = false; // the thread has ended (or never started)
+        std::condition_variable ended;
+        // Joined (or detached) by whoever takes this lock first: the owner's
+        // destructor or the library's shutdown.
+        Mutex threadMutex;
+        std::thread thread GUARDED_BY(threadMutex);
+        // Serialises the items that sync runs on its caller's thread.
+        Mutex callerRun;
     };
 
+    // The queues whose threads may still run, for the library's shutdown.
+    struct Registry;
+    static Registry& registry();
+    static void shutDownAll();
+
+    static void start(const std::shared_ptr<Core>& core);
     static void run(const std::shared_ptr<Core>& core);
     static void invoke(Task& task, const std::string& label);
 
     std::shared_ptr<Core> core_;
-    std::thread thread_;
 };
 
 } // namespace quantelo

@@ -2,6 +2,7 @@
 
 #include "foundation/concurrency/Mutex.h"
 #include "platform/GlobalPool.h"
+#include "platform/LibraryShutdown.h"
 
 #include <condition_variable>
 #include <map>
@@ -10,10 +11,11 @@
 namespace quantelo {
 
 // One thread that waits for the next deadline of every armed timer source.
+// The library's shutdown ends it; later deadlines are dropped.
 class TimerScheduler {
 public:
     static TimerScheduler& shared() {
-        // Never destroyed: its thread runs until the process ends.
+        // Never destroyed: sources are armed up to the very end.
         static TimerScheduler* instance = new TimerScheduler;
         return *instance;
     }
@@ -22,6 +24,9 @@ public:
              std::uint64_t arming) {
         {
             MutexLock lock(mutex_);
+            if (stopping_) {
+                return;
+            }
             entries_.emplace(deadline, Entry{std::move(source), arming});
         }
         wake_.notify_one();
@@ -34,19 +39,45 @@ private:
     };
 
     TimerScheduler() {
-        std::thread([this] { run(); }).detach();
+        MutexLock lock(mutex_);
+        if (LibraryShutdown::addStop([this] { stop(); })) {
+            thread_ = std::thread([this] { run(); });
+        } else {
+            stopping_ = true;
+        }
+    }
+
+    void stop() {
+        std::thread thread;
+        {
+            MutexLock lock(mutex_);
+            stopping_ = true;
+            entries_.clear();
+            thread = std::move(thread_);
+        }
+        wake_.notify_one();
+        if (thread.joinable()) {
+            if (thread.get_id() == std::this_thread::get_id()) {
+                thread.detach();
+            } else {
+                thread.join();
+            }
+        }
     }
 
     void run() {
         MutexLock lock(mutex_);
-        for (;;) {
+        while (!stopping_) {
             if (entries_.empty()) {
                 lock.wait(wake_);
                 continue;
             }
             auto next = entries_.begin();
             if (next->first > TimerSource::Clock::now()) {
-                lock.waitUntil(wake_, next->first);
+                // A copy: the entry may be gone (stop() clears them) before
+                // the wait has finished reading its deadline.
+                const TimerSource::Clock::time_point deadline = next->first;
+                lock.waitUntil(wake_, deadline);
                 continue;
             }
             Entry entry = std::move(next->second);
@@ -62,6 +93,8 @@ private:
     Mutex mutex_;
     std::condition_variable wake_;
     std::multimap<TimerSource::Clock::time_point, Entry> entries_ GUARDED_BY(mutex_);
+    bool stopping_ GUARDED_BY(mutex_) = false;
+    std::thread thread_ GUARDED_BY(mutex_);
 };
 
 std::shared_ptr<TimerSource> TimerSource::create(std::shared_ptr<SerialQueue> queue) {

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <cstdio>
 #include <deque>
+#include <exception>
 #include <mutex>
 
 namespace quantelo {
@@ -40,8 +42,16 @@ public:
             drainScheduled_ = false;
         }
         // Items posted while this batch runs go to the next drain, after it.
+        // An exception never leaves an item: it is reported and the rest of
+        // the batch runs, as on the library's serial queues.
         for (auto& task : batch) {
-            task();
+            try {
+                task();
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "quantelo: uncaught exception on the main queue: %s\n", error.what());
+            } catch (...) {
+                std::fprintf(stderr, "quantelo: uncaught exception on the main queue\n");
+            }
         }
     }
 

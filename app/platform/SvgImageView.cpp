@@ -57,19 +57,16 @@ std::optional<SVGLoader> SvgImageView::request(QLabel* view, std::string_view ur
     SvgViewBinding* binding = bindingOf(view, true);
     QPointer<QLabel> guard(view);
 
+    // Both outcomes reach the label and the caller on the main thread.
     SVGCompletion wrapper = [guard, onCompletion](SVGNodePtr node, std::optional<SVGError> error,
                                                   SVGFetchOperation operation) {
-        if (!node) {
-            if (onCompletion) {
-                onCompletion(nullptr, std::move(error), operation);
-            }
-            return;
-        }
-        MainQueue::async([guard, node, error, operation, onCompletion] {
+        MainQueue::async([guard, node = std::move(node), error = std::move(error), operation, onCompletion] {
             if (!guard) {
                 return; // the label went away meanwhile
             }
-            renderInto(guard.data(), *node);
+            if (node) {
+                renderInto(guard.data(), *node);
+            }
             if (onCompletion) {
                 onCompletion(node, error, operation);
             }

@@ -19,7 +19,8 @@ enum class SVGOption { adjustSize };
 // SVG images requested by address straight into a label (the image view of the
 // terminal's widgets). The image is drawn into the label on the main thread,
 // fitted and centred in the label's frame; a placeholder shows until then and
-// stays when the download fails. Each label has at most one current request: a
+// stays when the download fails. The completion is called on the main thread,
+// for failures too, and not at all once the label is gone. Each label has at most one current request: a
 // new one withdraws the label's callback from the former download.
 class SvgImageView {
 public:

@@ -3,6 +3,7 @@
 #include "codec/transport/AsyncSocketSettings.h"
 #include "codec/transport/SocketEvents.h"
 #include "foundation/concurrency/Mutex.h"
+#include "platform/LibraryShutdown.h"
 #include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 
@@ -37,17 +38,51 @@ public:
     }
 };
 
-// The library's network thread: one io_context for every socket, alive for
-// the whole process (never destroyed, so no handler outlives it).
+// The library's network thread: one io_context for every socket. The context
+// is never destroyed, so no handler outlives it; the thread is stopped and
+// joined by the library's shutdown at exit, before OpenSSL cleans up, so that
+// no stream is closed or freed on it while OpenSSL's state goes away. Handlers
+// still pending then never run.
 struct NetworkRuntime {
     asio::io_context io{1};
     asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
+    Mutex mutex;
+    std::thread thread GUARDED_BY(mutex);
+
+    void stop() {
+        std::thread running;
+        {
+            MutexLock lock(mutex);
+            io.stop();
+            running = std::move(thread);
+        }
+        if (!running.joinable()) {
+            return;
+        }
+        if (running.get_id() == std::this_thread::get_id()) {
+            running.detach();
+            return;
+        }
+        running.join();
+        // asio resolves names on a thread of its own, which only the
+        // context's destruction or a fork preparation ends. The context stays
+        // (sockets held by static objects still refer to it), so the fork
+        // preparation ends that thread; nothing runs on the context after it.
+        io.notify_fork(asio::execution_context::fork_prepare);
+    }
 };
 
 asio::io_context& networkContext() {
     static NetworkRuntime* runtime = [] {
+        // OpenSSL registers its clean-up as an exit handler when it is first
+        // initialised. Initialised here, before the network thread's stop is
+        // registered, that clean-up runs after the stop whatever thread exits.
+        OPENSSL_init_ssl(0, nullptr);
         auto* r = new NetworkRuntime();
-        std::thread([r] { r->io.run(); }).detach();
+        MutexLock lock(r->mutex);
+        if (LibraryShutdown::addStop([r] { r->stop(); })) {
+            r->thread = std::thread([r] { r->io.run(); });
+        }
         return r;
     }();
     return runtime->io;

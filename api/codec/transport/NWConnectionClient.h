@@ -12,7 +12,9 @@ namespace quantelo {
 // thread. Every delegate call is made on the queue given to connect; reads ask
 // for at most 1,024 bytes and the next read starts only after the previous chunk
 // has been delivered, so one read is outstanding at a time. Connecting (resolve,
-// TCP and the TLS handshake) must finish within connectionTimeout seconds.
+// TCP and the TLS handshake) must finish within connectionTimeout seconds. At
+// exit the library's shutdown stops the network thread (LibraryShutdown): a
+// socket still open then reports nothing more.
 //
 // Certificate check, during the handshake:
 //  1. The system verdict (OpenSSL's chain and host-name verification against

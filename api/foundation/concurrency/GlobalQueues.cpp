@@ -9,8 +9,9 @@ GlobalQueues::GlobalQueues()
       historyRequestQueue_(std::make_shared<SerialQueue>("historyRequestQueue")) {}
 
 GlobalQueues& GlobalQueues::shared() {
-    // Never destroyed: work may still be queued while the process exits, and
-    // joining the queues from a static destructor could wait on that work.
+    // Never destroyed: work may be queued up to the very end. At exit the
+    // library's shutdown ends the queues' threads before any static object is
+    // destroyed (see LibraryShutdown).
     static GlobalQueues* instance = new GlobalQueues;
     return *instance;
 }

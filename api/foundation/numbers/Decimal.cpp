@@ -727,13 +727,17 @@ Decimal Decimal::remainder(const Decimal& a, const Decimal& b) noexcept {
 Decimal Decimal::gcd(const Decimal& a, const Decimal& b) noexcept {
     if (a.nan_ || b.nan_)
         return notANumber();
+    // Every number divides zero: a zero operand gives the other's magnitude,
+    // whichever side it is on.
+    if (a.mantissa_ == 0)
+        return b.absoluteValue();
+    if (b.mantissa_ == 0)
+        return a.absoluteValue();
     Decimal x = a;
     Decimal y = b;
     // Euclid needs about 185 steps for 128-bit mantissas; the cap only guards
     // against values whose remainders lose digits to rounding.
     for (int step = 0; step < 1000; ++step) {
-        if (y.mantissa_ == 0)
-            return zero();
         const Decimal r = remainder(x, y);
         if (r.nan_)
             return notANumber();

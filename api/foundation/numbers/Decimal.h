@@ -88,7 +88,8 @@ public:
 
     // a − b × floor(a ÷ b) to whole numbers; NaN for NaN operands or b = 0.
     static Decimal remainder(const Decimal& a, const Decimal& b) noexcept;
-    // Euclid over remainder(); 0 when a divisor on the way is zero, NaN for NaN.
+    // Euclid over remainder(); a zero operand gives the other operand's
+    // magnitude (0 for two zeros), NaN for NaN.
     static Decimal gcd(const Decimal& a, const Decimal& b) noexcept;
     // (a × b) ÷ |gcd(a, b)|; 0 when the gcd is zero.
     static Decimal lcm(const Decimal& a, const Decimal& b) noexcept;

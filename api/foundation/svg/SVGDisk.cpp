@@ -17,8 +17,8 @@ namespace quantelo {
 
 namespace {
 
-// Lives until the process ends, never destroyed: downloads finishing while
-// static objects are torn down at exit may still store into it.
+// Lives until the process ends, never destroyed: stores may be queued up to the
+// very end. At exit the library's shutdown ends its thread (see LibraryShutdown).
 std::shared_ptr<SerialQueue> diskWriteQueue() {
     static auto* queue =
         new std::shared_ptr<SerialQueue>(std::make_shared<SerialQueue>("org.quantelo.svg-disk-write"));

@@ -4,6 +4,7 @@
 #include "codec/transport/SocketEvents.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "platform/NotificationCenter.h"
+#include "support/ExitChecks.h"
 #include "support/LoopbackServer.h"
 #include "support/ScopedInstall.h"
 #include "support/TestPki.h"
@@ -434,6 +435,48 @@ TEST_F(NWConnectionClientTest, TalksToOpensslServer) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     close(out[0]);
+}
+
+// Quitting while TLS sockets close: exit stops and joins the network thread
+// (and asio's resolver thread) before static objects and OpenSSL's own clean-up
+// go, so no stream is shut or freed on it meanwhile (ThreadSanitizer watches),
+// and leaves no thread behind.
+TEST(NWConnectionClientDeathTest, ExitWhileTlsSocketsCloseStopsTheNetworkThreadFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(60); // a hang at exit fails as SIGALRM
+            test::failExitIfThreadsOutliveIt();
+            setenv("SSL_CERT_FILE", testPki().rootCert.c_str(), 1);
+            setenv("SSL_CERT_DIR", testPki().emptyDir.c_str(), 1);
+            auto queue = std::make_shared<SerialQueue>("exit.sockets");
+            std::vector<std::shared_ptr<NWConnectionClient>> sockets;
+            std::vector<std::shared_ptr<RecordingSocketDelegate>> delegates;
+            {
+                LoopbackServer::Options tls;
+                tls.tls = true;
+                tls.certificateChain = testPki().leafChain;
+                tls.privateKey = testPki().leafKey;
+                LoopbackServer server(tls);
+                for (int i = 0; i < 4; ++i) {
+                    delegates.push_back(std::make_shared<RecordingSocketDelegate>(*queue));
+                    sockets.push_back(NWConnectionClient::create());
+                    sockets.back()->setDelegate(delegates.back());
+                    if (!sockets.back()->connect("localhost", server.port(), true, true, *queue)) {
+                        std::_Exit(5);
+                    }
+                    sockets.back()->write(bytesOf("ping"));
+                }
+                for (auto& delegate : delegates) {
+                    if (!delegate->waitForBytes(4)) {
+                        std::_Exit(5);
+                    }
+                }
+            }                // the server ends: the peer closes every connection
+            sockets.clear(); // and so do we: the streams close on the network thread
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -83,6 +85,26 @@ TEST(QtMainQueueTest, NotificationsFromOneThreadArriveInOrderAfterThePostReturns
         ASSERT_EQ(seen[static_cast<std::size_t>(i)], i);
     }
     EXPECT_TRUE(allOnGui);
+}
+
+TEST(QtMainQueueTest, AThrowingTaskIsReportedAndTheRestOfItsBatchStillRuns) {
+    application();
+    ScopedQtMainQueue installed;
+    std::vector<int> ran;
+    MainQueue::async([&] { ran.push_back(1); });
+    MainQueue::async([] { throw std::runtime_error("main queue test failure"); });
+    MainQueue::async([&] { ran.push_back(2); });
+    MainQueue::async([] { throw 42; });
+    MainQueue::async([&] {
+        ran.push_back(3);
+        QCoreApplication::quit();
+    });
+    testing::internal::CaptureStderr();
+    const int loop = runLoop();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loop, 0);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_NE(report.find("main queue test failure"), std::string::npos) << report;
 }
 
 } // namespace

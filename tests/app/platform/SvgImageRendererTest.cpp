@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 namespace quantelo {
 namespace {
 
@@ -137,27 +135,29 @@ TEST_F(SvgImageViewTest, AnImageInMemoryIsDrawnBeforeTheRequestReturns) {
     EXPECT_EQ(server.requestCount("/memory.svg"), 0);
 }
 
-TEST_F(SvgImageViewTest, ThePlaceholderStaysWhenTheDownloadFails) {
+TEST_F(SvgImageViewTest, AFailureIsReportedOnTheMainThreadAndThePlaceholderStays) {
     QLabel label;
     label.resize(16, 16);
     QPixmap placeholder(16, 16);
     placeholder.fill(Qt::blue);
-    // A failure is reported on the loader's own thread, not on the main thread.
-    std::mutex failureMutex;
+    bool called = false;
+    bool onMain = false;
+    SVGNodePtr drawing;
     std::optional<SVGError> failure;
     SvgImageView::request(
         &label, server.url("/missing.svg"), placeholder, {SVGOption::adjustSize},
-        [&](SVGNodePtr, std::optional<SVGError> error, SVGFetchOperation) {
-            std::lock_guard<std::mutex> guard(failureMutex);
-            failure = error;
+        [&](SVGNodePtr node, std::optional<SVGError> error, SVGFetchOperation) {
+            onMain = MainQueue::isCurrent();
+            drawing = std::move(node);
+            failure = std::move(error);
+            called = true;
         },
         manager);
     EXPECT_EQ(label.pixmap().toImage().pixel(8, 8), QColor(Qt::blue).rgb());
-    ASSERT_TRUE(spinUntil([&] {
-        std::lock_guard<std::mutex> guard(failureMutex);
-        return failure.has_value();
-    }));
-    std::lock_guard<std::mutex> guard(failureMutex);
+    ASSERT_TRUE(spinUntil([&] { return called; }));
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(drawing, nullptr);
+    ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->code, -999);
     EXPECT_EQ(label.pixmap().toImage().pixel(8, 8), QColor(Qt::blue).rgb());
 }

@@ -400,12 +400,21 @@ TEST(DecimalTest, SignsPowersRemainderGcdLcm) {
     const Case cases[] = {
         {"7", "3", "1", "1", "21"},   {"12", "18", "12", "6", "36"},       {"4", "6", "4", "2", "12"},
         {"-7", "3", "2", "1", "-21"}, {"0.5", "0.3", "0.2", "0.1", "1.5"}, {"0", "5", "0", "5", "0"},
-        {"5", "0", "NaN", "0", "0"},
+        {"5", "0", "NaN", "5", "0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Decimal::remainder(D(c.a), D(c.b)).description(), c.remainder) << c.a << " " << c.b;
         EXPECT_EQ(Decimal::gcd(D(c.a), D(c.b)).description(), c.gcd) << c.a << " " << c.b;
         EXPECT_EQ(Decimal::lcm(D(c.a), D(c.b)).description(), c.lcm) << c.a << " " << c.b;
+    }
+    // A zero operand gives the other operand's magnitude, on either side.
+    const std::pair<const char*, const char*> withZero[] = {
+        {"4", "4"}, {"-4", "4"}, {"2.5", "2.5"}, {"-0.125", "0.125"}, {"0", "0"},
+    };
+    for (const auto& [other, gcd] : withZero) {
+        EXPECT_EQ(Decimal::gcd(D(other), Decimal(0)).description(), gcd) << other << " 0";
+        EXPECT_EQ(Decimal::gcd(Decimal(0), D(other)).description(), gcd) << "0 " << other;
+        EXPECT_EQ(Decimal::lcm(D(other), Decimal(0)).description(), "0") << other << " 0";
     }
     EXPECT_EQ(Decimal::lcm(std::vector<Decimal>{}).description(), "0");
     EXPECT_EQ(Decimal::lcm(std::vector<Decimal>{4, 6, 10}).description(), "60");

@@ -56,11 +56,24 @@ TEST(IPDetectManagerTest, DetectsFromALoopbackServiceAndIgnoresFailures) {
 
     // Failing services, a 404 page without an address and refused schemes
     // leave the address as it was.
-    server.setResponse("/slow", {200, "text/plain", "198.51.100.1", 3000ms, false, ""});
-    manager->detect(server.url("/missing") + ";" + server.url("/slow") + ";file:///etc/hosts;::bad::");
+    manager->detect(server.url("/missing") + ";file:///etc/hosts;::bad::");
     EXPECT_TRUE(server.waitForRequests("/missing", 1));
-    std::this_thread::sleep_for(1500ms); // past the slow service's time-out
+    std::this_thread::sleep_for(200ms);
     EXPECT_EQ(manager->ip(), "203.0.113.7");
+}
+
+// A service that answers only after the manager's time-out is not listened to:
+// its late reply, sent once the time-out has passed, changes nothing.
+TEST(IPDetectManagerTest, AServiceSlowerThanTheTimeOutIsAbandoned) {
+    test::LoopbackHttpServer server;
+    server.setResponse("/slow", {200, "text/plain", "198.51.100.1", 0ms, true, ""});
+    auto manager = IPDetectManager::create(300ms);
+    manager->detect(server.url("/slow"));
+    ASSERT_TRUE(server.waitForRequests("/slow", 1));
+    std::this_thread::sleep_for(900ms); // well past the time-out
+    server.release("/slow");
+    EXPECT_FALSE(eventually(*manager, "198.51.100.1", 1000ms));
+    EXPECT_EQ(manager->ip(), "");
 }
 
 TEST(IPDetectManagerTest, OnlySeparatorsStartNothingAndTheLastReplyWins) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <syslog.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -37,9 +38,17 @@ TEST(LibraryLogTest, FileHandleOnAClosedDescriptorFails) {
 }
 
 TEST(LibraryLogTest, SystemLogTakesPercentSignsLiterally) {
-    // Would crash or print garbage if the text were used as a format.
+    // LOG_PERROR copies every entry to standard error, where the test reads it.
+    // Used as a format, the text would crash or come out garbled.
+    ::openlog("quantelo-test", LOG_PERROR, LOG_USER);
+    testing::internal::CaptureStderr();
     writeToSystemLog("quantelo test %s %n %d%%");
-    SUCCEED();
+    const std::string copy = testing::internal::GetCapturedStderr();
+    ::closelog();
+    const std::string entry = "quantelo test %s %n %d%%\n";
+    ASSERT_GE(copy.size(), entry.size()) << copy;
+    EXPECT_EQ(copy.substr(copy.size() - entry.size()), entry) << copy;
+    EXPECT_EQ(copy.find('\n'), copy.size() - 1) << "one entry: " << copy;
 }
 
 TEST(LibraryLogTest, LogTypeRawValues) {
