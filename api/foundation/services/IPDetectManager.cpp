@@ -87,7 +87,9 @@ void IPDetectManager::detect(std::string_view serviceList) {
             continue;
         }
         auto body = std::make_shared<std::string>();
-        HttpRequest request{service, timeout_, true};
+        HttpRequest request(service, kMaxReplyBytes);
+        request.timeout = timeout_;
+        request.reloadIgnoringCache = true;
         HttpHandlers handlers;
         handlers.onData = [body](std::string_view bytes) { body->append(bytes); };
         handlers.onComplete = [weakSelf, body](long, std::optional<HttpError>) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,9 @@ class HttpClient;
 class IPDetectManager : public std::enable_shared_from_this<IPDetectManager> {
 public:
     static constexpr std::chrono::milliseconds kRequestTimeout{4000};
+    // A service's answer is a line with an address; a longer body is cut off
+    // here (only its first bytes are searched).
+    static constexpr std::size_t kMaxReplyBytes = 4096;
 
     // The process-wide manager, created on first use.
     static std::shared_ptr<IPDetectManager> shared();
