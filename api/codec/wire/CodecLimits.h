@@ -4,10 +4,18 @@
 
 namespace quantelo {
 
-// The largest frame, pending tail or inflated container content the codec
-// accepts (50,000,000 bytes). A compressed field that states or inflates to more
-// fails with incorrectDecompression instead of allocating it.
+// The largest frame or pending tail the codec accepts (50,000,000 bytes), and
+// the most bytes the compressed containers of one received frame may inflate
+// to, all nesting levels together. A compressed field that states or inflates
+// to more fails with incorrectDecompression instead of allocating it.
 inline constexpr int64_t kMaxFrameBytes = 50'000'000;
+
+// The most memory (an estimate, counted while decoding) the messages carried
+// in the containers of one received frame may take. Past it the frame fails
+// with incorrectDecompression. Room for the messages of a container whose
+// content is at the inflate limit above; a few hundred bytes of compressed
+// tiny frames can otherwise stand for millions of messages.
+inline constexpr int64_t kMaxFrameMemoryBytes = 500'000'000;
 
 // How deep groups may nest inside one received message. Deeper nesting is
 // refused (incorrectParsingLenght) before it can exhaust the stack.
@@ -15,5 +23,11 @@ inline constexpr int kMaxGroupDepth = 32;
 
 // How deep compressed containers may nest inside each other's content.
 inline constexpr int kMaxContainerDepth = 4;
+
+// The budget of one received frame (see DecodeBudget).
+struct DecodeLimits {
+    int64_t inflatedBytes = kMaxFrameBytes;
+    int64_t messageMemoryBytes = kMaxFrameMemoryBytes;
+};
 
 } // namespace quantelo

@@ -1,5 +1,6 @@
 #include "codec/wire/DataScanner.h"
 
+#include "codec/wire/DecodeBudget.h"
 #include "codec/wire/MessageCoderError.h"
 
 #include <cstring>
@@ -47,8 +48,11 @@ double DataScanner::readDouble() {
     return value;
 }
 
+void DataScanner::chargeBudget(int64_t bytes) const { budget_->chargeMemory(bytes); }
+
 Bytes DataScanner::readBytes(int64_t n) {
     const uint8_t* p = readRaw(n);
+    chargeMemory(n);
     return Bytes(p, p + n);
 }
 
@@ -63,6 +67,7 @@ std::string DataScanner::readText() {
     const uint8_t* p = readRaw(length);
     if (!isValidUtf8(p, length))
         return std::string();
+    chargeMemory(length);
     return std::string(reinterpret_cast<const char*>(p), length);
 }
 

@@ -84,9 +84,13 @@ const IFieldCoder& FieldIDCoders::coderFor(FieldID id) const noexcept {
 }
 
 void FieldIDCoders::readField(DataScanner& scanner, FieldOwner& owner) const {
+    // A record in its owner's list and its index entry, with room for the
+    // lists' growth.
+    constexpr int64_t kRecordMemory = 2 * static_cast<int64_t>(sizeof(IField) + sizeof(int64_t));
     const int16_t raw = scanner.readInt16();
     if (!isTransmittedFieldID(raw))
         throw MessageCoderError::invalidField(raw);
+    scanner.chargeMemory(kRecordMemory);
     fieldMapping_[static_cast<size_t>(raw)]->readField(static_cast<FieldID>(raw), scanner, owner);
 }
 
