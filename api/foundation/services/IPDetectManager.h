@@ -40,6 +40,9 @@ public:
     // The first run of four groups of one to three digits separated by any
     // character, or nothing.
     static std::optional<std::string> addressIn(std::string_view text);
+    // The address in a service's reply body: nothing for an empty body or one
+    // that is not UTF-8 text, else addressIn.
+    static std::optional<std::string> addressInReply(std::string_view body);
 
 private:
     explicit IPDetectManager(std::chrono::milliseconds timeout);
