@@ -10,12 +10,13 @@ namespace quantelo {
 // to more fails with incorrectDecompression instead of allocating it.
 inline constexpr int64_t kMaxFrameBytes = 50'000'000;
 
-// The most memory (an estimate, counted while decoding) the messages carried
-// in the containers of one received frame may take. Past it the frame fails
-// with incorrectDecompression. Room for the messages of a container whose
-// content is at the inflate limit above; a few hundred bytes of compressed
-// tiny frames can otherwise stand for millions of messages.
-inline constexpr int64_t kMaxFrameMemoryBytes = 500'000'000;
+// The most memory (an estimate, charged as the fields are read) that the
+// messages carried in the containers of one received frame may take, all
+// nesting levels together; past it the frame fails with incorrectDecompression.
+// A few hundred bytes of nested compressed tiny frames otherwise stand for
+// millions of messages and gigabytes. The same figure as the frame limit: room
+// for about 170,000 of the smallest messages, or some 25,000 of fifteen fields.
+inline constexpr int64_t kMaxFrameMemoryBytes = 50'000'000;
 
 // How deep groups may nest inside one received message. Deeper nesting is
 // refused (incorrectParsingLenght) before it can exhaust the stack.

@@ -77,6 +77,34 @@ TEST(MessageDecoderBudgetTest, NestedContainersShareOneInflateBudget) {
     }
 }
 
+// A few hundred bytes of nested compressed tiny frames stand for millions of
+// messages: decoding stops once their memory passes the limit, with the
+// frame failed, instead of taking gigabytes.
+TEST(MessageDecoderBudgetTest, NestedTinyMessagesStopAtTheMemoryLimit) {
+    Bytes tiny;
+    const Bytes one = frameOf(7);
+    for (int i = 0; i < 100'000; ++i) {
+        tiny.insert(tiny.end(), one.begin(), one.end());
+    }
+    // 800,000 bytes of content in each inner container, 2,000,000 messages in all.
+    const Bytes inner = containerOf(tiny);
+    Bytes inners;
+    for (int i = 0; i < 20; ++i) {
+        inners.insert(inners.end(), inner.begin(), inner.end());
+    }
+    const Bytes bomb = containerOf(inners);
+    ASSERT_LT(bomb.size(), 4'000u);
+
+    MessageDecoder d;
+    auto r = d.decode(concat({frameOf(10), bomb, frameOf(11)}));
+    ASSERT_NE(coderError(r), nullptr);
+    EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::incorrectDecompression);
+    EXPECT_GT(r.messages.size(), 1u);
+    EXPECT_LT(r.messages.size(), 200'000u);
+    EXPECT_EQ(r.messages.front()->type(), 10);
+    EXPECT_NE(r.messages.back()->type(), 11);
+}
+
 // A few bytes of compressed content can stand for millions of small messages;
 // what they would take is counted as they are read. A small memory limit
 // shows the rule: each kind of dense content fails once past it.
