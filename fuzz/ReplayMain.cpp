@@ -1,10 +1,12 @@
 // Runs fuzz targets without libFuzzer: each seed of a target's corpus folder,
-// then a fixed set of mutations of it (cut short, bytes changed, bytes added,
-// two seeds joined), from a fixed random seed. A short, repeatable stand-in
-// for fuzzing that every build with tests runs.
+// then rounds of mutations of every seed (cut short, bytes changed, bytes
+// added, two seeds joined) from a fixed random seed, until N rounds are done
+// or the time is up. A short, bounded stand-in for fuzzing that every build
+// with tests runs.
 //
-//   fuzz_replay <target> [--mutations=N] <corpus folder or file>...
+//   fuzz_replay <target> [--mutations=N] [--seconds=S] <corpus folder or file>...
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -93,10 +95,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     int mutationsPerSeed = 200;
+    double seconds = 10;
     std::vector<Input> seeds;
     for (int i = 2; i < argc; ++i) {
         if (std::strncmp(argv[i], "--mutations=", 12) == 0) {
             mutationsPerSeed = std::atoi(argv[i] + 12);
+            continue;
+        }
+        if (std::strncmp(argv[i], "--seconds=", 10) == 0) {
+            seconds = std::atof(argv[i] + 10);
             continue;
         }
         auto more = readSeeds(argv[i]);
@@ -108,11 +115,14 @@ int main(int argc, char** argv) {
     }
     std::mt19937 random(20240611);
     std::size_t runs = 0;
-    for (std::size_t i = 0; i < seeds.size(); ++i) {
-        target->run(seeds[i].data(), seeds[i].size());
+    for (const Input& seed : seeds) {
+        target->run(seed.data(), seed.size());
         ++runs;
-        for (int k = 0; k < mutationsPerSeed; ++k) {
-            const Input input = mutated(seeds[i], seeds[random() % seeds.size()], random);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (int round = 0; round < mutationsPerSeed && std::chrono::steady_clock::now() < deadline; ++round) {
+        for (const Input& seed : seeds) {
+            const Input input = mutated(seed, seeds[random() % seeds.size()], random);
             target->run(input.data(), input.size());
             ++runs;
         }
