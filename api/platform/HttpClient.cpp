@@ -112,6 +112,8 @@ public:
 private:
     struct Transfer {
         std::shared_ptr<HttpTask> task;
+        std::size_t received = 0;
+        bool tooLarge = false;
         curl_slist* headers = nullptr;
         char errorText[CURL_ERROR_SIZE] = {};
 
@@ -125,6 +127,12 @@ private:
         auto* transfer = static_cast<Transfer*>(context);
         size_t length = size * count;
         HttpTask& task = *transfer->task;
+        if (length > task.request_.maxBodyBytes - transfer->received) {
+            // Stops the transfer: curl fails it with a write error.
+            transfer->tooLarge = true;
+            return 0;
+        }
+        transfer->received += length;
         if (task.state_ == HttpTask::State::running && task.handlers_.onData) {
             task.handlers_.onData(std::string_view(data, length));
         }
@@ -215,7 +223,11 @@ private:
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             std::optional<HttpError> error;
-            if (result != CURLE_OK) {
+            if (transfer->tooLarge) {
+                error = HttpError{HttpError::dataLengthExceedsMaximum,
+                                  "The body is larger than " +
+                                      std::to_string(transfer->task->request_.maxBodyBytes) + " bytes"};
+            } else if (result != CURLE_OK) {
                 error = errorFor(result, transfer->errorText);
             }
             curl_multi_remove_handle(multi_, easy);

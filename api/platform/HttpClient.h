@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,13 +22,23 @@ struct HttpError {
     static constexpr int cannotFindHost = -1003;
     static constexpr int cannotConnectToHost = -1004;
     static constexpr int networkConnectionLost = -1005;
+    // The body grew past the request's maxBodyBytes.
+    static constexpr int dataLengthExceedsMaximum = -1103;
 
     int code = unknown;
     std::string message;
 };
 
 struct HttpRequest {
+    // Every request states the largest body it accepts.
+    HttpRequest(std::string address, std::size_t maxBody) : url(std::move(address)), maxBodyBytes(maxBody) {}
+
     std::string url;
+    // The largest body accepted, counted as delivered to onData, that is after
+    // any content decoding (a small gzip body can inflate enormously). The
+    // client stops reading at the first piece that would go past it and ends
+    // the transfer with `dataLengthExceedsMaximum`; that piece is not delivered.
+    std::size_t maxBodyBytes;
     // The whole transfer (connecting included) must end within this time.
     std::chrono::milliseconds timeout{std::chrono::seconds(60)};
     // Asks every cache on the way for a fresh answer.

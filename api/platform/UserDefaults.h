@@ -1,25 +1,36 @@
 #pragma once
 
-#include "foundation/concurrency/Mutex.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace quantelo {
 
 // A small persistent key-value store of the user's preferences, kept as one
 // JSON file. Every change is written at once, atomically (a temporary file in
 // the same folder, then a rename), so a crash never leaves a half-written file.
-// Safe to use from several threads: reads and writes of one store are
-// serialised, and each write saves the whole current state.
+//
+// Every UserDefaults object on one file shares one store: what one sets, the
+// others read, and each write saves the whole shared state, so no object's
+// keys are lost to another's write. Safe to use from several threads.
+//
+// Loading never fails:
+//  - a missing file reads as empty;
+//  - a file that cannot be read (no permission, a folder in its place, any
+//    read error) is reported on stderr and left alone: the store works in
+//    memory for this run and never writes over it;
+//  - a file that is not a JSON object, or nests deeper than kMaxDepth, is set
+//    aside as "<file>.damaged" ("<file>.damaged.2", ... when that name is
+//    taken, so earlier copies are kept) and the store starts empty;
+//  - temporary files that a crashed writer left next to the file are removed.
 class UserDefaults {
 public:
-    // A store over the given file; a missing file reads as empty.
-    explicit UserDefaults(std::string filePath);
+    // Arrays and objects nested deeper than this make a file damaged.
+    static constexpr int kMaxDepth = 64;
+
+    // The store of the given file, shared with every other object on it.
+    explicit UserDefaults(const std::string& filePath);
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -38,22 +49,20 @@ public:
     std::optional<std::string> dataForKey(const std::string& key) const;
     bool hasKey(const std::string& key) const;
 
-    // Each setter answers whether the file was written; the value is kept in
-    // memory for this run either way.
+    // Each setter answers whether the file was written. The value is kept in
+    // memory for this run either way, except that a key or text that is not
+    // valid UTF-8 is refused: nothing changes and the answer is false.
     bool setBool(bool value, const std::string& key);
     bool setString(const std::string& value, const std::string& key);
     bool setInteger(int64_t value, const std::string& key);
     bool setData(const std::string& bytes, const std::string& key);
     bool removeObject(const std::string& key);
 
-private:
-    bool store(const std::string& key, nlohmann::json value);
-    bool writeLocked() REQUIRES(mutex_);
-    void load() REQUIRES(mutex_);
+    class Store;
 
+private:
     const std::string path_;
-    mutable Mutex mutex_;
-    std::unique_ptr<nlohmann::json> values_ PT_GUARDED_BY(mutex_);
+    std::shared_ptr<Store> store_;
 };
 
 } // namespace quantelo

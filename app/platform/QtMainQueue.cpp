@@ -14,24 +14,37 @@ namespace quantelo {
 // bare "drain" call to the GUI thread. Posting never hands a closure through
 // Qt's event queue, so the hand-over from the posting thread to the GUI thread
 // is a plain lock that every checker can see.
+//
+// Qt's own event objects are made on the posting thread and freed on the GUI
+// thread, handed over under Qt's internal locks, which checkers do not see.
+// So every one of them is made while our lock is held, and the GUI thread
+// takes the lock before Qt can free it: in drain, which runs before the call's
+// event is freed, and in the destructor, which runs before Qt drops the calls
+// still queued and before it frees the event that deleted the receiver.
 class QtMainQueueReceiver final : public QObject {
     Q_OBJECT
 public:
+    ~QtMainQueueReceiver() override {
+        std::lock_guard<std::mutex> guard(mutex_);
+        pending_.clear();
+    }
+
     void post(Task task) {
-        bool schedule = false;
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            pending_.push_back(std::move(task));
-            if (!drainScheduled_) {
-                drainScheduled_ = true;
-                schedule = true;
-            }
-        }
-        if (schedule) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        pending_.push_back(std::move(task));
+        if (!drainScheduled_) {
+            drainScheduled_ = true;
             // A queued call: runs from the event loop, never inside this call,
             // also when posted from the GUI thread itself.
             QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
         }
+    }
+
+    // Deletion from another thread: Qt's deferred-delete event is made under
+    // the lock, as the drain calls are.
+    void retire() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        deleteLater();
     }
 
     Q_INVOKABLE void drain() {
@@ -71,7 +84,7 @@ QtMainQueue::~QtMainQueue() {
     if (QThread::currentThread() == receiver_->thread()) {
         delete receiver_; // drops the calls still queued for it
     } else {
-        receiver_->deleteLater();
+        receiver_->retire();
     }
 }
 

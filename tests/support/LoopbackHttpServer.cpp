@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -33,6 +35,26 @@ void sendAll(int fd, const std::string& bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
+}
+
+// The bytes as one gzip member (RFC 1952).
+std::string gzipped(const std::string& bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw std::runtime_error("deflateInit2 failed");
+    }
+    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END) {
+        throw std::runtime_error("deflate failed");
+    }
+    return out;
 }
 
 } // namespace
@@ -182,9 +204,13 @@ void LoopbackHttpServer::serve(int client) {
         response.body =
             "<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>";
     }
+    if (response.gzip) {
+        response.body = gzipped(response.body);
+    }
     std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) +
                         "\r\nContent-Type: " + response.contentType +
                         (response.location.empty() ? "" : "\r\nLocation: " + response.location) +
+                        (response.gzip ? "\r\nContent-Encoding: gzip" : "") +
                         "\r\nContent-Length: " + std::to_string(response.body.size()) +
                         "\r\nConnection: close\r\n\r\n" + response.body;
     sendAll(client, reply);

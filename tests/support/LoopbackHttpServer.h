@@ -24,6 +24,7 @@ public:
         std::chrono::milliseconds delay{0};
         bool held = false;    // answer only after release(path)
         std::string location; // sent as a Location header when not empty
+        bool gzip = false;    // body sent gzip-compressed (Content-Encoding: gzip)
     };
 
     LoopbackHttpServer();

@@ -2,6 +2,7 @@
 
 #include "codec/wire/CodecLimits.h"
 #include "codec/wire/DataScanner.h"
+#include "codec/wire/DecodeBudget.h"
 #include "codec/wire/FieldOwner.h"
 #include "codec/wire/MessageCoderError.h"
 #include "codec/wire/WireWriter.h"
@@ -23,7 +24,8 @@ constexpr size_t kInflateChunk = 64 * 1024;
 
 } // namespace
 
-Bytes CompressedCoder::inflateZlib(const uint8_t* payload, size_t size) {
+Bytes CompressedCoder::inflateZlib(const uint8_t* payload, size_t size, int64_t limit) {
+    const size_t most = static_cast<size_t>(std::max<int64_t>(limit, 0));
     // Header (2 bytes), raw DEFLATE data, Adler-32 (4 bytes, not compared).
     if (size < 7)
         throw MessageCoderError::incorrectDecompression();
@@ -40,13 +42,13 @@ Bytes CompressedCoder::inflateZlib(const uint8_t* payload, size_t size) {
 
     Bytes out;
     for (;;) {
-        if (out.size() > static_cast<size_t>(kMaxFrameBytes)) {
+        if (out.size() > most) {
             inflateEnd(&stream);
             throw MessageCoderError::incorrectDecompression();
         }
         // Never grow past one byte over the limit, so an oversized stream is
         // caught without allocating its whole content.
-        const size_t chunk = std::min(kInflateChunk, static_cast<size_t>(kMaxFrameBytes) + 1 - out.size());
+        const size_t chunk = std::min(kInflateChunk, most + 1 - out.size());
         const size_t before = out.size();
         out.resize(before + chunk);
         stream.next_out = out.data() + before;
@@ -63,18 +65,18 @@ Bytes CompressedCoder::inflateZlib(const uint8_t* payload, size_t size) {
         }
     }
     inflateEnd(&stream);
-    if (out.size() > static_cast<size_t>(kMaxFrameBytes))
+    if (out.size() > most)
         throw MessageCoderError::incorrectDecompression();
     return out;
 }
 
-Bytes CompressedCoder::decompressZstd(const uint8_t* payload, size_t size) {
+Bytes CompressedCoder::decompressZstd(const uint8_t* payload, size_t size, int64_t limit) {
     const unsigned long long stated = ZSTD_getFrameContentSize(payload, size);
     if (stated == ZSTD_CONTENTSIZE_ERROR)
         throw ZstdError(0, "not a zstd frame");
     if (stated == ZSTD_CONTENTSIZE_UNKNOWN || stated == 0)
         throw ZstdError(0, "frame states no content size");
-    if (stated > static_cast<unsigned long long>(kMaxFrameBytes))
+    if (stated > static_cast<unsigned long long>(std::max<int64_t>(limit, 0)))
         throw MessageCoderError::incorrectDecompression();
     Bytes out(static_cast<size_t>(stated));
     const size_t result = ZSTD_decompress(out.data(), out.size(), payload, size);
@@ -104,8 +106,14 @@ void CompressedCoder::readField(FieldID id, DataScanner& s, FieldOwner& owner) c
         throw MessageCoderError::incorrectParsingLenght();
     }
     const uint8_t* payload = s.readRaw(length);
-    Bytes inflated = algorithm == kAlgorithmZlib ? inflateZlib(payload, static_cast<size_t>(length))
-                                                 : decompressZstd(payload, static_cast<size_t>(length));
+    // Inside a received frame, every container nested in it draws on the
+    // frame's one budget, so nesting cannot multiply the limit.
+    DecodeBudget* budget = s.budget();
+    const int64_t room = budget != nullptr ? budget->inflateRoom() : kMaxFrameBytes;
+    Bytes inflated = algorithm == kAlgorithmZlib ? inflateZlib(payload, static_cast<size_t>(length), room)
+                                                 : decompressZstd(payload, static_cast<size_t>(length), room);
+    if (budget != nullptr)
+        budget->chargeInflated(static_cast<int64_t>(inflated.size()));
     owner.setFieldByID(Field(id, std::move(inflated)));
 }
 

@@ -1,5 +1,6 @@
 #include "codec/wire/DataScanner.h"
 
+#include "codec/wire/DecodeBudget.h"
 #include "codec/wire/MessageCoderError.h"
 #include "foundation/text/Utf8.h"
 
@@ -7,8 +8,11 @@ namespace quantelo {
 
 void DataScanner::throwShort() { throw MessageCoderError::incorrectParsingLenght(); }
 
+void DataScanner::chargeBudget(int64_t bytes) const { budget_->chargeMemory(bytes); }
+
 Bytes DataScanner::readBytes(int64_t n) {
     const uint8_t* p = readRaw(n);
+    chargeMemory(n);
     return Bytes(p, p + n);
 }
 
@@ -23,6 +27,7 @@ std::string_view DataScanner::readTextView() {
     const uint8_t* p = readRaw(length);
     if (!isValidUtf8(p, length))
         return {};
+    chargeMemory(length);
     return std::string_view(reinterpret_cast<const char*>(p), length);
 }
 

@@ -10,6 +10,8 @@
 
 namespace quantelo {
 
+class DecodeBudget;
+
 // The read cursor over received bytes: the bytes (not owned: the caller keeps
 // them alive) and the position of the next byte to read. Every read checks that
 // its bytes lie inside the data and throws
@@ -57,6 +59,21 @@ public:
     int groupDepth() const noexcept { return groupDepth_; }
     void setGroupDepth(int depth) noexcept { groupDepth_ = depth; }
 
+    // The budget of the received frame these bytes belong to (none: only the
+    // per-field limits apply). With countsMemory, what is read is charged to
+    // the budget's memory: the texts and byte runs by readText and readBytes,
+    // records, groups and list elements by their readers (chargeMemory).
+    void setBudget(DecodeBudget* budget, bool countsMemory) noexcept {
+        budget_ = budget;
+        countsMemory_ = countsMemory;
+    }
+    DecodeBudget* budget() const noexcept { return budget_; }
+    // Throws MessageCoderError::incorrectDecompression when the budget is spent.
+    void chargeMemory(int64_t bytes) const {
+        if (countsMemory_ && budget_ != nullptr)
+            chargeBudget(bytes);
+    }
+
 private:
     template <typename U>
     U readBigEndian() {
@@ -77,11 +94,14 @@ private:
             return static_cast<U>(__builtin_bswap64(value));
     }
     [[noreturn]] static void throwShort();
+    void chargeBudget(int64_t bytes) const;
 
     const uint8_t* data_;
     int64_t size_;
     int64_t pointer_;
     int groupDepth_ = 0;
+    DecodeBudget* budget_ = nullptr;
+    bool countsMemory_ = false;
 };
 
 } // namespace quantelo

@@ -130,6 +130,8 @@ void PasswordCoder::writeField(const IField& record, Bytes& out) const {
 
 void ArrayCoder::readField(FieldID id, DataScanner& s, FieldOwner& owner) const {
     const std::string text = s.readText();
+    s.chargeMemory(
+        static_cast<int64_t>((std::count(text.begin(), text.end(), ';') + 1) * sizeof(std::string)));
     std::vector<std::string> parts;
     size_t start = 0;
     for (;;) {
@@ -157,6 +159,7 @@ void ArrayCoder::writeField(const IField& record, Bytes& out) const {
 
 void StringArrayCoder::readField(FieldID id, DataScanner& s, FieldOwner& owner) const {
     const int32_t count = readCount(s, 2);
+    s.chargeMemory(count * static_cast<int64_t>(sizeof(std::string)));
     std::vector<std::string> list;
     list.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
@@ -174,6 +177,7 @@ void StringArrayCoder::writeField(const IField& record, Bytes& out) const {
 
 void IntArrayCoder::readField(FieldID id, DataScanner& s, FieldOwner& owner) const {
     const int32_t count = readCount(s, 4);
+    s.chargeMemory(count * static_cast<int64_t>(sizeof(int32_t)));
     std::vector<int32_t> list(static_cast<size_t>(count));
     for (auto& v : list)
         v = s.readInt32();
@@ -190,6 +194,7 @@ void IntArrayCoder::writeField(const IField& record, Bytes& out) const {
 
 void LongArrayCoder::readField(FieldID id, DataScanner& s, FieldOwner& owner) const {
     const int32_t count = readCount(s, 8);
+    s.chargeMemory(count * static_cast<int64_t>(sizeof(int64_t)));
     std::vector<int64_t> list(static_cast<size_t>(count));
     for (auto& v : list)
         v = s.readInt64();

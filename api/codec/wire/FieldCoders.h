@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/wire/CodecLimits.h"
 #include "codec/wire/IFieldCoder.h"
 
 namespace quantelo {
@@ -138,9 +139,10 @@ public:
     void writeField(const IField& record, Bytes& buffer) const override;
 
     // The inflating and deflating steps on their own. Inflated content above
-    // kMaxFrameBytes fails with incorrectDecompression.
-    static Bytes inflateZlib(const uint8_t* payload, size_t size);
-    static Bytes decompressZstd(const uint8_t* payload, size_t size);
+    // `limit` bytes fails with incorrectDecompression. Reading a field takes
+    // the limit from the scanner's budget (kMaxFrameBytes without one).
+    static Bytes inflateZlib(const uint8_t* payload, size_t size, int64_t limit = kMaxFrameBytes);
+    static Bytes decompressZstd(const uint8_t* payload, size_t size, int64_t limit = kMaxFrameBytes);
     static Bytes deflateZlib(const uint8_t* data, size_t size);
 };
 

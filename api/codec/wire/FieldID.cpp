@@ -47,9 +47,16 @@ std::string_view toString(FieldID id) noexcept {
 std::span<const FieldID> allFieldIDs() noexcept { return caseList(); }
 
 bool isSecretTextField(FieldID id) noexcept {
-    // The phone password and the outside provider's token travel as plain text,
-    // but are as secret as the others.
-    return id == FieldID::phonePwd || id == FieldID::tokenId;
+    // These travel as plain text but are as secret as the password coder's
+    // fields: the phone password, the one-time verification token, the device's
+    // push token and the broker's branding key.
+    switch (id) {
+    case FieldID::phonePwd:
+    case FieldID::tokenId:
+    case FieldID::pushNotificationToken:
+    case FieldID::brandingKey: return true;
+    default: return false;
+    }
 }
 
 } // namespace quantelo

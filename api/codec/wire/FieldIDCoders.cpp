@@ -95,9 +95,13 @@ const IFieldCoder& FieldIDCoders::coderFor(FieldID id) const noexcept {
 }
 
 inline void FieldIDCoders::readOne(DataScanner& scanner, FieldOwner& owner) const {
+    // A record in its owner's list and its index entry, with room for the
+    // lists' growth (charged only inside containers, see DataScanner::setBudget).
+    constexpr int64_t kRecordMemory = 2 * static_cast<int64_t>(sizeof(IField) + sizeof(int64_t));
     const int16_t raw = scanner.readInt16();
     if (!isTransmittedFieldID(raw))
         throw MessageCoderError::invalidField(raw);
+    scanner.chargeMemory(kRecordMemory);
     const auto id = static_cast<FieldID>(raw);
     using Kind = IField::Kind;
     // The simple layouts are read here, without a call through the coder; the

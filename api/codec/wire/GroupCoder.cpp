@@ -29,6 +29,9 @@ void GroupCoder::readGroupFields(DataScanner& scanner, FieldOwner& owner, int32_
     const int depth = scanner.groupDepth();
     if (depth >= kMaxGroupDepth)
         throw MessageCoderError::incorrectParsingLenght();
+    // The group, its control block and its place in the holder's list.
+    constexpr int64_t kGroupMemory = static_cast<int64_t>(sizeof(Group)) + 64;
+    scanner.chargeMemory(kGroupMemory);
     const FieldIDCoders& coders = FieldIDCoders::shared();
     const int64_t end = scanner.pointer() + length;
     const size_t count =

@@ -2,6 +2,7 @@
 
 #include "codec/wire/CodecLimits.h"
 #include "codec/wire/DataScanner.h"
+#include "codec/wire/DecodeBudget.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/FieldIDCoders.h"
 #include "codec/wire/Message.h"
@@ -28,7 +29,8 @@ int32_t readLength(const uint8_t* p) noexcept {
 
 } // namespace
 
-MessageDecoder::MessageDecoder() : fieldCoders_(FieldIDCoders::shared()) {}
+MessageDecoder::MessageDecoder(DecodeLimits limits)
+    : fieldCoders_(FieldIDCoders::shared()), limits_(limits) {}
 
 MessageDecoder::SizeHint& MessageDecoder::sizeHintFor(const uint8_t* body, int32_t length) noexcept {
     // Keyed by the message type when the body begins with it (as every server
@@ -82,7 +84,10 @@ void MessageDecoder::keepTail(const uint8_t* begin, const uint8_t* end) {
 }
 
 std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, bool nested, int depth,
-                                      std::vector<std::shared_ptr<Message>>& out) {
+                                      DecodeBudget* budget, std::vector<std::shared_ptr<Message>>& out) {
+    // A message, its control block and its place in the result list, with
+    // room for the lists' growth.
+    constexpr int64_t kMessageMemory = static_cast<int64_t>(sizeof(Message)) + 64;
     std::size_t pos = 0;
     while (pos < size) {
         const std::size_t remaining = size - pos;
@@ -107,6 +112,13 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
         }
         const std::size_t end = body + static_cast<std::size_t>(length);
 
+        // Every frame of the chunk has a budget of its own; the frames inside
+        // its containers, at any depth, draw on it.
+        DecodeBudget frameBudget(limits_);
+        DecodeBudget& spending = depth == 0 ? frameBudget : *budget;
+        if (depth > 0) {
+            spending.chargeMemory(kMessageMemory);
+        }
         // One allocation for the message and its records, sized from the frame.
         SizeHint& hint = sizeHintFor(data + body, length);
         const std::size_t expected =
@@ -116,6 +128,7 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
         // The scanner ends with the frame: a value that runs past the frame's
         // length fails as incorrectParsingLenght without reading the next frame.
         DataScanner scanner(data, end, static_cast<int64_t>(body));
+        scanner.setBudget(&spending, depth > 0);
         fieldCoders_.readFields(scanner, *message, static_cast<int64_t>(end));
         message->finishReading();
         hint.length = length;
@@ -135,7 +148,7 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
             if (!bytes || depth >= kMaxContainerDepth) {
                 throw MessageCoderError::incorrectDecompression();
             }
-            cutFrames(bytes->data(), bytes->size(), true, depth + 1, out);
+            cutFrames(bytes->data(), bytes->size(), true, depth + 1, &spending, out);
         } else {
             out.push_back(std::move(message));
         }
@@ -149,7 +162,7 @@ MessageDecoder::Result MessageDecoder::decodeGuarded(const uint8_t* data, std::s
                                                      std::size_t& consumed) {
     Result result;
     try {
-        consumed = cutFrames(data, size, nested, 0, out);
+        consumed = cutFrames(data, size, nested, 0, nullptr, out);
     } catch (const MessageCoderError& error) {
         result.error = error;
         consumed = size;

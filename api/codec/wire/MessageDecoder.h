@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/wire/CodecLimits.h"
 #include "codec/wire/MessageCoderError.h"
 #include "codec/wire/ZstdError.h"
 #include "foundation/text/ByteBuffer.h"
@@ -14,6 +15,7 @@
 
 namespace quantelo {
 
+class DecodeBudget;
 class FieldIDCoders;
 class Message;
 class SerialQueue;
@@ -28,7 +30,10 @@ using CodingError = std::variant<MessageCoderError, ZstdError>;
 // and L body bytes of fields, each a 2-byte field id and its coder's value
 // bytes. A message of type 432 (compressed) is a container: its field
 // compressedData holds further whole frames, which take its place among the
-// results.
+// results. Containers may nest (kMaxContainerDepth); all the containers of one
+// received frame share one budget (DecodeLimits): together they inflate to at
+// most kMaxFrameBytes, and the messages they carry take at most
+// kMaxFrameMemoryBytes, else the frame fails with incorrectDecompression.
 //
 // The bytes after the last whole frame are kept as the tail and joined with the
 // next chunk. They live in one growable buffer: a frame that arrives in many
@@ -55,7 +60,7 @@ public:
         std::optional<CodingError> error;
     };
 
-    MessageDecoder();
+    explicit MessageDecoder(DecodeLimits limits = {});
 
     // Ties decode() to the queue: decoding anywhere else stops the program in
     // builds with queue checks. Unbound (the default), any one thread at a time
@@ -81,7 +86,7 @@ public:
 private:
     // Cuts frames from [data, data + size) into `out`; answers the offset of the
     // first byte that does not belong to a whole frame. Throws on failure.
-    std::size_t cutFrames(const uint8_t* data, std::size_t size, bool nested, int depth,
+    std::size_t cutFrames(const uint8_t* data, std::size_t size, bool nested, int depth, DecodeBudget* budget,
                           std::vector<std::shared_ptr<Message>>& out);
     Result decodeGuarded(const uint8_t* data, std::size_t size, bool nested,
                          std::vector<std::shared_ptr<Message>>& out, std::size_t& consumed);
@@ -109,6 +114,7 @@ private:
     SizeHint& sizeHintFor(const uint8_t* body, int32_t length) noexcept;
 
     const FieldIDCoders& fieldCoders_;
+    const DecodeLimits limits_;
     Bytes pending_;
     std::array<SizeHint, std::size_t{1} << kSizeHintBits> sizeHints_{};
     std::vector<std::shared_ptr<Message>> spare_;

@@ -74,6 +74,13 @@ bool isValidUtf8(std::string_view text) {
 
 } // namespace
 
+std::optional<std::string> IPDetectManager::addressInReply(std::string_view body) {
+    if (body.empty() || !isValidUtf8(body)) {
+        return std::nullopt;
+    }
+    return addressIn(body);
+}
+
 void IPDetectManager::detect(std::string_view serviceList) {
     std::weak_ptr<IPDetectManager> weakSelf = weak_from_this();
     std::size_t start = 0;
@@ -88,15 +95,14 @@ void IPDetectManager::detect(std::string_view serviceList) {
             continue;
         }
         auto body = std::make_shared<std::string>();
-        HttpRequest request{service, timeout_, true};
+        HttpRequest request(service, kMaxReplyBytes);
+        request.timeout = timeout_;
+        request.reloadIgnoringCache = true;
         HttpHandlers handlers;
         handlers.onData = [body](std::string_view bytes) { body->append(bytes); };
         handlers.onComplete = [weakSelf, body](long, std::optional<HttpError>) {
             // The status and any error are ignored: only an address counts.
-            if (body->empty() || !isValidUtf8(*body)) {
-                return;
-            }
-            std::optional<std::string> address = addressIn(*body);
+            std::optional<std::string> address = addressInReply(*body);
             if (!address) {
                 return;
             }

@@ -3,6 +3,7 @@
 #include "foundation/concurrency/Mutex.h"
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ class HttpClient;
 class IPDetectManager : public std::enable_shared_from_this<IPDetectManager> {
 public:
     static constexpr std::chrono::milliseconds kRequestTimeout{4000};
+    // A service's answer is a line with an address; a longer body is cut off
+    // here (only its first bytes are searched).
+    static constexpr std::size_t kMaxReplyBytes = 4096;
 
     // The process-wide manager, created on first use.
     static std::shared_ptr<IPDetectManager> shared();
@@ -37,6 +41,9 @@ public:
     // The first run of four groups of one to three digits separated by any
     // character, or nothing.
     static std::optional<std::string> addressIn(std::string_view text);
+    // The address in a service's reply body: nothing for an empty body or one
+    // that is not UTF-8 text, else addressIn.
+    static std::optional<std::string> addressInReply(std::string_view body);
 
 private:
     explicit IPDetectManager(std::chrono::milliseconds timeout);

@@ -134,7 +134,9 @@ SVGLoader LoaderManager::loader(const std::string& url) {
         }
         self->complete(SVGLoader(weakSelf, task, operative, url), status, failure);
     };
-    auto task = session_->dataTask(HttpRequest{url, options_.timeout, false}, std::move(handlers));
+    HttpRequest request(url, options_.maxImageBytes);
+    request.timeout = options_.timeout;
+    auto task = session_->dataTask(std::move(request), std::move(handlers));
     *taskSlot = task;
     SVGLoader created(weakSelf, task, operative, url);
     storage_.set(url, created);

@@ -6,6 +6,7 @@
 #include "foundation/svg/SVGNode.h"
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -112,6 +113,9 @@ public:
     struct Options {
         std::string cacheFolder; // empty: the user's caches folder
         std::chrono::milliseconds timeout{std::chrono::seconds(60)};
+        // A download whose (inflated) body grows past this fails with
+        // HttpError::dataLengthExceedsMaximum.
+        std::size_t maxImageBytes = 4 * 1024 * 1024;
     };
 
     static std::shared_ptr<LoaderManager> shared();

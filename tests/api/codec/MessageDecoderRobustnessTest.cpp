@@ -92,7 +92,7 @@ TEST(MessageDecoderRobustnessTest, DamagedStreamsAreRefusedCleanly) {
 
 TEST(MessageDecoderRobustnessTest, FuzzingSeeds) {
     std::mt19937 random(77);
-    const auto corpus = sourceRoot() / "fuzz" / "corpus";
+    const auto corpus = sourceRoot() / "fuzz" / "corpus" / "message_decoder";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {

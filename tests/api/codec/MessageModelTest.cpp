@@ -1,15 +1,21 @@
 #include "CodecTestHelpers.h"
 
+#include "codec/wire/FieldCoders.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/FieldIDCoders.h"
 #include "codec/wire/Group.h"
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageCoderError.h"
+#include "codec/wire/MessageDecoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -192,6 +198,50 @@ TEST(MessageModelTest, PasswordAndSecretFieldsAreMaskedOnlyInTexts) {
     // On the wire both travel in clear.
     EXPECT_EQ(toHex(message.FieldOwner::encode(kAllFields)),
               "00 04 00 07 68 75 6E 74 65 72 32 00 E3 00 04 31 32 33 34");
+}
+
+// Every field whose coder is the password coder, or whose name says it holds a
+// secret and whose coder carries text, is masked in both texts of a message,
+// whether the message was built here or received.
+TEST(MessageModelTest, EverySecretFieldIsMaskedInBothTexts) {
+    const auto namesASecret = [](std::string_view name) {
+        std::string lower(name);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* word : {"password", "pwd", "token", "secret"})
+            if (lower.find(word) != std::string::npos)
+                return true;
+        // A named key such as brandingKey; the bare "key" of key-value pairs is not one.
+        return name.size() > 3 && name.ends_with("Key");
+    };
+    const FieldIDCoders& coders = FieldIDCoders::shared();
+    std::vector<std::string> checked;
+    for (FieldID id : allFieldIDs()) {
+        const IFieldCoder& coder = coders.coderFor(id);
+        const bool passwordCoder = dynamic_cast<const PasswordCoder*>(&coder) != nullptr;
+        const bool textCoder = passwordCoder || dynamic_cast<const StringCoder*>(&coder) != nullptr;
+        if (!passwordCoder && !(textCoder && namesASecret(toString(id))))
+            continue;
+        checked.emplace_back(toString(id));
+        const std::string secret = "s3cr3t-" + std::to_string(rawValue(id));
+        Message built;
+        built.addField(Field(FieldID::messageType, int16_t{1}));
+        built.addField(coder.makeField(id, std::string(secret)));
+        MessageDecoder decoder;
+        const auto received = decoder.decode(built.encode(kAllFields));
+        ASSERT_FALSE(received.error.has_value()) << toString(id);
+        ASSERT_EQ(received.messages.size(), 1u) << toString(id);
+        for (const Message* message : {&built, received.messages[0].get()}) {
+            EXPECT_EQ(message->getValue<std::string>(id), secret) << toString(id);
+            for (const std::string& text : {message->description(), message->fullDescription()}) {
+                EXPECT_EQ(text.find(secret), std::string::npos) << text;
+                EXPECT_NE(text.find(kMaskedValueText), std::string::npos) << text;
+            }
+        }
+    }
+    for (const char* name : {"password", "verificationPassword", "newPassword", "phonePwd", "brandingKey",
+                             "tokenId", "accessToken", "refreshToken", "pushNotificationToken"})
+        EXPECT_NE(std::find(checked.begin(), checked.end(), name), checked.end()) << name;
 }
 
 TEST(MessageModelTest, DateFieldShowsMillisecondsShortAndInstantLong) {

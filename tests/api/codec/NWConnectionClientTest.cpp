@@ -19,10 +19,13 @@
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -382,43 +385,80 @@ TEST_F(NWConnectionClientTest, RefusedConnectionAndCancelReportNothingMore) {
     EXPECT_TRUE(quiet->events().empty());
 }
 
+// The openssl command-line server as a child process, started without forking
+// this (threaded) process: the child runs no code of ours between fork and exec.
+// It picks its own port and prints it, so no other process can take the port
+// between a probe and the server's start. Stopped and reaped on destruction.
+class OpensslServer {
+public:
+    OpensslServer(const std::vector<std::string>& arguments) {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            return;
+        }
+        std::vector<char*> argv;
+        for (const std::string& a : arguments) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        output_ = out[0];
+    }
+    ~OpensslServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) {
+            ::close(output_);
+        }
+    }
+    OpensslServer(const OpensslServer&) = delete;
+    OpensslServer& operator=(const OpensslServer&) = delete;
+
+    // Reads the output until "ACCEPT <address>:<port>" and answers the port
+    // (0 when the server ended first); `banner` gets what was read.
+    uint16_t acceptedPort(std::string& banner) {
+        char buffer[256];
+        for (;;) {
+            const std::size_t at = banner.find("ACCEPT ");
+            const std::size_t end = at == std::string::npos ? at : banner.find('\n', at);
+            if (end != std::string::npos) {
+                const std::size_t colon = banner.rfind(':', end);
+                return static_cast<uint16_t>(std::stoi(banner.substr(colon + 1, end - colon - 1)));
+            }
+            const ssize_t n = pid_ > 0 ? ::read(output_, buffer, sizeof buffer) : 0;
+            if (n <= 0) {
+                return 0;
+            }
+            banner.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+};
+
 // An independent TLS peer: the openssl command-line server, reversing lines.
 TEST_F(NWConnectionClientTest, TalksToOpensslServer) {
     if (std::system("openssl version > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "no openssl command";
     }
-    uint16_t port = 0;
-    {
-        asio::io_context io;
-        asio::ip::tcp::acceptor probe(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-        port = probe.local_endpoint().port();
-    }
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        dup2(out[1], STDERR_FILENO);
-        close(out[0]);
-        const std::string accept = "127.0.0.1:" + std::to_string(port);
-        execlp("openssl", "openssl", "s_server", "-accept", accept.c_str(), "-cert",
-               testPki().leafChain.c_str(), "-key", testPki().leafKey.c_str(), "-cert_chain",
-               testPki().intermediateCert.c_str(), "-rev", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    // Wait for "ACCEPT".
+    OpensslServer peer({"openssl", "s_server", "-accept", "127.0.0.1:0", "-cert",
+                        testPki().leafChain.string(), "-key", testPki().leafKey.string(), "-cert_chain",
+                        testPki().intermediateCert.string(), "-rev"});
     std::string banner;
-    char buf[256];
-    while (banner.find("ACCEPT") == std::string::npos) {
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) {
-            break;
-        }
-        banner.append(buf, static_cast<std::size_t>(n));
-    }
-    ASSERT_NE(banner.find("ACCEPT"), std::string::npos) << banner;
+    const uint16_t port = peer.acceptedPort(banner);
+    ASSERT_NE(port, 0) << banner;
 
     AsyncSocketSettings::setCertificateThumbprints({testPki().intermediateThumbprint});
     auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
@@ -431,10 +471,8 @@ TEST_F(NWConnectionClientTest, TalksToOpensslServer) {
     }));
     const Bytes d = delegate->data();
     EXPECT_NE(std::string(d.begin(), d.end()).find("oletnauq"), std::string::npos);
+    EXPECT_TRUE(delegate->failures().empty());
     socket->cancel();
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    close(out[0]);
 }
 
 // Quitting while TLS sockets close: exit stops and joins the network thread

@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 using namespace test;
 
 // Everything the connection and the message log report, as one ordered list.
+// Delegates and log sinks share it: a socket's queue may still report after a
+// test's body has ended, and must find it alive.
 class Journal {
 public:
     void add(std::string entry) {
@@ -49,26 +51,26 @@ private:
 
 class RecordingDelegate : public QLConnectionDelegate {
 public:
-    explicit RecordingDelegate(Journal& journal, SerialQueue* queue = nullptr)
-        : journal_(journal), queue_(queue) {}
+    explicit RecordingDelegate(std::shared_ptr<Journal> journal, SerialQueue* queue = nullptr)
+        : journal_(std::move(journal)), queue_(queue) {}
 
     void connectionDidFailCoding(QLConnection&, const CodingError& error) override {
         const auto* e = std::get_if<MessageCoderError>(&error);
-        journal_.add(std::string("coding:") + (e ? e->what() : "zstd"));
+        journal_->add(std::string("coding:") + (e ? e->what() : "zstd"));
     }
     void connectionDidReceiveMessage(QLConnection&, std::shared_ptr<Message> message) override {
         checkQueue();
         std::lock_guard lock(mutex);
         received.push_back(message);
-        journal_.add("recv:" + std::to_string(message->type()));
+        journal_->add("recv:" + std::to_string(message->type()));
     }
     void connectionSocketDidFail(QLConnection&, std::error_code error) override {
-        journal_.add("socket:" + error.message());
+        journal_->add("socket:" + error.message());
     }
 
     void checkQueue() {
         if (queue_ && !queue_->isCurrent()) {
-            journal_.add("off-queue");
+            journal_->add("off-queue");
         }
     }
 
@@ -76,7 +78,7 @@ public:
     std::vector<std::shared_ptr<Message>> received;
 
 private:
-    Journal& journal_;
+    const std::shared_ptr<Journal> journal_;
     SerialQueue* queue_;
 };
 
@@ -88,22 +90,22 @@ public:
 
 class LogSink : public SessionLoggingDelegate {
 public:
-    explicit LogSink(Journal& journal) : journal_(journal) {}
+    explicit LogSink(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
     void didLogMessage(std::shared_ptr<KXMessageWrapper> record) override {
         {
             std::lock_guard lock(mutex);
             records.push_back(record);
         }
-        journal_.add(std::string(record->messageDirection() == KXMessageWrapperDirection::input
-                                     ? "log-in:"
-                                     : "log-out:") +
-                     std::to_string(record->message()->type()));
+        journal_->add(std::string(record->messageDirection() == KXMessageWrapperDirection::input
+                                      ? "log-in:"
+                                      : "log-out:") +
+                      std::to_string(record->message()->type()));
     }
     std::mutex mutex;
     std::vector<std::shared_ptr<KXMessageWrapper>> records;
 
 private:
-    Journal& journal_;
+    const std::shared_ptr<Journal> journal_;
 };
 
 class QLConnectionTest : public ::testing::Test {
@@ -113,8 +115,7 @@ protected:
         SessionShared().setLoggingDelegate({});
     }
 
-    // The journal outlives the queue, whose last items may still write to it.
-    Journal journal_;
+    std::shared_ptr<Journal> journal_ = std::make_shared<Journal>();
     std::shared_ptr<SerialQueue> queue_ = std::make_shared<SerialQueue>("h5.connection.test");
 };
 
@@ -154,7 +155,7 @@ TEST_F(QLConnectionTest, SequenceNumbersRestartWithEveryConnect) {
     connection->send(makeMessage(42));
     ASSERT_TRUE(server.waitForReceived(3 * (one.size() + 10), 5s));
     EXPECT_EQ(sequenceIdsIn(server.received()), (std::vector<int64_t>{0, 1, 0}));
-    EXPECT_TRUE(journal_.entries().empty());
+    EXPECT_TRUE(journal_->entries().empty());
 }
 
 TEST_F(QLConnectionTest, SendingOneMessageTwiceAddsASecondNumber) {
@@ -179,12 +180,12 @@ TEST_F(QLConnectionTest, SendingOneMessageTwiceAddsASecondNumber) {
 }
 
 TEST_F(QLConnectionTest, SendWithoutSocketOrWithAnUnencodableMessageIsReported) {
-    Journal& j = journal_;
+    Journal& j = *journal_;
     SessionShared().setLoggingEnabled(true);
-    auto sink = std::make_shared<LogSink>(j);
+    auto sink = std::make_shared<LogSink>(journal_);
     SessionShared().setLoggingDelegate(sink);
 
-    auto delegate = std::make_shared<RecordingDelegate>(j);
+    auto delegate = std::make_shared<RecordingDelegate>(journal_);
     auto connection = QLConnection::create(delegate);
     connection->send(makeMessage(42));
     EXPECT_EQ(connection->sequenceID(), 1);
@@ -235,7 +236,7 @@ TEST_F(QLConnectionTest, RecordsGoToTheInstalledMessageLog) {
         auto delegate = std::make_shared<RecordingDelegate>(journal_);
         auto connection = QLConnection::create(delegate);
         connection->send(makeMessage(42)); // no socket: recorded, then reported
-        ASSERT_TRUE(journal_.waitForCount(on ? 1 : 2));
+        ASSERT_TRUE(journal_->waitForCount(on ? 1 : 2));
         std::lock_guard lock(log->mutex);
         ASSERT_EQ(log->records.size(), on ? 1u : 0u);
         if (on) {
@@ -257,8 +258,9 @@ TEST_F(QLConnectionTest, EachReceivedMessageIsLoggedThenDelivered) {
     auto delegate = std::make_shared<NamedDelegate>(journal_, queue_.get());
     auto connection = QLConnection::create(delegate);
     ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
-    ASSERT_TRUE(journal_.waitForCount(4));
-    EXPECT_EQ(journal_.entries(), (std::vector<std::string>{"log-in:42", "recv:42", "log-in:43", "recv:43"}));
+    ASSERT_TRUE(journal_->waitForCount(4));
+    EXPECT_EQ(journal_->entries(),
+              (std::vector<std::string>{"log-in:42", "recv:42", "log-in:43", "recv:43"}));
     std::lock_guard lock(sink->mutex);
     EXPECT_EQ(sink->records[0]->sessionId(), "S-77");
     EXPECT_EQ(sink->records[0]->host(), "127.0.0.1");
@@ -273,10 +275,10 @@ TEST_F(QLConnectionTest, DecodingFailureAfterAGoodFrame) {
     auto delegate = std::make_shared<RecordingDelegate>(journal_, queue_.get());
     auto connection = QLConnection::create(delegate);
     ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
-    ASSERT_TRUE(journal_.waitForCount(2));
+    ASSERT_TRUE(journal_->waitForCount(2));
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(
-        journal_.entries(),
+        journal_->entries(),
         (std::vector<std::string>{"recv:42", std::string("coding:") +
                                                  MessageCoderError::incorrectParsingMsgFieldID().what()}));
     EXPECT_FALSE(connection->pendingBytes());
@@ -291,8 +293,8 @@ TEST_F(QLConnectionTest, EndOfStreamAndDisconnect) {
     auto delegate = std::make_shared<RecordingDelegate>(journal_, queue_.get());
     auto connection = QLConnection::create(delegate);
     ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
-    ASSERT_TRUE(journal_.waitForCount(2));
-    EXPECT_EQ(journal_.entries(),
+    ASSERT_TRUE(journal_->waitForCount(2));
+    EXPECT_EQ(journal_->entries(),
               (std::vector<std::string>{"recv:42",
                                         "socket:" + make_error_code(SocketErrc::endOfStream).message()}));
 
@@ -301,7 +303,7 @@ TEST_F(QLConnectionTest, EndOfStreamAndDisconnect) {
     LoopbackServer::Options chatty;
     chatty.greeting = Bytes(200'000, 0);
     LoopbackServer flood(chatty);
-    Journal quiet;
+    auto quiet = std::make_shared<Journal>();
     auto silentDelegate = std::make_shared<RecordingDelegate>(quiet, queue_.get());
     auto other = QLConnection::create(silentDelegate);
     ASSERT_TRUE(other->connect("127.0.0.1", flood.port(), false, false, *queue_));
@@ -309,7 +311,7 @@ TEST_F(QLConnectionTest, EndOfStreamAndDisconnect) {
     EXPECT_FALSE(other->hasSocket());
     std::this_thread::sleep_for(200ms);
     queue_->sync([] {});
-    EXPECT_TRUE(quiet.entries().empty());
+    EXPECT_TRUE(quiet->entries().empty());
     EXPECT_FALSE(other->pendingBytes());
 }
 
@@ -324,7 +326,7 @@ TEST_F(QLConnectionTest, AGoneDelegateDropsEverything) {
     connection->send(makeMessage(1));
     std::this_thread::sleep_for(200ms);
     queue_->sync([] {});
-    EXPECT_TRUE(journal_.entries().empty());
+    EXPECT_TRUE(journal_->entries().empty());
 }
 
 } // namespace

@@ -21,6 +21,14 @@ struct Outcome {
     int completions = 0;
 };
 
+// A request that accepts any body these tests serve.
+HttpRequest get(std::string url, std::chrono::milliseconds timeout = 60s, bool reload = false) {
+    HttpRequest request(std::move(url), 1 << 20);
+    request.timeout = timeout;
+    request.reloadIgnoringCache = reload;
+    return request;
+}
+
 // Runs one transfer and waits for its completion.
 Outcome fetch(HttpClient& client, HttpRequest request, bool cancelAtOnce = false) {
     auto outcome = std::make_shared<Outcome>();
@@ -59,7 +67,7 @@ protected:
 
 TEST_F(HttpClientTest, BodyStatusAndThreadOfTheReport) {
     server.setResponse("/logo.svg", {200, "image/svg+xml", "<svg/>", 0ms, false, ""});
-    Outcome ok = fetch(client, {server.url("/logo.svg")});
+    Outcome ok = fetch(client, get(server.url("/logo.svg")));
     EXPECT_EQ(ok.status, 200);
     EXPECT_FALSE(ok.error.has_value());
     EXPECT_EQ(ok.body, "<svg/>");
@@ -67,7 +75,7 @@ TEST_F(HttpClientTest, BodyStatusAndThreadOfTheReport) {
     EXPECT_EQ(ok.completions, 1);
 
     // An HTTP error status is a response, not a transfer error.
-    Outcome missing = fetch(client, {server.url("/missing")});
+    Outcome missing = fetch(client, get(server.url("/missing")));
     EXPECT_EQ(missing.status, 404);
     EXPECT_FALSE(missing.error.has_value());
     EXPECT_NE(missing.body.find("Not Found"), std::string::npos);
@@ -76,7 +84,7 @@ TEST_F(HttpClientTest, BodyStatusAndThreadOfTheReport) {
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched) {
     for (const char* url :
          {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not a url", ""}) {
-        Outcome refused = fetch(client, {url});
+        Outcome refused = fetch(client, get(url));
         ASSERT_TRUE(refused.error.has_value()) << url;
         EXPECT_EQ(refused.error->code, HttpError::unsupportedURL) << url;
         EXPECT_TRUE(refused.body.empty());
@@ -88,12 +96,12 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched) {
 TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttp) {
     server.setResponse("/logo.svg", {200, "image/svg+xml", "<svg/>", 0ms, false, ""});
     server.setResponse("/moved", {302, "text/plain", "", 0ms, false, server.url("/logo.svg")});
-    Outcome followed = fetch(client, {server.url("/moved")});
+    Outcome followed = fetch(client, get(server.url("/moved")));
     EXPECT_EQ(followed.status, 200);
     EXPECT_EQ(followed.body, "<svg/>");
 
     server.setResponse("/to-file", {302, "text/plain", "", 0ms, false, "file:///etc/passwd"});
-    Outcome refused = fetch(client, {server.url("/to-file")});
+    Outcome refused = fetch(client, get(server.url("/to-file")));
     ASSERT_TRUE(refused.error.has_value());
     EXPECT_EQ(refused.error->code, HttpError::unsupportedURL);
     EXPECT_EQ(refused.body.find("root:"), std::string::npos);
@@ -102,13 +110,13 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttp) {
 TEST_F(HttpClientTest, TimeOutAndCancellation) {
     server.setResponse("/slow", {200, "image/svg+xml", "<svg/>", 3000ms, false, ""});
     auto started = std::chrono::steady_clock::now();
-    Outcome late = fetch(client, {server.url("/slow"), 300ms});
+    Outcome late = fetch(client, get(server.url("/slow"), 300ms));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);
     ASSERT_TRUE(late.error.has_value());
     EXPECT_EQ(late.error->code, HttpError::timedOut);
 
     server.setResponse("/held", {200, "image/svg+xml", "<svg/>", 0ms, true, ""});
-    Outcome cancelled = fetch(client, {server.url("/held")}, true);
+    Outcome cancelled = fetch(client, get(server.url("/held")), true);
     ASSERT_TRUE(cancelled.error.has_value());
     EXPECT_EQ(cancelled.error->code, HttpError::cancelled);
     server.release("/held");
@@ -120,7 +128,7 @@ TEST_F(HttpClientTest, AClosedPortFailsToConnect) {
         test::LoopbackHttpServer gone;
         url = gone.url("/x");
     }
-    Outcome refused = fetch(client, {url, 2000ms});
+    Outcome refused = fetch(client, get(url, 2000ms));
     ASSERT_TRUE(refused.error.has_value());
     EXPECT_EQ(refused.error->code, HttpError::cannotConnectToHost);
 }
@@ -131,7 +139,7 @@ TEST_F(HttpClientTest, CancellingASuspendedTaskReportsOnce) {
     handlers.onComplete = [&done](long, std::optional<HttpError> error) {
         done.set_value(error ? error->code : 0);
     };
-    auto task = client.dataTask({server.url("/never")}, std::move(handlers));
+    auto task = client.dataTask(get(server.url("/never")), std::move(handlers));
     task->cancel();
     auto result = done.get_future();
     ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
@@ -143,8 +151,37 @@ TEST_F(HttpClientTest, CancellingASuspendedTaskReportsOnce) {
 
 TEST_F(HttpClientTest, ReloadAsksCachesForAFreshAnswer) {
     server.setResponse("/ip", {200, "text/plain", "1.2.3.4", 0ms, false, ""});
-    fetch(client, {server.url("/ip"), 2000ms, true});
+    fetch(client, get(server.url("/ip"), 2000ms, true));
     EXPECT_NE(server.lastHeaders("/ip").find("cache-control: no-cache"), std::string::npos);
+}
+
+// The limit counts the bytes as delivered, after gzip has been inflated: a
+// tiny compressed body cannot make the client hold more than asked for.
+TEST_F(HttpClientTest, ABodyPastTheLimitEndsTheTransfer) {
+    const std::string exact(4096, 'x');
+    server.setResponse("/exact", {200, "text/plain", exact, 0ms, false, ""});
+    server.setResponse("/over", {200, "text/plain", exact + "y", 0ms, false, ""});
+    test::LoopbackHttpServer::Response bomb{200, "text/plain", std::string(20 << 20, ' '), 0ms, false, ""};
+    bomb.gzip = true; // about 20 KB on the wire
+    server.setResponse("/bomb", bomb);
+    test::LoopbackHttpServer::Response small{200, "text/plain", exact, 0ms, false, ""};
+    small.gzip = true;
+    server.setResponse("/small-gzip", small);
+
+    Outcome fits = fetch(client, HttpRequest(server.url("/exact"), 4096));
+    EXPECT_FALSE(fits.error.has_value());
+    EXPECT_EQ(fits.body, exact);
+    Outcome inflated = fetch(client, HttpRequest(server.url("/small-gzip"), 4096));
+    EXPECT_FALSE(inflated.error.has_value());
+    EXPECT_EQ(inflated.body, exact);
+
+    for (const char* path : {"/over", "/bomb"}) {
+        Outcome refused = fetch(client, HttpRequest(server.url(path), 4096));
+        ASSERT_TRUE(refused.error.has_value()) << path;
+        EXPECT_EQ(refused.error->code, HttpError::dataLengthExceedsMaximum) << path;
+        EXPECT_LE(refused.body.size(), 4096u) << path;
+        EXPECT_EQ(refused.completions, 1) << path;
+    }
 }
 
 } // namespace

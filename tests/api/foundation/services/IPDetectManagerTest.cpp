@@ -90,6 +90,23 @@ TEST(IPDetectManagerTest, OnlySeparatorsStartNothingAndTheLastReplyWins) {
     EXPECT_TRUE(eventually(*manager, "192.0.2.2"));
 }
 
+// The answer is a short text: the client reads no more than the first few KB
+// of a reply, however far a compressed body would inflate.
+TEST(IPDetectManagerTest, OnlyTheFirstBytesOfAReplyAreRead) {
+    test::LoopbackHttpServer server;
+    test::LoopbackHttpServer::Response huge{200, "text/plain", std::string(8 << 20, ' ') + "203.0.113.9\n",
+                                            0ms, false,        ""};
+    huge.gzip = true;
+    server.setResponse("/huge", huge);
+    server.setResponse("/short", {200, "text/plain", std::string(2000, ' ') + "203.0.113.8", 0ms, false, ""});
+    auto manager = IPDetectManager::create(2000ms);
+    manager->detect(server.url("/short"));
+    EXPECT_TRUE(eventually(*manager, "203.0.113.8"));
+    manager->detect(server.url("/huge"));
+    EXPECT_TRUE(server.waitForRequests("/huge", 1));
+    EXPECT_FALSE(eventually(*manager, "203.0.113.9", 2s));
+}
+
 TEST(IPDetectManagerTest, AManagerGoneBeforeTheReplyIsNotTouched) {
     test::LoopbackHttpServer server;
     server.setResponse("/ip", {200, "text/plain", "192.0.2.9", 200ms, false, ""});

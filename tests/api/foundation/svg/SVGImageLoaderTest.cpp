@@ -127,6 +127,23 @@ TEST_F(SVGImageLoaderTest, FailuresGiveTheirCodesAndReasons) {
     }
 }
 
+// An image is a few KB; a body that inflates past the loader's limit fails
+// instead of being held and parsed.
+TEST_F(SVGImageLoaderTest, AnImagePastTheSizeLimitFails) {
+    const std::string padding(LoaderManager::Options{}.maxImageBytes, ' ');
+    test::LoopbackHttpServer::Response huge{200, "image/svg+xml", std::string(kLogo).insert(5, padding),
+                                            0ms, false,           ""};
+    huge.gzip = true;
+    server.setResponse("/huge.svg", huge);
+    SVGImageLoader::request(server.url("/huge.svg"), recorder.completion("huge"), manager);
+    ASSERT_TRUE(recorder.waitFor(1, 10s));
+    const auto call = recorder.calls().front();
+    EXPECT_EQ(call.node, nullptr);
+    ASSERT_TRUE(call.error.has_value());
+    EXPECT_EQ(call.error->domain, SVGError::transferDomain);
+    EXPECT_EQ(call.error->code, HttpError::dataLengthExceedsMaximum);
+}
+
 TEST_F(SVGImageLoaderTest, TransferFailuresArePassedOn) {
     auto impatient = makeManager(300ms);
     server.setResponse("/slow.svg", {200, "image/svg+xml", kLogo, 3000ms, false, ""});
