@@ -1,28 +1,23 @@
 #include "messages/MarginGroups.h"
 
 #include "accounts/AssetType.h"
-#include "cache/DataCache.h"
-#include "cache/QuoteBox.h"
-#include "session/Session.h"
+#include "messages/CommissionConversion.h"
 
 namespace quantelo {
 
 CommissionTotals MarginGroup::commissionTotals(const AssetType& assetType) const {
-    const Session& session = SessionShared();
-    return commissionTotals(assetType, session.dataCache(), session.quoteBox());
+    return commissionTotals(assetType, *CommissionConversion::installed());
 }
 
-CommissionTotals MarginGroup::commissionTotals(const AssetType& assetType, const DataCache& dataCache,
-                                               const QuoteBox& quoteBox) const {
+CommissionTotals MarginGroup::commissionTotals(const AssetType& assetType,
+                                               const CommissionConversion& conversion) const {
     CommissionTotals totals;
     for (const auto& response : commissionResponses) {
         if (!response.assetID || !response.amount || !response.commissionType) {
             continue;
         }
-        const auto asset =
-            dataCache.assetTypeDictionary.valueForKey(static_cast<std::int64_t>(*response.assetID));
-        const std::string fromName = asset ? asset->name : std::string();
-        const double rate = quoteBox.crossRate(fromName, assetType.name);
+        const std::string fromName = conversion.assetName(static_cast<std::int64_t>(*response.assetID));
+        const double rate = conversion.crossRate(fromName, assetType.name);
         double value = *response.amount * rate;
         if (value != 0) {
             value = -value; // a commission is a cost; NaN stays NaN

@@ -19,8 +19,7 @@
 namespace quantelo {
 
 struct AssetType;
-class DataCache;
-class QuoteBox;
+class CommissionConversion;
 
 // The commissions of an order summed per commission kind, and the sum of all.
 struct CommissionTotals {
@@ -56,14 +55,15 @@ struct MarginGroup {
     std::optional<std::string> buyingPowerName;
 
     // The commissions in the currency of `assetType`, as costs (negative),
-    // summed per kind and in total, converted with the session's cross rates.
+    // summed per kind and in total, converted with the installed
+    // CommissionConversion (the session's assets and cross rates).
     // Entries without a kind, an amount or an asset are left out; an asset the
     // data cache does not know converts from an empty currency name, and an
     // unknown rate makes its kind's sum and the total NaN.
     CommissionTotals commissionTotals(const AssetType& assetType) const;
-    // The same with the given stores in place of the session's.
-    CommissionTotals commissionTotals(const AssetType& assetType, const DataCache& dataCache,
-                                      const QuoteBox& quoteBox) const;
+    // The same with the given conversion in place of the installed one.
+    CommissionTotals commissionTotals(const AssetType& assetType,
+                                      const CommissionConversion& conversion) const;
 };
 
 // Margin-call sizes of a risk-plan rule for one expiry.

@@ -6,6 +6,7 @@
 // group decoder; numbers the server did not send stay at -1.
 
 #include "protocol/EnumForm.h"
+#include "protocol/MarketDataEnums.h"
 #include "protocol/SymbolID.h"
 
 #include <cstdint>
@@ -67,9 +68,8 @@ struct AlgorithmHighLowGroup {
     std::int64_t lastTradeDate = -1;
     double interestChange = -1.0;
     double absoluteChange = -1.0;
-    // The event that listed the row, by the raw value of the high/low event
-    // kind: 0 none, 1 touch high, 2 touch low, 3 breaking high, 4 breaking low.
-    std::int64_t highLowEvent = 0;
+    // The event that listed the row.
+    HighLowType highLowEvent = HighLowType::none;
     std::string mdExchangeName;
     std::string tradingExchange;
     std::string instrumentName;

@@ -56,10 +56,7 @@ struct QuoteInfo {
 // The server's answer for one kind of market-data subscription.
 struct SubscribeResponseGroup {
     std::int64_t groupId = 0;
-    // The raw value of the subscription status: -1 ok, 0 denied, 1 no such
-    // route, 2 no permission, 3 level 1 denied, 4 level 2 denied, 5 trades
-    // denied, 6 options denied.
-    std::int16_t status = -1;
+    KXSubscriptionStatus status = KXSubscriptionStatus::ok;
     KXSubscriptionType subscriptionType = KXSubscriptionType::none;
     bool enableSnapshot = false;
 };

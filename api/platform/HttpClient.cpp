@@ -277,6 +277,17 @@ std::shared_ptr<HttpTask> HttpClient::dataTask(HttpRequest request, HttpHandlers
 
 bool HttpClient::isCurrent() const { return core_->isCurrent(); }
 
+bool HttpClient::isAbsoluteURL(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    const std::string copy(text);
+    CURLU* parsed = curl_url();
+    const bool ok = curl_url_set(parsed, CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+    curl_url_cleanup(parsed);
+    return ok;
+}
+
 bool HttpClient::isAllowedScheme(std::string_view url) {
     CURLU* parsed = curl_url();
     bool allowed = false;

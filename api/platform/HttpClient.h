@@ -87,6 +87,9 @@ public:
 
     // Whether the address's scheme is http or https (either letter case).
     static bool isAllowedScheme(std::string_view url);
+    // Whether the text is an absolute address with a scheme of any kind (not
+    // only http and https) that the client's URL parser accepts.
+    static bool isAbsoluteURL(std::string_view text);
 
 private:
     std::shared_ptr<HttpClientCore> core_;

@@ -3,7 +3,7 @@
 #include "protocol/EnumTable.h"
 
 #include "foundation/locale/LanguageSwitch.h"
-#include "session/Session.h"
+#include "protocol/LocalizationSettings.h"
 
 #include <array>
 
@@ -170,7 +170,7 @@ QUANTELO_DEFINE_PROTOCOL_ENUM(DeliveryMethod, kDeliveryMethodCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(ExpirationTemplate, kExpirationTemplateCases)
 
 std::string_view localizationKey(KXInstrumentType type) {
-    if (type == KXInstrumentType::spot && SessionShared().settings()->futuresInsteadOfSpot())
+    if (type == KXInstrumentType::spot && LocalizationSettings::installed()->futuresInsteadOfSpot())
         return localizationKey(KXInstrumentType::futures);
     const auto raw = rawValue(type);
     if (raw < 0 || raw >= static_cast<std::int64_t>(kInstrumentTypeKeys.size()))

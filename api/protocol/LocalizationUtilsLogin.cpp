@@ -1,8 +1,8 @@
 #include "protocol/LocalizationUtils.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtilsFormat.h"
-#include "session/Session.h"
 
 namespace quantelo {
 
@@ -22,10 +22,7 @@ std::string_view lastWord(std::string_view text) {
     return text.substr(start, end + 1 - start);
 }
 
-bool showAttempt() {
-    const auto settings = SessionShared().settings();
-    return settings && settings->showPasswordNotValidAttempt();
-}
+bool showAttempt() { return LocalizationSettings::installed()->showPasswordNotValidAttempt(); }
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtilsFormat.h"
-#include "session/Session.h"
 #include "trading/Order.h"
 
 namespace quantelo {
@@ -18,7 +18,7 @@ std::string_view protectiveKey(std::int64_t protectedID, std::string_view alone,
 
 // The key of an order type, without looking up its text.
 std::string_view orderTypeKeyOnly(OrderType type, bool isSLTP, std::int64_t protectedID, bool asStopLimit) {
-    const bool protective = isSLTP && !SessionShared().plainProtectiveOrderTypes();
+    const bool protective = isSLTP && !LocalizationSettings::installed()->plainProtectiveOrderTypes();
     std::string_view key;
     switch (type) {
     case OrderType::null: key = {}; break;

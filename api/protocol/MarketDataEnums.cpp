@@ -33,11 +33,32 @@ constexpr EnumCase<KXSubscriptionType> kKXSubscriptionTypeCases[] = {
     {KXSubscriptionType::idbm, "idbm"},
 };
 
+constexpr EnumCase<KXSubscriptionStatus> kKXSubscriptionStatusCases[] = {
+    {KXSubscriptionStatus::ok, "ok"},
+    {KXSubscriptionStatus::denied, "denied"},
+    {KXSubscriptionStatus::noSuchRoute, "noSuchRoute"},
+    {KXSubscriptionStatus::noMuchPermission, "noMuchPermission"},
+    {KXSubscriptionStatus::level1Denied, "level1Denied"},
+    {KXSubscriptionStatus::level2Denied, "level2Denied"},
+    {KXSubscriptionStatus::tradesDenied, "tradesDenied"},
+    {KXSubscriptionStatus::optionsDenied, "optionsDenied"},
+};
+
+constexpr EnumCase<HighLowType> kHighLowTypeCases[] = {
+    {HighLowType::none, "none"},
+    {HighLowType::touchHigh, "touchHigh"},
+    {HighLowType::touchLow, "touchLow"},
+    {HighLowType::breakingHigh, "breakingHigh"},
+    {HighLowType::breakingLow, "breakingLow"},
+};
+
 } // namespace
 
 QUANTELO_DEFINE_PROTOCOL_ENUM(MDQuoteType, kMDQuoteTypeCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(QuoteGrowthType, kQuoteGrowthTypeCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(SubscriptionPeriodicity, kSubscriptionPeriodicityCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(KXSubscriptionType, kKXSubscriptionTypeCases)
+QUANTELO_DEFINE_PROTOCOL_ENUM(KXSubscriptionStatus, kKXSubscriptionStatusCases)
+QUANTELO_DEFINE_PROTOCOL_ENUM(HighLowType, kHighLowTypeCases)
 
 } // namespace quantelo

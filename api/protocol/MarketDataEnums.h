@@ -1,7 +1,7 @@
 #pragma once
 
-// The enumerations of market data: level 2 price kinds, price change direction, subscription periodicity and
-// kinds.
+// The enumerations of market data: level 2 price kinds, price change direction, subscription periodicity,
+// kinds and answers, and the high/low scanner's events.
 
 #include "protocol/EnumForm.h"
 
@@ -43,5 +43,28 @@ enum class KXSubscriptionType : std::uint32_t {
     idbm = 32,
 };
 QUANTELO_PROTOCOL_ENUM(KXSubscriptionType)
+
+// The server's answer for one kind of a market-data subscription.
+enum class KXSubscriptionStatus : std::int16_t {
+    ok = -1,
+    denied = 0,
+    noSuchRoute = 1,
+    noMuchPermission = 2,
+    level1Denied = 3,
+    level2Denied = 4,
+    tradesDenied = 5,
+    optionsDenied = 6,
+};
+QUANTELO_PROTOCOL_ENUM(KXSubscriptionStatus)
+
+// The price event that put an instrument on the high/low scanner's list.
+enum class HighLowType : std::int32_t {
+    none = 0,
+    touchHigh = 1,
+    touchLow = 2,
+    breakingHigh = 3,
+    breakingLow = 4,
+};
+QUANTELO_PROTOCOL_ENUM(HighLowType)
 
 } // namespace quantelo

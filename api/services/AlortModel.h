@@ -2,6 +2,7 @@
 
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/Decimal.h"
+#include "protocol/AlortEnums.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/SymbolID.h"
 #include "trading/Order.h"
@@ -11,10 +12,6 @@
 #include <string>
 
 namespace quantelo {
-
-// The quantity a price alert watches.
-enum class AlortType { ask, bid, last, change, volume };
-enum class AlortCondition { more, less, equalOrMore, equalOrLess };
 
 // The localized name of an alert type (keys "alort.type.*").
 inline std::string localizedName(AlortType type) {
@@ -27,11 +24,7 @@ inline std::string localizedName(AlortType type) {
     }
     return {};
 }
-// Importance counts downwards on the wire.
-enum class AlortImportance : std::int8_t { low = 10, medium = 5, high = 1 };
-// What happens to the alert once it fired.
-enum class AlortAfterEx { stop, remove };
-enum class AlortAction { notifyWithPO, notify };
+
 enum class AlortCommand { start, stop, delete_ };
 
 // One price alert.

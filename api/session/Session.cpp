@@ -9,9 +9,11 @@ namespace quantelo {
 
 Session::Session()
     : settings_(std::make_shared<PlugSettings>()), algorithmBox_(std::make_unique<AlgorithmBox>()),
-      dataCache_(std::make_unique<DataCache>()), quoteBox_(std::make_unique<QuoteBox>()) {}
+      dataCache_(std::make_unique<DataCache>()), quoteBox_(std::make_unique<QuoteBox>()) {
+    installLowerLayerBindings();
+}
 
-Session::~Session() = default;
+Session::~Session() { removeLowerLayerBindings(); }
 
 AlgorithmBox& Session::algorithmBox() const { return *algorithmBox_; }
 

@@ -71,6 +71,13 @@ public:
     void disconnectWithReason(const std::string& reason, bool record, int kind);
 
 private:
+    // What the lower layers read from the session (formatting and text
+    // settings, the request context, the message log, the pinning-failure
+    // handler, commission conversion); see SessionBindings.cpp. Installed by
+    // the constructor, removed by the destructor.
+    void installLowerLayerBindings();
+    void removeLowerLayerBindings();
+
     std::atomic<bool> loggingMode_{false};
     mutable std::mutex messageLogMutex_;
     bool logStoreLoggingEnabled_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codec/transport/SocketEvents.h"
+
 #include <string>
 
 namespace quantelo {
@@ -9,7 +11,7 @@ namespace SessionNotification {
 
 // A server certificate was rejected by the system's trust evaluation.
 inline const std::string& connectionSslCertificateFail() {
-    static const std::string name = "CONNECTION_SSL_CERTIFICATE_FAIL";
+    static const std::string name(SocketEvents::kCertificateFailNotification);
     return name;
 }
 

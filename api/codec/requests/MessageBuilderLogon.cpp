@@ -4,12 +4,12 @@
 
 #include "accounts/UserParams.h"
 #include "codec/requests/MessageBuilderSupport.h"
+#include "codec/requests/RequestContext.h"
 #include "codec/wire/GroupType.h"
 #include "foundation/crypto/PasswordEncryptor.h"
 #include "foundation/locale/LanguageSwitch.h"
-#include "foundation/text/TextHelpers.h"
+#include "foundation/text/Characters.h"
 #include "protocol/LogonEnums.h"
-#include "session/Session.h"
 
 namespace quantelo {
 
@@ -51,7 +51,8 @@ void writeLogonFields(Message& message, const UserParams& user, std::int32_t con
                       const std::string& protectionKey) {
     if (auto key = PasswordEncryptor::encrypt(user.brandingKey, protectionKey, protectionMode))
         setString(message, FieldID::brandingKey, std::move(*key));
-    if (SessionShared().unsecureConnect())
+    const auto context = RequestContext::installed();
+    if (context->unsecureConnect())
         setBool(message, FieldID::unsecureDeviceAccepted, true);
     setBool(message, FieldID::lightSubs, false);
     setString(message, FieldID::login, user.login);
@@ -71,7 +72,7 @@ void writeLogonFields(Message& message, const UserParams& user, std::int32_t con
     if (source && !source->empty())
         setString(message, FieldID::source, *source);
     if (user.extResource == ExtResource::dravik)
-        setString(message, FieldID::fingerprint, SessionShared().settings()->uniqueFingerprint());
+        setString(message, FieldID::fingerprint, context->uniqueFingerprint());
     setInt8(message, FieldID::extResource, logonByte(user.extResource));
 }
 

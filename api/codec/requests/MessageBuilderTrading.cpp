@@ -3,14 +3,14 @@
 
 #include "codec/requests/MessageBuilder.h"
 
+#include "accounts/Account.h"
 #include "accounts/EAccountOperationType.h"
-#include "cache/DataCache.h"
 #include "codec/requests/MessageBuilderSupport.h"
+#include "codec/requests/RequestContext.h"
 #include "codec/wire/GroupType.h"
 #include "foundation/numbers/Decimal.h"
 #include "protocol/AssetEnums.h"
 #include "services/AlortModel.h"
-#include "session/Session.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 
@@ -93,11 +93,10 @@ std::string writeOrder(Group& group, const Order& order, OrderType type) {
         missing("A good-till-date order needs its expiry date");
     const auto accountID = narrow<std::int32_t>(order.accountID, "The account id");
 
-    const auto settings = SessionShared().settings();
-    const bool stopLimitInsteadStop = settings->useStopLimitInsteadStop();
-    DataCache& cache = SessionShared().dataCache();
-    const auto account = cache.accountsDictionary.valueForKey(order.accountID).value_or(nullptr);
-    const auto symbol = cache.symbolsDictionary.valueForKey(symbolID).value_or(nullptr);
+    const auto context = RequestContext::installed();
+    const bool stopLimitInsteadStop = context->useStopLimitInsteadStop();
+    const auto account = context->account(order.accountID);
+    const auto symbol = context->symbol(symbolID);
 
     if (order.tradingSignalID)
         setInt64(group, FieldID::tradingSignalId, *order.tradingSignalID);
@@ -136,7 +135,7 @@ std::string writeOrder(Group& group, const Order& order, OrderType type) {
     }
     if (order.trailingOffset) {
         setDecimalValue(group, FieldID::trOffset, *order.trailingOffset);
-        if (order.trailingStopPrice && SessionShared().settingsRules().allowTrailingStopByPrice)
+        if (order.trailingStopPrice && context->allowTrailingStopByPrice())
             setDecimalValue(group, FieldID::price, *order.trailingStopPrice);
     }
 
@@ -318,7 +317,7 @@ std::shared_ptr<Message> MessageBuilder::replaceOrder(const Order& stored, Order
     if (type == OrderType::trailingStop && modified.trailingOffset &&
         Decimal::compare(*modified.trailingOffset, Decimal::zero()) > 0) {
         setDecimalValue(*message, FieldID::trOffset, *modified.trailingOffset);
-        if (modified.trailingStopPrice && SessionShared().settingsRules().allowTrailingStopByPrice)
+        if (modified.trailingStopPrice && RequestContext::installed()->allowTrailingStopByPrice())
             setDecimal(*message, FieldID::price, *modified.trailingStopPrice);
     }
     if (type != OrderType::trailingStop && (atMarket || !sameDecimal(stored.price, modified.price)))

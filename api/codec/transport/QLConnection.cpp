@@ -1,12 +1,12 @@
 #include "codec/transport/QLConnection.h"
 
+#include "codec/transport/MessageLogSink.h"
 #include "codec/transport/NWConnectionClient.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/KXMessageWrapper.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "platform/SerialQueue.h"
-#include "session/Session.h"
 
 #include <iostream>
 #include <sstream>
@@ -65,6 +65,7 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
         return;
     }
     const auto target = delegate();
+    const auto messageLog = MessageLogSink::installed();
     std::shared_ptr<KXMessageWrapper> record;
     std::optional<MessageCoderError> encodeFailure;
     bool noSocket = false;
@@ -83,7 +84,7 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
             port = port_;
             socket = socket_;
         }
-        if (SessionShared().loggingMode()) {
+        if (messageLog->loggingMode()) {
             std::string session = target ? target->sessionId().value_or(std::string()) : std::string();
             record = std::make_shared<KXMessageWrapper>(
                 host, port, message, KXMessageWrapperDirection::output, std::move(session));
@@ -102,7 +103,7 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
         }
     }
     if (record) {
-        SessionShared().addMessageWrapper(std::move(record));
+        messageLog->addMessageWrapper(std::move(record));
     }
     if (encodeFailure) {
         if (target) {
@@ -174,9 +175,10 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
             return;
         }
         const auto target = delegate();
-        if (SessionShared().loggingMode()) {
+        const auto messageLog = MessageLogSink::installed();
+        if (messageLog->loggingMode()) {
             std::string session = target ? target->sessionId().value_or(std::string()) : std::string();
-            SessionShared().addMessageWrapper(std::make_shared<KXMessageWrapper>(
+            messageLog->addMessageWrapper(std::make_shared<KXMessageWrapper>(
                 host, port, message, KXMessageWrapperDirection::input, std::move(session)));
         }
         if (messageLoggingEnable()) {

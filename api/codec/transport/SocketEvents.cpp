@@ -1,21 +1,38 @@
 #include "codec/transport/SocketEvents.h"
 
+#include "foundation/concurrency/InstalledObject.h"
 #include "foundation/concurrency/NotificationPosting.h"
-#include "foundation/locale/LanguageSwitch.h"
-#include "session/Session.h"
-#include "session/SessionNotification.h"
+
+#include <string>
 
 namespace quantelo {
 
-void SocketEvents::certificateRejected() {
-    postNotificationOnMain(Notification(SessionNotification::connectionSslCertificateFail()));
+namespace {
+
+class IgnorePinningFailure final : public PinningFailureHandler {
+public:
+    void pinningFailed() const override {}
+};
+
+// Never destroyed: a handshake may fail on a library queue while the process exits.
+InstalledObject<const PinningFailureHandler>& slot() {
+    static auto* installed =
+        new InstalledObject<const PinningFailureHandler>(std::make_shared<IgnorePinningFailure>());
+    return *installed;
 }
 
-void SocketEvents::pinningFailed() {
-    Session& session = SessionShared();
-    if (session.hasServer()) {
-        session.disconnectWithReason(localized("connection.alert.sslPinning"), true, 2);
-    }
+} // namespace
+
+void SocketEvents::certificateRejected() {
+    postNotificationOnMain(Notification(std::string(kCertificateFailNotification)));
 }
+
+std::shared_ptr<const PinningFailureHandler> PinningFailureHandler::installed() { return slot().get(); }
+
+void PinningFailureHandler::install(std::shared_ptr<const PinningFailureHandler> handler) {
+    slot().install(std::move(handler));
+}
+
+void SocketEvents::pinningFailed() { PinningFailureHandler::installed()->pinningFailed(); }
 
 } // namespace quantelo

@@ -53,8 +53,4 @@ private:
     int groupDepth_ = 0;
 };
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
-// code points above U+10FFFF).
-bool isValidUtf8(const uint8_t* bytes, size_t size) noexcept;
-
 } // namespace quantelo

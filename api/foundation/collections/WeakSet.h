@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/collections/ArrayExtensions.h"
+#include "foundation/collections/VectorEditing.h"
 
 #include <iterator>
 #include <memory>

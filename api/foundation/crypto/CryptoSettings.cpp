@@ -1,6 +1,6 @@
 #include "foundation/crypto/CryptoSettings.h"
 
-#include "foundation/text/TextHelpers.h"
+#include "foundation/text/HexEscapes.h"
 
 #include <cstdlib>
 #include <mutex>

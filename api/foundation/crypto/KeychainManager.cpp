@@ -1,6 +1,6 @@
 #include "foundation/crypto/KeychainManager.h"
 
-#include "codec/wire/DataScanner.h"
+#include "foundation/text/Utf8.h"
 
 #include <cstdint>
 #include <mutex>
@@ -8,10 +8,6 @@
 namespace quantelo {
 
 namespace {
-
-bool isValidUtf8Text(const std::string& text) {
-    return isValidUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
 
 std::mutex& storeMutex() {
     static std::mutex mutex;
@@ -48,7 +44,7 @@ std::shared_ptr<KeychainStore> KeychainManager::setStore(std::shared_ptr<Keychai
 }
 
 bool KeychainManager::save(const std::string& text, const std::string& account) {
-    if (!isValidUtf8Text(text)) {
+    if (!isValidUtf8(text)) {
         return false;
     }
     return store()->add(account, text) == KeychainStatus::success;
@@ -56,7 +52,7 @@ bool KeychainManager::save(const std::string& text, const std::string& account) 
 
 std::optional<std::string> KeychainManager::load(const std::string& account) {
     std::string data;
-    if (store()->copy(account, data) != KeychainStatus::success || !isValidUtf8Text(data)) {
+    if (store()->copy(account, data) != KeychainStatus::success || !isValidUtf8(data)) {
         return std::nullopt;
     }
     return data;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/CurrencySymbolFormat.h"
+#include "foundation/locale/CurrencySymbolFormat.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "foundation/locale/StringsFile.h"
 
-#include "foundation/text/TextHelpers.h"
+#include "foundation/text/HexEscapes.h"
 
 #include <cstdint>
 #include <fstream>

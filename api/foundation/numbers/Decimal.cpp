@@ -1,8 +1,7 @@
 #include "foundation/numbers/Decimal.h"
 
-#include "foundation/locale/LanguageSwitch.h"
-#include "session/Session.h"
-#include "trading/Utils.h"
+#include "foundation/numbers/DecimalPlaces.h"
+#include "foundation/numbers/FormattingSettings.h"
 
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
@@ -838,13 +837,14 @@ size_t Decimal::hash() const noexcept {
 
 namespace {
 
+// Without a locale: the root locale, "." and no grouping.
 std::optional<std::string> formatDecimal(const Decimal& value, int minFraction, int maxFraction,
-                                         bool regional, bool grouping) {
+                                         const std::optional<std::string>& localeId, bool grouping) {
     namespace number = icu::number;
     maxFraction = std::clamp(maxFraction, 0, 999);
     minFraction = std::clamp(minFraction, 0, maxFraction);
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = regional ? icu::Locale::getDefault() : icu::Locale::getRoot();
+    const icu::Locale locale = localeId ? icu::Locale(localeId->c_str()) : icu::Locale::getRoot();
     const auto formatter = number::NumberFormatter::withLocale(locale)
                                .precision(number::Precision::minMaxFraction(minFraction, maxFraction))
                                .roundingMode(UNUM_ROUND_HALFEVEN)
@@ -869,15 +869,16 @@ std::optional<std::string> formatDecimal(const Decimal& value, int minFraction, 
 } // namespace
 
 std::optional<std::string> Decimal::formatted(int minFractionDigits, int maxFractionDigits) const {
-    const auto settings = SessionShared().settings();
-    const bool regional = !(settings && settings->disableRegionalFormattingNumbers());
-    return formatDecimal(*this, minFractionDigits, maxFractionDigits, regional, regional);
+    // The number locale of NumberFormatting: grouping goes with the locale.
+    const auto locale = FormattingSettings::installed()->numberLocale();
+    return formatDecimal(*this, minFractionDigits, maxFractionDigits, locale, locale.has_value());
 }
 
 std::optional<std::string> Decimal::plainText() const {
     const int places = Utils::decimalPlaces(doubleValue());
     const Decimal value = rounded(places, RoundingMode::up);
-    return formatDecimal(value, places, places, true, false);
+    // Always in the current locale, never grouped.
+    return formatDecimal(value, places, places, FormattingSettings::installed()->localeIdentifier(), false);
 }
 
 double Decimal::exactDoubleValue() const {
@@ -894,28 +895,6 @@ double Decimal::exactDoubleValue() const {
         text == std::string_view(printed, static_cast<size_t>(length)))
         return parsed;
     return doubleValue();
-}
-
-std::optional<ChartTypeModel> chartTypeModelFromRaw(int raw) {
-    if (raw < 0 || raw > 5)
-        return std::nullopt;
-    return static_cast<ChartTypeModel>(raw);
-}
-
-const char* chartTypeModelLocalizationKey(ChartTypeModel type) {
-    switch (type) {
-    case ChartTypeModel::PL: return "optionchain.settings.chartType.pl";
-    case ChartTypeModel::delta: return "optionchain.settings.chartType.delta";
-    case ChartTypeModel::gamma: return "optionchain.settings.chartType.gamma";
-    case ChartTypeModel::vega: return "optionchain.settings.chartType.vega";
-    case ChartTypeModel::theta: return "optionchain.settings.chartType.theta";
-    case ChartTypeModel::rho: return "optionchain.settings.chartType.rho";
-    }
-    return "";
-}
-
-std::string chartTypeModelDescription(ChartTypeModel type) {
-    return localized(chartTypeModelLocalizationKey(type));
 }
 
 } // namespace quantelo

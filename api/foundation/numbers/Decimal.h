@@ -114,12 +114,13 @@ public:
     std::string description() const;
     std::string stringValue() const { return description(); }
 
-    // Decimal style with the given fraction digits (half-even). In the current
-    // locale with its grouping, or, when the session's settings switch
-    // regional formatting off, with "." and no grouping.
+    // Decimal style with the given fraction digits (half-even), in the number
+    // locale of FormattingSettings (the one NumberFormatting uses) with its
+    // grouping, or, when regional formatting is off, with "." and no grouping.
     std::optional<std::string> formatted(int minFractionDigits, int maxFractionDigits) const;
     // Rounded up to the decimal places of its double value and printed with
-    // exactly that many fraction digits, in the current locale, no grouping.
+    // exactly that many fraction digits, in the current locale of
+    // FormattingSettings (localeIdentifier), no grouping.
     std::optional<std::string> plainText() const;
 
     size_t hash() const noexcept;
@@ -144,31 +145,6 @@ private:
     bool negative_ = false;
     bool nan_ = false;
 };
-
-// The outcome of checking a number against a minimum, a maximum and a step.
-enum class NumberErrorCode {
-    noError,
-    moreThanMax,
-    lessThanMin,
-    empty,
-    noMultipleStep,
-    warnMoreThanMax,
-};
-
-// The chart types of the option chain; raw values 0 to 5.
-enum class ChartTypeModel : int {
-    PL = 0,
-    delta = 1,
-    gamma = 2,
-    vega = 3,
-    theta = 4,
-    rho = 5,
-};
-
-std::optional<ChartTypeModel> chartTypeModelFromRaw(int raw);
-const char* chartTypeModelLocalizationKey(ChartTypeModel type);
-// The localized text of the chart type.
-std::string chartTypeModelDescription(ChartTypeModel type);
 
 } // namespace quantelo
 

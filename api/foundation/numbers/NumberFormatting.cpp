@@ -4,10 +4,8 @@
 #include "foundation/locale/CurrencySymbols.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/locale/LibraryEnums.h"
-#include "instruments/SymbolInfo.h"
-#include "services/EventLogFormatting.h"
-#include "session/Session.h"
-#include "trading/Utils.h"
+#include "foundation/numbers/DecimalPlaces.h"
+#include "foundation/numbers/FormattingSettings.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
@@ -346,12 +344,7 @@ std::string snapToStep(std::optional<double> value, std::optional<int> minDecima
 
 } // namespace
 
-std::optional<std::string> numberLocale() {
-    if (SessionShared().settings()->disableRegionalFormattingNumbers()) {
-        return std::nullopt;
-    }
-    return SystemLocale::identifier();
-}
+std::optional<std::string> numberLocale() { return FormattingSettings::installed()->numberLocale(); }
 
 std::string formatDouble(std::optional<double> value, int minDecimals, int maxDecimals, Locale locale) {
     if (!value || std::isnan(*value)) {
@@ -559,82 +552,6 @@ std::string formatRoundToStep(std::optional<double> value, std::optional<int> mi
     return snapToStep(value, minDecimals, maxDecimals, unit, hideNegative, step, true);
 }
 
-std::string formatPipsOrPoints(const std::optional<Decimal>& ticks, const SymbolInfo& symbol,
-                               OffsetType offsetType, OffsetSuffixFormatType suffix, bool hideNegative) {
-    if (!ticks || ticks->isNaN()) {
-        return {};
-    }
-    auto unit = [&](const char* word, const char* letter) -> std::string {
-        switch (suffix) {
-        case OffsetSuffixFormatType::none: return {};
-        case OffsetSuffixFormatType::full: {
-            std::string text(" ");
-            text += localized(word);
-            return text;
-        }
-        case OffsetSuffixFormatType::short_: return letter;
-        }
-        return {};
-    };
-    if (offsetType == OffsetType::points) {
-        const auto& group = symbol.defaultTickGroup();
-        if (!group) {
-            return {};
-        }
-        Decimal points = ticks->multiplying(group->tickSizeDN);
-        if (points.isNaN() || (hideNegative && points.isLessThan(Decimal::zero()))) {
-            return {};
-        }
-        return formatEventLogDecimal(points, group->precision, group->precision) +
-               unit("general.trading.points", "p");
-    }
-    if (hideNegative && ticks->isLessThan(Decimal::zero())) {
-        return {};
-    }
-    return std::to_string(ticks->int64Value()) + unit("general.trading.pips", "t");
-}
-
-std::string formatPipsOrPointsFromDouble(std::optional<double> ticks, const SymbolInfo& symbol,
-                                         OffsetType offsetType, OffsetSuffixFormatType suffix,
-                                         bool hideNegative) {
-    if (!ticks) {
-        return {};
-    }
-    return formatPipsOrPoints(Decimal::fromDouble(*ticks), symbol, offsetType, suffix, hideNegative);
-}
-
-namespace {
-
-bool countsInLots(const Instrument& instrument) {
-    switch (instrument.type) {
-    case KXInstrumentType::spteadbet: return false;
-    case KXInstrumentType::futures:
-    case KXInstrumentType::options:
-    case KXInstrumentType::forward:
-    case KXInstrumentType::cfdFutures:
-    case KXInstrumentType::crypto: return instrument.quotingType == InstrumentQuotingType::lotSize;
-    default: return true;
-    }
-}
-
-} // namespace
-
-std::string formatDomQuantity(const SymbolInfo& symbol, bool isShort, double value) {
-    if (SessionShared().settings()->showQuantityInLots()) {
-        // Without an instrument, or with a lot size that cannot divide, the value
-        // stays in units.
-        const auto& instrument = symbol.instrument();
-        const double lotSize = symbol.lotSizeDoubleValue();
-        if (instrument && countsInLots(*instrument) && std::isfinite(lotSize) && lotSize > 0) {
-            value /= lotSize;
-        }
-    }
-    if (isShort) {
-        return formatShortNumber(1, 1, value);
-    }
-    return formatAmount(value, symbol.lotStepPrecision(), symbol.lotStepPrecision());
-}
-
 std::string formatWithCurrency(std::string_view currencyCode, CurrencySymbolFormat format,
                                std::string_view amountText) {
     const std::string* symbol = CurrencySymbols::find(currencyCode);
@@ -733,9 +650,9 @@ int decimalPlacesOf(Floating value) {
 
 } // namespace
 
-int decimalPlaces(double value) { return decimalPlacesOf(value); }
+int shortestTextDecimalPlaces(double value) { return decimalPlacesOf(value); }
 
-int decimalPlaces(float value) { return decimalPlacesOf(value); }
+int shortestTextDecimalPlaces(float value) { return decimalPlacesOf(value); }
 
 std::string arabicIndicDigitsToLatin(std::string_view text) {
     return replacingEach(text, kArabicIndic, kLatinDigits);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/CurrencySymbolFormat.h"
+#include "foundation/locale/CurrencySymbolFormat.h"
 #include "foundation/numbers/Decimal.h"
 
 #include <optional>
@@ -9,17 +9,15 @@
 
 namespace quantelo {
 
-class SymbolInfo;
-enum class OffsetType : int;
-enum class OffsetSuffixFormatType;
-
 // Printing of prices, quantities, amounts, percentages, offsets and short numbers,
 // and parsing of typed numbers.
 //
 // Locales are ICU locale identifiers ("de_DE", "ar_EG"); no locale means the plain
 // form: "." as decimal separator and no grouping. The "number locale" of a call is
-// the system's current locale (SystemLocale), or no locale when the session's
-// settings have disableRegionalFormattingNumbers set; it is read on every call.
+// the installed FormattingSettings' locale (the system's current locale), or no
+// locale when they have disableRegionalFormattingNumbers set; it is read on
+// every call. Offsets and ladder volumes of a symbol are in
+// instruments/SymbolNumberFormatting.h.
 //
 // Every function is safe to call from any thread: formatters are built per thread
 // and per set of options, so no call sees the locale, rounding mode or separators
@@ -91,19 +89,6 @@ std::string formatRoundToStep(std::optional<double> value, std::optional<int> mi
                               std::optional<int> maxDecimals, std::optional<std::string_view> unit,
                               bool hideNegative, double step);
 
-// An offset of t ticks: in points (t times the default tick group's tick size,
-// with its precision, then "" / " <points word>" / "p"), or as whole ticks (then
-// "" / " <pips word>" / "t"). No value, not-a-number, a negative offset while
-// hideNegative, or points for a symbol without a default tick group give "".
-std::string formatPipsOrPoints(const std::optional<Decimal>& ticks, const SymbolInfo& symbol,
-                               OffsetType offsetType, OffsetSuffixFormatType suffix, bool hideNegative);
-std::string formatPipsOrPointsFromDouble(std::optional<double> ticks, const SymbolInfo& symbol,
-                                         OffsetType offsetType, OffsetSuffixFormatType suffix,
-                                         bool hideNegative);
-// A volume of the ladder or market depth: in lots when the settings show lots and
-// the instrument counts in lots; short ("1.2K") or with the lot-step decimals.
-std::string formatDomQuantity(const SymbolInfo& symbol, bool isShort, double value);
-
 // The amount text with the currency of the code, as the format kind says.
 std::string formatWithCurrency(std::string_view currencyCode, CurrencySymbolFormat format,
                                std::string_view amountText);
@@ -124,9 +109,9 @@ bool hasAtMostDecimals(int maxDecimals, std::string_view locale, std::string_vie
 int significantDecimals(int extraDigits, int minimum, double value);
 // Characters after the decimal point in the shortest text of the value, where an
 // integral value prints with ".0" (so 5 has one place); 0 when not finite.
-int decimalPlaces(double value);
+int shortestTextDecimalPlaces(double value);
 // The same for a float, read in its own shortest text (0.1f has one place).
-int decimalPlaces(float value);
+int shortestTextDecimalPlaces(float value);
 
 // Each Arabic-Indic digit (U+0660...U+0669) replaced by the ASCII digit of the same value.
 std::string arabicIndicDigitsToLatin(std::string_view text);

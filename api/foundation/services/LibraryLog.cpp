@@ -2,10 +2,6 @@
 
 #include "platform/XdgPaths.h"
 
-#include <syslog.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 namespace quantelo {
@@ -26,24 +22,6 @@ std::optional<OSLogType> osLogTypeFromRawValue(std::string_view raw) {
         return OSLogType::kxix;
     }
     return std::nullopt;
-}
-
-void writeToSystemLog(std::string_view text) {
-    std::string entry(text);
-    syslog(LOG_USER | LOG_NOTICE, "%s", entry.c_str());
-}
-
-bool FileHandle::write(std::string_view text) const {
-    if (text.empty()) {
-        return true;
-    }
-    // One write call per text; a short write (a full disk) is not retried so
-    // that concurrent writers never interleave inside each other's text.
-    ssize_t written;
-    do {
-        written = ::write(fd_, text.data(), text.size());
-    } while (written < 0 && errno == EINTR);
-    return written == static_cast<ssize_t>(text.size());
 }
 
 std::string libraryInfoLogPath() { return xdg::documentsFolder() + "/" + kInfoLogFileName; }

@@ -2,8 +2,6 @@
 
 #include "platform/HttpClient.h"
 
-#include <curl/curl.h>
-
 namespace quantelo {
 
 // ---- SVGTask and SVGOperative ----
@@ -199,16 +197,6 @@ void LoaderManager::deliver(const std::vector<std::shared_ptr<SVGTask>>& tasks, 
 
 namespace {
 
-bool isAbsoluteURL(const std::string& text) {
-    if (text.empty()) {
-        return false;
-    }
-    CURLU* parsed = curl_url();
-    bool ok = curl_url_set(parsed, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
-    curl_url_cleanup(parsed);
-    return ok;
-}
-
 bool isQueryAllowed(unsigned char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
         return true;
@@ -233,7 +221,7 @@ std::optional<std::string> loaderURLFromString(std::string_view text) {
             encoded.push_back(kDigits[c & 0x0F]);
         }
     }
-    if (!isAbsoluteURL(encoded)) {
+    if (!HttpClient::isAbsoluteURL(encoded)) {
         return std::nullopt;
     }
     return encoded;
@@ -241,7 +229,7 @@ std::optional<std::string> loaderURLFromString(std::string_view text) {
 
 std::optional<std::string> loaderURLFromURL(std::string_view url) {
     std::string text(url);
-    if (!isAbsoluteURL(text)) {
+    if (!HttpClient::isAbsoluteURL(text)) {
         return std::nullopt;
     }
     return text;

@@ -1,5 +1,8 @@
 #include "foundation/text/HtmlText.h"
 
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -7,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -133,5 +137,50 @@ std::optional<std::string> htmlAttributedString(const Bytes& html) {
 }
 
 std::string htmlPlainText(const Bytes& html) { return htmlAttributedString(html).value_or(std::string()); }
+
+// ---- Tags ----
+
+namespace {
+
+icu::UnicodeString toUnicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+std::unique_ptr<icu::RegexPattern> compile(const icu::UnicodeString& pattern) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError;
+    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(pattern, 0, parseError, status));
+    if (U_FAILURE(status))
+        return nullptr;
+    return compiled;
+}
+
+} // namespace
+
+std::string removingHTMLTag(std::string_view tagName, std::string_view text) {
+    icu::UnicodeString pattern("(?i)</?");
+    pattern += toUnicode(tagName);
+    pattern += icu::UnicodeString("\\b[^<]*>");
+    auto compiled = compile(pattern);
+    if (!compiled)
+        return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString subject = toUnicode(text);
+    std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(subject, status));
+    if (U_FAILURE(status))
+        return std::string(text);
+    const icu::UnicodeString result = matcher->replaceAll(icu::UnicodeString(), status);
+    if (U_FAILURE(status))
+        return std::string(text);
+    return toUtf8(result);
+}
+
+std::string htmlToPlainText(std::string_view html) { return htmlPlainText(Bytes(html.begin(), html.end())); }
 
 } // namespace quantelo

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quantelo {
 
@@ -17,5 +18,12 @@ std::optional<std::string> htmlAttributedString(const Bytes& html);
 
 // The text of htmlAttributedString, or the empty text when it gives nothing.
 std::string htmlPlainText(const Bytes& html);
+
+// Removes every opening or closing tag of the element `tagName`, in any letter
+// case, attributes included. Tags whose names only begin with it stay.
+std::string removingHTMLTag(std::string_view tagName, std::string_view text);
+
+// The plain text of an HTML fragment; the empty text when it cannot be read.
+std::string htmlToPlainText(std::string_view html);
 
 } // namespace quantelo

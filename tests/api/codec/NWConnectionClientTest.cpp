@@ -1,9 +1,11 @@
 #include "codec/transport/NWConnectionClient.h"
 #include "SocketTestSupport.h"
 #include "codec/transport/AsyncSocketSettings.h"
+#include "codec/transport/SocketEvents.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "platform/NotificationCenter.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedInstall.h"
 #include "support/TestPki.h"
 
 #include <gtest/gtest.h>
@@ -217,7 +219,16 @@ TEST_F(NWConnectionClientTest, RejectedCertificatesAndTheWarning) {
     EXPECT_FALSE(out.echoed);
 }
 
+// Counts the refusals that the connections hand to the installed handler.
+class CountingPinningHandler final : public PinningFailureHandler {
+public:
+    void pinningFailed() const override { ++count; }
+    mutable std::atomic<int> count{0};
+};
+
 TEST_F(NWConnectionClientTest, ThumbprintPinning) {
+    const auto handler = std::make_shared<CountingPinningHandler>();
+    const ScopedInstall<PinningFailureHandler> installed(handler);
     LoopbackServer server(tlsServer(testPki().leafChain, testPki().leafKey));
     std::string upper = testPki().intermediateThumbprint;
     std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -245,9 +256,11 @@ TEST_F(NWConnectionClientTest, ThumbprintPinning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AsyncSocketSettings::setCertificateThumbprints(c.pins);
+        const int refusals = handler->count;
         const Outcome out = roundTrip("localhost", server.port(), true, true);
         EXPECT_EQ(out.echoed, c.passes);
         EXPECT_EQ(out.failures.size(), c.passes ? 0u : 1u);
+        EXPECT_EQ(handler->count - refusals, c.passes ? 0 : 1);
     }
 
     // A pin never overrides the system verdict.

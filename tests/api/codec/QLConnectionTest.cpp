@@ -1,4 +1,5 @@
 #include "codec/transport/QLConnection.h"
+#include "codec/transport/MessageLogSink.h"
 
 #include "WireFrames.h"
 #include "codec/wire/FieldID.h"
@@ -10,6 +11,7 @@
 #include "session/Session.h"
 #include "session/SessionLoggingDelegate.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,39 @@ TEST_F(QLConnectionTest, SendWithoutSocketOrWithAnUnencodableMessageIsReported) 
     EXPECT_EQ(sink->records[1]->sessionId(), "");
     EXPECT_NE(sink->records[1]->description().find("92=0"), std::string::npos)
         << sink->records[1]->description();
+}
+
+// Connections hand their records to the installed sink, whoever installed it.
+class CollectingLog final : public MessageLogSink {
+public:
+    explicit CollectingLog(bool on) : on_(on) {}
+    bool loggingMode() const override { return on_; }
+    void addMessageWrapper(std::shared_ptr<KXMessageWrapper> record) const override {
+        std::lock_guard lock(mutex);
+        records.push_back(std::move(record));
+    }
+    mutable std::mutex mutex;
+    mutable std::vector<std::shared_ptr<KXMessageWrapper>> records;
+
+private:
+    const bool on_;
+};
+
+TEST_F(QLConnectionTest, RecordsGoToTheInstalledMessageLog) {
+    for (const bool on : {true, false}) {
+        auto log = std::make_shared<CollectingLog>(on);
+        const ScopedInstall<MessageLogSink> installed(log);
+        auto delegate = std::make_shared<RecordingDelegate>(journal_);
+        auto connection = QLConnection::create(delegate);
+        connection->send(makeMessage(42)); // no socket: recorded, then reported
+        ASSERT_TRUE(journal_.waitForCount(on ? 1 : 2));
+        std::lock_guard lock(log->mutex);
+        ASSERT_EQ(log->records.size(), on ? 1u : 0u);
+        if (on) {
+            EXPECT_EQ(log->records[0]->messageDirection(), KXMessageWrapperDirection::output);
+            EXPECT_EQ(log->records[0]->message()->type(), 42);
+        }
+    }
 }
 
 TEST_F(QLConnectionTest, EachReceivedMessageIsLoggedThenDelivered) {

@@ -1,8 +1,11 @@
 #include "accounts/AssetType.h"
+#include "cache/CommissionRates.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
+#include "messages/CommissionConversion.h"
 #include "messages/MarginGroups.h"
 #include "session/Session.h"
+#include "support/ScopedInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +33,7 @@ protected:
     }
 
     CommissionTotals totals(const MarginGroup& margin) const {
-        return margin.commissionTotals(AssetType{"USD"}, cache, quotes);
+        return margin.commissionTotals(AssetType{"USD"}, CommissionRates(cache, quotes));
     }
 
     DataCache cache;
@@ -73,7 +76,7 @@ TEST_F(CommissionTotalsTest, DifferentAssetsOfOneKindAreConvertedThenSummed) {
     EXPECT_DOUBLE_EQ(result.total, -7.0);
 
     // The reverse direction through the reciprocal of the stored rate.
-    const auto inEuro = margin.commissionTotals(AssetType{"EUR"}, cache, quotes);
+    const auto inEuro = margin.commissionTotals(AssetType{"EUR"}, CommissionRates(cache, quotes));
     EXPECT_DOUBLE_EQ(inEuro.total, -(2.0 / 1.25 + 4.0));
 }
 
@@ -96,6 +99,29 @@ TEST(CommissionTotalsSession, UsesTheSessionStores) {
     EXPECT_DOUBLE_EQ(margin.commissionTotals(AssetType{"JPY"}).total, -100.0);
     session.dataCache().assetTypeDictionary.removeValue(7001);
     session.quoteBox().removeAllCrossRates();
+}
+
+// The one-argument form reads the installed conversion, not the session.
+class FixedConversion final : public CommissionConversion {
+public:
+    std::string assetName(std::int64_t assetID) const override { return assetID == 5 ? "CHF" : ""; }
+    double crossRate(const std::optional<std::string>& from,
+                     const std::optional<std::string>& to) const override {
+        return from == "CHF" && to == "USD" ? 2.0 : std::nan("");
+    }
+};
+
+TEST(CommissionTotalsInstalled, UsesTheInstalledConversion) {
+    MarginGroup margin;
+    margin.commissionResponses = {response(KXCommissionType::perLot, 3.0, 5)};
+    {
+        const ScopedInstall<CommissionConversion> installed(std::make_shared<FixedConversion>());
+        EXPECT_DOUBLE_EQ(margin.commissionTotals(AssetType{"USD"}).total, -6.0);
+    }
+    {
+        const ScopedInstall<CommissionConversion> nothing(nullptr);
+        EXPECT_TRUE(std::isnan(margin.commissionTotals(AssetType{"USD"}).total));
+    }
 }
 
 TEST(QuoteBoxCrossRate, Rules) {

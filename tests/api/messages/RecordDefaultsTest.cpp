@@ -51,7 +51,7 @@ TEST(RecordDefaults, MarketAnalytics) {
         {"highLow volume and changes",
          hl.volumeTotal == -1.0 && hl.interestChange == -1.0 && hl.absoluteChange == -1.0},
         {"highLow ids", hl.lastTradeDate == -1 && hl.instrumentID == -1 && hl.instrumentGroupID == -1},
-        {"highLow event none", hl.highLowEvent == 0},
+        {"highLow event none", hl.highLowEvent == HighLowType::none},
         {"highLow texts",
          hl.mdExchangeName.empty() && hl.tradingExchange.empty() && hl.instrumentName.empty()},
         {"highLow symbol absent", !hl.symbolID && !hl.isDelayed},
@@ -213,8 +213,8 @@ TEST(RecordDefaults, TradingSessionsQuotesAndProducts) {
         {"holiday notWorking", holiday.dayType == HolidaysDayType::notWorking},
         {"bar all absent", !bar.timestamp && !bar.open && !bar.price && !bar.prevClose && !bar.ticks &&
                                !bar.barsType && !bar.sessionType},
-        {"subscription ok",
-         subscription.status == -1 && subscription.subscriptionType == KXSubscriptionType::none},
+        {"subscription ok", subscription.status == KXSubscriptionStatus::ok &&
+                                subscription.subscriptionType == KXSubscriptionType::none},
         {"product flags false",
          !product.notFilled && !product.isDataSource && !product.isL1 && !product.isL3},
         {"product sets absent",

@@ -1,5 +1,6 @@
 #include "protocol/LocalizationUtils.h"
 #include "protocol/InstrumentExternalFieldEnums.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtilsFormat.h"
 
 #include "EnumTestSupport.h"
@@ -9,6 +10,7 @@
 #include "instruments/SymbolInfo.h"
 #include "session/PlugSettings.h"
 #include "session/Session.h"
+#include "support/ScopedInstall.h"
 #include "trading/Order.h"
 
 #include <memory>
@@ -575,6 +577,32 @@ TEST(LocalizationUtilsEnglishTest, EveryKeyedValueHasAnEnglishText) {
         EXPECT_NE(localizedText(c.value), c.name);
     for (const auto& c : enumCases<EShortTermASMFlag>())
         EXPECT_NE(localizedText(c.value), c.name);
+}
+
+// The texts read the installed settings, not the session: a replaced object
+// changes them, and putting the old one back restores them.
+class FixedLocalizationSettings final : public LocalizationSettings {
+public:
+    bool futuresInsteadOfSpot() const override { return true; }
+    bool showPasswordNotValidAttempt() const override { return true; }
+    bool plainProtectiveOrderTypes() const override { return true; }
+};
+
+TEST(LocalizationSettingsTest, TextsReadTheInstalledSettings) {
+    const std::string_view spot = localizationKey(KXInstrumentType::spot);
+    const std::string protective = LocalizationUtils::plainOrderTypeKey(OrderType::stop, true, 7, false);
+    const char* attempt = "User/password combination is not valid. Attempt 3";
+    const std::string attemptText = LocalizationUtils::loginFailureText(attempt);
+    {
+        const ScopedInstall<LocalizationSettings> installed(std::make_shared<FixedLocalizationSettings>());
+        EXPECT_EQ(localizationKey(KXInstrumentType::spot), localizationKey(KXInstrumentType::futures));
+        EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::stop, true, 7, false),
+                  "general.or_type_stop");
+        EXPECT_NE(LocalizationUtils::loginFailureText(attempt), attemptText);
+    }
+    EXPECT_EQ(localizationKey(KXInstrumentType::spot), spot);
+    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::stop, true, 7, false), protective);
+    EXPECT_EQ(LocalizationUtils::loginFailureText(attempt), attemptText);
 }
 
 } // namespace

@@ -28,11 +28,23 @@ const std::vector<IntCase> kSubscriptionPeriodicityExpected = {
 const std::vector<IntCase> kKXSubscriptionTypeExpected = {
     {"none", 0}, {"quoteLevel1", 1}, {"quoteLevel2", 2}, {"quoteLevel3", 4}, {"price", 16}, {"idbm", 32},
 };
+
+const std::vector<IntCase> kKXSubscriptionStatusExpected = {
+    {"ok", -1},          {"denied", 0},       {"noSuchRoute", 1},  {"noMuchPermission", 2},
+    {"level1Denied", 3}, {"level2Denied", 4}, {"tradesDenied", 5}, {"optionsDenied", 6},
+};
+
+const std::vector<IntCase> kHighLowTypeExpected = {
+    {"none", 0}, {"touchHigh", 1}, {"touchLow", 2}, {"breakingHigh", 3}, {"breakingLow", 4},
+};
+
 TEST(MarketDataEnumsTest, TablesRoundTripAndGapsGiveNothing) {
     test::expectIntegerTable<MDQuoteType>(kMDQuoteTypeExpected);
     test::expectIntegerTable<QuoteGrowthType>(kQuoteGrowthTypeExpected);
     test::expectIntegerTable<SubscriptionPeriodicity>(kSubscriptionPeriodicityExpected);
     test::expectIntegerTable<KXSubscriptionType>(kKXSubscriptionTypeExpected);
+    test::expectIntegerTable<KXSubscriptionStatus>(kKXSubscriptionStatusExpected);
+    test::expectIntegerTable<HighLowType>(kHighLowTypeExpected);
 }
 
 TEST(MarketDataEnumsTest, EdgeValues) {

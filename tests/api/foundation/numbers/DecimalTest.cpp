@@ -1,10 +1,11 @@
 #include "foundation/numbers/Decimal.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/numbers/ChartTypeModel.h"
+#include "foundation/numbers/DecimalPlaces.h"
 #include "session/PlugSettings.h"
 #include "session/Session.h"
-#include "trading/Utils.h"
 
 #include <gtest/gtest.h>
-#include <unicode/locid.h>
 
 #include <algorithm>
 #include <cmath>
@@ -422,19 +423,16 @@ public:
     ~ScopedSettings() { SessionShared().setSettings(nullptr); }
 };
 
+// The terminal's locale setting, the one Decimal and NumberFormatting read.
 class ScopedLocale {
 public:
-    explicit ScopedLocale(const char* name) : saved_(icu::Locale::getDefault()) {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(icu::Locale(name), status);
+    explicit ScopedLocale(const char* name) : saved_(SystemLocale::identifier()) {
+        SystemLocale::setIdentifier(name);
     }
-    ~ScopedLocale() {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(saved_, status);
-    }
+    ~ScopedLocale() { SystemLocale::setIdentifier(saved_); }
 
 private:
-    icu::Locale saved_;
+    std::string saved_;
 };
 
 TEST(DecimalTest, FormattedTexts) {

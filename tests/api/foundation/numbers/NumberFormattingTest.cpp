@@ -1,9 +1,9 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/DecimalPlaces.h"
 #include "session/PlugSettings.h"
 #include "session/Session.h"
-#include "trading/Utils.h"
 
 #include <gtest/gtest.h>
 
@@ -251,10 +251,10 @@ TEST_F(NumberFormattingTest, SignificantAndDecimalPlaces) {
     const std::pair<double, int> places[] = {{0.1, 1},  {1.25, 2}, {-1.5, 1}, {5.0, 1},    {0.00001, 5},
                                              {kInf, 0}, {kNaN, 0}, {1e20, 0}, {123.456, 3}};
     for (auto [value, expected] : places) {
-        EXPECT_EQ(NF::decimalPlaces(value), expected) << value;
+        EXPECT_EQ(NF::shortestTextDecimalPlaces(value), expected) << value;
     }
-    EXPECT_EQ(NF::decimalPlaces(0.1f), 1);
-    EXPECT_EQ(NF::decimalPlaces(2.25f), 2);
+    EXPECT_EQ(NF::shortestTextDecimalPlaces(0.1f), 1);
+    EXPECT_EQ(NF::shortestTextDecimalPlaces(2.25f), 2);
 }
 
 TEST_F(NumberFormattingTest, Tolerances) {

@@ -1,0 +1,35 @@
+#include "cache/SubscribeHelper.h"
+
+#include "cache/AlgorithmBox.h"
+#include "session/Session.h"
+
+namespace quantelo {
+
+SubscribeHelper& SubscribeHelper::shared() {
+    static SubscribeHelper instance;
+    return instance;
+}
+
+AlgorithmBox& SubscribeHelper::box() const { return box_ ? *box_ : SessionShared().algorithmBox(); }
+
+void SubscribeHelper::updateDiscover(std::optional<bool> initiated) {
+    // The flag and the request it causes change together, so two callers cannot
+    // both see "not wanted" and subscribe twice.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (initiated == true && !discoverInitiated_) {
+        discoverInitiated_ = true;
+        box().subscribeAllAlgorithms();
+    } else if (initiated == false && discoverInitiated_) {
+        discoverInitiated_ = false;
+        box().unsubscribeAllAlgorithms();
+    } else if (!initiated && discoverInitiated_) {
+        box().subscribeAllAlgorithms();
+    }
+}
+
+bool SubscribeHelper::discoverInitiated() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return discoverInitiated_;
+}
+
+} // namespace quantelo

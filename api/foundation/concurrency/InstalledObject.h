@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace quantelo {
+
+// One replaceable process-wide object that a lower layer reads on every call:
+// the session installs its implementation at start-up, tests install their
+// own, and nothing installed (or nullptr) answers the fallback. Readers get a
+// shared copy, so an object replaced while a reader uses it lives until that
+// reader is done. Safe from any thread.
+template <typename T>
+class InstalledObject {
+public:
+    explicit InstalledObject(std::shared_ptr<T> fallback) : fallback_(std::move(fallback)) {}
+    InstalledObject(const InstalledObject&) = delete;
+    InstalledObject& operator=(const InstalledObject&) = delete;
+
+    std::shared_ptr<T> get() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return current_ ? current_ : fallback_;
+    }
+
+    void install(std::shared_ptr<T> object) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            current_.swap(object);
+        }
+        // `object` now holds the replaced one, released here outside the lock.
+    }
+
+private:
+    mutable std::mutex mutex_;
+    const std::shared_ptr<T> fallback_;
+    std::shared_ptr<T> current_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,85 @@
+#include "foundation/text/HexEscapes.h"
+
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+
+namespace quantelo {
+
+namespace {
+
+icu::UnicodeString toUnicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+void appendCodePoint(std::string& out, UChar32 c) {
+    char buffer[U8_MAX_LENGTH];
+    int32_t length = 0;
+    UBool error = false;
+    U8_APPEND(reinterpret_cast<uint8_t*>(buffer), length, U8_MAX_LENGTH, c, error);
+    if (!error)
+        out.append(buffer, static_cast<size_t>(length));
+}
+
+std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
+    size_t position = 0;
+    while ((position = text.find(from, position)) != std::string::npos) {
+        text.replace(position, from.size(), to);
+        position += to.size();
+    }
+    return text;
+}
+
+} // namespace
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> hexAnyDecoded(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> transform(
+        icu::Transliterator::createInstance("Hex-Any", UTRANS_FORWARD, status));
+    if (U_FAILURE(status) || !transform)
+        return std::nullopt;
+    icu::UnicodeString subject = toUnicode(text);
+    transform->transliterate(subject);
+    return toUtf8(subject);
+}
+
+std::string decodingHexEscapes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+            const int high = hexDigitValue(text[i + 2]);
+            const int low = hexDigitValue(text[i + 3]);
+            if (high >= 0 && low >= 0) {
+                // Two hexadecimal digits always name a valid scalar (below U+0100).
+                appendCodePoint(out, static_cast<UChar32>(high * 16 + low));
+                i += 4;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+        ++i;
+    }
+    return replaceAll(std::move(out), "\\\\\"", "\\\"");
+}
+
+} // namespace quantelo

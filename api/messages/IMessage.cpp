@@ -1,0 +1,7 @@
+#include "messages/IMessage.h"
+
+namespace quantelo {
+
+IMessage::~IMessage() = default;
+
+} // namespace quantelo

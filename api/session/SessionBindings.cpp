@@ -1,0 +1,109 @@
+// The session's answers to what the lower layers read: it installs them when
+// it is made and takes them back when it goes. Each answer is read from the
+// session on every call, so a later setSettings or flag change is seen at once.
+#include "session/Session.h"
+
+#include "cache/CommissionRates.h"
+#include "cache/DataCache.h"
+#include "codec/requests/RequestContext.h"
+#include "codec/transport/MessageLogSink.h"
+#include "codec/transport/SocketEvents.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/FormattingSettings.h"
+#include "protocol/LocalizationSettings.h"
+
+namespace quantelo {
+
+namespace {
+
+class SessionFormattingSettings final : public FormattingSettings {
+public:
+    explicit SessionFormattingSettings(const Session& session) : session_(session) {}
+    bool disableRegionalFormattingNumbers() const override {
+        return session_.settings()->disableRegionalFormattingNumbers();
+    }
+    bool showQuantityInLots() const override { return session_.settings()->showQuantityInLots(); }
+
+private:
+    const Session& session_;
+};
+
+class SessionLocalizationSettings final : public LocalizationSettings {
+public:
+    explicit SessionLocalizationSettings(const Session& session) : session_(session) {}
+    bool futuresInsteadOfSpot() const override { return session_.settings()->futuresInsteadOfSpot(); }
+    bool showPasswordNotValidAttempt() const override {
+        return session_.settings()->showPasswordNotValidAttempt();
+    }
+    bool plainProtectiveOrderTypes() const override { return session_.plainProtectiveOrderTypes(); }
+
+private:
+    const Session& session_;
+};
+
+class SessionRequestContext final : public RequestContext {
+public:
+    explicit SessionRequestContext(const Session& session) : session_(session) {}
+    bool unsecureConnect() const override { return session_.unsecureConnect(); }
+    std::string uniqueFingerprint() const override { return session_.settings()->uniqueFingerprint(); }
+    bool useStopLimitInsteadStop() const override { return session_.settings()->useStopLimitInsteadStop(); }
+    bool allowTrailingStopByPrice() const override {
+        return session_.settingsRules().allowTrailingStopByPrice;
+    }
+    std::shared_ptr<const Account> account(std::int64_t accountID) const override {
+        return session_.dataCache().accountsDictionary.valueForKey(accountID).value_or(nullptr);
+    }
+    std::shared_ptr<const SymbolInfo> symbol(const SymbolID& symbolID) const override {
+        return session_.dataCache().symbolsDictionary.valueForKey(symbolID).value_or(nullptr);
+    }
+
+private:
+    const Session& session_;
+};
+
+class SessionMessageLog final : public MessageLogSink {
+public:
+    explicit SessionMessageLog(Session& session) : session_(session) {}
+    bool loggingMode() const override { return session_.loggingMode(); }
+    void addMessageWrapper(std::shared_ptr<KXMessageWrapper> record) const override {
+        session_.addMessageWrapper(std::move(record));
+    }
+
+private:
+    Session& session_;
+};
+
+class SessionPinningFailure final : public PinningFailureHandler {
+public:
+    explicit SessionPinningFailure(Session& session) : session_(session) {}
+    void pinningFailed() const override {
+        if (session_.hasServer()) {
+            session_.disconnectWithReason(localized("connection.alert.sslPinning"), true, 2);
+        }
+    }
+
+private:
+    Session& session_;
+};
+
+} // namespace
+
+void Session::installLowerLayerBindings() {
+    FormattingSettings::install(std::make_shared<SessionFormattingSettings>(*this));
+    LocalizationSettings::install(std::make_shared<SessionLocalizationSettings>(*this));
+    RequestContext::install(std::make_shared<SessionRequestContext>(*this));
+    MessageLogSink::install(std::make_shared<SessionMessageLog>(*this));
+    PinningFailureHandler::install(std::make_shared<SessionPinningFailure>(*this));
+    CommissionConversion::install(std::make_shared<CommissionRates>(*dataCache_, *quoteBox_));
+}
+
+void Session::removeLowerLayerBindings() {
+    FormattingSettings::install(nullptr);
+    LocalizationSettings::install(nullptr);
+    RequestContext::install(nullptr);
+    MessageLogSink::install(nullptr);
+    PinningFailureHandler::install(nullptr);
+    CommissionConversion::install(nullptr);
+}
+
+} // namespace quantelo

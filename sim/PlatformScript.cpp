@@ -1,0 +1,257 @@
+#include "sim/PlatformScript.h"
+
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "foundation/crypto/PasswordEncryptor.h"
+#include "sim/PlatformConstants.h"
+#include "sim/Scenario.h"
+#include "sim/TokenStore.h"
+
+#include <openssl/crypto.h>
+
+namespace quantelo::sim {
+
+namespace {
+
+int16_t raw(MessageID type) { return static_cast<int16_t>(rawValue(type)); }
+
+std::shared_ptr<Message> makeMessage(MessageID type) {
+    auto message = std::make_shared<Message>(raw(type));
+    addMessageType(*message, raw(type));
+    return message;
+}
+
+// Equal texts, compared in a time that does not depend on where they differ.
+bool sameSecret(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+void copyRequestId(const Message& request, Message& reply) {
+    if (auto id = getInt32(request, FieldID::requestId); id && !reply.fieldByID(FieldID::requestId))
+        setInt32(reply, FieldID::requestId, *id);
+}
+
+} // namespace
+
+PlatformScript::PlatformScript(const Scenario& scenario, TokenStore& tokens, Placeholders placeholders)
+    : scenario_(scenario), tokens_(tokens), placeholders_(std::move(placeholders)) {}
+
+ScriptOutput PlatformScript::handle(ConnectionState& connection, const Message& request) {
+    ScriptOutput out;
+    if (scriptedReplies(connection, request, out))
+        return out;
+    if (request.type() < 0)
+        return out;
+    const auto type = messageIDFromRaw(static_cast<uint16_t>(request.type()));
+    if (!type)
+        return out;
+    switch (*type) {
+    case MessageID::hello: return hello(connection, request);
+    case MessageID::logon: return logon(connection, request);
+    case MessageID::logout: out.close = true; return out;
+    case MessageID::ping: return ping(request);
+    case MessageID::refreshToken:
+        if (connection.role == SimRole::entryPoint)
+            return refresh(request);
+        return out;
+    case MessageID::initDataRequest: return initialData(connection);
+    default: return out;
+    }
+}
+
+bool PlatformScript::scriptedReplies(const ConnectionState& connection, const Message& request,
+                                     ScriptOutput& out) const {
+    for (const ReplyRule& rule : scenario_.replies) {
+        if (rule.request != request.type() || (rule.role && *rule.role != connection.role))
+            continue;
+        for (const WireTemplate& reply : rule.replies) {
+            auto message = buildMessage(reply, placeholders_);
+            copyRequestId(request, *message);
+            out.replies.push_back(std::move(message));
+        }
+        return true;
+    }
+    return false;
+}
+
+ScriptOutput PlatformScript::hello(ConnectionState& connection, const Message& request) const {
+    if (auto clientMax = getInt32(request, FieldID::maxFieldIndex))
+        connection.maxFieldID = *clientMax;
+    auto reply = makeMessage(MessageID::hello);
+    copyRequestId(request, *reply);
+    setInt64(*reply, FieldID::id, scenario_.hello.passwordMode);
+    setString(*reply, FieldID::password, scenario_.hello.passwordKey);
+    setInt32(*reply, FieldID::maxFieldIndex, scenario_.hello.maxFieldIndex);
+    setString(*reply, FieldID::protocolId, scenario_.hello.protocolId);
+    ScriptOutput out;
+    out.replies.push_back(std::move(reply));
+    return out;
+}
+
+ScriptOutput PlatformScript::logout(int16_t errorCode, const std::string& text) {
+    auto message = makeMessage(MessageID::logout);
+    setInt16(*message, FieldID::errorCode, errorCode);
+    setString(*message, FieldID::text, text);
+    ScriptOutput out;
+    out.replies.push_back(std::move(message));
+    out.close = true;
+    return out;
+}
+
+ScriptOutput PlatformScript::logon(ConnectionState& connection, const Message& request) {
+    if (auto token = getString(request, FieldID::accessToken))
+        return tokenLogon(connection, request, *token);
+    if (connection.role != SimRole::entryPoint)
+        return logout(kLogoutOther, kUnknownTokenText);
+    return credentialLogon(connection, request);
+}
+
+ScriptOutput PlatformScript::credentialLogon(ConnectionState& connection, const Message& request) {
+    const std::string login = getString(request, FieldID::login).value_or(std::string());
+    const ScenarioUser* user = scenario_.user(login);
+    if (user && user->logout) {
+        ScriptOutput out;
+        out.replies.push_back(buildMessage(*user->logout, placeholders_));
+        out.close = true;
+        return out;
+    }
+    // The client protects the password with the mode and key of the hello reply;
+    // protecting the known password the same way must give the same text.
+    bool passwordMatches = false;
+    if (user) {
+        const auto expected = PasswordEncryptor::encrypt(user->password, scenario_.hello.passwordKey,
+                                                         scenario_.hello.passwordMode);
+        const auto given = getString(request, FieldID::password);
+        passwordMatches = expected && given && sameSecret(*expected, *given);
+    }
+    if (!passwordMatches)
+        return logout(kLogoutWrongCredentials, kWrongPasswordText);
+
+    if (user->verification) {
+        const ScenarioUser::Verification& verification = *user->verification;
+        const auto code = getString(request, FieldID::verificationPassword);
+        if (!code) {
+            auto reply = makeMessage(MessageID::logon);
+            if (verification.needVerificationPassword)
+                setBool(*reply, FieldID::needVerificationPassword, true);
+            if (verification.twoFactorAuthType != 0)
+                setInt8(*reply, FieldID::twoFactorAuthType, verification.twoFactorAuthType);
+            if (verification.description)
+                setString(*reply, FieldID::verificationDescription, *verification.description);
+            if (verification.verificationType)
+                setString(*reply, FieldID::verificationType, *verification.verificationType);
+            if (verification.tokenId)
+                setString(*reply, FieldID::tokenId, *verification.tokenId);
+            ScriptOutput out;
+            out.replies.push_back(std::move(reply));
+            return out;
+        }
+        if (!sameSecret(*code, verification.code))
+            return logout(kLogoutWrongCredentials, kWrongVerificationText);
+    }
+    return logonSucceeded(connection, request, user->login, user->userId, user->passwordExpired);
+}
+
+ScriptOutput PlatformScript::tokenLogon(ConnectionState& connection, const Message& request,
+                                        const std::string& token) {
+    const auto grant = tokens_.access(token);
+    if (!grant)
+        return logout(kLogoutOther, kUnknownTokenText);
+    return logonSucceeded(connection, request, grant->login, grant->userId, false);
+}
+
+ScriptOutput PlatformScript::logonSucceeded(ConnectionState& connection, const Message& request,
+                                            const std::string& login, int32_t userId, bool passwordExpired) {
+    const bool entry = connection.role == SimRole::entryPoint;
+    const int32_t mode = getInt32(request, FieldID::connectionMode).value_or(0);
+    auto reply = makeMessage(MessageID::logon);
+    setString(*reply, FieldID::sessionId,
+              "SIM-" + std::to_string(connection.id) + "-" + std::to_string(++sessions_));
+    setInt32(*reply, FieldID::userId, userId);
+    setString(*reply, FieldID::login, login);
+    setInt32(*reply, FieldID::connectionMode, mode);
+    if (entry) {
+        const TokenStore::Pair pair = tokens_.issue({login, userId});
+        setString(*reply, FieldID::accessToken, pair.accessToken);
+        setString(*reply, FieldID::refreshToken, pair.refreshToken);
+        if (scenario_.tokens.accessLifetime)
+            setInt64(*reply, FieldID::accessTokenLifeTime, *scenario_.tokens.accessLifetime);
+        if (scenario_.tokens.refreshLifetime)
+            setInt64(*reply, FieldID::refreshTokenLifeTime, *scenario_.tokens.refreshLifetime);
+    }
+    if (passwordExpired)
+        setBool(*reply, FieldID::passwordExpired, true);
+    // The scenario's own fields and groups (the cluster's nodes among them)
+    // come last, so that they win where they name a field again.
+    appendTemplate(*reply, entry ? scenario_.logonReply : scenario_.nodeLogonReply, placeholders_);
+
+    connection.loggedOn = true;
+    connection.login = login;
+    connection.userId = userId;
+    connection.connectionMode = mode;
+
+    ScriptOutput out;
+    out.replies.push_back(std::move(reply));
+    // A connection without the trade bit (a quote connection) asks for no
+    // initial data: its (empty) transfer ends right after the logon.
+    if (!entry && (mode & kModeTrade) == 0 && scenario_.finishTransfer)
+        out.replies.push_back(transferFinished());
+    return out;
+}
+
+ScriptOutput PlatformScript::refresh(const Message& request) {
+    ScriptOutput out;
+    const auto token = getString(request, FieldID::refreshToken);
+    std::optional<TokenStore::Pair> pair;
+    if (token && !scenario_.tokens.refuseRefresh)
+        pair = tokens_.refresh(*token);
+    if (!pair) {
+        auto reject = makeMessage(MessageID::businessReject);
+        setInt16(*reject, FieldID::errorCode, static_cast<int16_t>(kRejectRefreshTokenInvalidate));
+        setString(*reject, FieldID::comment, kRefreshRefusedText);
+        copyRequestId(request, *reject);
+        out.replies.push_back(std::move(reject));
+        return out;
+    }
+    auto reply = makeMessage(MessageID::refreshToken);
+    setString(*reply, FieldID::accessToken, pair->accessToken);
+    setString(*reply, FieldID::refreshToken, pair->refreshToken);
+    if (scenario_.tokens.accessLifetime)
+        setInt64(*reply, FieldID::accessTokenLifeTime, *scenario_.tokens.accessLifetime);
+    if (scenario_.tokens.refreshLifetime)
+        setInt64(*reply, FieldID::refreshTokenLifeTime, *scenario_.tokens.refreshLifetime);
+    copyRequestId(request, *reply);
+    out.replies.push_back(std::move(reply));
+    return out;
+}
+
+ScriptOutput PlatformScript::initialData(const ConnectionState& connection) const {
+    ScriptOutput out;
+    // Data only for a logged-on user.
+    if (!connection.loggedOn)
+        return out;
+    for (const WireTemplate& message : scenario_.transfer)
+        out.replies.push_back(buildMessage(message, placeholders_));
+    if (scenario_.finishTransfer)
+        out.replies.push_back(transferFinished());
+    return out;
+}
+
+std::shared_ptr<Message> PlatformScript::transferFinished() const {
+    auto message = makeMessage(MessageID::property);
+    setString(*message, FieldID::name, kTransferFinishedProperty);
+    return message;
+}
+
+ScriptOutput PlatformScript::ping(const Message& request) const {
+    ScriptOutput out;
+    auto reply = makeMessage(MessageID::ping);
+    if (auto sequence = getInt64(request, FieldID::sequenceId))
+        setInt64(*reply, FieldID::id, *sequence);
+    out.replies.push_back(std::move(reply));
+    return out;
+}
+
+} // namespace quantelo::sim

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "sim/SimRole.h"
+#include "sim/WireTemplate.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+class Message;
+}
+
+namespace quantelo::sim {
+
+struct Scenario;
+struct ScenarioUser;
+class TokenStore;
+
+// What the platform knows of one client connection.
+struct ConnectionState {
+    uint64_t id = 0;
+    SimRole role = SimRole::entryPoint;
+    bool loggedOn = false;
+    std::string login;
+    int32_t userId = 0;
+    int32_t connectionMode = -1;
+    // The highest field id the client knows (its hello); outgoing messages
+    // leave out fields above it.
+    int64_t maxFieldID = 909;
+};
+
+// The answers to one request.
+struct ScriptOutput {
+    std::vector<std::shared_ptr<Message>> replies;
+    // End the connection once the replies are written.
+    bool close = false;
+};
+
+// The platform's side of the protocol, without any networking: given a
+// received request and its connection, what to answer. Runs on the
+// simulator's thread only.
+class PlatformScript {
+public:
+    PlatformScript(const Scenario& scenario, TokenStore& tokens, Placeholders placeholders);
+
+    ScriptOutput handle(ConnectionState& connection, const Message& request);
+
+private:
+    ScriptOutput hello(ConnectionState& connection, const Message& request) const;
+    ScriptOutput logon(ConnectionState& connection, const Message& request);
+    ScriptOutput credentialLogon(ConnectionState& connection, const Message& request);
+    ScriptOutput tokenLogon(ConnectionState& connection, const Message& request, const std::string& token);
+    ScriptOutput logonSucceeded(ConnectionState& connection, const Message& request, const std::string& login,
+                                int32_t userId, bool passwordExpired);
+    ScriptOutput refresh(const Message& request);
+    ScriptOutput initialData(const ConnectionState& connection) const;
+    ScriptOutput ping(const Message& request) const;
+    bool scriptedReplies(const ConnectionState& connection, const Message& request, ScriptOutput& out) const;
+
+    static ScriptOutput logout(int16_t errorCode, const std::string& text);
+    std::shared_ptr<Message> transferFinished() const;
+
+    const Scenario& scenario_;
+    TokenStore& tokens_;
+    Placeholders placeholders_;
+    uint64_t sessions_ = 0;
+};
+
+} // namespace quantelo::sim

@@ -1,0 +1,726 @@
+// The scenario: reading and checking scenario files.
+
+#include "sim/Scenario.h"
+
+#include "codec/wire/FieldCoders.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/FieldIDCoders.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/MessageID.h"
+#include "sim/PlatformConstants.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+
+namespace quantelo::sim {
+
+using Json = nlohmann::ordered_json;
+
+ScenarioError::ScenarioError(std::string file, std::string place, std::string problem)
+    : std::runtime_error(file + ": " + place + ": " + problem), file_(std::move(file)),
+      place_(std::move(place)), problem_(std::move(problem)) {}
+
+const ScenarioUser* Scenario::user(std::string_view login) const noexcept {
+    for (const ScenarioUser& candidate : users) {
+        if (candidate.login == login)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+bool isKnownPlaceholder(std::string_view name) noexcept {
+    static constexpr std::string_view names[] = {
+        "host", "entry", "entry.plain", "entry.tls", "trade", "trade.plain", "trade.tls",
+    };
+    for (std::string_view known : names) {
+        if (known == name)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// ---- names of the protocol's ids
+
+const std::map<std::string, FieldID, std::less<>>& fieldsByName() {
+    static const auto* map = [] {
+        auto* m = new std::map<std::string, FieldID, std::less<>>();
+        for (FieldID id : allFieldIDs()) {
+            if (isTransmittedFieldID(rawValue(id)))
+                m->emplace(std::string(toString(id)), id);
+        }
+        return m;
+    }();
+    return *map;
+}
+
+const std::map<std::string, GroupType, std::less<>>& groupsByName() {
+    static const auto* map = [] {
+        auto* m = new std::map<std::string, GroupType, std::less<>>();
+        for (GroupType type : allGroupTypes()) {
+            if (type != GroupType::none && type != GroupType::notSupportedIndex)
+                m->emplace(std::string(toString(type)), type);
+        }
+        return m;
+    }();
+    return *map;
+}
+
+// The value layout of a field, as its coder writes it.
+enum class ValueKind {
+    boolean,
+    int8,
+    int16,
+    uint16,
+    int32,
+    int64,
+    date,
+    float64,
+    float32,
+    text,
+    texts,
+    int32s,
+    int64s,
+    bytes,
+    group,
+    none,
+};
+
+ValueKind valueKindOf(FieldID id) {
+    const IFieldCoder* coder = &FieldIDCoders::shared().coderFor(id);
+    if (dynamic_cast<const BoolCoder*>(coder))
+        return ValueKind::boolean;
+    if (dynamic_cast<const ByteCoder*>(coder))
+        return ValueKind::int8;
+    if (dynamic_cast<const ShortCoder*>(coder))
+        return ValueKind::int16;
+    if (dynamic_cast<const UShortCoder*>(coder))
+        return ValueKind::uint16;
+    if (dynamic_cast<const Int32Coder*>(coder))
+        return ValueKind::int32;
+    if (dynamic_cast<const LongCoder*>(coder))
+        return ValueKind::int64;
+    if (dynamic_cast<const DateCoder*>(coder))
+        return ValueKind::date;
+    if (dynamic_cast<const DoubleCoder*>(coder))
+        return ValueKind::float64;
+    if (dynamic_cast<const FloatCoder*>(coder))
+        return ValueKind::float32;
+    if (dynamic_cast<const StringCoder*>(coder) || dynamic_cast<const PasswordCoder*>(coder))
+        return ValueKind::text;
+    if (dynamic_cast<const ArrayCoder*>(coder) || dynamic_cast<const StringArrayCoder*>(coder))
+        return ValueKind::texts;
+    if (dynamic_cast<const IntArrayCoder*>(coder))
+        return ValueKind::int32s;
+    if (dynamic_cast<const LongArrayCoder*>(coder))
+        return ValueKind::int64s;
+    if (dynamic_cast<const DataCoder*>(coder) || dynamic_cast<const SignatureCoder*>(coder) ||
+        dynamic_cast<const CompressedCoder*>(coder))
+        return ValueKind::bytes;
+    if (dynamic_cast<const GroupCoder*>(coder))
+        return ValueKind::group;
+    return ValueKind::none;
+}
+
+const char* kindText(ValueKind kind) {
+    switch (kind) {
+    case ValueKind::boolean: return "a boolean";
+    case ValueKind::int8: return "a signed 8-bit integer";
+    case ValueKind::int16: return "a signed 16-bit integer";
+    case ValueKind::uint16: return "an unsigned 16-bit integer";
+    case ValueKind::int32: return "a signed 32-bit integer";
+    case ValueKind::int64: return "a signed 64-bit integer";
+    case ValueKind::date: return "an instant in milliseconds since 1970 (integer)";
+    case ValueKind::float64:
+    case ValueKind::float32: return "a number";
+    case ValueKind::text: return "a text";
+    case ValueKind::texts: return "a list of texts";
+    case ValueKind::int32s: return "a list of signed 32-bit integers";
+    case ValueKind::int64s: return "a list of signed 64-bit integers";
+    case ValueKind::bytes: return "bytes as a Base64 text";
+    case ValueKind::group: return "a group";
+    case ValueKind::none: return "nothing";
+    }
+    return "a value";
+}
+
+std::string jsonTypeText(const Json& value) {
+    if (value.is_boolean())
+        return "a boolean";
+    if (value.is_number_integer())
+        return "the integer " + value.dump();
+    if (value.is_number())
+        return "the number " + value.dump();
+    if (value.is_string())
+        return "a text";
+    if (value.is_array())
+        return "a list";
+    if (value.is_object())
+        return "an object";
+    return "null";
+}
+
+// ---- the reader
+
+class Reader {
+public:
+    explicit Reader(std::string file) : file_(std::move(file)) {}
+
+    [[noreturn]] void fail(const std::string& path, const std::string& problem) const {
+        throw ScenarioError(file_, path.empty() ? "/" : path, problem);
+    }
+
+    // The object's members must all be among `known`.
+    void expectObject(const Json& value, const std::string& path,
+                      std::initializer_list<std::string_view> known) {
+        if (!value.is_object())
+            fail(path, "expected an object, found " + jsonTypeText(value));
+        for (const auto& [key, member] : value.items()) {
+            bool found = false;
+            for (std::string_view name : known)
+                found = found || name == key;
+            if (!found)
+                fail(path + "/" + key, "unknown key \"" + key + "\"");
+        }
+    }
+
+    const Json* member(const Json& object, const char* key) const {
+        auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
+    }
+
+    std::string text(const Json& value, const std::string& path) const {
+        if (!value.is_string())
+            fail(path, "expected a text, found " + jsonTypeText(value));
+        return value.get<std::string>();
+    }
+
+    bool boolean(const Json& value, const std::string& path) const {
+        if (!value.is_boolean())
+            fail(path, "expected a boolean, found " + jsonTypeText(value));
+        return value.get<bool>();
+    }
+
+    template <typename T>
+    T integer(const Json& value, const std::string& path) const {
+        if (!value.is_number_integer())
+            fail(path, "expected an integer, found " + jsonTypeText(value));
+        if (value.is_number_unsigned()) {
+            const auto raw = value.get<uint64_t>();
+            if (raw > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                fail(path, "the integer " + value.dump() + " is out of range");
+            return static_cast<T>(raw);
+        }
+        const auto raw = value.get<int64_t>();
+        if (raw < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+            (raw > 0 && static_cast<uint64_t>(raw) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+            fail(path, "the integer " + value.dump() + " is out of range");
+        return static_cast<T>(raw);
+    }
+
+    void checkPlaceholders(const std::string& text, const std::string& path) const {
+        for (const std::string& name : placeholderNames(text)) {
+            if (!isKnownPlaceholder(name))
+                fail(path, "unknown placeholder ${" + name + "}");
+        }
+    }
+
+    int16_t messageType(const Json& value, const std::string& path) const {
+        if (value.is_string()) {
+            const auto& types = messageIDAllTypesByName();
+            auto it = types.find(value.get<std::string>());
+            if (it == types.end())
+                fail(path, "unknown message type \"" + value.get<std::string>() + "\"");
+            return static_cast<int16_t>(it->second);
+        }
+        if (value.is_number_integer()) {
+            const auto raw = integer<int64_t>(value, path);
+            if (raw < 0 || raw > std::numeric_limits<uint16_t>::max() ||
+                !messageIDFromRaw(static_cast<uint16_t>(raw)))
+                fail(path, "unknown message type " + value.dump());
+            return static_cast<int16_t>(raw);
+        }
+        fail(path, "expected a message type name, found " + jsonTypeText(value));
+    }
+
+    int32_t groupType(const Json& value, const std::string& path) const {
+        if (value.is_string()) {
+            auto it = groupsByName().find(value.get<std::string>());
+            if (it == groupsByName().end())
+                fail(path, "unknown group type \"" + value.get<std::string>() + "\"");
+            return rawValue(it->second);
+        }
+        if (value.is_number_integer()) {
+            const auto raw = integer<int64_t>(value, path);
+            if (raw < std::numeric_limits<int32_t>::min() || raw > std::numeric_limits<int32_t>::max() ||
+                !groupTypeFromRaw(static_cast<int32_t>(raw)))
+                fail(path, "unknown group type " + value.dump());
+            return static_cast<int32_t>(raw);
+        }
+        fail(path, "expected a group type name, found " + jsonTypeText(value));
+    }
+
+    Bytes base64(const std::string& text, const std::string& path) const {
+        if (text.size() % 4 != 0)
+            fail(path, "not a Base64 text");
+        Bytes out(text.size() / 4 * 3);
+        const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                            static_cast<int>(text.size()));
+        if (written < 0)
+            fail(path, "not a Base64 text");
+        size_t size = static_cast<size_t>(written);
+        for (size_t i = text.size(); i > 0 && text[i - 1] == '=' && size > 0; --i)
+            --size;
+        out.resize(size);
+        return out;
+    }
+
+    // One field record, made by the coder of its id from the JSON value.
+    IField fieldRecord(const std::string& name, const Json& value, const std::string& path) const {
+        auto it = fieldsByName().find(name);
+        if (it == fieldsByName().end())
+            fail(path, "unknown field \"" + name + "\"");
+        const FieldID id = it->second;
+        const ValueKind kind = valueKindOf(id);
+        FieldValue out;
+        auto wrongType = [&]() {
+            fail(path, "field \"" + name + "\" takes " + kindText(kind) + ", found " + jsonTypeText(value));
+        };
+        switch (kind) {
+        case ValueKind::boolean:
+            if (!value.is_boolean())
+                wrongType();
+            out = value.get<bool>();
+            break;
+        case ValueKind::int8:
+            if (!value.is_number_integer())
+                wrongType();
+            out = integer<int8_t>(value, path);
+            break;
+        case ValueKind::int16:
+            if (!value.is_number_integer())
+                wrongType();
+            out = integer<int16_t>(value, path);
+            break;
+        case ValueKind::uint16:
+            if (!value.is_number_integer())
+                wrongType();
+            out = integer<uint16_t>(value, path);
+            break;
+        case ValueKind::int32:
+            if (!value.is_number_integer())
+                wrongType();
+            out = integer<int32_t>(value, path);
+            break;
+        case ValueKind::int64:
+        case ValueKind::date:
+            if (!value.is_number_integer())
+                wrongType();
+            out = integer<int64_t>(value, path);
+            break;
+        case ValueKind::float64:
+            if (!value.is_number())
+                wrongType();
+            out = value.get<double>();
+            break;
+        case ValueKind::float32:
+            if (!value.is_number())
+                wrongType();
+            out = static_cast<float>(value.get<double>());
+            break;
+        case ValueKind::text: {
+            if (!value.is_string())
+                wrongType();
+            std::string textValue = value.get<std::string>();
+            checkPlaceholders(textValue, path);
+            out = std::move(textValue);
+            break;
+        }
+        case ValueKind::texts: {
+            if (!value.is_array())
+                wrongType();
+            std::vector<std::string> list;
+            for (size_t i = 0; i < value.size(); ++i)
+                list.push_back(text(value[i], path + "/" + std::to_string(i)));
+            out = std::move(list);
+            break;
+        }
+        case ValueKind::int32s: {
+            if (!value.is_array())
+                wrongType();
+            std::vector<int32_t> list;
+            for (size_t i = 0; i < value.size(); ++i)
+                list.push_back(integer<int32_t>(value[i], path + "/" + std::to_string(i)));
+            out = std::move(list);
+            break;
+        }
+        case ValueKind::int64s: {
+            if (!value.is_array())
+                wrongType();
+            std::vector<int64_t> list;
+            for (size_t i = 0; i < value.size(); ++i)
+                list.push_back(integer<int64_t>(value[i], path + "/" + std::to_string(i)));
+            out = std::move(list);
+            break;
+        }
+        case ValueKind::bytes:
+            if (!value.is_string())
+                wrongType();
+            out = base64(value.get<std::string>(), path);
+            break;
+        case ValueKind::group: fail(path, "field \"" + name + "\" holds groups; write them under \"groups\"");
+        case ValueKind::none: fail(path, "field \"" + name + "\" carries no value");
+        }
+        return FieldIDCoders::shared().coderFor(id).makeField(id, std::move(out));
+    }
+
+    std::vector<IField> fieldRecords(const Json& fields, const std::string& path) const {
+        if (!fields.is_object())
+            fail(path, "expected an object of fields, found " + jsonTypeText(fields));
+        std::vector<IField> records;
+        for (const auto& [name, value] : fields.items())
+            records.push_back(fieldRecord(name, value, path + "/" + name));
+        return records;
+    }
+
+    void readContent(const Json& object, const std::string& path, WireTemplate& out) {
+        if (const Json* fields = member(object, "fields"))
+            out.fields = fieldRecords(*fields, path + "/fields");
+        if (const Json* groups = member(object, "groups")) {
+            if (!groups->is_array())
+                fail(path + "/groups", "expected a list of groups, found " + jsonTypeText(*groups));
+            for (size_t i = 0; i < groups->size(); ++i)
+                out.groups.push_back(group((*groups)[i], path + "/groups/" + std::to_string(i)));
+        }
+    }
+
+    WireTemplate group(const Json& value, const std::string& path) {
+        expectObject(value, path, {"type", "fields", "groups"});
+        const Json* type = member(value, "type");
+        if (!type)
+            fail(path, "a group needs a \"type\"");
+        WireTemplate out;
+        out.type = groupType(*type, path + "/type");
+        readContent(value, path, out);
+        return out;
+    }
+
+    WireTemplate message(const Json& value, const std::string& path) {
+        expectObject(value, path, {"type", "fields", "groups"});
+        const Json* type = member(value, "type");
+        if (!type)
+            fail(path, "a message needs a \"type\"");
+        WireTemplate out;
+        out.type = messageType(*type, path + "/type");
+        readContent(value, path, out);
+        return out;
+    }
+
+    // A message whose type is fixed by its place: "fields" and "groups" only.
+    WireTemplate messageOfType(const Json& value, const std::string& path, MessageID type) {
+        expectObject(value, path, {"fields", "groups"});
+        WireTemplate out;
+        out.type = rawValue(type);
+        readContent(value, path, out);
+        return out;
+    }
+
+    MessageMatch match(const Json& value, const std::string& path) {
+        expectObject(value, path, {"type", "fields"});
+        MessageMatch out;
+        if (const Json* type = member(value, "type"))
+            out.type = messageType(*type, path + "/type");
+        if (const Json* fields = member(value, "fields"))
+            out.fields = fieldRecords(*fields, path + "/fields");
+        return out;
+    }
+
+    SimRole role(const Json& value, const std::string& path) const {
+        const std::string name = text(value, path);
+        auto parsed = simRoleFromText(name);
+        if (!parsed)
+            fail(path, "unknown role \"" + name + "\" (entry or trade)");
+        return *parsed;
+    }
+
+    template <typename Read>
+    void forEach(const Json& list, const std::string& path, Read read) {
+        if (!list.is_array())
+            fail(path, "expected a list, found " + jsonTypeText(list));
+        for (size_t i = 0; i < list.size(); ++i)
+            read(list[i], path + "/" + std::to_string(i));
+    }
+
+    // ---- sections
+
+    void hello(const Json& value, const std::string& path, HelloSettings& out) {
+        expectObject(value, path, {"passwordMode", "passwordKey", "maxFieldIndex", "protocolId"});
+        if (const Json* v = member(value, "passwordMode"))
+            out.passwordMode = integer<int64_t>(*v, path + "/passwordMode");
+        if (const Json* v = member(value, "passwordKey"))
+            out.passwordKey = text(*v, path + "/passwordKey");
+        if (const Json* v = member(value, "maxFieldIndex"))
+            out.maxFieldIndex = integer<int32_t>(*v, path + "/maxFieldIndex");
+        if (const Json* v = member(value, "protocolId"))
+            out.protocolId = text(*v, path + "/protocolId");
+    }
+
+    std::optional<int64_t> lifetime(const Json& value, const std::string& path) const {
+        if (value.is_null())
+            return std::nullopt;
+        const auto seconds = integer<int64_t>(value, path);
+        if (seconds <= 0)
+            fail(path, "a lifetime is a positive number of seconds, or null for none");
+        return seconds;
+    }
+
+    void tokens(const Json& value, const std::string& path, TokenSettings& out) {
+        expectObject(value, path, {"accessLifetime", "refreshLifetime", "refuseRefresh"});
+        if (const Json* v = member(value, "accessLifetime"))
+            out.accessLifetime = lifetime(*v, path + "/accessLifetime");
+        if (const Json* v = member(value, "refreshLifetime"))
+            out.refreshLifetime = lifetime(*v, path + "/refreshLifetime");
+        if (const Json* v = member(value, "refuseRefresh"))
+            out.refuseRefresh = boolean(*v, path + "/refuseRefresh");
+    }
+
+    ScenarioUser user(const Json& value, const std::string& path) {
+        expectObject(value, path,
+                     {"login", "password", "userId", "passwordExpired", "verification", "logout"});
+        ScenarioUser out;
+        const Json* login = member(value, "login");
+        if (!login)
+            fail(path, "a user needs a \"login\"");
+        out.login = text(*login, path + "/login");
+        if (const Json* v = member(value, "password"))
+            out.password = text(*v, path + "/password");
+        if (const Json* v = member(value, "userId"))
+            out.userId = integer<int32_t>(*v, path + "/userId");
+        if (const Json* v = member(value, "passwordExpired"))
+            out.passwordExpired = boolean(*v, path + "/passwordExpired");
+        if (const Json* v = member(value, "verification")) {
+            const std::string at = path + "/verification";
+            expectObject(*v, at,
+                         {"needVerificationPassword", "twoFactorAuthType", "code", "verificationType",
+                          "description", "tokenId"});
+            ScenarioUser::Verification verification;
+            if (const Json* f = member(*v, "twoFactorAuthType")) {
+                verification.twoFactorAuthType = integer<int8_t>(*f, at + "/twoFactorAuthType");
+                verification.needVerificationPassword = false;
+            }
+            if (const Json* f = member(*v, "needVerificationPassword"))
+                verification.needVerificationPassword = boolean(*f, at + "/needVerificationPassword");
+            if (!verification.needVerificationPassword && verification.twoFactorAuthType == 0)
+                fail(at, "a verification needs needVerificationPassword or a twoFactorAuthType other than 0");
+            const Json* code = member(*v, "code");
+            if (!code)
+                fail(at, "a verification needs the \"code\" the second logon must carry");
+            verification.code = text(*code, at + "/code");
+            if (const Json* f = member(*v, "verificationType"))
+                verification.verificationType = text(*f, at + "/verificationType");
+            if (const Json* f = member(*v, "description"))
+                verification.description = text(*f, at + "/description");
+            if (const Json* f = member(*v, "tokenId"))
+                verification.tokenId = text(*f, at + "/tokenId");
+            out.verification = std::move(verification);
+        }
+        if (const Json* v = member(value, "logout")) {
+            WireTemplate logout;
+            logout.type = rawValue(MessageID::logout);
+            logout.fields = fieldRecords(*v, path + "/logout");
+            out.logout = std::move(logout);
+        }
+        return out;
+    }
+
+    ReplyRule replyRule(const Json& value, const std::string& path) {
+        expectObject(value, path, {"request", "role", "reply", "replies"});
+        ReplyRule out;
+        const Json* request = member(value, "request");
+        if (!request)
+            fail(path, "a reply needs the \"request\" it answers");
+        out.request = messageType(*request, path + "/request");
+        if (const Json* v = member(value, "role"))
+            out.role = role(*v, path + "/role");
+        if (const Json* v = member(value, "reply"))
+            out.replies.push_back(message(*v, path + "/reply"));
+        if (const Json* v = member(value, "replies"))
+            forEach(*v, path + "/replies", [&](const Json& item, const std::string& at) {
+                out.replies.push_back(message(item, at));
+            });
+        return out;
+    }
+
+    // A business reject for a request: sugar for a reply rule.
+    ReplyRule rejectRule(const Json& value, const std::string& path) {
+        expectObject(value, path, {"request", "role", "errorCode", "comment"});
+        ReplyRule out;
+        const Json* request = member(value, "request");
+        if (!request)
+            fail(path, "a reject needs the \"request\" it answers");
+        out.request = messageType(*request, path + "/request");
+        if (const Json* v = member(value, "role"))
+            out.role = role(*v, path + "/role");
+        WireTemplate reject;
+        reject.type = rawValue(MessageID::businessReject);
+        if (const Json* v = member(value, "errorCode"))
+            reject.fields.push_back(fieldRecord("errorCode", *v, path + "/errorCode"));
+        if (const Json* v = member(value, "comment"))
+            reject.fields.push_back(fieldRecord("comment", *v, path + "/comment"));
+        out.replies.push_back(std::move(reject));
+        return out;
+    }
+
+    void controls(const Json& value, const std::string& path, ScenarioControls& out) {
+        expectObject(value, path, {"silent", "repeat", "delay", "dropMidFrame"});
+        if (const Json* v = member(value, "silent"))
+            forEach(*v, path + "/silent",
+                    [&](const Json& item, const std::string& at) { out.silent.push_back(role(item, at)); });
+        if (const Json* v = member(value, "repeat"))
+            forEach(*v, path + "/repeat", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"match", "times"});
+                RepeatRule rule;
+                const Json* m = member(item, "match");
+                if (!m)
+                    fail(at, "a repeat needs a \"match\"");
+                rule.match = match(*m, at + "/match");
+                if (const Json* t = member(item, "times"))
+                    rule.extraCopies = integer<int>(*t, at + "/times");
+                if (rule.extraCopies < 1)
+                    fail(at + "/times", "repeat at least once");
+                out.repeat.push_back(std::move(rule));
+            });
+        if (const Json* v = member(value, "delay"))
+            forEach(*v, path + "/delay", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"match", "milliseconds"});
+                DelayRule rule;
+                const Json* m = member(item, "match");
+                const Json* ms = member(item, "milliseconds");
+                if (!m || !ms)
+                    fail(at, "a delay needs a \"match\" and \"milliseconds\"");
+                rule.match = match(*m, at + "/match");
+                const auto millis = integer<int64_t>(*ms, at + "/milliseconds");
+                if (millis < 0)
+                    fail(at + "/milliseconds", "a delay cannot be negative");
+                rule.delay = std::chrono::milliseconds(millis);
+                out.delay.push_back(std::move(rule));
+            });
+        if (const Json* v = member(value, "dropMidFrame"))
+            forEach(*v, path + "/dropMidFrame", [&](const Json& item, const std::string& at) {
+                out.dropMidFrame.push_back(match(item, at));
+            });
+    }
+
+    Scenario scenario(const Json& root) {
+        expectObject(root, "",
+                     {"name", "description", "hello", "tokens", "refusingEntryAddresses", "logonReply",
+                      "nodeLogonReply", "users", "transfer", "finishTransfer", "replies", "rejects",
+                      "controls"});
+        Scenario out;
+        out.logonReply.type = rawValue(MessageID::logon);
+        out.nodeLogonReply.type = rawValue(MessageID::logon);
+        if (const Json* v = member(root, "name"))
+            out.name = text(*v, "/name");
+        if (const Json* v = member(root, "description"))
+            text(*v, "/description");
+        if (const Json* v = member(root, "hello"))
+            hello(*v, "/hello", out.hello);
+        if (const Json* v = member(root, "tokens"))
+            tokens(*v, "/tokens", out.tokens);
+        if (const Json* v = member(root, "refusingEntryAddresses")) {
+            out.refusingEntryAddresses = integer<int>(*v, "/refusingEntryAddresses");
+            if (out.refusingEntryAddresses < 0 || out.refusingEntryAddresses > 16)
+                fail("/refusingEntryAddresses", "between 0 and 16 refusing addresses");
+        }
+        if (const Json* v = member(root, "logonReply"))
+            out.logonReply = messageOfType(*v, "/logonReply", MessageID::logon);
+        if (const Json* v = member(root, "nodeLogonReply"))
+            out.nodeLogonReply = messageOfType(*v, "/nodeLogonReply", MessageID::logon);
+        if (const Json* v = member(root, "users"))
+            forEach(*v, "/users", [&](const Json& item, const std::string& at) {
+                ScenarioUser read = user(item, at);
+                if (out.user(read.login))
+                    fail(at + "/login", "the login \"" + read.login + "\" is listed twice");
+                out.users.push_back(std::move(read));
+            });
+        if (const Json* v = member(root, "transfer"))
+            forEach(*v, "/transfer", [&](const Json& item, const std::string& at) {
+                out.transfer.push_back(message(item, at));
+            });
+        if (const Json* v = member(root, "finishTransfer"))
+            out.finishTransfer = boolean(*v, "/finishTransfer");
+        if (const Json* v = member(root, "replies"))
+            forEach(*v, "/replies", [&](const Json& item, const std::string& at) {
+                out.replies.push_back(replyRule(item, at));
+            });
+        if (const Json* v = member(root, "rejects"))
+            forEach(*v, "/rejects", [&](const Json& item, const std::string& at) {
+                out.replies.push_back(rejectRule(item, at));
+            });
+        if (const Json* v = member(root, "controls"))
+            controls(*v, "/controls", out.controls);
+        return out;
+    }
+
+private:
+    std::string file_;
+};
+
+// "line L, column C" of a byte offset (1-based, as the parser counts).
+std::string lineAndColumn(std::string_view text, size_t byte) {
+    size_t line = 1;
+    size_t column = 1;
+    const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser's own words without its prefix and its position.
+std::string parserProblem(const std::string& what) {
+    std::string problem = what;
+    if (auto at = problem.find("] "); at != std::string::npos && problem.front() == '[')
+        problem = problem.substr(at + 2);
+    if (problem.rfind("parse error", 0) == 0) {
+        if (auto at = problem.find(": "); at != std::string::npos)
+            problem = problem.substr(at + 2);
+    }
+    return problem;
+}
+
+} // namespace
+
+Scenario parseScenario(std::string_view text, const std::string& file) {
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/false);
+    } catch (const Json::parse_error& error) {
+        throw ScenarioError(file, lineAndColumn(text, error.byte), parserProblem(error.what()));
+    }
+    return Reader(file).scenario(root);
+}
+
+Scenario loadScenario(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw ScenarioError(file.string(), "/", "cannot be read");
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad())
+        throw ScenarioError(file.string(), "/", "cannot be read");
+    return parseScenario(content.str(), file.string());
+}
+
+} // namespace quantelo::sim

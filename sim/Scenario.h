@@ -1,0 +1,161 @@
+#pragma once
+
+#include "sim/MessageMatch.h"
+#include "sim/SimRole.h"
+#include "sim/WireTemplate.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quantelo::sim {
+
+// A scenario that cannot be used: the file, the place in it (a line and column
+// for a syntax error, else a path such as /transfer/3/fields/accountId) and
+// what is wrong. what() gives "file: place: problem".
+class ScenarioError : public std::runtime_error {
+public:
+    ScenarioError(std::string file, std::string place, std::string problem);
+
+    const std::string& file() const noexcept { return file_; }
+    const std::string& place() const noexcept { return place_; }
+    const std::string& problem() const noexcept { return problem_; }
+
+private:
+    std::string file_;
+    std::string place_;
+    std::string problem_;
+};
+
+// What the hello reply tells the client.
+struct HelloSettings {
+    // The password protection mode (the reply's `id`) and its key (`password`).
+    // Any mode other than 0, 1 or 2 means the password travels as given, which
+    // the client accepts only over TLS.
+    int64_t passwordMode = 3;
+    std::string passwordKey;
+    int32_t maxFieldIndex = 908;
+    std::string protocolId = "1.14";
+};
+
+// Lifetimes of the tokens the entry point issues, in seconds; absent: the
+// token does not expire and the logon reply names no lifetime.
+struct TokenSettings {
+    std::optional<int64_t> accessLifetime = 3600;
+    std::optional<int64_t> refreshLifetime = 86400;
+    // Refuse every refresh with the reject of an invalid refresh token.
+    bool refuseRefresh = false;
+};
+
+// A user the entry point knows.
+struct ScenarioUser {
+    std::string login;
+    std::string password;
+    int32_t userId = 0;
+    // The successful logon reply asks for a new password.
+    bool passwordExpired = false;
+
+    // An additional verification asked for before the logon succeeds.
+    struct Verification {
+        bool needVerificationPassword = true;
+        int8_t twoFactorAuthType = 0;
+        // The code the second logon must carry.
+        std::string code;
+        std::optional<std::string> verificationType;
+        std::optional<std::string> description;
+        std::optional<std::string> tokenId;
+    };
+    std::optional<Verification> verification;
+
+    // When set, every logon of the user (right password or not) is answered
+    // with this logout message instead.
+    std::optional<WireTemplate> logout;
+};
+
+// Scripted answers to a request type: sent in order in place of anything the
+// simulator would do itself. A request id the request carries is copied into
+// every answer that has none.
+struct ReplyRule {
+    int16_t request = -1;
+    // Only on this role's connections; on every role when absent.
+    std::optional<SimRole> role;
+    std::vector<WireTemplate> replies;
+};
+
+struct RepeatRule {
+    MessageMatch match;
+    int extraCopies = 1;
+};
+
+struct DelayRule {
+    MessageMatch match;
+    std::chrono::milliseconds delay{0};
+};
+
+// Controls that are on from the start.
+struct ScenarioControls {
+    std::vector<SimRole> silent;
+    std::vector<RepeatRule> repeat;
+    std::vector<DelayRule> delay;
+    std::vector<MessageMatch> dropMidFrame;
+};
+
+// One complete script of the platform, loaded from a JSON file in sim/scenarios/.
+//
+// The file is one object; every key is optional and unknown keys are errors:
+//   "name", "description"       texts
+//   "hello"                     {"passwordMode", "passwordKey", "maxFieldIndex", "protocolId"}
+//   "tokens"                    {"accessLifetime", "refreshLifetime" (seconds or null), "refuseRefresh"}
+//   "refusingEntryAddresses"    a count
+//   "logonReply", "nodeLogonReply"  {"fields", "groups"} of a logon message
+//   "users"                     [{"login", "password", "userId", "passwordExpired",
+//                                 "verification": {"needVerificationPassword", "twoFactorAuthType",
+//                                                  "code", "verificationType", "description", "tokenId"},
+//                                 "logout": {fields of a logout message}}]
+//   "transfer"                  [message, ...]
+//   "finishTransfer"            a boolean (default true)
+//   "replies"                   [{"request": type, "role", "reply": message | "replies": [message, ...]}]
+//   "rejects"                   [{"request": type, "role", "errorCode", "comment"}]
+//   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
+//                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
+// A message is {"type": name, "fields": {name: value}, "groups": [group, ...]}, a group the same
+// with a group type name, a match {"type": name, "fields": {...}}. Names are the codec's
+// MessageID, GroupType and FieldID case names; a value must suit its field's coder (integers in
+// range, numbers, booleans, texts, lists of them, bytes as Base64, instants as milliseconds).
+struct Scenario {
+    std::string name;
+    HelloSettings hello;
+    TokenSettings tokens;
+    // Entry addresses that refuse connections, listed before the entry point.
+    int refusingEntryAddresses = 0;
+    // The logon reply of the entry point (the cluster's nodes are its clusterNode
+    // groups) and of a trade node, without the fields the simulator adds per user.
+    WireTemplate logonReply;
+    WireTemplate nodeLogonReply;
+    std::vector<ScenarioUser> users;
+    // The initial transfer, in order; the transfer-finished property follows
+    // when finishTransfer is set.
+    std::vector<WireTemplate> transfer;
+    bool finishTransfer = true;
+    std::vector<ReplyRule> replies;
+    ScenarioControls controls;
+
+    const ScenarioUser* user(std::string_view login) const noexcept;
+};
+
+// Reads and checks a scenario file; throws ScenarioError.
+Scenario loadScenario(const std::filesystem::path& file);
+// The same from a text; `file` names it in errors.
+Scenario parseScenario(std::string_view text, const std::string& file);
+
+// The placeholder names scenario texts may use: "host", and for each role
+// ("entry", "trade") the role's address ("trade"), and the address when the
+// role listens with TLS ("trade.tls") or plain ("trade.plain"), else empty.
+bool isKnownPlaceholder(std::string_view name) noexcept;
+
+} // namespace quantelo::sim

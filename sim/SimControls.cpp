@@ -1,0 +1,82 @@
+#include "sim/SimControls.h"
+
+#include "codec/wire/Message.h"
+#include "sim/Scenario.h"
+
+#include <algorithm>
+
+namespace quantelo::sim {
+
+namespace {
+size_t slot(SimRole role) { return role == SimRole::entryPoint ? 0 : 1; }
+} // namespace
+
+void SimControls::setSilent(SimRole role, bool silent) {
+    std::lock_guard lock(mutex_);
+    silent_[slot(role)] = silent;
+}
+
+bool SimControls::isSilent(SimRole role) const {
+    std::lock_guard lock(mutex_);
+    return silent_[slot(role)];
+}
+
+void SimControls::repeat(MessageMatch match, int extraCopies) {
+    std::lock_guard lock(mutex_);
+    repeats_.emplace_back(std::move(match), std::max(extraCopies, 0));
+}
+
+void SimControls::delay(MessageMatch match, std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex_);
+    delays_.emplace_back(std::move(match), std::max(delay, std::chrono::milliseconds(0)));
+}
+
+void SimControls::dropMidFrame(MessageMatch match) {
+    std::lock_guard lock(mutex_);
+    cuts_.push_back(std::move(match));
+}
+
+void SimControls::clear() {
+    std::lock_guard lock(mutex_);
+    silent_[0] = silent_[1] = false;
+    repeats_.clear();
+    delays_.clear();
+    cuts_.clear();
+}
+
+void SimControls::apply(const ScenarioControls& controls) {
+    for (SimRole role : controls.silent)
+        setSilent(role, true);
+    for (const RepeatRule& rule : controls.repeat)
+        repeat(rule.match, rule.extraCopies);
+    for (const DelayRule& rule : controls.delay)
+        delay(rule.match, rule.delay);
+    for (const MessageMatch& match : controls.dropMidFrame)
+        dropMidFrame(match);
+}
+
+SimControls::Plan SimControls::plan(SimRole role, const Message& message) {
+    Plan plan;
+    std::lock_guard lock(mutex_);
+    if (silent_[slot(role)]) {
+        plan.drop = true;
+        return plan;
+    }
+    for (const auto& [match, copies] : repeats_) {
+        if (match.matches(message))
+            plan.extraCopies += copies;
+    }
+    for (const auto& [match, held] : delays_) {
+        if (match.matches(message))
+            plan.delay = std::max(plan.delay, held);
+    }
+    auto cut =
+        std::find_if(cuts_.begin(), cuts_.end(), [&](const MessageMatch& m) { return m.matches(message); });
+    if (cut != cuts_.end()) {
+        plan.cutMidFrame = true;
+        cuts_.erase(cut);
+    }
+    return plan;
+}
+
+} // namespace quantelo::sim

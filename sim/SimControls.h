@@ -1,0 +1,64 @@
+#pragma once
+
+#include "sim/MessageMatch.h"
+#include "sim/SimRole.h"
+
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+namespace quantelo {
+class Message;
+}
+
+namespace quantelo::sim {
+
+struct ScenarioControls;
+
+// The faults a test can switch on while the simulator runs. Thread-safe: set
+// from any thread, read by the simulator's thread for every frame it sends.
+class SimControls {
+public:
+    // What to do with one outgoing message.
+    struct Plan {
+        // Send nothing (the role is silent).
+        bool drop = false;
+        // Copies after the first.
+        int extraCopies = 0;
+        // Hold the frame (and all after it on its connection) this long.
+        std::chrono::milliseconds delay{0};
+        // Write the first half of the frame, then end the connection.
+        bool cutMidFrame = false;
+    };
+
+    // A silent role leaves new connections alone (no TLS handshake, nothing
+    // read) and sends nothing on the connections it has; what arrives on those
+    // is still read and recorded.
+    void setSilent(SimRole role, bool silent);
+    bool isSilent(SimRole role) const;
+
+    // Every matching message is sent 1 + extraCopies times.
+    void repeat(MessageMatch match, int extraCopies);
+    // Every matching message is held this long before it is written.
+    void delay(MessageMatch match, std::chrono::milliseconds delay);
+    // The next matching message is cut in the middle of its frame and its
+    // connection ended there. Each call arms one cut.
+    void dropMidFrame(MessageMatch match);
+    // Everything off.
+    void clear();
+
+    void apply(const ScenarioControls& controls);
+
+    // Decides for one message about to go out on a connection of the role;
+    // consumes an armed cut that matches.
+    Plan plan(SimRole role, const Message& message);
+
+private:
+    mutable std::mutex mutex_;
+    bool silent_[2] = {false, false};
+    std::vector<std::pair<MessageMatch, int>> repeats_;
+    std::vector<std::pair<MessageMatch, std::chrono::milliseconds>> delays_;
+    std::vector<MessageMatch> cuts_;
+};
+
+} // namespace quantelo::sim

@@ -1,0 +1,336 @@
+#include "sim/Simulator.h"
+
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageIDFwd.h"
+#include "sim/PlatformScript.h"
+#include "sim/Scenario.h"
+#include "sim/SimConnection.h"
+#include "sim/TokenStore.h"
+
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace quantelo::sim {
+
+using asio::ip::tcp;
+
+namespace {
+
+// A context for the TLS listeners, or an unused one for plain listeners.
+std::unique_ptr<asio::ssl::context> makeContext(const std::optional<TlsFiles>& tls) {
+    auto context = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
+    if (!tls)
+        return context;
+    SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
+    std::error_code error;
+    context->use_certificate_chain_file(tls->certificateChain.string(), error);
+    if (error)
+        throw std::runtime_error("cannot use the certificate chain " + tls->certificateChain.string() + ": " +
+                                 error.message());
+    context->use_private_key_file(tls->privateKey.string(), asio::ssl::context::pem, error);
+    if (error)
+        throw std::runtime_error("cannot use the private key " + tls->privateKey.string() + ": " +
+                                 error.message());
+    return context;
+}
+
+tcp::endpoint endpointOf(const std::string& host, uint16_t port) {
+    std::error_code error;
+    const asio::ip::address address = asio::ip::make_address(host, error);
+    if (error)
+        throw std::runtime_error("the simulator binds a numeric address, not \"" + host + "\"");
+    if (!address.is_loopback())
+        throw std::runtime_error("the simulator serves the loopback interface only, not " + host);
+    return {address, port};
+}
+
+} // namespace
+
+struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::Impl> {
+    Impl(Scenario scenarioIn, SimulatorOptions optionsIn)
+        : scenario(std::move(scenarioIn)), options(std::move(optionsIn)),
+          tokens(scenario.tokens.accessLifetime, scenario.tokens.refreshLifetime),
+          context(makeContext(options.tls)),
+          script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }) {
+        if (options.advertisedHost.empty())
+            options.advertisedHost = options.bindHost;
+        controlsState.apply(scenario.controls);
+        listen(SimRole::entryPoint, options.entryPort);
+        listen(SimRole::tradeNode, options.tradePort);
+        // Refusing addresses: ports that are bound but never listen, so that a
+        // connection attempt is refused at once; kept bound so nobody takes them.
+        for (int i = 0; i < scenario.refusingEntryAddresses; ++i) {
+            tcp::acceptor refusing(io);
+            const tcp::endpoint at = endpointOf(options.bindHost, 0);
+            refusing.open(at.protocol());
+            refusing.bind(at);
+            refusingAcceptors.push_back(std::move(refusing));
+        }
+    }
+
+    ~Impl() override = default;
+
+    struct Listener {
+        SimRole role;
+        tcp::acceptor acceptor;
+        uint16_t port = 0;
+    };
+
+    // ---- set-up
+
+    void listen(SimRole role, uint16_t port) {
+        tcp::acceptor acceptor(io);
+        const tcp::endpoint at = endpointOf(options.bindHost, port);
+        std::error_code error;
+        acceptor.open(at.protocol(), error);
+        if (!error)
+            acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+        if (!error)
+            acceptor.bind(at, error);
+        if (!error)
+            acceptor.listen(asio::socket_base::max_listen_connections, error);
+        if (error)
+            throw std::runtime_error("cannot listen for the " + std::string(toString(role)) + " role on " +
+                                     options.bindHost + ":" + std::to_string(port) + ": " + error.message());
+        const uint16_t bound = acceptor.local_endpoint().port();
+        listeners.push_back(std::make_unique<Listener>(Listener{role, std::move(acceptor), bound}));
+    }
+
+    void run() {
+        for (auto& listener : listeners)
+            accept(*listener);
+        thread = std::thread([self = shared_from_this()] { self->io.run(); });
+    }
+
+    void accept(Listener& listener) {
+        listener.acceptor.async_accept([this, &listener](std::error_code error, tcp::socket socket) {
+            if (error) {
+                if (error != asio::error::operation_aborted && listener.acceptor.is_open())
+                    accept(listener);
+                return;
+            }
+            const uint64_t id = ++connectionCount;
+            auto connection = std::make_shared<SimConnection>(*this, std::move(socket), *context,
+                                                              options.tls.has_value(), id, listener.role);
+            {
+                std::lock_guard lock(registryMutex);
+                connectionsById[id] = connection;
+                infos[id] = ConnectionInfo{id, listener.role, true, false, {}};
+            }
+            note("connection " + std::to_string(id) + " accepted on the " +
+                 std::string(toString(listener.role)) + " role");
+            connection->start(controlsState.isSilent(listener.role));
+            accept(listener);
+        });
+    }
+
+    // ---- placeholders
+
+    std::string addressOf(SimRole role) const {
+        for (const auto& listener : listeners) {
+            if (listener->role == role)
+                return options.advertisedHost + ":" + std::to_string(listener->port);
+        }
+        return {};
+    }
+
+    std::optional<std::string> placeholder(std::string_view name) const {
+        if (name == "host")
+            return options.advertisedHost;
+        const bool secure = options.tls.has_value();
+        for (SimRole role : {SimRole::entryPoint, SimRole::tradeNode}) {
+            const std::string base(toString(role));
+            if (name == base)
+                return addressOf(role);
+            if (name == base + ".tls")
+                return secure ? addressOf(role) : std::string();
+            if (name == base + ".plain")
+                return secure ? std::string() : addressOf(role);
+        }
+        return std::nullopt;
+    }
+
+    // ---- SimHost
+
+    SimControls& controls() override { return controlsState; }
+
+    void messageReceived(SimConnection& connection, std::shared_ptr<Message> message) override {
+        message->type(); // read once here, so that later readers only read
+        ReceivedMessage record{connection.id(), connection.role(), std::chrono::system_clock::now(), message};
+        if (options.log)
+            options.log("connection " + std::to_string(connection.id()) + " <- " +
+                        message->fullDescription());
+        if (options.onReceived)
+            options.onReceived(record);
+        recorder.add(record);
+
+        ScriptOutput out = script.handle(connection.state(), *message);
+        {
+            std::lock_guard lock(registryMutex);
+            ConnectionInfo& info = infos[connection.id()];
+            info.loggedOn = connection.state().loggedOn;
+            info.login = connection.state().login;
+        }
+        for (const auto& reply : out.replies) {
+            if (options.log)
+                options.log("connection " + std::to_string(connection.id()) + " -> " +
+                            reply->fullDescription());
+            connection.send(reply);
+        }
+        if (out.close)
+            connection.closeWhenSent();
+    }
+
+    void connectionEnded(SimConnection& connection) override {
+        {
+            std::lock_guard lock(registryMutex);
+            infos[connection.id()].open = false;
+            // Dropped only after this call has returned: the handler that ended
+            // the connection still holds it.
+            connectionsById.erase(connection.id());
+        }
+        note("connection " + std::to_string(connection.id()) + " closed");
+    }
+
+    void note(const std::string& line) override {
+        if (options.log)
+            options.log(line);
+    }
+
+    // ---- from other threads
+
+    template <typename Work>
+    void onThread(Work work) {
+        // Weakly held: work that never runs (posted after the stop) is destroyed
+        // with the context, which the simulator itself owns.
+        asio::post(io, [weak = weak_from_this(), work = std::move(work)]() mutable {
+            if (auto self = weak.lock())
+                work(*self);
+        });
+    }
+
+    std::shared_ptr<SimConnection> find(uint64_t id) {
+        std::lock_guard lock(registryMutex);
+        auto it = connectionsById.find(id);
+        return it == connectionsById.end() ? nullptr : it->second;
+    }
+
+    void shutDown() {
+        if (stopped.exchange(true))
+            return;
+        if (thread.joinable()) {
+            onThread([](Impl& self) {
+                for (auto& listener : self.listeners) {
+                    std::error_code ignored;
+                    listener->acceptor.close(ignored);
+                }
+                std::map<uint64_t, std::shared_ptr<SimConnection>> open;
+                {
+                    std::lock_guard lock(self.registryMutex);
+                    open = self.connectionsById;
+                }
+                for (auto& [id, connection] : open)
+                    connection->abort();
+                self.io.stop();
+            });
+            if (thread.get_id() == std::this_thread::get_id())
+                thread.detach();
+            else
+                thread.join();
+        }
+        std::lock_guard lock(registryMutex);
+        connectionsById.clear();
+    }
+
+    // Declared first, destroyed last: sockets and timers belong to it.
+    asio::io_context io{1};
+    Scenario scenario;
+    SimulatorOptions options;
+    TokenStore tokens;
+    std::unique_ptr<asio::ssl::context> context;
+    PlatformScript script;
+    SimControls controlsState;
+    MessageRecorder recorder;
+    std::vector<std::unique_ptr<Listener>> listeners;
+    std::vector<tcp::acceptor> refusingAcceptors;
+    std::atomic<uint64_t> connectionCount{0};
+    mutable std::mutex registryMutex;
+    std::map<uint64_t, std::shared_ptr<SimConnection>> connectionsById;
+    std::map<uint64_t, ConnectionInfo> infos;
+    std::thread thread;
+    std::atomic<bool> stopped{false};
+};
+
+Simulator::Simulator(Scenario scenario, SimulatorOptions options)
+    : impl_(std::make_shared<Impl>(std::move(scenario), std::move(options))) {
+    impl_->run();
+}
+
+Simulator::~Simulator() { stop(); }
+
+void Simulator::stop() { impl_->shutDown(); }
+
+uint16_t Simulator::port(SimRole role) const {
+    for (const auto& listener : impl_->listeners) {
+        if (listener->role == role)
+            return listener->port;
+    }
+    return 0;
+}
+
+bool Simulator::isSecure() const { return impl_->options.tls.has_value(); }
+
+std::string Simulator::address(SimRole role) const { return impl_->addressOf(role); }
+
+std::vector<std::string> Simulator::entryAddresses() const {
+    std::vector<std::string> out;
+    for (const tcp::acceptor& refusing : impl_->refusingAcceptors) {
+        std::error_code error;
+        const tcp::endpoint at = refusing.local_endpoint(error);
+        if (!error)
+            out.push_back(impl_->options.advertisedHost + ":" + std::to_string(at.port()));
+    }
+    out.push_back(address(SimRole::entryPoint));
+    return out;
+}
+
+std::vector<ReceivedMessage> Simulator::received() const { return impl_->recorder.all(); }
+
+std::optional<ReceivedMessage> Simulator::waitForMessage(const MessageMatch& match,
+                                                         std::chrono::milliseconds timeout,
+                                                         std::optional<SimRole> role) const {
+    return impl_->recorder.waitFor(match, timeout, role);
+}
+
+std::vector<ConnectionInfo> Simulator::connections() const {
+    std::lock_guard lock(impl_->registryMutex);
+    std::vector<ConnectionInfo> out;
+    for (const auto& [id, info] : impl_->infos)
+        out.push_back(info);
+    return out;
+}
+
+SimControls& Simulator::controls() { return impl_->controlsState; }
+
+void Simulator::send(uint64_t connection, std::shared_ptr<Message> message) {
+    impl_->onThread([connection, message = std::move(message)](Impl& self) {
+        if (auto target = self.find(connection))
+            target->send(message);
+    });
+}
+
+void Simulator::closeConnection(uint64_t connection) {
+    impl_->onThread([connection](Impl& self) {
+        if (auto target = self.find(connection))
+            target->abort();
+    });
+}
+
+void Simulator::expireTokens() { impl_->tokens.expireAll(); }
+
+} // namespace quantelo::sim

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "sim/MessageMatch.h"
+#include "sim/MessageRecorder.h"
+#include "sim/SimControls.h"
+#include "sim/SimRole.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+class Message;
+}
+
+namespace quantelo::sim {
+
+struct Scenario;
+
+// Certificate chain (PEM, leaf first) and private key (PEM) of TLS listeners.
+struct TlsFiles {
+    std::filesystem::path certificateChain;
+    std::filesystem::path privateKey;
+};
+
+struct SimulatorOptions {
+    // Where the listeners bind; the simulator serves the loopback interface only.
+    std::string bindHost = "127.0.0.1";
+    // The host name in the addresses handed to clients (the cluster's nodes, the
+    // entry address list); empty: bindHost. A TLS client checks its certificate
+    // against this name.
+    std::string advertisedHost;
+    // Every listener speaks TLS when set, plain TCP otherwise.
+    std::optional<TlsFiles> tls;
+    // Listening ports; 0 takes any free port (see port()).
+    uint16_t entryPort = 0;
+    uint16_t tradePort = 0;
+    // Human-readable lines about connections, faults and received messages,
+    // called on the simulator's thread. Passwords and tokens are masked.
+    std::function<void(const std::string& line)> log;
+    // Every received message, as it is recorded; called on the simulator's thread.
+    std::function<void(const ReceivedMessage& received)> onReceived;
+};
+
+// A connection the simulator has accepted.
+struct ConnectionInfo {
+    uint64_t id = 0;
+    SimRole role = SimRole::entryPoint;
+    bool open = false;
+    bool loggedOn = false;
+    std::string login;
+};
+
+// The simulated trading platform: one listening socket per role on the loopback
+// interface, plain or TLS, speaking the protocol through the library's codec and
+// following a scenario: the entry point answers hello and logon (verification,
+// password change, failures), hands out the cluster's nodes and the access and
+// refresh tokens and refreshes them; the trade node takes the token logon and
+// plays the initial transfer. Pings are echoed with the ping's sequence id.
+//
+// Every received message is recorded with its connection and time; faults
+// (silence, a socket dropped mid-frame, repeated and delayed messages) can be
+// switched on from any thread.
+//
+// The listeners are bound when the object is made (std::runtime_error when a
+// port or the TLS files cannot be used) and served on a thread of the
+// simulator's own until it is stopped or destroyed.
+class Simulator {
+public:
+    Simulator(Scenario scenario, SimulatorOptions options = {});
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Closes every connection and listener and ends the thread. Idempotent.
+    void stop();
+
+    uint16_t port(SimRole role) const;
+    bool isSecure() const;
+    // "host:port" of a role, as clients are told.
+    std::string address(SimRole role) const;
+    // The entry addresses a client is given: the refusing ones first (nothing
+    // listens there), the entry point last.
+    std::vector<std::string> entryAddresses() const;
+
+    // ---- what arrived
+    std::vector<ReceivedMessage> received() const;
+    std::optional<ReceivedMessage> waitForMessage(const MessageMatch& match,
+                                                  std::chrono::milliseconds timeout,
+                                                  std::optional<SimRole> role = std::nullopt) const;
+    std::vector<ConnectionInfo> connections() const;
+
+    // ---- faults
+    SimControls& controls();
+
+    // ---- scripted pushes
+    // Sends a message on an open connection (a logout, a rule, ...), through
+    // the controls like any reply. Unknown or closed connections are ignored.
+    void send(uint64_t connection, std::shared_ptr<Message> message);
+    // Ends a connection at once, without a logout.
+    void closeConnection(uint64_t connection);
+    // Ends every issued token, so that the next token logon or refresh is refused.
+    void expireTokens();
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace quantelo::sim

@@ -1,0 +1,258 @@
+// quantelo-sim: the simulated trading platform as a program. Prints the
+// addresses it listens on and runs until interrupted.
+
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "sim/Scenario.h"
+#include "sim/Simulator.h"
+
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace quantelo;
+using namespace quantelo::sim;
+
+namespace {
+
+const char* kUsage =
+    "usage: quantelo-sim [--scenario FILE] [--tls CERT KEY] [--port N] [--trade-port N] [--host NAME]\n"
+    "                    [--silent ROLE] [--repeat MATCH[:COUNT]] [--delay MATCH:MS]\n"
+    "                    [--drop-mid-frame MATCH] [--record FILE] [--quiet]\n"
+    "\n"
+    "  --scenario FILE       the scenario to play (default: the demo scenario)\n"
+    "  --tls CERT KEY        every listener speaks TLS with this certificate chain and key (PEM)\n"
+    "  --port N              the entry point's port (default: any free port)\n"
+    "  --trade-port N        the trade node's port (default: any free port)\n"
+    "  --host NAME           the host name handed to clients in addresses (default: 127.0.0.1)\n"
+    "  --silent ROLE         the role (entry or trade) answers nothing\n"
+    "  --repeat MATCH:COUNT  matching messages are sent COUNT more times (default 1)\n"
+    "  --delay MATCH:MS      matching messages are held MS milliseconds\n"
+    "  --drop-mid-frame MATCH  the first matching message is cut and its connection dropped\n"
+    "  --record FILE         every received message, with its connection and time, to FILE\n"
+    "  --quiet               no log of connections and messages on standard output\n"
+    "\n"
+    "  MATCH is a message type name, optionally with the text of its name field:\n"
+    "  property/finishblocktransfer\n";
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+uint16_t portArgument(const std::string& text) {
+    try {
+        size_t used = 0;
+        const long value = std::stol(text, &used);
+        if (used == text.size() && value >= 0 && value <= 65535)
+            return static_cast<uint16_t>(value);
+    } catch (const std::exception&) {
+    }
+    throw UsageError("not a port: " + text);
+}
+
+long numberArgument(const std::string& text, const std::string& what) {
+    try {
+        size_t used = 0;
+        const long value = std::stol(text, &used);
+        if (used == text.size() && value >= 0)
+            return value;
+    } catch (const std::exception&) {
+    }
+    throw UsageError("not a " + what + ": " + text);
+}
+
+// "type" or "type/name".
+MessageMatch matchArgument(const std::string& text) {
+    const size_t slash = text.find('/');
+    const std::string type = text.substr(0, slash);
+    const auto& types = messageIDAllTypesByName();
+    auto it = types.find(type);
+    if (it == types.end())
+        throw UsageError("unknown message type: " + type);
+    MessageMatch match;
+    match.type = static_cast<int16_t>(it->second);
+    if (slash != std::string::npos)
+        match.fields.push_back(Field(FieldID::name, text.substr(slash + 1)));
+    return match;
+}
+
+// "match:number" split at the last colon; the number may be optional.
+std::pair<std::string, std::optional<std::string>> splitCount(const std::string& text) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos)
+        return {text, std::nullopt};
+    return {text.substr(0, colon), text.substr(colon + 1)};
+}
+
+std::string timestamp(std::chrono::system_clock::time_point time) {
+    const auto seconds = std::chrono::system_clock::to_time_t(time);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::ostringstream out;
+    out << std::put_time(&utc, "%Y-%m-%dT%H:%M:%S") << '.' << std::setw(3) << std::setfill('0') << millis
+        << 'Z';
+    return out.str();
+}
+
+struct Arguments {
+    std::string scenario = QUANTELO_SIM_DEFAULT_SCENARIO;
+    SimulatorOptions options;
+    std::vector<SimRole> silent;
+    std::vector<std::pair<MessageMatch, int>> repeats;
+    std::vector<std::pair<MessageMatch, long>> delays;
+    std::vector<MessageMatch> cuts;
+    std::string record;
+    bool quiet = false;
+};
+
+Arguments parse(int argc, char** argv) {
+    Arguments args;
+    auto value = [&](int& i) -> std::string {
+        if (i + 1 >= argc)
+            throw UsageError(std::string(argv[i]) + " needs a value");
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--scenario") {
+            args.scenario = value(i);
+        } else if (flag == "--tls") {
+            TlsFiles files;
+            files.certificateChain = value(i);
+            files.privateKey = value(i);
+            args.options.tls = files;
+        } else if (flag == "--port") {
+            args.options.entryPort = portArgument(value(i));
+        } else if (flag == "--trade-port") {
+            args.options.tradePort = portArgument(value(i));
+        } else if (flag == "--host") {
+            args.options.advertisedHost = value(i);
+        } else if (flag == "--silent") {
+            const std::string role = value(i);
+            auto parsed = simRoleFromText(role);
+            if (!parsed)
+                throw UsageError("unknown role: " + role + " (entry or trade)");
+            args.silent.push_back(*parsed);
+        } else if (flag == "--repeat") {
+            auto [match, count] = splitCount(value(i));
+            args.repeats.emplace_back(matchArgument(match),
+                                      count ? static_cast<int>(numberArgument(*count, "count")) : 1);
+        } else if (flag == "--delay") {
+            auto [match, ms] = splitCount(value(i));
+            if (!ms)
+                throw UsageError("--delay needs MATCH:MS");
+            args.delays.emplace_back(matchArgument(match), numberArgument(*ms, "number of milliseconds"));
+        } else if (flag == "--drop-mid-frame") {
+            args.cuts.push_back(matchArgument(value(i)));
+        } else if (flag == "--record") {
+            args.record = value(i);
+        } else if (flag == "--quiet") {
+            args.quiet = true;
+        } else if (flag == "--help" || flag == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else {
+            throw UsageError("unknown argument: " + flag);
+        }
+    }
+    return args;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    try {
+        args = parse(argc, argv);
+    } catch (const UsageError& error) {
+        std::cerr << "quantelo-sim: " << error.what() << "\n" << kUsage;
+        return 2;
+    }
+
+    Scenario scenario;
+    try {
+        scenario = loadScenario(args.scenario);
+    } catch (const ScenarioError& error) {
+        std::cerr << "quantelo-sim: " << error.what() << "\n";
+        return 2;
+    }
+
+    // The faults of the command line are on from the start.
+    for (SimRole role : args.silent)
+        scenario.controls.silent.push_back(role);
+    for (auto& [match, count] : args.repeats)
+        scenario.controls.repeat.push_back({match, count});
+    for (auto& [match, ms] : args.delays)
+        scenario.controls.delay.push_back({match, std::chrono::milliseconds(ms)});
+    for (auto& match : args.cuts)
+        scenario.controls.dropMidFrame.push_back(match);
+
+    // Interrupts are taken by sigwait below; blocked before any thread starts,
+    // so the simulator's thread never sees them.
+    // A shell starts background programs with SIGINT ignored; taken here all the same.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::mutex outputMutex;
+    std::ofstream record;
+    if (!args.record.empty()) {
+        record.open(args.record, std::ios::app);
+        if (!record) {
+            std::cerr << "quantelo-sim: cannot write " << args.record << "\n";
+            return 1;
+        }
+        args.options.onReceived = [&](const ReceivedMessage& received) {
+            std::lock_guard lock(outputMutex);
+            record << timestamp(received.time) << " connection " << received.connection << " "
+                   << toString(received.role) << " " << received.message->fullDescription() << std::endl;
+        };
+    }
+    if (!args.quiet) {
+        args.options.log = [&](const std::string& line) {
+            std::lock_guard lock(outputMutex);
+            std::cout << timestamp(std::chrono::system_clock::now()) << " " << line << std::endl;
+        };
+    }
+
+    std::unique_ptr<Simulator> simulator;
+    try {
+        simulator = std::make_unique<Simulator>(std::move(scenario), args.options);
+    } catch (const std::exception& error) {
+        std::cerr << "quantelo-sim: " << error.what() << "\n";
+        return 1;
+    }
+    {
+        std::lock_guard lock(outputMutex);
+        const char* kind = simulator->isSecure() ? " (TLS)" : " (plain)";
+        std::cout << "entry " << simulator->address(SimRole::entryPoint) << kind << "\n"
+                  << "trade " << simulator->address(SimRole::tradeNode) << kind << "\n";
+        std::string list;
+        for (const std::string& address : simulator->entryAddresses())
+            list += (list.empty() ? "" : ",") + address;
+        std::cout << "entry addresses " << list << std::endl;
+        if (!simulator->isSecure())
+            std::cout << "note: without --tls a client sends no token logon (nor a password in clear)"
+                      << std::endl;
+    }
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    simulator->stop();
+    return 0;
+}

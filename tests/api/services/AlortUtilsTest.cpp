@@ -1,0 +1,201 @@
+#include "services/AlortUtils.h"
+
+#include "cache/DataCache.h"
+#include "foundation/dates/FormatType.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
+#include "session/PlugSettings.h"
+#include "session/Session.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace quantelo {
+namespace {
+
+// A temporary English string table, the regional number format off, and an
+// empty set of session accounts for each test.
+class AlortUtilsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        root_ = test::makeTempDir("quantelo-alort-strings");
+        std::filesystem::create_directories(root_ / "en.lproj");
+        std::ofstream(root_ / "en.lproj" / "Localizable.strings")
+            << "\"alort.type.ask\" = \"Ask\";\n\"alort.condition.greatEq\" = \">=\";\n"
+               "\"alort.account.for\" = \"for %@\";\n";
+        LanguageSwitch::setResourceRoot(root_);
+        settings_ = std::make_shared<PlugSettings>();
+        settings_->setDisableRegionalFormattingNumbers(true);
+        SessionShared().setSettings(settings_);
+        savedZone_ = systemTimeZone();
+        clearAccounts();
+    }
+
+    void TearDown() override {
+        clearAccounts();
+        setSystemTimeZone(savedZone_);
+        SessionShared().setSettings(nullptr);
+        LanguageSwitch::setResourceRoot(previousRoot_);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    static void clearAccounts() {
+        SessionShared().dataCache().accountsDictionary.removeAll();
+        SessionShared().dataCache().setMainUsersAccount(nullptr);
+    }
+
+    static std::shared_ptr<const Account> addAccount(std::int64_t id, bool own,
+                                                     bool linkedWorkspaces = false) {
+        auto account = std::make_shared<Account>();
+        account->id = id;
+        account->name = "Acc" + std::to_string(id);
+        account->accountVisibilityFlag = own ? Account::kOwnAccountFlag : 0;
+        account->rules.allowAccountLinkedWorkspace = linkedWorkspaces;
+        SessionShared().dataCache().accountsDictionary.setValue(account, id);
+        return account;
+    }
+
+    static SymbolInfo symbol(Quote quote = {}, QuoteBarType barType = QuoteBarType::null) {
+        SymbolInfo::Fields fields;
+        fields.name = "EURUSD";
+        auto instrument = std::make_shared<Instrument>();
+        instrument->chartBarType = barType;
+        fields.instrument = instrument;
+        VariableTickGroup tick{};
+        tick.precision = 4;
+        fields.defaultTickGroup = tick;
+        fields.lotStepPrecision = 1;
+        fields.quote = quote;
+        return SymbolInfo(std::move(fields));
+    }
+
+    static std::string inZone(Date date, const std::string& zone) {
+        return FormatType::stringFromDate(date, std::nullopt, std::string("yyyy-MM-dd HH:mm:ss"),
+                                          FormatType::Style::none, FormatType::Style::none,
+                                          FormatType::posixLocale, zone);
+    }
+
+private:
+    std::filesystem::path previousRoot_;
+    std::filesystem::path root_;
+    std::shared_ptr<PlugSettings> settings_;
+    std::string savedZone_;
+};
+
+TEST_F(AlortUtilsTest, ExpirationIsTheEndOfTheDayInTheChosenZone) {
+    for (const char* zone : {"Asia/Kolkata", "America/New_York", "Pacific/Kiritimati", "UTC"}) {
+        SCOPED_TRACE(zone);
+        ASSERT_TRUE(setSystemTimeZone(zone));
+        const std::string today = inZone(dateNow(), zone).substr(0, 10);
+        const Date expiry = AlortUtils::expirationDate(0);
+        EXPECT_EQ(inZone(expiry, zone), today + " 23:59:59");
+        EXPECT_EQ(millisecondsSince1970(expiry) % 1000, 0);
+        EXPECT_GE(expiry, dateNow());
+
+        const std::string threeDays = inZone(AlortUtils::expirationDate(3), zone);
+        EXPECT_EQ(threeDays.substr(11), "23:59:59");
+        EXPECT_GT(threeDays, inZone(expiry, zone));
+    }
+}
+
+TEST_F(AlortUtilsTest, ValueTextByType) {
+    const auto info = symbol();
+    AlortModel alort;
+    alort.value = Decimal::fromString("1.23456");
+    alort.type = AlortType::ask;
+    EXPECT_EQ(AlortUtils::valueText(alort, nullptr), "");
+    EXPECT_EQ(AlortUtils::valueText(alort, &info), "1.2345");
+    alort.type = AlortType::change;
+    EXPECT_EQ(AlortUtils::valueText(alort, &info), "1.23");
+    alort.value = Decimal::fromString("-0.005");
+    EXPECT_EQ(AlortUtils::valueText(alort, &info), "-0.00");
+    alort.value = Decimal::notANumber();
+    EXPECT_EQ(AlortUtils::valueText(alort, &info), "0");
+    alort.type = AlortType::volume;
+    EXPECT_EQ(AlortUtils::valueText(alort, &info), "0");
+    alort.value = Decimal(1500);
+    EXPECT_EQ(AlortUtils::valueText(alort, &info), "1500.0");
+}
+
+TEST_F(AlortUtilsTest, CurrentValueFromTheQuote) {
+    Quote quote;
+    quote.ask = 1.10001;
+    quote.last = 1.1;
+    quote.volume = 2500;
+    const auto info = symbol(quote);
+    EXPECT_EQ(AlortUtils::currentValue(AlortType::ask, info), Decimal::fromString("1.10001"));
+    EXPECT_FALSE(AlortUtils::currentValue(AlortType::bid, info)) << "no bid price";
+    EXPECT_EQ(AlortUtils::currentValue(AlortType::last, info), Decimal::fromString("1.1"));
+    EXPECT_EQ(AlortUtils::currentValue(AlortType::volume, info), Decimal(2500));
+    EXPECT_FALSE(AlortUtils::currentValue(AlortType::change, info)) << "no change value";
+
+    quote.dailyChange = 1.235;
+    EXPECT_EQ(AlortUtils::currentValue(AlortType::change, symbol(quote)), Decimal::fromString("1.24"));
+    quote.dailyChange = -1.235;
+    EXPECT_EQ(AlortUtils::currentValue(AlortType::change, symbol(quote)), Decimal::fromString("-1.24"));
+    quote.ask = 0.123456789012345;
+    EXPECT_EQ(AlortUtils::currentValue(AlortType::ask, symbol(quote)), Decimal::fromString("0.123456789"));
+}
+
+TEST_F(AlortUtilsTest, DefaultTypeFollowsTheChartBarType) {
+    EXPECT_EQ(AlortUtils::defaultAlortType(symbol({}, QuoteBarType::bid)), AlortType::bid);
+    EXPECT_EQ(AlortUtils::defaultAlortType(symbol({}, QuoteBarType::ask)), AlortType::ask);
+    EXPECT_EQ(AlortUtils::defaultAlortType(symbol({}, QuoteBarType::trade)), AlortType::last);
+    EXPECT_EQ(AlortUtils::defaultAlortType(symbol({}, QuoteBarType::askBid)), AlortType::last);
+    EXPECT_EQ(AlortUtils::defaultAlortType(symbol({}, QuoteBarType::null)), AlortType::last);
+    EXPECT_EQ(AlortUtils::defaultAlortType(SymbolInfo(SymbolInfo::Fields{})), AlortType::last);
+}
+
+TEST_F(AlortUtilsTest, DescriptionNamesTheAccount) {
+    addAccount(7, true);
+    const auto info = symbol();
+    AlortModel alort;
+    alort.type = AlortType::ask;
+    alort.condition = AlortCondition::equalOrMore;
+    alort.value = Decimal::fromString("1.5");
+    alort.accountID = 7;
+    EXPECT_EQ(AlortUtils::alortDescription(alort, info), "EURUSD Ask >= 1.5000 for Acc7");
+    alort.accountID = 8;
+    EXPECT_EQ(AlortUtils::alortDescription(alort, info), "EURUSD Ask >= 1.5000 for ");
+
+    std::string built = "x ";
+    AlortUtils::conditionText(AlortCondition::less, built);
+    EXPECT_EQ(built, "x alort.condition.less");
+}
+
+TEST_F(AlortUtilsTest, AccountChecks) {
+    // Unknown accounts never qualify, even with linked workspaces off.
+    EXPECT_FALSE(AlortUtils::isOwnLinkedAccount(1));
+    EXPECT_FALSE(AlortUtils::canChangeAccount(1, false, 2));
+
+    addAccount(1, true);
+    addAccount(2, false);
+    // Without a main account every known account qualifies.
+    EXPECT_TRUE(AlortUtils::isOwnLinkedAccount(2));
+    EXPECT_TRUE(AlortUtils::canChangeAccount(1, false, 2));
+
+    // Main account whose rules do not link workspaces.
+    SessionShared().dataCache().setMainUsersAccount(addAccount(10, true, false));
+    EXPECT_TRUE(AlortUtils::isOwnLinkedAccount(2));
+    EXPECT_TRUE(AlortUtils::canChangeAccount(1, false, 2));
+
+    // Linked workspaces on: only own accounts are linked.
+    SessionShared().dataCache().setMainUsersAccount(addAccount(10, true, true));
+    EXPECT_TRUE(AlortUtils::isOwnLinkedAccount(1));
+    EXPECT_FALSE(AlortUtils::isOwnLinkedAccount(2));
+    EXPECT_TRUE(AlortUtils::canChangeAccount(2, false, 1)) << "first account is not the user's own";
+    EXPECT_FALSE(AlortUtils::canChangeAccount(1, false, 1)) << "own to own";
+    EXPECT_TRUE(AlortUtils::canChangeAccount(1, false, 2));
+    EXPECT_FALSE(AlortUtils::canChangeAccount(2, true, 1))
+        << "without the first: the own-flag of the second decides";
+    EXPECT_FALSE(AlortUtils::canChangeAccount(1, false, 99)) << "unknown second account";
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,135 @@
+#include "SimClient.h"
+
+#include "codec/wire/FieldID.h"
+#include "codec/wire/MessageID.h"
+#include "sim/Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace quantelo::sim {
+namespace {
+
+using namespace test;
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A broken scenario names the file, the place and what is wrong.
+TEST(ScenarioTest, BrokenScenariosNameFilePlaceAndProblem) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* place;
+        const char* problem; // a part of it
+    };
+    const Case cases[] = {
+        {"bad JSON", "{\n  \"name\": \"x\",\n  \"users\": [}\n}", "line 3, column 13", "syntax error"},
+        {"unknown message type", R"({"transfer": [{"type": "acountStatus"}]})", "/transfer/0/type",
+         "unknown message type \"acountStatus\""},
+        {"field of the wrong type",
+         R"({"transfer": [{"type": "accountStatus", "fields": {"accountId": "1001"}}]})",
+         "/transfer/0/fields/accountId", "takes a signed 32-bit integer, found a text"},
+        {"integer out of the field's range",
+         R"({"transfer": [{"type": "instrument", "fields": {"type": 300}}]})", "/transfer/0/fields/type",
+         "out of range"},
+        {"fraction for an integer field",
+         R"({"transfer": [{"type": "instrument", "fields": {"lotSize": 1.5}}]})",
+         "/transfer/0/fields/lotSize", "takes a signed 64-bit integer, found the number 1.5"},
+        {"unknown field", R"({"transfer": [{"type": "route", "fields": {"routeID": 1}}]})",
+         "/transfer/0/fields/routeID", "unknown field \"routeID\""},
+        {"unknown group type", R"({"transfer": [{"type": "route", "groups": [{"type": "clusterNodes"}]}]})",
+         "/transfer/0/groups/0/type", "unknown group type"},
+        {"unknown placeholder",
+         R"({"logonReply": {"groups": [{"type": "clusterNode", "groups": [{"type": "tradeServerInfo", "fields": {"value": "${quote.tls}"}}]}]}})",
+         "/logonReply/groups/0/groups/0/fields/value", "unknown placeholder ${quote.tls}"},
+        {"misspelt key", R"({"trasnfer": []})", "/trasnfer", "unknown key"},
+        {"user without login", R"({"users": [{"password": "x"}]})", "/users/0", "needs a \"login\""},
+        {"login twice", R"({"users": [{"login": "a"}, {"login": "a"}]})", "/users/1/login", "listed twice"},
+        {"unknown role", R"({"rejects": [{"request": "newOrder", "role": "quote"}]})", "/rejects/0/role",
+         "unknown role"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parseScenario(c.text, "broken.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const ScenarioError& error) {
+            EXPECT_EQ(error.file(), "broken.json");
+            EXPECT_EQ(error.place(), c.place);
+            EXPECT_NE(error.problem().find(c.problem), std::string::npos) << error.problem();
+            EXPECT_EQ(std::string(error.what()), "broken.json: " + error.place() + ": " + error.problem());
+        }
+    }
+}
+
+TEST(ScenarioTest, MissingFileIsAnError) {
+    try {
+        loadScenario("/nonexistent/scenario.json");
+        FAIL() << "accepted";
+    } catch (const ScenarioError& error) {
+        EXPECT_EQ(error.file(), "/nonexistent/scenario.json");
+        EXPECT_EQ(error.problem(), "cannot be read");
+    }
+}
+
+// Field values become records of their field's coder: a password is masked in
+// texts, an instant is a date, lists and bytes keep their values.
+TEST(ScenarioTest, ValuesTakeTheirFieldsCoders) {
+    const Scenario scenario = parseScenario(R"({
+        "transfer": [{"type": "logon", "fields": {
+            "accessToken": "secret", "date": 1700000000000, "routeIDs": [1, 2], "tradeRouteList": ["A", "B"],
+            "rawBytes": "AQID", "price": 2, "unfixedList": true}}]})",
+                                            "values.json");
+    ASSERT_EQ(scenario.transfer.size(), 1u);
+    const WireTemplate& logon = scenario.transfer[0];
+    EXPECT_EQ(logon.type, rawValue(MessageID::logon));
+    ASSERT_NE(logon.field(FieldID::accessToken), nullptr);
+    EXPECT_EQ(logon.field(FieldID::accessToken)->kind(), IField::Kind::password);
+    EXPECT_EQ(logon.field(FieldID::date)->kind(), IField::Kind::date);
+    EXPECT_EQ(logon.field(FieldID::date)->getValue<int64_t>(), 1700000000000);
+    EXPECT_EQ(logon.field(FieldID::routeIDs)->getValue<std::vector<int32_t>>(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(logon.field(FieldID::tradeRouteList)->getValue<std::vector<std::string>>(),
+              (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(logon.field(FieldID::rawBytes)->getValue<std::vector<uint8_t>>(),
+              (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(logon.field(FieldID::price)->getValue<double>(), 2.0);
+    EXPECT_EQ(logon.field(FieldID::unfixedList)->getValue<bool>(), true);
+}
+
+TEST(ScenarioTest, ShippedScenariosLoad) {
+    for (const char* name : {"demo.json", "logon-cases.json"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(loadScenario(scenarioFile(name)));
+    }
+}
+
+// The program refuses a broken scenario before it listens anywhere.
+TEST(ScenarioTest, ProgramDoesNotStartWithABrokenScenario) {
+    const auto dir = quantelo::test::makeTempDir("sim-scenario");
+    const auto scenario = dir / "broken.json";
+    std::ofstream(scenario) << R"({"transfer": [{"type": "accountStatus", "fields": {"accountId": true}}]})";
+    const auto out = dir / "out.txt";
+    const auto err = dir / "err.txt";
+    const std::string command = std::string("\"") + QUANTELO_SIM_EXECUTABLE + "\" --scenario \"" +
+                                scenario.string() + "\" >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(
+        readAll(err).find(scenario.string() + ": /transfer/0/fields/accountId: field \"accountId\" takes"),
+        std::string::npos)
+        << readAll(err);
+    EXPECT_EQ(readAll(out), "");
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace quantelo::sim
