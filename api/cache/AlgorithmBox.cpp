@@ -1,19 +1,21 @@
 #include "cache/AlgorithmBox.h"
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <utility>
 
 namespace quantelo {
 
 void AlgorithmBox::setRequestSender(RequestSender sender) {
     RequestSender previous;
-    std::lock_guard<std::mutex> lock(senderMutex_);
+    MutexLock lock(senderMutex_);
     previous = std::exchange(sender_, std::move(sender));
 }
 
 void AlgorithmBox::sendToAll(bool subscribe) {
     RequestSender sender;
     {
-        std::lock_guard<std::mutex> lock(senderMutex_);
+        MutexLock lock(senderMutex_);
         sender = sender_;
     }
     if (!sender) {

@@ -2,12 +2,12 @@
 
 #include "foundation/concurrency/ConcurrentArray.h"
 #include "foundation/concurrency/ConcurrentDictionary.h"
+#include "foundation/concurrency/Mutex.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace quantelo {
@@ -56,8 +56,8 @@ private:
 
     ConcurrentArray<std::int32_t> algorithmIDs_;
     ConcurrentDictionary<std::int32_t, std::vector<std::weak_ptr<IAlgorithmListener>>> listeners_;
-    mutable std::mutex senderMutex_;
-    RequestSender sender_;
+    mutable Mutex senderMutex_;
+    RequestSender sender_ GUARDED_BY(senderMutex_);
 };
 
 } // namespace quantelo

@@ -3,12 +3,12 @@
 #include "accounts/Account.h"
 #include "accounts/AssetType.h"
 #include "foundation/concurrency/ConcurrentDictionary.h"
+#include "foundation/concurrency/Mutex.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/SymbolID.h"
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace quantelo {
@@ -31,17 +31,17 @@ public:
 
     // The main account of the logged-in user, when known.
     std::shared_ptr<const Account> mainUsersAccount() const {
-        std::lock_guard lock(mainUsersAccountMutex_);
+        MutexLock lock(mainUsersAccountMutex_);
         return mainUsersAccount_;
     }
     void setMainUsersAccount(std::shared_ptr<const Account> account) {
-        std::lock_guard lock(mainUsersAccountMutex_);
+        MutexLock lock(mainUsersAccountMutex_);
         mainUsersAccount_ = std::move(account);
     }
 
 private:
-    mutable std::mutex mainUsersAccountMutex_;
-    std::shared_ptr<const Account> mainUsersAccount_;
+    mutable Mutex mainUsersAccountMutex_;
+    std::shared_ptr<const Account> mainUsersAccount_ GUARDED_BY(mainUsersAccountMutex_);
 };
 
 } // namespace quantelo

@@ -27,7 +27,7 @@ public:
 
 private:
     mutable RWLock lock_;
-    std::unordered_map<std::string, double> crossRates_;
+    std::unordered_map<std::string, double> crossRates_ GUARDED_BY(lock_);
 };
 
 } // namespace quantelo

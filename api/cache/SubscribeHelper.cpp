@@ -1,6 +1,7 @@
 #include "cache/SubscribeHelper.h"
 
 #include "cache/AlgorithmBox.h"
+#include "foundation/concurrency/Mutex.h"
 #include "session/Session.h"
 
 namespace quantelo {
@@ -15,7 +16,7 @@ AlgorithmBox& SubscribeHelper::box() const { return box_ ? *box_ : SessionShared
 void SubscribeHelper::updateDiscover(std::optional<bool> initiated) {
     // The flag and the request it causes change together, so two callers cannot
     // both see "not wanted" and subscribe twice.
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (initiated == true && !discoverInitiated_) {
         discoverInitiated_ = true;
         box().subscribeAllAlgorithms();
@@ -28,7 +29,7 @@ void SubscribeHelper::updateDiscover(std::optional<bool> initiated) {
 }
 
 bool SubscribeHelper::discoverInitiated() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return discoverInitiated_;
 }
 

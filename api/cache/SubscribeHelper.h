@@ -1,6 +1,7 @@
 #pragma once
 
-#include <mutex>
+#include "foundation/concurrency/Mutex.h"
+
 #include <optional>
 
 namespace quantelo {
@@ -32,8 +33,8 @@ private:
     AlgorithmBox& box() const;
 
     AlgorithmBox* box_ = nullptr;
-    mutable std::mutex mutex_;
-    bool discoverInitiated_ = false;
+    mutable Mutex mutex_;
+    bool discoverInitiated_ GUARDED_BY(mutex_) = false;
 };
 
 } // namespace quantelo

@@ -1,11 +1,12 @@
 #include "platform/GlobalPool.h"
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <exception>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
 
     void post(Task task) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             tasks_.push_back(std::move(task));
         }
         wake_.notify_one();
@@ -34,8 +35,10 @@ private:
         for (;;) {
             Task task;
             {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return !tasks_.empty(); });
+                MutexLock lock(mutex_);
+                while (tasks_.empty()) {
+                    lock.wait(wake_);
+                }
                 task = std::move(tasks_.front());
                 tasks_.pop_front();
             }
@@ -49,9 +52,9 @@ private:
         }
     }
 
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Task> tasks_;
+    std::deque<Task> tasks_ GUARDED_BY(mutex_);
 };
 
 } // namespace

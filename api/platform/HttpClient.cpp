@@ -1,12 +1,13 @@
 #include "platform/HttpClient.h"
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -58,7 +59,7 @@ public:
 
     void stop() {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             stopping_ = true;
         }
         curl_multi_wakeup(multi_);
@@ -77,7 +78,7 @@ public:
 
     void post(std::shared_ptr<HttpTask> task, Command command) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             if (stopping_) {
                 return;
             }
@@ -208,7 +209,7 @@ private:
         for (;;) {
             std::deque<std::pair<std::shared_ptr<HttpTask>, Command>> commands;
             {
-                std::lock_guard<std::mutex> lock(mutex_);
+                MutexLock lock(mutex_);
                 if (stopping_) {
                     break;
                 }
@@ -237,9 +238,9 @@ private:
     CURLM* multi_;
     std::thread thread_;
     std::atomic<std::thread::id> threadId_{};
-    std::mutex mutex_;
-    bool stopping_ = false;
-    std::deque<std::pair<std::shared_ptr<HttpTask>, Command>> commands_;
+    Mutex mutex_;
+    bool stopping_ GUARDED_BY(mutex_) = false;
+    std::deque<std::pair<std::shared_ptr<HttpTask>, Command>> commands_ GUARDED_BY(mutex_);
     std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/Keychain.h"
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <libsecret/secret.h>
 
 #include <condition_variable>
@@ -27,16 +29,20 @@ class Deadline {
 public:
     explicit Deadline(std::chrono::milliseconds timeout) : cancellable_(g_cancellable_new()) {
         watcher_ = std::thread([this, timeout] {
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (!wake_.wait_for(lock, timeout, [this] { return finished_; })) {
-                expired_ = true;
-                g_cancellable_cancel(cancellable_);
+            const auto deadline = std::chrono::steady_clock::now() + timeout;
+            MutexLock lock(mutex_);
+            while (!finished_) {
+                if (!lock.waitUntil(wake_, deadline) && !finished_) {
+                    expired_ = true;
+                    g_cancellable_cancel(cancellable_);
+                    return;
+                }
             }
         });
     }
     ~Deadline() {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             finished_ = true;
         }
         wake_.notify_all();
@@ -48,16 +54,16 @@ public:
 
     GCancellable* cancellable() const { return cancellable_; }
     bool expired() {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         return expired_;
     }
 
 private:
     GCancellable* cancellable_;
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable wake_;
-    bool finished_ = false;
-    bool expired_ = false;
+    bool finished_ GUARDED_BY(mutex_) = false;
+    bool expired_ GUARDED_BY(mutex_) = false;
     std::thread watcher_;
 };
 
@@ -74,19 +80,19 @@ SecretServiceKeychain::SecretServiceKeychain(std::string schemaName, std::chrono
     : schemaName_(std::move(schemaName)), timeout_(timeout) {}
 
 std::string SecretServiceKeychain::lastError() const {
-    std::lock_guard<std::mutex> lock(errorMutex_);
+    MutexLock lock(errorMutex_);
     return lastError_;
 }
 
 void SecretServiceKeychain::setError(std::string message) {
     // Never the secret itself: only the service's own message.
     std::fprintf(stderr, "Keychain: %s\n", message.c_str());
-    std::lock_guard<std::mutex> lock(errorMutex_);
+    MutexLock lock(errorMutex_);
     lastError_ = std::move(message);
 }
 
 KeychainStatus SecretServiceKeychain::add(const std::string& account, const std::string& data) {
-    std::lock_guard<std::mutex> serial(addMutex_);
+    MutexLock serial(addMutex_);
     std::string existing;
     KeychainStatus found = copy(account, existing);
     if (found == KeychainStatus::success) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace quantelo {
@@ -54,9 +55,9 @@ private:
 
     const std::string schemaName_;
     const std::chrono::milliseconds timeout_;
-    std::mutex addMutex_; // makes look-up-then-store one step within the process
-    mutable std::mutex errorMutex_;
-    std::string lastError_;
+    Mutex addMutex_; // makes look-up-then-store one step within the process
+    mutable Mutex errorMutex_;
+    std::string lastError_ GUARDED_BY(errorMutex_);
 };
 
 } // namespace quantelo

@@ -1,6 +1,6 @@
 #include "platform/MainQueue.h"
 
-#include <mutex>
+#include "foundation/concurrency/Mutex.h"
 
 namespace quantelo {
 
@@ -17,12 +17,12 @@ private:
 };
 
 struct Registry {
-    std::mutex mutex;
-    std::shared_ptr<IMainQueue> fallback;
-    std::shared_ptr<IMainQueue> installed;
+    Mutex mutex;
+    std::shared_ptr<IMainQueue> fallback GUARDED_BY(mutex);
+    std::shared_ptr<IMainQueue> installed GUARDED_BY(mutex);
 
     std::shared_ptr<IMainQueue> current() {
-        std::lock_guard<std::mutex> lock(mutex);
+        MutexLock lock(mutex);
         if (installed) {
             return installed;
         }
@@ -30,6 +30,12 @@ struct Registry {
             fallback = std::make_shared<DefaultMainQueue>();
         }
         return fallback;
+    }
+
+    // The current queue without starting the stand-in (nullptr when none runs).
+    std::shared_ptr<IMainQueue> existing() {
+        MutexLock lock(mutex);
+        return installed ? installed : fallback;
     }
 };
 
@@ -48,11 +54,15 @@ void MainQueue::async(Task task) {
     }
 }
 
-bool MainQueue::isCurrent() { return registry().current()->isMainThread(); }
+bool MainQueue::isCurrent() {
+    // No thread is the main thread of a stand-in that has not started yet.
+    auto queue = registry().existing();
+    return queue && queue->isMainThread();
+}
 
 std::shared_ptr<IMainQueue> MainQueue::install(std::shared_ptr<IMainQueue> queue) {
     auto& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    MutexLock lock(r.mutex);
     auto previous = std::move(r.installed);
     r.installed = std::move(queue);
     return previous;

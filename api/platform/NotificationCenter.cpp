@@ -1,23 +1,25 @@
 #include "platform/NotificationCenter.h"
 
+#include "platform/MainQueue.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <thread>
 
 namespace quantelo {
 
-// One observer. Calls are counted so that removal can wait for calls still
-// running on other threads.
+// One observer. Calls are counted so that removal on the main thread can wait
+// for calls still running on other threads.
 struct NotificationCenter::Observer {
-    ObserverToken token;
+    ObserverToken token = 0;
     std::string name;
-    const void* object;
+    const void* object = nullptr;
     NotificationBlock block;
 
-    std::mutex mutex;
+    Mutex mutex;
     std::condition_variable idle;
-    bool removed = false;
-    std::vector<std::thread::id> callers; // threads inside block right now
+    bool removed GUARDED_BY(mutex) = false;
+    std::vector<std::thread::id> callers GUARDED_BY(mutex); // threads inside block right now
 
     bool matches(const Notification& n) const {
         return (name.empty() || name == n.name) && (object == nullptr || object == n.objectID);
@@ -26,7 +28,8 @@ struct NotificationCenter::Observer {
     void call(const Notification& n) {
         auto self = std::this_thread::get_id();
         {
-            std::lock_guard<std::mutex> lock(mutex);
+            MutexLock lock(mutex);
+            // A post that picked the observer before its removal calls nothing.
             if (removed) {
                 return;
             }
@@ -35,24 +38,30 @@ struct NotificationCenter::Observer {
         struct Leave {
             Observer& o;
             std::thread::id self;
-            ~Leave() {
-                std::lock_guard<std::mutex> lock(o.mutex);
-                o.callers.erase(std::find(o.callers.begin(), o.callers.end(), self));
-                o.idle.notify_all();
-            }
+            ~Leave() { o.leave(self); }
         } leave{*this, self};
         block(n);
     }
 
-    void retire() {
+    void leave(std::thread::id caller) {
+        MutexLock lock(mutex);
+        callers.erase(std::find(callers.begin(), callers.end(), caller));
+        idle.notify_all();
+    }
+
+    // Stops new calls; with waitForCalls, also waits for the calls running on
+    // other threads. A call on this thread (an observer that removes itself) is
+    // the caller of this very function and is not waited for.
+    void retire(bool waitForCalls) {
         auto self = std::this_thread::get_id();
-        std::unique_lock<std::mutex> lock(mutex);
+        MutexLock lock(mutex);
         removed = true;
-        // Wait for calls on other threads; a call on this thread (an observer that
-        // removes itself) is the caller of this very function.
-        idle.wait(lock, [&] {
-            return std::all_of(callers.begin(), callers.end(), [&](std::thread::id t) { return t == self; });
-        });
+        if (!waitForCalls) {
+            return;
+        }
+        while (std::any_of(callers.begin(), callers.end(), [&](std::thread::id t) { return t != self; })) {
+            lock.wait(idle);
+        }
     }
 };
 
@@ -67,7 +76,7 @@ ObserverToken NotificationCenter::addObserver(std::string name, const void* obje
     observer->name = std::move(name);
     observer->object = object;
     observer->block = std::move(block);
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     observer->token = nextToken_++;
     observers_.push_back(observer);
     return observer->token;
@@ -76,7 +85,7 @@ ObserverToken NotificationCenter::addObserver(std::string name, const void* obje
 void NotificationCenter::removeObserver(ObserverToken token) {
     std::shared_ptr<Observer> observer;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         auto found = std::find_if(observers_.begin(), observers_.end(),
                                   [token](const auto& o) { return o->token == token; });
         if (found == observers_.end()) {
@@ -85,13 +94,15 @@ void NotificationCenter::removeObserver(ObserverToken token) {
         observer = *found;
         observers_.erase(found);
     }
-    observer->retire();
+    // Only the main thread waits for running calls; any other thread may be a
+    // library queue that the main thread's running call is waiting for.
+    observer->retire(MainQueue::isCurrent());
 }
 
 void NotificationCenter::post(const Notification& notification) {
     std::vector<std::shared_ptr<Observer>> matching;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         for (const auto& observer : observers_) {
             if (observer->matches(notification)) {
                 matching.push_back(observer);
@@ -104,7 +115,7 @@ void NotificationCenter::post(const Notification& notification) {
 }
 
 std::size_t NotificationCenter::observerCount() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return observers_.size();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/Notification.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,9 +17,14 @@ using ObserverToken = std::uint64_t;
 // Observers by notification name and, optionally, by object. post() calls the
 // matching observers on the posting thread, in the order they were added.
 // Observers may be added and removed at any time, also from inside an observer.
-// Once removeObserver() returns, the observer is not called again and no call of
-// it is still running on another thread (a call on the removing thread itself,
-// i.e. an observer that removes itself, finishes normally).
+//
+// Once removeObserver() returns, no new call of the observer starts. On the
+// main thread it also waits for calls still running on other threads, so the
+// observer's captures may go right after it. Anywhere else it never waits: a
+// library thread must not wait for the main thread, whose running call may be
+// waiting for that very thread's queue. There a call already running on
+// another thread may still finish after the removal returned. A call on the
+// removing thread itself (an observer that removes itself) finishes normally.
 class NotificationCenter : public std::enable_shared_from_this<NotificationCenter> {
 public:
     NotificationCenter() = default;
@@ -46,9 +51,9 @@ public:
 private:
     struct Observer;
 
-    mutable std::mutex mutex_;
-    std::vector<std::shared_ptr<Observer>> observers_;
-    ObserverToken nextToken_ = 1;
+    mutable Mutex mutex_;
+    std::vector<std::shared_ptr<Observer>> observers_ GUARDED_BY(mutex_);
+    ObserverToken nextToken_ GUARDED_BY(mutex_) = 1;
 };
 
 // Removes its observer when destroyed. Move-only.

@@ -19,7 +19,7 @@ SerialQueue::SerialQueue(std::string label) : core_(std::make_shared<Core>()) {
 
 SerialQueue::~SerialQueue() {
     {
-        std::lock_guard<std::mutex> lock(core_->mutex);
+        MutexLock lock(core_->mutex);
         core_->stopping = true;
     }
     core_->wake.notify_one();
@@ -38,7 +38,7 @@ void SerialQueue::async(Task task) {
     }
     // Notified under the lock: once it is released this call touches nothing of
     // the queue, which the item itself may destroy as soon as it runs.
-    std::lock_guard<std::mutex> lock(core_->mutex);
+    MutexLock lock(core_->mutex);
     core_->ready.push_back(std::move(task));
     core_->wake.notify_one();
 }
@@ -68,7 +68,7 @@ void SerialQueue::at(Clock::time_point deadline, Task task) {
     if (!task) {
         return;
     }
-    std::lock_guard<std::mutex> lock(core_->mutex);
+    MutexLock lock(core_->mutex);
     core_->delayed.emplace(deadline, std::move(task));
     core_->wake.notify_one();
 }
@@ -87,7 +87,7 @@ void SerialQueue::invoke(Task& task, const std::string& label) {
 
 void SerialQueue::run(const std::shared_ptr<Core>& core) {
     currentCore = core.get();
-    std::unique_lock<std::mutex> lock(core->mutex);
+    MutexLock lock(core->mutex);
     for (;;) {
         // Delayed items that fell due join the ready items in deadline order.
         auto now = Clock::now();
@@ -108,9 +108,9 @@ void SerialQueue::run(const std::shared_ptr<Core>& core) {
             break;
         }
         if (core->delayed.empty()) {
-            core->wake.wait(lock);
+            lock.wait(core->wake);
         } else {
-            core->wake.wait_until(lock, core->delayed.begin()->first);
+            lock.waitUntil(core->wake, core->delayed.begin()->first);
         }
     }
     currentCore = nullptr;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -51,11 +52,11 @@ private:
     // the queue object when the last owner lets go from inside an item.
     struct Core {
         std::string label;
-        std::mutex mutex;
+        Mutex mutex;
         std::condition_variable wake;
-        std::deque<Task> ready;
-        std::multimap<Clock::time_point, Task> delayed;
-        bool stopping = false;
+        std::deque<Task> ready GUARDED_BY(mutex);
+        std::multimap<Clock::time_point, Task> delayed GUARDED_BY(mutex);
+        bool stopping GUARDED_BY(mutex) = false;
     };
 
     static void run(const std::shared_ptr<Core>& core);

@@ -1,5 +1,6 @@
 #include "platform/TimerSource.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/GlobalPool.h"
 
 #include <condition_variable>
@@ -20,7 +21,7 @@ public:
     void add(TimerSource::Clock::time_point deadline, std::weak_ptr<TimerSource> source,
              std::uint64_t arming) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             entries_.emplace(deadline, Entry{std::move(source), arming});
         }
         wake_.notify_one();
@@ -37,15 +38,15 @@ private:
     }
 
     void run() {
-        std::unique_lock<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         for (;;) {
             if (entries_.empty()) {
-                wake_.wait(lock);
+                lock.wait(wake_);
                 continue;
             }
             auto next = entries_.begin();
             if (next->first > TimerSource::Clock::now()) {
-                wake_.wait_until(lock, next->first);
+                lock.waitUntil(wake_, next->first);
                 continue;
             }
             Entry entry = std::move(next->second);
@@ -58,9 +59,9 @@ private:
         }
     }
 
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable wake_;
-    std::multimap<TimerSource::Clock::time_point, Entry> entries_;
+    std::multimap<TimerSource::Clock::time_point, Entry> entries_ GUARDED_BY(mutex_);
 };
 
 std::shared_ptr<TimerSource> TimerSource::create(std::shared_ptr<SerialQueue> queue) {
@@ -72,7 +73,7 @@ TimerSource::TimerSource(std::shared_ptr<SerialQueue> queue) : queue_(std::move(
 TimerSource::~TimerSource() = default;
 
 void TimerSource::schedule(Clock::time_point deadline, Clock::duration interval) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     deadline_ = deadline;
     interval_ = interval;
     scheduled_ = true;
@@ -80,12 +81,12 @@ void TimerSource::schedule(Clock::time_point deadline, Clock::duration interval)
 }
 
 void TimerSource::setEventHandler(Task handler) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     handler_ = std::move(handler);
 }
 
 void TimerSource::resume() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (suspendCount_ == 0) {
         return;
     }
@@ -95,24 +96,24 @@ void TimerSource::resume() {
 }
 
 void TimerSource::suspend() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     ++suspendCount_;
     ++arming_; // the pending deadline no longer counts
 }
 
 void TimerSource::cancel() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     cancelled_ = true;
     ++arming_;
 }
 
 bool TimerSource::isCancelled() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return cancelled_;
 }
 
 bool TimerSource::isSuspended() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return suspendCount_ > 0;
 }
 
@@ -127,7 +128,7 @@ void TimerSource::armLocked() {
 void TimerSource::fire(std::uint64_t arming) {
     bool submit = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         if (arming != arming_ || cancelled_ || suspendCount_ > 0) {
             return;
         }
@@ -166,7 +167,7 @@ void TimerSource::fire(std::uint64_t arming) {
 void TimerSource::runHandler() {
     Task handler;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         if (cancelled_) {
             callPending_ = false;
             return;
@@ -176,7 +177,7 @@ void TimerSource::runHandler() {
     struct Done {
         TimerSource& source;
         ~Done() {
-            std::lock_guard<std::mutex> lock(source.mutex_);
+            MutexLock lock(source.mutex_);
             source.callPending_ = false;
         }
     } done{*this};

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/SerialQueue.h"
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace quantelo {
 
@@ -46,18 +46,18 @@ private:
     // Called by the scheduler at a deadline of the given arming.
     void fire(std::uint64_t arming);
     void runHandler();
-    void armLocked();
+    void armLocked() REQUIRES(mutex_);
 
     const std::shared_ptr<SerialQueue> queue_;
-    mutable std::mutex mutex_;
-    Task handler_;
-    Clock::time_point deadline_{};
-    Clock::duration interval_{};
-    bool scheduled_ = false;
-    bool cancelled_ = false;
-    int suspendCount_ = 1;
-    bool callPending_ = false;
-    std::uint64_t arming_ = 0;
+    mutable Mutex mutex_;
+    Task handler_ GUARDED_BY(mutex_);
+    Clock::time_point deadline_ GUARDED_BY(mutex_){};
+    Clock::duration interval_ GUARDED_BY(mutex_){};
+    bool scheduled_ GUARDED_BY(mutex_) = false;
+    bool cancelled_ GUARDED_BY(mutex_) = false;
+    int suspendCount_ GUARDED_BY(mutex_) = 1;
+    bool callPending_ GUARDED_BY(mutex_) = false;
+    std::uint64_t arming_ GUARDED_BY(mutex_) = 0;
 };
 
 } // namespace quantelo

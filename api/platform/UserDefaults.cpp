@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/XdgPaths.h"
 
 #include <fcntl.h>
@@ -73,6 +74,7 @@ bool writeAll(int fd, const std::string& bytes) {
 
 UserDefaults::UserDefaults(std::string filePath)
     : path_(std::move(filePath)), values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
+    MutexLock guard(mutex_);
     load();
 }
 
@@ -104,13 +106,13 @@ void UserDefaults::load() {
 }
 
 bool UserDefaults::boolForKey(const std::string& key) const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     auto found = values_->find(key);
     return found != values_->end() && found->is_boolean() && found->get<bool>();
 }
 
 std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     auto found = values_->find(key);
     if (found == values_->end() || !found->is_string()) {
         return std::nullopt;
@@ -119,7 +121,7 @@ std::optional<std::string> UserDefaults::stringForKey(const std::string& key) co
 }
 
 std::optional<int64_t> UserDefaults::integerForKey(const std::string& key) const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     auto found = values_->find(key);
     if (found == values_->end() || !found->is_number_integer()) {
         return std::nullopt;
@@ -128,7 +130,7 @@ std::optional<int64_t> UserDefaults::integerForKey(const std::string& key) const
 }
 
 std::optional<std::string> UserDefaults::dataForKey(const std::string& key) const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     auto found = values_->find(key);
     if (found == values_->end() || !found->is_object()) {
         return std::nullopt;
@@ -141,7 +143,7 @@ std::optional<std::string> UserDefaults::dataForKey(const std::string& key) cons
 }
 
 bool UserDefaults::hasKey(const std::string& key) const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     return values_->contains(key);
 }
 
@@ -156,7 +158,7 @@ bool UserDefaults::setData(const std::string& bytes, const std::string& key) {
 }
 
 bool UserDefaults::removeObject(const std::string& key) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     if (values_->erase(key) == 0) {
         return true;
     }
@@ -164,7 +166,7 @@ bool UserDefaults::removeObject(const std::string& key) {
 }
 
 bool UserDefaults::store(const std::string& key, nlohmann::json value) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    MutexLock guard(mutex_);
     (*values_)[key] = std::move(value);
     return writeLocked();
 }

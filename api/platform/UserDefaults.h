@@ -1,8 +1,9 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -47,12 +48,12 @@ public:
 
 private:
     bool store(const std::string& key, nlohmann::json value);
-    bool writeLocked();
-    void load();
+    bool writeLocked() REQUIRES(mutex_);
+    void load() REQUIRES(mutex_);
 
     const std::string path_;
-    mutable std::mutex mutex_;
-    std::unique_ptr<nlohmann::json> values_;
+    mutable Mutex mutex_;
+    std::unique_ptr<nlohmann::json> values_ PT_GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo

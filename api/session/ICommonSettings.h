@@ -23,6 +23,8 @@ public:
     virtual bool useStopLimitInsteadStop() const { return false; }
     // The fingerprint of this installation that some logons carry.
     virtual std::string uniqueFingerprint() const { return {}; }
+    // Seconds of silence after which a server connection counts as lost.
+    virtual double serverCheckDuration() const { return 30.0; }
 };
 
 } // namespace quantelo

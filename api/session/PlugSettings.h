@@ -13,17 +13,20 @@ public:
     bool showQuantityInLots() const override { return quantityInLots_.load(); }
     bool futuresInsteadOfSpot() const override { return futuresInsteadOfSpot_.load(); }
     bool showPasswordNotValidAttempt() const override { return passwordAttempt_.load(); }
+    double serverCheckDuration() const override { return serverCheckDuration_.load(); }
 
     void setDisableRegionalFormattingNumbers(bool v) { disableRegional_.store(v); }
     void setShowQuantityInLots(bool v) { quantityInLots_.store(v); }
     void setFuturesInsteadOfSpot(bool v) { futuresInsteadOfSpot_.store(v); }
     void setShowPasswordNotValidAttempt(bool v) { passwordAttempt_.store(v); }
+    void setServerCheckDuration(double seconds) { serverCheckDuration_.store(seconds); }
 
 private:
     std::atomic<bool> disableRegional_{false};
     std::atomic<bool> quantityInLots_{false};
     std::atomic<bool> futuresInsteadOfSpot_{false};
     std::atomic<bool> passwordAttempt_{false};
+    std::atomic<double> serverCheckDuration_{30.0};
 };
 
 } // namespace quantelo

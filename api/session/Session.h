@@ -1,11 +1,16 @@
 #pragma once
 
 #include "accounts/SettingsRules.h"
+#include "foundation/concurrency/Mutex.h"
 #include "session/ICommonSettings.h"
+#include "session/ServerProtocol.h"
+#include "session/SessionStatus.h"
 
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,7 @@ class AlgorithmBox;
 class DataCache;
 class QuoteBox;
 class KXMessageWrapper;
+class ProtocolVersionSource;
 class SessionLoggingDelegate;
 
 // The library's root object, reached through SessionShared(). This is the part of
@@ -70,6 +76,28 @@ public:
     // Queues the session's stop with the reason on "trade_queue".
     void disconnectWithReason(const std::string& reason, bool record, int kind);
 
+    // --- What the server connections keep on the session (SessionConnection.cpp) ---
+    SessionStatus sessionStatus() const { return sessionStatus_.load(std::memory_order_relaxed); }
+    void setSessionStatus(SessionStatus status) { sessionStatus_.store(status, std::memory_order_relaxed); }
+    // The protocol version of the server, from the hello reply; 1.14 until one
+    // arrives. The codec reads it for the group layouts of 1.15 and later.
+    ServerProtocol serverProtocol() const;
+    void setServerProtocol(ServerProtocol protocol);
+    // The highest field id the server knows, from the hello reply.
+    std::int64_t maxFieldIndex() const { return maxFieldIndex_.load(std::memory_order_relaxed); }
+    void setMaxFieldIndex(std::int64_t index) { maxFieldIndex_.store(index, std::memory_order_relaxed); }
+    // The verification texts of the last logon answer that carried them;
+    // the next logon sends them back.
+    std::optional<std::string> verificationType() const;
+    void setVerificationType(std::optional<std::string> type);
+    std::optional<std::string> verificationDescription() const;
+    void setVerificationDescription(std::optional<std::string> description);
+    // The last measured ping round trip in milliseconds; NaN before the first.
+    double lastPingTime() const { return lastPingTime_.load(std::memory_order_relaxed); }
+    void setLastPingTime(double milliseconds) {
+        lastPingTime_.store(milliseconds, std::memory_order_relaxed);
+    }
+
 private:
     // What the lower layers read from the session (formatting and text
     // settings, the request context, the message log, the pinning-failure
@@ -78,15 +106,27 @@ private:
     void installLowerLayerBindings();
     void removeLowerLayerBindings();
 
-    std::atomic<bool> loggingMode_{false};
-    mutable std::mutex messageLogMutex_;
-    bool logStoreLoggingEnabled_ = false;
-    std::weak_ptr<SessionLoggingDelegate> loggingDelegate_;
-    std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs_;
+    std::atomic<SessionStatus> sessionStatus_{SessionStatus::empty};
+    // Major in the high half, minor in the low half: the codec reads it for
+    // every group whose layout depends on it.
+    std::atomic<std::uint64_t> serverProtocol_{(std::uint64_t{1} << 32) | 14u};
+    mutable Mutex connectionStateMutex_;
+    std::optional<std::string> verificationType_ GUARDED_BY(connectionStateMutex_);
+    std::optional<std::string> verificationDescription_ GUARDED_BY(connectionStateMutex_);
+    std::atomic<std::int64_t> maxFieldIndex_{0};
+    std::atomic<double> lastPingTime_{std::numeric_limits<double>::quiet_NaN()};
 
-    mutable std::mutex settingsMutex_;
-    std::shared_ptr<const ICommonSettings> settings_;
-    SettingsRules settingsRules_;
+    std::unique_ptr<const ProtocolVersionSource> protocolVersion_;
+
+    std::atomic<bool> loggingMode_{false};
+    mutable Mutex messageLogMutex_;
+    bool logStoreLoggingEnabled_ GUARDED_BY(messageLogMutex_) = false;
+    std::weak_ptr<SessionLoggingDelegate> loggingDelegate_ GUARDED_BY(messageLogMutex_);
+    std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs_ GUARDED_BY(messageLogMutex_);
+
+    mutable Mutex settingsMutex_;
+    std::shared_ptr<const ICommonSettings> settings_ GUARDED_BY(settingsMutex_);
+    SettingsRules settingsRules_ GUARDED_BY(settingsMutex_);
     std::atomic<bool> unsecureConnect_{false};
     std::atomic<bool> plainProtectiveOrderTypes_{false};
     const std::unique_ptr<AlgorithmBox> algorithmBox_;

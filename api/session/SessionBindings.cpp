@@ -8,6 +8,7 @@
 #include "codec/requests/RequestContext.h"
 #include "codec/transport/MessageLogSink.h"
 #include "codec/transport/SocketEvents.h"
+#include "codec/wire/ProtocolVersionSource.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "protocol/LocalizationSettings.h"
@@ -86,6 +87,18 @@ private:
     Session& session_;
 };
 
+// The codec's group layouts follow the server's protocol version.
+class SessionProtocolVersion final : public ProtocolVersionSource {
+public:
+    explicit SessionProtocolVersion(const Session& session) : session_(session) {}
+    bool isAtMost(int32_t major, int32_t minor) const override {
+        return session_.serverProtocol().isLowerOrEqual(major, minor);
+    }
+
+private:
+    const Session& session_;
+};
+
 } // namespace
 
 void Session::installLowerLayerBindings() {
@@ -95,6 +108,8 @@ void Session::installLowerLayerBindings() {
     MessageLogSink::install(std::make_shared<SessionMessageLog>(*this));
     PinningFailureHandler::install(std::make_shared<SessionPinningFailure>(*this));
     CommissionConversion::install(std::make_shared<CommissionRates>(*dataCache_, *quoteBox_));
+    protocolVersion_ = std::make_unique<SessionProtocolVersion>(*this);
+    setProtocolVersionSource(protocolVersion_.get());
 }
 
 void Session::removeLowerLayerBindings() {
@@ -104,6 +119,7 @@ void Session::removeLowerLayerBindings() {
     MessageLogSink::install(nullptr);
     PinningFailureHandler::install(nullptr);
     CommissionConversion::install(nullptr);
+    setProtocolVersionSource(nullptr);
 }
 
 } // namespace quantelo

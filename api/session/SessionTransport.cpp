@@ -2,12 +2,13 @@
 // and the stop that a refused connection asks for.
 #include "session/Session.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "session/SessionLoggingDelegate.h"
 
 namespace quantelo {
 
 void Session::setLoggingEnabled(bool enabled) {
-    std::lock_guard lock(messageLogMutex_);
+    MutexLock lock(messageLogMutex_);
     logStoreLoggingEnabled_ = enabled;
     loggingMode_.store(enabled, std::memory_order_relaxed);
 }
@@ -15,7 +16,7 @@ void Session::setLoggingEnabled(bool enabled) {
 void Session::addMessageWrapper(std::shared_ptr<KXMessageWrapper> record) {
     std::shared_ptr<SessionLoggingDelegate> delegate;
     {
-        std::lock_guard lock(messageLogMutex_);
+        MutexLock lock(messageLogMutex_);
         if (!logStoreLoggingEnabled_ || !record) {
             return;
         }
@@ -29,12 +30,12 @@ void Session::addMessageWrapper(std::shared_ptr<KXMessageWrapper> record) {
 }
 
 void Session::setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate) {
-    std::lock_guard lock(messageLogMutex_);
+    MutexLock lock(messageLogMutex_);
     loggingDelegate_ = std::move(delegate);
 }
 
 std::vector<std::shared_ptr<KXMessageWrapper>> Session::cachedLogs() const {
-    std::lock_guard lock(messageLogMutex_);
+    MutexLock lock(messageLogMutex_);
     return cachedLogs_;
 }
 

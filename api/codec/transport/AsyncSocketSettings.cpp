@@ -1,9 +1,10 @@
 #include "codec/transport/AsyncSocketSettings.h"
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <openssl/x509_vfy.h>
 
 #include <algorithm>
-#include <mutex>
 #include <set>
 #include <utility>
 
@@ -12,12 +13,12 @@ namespace quantelo {
 namespace {
 
 struct State {
-    std::mutex mutex;
-    std::vector<std::string> thumbprints;
-    std::vector<std::string> domains;
+    Mutex mutex;
+    std::vector<std::string> thumbprints GUARDED_BY(mutex);
+    std::vector<std::string> domains GUARDED_BY(mutex);
     // host + '\n' + certificate digest
-    std::set<std::string> confirmed;
-    std::string pending;
+    std::set<std::string> confirmed GUARDED_BY(mutex);
+    std::string pending GUARDED_BY(mutex);
 };
 
 State& state() {
@@ -85,22 +86,22 @@ TrustVerdict trustVerdictFromVerifyResult(long result) {
 }
 
 std::vector<std::string> AsyncSocketSettings::certificateThumbprints() {
-    std::lock_guard lock(state().mutex);
+    MutexLock lock(state().mutex);
     return state().thumbprints;
 }
 
 void AsyncSocketSettings::setCertificateThumbprints(std::vector<std::string> thumbprints) {
-    std::lock_guard lock(state().mutex);
+    MutexLock lock(state().mutex);
     state().thumbprints = std::move(thumbprints);
 }
 
 std::vector<std::string> AsyncSocketSettings::secureDomainNames() {
-    std::lock_guard lock(state().mutex);
+    MutexLock lock(state().mutex);
     return state().domains;
 }
 
 void AsyncSocketSettings::setSecureDomainNames(std::vector<std::string> domains) {
-    std::lock_guard lock(state().mutex);
+    MutexLock lock(state().mutex);
     state().domains = std::move(domains);
 }
 
@@ -159,12 +160,12 @@ bool AsyncSocketSettings::matchesThumbprint(std::string_view sha1Hex) {
 }
 
 bool AsyncSocketSettings::certificateWarningAccepted() {
-    std::lock_guard lock(state().mutex);
+    MutexLock lock(state().mutex);
     return !state().confirmed.empty();
 }
 
 void AsyncSocketSettings::setCertificateWarningAccepted(bool accepted) {
-    std::lock_guard lock(state().mutex);
+    MutexLock lock(state().mutex);
     if (accepted) {
         if (!state().pending.empty()) {
             state().confirmed.insert(state().pending);
@@ -177,17 +178,17 @@ void AsyncSocketSettings::setCertificateWarningAccepted(bool accepted) {
 
 void AsyncSocketSettings::notePendingCertificateWarning(std::string_view host,
                                                         std::string_view certificateSha256) {
-    std::lock_guard lock(state().mutex);
+    MutexLock lock(state().mutex);
     state().pending = pairKey(host, certificateSha256);
 }
 
 bool AsyncSocketSettings::isCertificateConfirmed(std::string_view host, std::string_view certificateSha256) {
-    std::lock_guard lock(state().mutex);
+    MutexLock lock(state().mutex);
     return state().confirmed.count(pairKey(host, certificateSha256)) != 0;
 }
 
 void AsyncSocketSettings::reset() {
-    std::lock_guard lock(state().mutex);
+    MutexLock lock(state().mutex);
     state().thumbprints.clear();
     state().domains.clear();
     state().confirmed.clear();

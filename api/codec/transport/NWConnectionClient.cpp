@@ -2,6 +2,8 @@
 
 #include "codec/transport/AsyncSocketSettings.h"
 #include "codec/transport/SocketEvents.h"
+#include "foundation/concurrency/Mutex.h"
+#include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 
 #include <asio.hpp>
@@ -15,7 +17,6 @@
 #include <atomic>
 #include <deque>
 #include <iostream>
-#include <mutex>
 #include <thread>
 
 namespace quantelo {
@@ -103,21 +104,36 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     std::weak_ptr<NWConnectionClient> owner;
 
     // --- any thread ---------------------------------------------------------
-    mutable std::mutex mutex;
-    std::weak_ptr<QLSocketDelegate> delegate;
-    std::string endpointText = "-";
+    mutable Mutex mutex;
+    std::weak_ptr<QLSocketDelegate> delegate GUARDED_BY(mutex);
+    std::string endpointText GUARDED_BY(mutex) = "-";
     std::atomic<bool> cancelled{false};
 
-    // --- strand only --------------------------------------------------------
+    // --- strand only (the functions touching these assert it) ---------------
     Phase phase = Phase::idle;
     std::deque<Bytes> writes;
     bool writing = false;
     std::array<uint8_t, 1024> readBuffer{};
 
-    tcp::socket& lowest() { return secure ? tls->next_layer() : plain; }
+    // Stops the program, in builds with queue checks, unless called on the strand.
+    void assertOnStrand(const char* file = __builtin_FILE(), int line = __builtin_LINE()) const {
+#if QUANTELO_QUEUE_CHECKS
+        if (!strand.running_in_this_thread()) {
+            queueAffinityViolated("socket strand", file, line);
+        }
+#else
+        (void)file;
+        (void)line;
+#endif
+    }
+
+    tcp::socket& lowest() {
+        assertOnStrand();
+        return secure ? tls->next_layer() : plain;
+    }
 
     std::shared_ptr<QLSocketDelegate> currentDelegate() const {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         return delegate.lock();
     }
 
@@ -145,6 +161,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     }
 
     void closeAll() {
+        assertOnStrand();
         asio::error_code ignored;
         timer.cancel();
         resolver.cancel();
@@ -154,6 +171,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
 
     // strand: the connection is over; report once.
     void fail(std::error_code error) {
+        assertOnStrand();
         if (phase == Phase::closed) {
             return;
         }
@@ -163,6 +181,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     }
 
     void start() {
+        assertOnStrand();
         phase = Phase::connecting;
         auto self = shared_from_this();
         timer.expires_after(std::chrono::seconds(connectionTimeout));
@@ -185,6 +204,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     }
 
     void connectTo(const tcp::resolver::results_type& results) {
+        assertOnStrand();
         auto self = shared_from_this();
         asio::async_connect(lowest(), results, [self](std::error_code ec, const tcp::endpoint& endpoint) {
             if (self->phase != Phase::connecting) {
@@ -195,7 +215,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
                 return;
             }
             {
-                std::lock_guard lock(self->mutex);
+                MutexLock lock(self->mutex);
                 std::ostringstream text;
                 text << endpoint;
                 self->endpointText = text.str();
@@ -209,6 +229,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     }
 
     void handshake() {
+        assertOnStrand();
         SSL* ssl = tls->native_handle();
         asio::error_code addressError;
         asio::ip::make_address(host, addressError);
@@ -233,6 +254,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     }
 
     void becomeReady() {
+        assertOnStrand();
         timer.cancel();
         phase = Phase::ready;
         if (!writes.empty() && !writing) {
@@ -242,6 +264,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     }
 
     void readNext() {
+        assertOnStrand();
         if (phase != Phase::ready) {
             return;
         }
@@ -263,6 +286,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     // strand: a read finished. The chunk is handed on; the next read starts
     // once the queue has delivered it.
     void delivered(std::error_code ec, Bytes chunk) {
+        assertOnStrand();
         const bool endOfStream = ec == asio::error::eof || ec == asio::ssl::error::stream_truncated;
         if (ec) {
             // Nothing more will be read; close now, report after the chunk.
@@ -299,6 +323,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     }
 
     void enqueueWrite(Bytes frame) {
+        assertOnStrand();
         switch (phase) {
         case Phase::connecting: writes.push_back(std::move(frame)); return;
         case Phase::ready:
@@ -313,6 +338,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     }
 
     void writeNext() {
+        assertOnStrand();
         writing = true;
         auto self = shared_from_this();
         auto handler = [self](std::error_code ec, std::size_t) {
@@ -343,6 +369,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     }
 
     bool checkCertificate(X509_STORE_CTX* ctx) {
+        assertOnStrand();
         if (cancelled.load()) {
             X509_STORE_CTX_set_error(ctx, X509_V_ERR_APPLICATION_VERIFICATION);
             return false;
@@ -463,7 +490,7 @@ void NWConnectionClient::cancel() {
         return;
     }
     {
-        std::lock_guard lock(impl_->mutex);
+        MutexLock lock(impl_->mutex);
         impl_->delegate.reset();
     }
     auto impl = impl_;
@@ -474,12 +501,12 @@ void NWConnectionClient::cancel() {
 }
 
 void NWConnectionClient::setDelegate(std::weak_ptr<QLSocketDelegate> delegate) {
-    std::lock_guard lock(impl_->mutex);
+    MutexLock lock(impl_->mutex);
     impl_->delegate = std::move(delegate);
 }
 
 std::string NWConnectionClient::description() const {
-    std::lock_guard lock(impl_->mutex);
+    MutexLock lock(impl_->mutex);
     return impl_->endpointText;
 }
 

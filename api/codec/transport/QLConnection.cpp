@@ -6,6 +6,7 @@
 #include "codec/wire/KXMessageWrapper.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/TypedFieldAccess.h"
+#include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 
 #include <iostream>
@@ -14,9 +15,7 @@
 namespace quantelo {
 
 std::shared_ptr<QLConnection> QLConnection::create(std::weak_ptr<QLConnectionDelegate> delegate) {
-    std::shared_ptr<QLConnection> connection(new QLConnection());
-    connection->delegate_ = std::move(delegate);
-    return connection;
+    return std::shared_ptr<QLConnection>(new QLConnection(std::move(delegate)));
 }
 
 QLConnection::~QLConnection() { disconnect(); }
@@ -24,20 +23,24 @@ QLConnection::~QLConnection() { disconnect(); }
 bool QLConnection::connect(const std::string& host, uint16_t port, bool secure, bool checkSSL,
                            SerialQueue& queue) {
     {
-        std::lock_guard lock(stateMutex_);
+        MutexLock lock(stateMutex_);
         host_ = host;
         port_ = port;
     }
     {
-        std::lock_guard lock(sendMutex_);
+        MutexLock lock(sendMutex_);
         sequenceID_ = 0;
     }
     disconnect();
 
+    {
+        MutexLock lock(decoderMutex_);
+        messageDecoder_.bindToQueue(queue.weak_from_this());
+    }
     auto socket = NWConnectionClient::create();
     socket->setDelegate(weak_from_this());
     {
-        std::lock_guard lock(stateMutex_);
+        MutexLock lock(stateMutex_);
         socket_ = socket;
         queue_ = queue.weak_from_this();
     }
@@ -45,14 +48,16 @@ bool QLConnection::connect(const std::string& host, uint16_t port, bool secure, 
 }
 
 void QLConnection::disconnect() {
-    {
-        std::lock_guard lock(decoderMutex_);
-        messageDecoder_.setTail(std::nullopt);
-    }
     std::shared_ptr<QLSocket> socket;
     {
-        std::lock_guard lock(stateMutex_);
+        MutexLock lock(stateMutex_);
         socket = std::move(socket_);
+    }
+    // Only after the socket is dropped: a chunk of it being decoded right now
+    // leaves its tail before this, none after (see socketDidReceive).
+    {
+        MutexLock lock(decoderMutex_);
+        messageDecoder_.setTail(std::nullopt);
     }
     if (socket) {
         socket->setDelegate({});
@@ -70,7 +75,7 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
     std::optional<MessageCoderError> encodeFailure;
     bool noSocket = false;
     {
-        std::lock_guard lock(sendMutex_);
+        MutexLock lock(sendMutex_);
         const int64_t number = sequenceID_++;
         setInt64(*message, FieldID::sequenceId, number);
         message->setSequenceID(number);
@@ -79,7 +84,7 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
         uint16_t port = 0;
         std::shared_ptr<QLSocket> socket;
         {
-            std::lock_guard state(stateMutex_);
+            MutexLock state(stateMutex_);
             host = host_;
             port = port_;
             socket = socket_;
@@ -118,7 +123,7 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
 void QLConnection::reportSocketFailure(std::error_code error) {
     std::shared_ptr<SerialQueue> queue;
     {
-        std::lock_guard lock(stateMutex_);
+        MutexLock lock(stateMutex_);
         queue = queue_.lock();
     }
     if (!queue) {
@@ -140,8 +145,22 @@ void QLConnection::reportSocketFailure(std::error_code error) {
 }
 
 bool QLConnection::isCurrent(const QLSocket& socket) const {
-    std::lock_guard lock(stateMutex_);
-    return socket_.get() == &socket;
+    std::shared_ptr<SerialQueue> queue;
+    {
+        MutexLock lock(stateMutex_);
+        if (socket_.get() != &socket) {
+            return false;
+        }
+        // The socket and its queue were set together, so this is the queue the
+        // socket delivers on.
+        if (QUANTELO_QUEUE_CHECKS) {
+            queue = queue_.lock();
+        }
+    }
+    if (queue) {
+        assertOnQueue(*queue);
+    }
+    return true;
 }
 
 void QLConnection::socketDidFail(QLSocket& socket, std::error_code error) {
@@ -154,18 +173,21 @@ void QLConnection::socketDidFail(QLSocket& socket, std::error_code error) {
 }
 
 void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
-    if (!isCurrent(socket)) {
-        return;
-    }
     MessageDecoder::Result result;
     {
-        std::lock_guard lock(decoderMutex_);
+        // Checked under the decoder's lock: disconnect() drops the socket before
+        // it resets the decoder, so no chunk of a dropped socket reaches the
+        // decoder after the reset (nor a decoder bound to the next queue).
+        MutexLock lock(decoderMutex_);
+        if (!isCurrent(socket)) {
+            return;
+        }
         result = messageDecoder_.decode(chunk);
     }
     std::string host;
     uint16_t port = 0;
     {
-        std::lock_guard lock(stateMutex_);
+        MutexLock lock(stateMutex_);
         host = host_;
         port = port_;
     }
@@ -204,42 +226,42 @@ void QLConnection::trace(const Message& message, const char* marker) const {
 }
 
 std::string QLConnection::description() const {
-    std::lock_guard lock(stateMutex_);
+    MutexLock lock(stateMutex_);
     return "host=" + host_ + " port=" + std::to_string(port_);
 }
 
 std::string QLConnection::host() const {
-    std::lock_guard lock(stateMutex_);
+    MutexLock lock(stateMutex_);
     return host_;
 }
 
 uint16_t QLConnection::port() const {
-    std::lock_guard lock(stateMutex_);
+    MutexLock lock(stateMutex_);
     return port_;
 }
 
 int64_t QLConnection::sequenceID() const {
-    std::lock_guard lock(sendMutex_);
+    MutexLock lock(sendMutex_);
     return sequenceID_;
 }
 
 std::shared_ptr<QLConnectionDelegate> QLConnection::delegate() const {
-    std::lock_guard lock(stateMutex_);
+    MutexLock lock(stateMutex_);
     return delegate_.lock();
 }
 
 void QLConnection::setDelegate(std::weak_ptr<QLConnectionDelegate> delegate) {
-    std::lock_guard lock(stateMutex_);
+    MutexLock lock(stateMutex_);
     delegate_ = std::move(delegate);
 }
 
 bool QLConnection::hasSocket() const {
-    std::lock_guard lock(stateMutex_);
+    MutexLock lock(stateMutex_);
     return socket_ != nullptr;
 }
 
 std::optional<Bytes> QLConnection::pendingBytes() const {
-    std::lock_guard lock(decoderMutex_);
+    MutexLock lock(decoderMutex_);
     return messageDecoder_.tail();
 }
 

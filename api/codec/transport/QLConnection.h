@@ -3,11 +3,11 @@
 #include "codec/transport/QLConnectionDelegate.h"
 #include "codec/transport/QLSocket.h"
 #include "codec/wire/MessageDecoder.h"
+#include "foundation/concurrency/Mutex.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -24,7 +24,8 @@ class SerialQueue;
 // Threads: connect and disconnect come from the owner; send may be called
 // from any thread (numbering, encoding and the hand-over to the socket happen
 // under one lock, so frames leave in the order of their numbers); the receive
-// path and the delegate's calls run on the queue given to connect.
+// path and the delegate's calls run on the queue given to connect (builds with
+// queue checks stop on a socket call from anywhere else).
 //
 // Create with create(); the object must be owned by a shared_ptr.
 class QLConnection final : public QLSocketDelegate, public std::enable_shared_from_this<QLConnection> {
@@ -72,23 +73,26 @@ public:
     void socketDidReceive(QLSocket& socket, const Bytes& chunk) override;
 
 private:
-    QLConnection() = default;
+    explicit QLConnection(std::weak_ptr<QLConnectionDelegate> delegate) : delegate_(std::move(delegate)) {}
+    // Whether a call of the socket is to be handled: it is the current socket.
+    // Such calls come on the connection's queue (asserted).
     bool isCurrent(const QLSocket& socket) const;
     void trace(const Message& message, const char* marker) const;
     void reportSocketFailure(std::error_code error);
 
-    mutable std::mutex stateMutex_; // socket, queue, host, port, delegate
-    std::shared_ptr<QLSocket> socket_;
-    std::weak_ptr<SerialQueue> queue_;
-    std::string host_;
-    uint16_t port_ = 0;
-    std::weak_ptr<QLConnectionDelegate> delegate_;
+    mutable Mutex stateMutex_;
+    std::shared_ptr<QLSocket> socket_ GUARDED_BY(stateMutex_);
+    std::weak_ptr<SerialQueue> queue_ GUARDED_BY(stateMutex_);
+    std::string host_ GUARDED_BY(stateMutex_);
+    uint16_t port_ GUARDED_BY(stateMutex_) = 0;
+    std::weak_ptr<QLConnectionDelegate> delegate_ GUARDED_BY(stateMutex_);
 
-    mutable std::mutex sendMutex_; // numbering and hand-over to the socket
-    int64_t sequenceID_ = 0;
+    // Numbering and the hand-over to the socket; taken before stateMutex_.
+    mutable Mutex sendMutex_;
+    int64_t sequenceID_ GUARDED_BY(sendMutex_) = 0;
 
-    mutable std::mutex decoderMutex_;
-    MessageDecoder messageDecoder_;
+    mutable Mutex decoderMutex_;
+    MessageDecoder messageDecoder_ GUARDED_BY(decoderMutex_);
 
     std::atomic<int64_t> maxServerFieldID_{909};
     std::atomic<bool> messageLoggingEnable_{false};

@@ -47,8 +47,9 @@ std::string_view toString(FieldID id) noexcept {
 std::span<const FieldID> allFieldIDs() noexcept { return caseList(); }
 
 bool isSecretTextField(FieldID id) noexcept {
-    // The phone password travels as plain text, but is as secret as the others.
-    return id == FieldID::phonePwd;
+    // The phone password and the outside provider's token travel as plain text,
+    // but are as secret as the others.
+    return id == FieldID::phonePwd || id == FieldID::tokenId;
 }
 
 } // namespace quantelo

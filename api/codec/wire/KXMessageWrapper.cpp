@@ -2,6 +2,7 @@
 
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
+#include "foundation/concurrency/Mutex.h"
 
 #include <chrono>
 
@@ -41,7 +42,7 @@ KXMessageWrapper::KXMessageWrapper(std::string host, uint16_t port, std::shared_
 }
 
 std::string KXMessageWrapper::description() const {
-    std::lock_guard lock(textMutex_);
+    MutexLock lock(textMutex_);
     if (!description_ && message_) {
         description_ = message_->description();
     }
@@ -49,7 +50,7 @@ std::string KXMessageWrapper::description() const {
 }
 
 std::string KXMessageWrapper::fullDescription() const {
-    std::lock_guard lock(textMutex_);
+    MutexLock lock(textMutex_);
     if (!fullDescription_ && message_) {
         fullDescription_ = message_->fullDescription();
     }

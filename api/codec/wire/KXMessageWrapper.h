@@ -1,10 +1,10 @@
 #pragma once
 
 #include "codec/wire/MessageIDFwd.h"
+#include "foundation/concurrency/Mutex.h"
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -58,9 +58,9 @@ private:
     std::string host_;
     uint16_t port_;
 
-    mutable std::mutex textMutex_;
-    mutable std::optional<std::string> description_;
-    mutable std::optional<std::string> fullDescription_;
+    mutable Mutex textMutex_;
+    mutable std::optional<std::string> description_ GUARDED_BY(textMutex_);
+    mutable std::optional<std::string> fullDescription_ GUARDED_BY(textMutex_);
 };
 
 } // namespace quantelo

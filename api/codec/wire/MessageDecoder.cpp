@@ -6,6 +6,7 @@
 #include "codec/wire/FieldIDCoders.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
+#include "platform/QueueAffinity.h"
 
 #include <algorithm>
 
@@ -138,6 +139,11 @@ MessageDecoder::Result MessageDecoder::decodeGuarded(const uint8_t* data, std::s
 }
 
 MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t size, bool nested) {
+#if QUANTELO_QUEUE_CHECKS
+    if (auto queue = queue_.lock()) {
+        assertOnQueue(*queue);
+    }
+#endif
     std::vector<std::shared_ptr<Message>> out;
     std::size_t consumed = 0;
 

@@ -15,6 +15,7 @@ namespace quantelo {
 
 class FieldIDCoders;
 class Message;
+class SerialQueue;
 
 // A failure of decoding: the codec's own error, or the zstd component's error
 // from a compressed field, passed on unchanged.
@@ -39,7 +40,9 @@ using CodingError = std::variant<MessageCoderError, ZstdError>;
 // tail is absent (except for the size limit above). The next chunk is taken to
 // begin a frame.
 //
-// Not thread-safe: used by one connection's receive path at a time.
+// Not thread-safe: used by one connection's receive path at a time. A decoder
+// bound to a queue checks that it decodes on that queue (in builds with queue
+// checks, see platform/QueueAffinity.h).
 class MessageDecoder {
 public:
     struct Result {
@@ -48,6 +51,11 @@ public:
     };
 
     MessageDecoder();
+
+    // Ties decode() to the queue: decoding anywhere else stops the program in
+    // builds with queue checks. Unbound (the default), any one thread at a time
+    // may decode.
+    void bindToQueue(std::weak_ptr<const SerialQueue> queue) { queue_ = std::move(queue); }
 
     // Decodes a chunk (nested false) or a container's content (nested true: no
     // tail is used or kept, and an incomplete frame at its end is invalidTail).
@@ -77,6 +85,7 @@ private:
 
     const FieldIDCoders& fieldCoders_;
     Bytes pending_;
+    std::weak_ptr<const SerialQueue> queue_;
 };
 
 } // namespace quantelo

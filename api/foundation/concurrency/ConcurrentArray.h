@@ -113,13 +113,13 @@ public:
     }
 
 private:
-    void checkIndex(std::size_t index) const {
+    void checkIndex(std::size_t index) const REQUIRES_SHARED(rwlock_) {
         if (index >= container_.size()) {
             throw std::out_of_range("ConcurrentArray: index out of range");
         }
     }
 
-    std::vector<T> container_;
+    std::vector<T> container_ GUARDED_BY(rwlock_);
     mutable RWLock rwlock_;
 };
 

@@ -158,7 +158,7 @@ public:
     }
 
 private:
-    Map container_;
+    Map container_ GUARDED_BY(rwlock_);
     mutable RWLock rwlock_;
 };
 

@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    PriorityQueue<T> container_;
+    PriorityQueue<T> container_ GUARDED_BY(rwlock_);
     mutable RWLock rwlock_;
 };
 

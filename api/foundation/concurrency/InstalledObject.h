@@ -1,7 +1,8 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace quantelo {
@@ -19,22 +20,22 @@ public:
     InstalledObject& operator=(const InstalledObject&) = delete;
 
     std::shared_ptr<T> get() const {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         return current_ ? current_ : fallback_;
     }
 
     void install(std::shared_ptr<T> object) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             current_.swap(object);
         }
         // `object` now holds the replaced one, released here outside the lock.
     }
 
 private:
-    mutable std::mutex mutex_;
+    mutable Mutex mutex_;
     const std::shared_ptr<T> fallback_;
-    std::shared_ptr<T> current_;
+    std::shared_ptr<T> current_ GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo

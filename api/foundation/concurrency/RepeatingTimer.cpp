@@ -1,9 +1,10 @@
 #include "foundation/concurrency/RepeatingTimer.h"
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -14,17 +15,17 @@ namespace quantelo {
 // What the ticks reach: the handler, and who is calling it right now. The
 // timer source holds it only weakly.
 struct RepeatingTimer::Core {
-    std::mutex mutex;
+    Mutex mutex;
     std::condition_variable idle;
-    Task handler;
-    bool alive = true;
-    std::vector<std::thread::id> callers;
+    Task handler GUARDED_BY(mutex);
+    bool alive GUARDED_BY(mutex) = true;
+    std::vector<std::thread::id> callers GUARDED_BY(mutex);
 
     void tick() {
         Task call;
         auto self = std::this_thread::get_id();
         {
-            std::lock_guard<std::mutex> lock(mutex);
+            MutexLock lock(mutex);
             if (!alive || !handler) {
                 return;
             }
@@ -34,24 +35,26 @@ struct RepeatingTimer::Core {
         struct Leave {
             Core& core;
             std::thread::id self;
-            ~Leave() {
-                std::lock_guard<std::mutex> lock(core.mutex);
-                core.callers.erase(std::find(core.callers.begin(), core.callers.end(), self));
-                core.idle.notify_all();
-            }
+            ~Leave() { core.leave(self); }
         } leave{*this, self};
         call();
+    }
+
+    void leave(std::thread::id caller) {
+        MutexLock lock(mutex);
+        callers.erase(std::find(callers.begin(), callers.end(), caller));
+        idle.notify_all();
     }
 
     // No call starts after this; waits for calls on other threads (a handler
     // that destroys its own timer is the caller here and is not waited for).
     void retire() {
         auto self = std::this_thread::get_id();
-        std::unique_lock<std::mutex> lock(mutex);
+        MutexLock lock(mutex);
         alive = false;
-        idle.wait(lock, [&] {
-            return std::all_of(callers.begin(), callers.end(), [&](std::thread::id t) { return t == self; });
-        });
+        while (std::any_of(callers.begin(), callers.end(), [&](std::thread::id t) { return t != self; })) {
+            lock.wait(idle);
+        }
         Task dropped = std::move(handler);
         handler = nullptr;
         lock.unlock();
@@ -89,13 +92,13 @@ RepeatingTimer::~RepeatingTimer() {
 RepeatingTimer::State RepeatingTimer::state() const { return state_; }
 
 Task RepeatingTimer::eventHandler() const {
-    std::lock_guard<std::mutex> lock(core_->mutex);
+    MutexLock lock(core_->mutex);
     return core_->handler;
 }
 
 void RepeatingTimer::setEventHandler(Task handler) {
     Task previous;
-    std::lock_guard<std::mutex> lock(core_->mutex);
+    MutexLock lock(core_->mutex);
     previous = std::exchange(core_->handler, std::move(handler));
 }
 

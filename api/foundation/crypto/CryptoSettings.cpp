@@ -1,9 +1,9 @@
 #include "foundation/crypto/CryptoSettings.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "foundation/text/HexEscapes.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <string_view>
 
 namespace quantelo::CryptoSettings {
@@ -11,9 +11,9 @@ namespace quantelo::CryptoSettings {
 namespace {
 
 struct Store {
-    std::mutex mutex;
-    std::optional<FixedBytes> fixedBytes;
-    std::string brandingKey;
+    Mutex mutex;
+    std::optional<FixedBytes> fixedBytes GUARDED_BY(mutex);
+    std::string brandingKey GUARDED_BY(mutex);
 
     Store() {
         if (const char* hex = std::getenv("QUANTELO_PASSWORD_FIXED_BYTES"))
@@ -46,25 +46,25 @@ std::optional<FixedBytes> parseFixedBytes(std::string_view hex) {
 
 std::optional<FixedBytes> passwordFixedBytes() {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    MutexLock lock(s.mutex);
     return s.fixedBytes;
 }
 
 void setPasswordFixedBytes(std::optional<FixedBytes> bytes) {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    MutexLock lock(s.mutex);
     s.fixedBytes = bytes;
 }
 
 std::string brandingKey() {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    MutexLock lock(s.mutex);
     return s.brandingKey;
 }
 
 void setBrandingKey(std::string key) {
     Store& s = store();
-    std::lock_guard lock(s.mutex);
+    MutexLock lock(s.mutex);
     s.brandingKey = std::move(key);
 }
 

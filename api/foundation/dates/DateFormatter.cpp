@@ -7,6 +7,7 @@
 #include <unicode/parsepos.h>
 #include <unicode/smpdtfmt.h>
 
+#include "foundation/concurrency/Mutex.h"
 #include "foundation/dates/DateIcu.h"
 
 namespace quantelo {
@@ -108,12 +109,12 @@ DateFormatter::DateFormatter(FormatType type) : type_(std::move(type)), impl_(st
 DateFormatter::~DateFormatter() = default;
 
 std::string DateFormatter::string(Date date) const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return formatWith(impl_->plain.get(), date);
 }
 
 std::string DateFormatter::relativeString(Date date) const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     const bool styled = !type_.dateFormat() && !type_.dateFormatStr();
     if (!styled || type_.dateStyle() == FormatType::Style::none) {
         return formatWith(impl_->plain.get(), date);
@@ -131,7 +132,7 @@ std::string DateFormatter::relativeString(Date date) const {
 }
 
 std::optional<Date> DateFormatter::date(std::string_view text) const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (!impl_->plain) {
         return std::nullopt;
     }
@@ -145,7 +146,7 @@ std::optional<Date> DateFormatter::date(std::string_view text) const {
 }
 
 std::string DateFormatter::pattern() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     const icu::DateFormat* format = impl_->plain.get();
     if (!format || format->getDynamicClassID() != icu::SimpleDateFormat::getStaticClassID()) {
         return {};

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "foundation/concurrency/Mutex.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
 
@@ -37,8 +37,8 @@ public:
 private:
     struct Impl;
     FormatType type_;
-    mutable std::mutex mutex_;
-    std::unique_ptr<Impl> impl_;
+    mutable Mutex mutex_;
+    std::unique_ptr<Impl> impl_ PT_GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo

@@ -1,10 +1,10 @@
 #include "foundation/dates/FormatType.h"
 
-#include <mutex>
 #include <unordered_map>
 
 #include <unicode/gregocal.h>
 
+#include "foundation/concurrency/Mutex.h"
 #include "foundation/concurrency/RWLock.h"
 #include "foundation/dates/DateFormatter.h"
 #include "foundation/dates/DateIcu.h"
@@ -50,11 +50,11 @@ void combine(std::size_t& seed, std::size_t value) {
 // current locale, each behind its own lock.
 struct Globals {
     RWLock cacheLock;
-    std::unordered_map<FormatType, std::shared_ptr<DateFormatter>> cache;
+    std::unordered_map<FormatType, std::shared_ptr<DateFormatter>> cache GUARDED_BY(cacheLock);
 
-    std::mutex settingsMutex;
-    std::string timeZone;
-    std::string locale;
+    Mutex settingsMutex;
+    std::string timeZone GUARDED_BY(settingsMutex);
+    std::string locale GUARDED_BY(settingsMutex);
 
     Globals() {
         std::unique_ptr<icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());
@@ -205,7 +205,7 @@ std::string FormatType::relativeDateString(std::string locale, std::string timeZ
 
 std::string FormatType::globalTimeZone() {
     Globals& g = globals();
-    std::lock_guard lock(g.settingsMutex);
+    MutexLock lock(g.settingsMutex);
     return g.timeZone;
 }
 
@@ -214,20 +214,20 @@ bool FormatType::setGlobalTimeZone(const std::string& zoneID) {
         return false;
     }
     Globals& g = globals();
-    std::lock_guard lock(g.settingsMutex);
+    MutexLock lock(g.settingsMutex);
     g.timeZone = zoneID;
     return true;
 }
 
 std::string FormatType::currentLocale() {
     Globals& g = globals();
-    std::lock_guard lock(g.settingsMutex);
+    MutexLock lock(g.settingsMutex);
     return g.locale;
 }
 
 void FormatType::setCurrentLocale(const std::string& localeID) {
     Globals& g = globals();
-    std::lock_guard lock(g.settingsMutex);
+    MutexLock lock(g.settingsMutex);
     g.locale = localeID;
 }
 

@@ -1,10 +1,10 @@
 #include "foundation/locale/LanguageSwitch.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/StringsFile.h"
 
 #include <map>
-#include <mutex>
 #include <utility>
 
 namespace quantelo {
@@ -17,14 +17,16 @@ constexpr std::string_view kExtTable = "LocalizedExt";
 
 // The switch's state. `lock` serializes every lookup and every change.
 struct SwitchState {
-    std::mutex lock;
-    std::filesystem::path root;
-    StringsTable strings; // the switched table, empty until the first successful switch
+    Mutex lock;
+    std::filesystem::path root GUARDED_BY(lock);
+    // The switched table, empty until the first successful switch.
+    StringsTable strings GUARDED_BY(lock);
     // Tables of the resource folder's own lookup, by (language folder, table name).
-    std::map<std::pair<std::string, std::string>, std::optional<StringsTable>> fallbackTables;
+    std::map<std::pair<std::string, std::string>, std::optional<StringsTable>>
+        fallbackTables GUARDED_BY(lock);
     // The language folder of that lookup, for the system locale it was chosen for.
-    std::string fallbackLocale;
-    std::string fallbackFolder;
+    std::string fallbackLocale GUARDED_BY(lock);
+    std::string fallbackFolder GUARDED_BY(lock);
 };
 
 SwitchState& state() {
@@ -34,8 +36,8 @@ SwitchState& state() {
 
 // The per-language tables of AppLocale::localizedString, by resource code.
 struct LanguageCache {
-    std::mutex lock;
-    std::map<std::string, StringsTable, std::less<>> tables;
+    Mutex lock;
+    std::map<std::string, StringsTable, std::less<>> tables GUARDED_BY(lock);
 };
 
 LanguageCache& languageCache() {
@@ -44,7 +46,7 @@ LanguageCache& languageCache() {
 }
 
 std::filesystem::path currentRoot() {
-    std::lock_guard<std::mutex> guard(state().lock);
+    MutexLock guard(state().lock);
     return state().root;
 }
 
@@ -62,7 +64,7 @@ bool isPlainTableName(std::string_view table) {
 // The resource folder's own lookup (state lock held): the named table of the
 // system's language, else of English; then the default value, else the key.
 std::string fallbackLookup(SwitchState& s, std::string_view key, std::string_view defaultValue,
-                           std::string_view table) {
+                           std::string_view table) REQUIRES(s.lock) {
     if (table.empty()) {
         table = kMainTable;
     }
@@ -97,11 +99,11 @@ std::string fallbackLookup(SwitchState& s, std::string_view key, std::string_vie
 namespace LanguageSwitch {
 
 void setResourceRoot(std::filesystem::path root) {
-    std::lock_guard<std::mutex> guard(state().lock);
+    MutexLock guard(state().lock);
     state().root = std::move(root);
     state().fallbackTables.clear();
     state().fallbackFolder.clear();
-    std::lock_guard<std::mutex> cacheGuard(languageCache().lock);
+    MutexLock cacheGuard(languageCache().lock);
     languageCache().tables.clear();
 }
 
@@ -109,7 +111,7 @@ std::filesystem::path resourceRoot() { return currentRoot(); }
 
 std::string localizedString(std::string_view key, std::string_view defaultValue, std::string_view table) {
     auto& s = state();
-    std::lock_guard<std::mutex> guard(s.lock);
+    MutexLock guard(s.lock);
     if (auto it = s.strings.find(key); it != s.strings.end()) {
         return it->second;
     }
@@ -147,7 +149,7 @@ void AppLocale::setLanguage(AppLocale locale) {
             merged->insert_or_assign(key, std::move(text));
         }
     }
-    std::lock_guard<std::mutex> guard(state().lock);
+    MutexLock guard(state().lock);
     state().strings = std::move(*merged);
 }
 
@@ -155,7 +157,7 @@ std::optional<std::string> AppLocale::localizedString(AppLocale locale, std::str
     auto code = locale.resourceCode();
     auto& cache = languageCache();
     {
-        std::lock_guard<std::mutex> guard(cache.lock);
+        MutexLock guard(cache.lock);
         if (auto it = cache.tables.find(code); it != cache.tables.end() && !it->second.empty()) {
             if (auto hit = it->second.find(key); hit != it->second.end()) {
                 return hit->second;
@@ -174,7 +176,7 @@ std::optional<std::string> AppLocale::localizedString(AppLocale locale, std::str
     if (auto hit = table->find(key); hit != table->end()) {
         text = hit->second;
     }
-    std::lock_guard<std::mutex> guard(cache.lock);
+    MutexLock guard(cache.lock);
     cache.tables.insert_or_assign(std::string(code), std::move(*table));
     return text;
 }

@@ -1,5 +1,6 @@
 #include "foundation/services/IPDetectManager.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/HttpClient.h"
 
 #include <regex>
@@ -21,12 +22,12 @@ IPDetectManager::IPDetectManager(std::chrono::milliseconds timeout)
 IPDetectManager::~IPDetectManager() = default;
 
 std::string IPDetectManager::ip() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return ip_;
 }
 
 void IPDetectManager::setIp(std::string address) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     ip_ = std::move(address);
 }
 

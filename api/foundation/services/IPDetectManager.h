@@ -1,8 +1,9 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,8 +44,8 @@ private:
 
     std::unique_ptr<HttpClient> session_;
     const std::chrono::milliseconds timeout_;
-    mutable std::mutex mutex_;
-    std::string ip_;
+    mutable Mutex mutex_;
+    std::string ip_ GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo

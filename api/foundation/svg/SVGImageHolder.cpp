@@ -1,5 +1,7 @@
 #include "foundation/svg/SVGImageHolder.h"
 
+#include "foundation/concurrency/Mutex.h"
+
 namespace quantelo {
 
 std::shared_ptr<SVGImageHolder> SVGImageHolder::create() {
@@ -7,22 +9,22 @@ std::shared_ptr<SVGImageHolder> SVGImageHolder::create() {
 }
 
 SVGNodePtr SVGImageHolder::image() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return image_;
 }
 
 void SVGImageHolder::setImage(SVGNodePtr image) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     image_ = std::move(image);
 }
 
 std::optional<std::string> SVGImageHolder::loaderURL() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return loaderURL_;
 }
 
 void SVGImageHolder::setLoaderURL(std::optional<std::string> url) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     loaderURL_ = std::move(url);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
 #include "foundation/svg/SVGImageLoader.h"
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,9 +58,9 @@ public:
 private:
     SVGImageHolder() = default;
 
-    mutable std::mutex mutex_;
-    SVGNodePtr image_;
-    std::optional<std::string> loaderURL_;
+    mutable Mutex mutex_;
+    SVGNodePtr image_ GUARDED_BY(mutex_);
+    std::optional<std::string> loaderURL_ GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo

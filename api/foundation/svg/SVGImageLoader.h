@@ -70,8 +70,8 @@ public:
 
 private:
     mutable RWLock lock_;
-    std::vector<std::shared_ptr<SVGTask>> tasks_;
-    bool finished_ = false;
+    std::vector<std::shared_ptr<SVGTask>> tasks_ GUARDED_BY(lock_);
+    bool finished_ GUARDED_BY(lock_) = false;
 };
 
 // One download; copies share the same transfer and waiting callers. Two loaders

@@ -77,6 +77,7 @@ TEST(KXMessageWrapperTest, SecretsNeverShowInTheRecord) {
     setString(*m, FieldID::verificationPassword, "493817");
     setString(*m, FieldID::accessToken, "tok-secret-3");
     m->addField(PasswordField(FieldID::key, "recovery-4"));
+    setString(*m, FieldID::tokenId, "tok-secret-7");
 
     // A received token reply is masked just the same.
     auto reply = makeMessage(2);

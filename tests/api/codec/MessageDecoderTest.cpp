@@ -3,6 +3,7 @@
 #include "WireFrames.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
+#include "platform/QueueAffinity.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,25 @@ TEST(MessageDecoderTest, RandomChunkingGivesTheSameMessages) {
         EXPECT_EQ(got, expected);
         EXPECT_FALSE(d.tail());
     }
+}
+
+// A connection's decoder is bound to the connection's queue: decoding anywhere
+// else stops the program in builds with queue checks.
+TEST(MessageDecoderTest, BoundDecoderDecodesOnlyOnItsQueue) {
+    if (!QUANTELO_QUEUE_CHECKS) {
+        GTEST_SKIP() << "queue checks are compiled out";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Bytes frame = frameOf(42);
+    auto queue = std::make_shared<SerialQueue>("test.receive");
+    MessageDecoder d;
+    EXPECT_EQ(typesOf(d.decode(frame)), std::vector<int16_t>{42}); // unbound: any thread
+
+    d.bindToQueue(queue);
+    MessageDecoder::Result onQueue;
+    queue->sync([&] { onQueue = d.decode(frame); });
+    EXPECT_EQ(typesOf(onQueue), std::vector<int16_t>{42});
+    EXPECT_DEATH(d.decode(frame), "must run on queue \"test.receive\"");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "platform/NotificationCenter.h"
 
+#include "platform/SerialQueue.h"
+#include "support/ManualMainQueue.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -55,7 +58,10 @@ TEST(NotificationCenterTest, NotificationCarriesObjectAndUserInfo) {
     EXPECT_EQ(Notification("plain").userInfoValue<int>("count"), nullptr);
 }
 
+// On the main thread, where removal waits for calls on other threads: the
+// observer's own call is not waited for.
 TEST(NotificationCenterTest, AddAndRemoveFromInsideObservers) {
+    test::ScopedManualMainQueue main;
     auto center = std::make_shared<NotificationCenter>();
     int selfRemoving = 0;
     int added = 0;
@@ -86,34 +92,83 @@ TEST(NotificationCenterTest, RegistrationRemovesItsObserver) {
     EXPECT_EQ(center->observerCount(), 0u);
 }
 
-// Once removeObserver returns, a call running on another thread has finished and
-// no new call starts, so the observer's captures may be destroyed.
-TEST(NotificationCenterTest, RemovalWaitsForCallsOnOtherThreads) {
+// Once removeObserver returns on the main thread, a call running on another
+// thread has finished, so the observer's captures may be destroyed.
+TEST(NotificationCenterTest, RemovalOnTheMainThreadWaitsForCallsOnOtherThreads) {
+    test::ScopedManualMainQueue main;
     auto center = std::make_shared<NotificationCenter>();
-    auto state = std::make_unique<std::atomic<int>>(0);
     std::promise<void> entered;
-    std::atomic<bool> enteredOnce{false};
-    auto token = center->addObserver("n", [&, s = state.get()](const Notification&) {
-        if (!enteredOnce.exchange(true)) {
-            entered.set_value();
-        }
-        std::this_thread::sleep_for(30ms);
-        s->fetch_add(1);
+    std::atomic<bool> finished{false};
+    auto token = center->addObserver("n", [&](const Notification&) {
+        entered.set_value();
+        std::this_thread::sleep_for(100ms);
+        finished = true;
     });
-    std::atomic<bool> stop{false};
-    std::thread poster([&] {
-        while (!stop.load()) {
-            center->post("n");
-        }
-    });
+    std::thread poster([&] { center->post("n"); });
     entered.get_future().wait();
     center->removeObserver(token);
-    int atRemoval = state->load();
-    state.reset(); // a late call would now touch freed memory
-    std::this_thread::sleep_for(50ms);
-    stop = true;
+    EXPECT_TRUE(finished.load()) << "removal returned while the call was still running";
     poster.join();
-    EXPECT_GE(atRemoval, 1);
+}
+
+// A post that picked its observers before a removal calls nothing of the
+// removed one afterwards, whether the removal came from the main thread or
+// from a library queue.
+TEST(NotificationCenterTest, RemovedObserverIsNotCalledByAPostAlreadyUnderWay) {
+    for (const bool fromLibraryQueue : {false, true}) {
+        SCOPED_TRACE(fromLibraryQueue ? "removed on a library queue" : "removed on the main thread");
+        test::ScopedManualMainQueue main;
+        SerialQueue library("test.library");
+        auto center = std::make_shared<NotificationCenter>();
+        std::promise<void> firstEntered;
+        std::promise<void> release;
+        auto released = release.get_future().share();
+        std::atomic<int> secondCalls{0};
+        center->addObserver("n", [&](const Notification&) {
+            firstEntered.set_value();
+            released.wait();
+        });
+        auto second = center->addObserver("n", [&](const Notification&) { ++secondCalls; });
+
+        std::thread poster([&] { center->post("n"); }); // holds both observers, stuck in the first
+        firstEntered.get_future().wait();
+        if (fromLibraryQueue) {
+            library.sync([&] { center->removeObserver(second); });
+        } else {
+            center->removeObserver(second);
+        }
+        release.set_value();
+        poster.join();
+        EXPECT_EQ(secondCalls.load(), 0);
+    }
+}
+
+// A library queue removes an observer while the observer, called on the main
+// thread, waits for that queue. Were the removal to wait for the main thread's
+// call, neither could go on; the queue must stay free.
+TEST(NotificationCenterTest, RemovalOnALibraryQueueNeverWaitsForTheMainThread) {
+    test::ScopedManualMainQueue main;
+    auto library = std::make_shared<SerialQueue>("test.library");
+    auto center = std::make_shared<NotificationCenter>();
+    int calls = 0;
+    bool queueAnswered = false;
+    ObserverToken token = 0;
+    token = center->addObserver("n", [&](const Notification&) {
+        ++calls;
+        library->async([&] { center->removeObserver(token); });
+        // The queue's turn after the removal; bounded, so a fault fails the test
+        // instead of hanging it.
+        auto reached = std::make_shared<std::promise<void>>();
+        auto answer = reached->get_future();
+        library->async([reached] { reached->set_value(); });
+        queueAnswered = answer.wait_for(5s) == std::future_status::ready;
+    });
+    center->post("n"); // on the main thread
+    EXPECT_TRUE(queueAnswered) << "the library queue waited for the main thread";
+    library->sync([] {});
+    EXPECT_EQ(center->observerCount(), 0u);
+    center->post("n");
+    EXPECT_EQ(calls, 1);
 }
 
 } // namespace

@@ -1,0 +1,521 @@
+#include "session/Api.h"
+
+#include "RecordingApiDelegate.h"
+#include "codec/transport/QLConnection.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/KXMessageWrapper.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "messages/LogonMessage.h"
+#include "platform/NotificationCenter.h"
+#include "session/ApiDispatchTable.h"
+#include "session/EntryPointApi.h"
+#include "session/PlugSettings.h"
+#include "session/QuoteApi.h"
+#include "session/Session.h"
+#include "session/SessionNotification.h"
+#include "session/TradeApi.h"
+#include "support/ManualMainQueue.h"
+#include "support/MessageFactory.h"
+#include "support/ScriptedProtocolServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::MessageFactory;
+using test::RecordingApiDelegate;
+using test::ScriptedProtocolServer;
+
+constexpr auto kWait = 5s;
+
+std::int16_t raw(MessageID id) { return static_cast<std::int16_t>(rawValue(id)); }
+
+// A reply of `type` to `request`, carrying its requestId.
+MessageFactory replyTo(const Message& request, MessageID type) {
+    MessageFactory reply(type);
+    if (auto id = getInt32(request, FieldID::requestId))
+        reply.int32(FieldID::requestId, *id);
+    return reply;
+}
+
+// Answers the hello (protection mode 1 and its key, the server's protocol and
+// field range) and every logon with `logonAnswer`; answers pings when asked.
+struct Platform {
+    std::string protocolId = "1.15";
+    std::int32_t maxFieldIndex = 700;
+    std::function<std::shared_ptr<Message>(const Message&)> logonAnswer;
+    std::atomic<bool> answerPings{false};
+
+    ScriptedProtocolServer::Responder responder() {
+        return [this](const Message& received) -> std::vector<std::shared_ptr<Message>> {
+            if (received.type() == raw(MessageID::hello)) {
+                return {replyTo(received, MessageID::hello)
+                            .int64(FieldID::id, 1)
+                            .secret(FieldID::password, "hello-key")
+                            .int32(FieldID::maxFieldIndex, maxFieldIndex)
+                            .text(FieldID::protocolId, protocolId)
+                            .build()};
+            }
+            if (received.type() == raw(MessageID::logon) && logonAnswer)
+                return {logonAnswer(received)};
+            if (received.type() == raw(MessageID::ping) && answerPings)
+                return {MessageFactory(MessageID::ping)
+                            .int64(FieldID::id, getInt64(received, FieldID::sequenceId).value_or(-1))
+                            .build()};
+            return {};
+        };
+    }
+};
+
+std::shared_ptr<Message> loggedOn(const Message&) {
+    return MessageFactory(MessageID::logon)
+        .text(FieldID::sessionId, "S-42")
+        .int32(FieldID::userId, 7)
+        .build();
+}
+
+UserParams trader() {
+    UserParams user;
+    user.login = "trader";
+    user.password = "pw-secret";
+    user.appInstallID = "install";
+    return user;
+}
+
+class ApiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings_ = std::make_shared<PlugSettings>();
+        SessionShared().setSettings(settings_);
+        SessionShared().setServerProtocol(ServerProtocol(1, 14));
+        SessionShared().setSessionStatus(SessionStatus::empty);
+    }
+    void TearDown() override {
+        if (api_)
+            api_->disconnect();
+        SessionShared().setSettings(nullptr);
+        SessionShared().setServerProtocol(ServerProtocol(1, 14));
+    }
+
+    template <class T = TradeApi>
+    std::shared_ptr<T> connect(ScriptedProtocolServer& server, ApiTimings timings = {}) {
+        auto api = T::create(delegate_, timings);
+        EXPECT_TRUE(
+            api->connect(ServerInfo("127.0.0.1:" + std::to_string(server.port()), false), false, false));
+        EXPECT_TRUE(server.waitForConnections(1, kWait));
+        api_ = api;
+        return api;
+    }
+
+    // Runs an empty item on the delivery queue and waits for it: everything
+    // queued before has run.
+    static void settle() {
+        GlobalQueues::shared().tradeQueue().sync([] {});
+    }
+
+    std::shared_ptr<PlugSettings> settings_;
+    std::shared_ptr<RecordingApiDelegate> delegate_ = std::make_shared<RecordingApiDelegate>();
+    std::shared_ptr<Api> api_;
+};
+
+TEST_F(ApiTest, HelloThenLogonAppliesTheServersVersionAndFieldRange) {
+    Platform platform;
+    platform.logonAnswer = loggedOn;
+    ScriptedProtocolServer server(platform.responder());
+    auto api = connect<TradeApi>(server);
+    api->logon(trader(), std::nullopt, std::string("terminal"), std::nullopt);
+
+    ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
+    auto hello = server.waitFor(raw(MessageID::hello), kWait);
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(getInt32(*hello, FieldID::maxFieldIndex), 908);
+    EXPECT_EQ(getString(*hello, FieldID::protocolId), "1.14");
+    auto logon = server.waitFor(raw(MessageID::logon), kWait);
+    ASSERT_TRUE(logon);
+    EXPECT_EQ(getString(*logon, FieldID::login), "trader");
+    EXPECT_EQ(getInt32(*logon, FieldID::connectionMode), 2);
+    // The hello's protection mode goes back with the logon.
+    EXPECT_EQ(getInt64(*logon, FieldID::id), 1);
+
+    EXPECT_TRUE(api->isLoggedOn());
+    EXPECT_EQ(api->currentSessionId(), "S-42");
+    EXPECT_EQ(api->connection().maxServerFieldID(), 700);
+    EXPECT_EQ(SessionShared().maxFieldIndex(), 700);
+    EXPECT_EQ(SessionShared().serverProtocol(), ServerProtocol(1, 15));
+    auto user = std::static_pointer_cast<LogonMessage>(delegate_->callsOf("apiDidLogonUser")[0].message);
+    EXPECT_EQ(user->userId, 7);
+}
+
+TEST_F(ApiTest, TheLogonCarriesEachConnectionKindsMode) {
+    struct Case {
+        std::function<std::shared_ptr<Api>(std::weak_ptr<ApiDelegate>)> make;
+        std::int32_t mode;
+        bool isTrade;
+    };
+    const Case cases[] = {
+        {[](auto d) { return Api::create(d); }, 0, false},
+        {[](auto d) { return TradeApi::create(d); }, 2, true},
+        {[](auto d) { return QuoteApi::create(d); }, 5, false},
+        {[](auto d) { return EntryPointApi::create(d); }, 0, true},
+    };
+    for (const Case& c : cases) {
+        auto api = c.make(delegate_);
+        EXPECT_EQ(api->connectionMode(), c.mode);
+        EXPECT_EQ(api->isTrade(), c.isTrade);
+        EXPECT_EQ(api->nodeDescription(), std::string("NodeID(-1) ") + (c.isTrade ? "trade" : "info"));
+    }
+}
+
+TEST_F(ApiTest, TheTokenLogonLeavesTheSessionsVersionAlone) {
+    Platform platform;
+    platform.logonAnswer = loggedOn;
+    ScriptedProtocolServer server(platform.responder());
+    auto api = connect<QuoteApi>(server);
+    // Over a connection without TLS the token is refused by the builder:
+    // nothing is sent and nothing is applied.
+    api->logonWithToken(trader(), std::nullopt, "tok-secret");
+    ASSERT_TRUE(server.waitFor(raw(MessageID::hello), kWait));
+    std::this_thread::sleep_for(100ms);
+    settle();
+    EXPECT_FALSE(server.waitFor(raw(MessageID::logon), 100ms));
+    EXPECT_EQ(SessionShared().serverProtocol(), ServerProtocol(1, 14));
+    EXPECT_EQ(api->connection().maxServerFieldID(), 909);
+}
+
+TEST_F(ApiTest, VerificationAsksWithAFreshIdAndStartsNoPing) {
+    Platform platform;
+    platform.logonAnswer = [](const Message&) {
+        return MessageFactory(MessageID::logon)
+            .boolean(FieldID::needVerificationPassword, true)
+            .text(FieldID::verificationType, "sms")
+            .text(FieldID::verificationDescription, "code sent")
+            .build();
+    };
+    ScriptedProtocolServer server(platform.responder());
+    auto api = connect<EntryPointApi>(server, ApiTimings{20ms, 20ms, 60s});
+    api->logon(trader(), std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(delegate_->waitFor("apiNeedVerificationWithId"));
+    api->logon(trader(), std::string("493817"), std::nullopt, std::string("ext-token"));
+    ASSERT_TRUE(delegate_->waitFor("apiNeedVerificationWithId", 2));
+
+    const auto asks = delegate_->callsOf("apiNeedVerificationWithId");
+    EXPECT_EQ(asks[0].arguments, "2|0");
+    EXPECT_EQ(asks[1].arguments, "3|0");
+    EXPECT_FALSE(api->isLoggedOn());
+    EXPECT_EQ(SessionShared().verificationType(), "sms");
+    EXPECT_EQ(SessionShared().verificationDescription(), "code sent");
+    // The second logon sends the stored verification texts back.
+    std::shared_ptr<Message> second;
+    for (const auto& m : server.received()) {
+        if (m->type() == raw(MessageID::logon))
+            second = m;
+    }
+    ASSERT_TRUE(second);
+    EXPECT_EQ(getString(*second, FieldID::verificationType), "sms");
+    EXPECT_EQ(getString(*second, FieldID::verificationPassword), "493817");
+    // Neither ping nor server check runs.
+    std::this_thread::sleep_for(150ms);
+    settle();
+    EXPECT_FALSE(server.waitFor(raw(MessageID::ping), 10ms));
+    EXPECT_TRUE(delegate_->callsOf("apiDidLogoutWithReason").empty());
+}
+
+TEST_F(ApiTest, AnExpiredPasswordAsksForTheChangeBeforeTheLogonIsReported) {
+    Platform platform;
+    platform.logonAnswer = [](const Message& m) {
+        auto answer = loggedOn(m);
+        setBool(*answer, FieldID::passwordExpired, true);
+        return answer;
+    };
+    ScriptedProtocolServer server(platform.responder());
+    auto api = connect(server);
+    api->logon(trader(), std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
+    std::vector<std::string> order;
+    for (const auto& call : delegate_->calls()) {
+        if (call.requirement == "apiChangePasswordForUser" || call.requirement == "apiDidLogonUser")
+            order.push_back(call.requirement + ":" + call.arguments);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"apiChangePasswordForUser:7", "apiDidLogonUser:"}));
+}
+
+TEST_F(ApiTest, PingAnswersPostTheRoundTripOnce) {
+    test::ScopedManualMainQueue mainQueue;
+    std::vector<double> posted;
+    auto token = NotificationCenter::defaultCenter()->addObserver(
+        SessionNotification::pingTimeMessage(),
+        [&](const Notification& n) { posted.push_back(std::any_cast<double>(n.object)); });
+
+    Platform platform;
+    platform.logonAnswer = loggedOn;
+    ScriptedProtocolServer server(platform.responder());
+    auto api = connect(server, ApiTimings{30ms, 10s, 60s});
+    api->logon(trader(), std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
+    // Pings go unanswered at first: they wait under their own numbers.
+    ASSERT_TRUE(server.waitFor(raw(MessageID::ping), kWait));
+    std::this_thread::sleep_for(100ms);
+    settle();
+    EXPECT_GE(api->pendingPingCount(), 2u);
+    const auto pings = server.received();
+    std::int64_t first = -1;
+    for (const auto& m : pings) {
+        if (m->type() == raw(MessageID::ping)) {
+            first = getInt64(*m, FieldID::sequenceId).value_or(-1);
+            break;
+        }
+    }
+    // An answer for a number never sent is ignored; the first ping's answer
+    // counts once.
+    server.push(*MessageFactory(MessageID::ping).int64(FieldID::id, 999999).build());
+    server.push(*MessageFactory(MessageID::ping).int64(FieldID::id, first).build());
+    server.push(*MessageFactory(MessageID::ping).int64(FieldID::id, first).build());
+    server.push(*MessageFactory(MessageID::ping).build());
+    ASSERT_TRUE(mainQueue->drainUntil(1));
+    std::this_thread::sleep_for(100ms);
+    mainQueue->drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_GE(posted[0], 0.0);
+    EXPECT_DOUBLE_EQ(SessionShared().lastPingTime(), posted[0]);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(ApiTest, SilenceLongerThanTheServerCheckDurationIsAReconnectLogout) {
+    settings_->setServerCheckDuration(0.2);
+    Platform platform;
+    platform.logonAnswer = loggedOn;
+    ScriptedProtocolServer server(platform.responder());
+    auto api = connect(server, ApiTimings{10s, 40ms, 60s});
+    api->logon(trader(), std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
+    // While the server talks, the check re-arms.
+    for (int i = 0; i < 5; ++i) {
+        server.push(*MessageFactory(MessageID::property).text(FieldID::name, "X").build());
+        std::this_thread::sleep_for(60ms);
+    }
+    EXPECT_TRUE(delegate_->callsOf("apiDidLogoutWithReason").empty());
+    ASSERT_TRUE(delegate_->waitFor("apiDidLogoutWithReason"));
+    const auto logouts = delegate_->callsOf("apiDidLogoutWithReason");
+    // SERVER_TIMEOUT, no event, reconnect.
+    EXPECT_EQ(logouts[0].arguments, "SERVER_TIMEOUT|0|1|0");
+    // Reported once: the check does not re-arm after it.
+    std::this_thread::sleep_for(200ms);
+    settle();
+    EXPECT_EQ(delegate_->callsOf("apiDidLogoutWithReason").size(), 1u);
+}
+
+TEST_F(ApiTest, AReplyHandlerRunsBeforeTheRowAndOnlyOnce) {
+    ScriptedProtocolServer server([](const Message& received) -> std::vector<std::shared_ptr<Message>> {
+        if (received.type() != raw(MessageID::verification))
+            return {};
+        // The reject answers the request; a second message with the same id follows.
+        auto reject = replyTo(received, MessageID::businessReject).text(FieldID::comment, "no").build();
+        return {reject, reject};
+    });
+    auto api = connect(server);
+    std::vector<std::string> order;
+    std::mutex orderMutex;
+    std::atomic<int> handlerRuns{0};
+    api->sendVerification("trader", [&](const ApiReply& reply) {
+        ++handlerRuns;
+        std::lock_guard lock(orderMutex);
+        order.push_back(reply.message ? "handler:" + std::to_string(reply.message->type()) : "handler:error");
+        order.push_back("rows before:" +
+                        std::to_string(delegate_->callsOf("apiDidReceiveRejectMessage").size()));
+    });
+    ASSERT_TRUE(delegate_->waitFor("apiDidReceiveRejectMessage", 2));
+    settle();
+    EXPECT_EQ(handlerRuns.load(), 1);
+    std::lock_guard lock(orderMutex);
+    EXPECT_EQ(order, (std::vector<std::string>{"handler:49", "rows before:0"}));
+    EXPECT_EQ(api->pendingReplyCount(), 0u);
+}
+
+TEST_F(ApiTest, EveryPendingRequestCompletesWithAnErrorWhenItCannotBeAnswered) {
+    ScriptedProtocolServer server;
+    std::mutex mutex;
+    std::vector<std::string> outcomes;
+    auto record = [&](std::string label) {
+        return [&, label](const ApiReply& reply) {
+            std::lock_guard lock(mutex);
+            outcomes.push_back(label + ":" + (reply.error ? toString(*reply.error) : "reply"));
+        };
+    };
+    auto api = connect(server, ApiTimings{10s, 10s, 150ms});
+    for (const char* label : {"a", "b", "c"})
+        api->sendVerification("trader", record(label));
+    ASSERT_TRUE(server.waitFor(raw(MessageID::verification), kWait));
+    EXPECT_EQ(api->pendingReplyCount(), 3u);
+    server.closeAll();
+    ASSERT_TRUE(delegate_->waitFor("apiDidFailConnectionWithError"));
+    settle();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(outcomes, (std::vector<std::string>{"a:connectionClosed", "b:connectionClosed",
+                                                      "c:connectionClosed"}));
+        outcomes.clear();
+    }
+
+    // A new connection: an unanswered request times out; a disconnect ends
+    // what waits; a request while disconnected ends at once.
+    ScriptedProtocolServer quiet;
+    auto second = connect(quiet, ApiTimings{10s, 10s, 150ms});
+    second->sendVerification("trader", record("late"));
+    std::this_thread::sleep_for(300ms);
+    settle();
+    second->send(MessageFactory(MessageID::verification).build(), record("dropped"));
+    second->disconnect();
+    second->send(MessageFactory(MessageID::verification).build(), record("offline"));
+    settle();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"late:timedOut", "dropped:connectionClosed",
+                                                  "offline:notConnected"}));
+}
+
+TEST_F(ApiTest, MessagesOfAnotherConnectionsSetAreIgnored) {
+    ScriptedProtocolServer server;
+    auto quote = connect<QuoteApi>(server);
+    auto tradeDelegate = std::make_shared<RecordingApiDelegate>();
+    auto trade = TradeApi::create(tradeDelegate);
+    ASSERT_TRUE(
+        trade->connect(ServerInfo("127.0.0.1:" + std::to_string(server.port()), false), false, false));
+
+    ASSERT_TRUE(server.waitForConnections(2, kWait));
+    const auto position = MessageFactory(MessageID::openPosition).int64(FieldID::positionId, 5).build();
+    const auto closed = MessageFactory(MessageID::closePosition).build();
+    const auto signal = MessageFactory(MessageID::cancelTradingSignal).build();
+    const auto quoteMessage = MessageFactory(MessageID::level4Quote).build();
+    for (const auto& m : {position, closed, signal, quoteMessage})
+        server.push(*m);
+    ASSERT_TRUE(tradeDelegate->waitFor("didReceivedMessageApi", 4));
+    ASSERT_TRUE(delegate_->waitFor("apiDidLoadQuoteMessage"));
+    settle();
+
+    // The quote connection took only the quote; the trade connection the
+    // position and the signal (id 0), and nothing for a close without id.
+    for (const auto& call : delegate_->calls())
+        EXPECT_TRUE(call.requirement == "didReceivedMessageApi" ||
+                    call.requirement == "apiDidLoadQuoteMessage")
+            << call.requirement;
+    EXPECT_EQ(tradeDelegate->callsOf("apiDidLoadPositionMessage").size(), 1u);
+    EXPECT_TRUE(tradeDelegate->callsOf("apiDidClosePositionWithId").empty());
+    EXPECT_TRUE(tradeDelegate->callsOf("apiDidLoadQuoteMessage").empty());
+    EXPECT_EQ(tradeDelegate->callsOf("apiCancelTradingSignal")[0].arguments, "0");
+    EXPECT_EQ(tradeDelegate->callsOf("didReceivedMessageApi").size(), 4u);
+    trade->disconnect();
+}
+
+TEST_F(ApiTest, EveryDispatchRowReachesARequirementOnlyOnItsConnections) {
+    // A message of each row's type, with no fields: the catalogue's decoder
+    // must give the class the requirement takes, or the message is lost.
+    struct Kind {
+        ApiMessageSet set;
+        std::function<std::shared_ptr<Api>(std::weak_ptr<ApiDelegate>)> make;
+    };
+    const Kind kinds[] = {
+        {ApiMessageSet::base, [](auto d) { return Api::create(d); }},
+        {ApiMessageSet::trade, [](auto d) { return TradeApi::create(d); }},
+        {ApiMessageSet::trade, [](auto d) { return EntryPointApi::create(d); }},
+        {ApiMessageSet::quote, [](auto d) { return QuoteApi::create(d); }},
+    };
+    for (const Kind& kind : kinds) {
+        auto delegate = std::make_shared<RecordingApiDelegate>();
+        auto api = kind.make(delegate);
+        for (ApiMessageSet set : {ApiMessageSet::base, ApiMessageSet::trade, ApiMessageSet::quote}) {
+            for (const ApiDispatchRow& row : apiDispatchRows(set)) {
+                const std::size_t before = delegate->calls().size();
+                api->connectionDidReceiveMessage(api->connection(), MessageFactory(row.type).build());
+                const auto calls = delegate->calls();
+                const bool accepted = set == ApiMessageSet::base || set == kind.set;
+                // IPOsResponse and a position close without its id raise nothing.
+                const bool silent =
+                    row.type == MessageID::IPOsResponse || row.type == MessageID::closePosition;
+                const std::size_t expected = 1 + (accepted && !silent ? 1 : 0);
+                ASSERT_EQ(calls.size() - before, expected) << api->className() << " " << rawValue(row.type);
+                EXPECT_EQ(calls[before].requirement, "didReceivedMessageApi");
+            }
+        }
+    }
+}
+
+TEST_F(ApiTest, PropertiesEndTheTransferCarryRulesAndAllowReports) {
+    ScriptedProtocolServer server;
+    auto api = connect(server);
+    std::atomic<int> consumed{0};
+    // A reply handler that takes the transfer-finished message does not stop it.
+    auto request = MessageFactory(MessageID::verification).build();
+    api->send(request, [&](const ApiReply& reply) { consumed += reply.message ? 1 : 0; });
+    ASSERT_TRUE(server.waitFor(raw(MessageID::verification), kWait));
+    server.push(*MessageFactory(MessageID::property)
+                     .text(FieldID::name, "finishblocktransfer")
+                     .int32(FieldID::requestId, *getInt32(*request, FieldID::requestId))
+                     .build());
+    server.push(*MessageFactory(MessageID::property).text(FieldID::name, "_REPORTKEY_Statement").build());
+    server.push(
+        *MessageFactory(MessageID::property).text(FieldID::name, "RULE").text(FieldID::value, "A=1").build());
+    server.push(*MessageFactory(MessageID::property).text(FieldID::name, "colour").build());
+    ASSERT_TRUE(delegate_->waitFor("apiDidLoadPropertyWithName"));
+    EXPECT_EQ(consumed.load(), 1);
+    EXPECT_TRUE(api->isTransferFinished());
+    EXPECT_EQ(delegate_->callsOf("didFinishTransferApi").size(), 1u);
+    EXPECT_EQ(delegate_->callsOf("apiDidAllowReportWithName")[0].arguments, "Statement");
+    EXPECT_EQ(delegate_->callsOf("apiDidLoadRule").size(), 1u);
+    EXPECT_EQ(delegate_->callsOf("apiDidLoadPropertyWithName")[0].arguments, "colour|<none>");
+}
+
+TEST_F(ApiTest, LogoutMessagesReachTheDelegateWithTheirReason) {
+    ScriptedProtocolServer server;
+    auto api = connect(server);
+    server.push(*MessageFactory(MessageID::logout)
+                     .int16(FieldID::errorCode, 6)
+                     .text(FieldID::text, "%s%n%@ policy")
+                     .int8(FieldID::type, 1)
+                     .build());
+    server.push(*MessageFactory(MessageID::logout).int16(FieldID::errorCode, 1).build());
+    server.push(
+        *MessageFactory(MessageID::logout).int16(FieldID::errorCode, 77).text(FieldID::text, "%@%s").build());
+    ASSERT_TRUE(delegate_->waitFor("apiDidLogoutWithReason", 2));
+    ASSERT_TRUE(delegate_->waitFor("apiNeedVerificationWithId"));
+    const auto logouts = delegate_->callsOf("apiDidLogoutWithReason");
+    EXPECT_EQ(logouts[0].arguments, "LOGIN_MULTICONNECTION_POLICY_ERROR|1|1|6");
+    // A server text is shown as it stands, never used as a format.
+    EXPECT_EQ(logouts[1].arguments, "%@%s|0|0|77");
+    EXPECT_EQ(delegate_->callsOf("apiNeedVerificationWithId")[0].arguments, "2|7");
+}
+
+TEST_F(ApiTest, SecretsOfTheLogonReachTheMessageLogMasked) {
+    const std::size_t earlier = SessionShared().cachedLogs().size();
+    SessionShared().setLoggingEnabled(true);
+    Platform platform;
+    platform.logonAnswer = loggedOn;
+    ScriptedProtocolServer server(platform.responder());
+    auto api = connect(server);
+    api->logon(trader(), std::string("493817"), std::nullopt, std::string("ext-token-secret"));
+    ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
+    SessionShared().setLoggingEnabled(false);
+
+    std::size_t logons = 0;
+    const auto records = SessionShared().cachedLogs();
+    for (std::size_t i = earlier; i < records.size(); ++i) {
+        const auto& record = records[i];
+        logons += record->messageID() == MessageID::logon ? 1 : 0;
+        for (const std::string& text : {record->description(), record->fullDescription()}) {
+            for (const char* secret : {"pw-secret", "493817", "ext-token-secret", "hello-key"})
+                EXPECT_EQ(text.find(secret), std::string::npos) << text;
+        }
+    }
+    EXPECT_EQ(logons, 2u);
+}
+
+} // namespace
+} // namespace quantelo
