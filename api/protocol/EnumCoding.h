@@ -7,10 +7,12 @@
 
 #include "protocol/EnumForm.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
-#include <string>
+#include <string_view>
 
 namespace quantelo {
 
@@ -20,21 +22,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+namespace enumcoding {
+
+void encodeInteger(nlohmann::json& out, std::int64_t raw);
+// The integer `in` holds, or no value when it holds no integer or one beyond
+// the raw values' range.
+std::optional<std::int64_t> integerOf(const nlohmann::json& in);
+[[noreturn]] void throwInvalidRawValue(const nlohmann::json& in, std::string_view typeName);
+
+} // namespace enumcoding
+
 template <IntegerProtocolEnum E>
 void encodeRawValue(nlohmann::json& out, E value) {
-    out = static_cast<std::int64_t>(rawValue(value));
+    enumcoding::encodeInteger(out, static_cast<std::int64_t>(rawValue(value)));
 }
 
 template <IntegerProtocolEnum E>
 E decodeRawValue(const nlohmann::json& in, std::string_view typeName) {
     std::optional<E> value;
-    if (in.is_number_integer()) {
-        value = in.is_number_unsigned() ? fromRaw<E>(in.get<std::uint64_t>())
-                                        : fromRaw<E>(in.get<std::int64_t>());
-    }
+    if (auto raw = enumcoding::integerOf(in))
+        value = fromRaw<E>(*raw);
     if (!value)
-        throw DataCorruptedError("Cannot initialize " + std::string(typeName) + " from invalid raw value " +
-                                 in.dump());
+        enumcoding::throwInvalidRawValue(in, typeName);
     return *value;
 }
 

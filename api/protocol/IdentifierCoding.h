@@ -4,7 +4,7 @@
 // there with exactly its type (an integer within range, a boolean, a text),
 // as the keyed decoder of the stored files expects. Errors are nlohmann's
 // type_error (302) for a wrong type and out_of_range (403 missing key, 406
-// number out of range). Include only from .cpp files.
+// number out of range).
 
 #include <cstdint>
 #include <limits>
@@ -12,59 +12,28 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace quantelo::coding {
 
-inline const nlohmann::json& requireObject(const nlohmann::json& json, const char* type) {
-    if (!json.is_object()) {
-        throw nlohmann::json::type_error::create(
-            302, std::string(type) + " must be an object, but is " + json.type_name(), &json);
-    }
-    return json;
-}
+// `json` itself when it is an object; `type` names the record in the error.
+const nlohmann::json& requireObject(const nlohmann::json& json, const char* type);
 
-inline const nlohmann::json& required(const nlohmann::json& json, const char* key) {
-    auto found = json.find(key);
-    if (found == json.end()) {
-        throw nlohmann::json::out_of_range::create(403, std::string("key '") + key + "' not found", &json);
-    }
-    return *found;
-}
+const nlohmann::json& required(const nlohmann::json& json, const char* key);
 
 // Null when the key is missing or holds null.
-inline const nlohmann::json* optional(const nlohmann::json& json, const char* key) {
-    auto found = json.find(key);
-    if (found == json.end() || found->is_null()) {
-        return nullptr;
-    }
-    return &*found;
-}
+const nlohmann::json* optional(const nlohmann::json& json, const char* key);
 
-[[noreturn]] inline void wrongType(const nlohmann::json& value, const char* key, const char* expected) {
-    throw nlohmann::json::type_error::create(
-        302, std::string("'") + key + "' must be " + expected + ", but is " + value.type_name(), &value);
-}
+// The integer `value` holds when it lies within [min, max].
+std::int64_t integerInRange(const nlohmann::json& value, const char* key, std::int64_t min, std::int64_t max);
 
 template <typename Int>
 Int integerValue(const nlohmann::json& value, const char* key) {
-    if (!value.is_number_integer()) {
-        wrongType(value, key, "an integer");
-    }
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
-            throw nlohmann::json::out_of_range::create(406, std::string("'") + key + "' is out of range",
-                                                       &value);
-        }
-        return static_cast<Int>(v);
-    }
-    const auto v = value.get<std::int64_t>();
-    if (v < static_cast<std::int64_t>(std::numeric_limits<Int>::min()) ||
-        v > static_cast<std::int64_t>(std::numeric_limits<Int>::max())) {
-        throw nlohmann::json::out_of_range::create(406, std::string("'") + key + "' is out of range", &value);
-    }
-    return static_cast<Int>(v);
+    static_assert(std::numeric_limits<Int>::is_integer && sizeof(Int) <= sizeof(std::int64_t) &&
+                      (std::numeric_limits<Int>::is_signed || sizeof(Int) < sizeof(std::int64_t)),
+                  "the range of Int must lie within std::int64_t");
+    return static_cast<Int>(
+        integerInRange(value, key, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
 }
 
 template <typename Int>
@@ -72,40 +41,12 @@ Int requiredInteger(const nlohmann::json& json, const char* key) {
     return integerValue<Int>(required(json, key), key);
 }
 
-inline bool requiredBool(const nlohmann::json& json, const char* key) {
-    const auto& value = required(json, key);
-    if (!value.is_boolean()) {
-        wrongType(value, key, "a boolean");
-    }
-    return value.get<bool>();
-}
+bool requiredBool(const nlohmann::json& json, const char* key);
 
-inline std::string textValue(const nlohmann::json& value, const char* key) {
-    if (!value.is_string()) {
-        wrongType(value, key, "a string");
-    }
-    return value.get<std::string>();
-}
+std::string textValue(const nlohmann::json& value, const char* key);
 
-inline std::optional<std::string> optionalText(const nlohmann::json& json, const char* key) {
-    const nlohmann::json* value = optional(json, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    return textValue(*value, key);
-}
+std::optional<std::string> optionalText(const nlohmann::json& json, const char* key);
 
-inline std::vector<std::string> requiredTexts(const nlohmann::json& json, const char* key) {
-    const auto& value = required(json, key);
-    if (!value.is_array()) {
-        wrongType(value, key, "an array");
-    }
-    std::vector<std::string> texts;
-    texts.reserve(value.size());
-    for (const auto& element : value) {
-        texts.push_back(textValue(element, key));
-    }
-    return texts;
-}
+std::vector<std::string> requiredTexts(const nlohmann::json& json, const char* key);
 
 } // namespace quantelo::coding

@@ -1,5 +1,7 @@
 #include "protocol/SymbolID.h"
 
+#include <nlohmann/json.hpp>
+
 #include "protocol/IdentifierCoding.h"
 #include "protocol/IdentifierHash.h"
 
