@@ -439,6 +439,11 @@ bool Api::isSessionLess() const {
     return isSessionLess_;
 }
 
+std::chrono::steady_clock::time_point Api::serverPingTime() const {
+    MutexLock lock(mutex_);
+    return serverPingTime_;
+}
+
 std::string Api::currentSessionId() const {
     MutexLock lock(mutex_);
     return sessionId_;

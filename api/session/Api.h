@@ -136,6 +136,9 @@ public:
     bool isConnected() const;
     bool isTransferFinished() const;
     bool isSessionLess() const;
+    // When the last message or ping answer arrived (the connection's start
+    // before any).
+    std::chrono::steady_clock::time_point serverPingTime() const;
     // The session id of the logon answer; empty before one.
     std::string currentSessionId() const;
     std::optional<ServerInfo> serverInfo() const;
