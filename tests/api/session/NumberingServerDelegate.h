@@ -3,6 +3,7 @@
 // A ServerDelegate that records the number of every requirement it receives,
 // and a way to call any ApiDelegate requirement by its number.
 
+#include "codec/wire/MessageCoderError.h"
 #include "session/ApiDelegate.h"
 #include "session/ServerDelegate.h"
 
@@ -288,7 +289,10 @@ private:
 inline void callApiRequirement(ApiDelegate& delegate, Api& api, int number) {
     switch (number) {
     case 0: delegate.apiDidFailConnectionWithError(api, std::error_code()); break;
-    case 1: delegate.apiDidReceiveCoderError(api, CodingError{}); break;
+    case 1:
+        delegate.apiDidReceiveCoderError(
+            api, CodingError{MessageCoderError(MessageCoderError::Kind::invalidTail)});
+        break;
     case 2: delegate.apiDidDisconnect(api); break;
     case 3: delegate.apiDidLogonUser(api, nullptr); break;
     case 4: delegate.apiNeedVerificationWithId(api, 0, VerificationType{}); break;
