@@ -19,7 +19,10 @@ public:
     ClusterApi() = default;
     explicit ClusterApi(std::vector<std::shared_ptr<Api>> apis) : apis_(std::move(apis)) {}
 
-    const std::vector<std::shared_ptr<Api>>& apis() const { return apis_; }
+    const std::vector<std::shared_ptr<Api>>& apis() const& { return apis_; }
+    // From a temporary group (a server hands out copies): the list itself, so
+    // that a loop over it does not outlive its group.
+    std::vector<std::shared_ptr<Api>> apis() && { return std::move(apis_); }
     void append(std::shared_ptr<Api> api);
     // Removes the first element that is `api`; nothing when the group does not
     // hold it.

@@ -287,9 +287,10 @@ void Server::apiDidFailConnectionWithError(Api& api, std::error_code error) {
     std::shared_ptr<EntryPointApi> entry;
     {
         MutexLock lock(mutex_);
-        if (entryPointApi_.get() == &api && !isActiveServerFinded_) {
+        if (entryPointApi_.get() == &api) {
             entry = entryPointApi_;
-            moved = serverInfo_.nextServer();
+            if (!isActiveServerFinded_)
+                moved = serverInfo_.nextServer();
         }
     }
     if (moved) {
@@ -298,6 +299,12 @@ void Server::apiDidFailConnectionWithError(Api& api, std::error_code error) {
         disconnect(true);
         connect();
         return;
+    }
+    if (entry) {
+        // The list is exhausted: this entry point is done, and a second report
+        // of the same failure (its unsent hello) must not reach the session.
+        entry->setDelegate({});
+        entry->disconnect();
     }
     reportFailure(ServerFailure{error});
 }
@@ -494,7 +501,13 @@ void Server::handleFirstTradeLogon(Api& api, const std::shared_ptr<LogonMessage>
             continue;
         const auto address = addressOf(*node, NodeUse::quote, secure);
         if (!address) {
-            // Never downgraded: the node stays unconnected and the session hears why.
+            // Never downgraded: the node leaves the quote group (so the transfer
+            // does not wait for it) and the session hears why.
+            quote->setDelegate({});
+            {
+                MutexLock lock(mutex_);
+                infoCluster_.remove(*quote);
+            }
             reportFailure(ServerFailure{make_error_code(ServerErrc::noEncryptedQuoteAddress)});
             continue;
         }

@@ -63,9 +63,11 @@ public:
     }
     void serverDidFinishTransfer(Server& server) override {
         bool all = true;
-        for (const auto& api : server.tradesCluster().apis())
+        const ClusterApi trades = server.tradesCluster();
+        const ClusterApi quotes = server.infoCluster();
+        for (const auto& api : trades.apis())
             all = all && api->isTransferFinished();
-        for (const auto& api : server.infoCluster().apis())
+        for (const auto& api : quotes.apis())
             all = all && api->isTransferFinished();
         {
             std::lock_guard lock(waitMutex_);
