@@ -467,7 +467,8 @@ void Server::connectApi(const std::shared_ptr<Api>& api, const ServerInfo& info)
     prepareApi(*api);
     if (!api->connect(info, context_->needValidateSSL(), false))
         std::cout << "-----> > > api.connectToServer Error" << std::endl;
-    if (auto access = token_->accessToken())
+    // A reply without an access token leaves an empty one: no logon then.
+    if (auto access = token_->accessToken(); access && !access->empty())
         api->logonWithToken(userParams(), context_->sourceIp(), *access);
 }
 

@@ -222,6 +222,9 @@ TEST_F(ServerSimulatorTest, ARouteTakesTheQuoteNodeOfLowestLoad) {
         nodes.erase(2);                           // no history node
         nodes[2]["fields"]["connectionMode"] = 2; // and no history bit on the second trade node
         nodes.push_back(node(5, 1, 1, "${node.q2.plain}", "${node.q2.tls}"));
+        // Route 3 names no nodes: it takes the cluster's last quote node.
+        json["transfer"].push_back(
+            {{"type", "route"}, {"fields", {{"routeId", 3}, {"quoteRouteId", 3}, {"tradeMode", 1}}}});
     }));
     auto server = logOn();
     ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
@@ -232,6 +235,9 @@ TEST_F(ServerSimulatorTest, ARouteTakesTheQuoteNodeOfLowestLoad) {
     // Node 2 is listed first with load 5; node 5 has load 1.
     EXPECT_EQ(chosen->serverInfo()->activeServerStr(), sim_->nodeAddress("q2"));
     EXPECT_EQ(server->quoteApiForSymbol(1), chosen);
+
+    ASSERT_NE(server->quoteApiForRoute(3), nullptr);
+    EXPECT_EQ(server->quoteApiForRoute(3)->node()->nodeId, 5);
 
     // Route 2 names a node the cluster does not know: it has no quote
     // connection, and neither data nor history go to another route's node.
@@ -249,6 +255,35 @@ TEST_F(ServerSimulatorTest, ARouteTakesTheQuoteNodeOfLowestLoad) {
     while (server->historyLoaderCount() != 1u && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(20ms);
     EXPECT_EQ(server->historyLoaderCount(), 1u);
+}
+
+TEST_F(ServerSimulatorTest, AFastReconnectLeavesOutWhatTheSessionHolds) {
+    start(clusterScenario());
+    const auto codesOfInitialData = [&] {
+        std::vector<std::vector<std::int32_t>> out;
+        for (const auto& received : receivedOfType(MessageID::initDataRequest)) {
+            const auto* codes = received.message->getIf<std::vector<std::int32_t>>(FieldID::messageCodes);
+            out.push_back(codes ? *codes : std::vector<std::int32_t>{});
+        }
+        return out;
+    };
+    // A first logon asks for everything.
+    auto server = logOn();
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
+    EXPECT_EQ(codesOfInitialData(), (std::vector<std::vector<std::int32_t>>{{}, {}}));
+    server->disconnect(true);
+
+    // A reconnect with the switch on and rules held leaves out instruments,
+    // risk and commission plans and properties.
+    context_->status = SessionStatus::reconnecting;
+    context_->fastReconnect = true;
+    context_->rules = true;
+    server->connect();
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished, 2));
+    const auto codes = codesOfInitialData();
+    ASSERT_EQ(codes.size(), 4u);
+    EXPECT_EQ(codes[2], (std::vector<std::int32_t>{2, 417, 409, 68}));
+    EXPECT_EQ(codes[3], (std::vector<std::int32_t>{2, 417, 409, 68}));
 }
 
 TEST_F(ServerSimulatorTest, EntryAddressesAreTriedInTurn) {
