@@ -35,7 +35,9 @@ const ScenarioUser* Scenario::user(std::string_view login) const noexcept {
 
 bool isKnownPlaceholder(std::string_view name) noexcept {
     static constexpr std::string_view names[] = {
-        "host", "entry", "entry.plain", "entry.tls", "trade", "trade.plain", "trade.tls",
+        "host",        "entry",          "entry.plain",  "entry.tls",      "trade",
+        "trade.plain", "trade.tls",      "branding",     "branding.plain", "branding.tls",
+        "recovery",    "recovery.plain", "recovery.tls",
     };
     for (std::string_view known : names) {
         if (known == name)
@@ -445,7 +447,7 @@ public:
         const std::string name = text(value, path);
         auto parsed = simRoleFromText(name);
         if (!parsed)
-            fail(path, "unknown role \"" + name + "\" (entry or trade)");
+            fail(path, "unknown role \"" + name + "\" (entry, trade, branding or recovery)");
         return *parsed;
     }
 

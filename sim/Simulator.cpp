@@ -62,6 +62,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         controlsState.apply(scenario.controls);
         listen(SimRole::entryPoint, options.entryPort);
         listen(SimRole::tradeNode, options.tradePort);
+        listen(SimRole::branding, options.brandingPort);
+        listen(SimRole::recovery, options.recoveryPort);
         // Refusing addresses: ports that are bound but never listen, so that a
         // connection attempt is refused at once; kept bound so nobody takes them.
         for (int i = 0; i < scenario.refusingEntryAddresses; ++i) {
@@ -143,7 +145,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         if (name == "host")
             return options.advertisedHost;
         const bool secure = options.tls.has_value();
-        for (SimRole role : {SimRole::entryPoint, SimRole::tradeNode}) {
+        for (SimRole role : kAllSimRoles) {
             const std::string base(toString(role));
             if (name == base)
                 return addressOf(role);
