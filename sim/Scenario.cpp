@@ -542,7 +542,7 @@ public:
     }
 
     ReplyRule replyRule(const Json& value, const std::string& path) {
-        expectObject(value, path, {"request", "role", "reply", "replies"});
+        expectObject(value, path, {"request", "role", "when", "reply", "replies"});
         ReplyRule out;
         const Json* request = member(value, "request");
         if (!request)
@@ -550,6 +550,8 @@ public:
         out.request = messageType(*request, path + "/request");
         if (const Json* v = member(value, "role"))
             out.role = role(*v, path + "/role");
+        if (const Json* v = member(value, "when"))
+            out.when = fieldRecords(*v, path + "/when");
         if (const Json* v = member(value, "reply"))
             out.replies.push_back(message(*v, path + "/reply"));
         if (const Json* v = member(value, "replies"))

@@ -79,11 +79,13 @@ struct ScenarioUser {
 
 // Scripted answers to a request type: sent in order in place of anything the
 // simulator would do itself. A request id the request carries is copied into
-// every answer that has none.
+// every answer that has none. The first rule that applies answers.
 struct ReplyRule {
     int16_t request = -1;
     // Only on this role's connections; on every role when absent.
     std::optional<SimRole> role;
+    // Only for requests that carry all these field values.
+    std::vector<IField> when;
     std::vector<WireTemplate> replies;
 };
 
@@ -119,7 +121,8 @@ struct ScenarioControls {
 //                                 "logout": {fields of a logout message}}]
 //   "transfer"                  [message, ...]
 //   "finishTransfer"            a boolean (default true)
-//   "replies"                   [{"request": type, "role", "reply": message | "replies": [message, ...]}]
+//   "replies"                   [{"request": type, "role", "when": {fields}, "reply": message |
+//                                 "replies": [message, ...]}]
 //   "rejects"                   [{"request": type, "role", "errorCode", "comment"}]
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
 //                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
