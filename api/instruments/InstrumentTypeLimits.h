@@ -9,8 +9,9 @@ namespace quantelo {
 
 // The limits of the account rule "VALUE_INSTRUMENT_TYPE_LIMIT": a JSON object
 // whose members are arrays of limit objects. The list is the array of the
-// first member (in the object's key order); anything malformed (not JSON, a
-// member that is not an array of objects) leaves it empty.
+// member with the smallest key (the decoded object keeps its keys sorted);
+// anything malformed (not JSON, any member that is not an array of objects)
+// leaves it empty.
 class InstrumentTypeLimits {
 public:
     InstrumentTypeLimits() = default;
