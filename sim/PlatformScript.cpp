@@ -66,6 +66,8 @@ bool PlatformScript::scriptedReplies(const ConnectionState& connection, const Me
     for (const ReplyRule& rule : scenario_.replies) {
         if (rule.request != request.type() || (rule.role && *rule.role != connection.role))
             continue;
+        if (!MessageMatch{std::nullopt, rule.when}.matches(request))
+            continue;
         for (const WireTemplate& reply : rule.replies) {
             auto message = buildMessage(reply, placeholders_);
             copyRequestId(request, *message);

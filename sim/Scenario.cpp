@@ -36,7 +36,9 @@ const ScenarioUser* Scenario::user(std::string_view login) const noexcept {
 
 bool isKnownPlaceholder(std::string_view name) noexcept {
     static constexpr std::string_view names[] = {
-        "host", "entry", "entry.plain", "entry.tls", "trade", "trade.plain", "trade.tls",
+        "host",        "entry",          "entry.plain",  "entry.tls",      "trade",
+        "trade.plain", "trade.tls",      "branding",     "branding.plain", "branding.tls",
+        "recovery",    "recovery.plain", "recovery.tls",
     };
     for (std::string_view known : names) {
         if (known == name)
@@ -463,7 +465,7 @@ public:
         const std::string name = text(value, path);
         auto parsed = simRoleFromText(name);
         if (!parsed)
-            fail(path, "unknown role \"" + name + "\" (entry or trade)");
+            fail(path, "unknown role \"" + name + "\" (entry, trade, branding or recovery)");
         return *parsed;
     }
 
@@ -561,7 +563,7 @@ public:
     }
 
     ReplyRule replyRule(const Json& value, const std::string& path) {
-        expectObject(value, path, {"request", "role", "reply", "replies"});
+        expectObject(value, path, {"request", "role", "when", "reply", "replies"});
         ReplyRule out;
         const Json* request = member(value, "request");
         if (!request)
@@ -569,6 +571,8 @@ public:
         out.request = messageType(*request, path + "/request");
         if (const Json* v = member(value, "role"))
             out.role = role(*v, path + "/role");
+        if (const Json* v = member(value, "when"))
+            out.when = fieldRecords(*v, path + "/when");
         if (const Json* v = member(value, "reply"))
             out.replies.push_back(message(*v, path + "/reply"));
         if (const Json* v = member(value, "replies"))

@@ -81,11 +81,13 @@ struct ScenarioUser {
 
 // Scripted answers to a request type: sent in order in place of anything the
 // simulator would do itself. A request id the request carries is copied into
-// every answer that has none.
+// every answer that has none. The first rule that applies answers.
 struct ReplyRule {
     int16_t request = -1;
     // Only on this role's connections; on every role when absent.
     std::optional<SimRole> role;
+    // Only for requests that carry all these field values.
+    std::vector<IField> when;
     std::vector<WireTemplate> replies;
 };
 
@@ -132,7 +134,8 @@ struct NodeListener {
 //                                 "logout": {fields of a logout message}}]
 //   "transfer"                  [message, ...]
 //   "finishTransfer"            a boolean (default true)
-//   "replies"                   [{"request": type, "role", "reply": message | "replies": [message, ...]}]
+//   "replies"                   [{"request": type, "role", "when": {fields}, "reply": message |
+//                                 "replies": [message, ...]}]
 //   "rejects"                   [{"request": type, "role", "errorCode", "comment"}]
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
 //                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
@@ -168,7 +171,7 @@ Scenario loadScenario(const std::filesystem::path& file);
 Scenario parseScenario(std::string_view text, const std::string& file);
 
 // The placeholder names scenario texts may use: "host", and for each role
-// ("entry", "trade") the role's address ("trade"), and the address when the
+// ("entry", "trade", "branding", "recovery") the role's address ("trade"), and the address when the
 // role listens with TLS ("trade.tls") or plain ("trade.plain"), else empty.
 // The further nodes add "node.NAME" and its ".tls" and ".plain" forms.
 bool isKnownPlaceholder(std::string_view name) noexcept;

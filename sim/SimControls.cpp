@@ -8,7 +8,7 @@
 namespace quantelo::sim {
 
 namespace {
-size_t slot(SimRole role) { return role == SimRole::entryPoint ? 0 : 1; }
+size_t slot(SimRole role) { return static_cast<size_t>(role); }
 } // namespace
 
 void SimControls::setSilent(SimRole role, bool silent) {

@@ -4,6 +4,7 @@
 #include "sim/SimRole.h"
 
 #include <chrono>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    bool silent_[2] = {false, false};
+    bool silent_[std::size(kAllSimRoles)] = {};
     std::vector<std::pair<MessageMatch, int>> repeats_;
     std::vector<std::pair<MessageMatch, std::chrono::milliseconds>> delays_;
     std::vector<MessageMatch> cuts_;

@@ -6,6 +6,8 @@ std::string_view toString(SimRole role) noexcept {
     switch (role) {
     case SimRole::entryPoint: return "entry";
     case SimRole::tradeNode: return "trade";
+    case SimRole::branding: return "branding";
+    case SimRole::recovery: return "recovery";
     }
     return "entry";
 }
@@ -15,6 +17,10 @@ std::optional<SimRole> simRoleFromText(std::string_view text) noexcept {
         return SimRole::entryPoint;
     if (text == "trade")
         return SimRole::tradeNode;
+    if (text == "branding")
+        return SimRole::branding;
+    if (text == "recovery")
+        return SimRole::recovery;
     return std::nullopt;
 }
 

@@ -13,9 +13,19 @@ enum class SimRole {
     entryPoint,
     // A trading node: token logon, the initial data and the requests after it.
     tradeNode,
+    // The broker's branding server: the branding rules and files, each on a
+    // connection of its own, answered from the scenario's reply rules.
+    branding,
+    // The password recovery server: the recovery request, the change with the
+    // e-mailed key and the password change, answered from the scenario's reply
+    // rules.
+    recovery,
 };
 
-// "entry" or "trade".
+inline constexpr SimRole kAllSimRoles[] = {SimRole::entryPoint, SimRole::tradeNode, SimRole::branding,
+                                           SimRole::recovery};
+
+// "entry", "trade", "branding" or "recovery".
 std::string_view toString(SimRole role) noexcept;
 std::optional<SimRole> simRoleFromText(std::string_view text) noexcept;
 

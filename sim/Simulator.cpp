@@ -64,6 +64,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         listen(SimRole::tradeNode, options.tradePort);
         for (const NodeListener& node : scenario.nodes)
             listen(SimRole::tradeNode, 0, node.name, node.plain);
+        listen(SimRole::branding, options.brandingPort);
+        listen(SimRole::recovery, options.recoveryPort);
         // Refusing addresses: ports that are bound but never listen, so that a
         // connection attempt is refused at once; kept bound so nobody takes them.
         for (int i = 0; i < scenario.refusingEntryAddresses; ++i) {
@@ -166,7 +168,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                 return secure ? std::string() : addressOf(listener);
             return std::nullopt;
         };
-        for (SimRole role : {SimRole::entryPoint, SimRole::tradeNode}) {
+        for (SimRole role : kAllSimRoles) {
             if (auto filled = forms(std::string(toString(role)), listenerOf(role)))
                 return filled;
         }

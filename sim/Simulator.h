@@ -40,6 +40,8 @@ struct SimulatorOptions {
     // Listening ports; 0 takes any free port (see port()).
     uint16_t entryPort = 0;
     uint16_t tradePort = 0;
+    uint16_t brandingPort = 0;
+    uint16_t recoveryPort = 0;
     // Human-readable lines about connections, faults and received messages,
     // called on the simulator's thread. Passwords and tokens are masked.
     std::function<void(const std::string& line)> log;

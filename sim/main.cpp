@@ -24,7 +24,8 @@ using namespace quantelo::sim;
 namespace {
 
 const char* kUsage =
-    "usage: quantelo-sim [--scenario FILE] [--tls CERT KEY] [--port N] [--trade-port N] [--host NAME]\n"
+    "usage: quantelo-sim [--scenario FILE] [--tls CERT KEY] [--port N] [--trade-port N]\n"
+    "                    [--branding-port N] [--recovery-port N] [--host NAME]\n"
     "                    [--silent ROLE] [--repeat MATCH[:COUNT]] [--delay MATCH:MS]\n"
     "                    [--drop-mid-frame MATCH] [--record FILE] [--quiet]\n"
     "\n"
@@ -32,8 +33,10 @@ const char* kUsage =
     "  --tls CERT KEY        every listener speaks TLS with this certificate chain and key (PEM)\n"
     "  --port N              the entry point's port (default: any free port)\n"
     "  --trade-port N        the trade node's port (default: any free port)\n"
+    "  --branding-port N     the branding server's port (default: any free port)\n"
+    "  --recovery-port N     the password recovery server's port (default: any free port)\n"
     "  --host NAME           the host name handed to clients in addresses (default: 127.0.0.1)\n"
-    "  --silent ROLE         the role (entry or trade) answers nothing\n"
+    "  --silent ROLE         the role (entry, trade, branding, recovery) answers nothing\n"
     "  --repeat MATCH:COUNT  matching messages are sent COUNT more times (default 1)\n"
     "  --delay MATCH:MS      matching messages are held MS milliseconds\n"
     "  --drop-mid-frame MATCH  the first matching message is cut and its connection dropped\n"
@@ -136,13 +139,17 @@ Arguments parse(int argc, char** argv) {
             args.options.entryPort = portArgument(value(i));
         } else if (flag == "--trade-port") {
             args.options.tradePort = portArgument(value(i));
+        } else if (flag == "--branding-port") {
+            args.options.brandingPort = portArgument(value(i));
+        } else if (flag == "--recovery-port") {
+            args.options.recoveryPort = portArgument(value(i));
         } else if (flag == "--host") {
             args.options.advertisedHost = value(i);
         } else if (flag == "--silent") {
             const std::string role = value(i);
             auto parsed = simRoleFromText(role);
             if (!parsed)
-                throw UsageError("unknown role: " + role + " (entry or trade)");
+                throw UsageError("unknown role: " + role + " (entry, trade, branding or recovery)");
             args.silent.push_back(*parsed);
         } else if (flag == "--repeat") {
             auto [match, count] = splitCount(value(i));
@@ -240,8 +247,8 @@ int main(int argc, char** argv) {
     {
         std::lock_guard lock(outputMutex);
         const char* kind = simulator->isSecure() ? " (TLS)" : " (plain)";
-        std::cout << "entry " << simulator->address(SimRole::entryPoint) << kind << "\n"
-                  << "trade " << simulator->address(SimRole::tradeNode) << kind << "\n";
+        for (SimRole role : kAllSimRoles)
+            std::cout << toString(role) << " " << simulator->address(role) << kind << "\n";
         std::string list;
         for (const std::string& address : simulator->entryAddresses())
             list += (list.empty() ? "" : ",") + address;

@@ -24,6 +24,10 @@ struct CustomInstrumentList {
     std::map<std::string, InstrumentLocalizationGroup> localizationMap;
     std::vector<std::int64_t> tradableIDs;
     CustomInstrumentListType type = CustomInstrumentListType::thematicList;
+
+    // The texts of the application's current language, else the list's own.
+    std::string localizedName() const;
+    std::string localizedOverview() const;
 };
 
 } // namespace quantelo

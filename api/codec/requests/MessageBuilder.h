@@ -85,6 +85,9 @@ public:
                                         const std::string& protectionKey, const std::string& accessToken,
                                         ChannelSecurity security) const;
     std::shared_ptr<Message> recoveryPassword(const std::string& login, const std::string& email) const;
+    // The recovery request with the request id it is answered under.
+    std::shared_ptr<Message> recoveryPassword(const std::string& login, const std::string& email,
+                                              std::int32_t requestID) const;
     // Refused over a plain connection, as are the other password changes.
     std::shared_ptr<Message> changeRecoveryPassword(const std::string& recoveryCode, const std::string& login,
                                                     const std::string& newPassword,
@@ -108,6 +111,13 @@ public:
                                              const std::vector<std::string>& instrumentNames,
                                              const std::optional<std::vector<std::int32_t>>& messageCodes,
                                              bool isAllowList) const;
+
+    // ---- branding
+
+    // The broker's branding rules; the key travels as a secret (masked in logs).
+    std::shared_ptr<Message> brandingRules(const std::string& brandingKey) const;
+    // One file of the broker's branding by name.
+    std::shared_ptr<Message> fileRequest(const std::string& name, std::int32_t requestID) const;
 
     // ---- market data and lookups
 

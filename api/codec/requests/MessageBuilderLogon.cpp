@@ -133,6 +133,32 @@ std::shared_ptr<Message> MessageBuilder::recoveryPassword(const std::string& log
     return message;
 }
 
+std::shared_ptr<Message> MessageBuilder::recoveryPassword(const std::string& login, const std::string& email,
+                                                          std::int32_t requestID) const {
+    auto message = recoveryPassword(login, email);
+    setInt32(*message, FieldID::requestId, requestID);
+    return message;
+}
+
+std::shared_ptr<Message> MessageBuilder::brandingRules(const std::string& brandingKey) const {
+    auto message = makeRequest(MessageID::brandingRulesReq);
+    setMaxFieldIndex(*message);
+    setProtocolId(*message);
+    message->addField(PasswordField(FieldID::key, brandingKey));
+    setClientType(*message);
+    return message;
+}
+
+std::shared_ptr<Message> MessageBuilder::fileRequest(const std::string& name, std::int32_t requestID) const {
+    auto message = makeRequest(MessageID::fileRequest);
+    setString(*message, FieldID::name, name);
+    setInt32(*message, FieldID::requestId, requestID);
+    setMaxFieldIndex(*message);
+    setProtocolId(*message);
+    setClientType(*message);
+    return message;
+}
+
 std::shared_ptr<Message> MessageBuilder::changeRecoveryPassword(const std::string& recoveryCode,
                                                                 const std::string& login,
                                                                 const std::string& newPassword,
