@@ -243,11 +243,11 @@ TEST_F(ServerSimulatorTest, ARouteTakesTheQuoteNodeOfLowestLoad) {
     // connection, and neither data nor history go to another route's node.
     EXPECT_EQ(server->quoteApiForRoute(2), nullptr);
     EXPECT_EQ(server->quoteApiForSymbol(2), nullptr);
-    EXPECT_EQ(server->loadHistory(HistoryLoadRequest{SymbolID(2, 10)}, {}), std::nullopt);
+    EXPECT_EQ(server->loadHistory(HistoryLoadRequest{SymbolID(2, 10), nullptr}, {}), std::nullopt);
     // Route 1's history comes from its own quote node.
     auto owner = std::make_shared<int>(0);
-    EXPECT_EQ(server->loadHistory(HistoryLoadRequest{SymbolID(1, 10)}, owner), 0);
-    EXPECT_EQ(server->loadHistory(HistoryLoadRequest{SymbolID(1, 11)}, std::make_shared<int>(1)), 1);
+    EXPECT_EQ(server->loadHistory(HistoryLoadRequest{SymbolID(1, 10), nullptr}, owner), 0);
+    EXPECT_EQ(server->loadHistory(HistoryLoadRequest{SymbolID(1, 11), nullptr}, std::make_shared<int>(1)), 1);
     EXPECT_EQ(server->historyLoaderCount(), 2u);
     // The second loader's owner is gone: the cleanup drops it.
     server->scheduleHistoryLoaderCleanup();

@@ -184,7 +184,7 @@ TEST(ServerHistoryTest, DaysAndShortPeriodsWithoutAHistoryNode) {
     EXPECT_TRUE(server->supportsHistoryAggregation(1));
     EXPECT_FALSE(server->supportsHistoryAggregation(60));
     // Nothing to load from: no history node and no quote connection.
-    EXPECT_EQ(server->loadHistory(HistoryLoadRequest{SymbolID(1, 5)}, {}), std::nullopt);
+    EXPECT_EQ(server->loadHistory(HistoryLoadRequest{SymbolID(1, 5), nullptr}, {}), std::nullopt);
     EXPECT_EQ(server->loadHistory(HistoryLoadRequest{}, {}), std::nullopt);
 }
 
