@@ -105,7 +105,10 @@ public:
     // Sends the message when connected. A handler then runs once with the
     // reply or an error; while not connected nothing is sent and the handler
     // runs with notConnected.
-    void send(const std::shared_ptr<Message>& message, ApiReplyHandler handler = {});
+    virtual void send(const std::shared_ptr<Message>& message, ApiReplyHandler handler = {});
+    // Whether the connection runs over TLS (a request that carries a secret
+    // is built for it).
+    ChannelSecurity channelSecurity() const;
 
     // Hello, then the logon with the password (and the verification password
     // and external token when given).
@@ -179,7 +182,6 @@ private:
                       const std::optional<std::string>& verificationPassword,
                       const std::optional<std::string>& source, const std::optional<std::string>& tokenId,
                       const std::optional<std::string>& accessToken);
-    ChannelSecurity channelSecurity() const;
     void sendBuilt(const char* what, const std::function<std::shared_ptr<Message>()>& build,
                    ApiReplyHandler handler = {});
 

@@ -25,6 +25,9 @@ public:
     virtual std::string uniqueFingerprint() const { return {}; }
     // Seconds of silence after which a server connection counts as lost.
     virtual double serverCheckDuration() const { return 30.0; }
+    // A reconnect keeps the instruments, symbols and rules of the cache it
+    // replaces and asks the server for less.
+    virtual bool allowFastReconnect() const { return false; }
 };
 
 } // namespace quantelo
