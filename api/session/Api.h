@@ -134,7 +134,7 @@ public:
     std::shared_ptr<ApiDelegate> delegate() const;
     void setDelegate(std::weak_ptr<ApiDelegate> delegate);
     bool isLoggedOn() const;
-    bool isConnected() const;
+    virtual bool isConnected() const;
     bool isTransferFinished() const;
     bool isSessionLess() const;
     // The session id of the logon answer; empty before one.
