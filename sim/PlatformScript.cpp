@@ -218,8 +218,9 @@ ScriptOutput PlatformScript::refresh(const Message& request) {
     auto reply = makeMessage(MessageID::refreshToken);
     setString(*reply, FieldID::accessToken, pair->accessToken);
     setString(*reply, FieldID::refreshToken, pair->refreshToken);
-    if (scenario_.tokens.accessLifetime)
-        setInt64(*reply, FieldID::accessTokenLifeTime, *scenario_.tokens.accessLifetime);
+    if (auto lifetime = scenario_.tokens.refreshedAccessLifetime ? scenario_.tokens.refreshedAccessLifetime
+                                                                 : scenario_.tokens.accessLifetime)
+        setInt64(*reply, FieldID::accessTokenLifeTime, *lifetime);
     if (scenario_.tokens.refreshLifetime)
         setInt64(*reply, FieldID::refreshTokenLifeTime, *scenario_.tokens.refreshLifetime);
     copyRequestId(request, *reply);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -42,6 +43,20 @@ bool isKnownPlaceholder(std::string_view name) noexcept {
             return true;
     }
     return false;
+}
+
+std::string nodeOfPlaceholder(std::string_view name) {
+    constexpr std::string_view prefix = "node.";
+    if (name.substr(0, prefix.size()) != prefix)
+        return {};
+    std::string_view rest = name.substr(prefix.size());
+    for (std::string_view suffix : {std::string_view(".tls"), std::string_view(".plain")}) {
+        if (rest.size() > suffix.size() && rest.substr(rest.size() - suffix.size()) == suffix) {
+            rest = rest.substr(0, rest.size() - suffix.size());
+            break;
+        }
+    }
+    return std::string(rest);
 }
 
 namespace {
@@ -226,7 +241,10 @@ public:
 
     void checkPlaceholders(const std::string& text, const std::string& path) const {
         for (const std::string& name : placeholderNames(text)) {
-            if (!isKnownPlaceholder(name))
+            if (isKnownPlaceholder(name))
+                continue;
+            const std::string node = nodeOfPlaceholder(name);
+            if (node.empty() || std::find(nodeNames_.begin(), nodeNames_.end(), node) == nodeNames_.end())
                 fail(path, "unknown placeholder ${" + name + "}");
         }
     }
@@ -481,11 +499,13 @@ public:
     }
 
     void tokens(const Json& value, const std::string& path, TokenSettings& out) {
-        expectObject(value, path, {"accessLifetime", "refreshLifetime", "refuseRefresh"});
+        expectObject(value, path, {"accessLifetime", "refreshLifetime", "refreshedAccessLifetime", "refuseRefresh"});
         if (const Json* v = member(value, "accessLifetime"))
             out.accessLifetime = lifetime(*v, path + "/accessLifetime");
         if (const Json* v = member(value, "refreshLifetime"))
             out.refreshLifetime = lifetime(*v, path + "/refreshLifetime");
+        if (const Json* v = member(value, "refreshedAccessLifetime"))
+            out.refreshedAccessLifetime = lifetime(*v, path + "/refreshedAccessLifetime");
         if (const Json* v = member(value, "refuseRefresh"))
             out.refuseRefresh = boolean(*v, path + "/refuseRefresh");
     }
@@ -619,9 +639,9 @@ public:
 
     Scenario scenario(const Json& root) {
         expectObject(root, "",
-                     {"name", "description", "hello", "tokens", "refusingEntryAddresses", "logonReply",
-                      "nodeLogonReply", "users", "transfer", "finishTransfer", "replies", "rejects",
-                      "controls"});
+                     {"name", "description", "hello", "tokens", "refusingEntryAddresses", "nodes",
+                      "logonReply", "nodeLogonReply", "users", "transfer", "finishTransfer", "replies",
+                      "rejects", "controls"});
         Scenario out;
         out.logonReply.type = rawValue(MessageID::logon);
         out.nodeLogonReply.type = rawValue(MessageID::logon);
@@ -638,6 +658,24 @@ public:
             if (out.refusingEntryAddresses < 0 || out.refusingEntryAddresses > 16)
                 fail("/refusingEntryAddresses", "between 0 and 16 refusing addresses");
         }
+        if (const Json* v = member(root, "nodes"))
+            forEach(*v, "/nodes", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"name", "plain"});
+                NodeListener node;
+                if (const Json* name = member(item, "name"))
+                    node.name = text(*name, at + "/name");
+                if (node.name.empty() ||
+                    node.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos)
+                    fail(at + "/name", "a node name of lower-case letters, digits and dashes");
+                if (std::find(nodeNames_.begin(), nodeNames_.end(), node.name) != nodeNames_.end())
+                    fail(at + "/name", "the node \"" + node.name + "\" is listed twice");
+                if (const Json* plain = member(item, "plain"))
+                    node.plain = boolean(*plain, at + "/plain");
+                if (out.nodes.size() >= 8)
+                    fail(at, "at most 8 further nodes");
+                nodeNames_.push_back(node.name);
+                out.nodes.push_back(std::move(node));
+            });
         if (const Json* v = member(root, "logonReply"))
             out.logonReply = messageOfType(*v, "/logonReply", MessageID::logon);
         if (const Json* v = member(root, "nodeLogonReply"))
@@ -670,6 +708,7 @@ public:
 
 private:
     std::string file_;
+    std::vector<std::string> nodeNames_;
 };
 
 // "line L, column C" of a byte offset (1-based, as the parser counts).

@@ -48,6 +48,8 @@ struct HelloSettings {
 struct TokenSettings {
     std::optional<int64_t> accessLifetime = 3600;
     std::optional<int64_t> refreshLifetime = 86400;
+    // The access token lifetime named in refresh replies; accessLifetime when absent.
+    std::optional<int64_t> refreshedAccessLifetime;
     // Refuse every refresh with the reject of an invalid refresh token.
     bool refuseRefresh = false;
 };
@@ -105,13 +107,24 @@ struct ScenarioControls {
     std::vector<MessageMatch> dropMidFrame;
 };
 
+// A further node of the cluster with a listener of its own, served like the
+// trade node (token logon, initial data). Scenario texts reach it as
+// ${node.NAME}, ${node.NAME.tls} and ${node.NAME.plain}.
+struct NodeListener {
+    std::string name;
+    // Listens in plain even when the simulator speaks TLS.
+    bool plain = false;
+};
+
 // One complete script of the platform, loaded from a JSON file in sim/scenarios/.
 //
 // The file is one object; every key is optional and unknown keys are errors:
 //   "name", "description"       texts
 //   "hello"                     {"passwordMode", "passwordKey", "maxFieldIndex", "protocolId"}
-//   "tokens"                    {"accessLifetime", "refreshLifetime" (seconds or null), "refuseRefresh"}
+//   "tokens"                    {"accessLifetime", "refreshLifetime", "refreshedAccessLifetime"
+//                                (seconds or null), "refuseRefresh"}
 //   "refusingEntryAddresses"    a count
+//   "nodes"                     [{"name", "plain"}]: further node listeners
 //   "logonReply", "nodeLogonReply"  {"fields", "groups"} of a logon message
 //   "users"                     [{"login", "password", "userId", "passwordExpired",
 //                                 "verification": {"needVerificationPassword", "twoFactorAuthType",
@@ -133,6 +146,7 @@ struct Scenario {
     TokenSettings tokens;
     // Entry addresses that refuse connections, listed before the entry point.
     int refusingEntryAddresses = 0;
+    std::vector<NodeListener> nodes;
     // The logon reply of the entry point (the cluster's nodes are its clusterNode
     // groups) and of a trade node, without the fields the simulator adds per user.
     WireTemplate logonReply;
@@ -156,6 +170,9 @@ Scenario parseScenario(std::string_view text, const std::string& file);
 // The placeholder names scenario texts may use: "host", and for each role
 // ("entry", "trade") the role's address ("trade"), and the address when the
 // role listens with TLS ("trade.tls") or plain ("trade.plain"), else empty.
+// The further nodes add "node.NAME" and its ".tls" and ".plain" forms.
 bool isKnownPlaceholder(std::string_view name) noexcept;
+// The node name of a "node.NAME[.tls|.plain]" placeholder; empty otherwise.
+std::string nodeOfPlaceholder(std::string_view name);
 
 } // namespace quantelo::sim

@@ -62,6 +62,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         controlsState.apply(scenario.controls);
         listen(SimRole::entryPoint, options.entryPort);
         listen(SimRole::tradeNode, options.tradePort);
+        for (const NodeListener& node : scenario.nodes)
+            listen(SimRole::tradeNode, 0, node.name, node.plain);
         // Refusing addresses: ports that are bound but never listen, so that a
         // connection attempt is refused at once; kept bound so nobody takes them.
         for (int i = 0; i < scenario.refusingEntryAddresses; ++i) {
@@ -79,11 +81,14 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         SimRole role;
         tcp::acceptor acceptor;
         uint16_t port = 0;
+        // A further node's name; empty for the entry point and the trade node.
+        std::string node;
+        bool secure = false;
     };
 
     // ---- set-up
 
-    void listen(SimRole role, uint16_t port) {
+    void listen(SimRole role, uint16_t port, std::string node = {}, bool plain = false) {
         tcp::acceptor acceptor(io);
         const tcp::endpoint at = endpointOf(options.bindHost, port);
         std::error_code error;
@@ -98,7 +103,9 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             throw std::runtime_error("cannot listen for the " + std::string(toString(role)) + " role on " +
                                      options.bindHost + ":" + std::to_string(port) + ": " + error.message());
         const uint16_t bound = acceptor.local_endpoint().port();
-        listeners.push_back(std::make_unique<Listener>(Listener{role, std::move(acceptor), bound}));
+        const bool secure = options.tls.has_value() && !plain;
+        listeners.push_back(
+            std::make_unique<Listener>(Listener{role, std::move(acceptor), bound, std::move(node), secure}));
     }
 
     void run() {
@@ -116,14 +123,15 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             }
             const uint64_t id = ++connectionCount;
             auto connection = std::make_shared<SimConnection>(*this, std::move(socket), *context,
-                                                              options.tls.has_value(), id, listener.role);
+                                                              listener.secure, id, listener.role);
             {
                 std::lock_guard lock(registryMutex);
                 connectionsById[id] = connection;
-                infos[id] = ConnectionInfo{id, listener.role, true, false, {}};
+                infos[id] = ConnectionInfo{id, listener.role, true, false, {}, listener.node};
             }
             note("connection " + std::to_string(id) + " accepted on the " +
-                 std::string(toString(listener.role)) + " role");
+                 std::string(toString(listener.role)) + " role" +
+                 (listener.node.empty() ? std::string() : " (node " + listener.node + ")"));
             connection->start(controlsState.isSilent(listener.role));
             accept(listener);
         });
@@ -131,27 +139,40 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
 
     // ---- placeholders
 
-    std::string addressOf(SimRole role) const {
+    const Listener* listenerOf(SimRole role, std::string_view node = {}) const {
         for (const auto& listener : listeners) {
-            if (listener->role == role)
-                return options.advertisedHost + ":" + std::to_string(listener->port);
+            if (listener->role == role && listener->node == node)
+                return listener.get();
         }
-        return {};
+        return nullptr;
     }
+
+    std::string addressOf(const Listener* listener) const {
+        return listener ? options.advertisedHost + ":" + std::to_string(listener->port) : std::string();
+    }
+
+    std::string addressOf(SimRole role) const { return addressOf(listenerOf(role)); }
 
     std::optional<std::string> placeholder(std::string_view name) const {
         if (name == "host")
             return options.advertisedHost;
-        const bool secure = options.tls.has_value();
-        for (SimRole role : {SimRole::entryPoint, SimRole::tradeNode}) {
-            const std::string base(toString(role));
+        auto forms = [&](const std::string& base, const Listener* listener) -> std::optional<std::string> {
+            const bool secure = listener && listener->secure;
             if (name == base)
-                return addressOf(role);
+                return addressOf(listener);
             if (name == base + ".tls")
-                return secure ? addressOf(role) : std::string();
+                return secure ? addressOf(listener) : std::string();
             if (name == base + ".plain")
-                return secure ? std::string() : addressOf(role);
+                return secure ? std::string() : addressOf(listener);
+            return std::nullopt;
+        };
+        for (SimRole role : {SimRole::entryPoint, SimRole::tradeNode}) {
+            if (auto filled = forms(std::string(toString(role)), listenerOf(role)))
+                return filled;
         }
+        const std::string node = nodeOfPlaceholder(name);
+        if (!node.empty())
+            return forms("node." + node, listenerOf(SimRole::tradeNode, node));
         return std::nullopt;
     }
 
@@ -276,16 +297,17 @@ Simulator::~Simulator() { stop(); }
 void Simulator::stop() { impl_->shutDown(); }
 
 uint16_t Simulator::port(SimRole role) const {
-    for (const auto& listener : impl_->listeners) {
-        if (listener->role == role)
-            return listener->port;
-    }
-    return 0;
+    const auto* listener = impl_->listenerOf(role);
+    return listener ? listener->port : 0;
 }
 
 bool Simulator::isSecure() const { return impl_->options.tls.has_value(); }
 
 std::string Simulator::address(SimRole role) const { return impl_->addressOf(role); }
+
+std::string Simulator::nodeAddress(const std::string& node) const {
+    return impl_->addressOf(impl_->listenerOf(SimRole::tradeNode, node));
+}
 
 std::vector<std::string> Simulator::entryAddresses() const {
     std::vector<std::string> out;

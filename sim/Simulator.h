@@ -54,6 +54,9 @@ struct ConnectionInfo {
     bool open = false;
     bool loggedOn = false;
     std::string login;
+    // The further node it reached (Scenario::nodes); empty for the entry
+    // point and the trade node.
+    std::string node;
 };
 
 // The simulated trading platform: one listening socket per role on the loopback
@@ -84,6 +87,8 @@ public:
     bool isSecure() const;
     // "host:port" of a role, as clients are told.
     std::string address(SimRole role) const;
+    // "host:port" of a further node of the scenario; empty for an unknown name.
+    std::string nodeAddress(const std::string& node) const;
     // The entry addresses a client is given: the refusing ones first (nothing
     // listens there), the entry point last.
     std::vector<std::string> entryAddresses() const;

@@ -121,6 +121,10 @@ void Api::disconnect() {
     failPendingReplies(ApiRequestError::connectionClosed);
 }
 
+void Api::logout(const std::string& text) {
+    sendBuilt("The logout", [&] { return messageFactory_.logout(text); });
+}
+
 void Api::registerResponseHandler(ApiReplyHandler handler, Message& message) {
     const std::int32_t id = nextRequestId();
     {
@@ -163,7 +167,9 @@ void Api::sendBuilt(const char* what, const std::function<std::shared_ptr<Messag
 
 ChannelSecurity Api::channelSecurity() const {
     MutexLock lock(mutex_);
-    return serverInfo_ && serverInfo_->secure() ? ChannelSecurity::tls : ChannelSecurity::plain;
+    if (serverInfo_ && serverInfo_->secure())
+        return ChannelSecurity::tls;
+    return plainChosenByUser_ ? ChannelSecurity::plainChosenByUser : ChannelSecurity::plain;
 }
 
 // ---- hello and logon
@@ -433,6 +439,11 @@ bool Api::isSessionLess() const {
     return isSessionLess_;
 }
 
+std::chrono::steady_clock::time_point Api::serverPingTime() const {
+    MutexLock lock(mutex_);
+    return serverPingTime_;
+}
+
 std::string Api::currentSessionId() const {
     MutexLock lock(mutex_);
     return sessionId_;
@@ -451,6 +462,16 @@ std::optional<UserParams> Api::userParams() const {
 std::int64_t Api::verificationId() const {
     MutexLock lock(mutex_);
     return verificationId_;
+}
+
+std::optional<std::string> Api::verificationTokenId() const {
+    MutexLock lock(mutex_);
+    return verificationTokenId_;
+}
+
+void Api::setPlainChosenByUser(bool chosen) {
+    MutexLock lock(mutex_);
+    plainChosenByUser_ = chosen;
 }
 
 std::optional<ClusterNodeGroup> Api::node() const {

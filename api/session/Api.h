@@ -98,6 +98,8 @@ public:
     // user parameters cleared, reply handlers still waiting end with
     // connectionClosed.
     void disconnect();
+    // Sends a logout with the text (when connected).
+    void logout(const std::string& text);
 
     // Stores the handler under a new request id and writes the id into the
     // message's requestId.
@@ -137,11 +139,19 @@ public:
     virtual bool isConnected() const;
     bool isTransferFinished() const;
     bool isSessionLess() const;
+    // When the last message or ping answer arrived (the connection's start
+    // before any).
+    std::chrono::steady_clock::time_point serverPingTime() const;
     // The session id of the logon answer; empty before one.
     std::string currentSessionId() const;
     std::optional<ServerInfo> serverInfo() const;
     std::optional<UserParams> userParams() const;
     std::int64_t verificationId() const;
+    // The tokenId of the last logon answer that asked for a verification.
+    std::optional<std::string> verificationTokenId() const;
+    // A plain connection that the user configured as not secure: the token and
+    // the password may then travel on it in clear. Off by default.
+    void setPlainChosenByUser(bool chosen);
     std::optional<ClusterNodeGroup> node() const;
     void setNode(std::optional<ClusterNodeGroup> node);
     // The transport, for its settings (message tracing, highest field id).
@@ -219,6 +229,8 @@ private:
     std::int64_t verificationId_ GUARDED_BY(mutex_) = 0;
     bool isSessionLess_ GUARDED_BY(mutex_) = false;
     std::optional<ClusterNodeGroup> node_ GUARDED_BY(mutex_);
+    std::optional<std::string> verificationTokenId_ GUARDED_BY(mutex_);
+    bool plainChosenByUser_ GUARDED_BY(mutex_) = false;
     std::map<std::int64_t, std::chrono::steady_clock::time_point> pingDictionary_ GUARDED_BY(mutex_);
 };
 

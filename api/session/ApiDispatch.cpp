@@ -118,8 +118,12 @@ void Api::handleLogonAnswer(const Message& message) {
         session.setVerificationType(std::move(verificationType));
 
     if (needVerificationPassword || twoFactorAuthType != 0) {
-        // The external token of the answer (tokenId) belongs to the session's
-        // server token; it is taken from the answer there.
+        // The answer's tokenId identifies this verification; the server keeps
+        // it as its token's external token for the logon with the code.
+        {
+            MutexLock lock(mutex_);
+            verificationTokenId_ = getString(message, FieldID::tokenId);
+        }
         VerificationType type = VerificationType::AUTH_TYPE_NONE;
         if (twoFactorAuthType >= 0 && twoFactorAuthType <= 7) {
             type = static_cast<VerificationType>(twoFactorAuthType);

@@ -25,8 +25,8 @@ public:
     virtual std::string uniqueFingerprint() const { return {}; }
     // Seconds of silence after which a server connection counts as lost.
     virtual double serverCheckDuration() const { return 30.0; }
-    // A reconnect keeps the instruments, symbols and rules of the cache it
-    // replaces and asks the server for less.
+    // A reconnect asks the server to leave out what the session already holds
+    // (instruments, risk and commission plans, properties).
     virtual bool allowFastReconnect() const { return false; }
 };
 

@@ -14,12 +14,14 @@ public:
     bool futuresInsteadOfSpot() const override { return futuresInsteadOfSpot_.load(); }
     bool showPasswordNotValidAttempt() const override { return passwordAttempt_.load(); }
     double serverCheckDuration() const override { return serverCheckDuration_.load(); }
+    bool allowFastReconnect() const override { return allowFastReconnect_.load(); }
 
     void setDisableRegionalFormattingNumbers(bool v) { disableRegional_.store(v); }
     void setShowQuantityInLots(bool v) { quantityInLots_.store(v); }
     void setFuturesInsteadOfSpot(bool v) { futuresInsteadOfSpot_.store(v); }
     void setShowPasswordNotValidAttempt(bool v) { passwordAttempt_.store(v); }
     void setServerCheckDuration(double seconds) { serverCheckDuration_.store(seconds); }
+    void setAllowFastReconnect(bool v) { allowFastReconnect_.store(v); }
 
 private:
     std::atomic<bool> disableRegional_{false};
@@ -27,6 +29,7 @@ private:
     std::atomic<bool> futuresInsteadOfSpot_{false};
     std::atomic<bool> passwordAttempt_{false};
     std::atomic<double> serverCheckDuration_{30.0};
+    std::atomic<bool> allowFastReconnect_{false};
 };
 
 } // namespace quantelo

@@ -9,6 +9,7 @@
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "platform/SerialQueue.h"
+#include "session/ClusterSessionServer.h"
 #include "session/PlugSettings.h"
 #include "session/ServerRequests.h"
 #include "session/SessionNotification.h"
@@ -35,6 +36,12 @@ public:
     void handleBusinessReject(const std::shared_ptr<const RejectMessage>&) override {}
 };
 
+Session::ServerFactory clusterServerFactory() {
+    return [](const ServerInfo& serverInfo, const UserParams& userParams, Session& session) {
+        return std::static_pointer_cast<SessionServer>(ClusterSessionServer::create(serverInfo, userParams, session));
+    };
+}
+
 } // namespace
 
 Session::Session()
@@ -45,6 +52,7 @@ Session::Session()
         dataCache_ = std::make_shared<DataCache>();
         setupDataCache_ = std::make_shared<DataCache>();
         storesFactory_ = makeBasicSessionStores;
+        serverFactory_ = clusterServerFactory();
         stores_ = storesFactory_(setupDataCache_);
         eventLogBox_ = std::make_shared<DroppingEventLog>();
         reachability_ = std::make_shared<AlwaysReachable>();
@@ -192,7 +200,7 @@ void Session::setEventLogBox(std::shared_ptr<IEventLogBox> eventLogBox) {
 
 void Session::setServerFactory(ServerFactory factory) {
     MutexLock lock(stateMutex_);
-    serverFactory_ = std::move(factory);
+    serverFactory_ = factory ? std::move(factory) : clusterServerFactory();
 }
 
 void Session::setStoresFactory(SessionStoresFactory factory) {

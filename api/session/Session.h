@@ -182,8 +182,9 @@ public:
     void reachabilityChanged();
     SessionTimings timings() const;
     void setTimings(SessionTimings timings);
-    // How servers and stores are made; tests and the application install
-    // their own. Without a server factory connect() stops the session.
+    // How servers and stores are made. The default server is a cluster logon
+    // (ClusterSessionServer); tests install their own, and nullptr restores
+    // the defaults. A factory that makes no server stops the logon.
     void setServerFactory(ServerFactory factory);
     void setStoresFactory(SessionStoresFactory factory);
     // The event log store; kept across resets.

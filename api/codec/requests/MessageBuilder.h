@@ -29,7 +29,10 @@ enum class QuoteBarType : std::int64_t;
 enum class SubscriptionAction : std::int64_t;
 
 // Whether the connection that will carry a request is protected by TLS.
-enum class ChannelSecurity { plain, tls };
+// `plainChosenByUser` is a plain connection that the user configured as not
+// secure: only then do the builders put a token or a password in clear on it;
+// every other plain channel refuses them.
+enum class ChannelSecurity { plain, tls, plainChosenByUser };
 
 // A report to ask the server for.
 struct ReportDescriptor {

@@ -27,12 +27,12 @@ void refuseInClear(const char* request) {
 }
 
 void requireProtection(std::int64_t mode, ChannelSecurity security, const char* request) {
-    if (security != ChannelSecurity::tls && !isProtectingMode(mode))
+    if (security == ChannelSecurity::plain && !isProtectingMode(mode))
         refuseInClear(request);
 }
 
 void requireTLS(ChannelSecurity security, const char* request) {
-    if (security != ChannelSecurity::tls)
+    if (security == ChannelSecurity::plain)
         refuseInClear(request);
 }
 

@@ -176,6 +176,8 @@ TEST_F(MessageBuilderLogonTest, SecretsInTheClearNeedTLS) {
     };
     for (const Case& c : cases) {
         EXPECT_NO_THROW(c.build(ChannelSecurity::tls)) << c.name;
+        // A connection the user configured as not secure carries every secret.
+        EXPECT_NO_THROW(c.build(ChannelSecurity::plainChosenByUser)) << c.name;
         if (c.allowedWithoutTLS) {
             EXPECT_NO_THROW(c.build(ChannelSecurity::plain)) << c.name;
             continue;

@@ -1,0 +1,470 @@
+// The server against the simulated platform: the "cluster" scenario's entry
+// point, its trade node and its further nodes.
+
+#include "session/Server.h"
+
+#include "RecordingServerDelegate.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/SerialQueue.h"
+#include "session/EntryPointApi.h"
+#include "session/QuoteApi.h"
+#include "session/ServerDelegate.h"
+#include "session/Session.h"
+#include "session/TradeApi.h"
+#include "sim/Scenario.h"
+#include "sim/Simulator.h"
+#include "support/TestPaths.h"
+#include "support/TestPki.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+using sim::SimRole;
+using sim::Simulator;
+using test::FakeSessionContext;
+using test::RecordingServerDelegate;
+
+// ServerDelegate numbers.
+constexpr int kTradesTransferFinished = 0;
+constexpr int kTransferFinished = 2;
+constexpr int kFailure = 3;
+constexpr int kLogonUser = 4;
+constexpr int kLogout = 7;
+
+sim::Scenario clusterScenario(const std::function<void(nlohmann::json&)>& edit = {}) {
+    std::ifstream in(test::sourceRoot() / "sim" / "scenarios" / "cluster.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json json = nlohmann::json::parse(text.str());
+    if (edit)
+        edit(json);
+    return sim::parseScenario(json.dump(), "cluster.json");
+}
+
+// A cluster node of a logon reply: its addresses given as placeholders
+// (empty for none).
+nlohmann::json node(int id, int mode, int load, const std::string& plain, const std::string& tls) {
+    nlohmann::json groups = nlohmann::json::array();
+    if (!plain.empty())
+        groups.push_back(
+            {{"type", "tradeServerInfo"}, {"fields", {{"adressProtocol", 0}, {"value", plain}}}});
+    if (!tls.empty())
+        groups.push_back({{"type", "tradeServerInfo"}, {"fields", {{"adressProtocol", 1}, {"value", tls}}}});
+    return {{"type", "clusterNode"},
+            {"fields", {{"nodeId", id}, {"connectionMode", mode}, {"nodeLoad", load}}},
+            {"groups", groups}};
+}
+
+nlohmann::json& clusterNodes(nlohmann::json& json) { return json["logonReply"]["groups"]; }
+
+UserParams demoUser() {
+    UserParams params;
+    params.login = "demo";
+    params.password = "demo";
+    params.appInstallID = "server-test";
+    return params;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& part : parts)
+        out += (out.empty() ? "" : ",") + part;
+    return out;
+}
+
+class ServerSimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SSL_CERT_FILE", test::testPki().rootCert.c_str(), 1);
+        setenv("SSL_CERT_DIR", test::testPki().emptyDir.c_str(), 1);
+        SessionShared().setServerProtocol(ServerProtocol(1, 14));
+        context_->quoteRoutes = {{1, 1}, {2, 2}};
+    }
+    void TearDown() override {
+        if (server_)
+            server_->disconnect(true);
+        settle();
+        server_.reset();
+        if (sim_)
+            sim_->stop();
+        SessionShared().setServerProtocol(ServerProtocol(1, 14));
+    }
+
+    void start(sim::Scenario scenario, bool tls = true) {
+        sim::SimulatorOptions options;
+        options.advertisedHost = "localhost";
+        if (tls)
+            options.tls = sim::TlsFiles{test::testPki().leafChain, test::testPki().leafKey};
+        sim_ = std::make_unique<Simulator>(std::move(scenario), options);
+    }
+
+    std::shared_ptr<Server> logOn(std::optional<std::string> addresses = std::nullopt,
+                                  ServerTimings timings = {}, bool connect = true) {
+        server_ = Server::create(
+            ServerInfo(addresses.value_or(sim_->address(SimRole::entryPoint)), sim_->isSecure()), delegate_,
+            demoUser(), context_, timings);
+        if (connect)
+            server_->connect();
+        return server_;
+    }
+
+    static void settle() {
+        GlobalQueues::shared().tradeQueue().sync([] {});
+    }
+
+    // The further node (or "" for the trade and entry listeners) of every
+    // connection on which a logon with an access token arrived.
+    std::multiset<std::string> tokenLogonNodes() {
+        std::map<std::uint64_t, std::string> nodeOf;
+        for (const auto& info : sim_->connections())
+            nodeOf[info.id] = info.node;
+        std::multiset<std::string> out;
+        for (const auto& received : sim_->received()) {
+            if (received.message->type() == static_cast<std::int16_t>(rawValue(MessageID::logon)) &&
+                received.message->fieldByID(FieldID::accessToken))
+                out.insert(nodeOf[received.connection]);
+        }
+        return out;
+    }
+
+    std::vector<sim::ReceivedMessage> receivedOfType(MessageID type) {
+        std::vector<sim::ReceivedMessage> out;
+        for (const auto& received : sim_->received())
+            if (received.message->type() == static_cast<std::int16_t>(rawValue(type)))
+                out.push_back(received);
+        return out;
+    }
+
+    std::unique_ptr<Simulator> sim_;
+    std::shared_ptr<RecordingServerDelegate> delegate_ = std::make_shared<RecordingServerDelegate>();
+    std::shared_ptr<FakeSessionContext> context_ = std::make_shared<FakeSessionContext>();
+    std::shared_ptr<Server> server_;
+};
+
+TEST_F(ServerSimulatorTest, NoNodesMeansOneTradeAndQuoteNodeOnTheEntryAddress) {
+    start(clusterScenario([](nlohmann::json& json) { clusterNodes(json) = nlohmann::json::array(); }));
+    auto server = logOn();
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
+
+    const std::string entry = sim_->address(SimRole::entryPoint);
+    ASSERT_EQ(server->tradesCluster().apis().size(), 1u);
+    EXPECT_TRUE(server->infoCluster().apis().empty());
+    EXPECT_EQ(server->firstQuoteApi(), nullptr);
+    const auto node = server->firstTradeApi()->node();
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->connectionMode, 7);
+    EXPECT_EQ(node->adressKXIXS, entry);
+    EXPECT_EQ(node->adressKXIX, "");
+    EXPECT_EQ(server->firstTradeApi()->serverInfo()->activeServerStr(), entry);
+    ASSERT_TRUE(server->historyServerInfo());
+    EXPECT_EQ(server->historyServerInfo()->activeServerStr(), entry);
+    EXPECT_TRUE(server->historyServerInfo()->secure());
+    // The entry listener took the token logon of the single node.
+    EXPECT_EQ(tokenLogonNodes(), std::multiset<std::string>{""});
+    EXPECT_EQ(server->entryPointApi(), nullptr); // retired after its logon
+    EXPECT_EQ(server->quoteApiForSymbol(1), nullptr);
+}
+
+TEST_F(ServerSimulatorTest, ModesThreeOneFourSixGiveTradeQuoteHistoryTrade) {
+    start(clusterScenario());
+    auto server = logOn();
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
+
+    const auto trades = server->tradesCluster().apis();
+    const auto quotes = server->infoCluster().apis();
+    ASSERT_EQ(trades.size(), 2u);
+    ASSERT_EQ(quotes.size(), 1u);
+    EXPECT_EQ(trades[0], server->firstTradeApi());
+    EXPECT_EQ(trades[0]->node()->nodeId, 1);
+    EXPECT_EQ(trades[1]->node()->nodeId, 4);
+    EXPECT_EQ(quotes[0]->node()->nodeId, 2);
+    EXPECT_NE(std::dynamic_pointer_cast<QuoteApi>(quotes[0]), nullptr);
+    EXPECT_EQ(trades[1]->serverInfo()->activeServerStr(), sim_->nodeAddress("t2"));
+    EXPECT_EQ(quotes[0]->serverInfo()->activeServerStr(), sim_->nodeAddress("q1"));
+
+    // The mode-4 node is the history node; the mode-6 node does not replace it.
+    const auto history = server->historyServerInfo();
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->activeServerStr(), sim_->nodeAddress("hist"));
+    ASSERT_EQ(history->supportedAggregations().size(), 2u);
+    // An unknown aggregation type is time, an unknown period a minute.
+    EXPECT_EQ(history->supportedAggregations()[0],
+              (SupportedAggregation{ExtChartDataType::time, TimePeriods::minute, 5, 3}));
+    EXPECT_TRUE(server->supportsHistoryAggregation(5));
+    EXPECT_TRUE(server->supportsHistoryAggregation(60));
+    EXPECT_FALSE(server->supportsHistoryAggregation(15));
+
+    // Every trade and quote node took the token logon; the history node is
+    // reached by its loaders only.
+    EXPECT_EQ(tokenLogonNodes(), (std::multiset<std::string>{"", "q1", "t2"}));
+    EXPECT_TRUE(server->tradeApiForAccount(1001) == trades[0] ||
+                server->tradeApiForAccount(1001) == trades[1]);
+    EXPECT_EQ(delegate_->count(kTradesTransferFinished), 1u);
+    EXPECT_EQ(delegate_->count(kLogonUser), 1u);
+}
+
+TEST_F(ServerSimulatorTest, ARouteTakesTheQuoteNodeOfLowestLoad) {
+    start(clusterScenario([](nlohmann::json& json) {
+        auto& nodes = clusterNodes(json);
+        nodes.erase(2);                           // no history node
+        nodes[2]["fields"]["connectionMode"] = 2; // and no history bit on the second trade node
+        nodes.push_back(node(5, 1, 1, "${node.q2.plain}", "${node.q2.tls}"));
+        // Route 3 names no nodes: it takes the cluster's last quote node.
+        json["transfer"].push_back(
+            {{"type", "route"}, {"fields", {{"routeId", 3}, {"quoteRouteId", 3}, {"tradeMode", 1}}}});
+    }));
+    auto server = logOn();
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
+
+    ASSERT_EQ(server->infoCluster().apis().size(), 2u);
+    const auto chosen = server->quoteApiForRoute(1);
+    ASSERT_NE(chosen, nullptr);
+    // Node 2 is listed first with load 5; node 5 has load 1.
+    EXPECT_EQ(chosen->serverInfo()->activeServerStr(), sim_->nodeAddress("q2"));
+    EXPECT_EQ(server->quoteApiForSymbol(1), chosen);
+
+    ASSERT_NE(server->quoteApiForRoute(3), nullptr);
+    EXPECT_EQ(server->quoteApiForRoute(3)->node()->nodeId, 5);
+
+    // Route 2 names a node the cluster does not know: it has no quote
+    // connection, and neither data nor history go to another route's node.
+    EXPECT_EQ(server->quoteApiForRoute(2), nullptr);
+    EXPECT_EQ(server->quoteApiForSymbol(2), nullptr);
+    EXPECT_EQ(server->loadHistory(HistoryLoadRequest{SymbolID(2, 10)}, {}), std::nullopt);
+    // Route 1's history comes from its own quote node.
+    auto owner = std::make_shared<int>(0);
+    EXPECT_EQ(server->loadHistory(HistoryLoadRequest{SymbolID(1, 10)}, owner), 0);
+    EXPECT_EQ(server->loadHistory(HistoryLoadRequest{SymbolID(1, 11)}, std::make_shared<int>(1)), 1);
+    EXPECT_EQ(server->historyLoaderCount(), 2u);
+    // The second loader's owner is gone: the cleanup drops it.
+    server->scheduleHistoryLoaderCleanup();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (server->historyLoaderCount() != 1u && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(server->historyLoaderCount(), 1u);
+}
+
+TEST_F(ServerSimulatorTest, AFastReconnectLeavesOutWhatTheSessionHolds) {
+    start(clusterScenario());
+    const auto codesOfInitialData = [&] {
+        std::vector<std::vector<std::int32_t>> out;
+        for (const auto& received : receivedOfType(MessageID::initDataRequest)) {
+            const auto* codes = received.message->getIf<std::vector<std::int32_t>>(FieldID::messageCodes);
+            out.push_back(codes ? *codes : std::vector<std::int32_t>{});
+        }
+        return out;
+    };
+    // A first logon asks for everything.
+    auto server = logOn();
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
+    EXPECT_EQ(codesOfInitialData(), (std::vector<std::vector<std::int32_t>>{{}, {}}));
+    server->disconnect(true);
+
+    // A reconnect with the switch on and rules held leaves out instruments,
+    // risk and commission plans and properties.
+    context_->status = SessionStatus::reconnecting;
+    context_->fastReconnect = true;
+    context_->rules = true;
+    server->connect();
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished, 2));
+    const auto codes = codesOfInitialData();
+    ASSERT_EQ(codes.size(), 4u);
+    EXPECT_EQ(codes[2], (std::vector<std::int32_t>{2, 417, 409, 68}));
+    EXPECT_EQ(codes[3], (std::vector<std::int32_t>{2, 417, 409, 68}));
+}
+
+TEST_F(ServerSimulatorTest, EntryAddressesAreTriedInTurn) {
+    start(clusterScenario([](nlohmann::json& json) { json["refusingEntryAddresses"] = 2; }));
+    const auto addresses = sim_->entryAddresses();
+    ASSERT_EQ(addresses.size(), 3u);
+    auto server = logOn(joined(addresses));
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
+    EXPECT_EQ(server->serverInfo().currentIndex(), 2);
+    EXPECT_EQ(delegate_->count(kFailure), 0u);
+}
+
+TEST_F(ServerSimulatorTest, OnlyTheLastEntryAddressFailureReachesTheSession) {
+    start(clusterScenario([](nlohmann::json& json) { json["refusingEntryAddresses"] = 3; }));
+    auto addresses = sim_->entryAddresses();
+    addresses.pop_back(); // three refusing addresses, no entry point
+    auto server = logOn(joined(addresses));
+    ASSERT_TRUE(delegate_->waitFor(kFailure));
+    std::this_thread::sleep_for(100ms);
+    settle();
+    EXPECT_EQ(delegate_->count(kFailure), 1u);
+    EXPECT_EQ(server->serverInfo().currentIndex(), 2);
+}
+
+TEST_F(ServerSimulatorTest, TransferEndsOnceWhenBothGroupsAreCompleteDespiteRepeatedReports) {
+    start(clusterScenario([](nlohmann::json& json) {
+        json["controls"] = {
+            {"repeat",
+             {{{"match", {{"type", "property"}, {"fields", {{"name", "finishblocktransfer"}}}}},
+               {"times", 2}}}}};
+    }));
+    auto server = logOn();
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
+    std::this_thread::sleep_for(200ms); // the repeated reports arrive
+    settle();
+    EXPECT_EQ(delegate_->count(kTradesTransferFinished), 1u);
+    EXPECT_EQ(delegate_->count(kTransferFinished), 1u);
+    EXPECT_EQ(delegate_->completeAtTransferEnd(), std::vector<bool>{true});
+    EXPECT_TRUE(server->isTransferComplete());
+}
+
+TEST_F(ServerSimulatorTest, ATransferThatNeverEndsEndsTheLogonWithAnError) {
+    start(clusterScenario([](nlohmann::json& json) { json["finishTransfer"] = false; }));
+    ServerTimings timings;
+    timings.transferTimeout = 400ms;
+    auto server = logOn(std::nullopt, timings);
+    ASSERT_TRUE(delegate_->waitFor(kLogout));
+    EXPECT_EQ(delegate_->logouts()[0].reason, localized("connection.alert.unableToConnect"));
+    EXPECT_EQ(delegate_->logouts()[0].type, LogoutType::disconnect);
+    const auto failures = delegate_->failures();
+    EXPECT_NE(std::find(failures.begin(), failures.end(), make_error_code(ServerErrc::transferTimedOut)),
+              failures.end());
+    EXPECT_EQ(delegate_->count(kTransferFinished), 0u);
+    EXPECT_TRUE(server->tradesCluster().apis().empty());
+}
+
+TEST_F(ServerSimulatorTest, TheTokenIsRefreshedTenSecondsAheadThenFromTheNewLifetime) {
+    start(clusterScenario([](nlohmann::json& json) {
+        json["tokens"] = {{"accessLifetime", 12}, {"refreshLifetime", 600}, {"refreshedAccessLifetime", 14}};
+    }));
+    ServerTimings timings;
+    timings.second = 40ms; // lifetime 12: first refresh after 2 s; then lifetime 14: every 4 s
+    auto server = logOn(std::nullopt, timings);
+    ASSERT_TRUE(delegate_->waitFor(kLogonUser));
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::refreshToken), 5s));
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (receivedOfType(MessageID::refreshToken).size() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    const auto refreshes = receivedOfType(MessageID::refreshToken);
+    ASSERT_GE(refreshes.size(), 2u);
+    const auto logon = receivedOfType(MessageID::logon).front(); // the entry point's
+    EXPECT_GE(refreshes[0].time - logon.time, 2 * timings.second);
+    // Restarted from the new lifetime: 4 s, not the first lifetime's 2 s.
+    EXPECT_GE(refreshes[1].time - refreshes[0].time, 4 * timings.second);
+    EXPECT_EQ(server->token()->refreshInterval(), 4);
+    EXPECT_EQ(server->token()->accessTokenLifeTimeSeconds(), 14);
+    // A timer refresh carries no request id.
+    EXPECT_EQ(refreshes[0].message->fieldByID(FieldID::requestId), nullptr);
+    EXPECT_EQ(delegate_->count(kLogout), 0u);
+}
+
+TEST_F(ServerSimulatorTest, ARefusedRefreshEndsTheLogonWithAnInvalidatedToken) {
+    start(clusterScenario([](nlohmann::json& json) {
+        json["tokens"] = {{"accessLifetime", 11}, {"refreshLifetime", 600}, {"refuseRefresh", true}};
+    }));
+    ServerTimings timings;
+    timings.second = 30ms;
+    auto server = logOn(std::nullopt, timings);
+    ASSERT_TRUE(delegate_->waitFor(kLogout));
+    const auto logout = delegate_->logouts()[0];
+    EXPECT_EQ(logout.reason, localized("br_access_token_invalidate"));
+    EXPECT_TRUE(logout.needEvent);
+    EXPECT_EQ(logout.type, LogoutType::disconnect);
+    EXPECT_EQ(server->token()->refreshInterval(), std::nullopt); // the timer stopped
+}
+
+TEST_F(ServerSimulatorTest, AReconnectRefreshesTheTokenAndLogsOnWithIt) {
+    start(clusterScenario());
+    auto server = logOn();
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
+    const auto before = server->token()->accessToken();
+    context_->status = SessionStatus::reconnecting;
+    server->reconnect(false);
+    // The refresh, then a token logon on the entry point.
+    ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::refreshToken), 5s));
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    bool tokenLogonOnEntry = false;
+    while (!tokenLogonOnEntry && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& received : receivedOfType(MessageID::logon))
+            tokenLogonOnEntry = tokenLogonOnEntry || (received.role == SimRole::entryPoint &&
+                                                      received.message->fieldByID(FieldID::accessToken));
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(tokenLogonOnEntry);
+    EXPECT_NE(server->token()->accessToken(), before);
+}
+
+TEST_F(ServerSimulatorTest, ConnectionIsNotAliveAfterFourteenSecondsOfSilence) {
+    start(clusterScenario([](nlohmann::json& json) { json["controls"] = {{"silent", {"trade"}}}; }));
+    ServerTimings timings;
+    timings.second = 20ms;
+    auto server = logOn(std::nullopt, timings);
+    // The entry point answers; the trade node never does.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (server->tradesCluster().apis().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_FALSE(server->tradesCluster().apis().empty());
+    EXPECT_TRUE(server->isConnectionAlive(14));
+    std::this_thread::sleep_for(timings.second * 15);
+    EXPECT_FALSE(server->isConnectionAlive(14));
+    EXPECT_TRUE(server->isConnectionAlive(30));
+}
+
+TEST_F(ServerSimulatorTest, SilenceAfterTheTransferDoesNotCount) {
+    start(clusterScenario());
+    ServerTimings timings;
+    timings.second = 20ms;
+    auto server = logOn(std::nullopt, timings);
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
+    sim_->controls().setSilent(SimRole::tradeNode, true);
+    std::this_thread::sleep_for(timings.second * 15);
+    EXPECT_TRUE(server->isConnectionAlive(14));
+}
+
+TEST_F(ServerSimulatorTest, ASecureLogonNeverSendsTheTokenToAPlainQuoteNode) {
+    start(clusterScenario([](nlohmann::json& json) {
+        // Node 2 offers only a plain address, on a listener that speaks plain.
+        clusterNodes(json)[1] = node(2, 1, 5, "${node.pq}", "");
+        json["logonReply"]["fields"]["useNonSslConnectionsForQuotesAndHistory"] = true;
+    }));
+    auto server = logOn(std::nullopt, {}, false);
+    server->setUseNonSslConnectionsForQuotesAndHistory(true);
+    server->connect();
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
+
+    const auto failures = delegate_->failures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], make_error_code(ServerErrc::noEncryptedQuoteAddress));
+    EXPECT_EQ(failures[0].message(), "no encrypted address for the quote node");
+    for (const auto& info : sim_->connections())
+        EXPECT_NE(info.node, "pq") << "the plain node was reached";
+    EXPECT_TRUE(server->infoCluster().apis().empty());
+    for (const auto& api : server->tradesCluster().apis())
+        EXPECT_TRUE(api->serverInfo()->secure());
+    EXPECT_TRUE(server->historyServerInfo()->secure());
+    EXPECT_EQ(tokenLogonNodes(), (std::multiset<std::string>{"", "t2"}));
+}
+
+TEST_F(ServerSimulatorTest, AConnectionConfiguredAsPlainRunsTheWholeRoadInPlain) {
+    start(clusterScenario(), false);
+    auto server = logOn();
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
+    EXPECT_FALSE(server->serverInfo().secure());
+    EXPECT_TRUE(server->isPlainChosenByUser());
+    EXPECT_EQ(tokenLogonNodes(), (std::multiset<std::string>{"", "q1", "t2"}));
+    for (const auto& api : server->tradesCluster().apis())
+        EXPECT_FALSE(api->serverInfo()->secure());
+    EXPECT_FALSE(server->infoCluster().apis()[0]->serverInfo()->secure());
+    EXPECT_FALSE(server->historyServerInfo()->secure());
+    EXPECT_EQ(delegate_->count(kFailure), 0u);
+}
+
+} // namespace
+} // namespace quantelo
