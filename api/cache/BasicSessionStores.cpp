@@ -6,6 +6,8 @@
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
 
+#include <algorithm>
+
 namespace quantelo {
 
 namespace {
@@ -20,6 +22,13 @@ public:
         const std::int32_t id = message->routeID;
         cache_->routesDictionary.modify([&](auto& routes) { routes[id] = route; });
         cache_->routeByNameDictionary.modify([&](auto& routes) { routes[route->name] = route; });
+        const std::int32_t quoteRoute = message->quoteRouteID.value_or(id);
+        cache_->routeByInfoRouteDictionary.modify([&](auto& routes) {
+            auto& served = routes[quoteRoute];
+            if (std::find(served.begin(), served.end(), id) == served.end()) {
+                served.push_back(id);
+            }
+        });
     }
     void applyInstrument(const std::shared_ptr<const InstrumentMessage>& message, bool) override {
         auto instrument = std::make_shared<Instrument>();

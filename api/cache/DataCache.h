@@ -124,6 +124,8 @@ public:
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const Order>> operationsDictionary;
     CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const Route>>> routesDictionary;
     CacheValue<std::unordered_map<std::string, std::shared_ptr<const Route>>> routeByNameDictionary;
+    // Route ids by the route that serves their quotes.
+    CacheValue<std::unordered_map<std::int32_t, std::vector<std::int32_t>>> routeByInfoRouteDictionary;
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const Position>> allPositionDictionary;
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const Position>> positionsDictionary;
     CacheValue<bool> calculatePositionBalancesInServerCurrency{false};

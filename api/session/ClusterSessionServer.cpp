@@ -7,6 +7,8 @@
 #include "session/Session.h"
 #include "session/TradeApi.h"
 
+#include <algorithm>
+
 namespace quantelo {
 
 namespace {
@@ -21,7 +23,17 @@ public:
         return !session_.setupDataCache()->rulesDictionary.read([](const auto& rules) { return rules.empty(); });
     }
     std::optional<std::string> verificationPassword() const override { return session_.verificationPasswort(); }
-    std::optional<std::int32_t> quoteRouteIdOfRoute(std::int32_t) const override { return std::nullopt; }
+    std::optional<std::int32_t> quoteRouteIdOfRoute(std::int32_t routeId) const override {
+        return session_.setupDataCache()->routeByInfoRouteDictionary.read(
+            [routeId](const auto& routes) -> std::optional<std::int32_t> {
+                for (const auto& [quoteRoute, served] : routes) {
+                    if (std::find(served.begin(), served.end(), routeId) != served.end()) {
+                        return quoteRoute;
+                    }
+                }
+                return std::nullopt;
+            });
+    }
     std::optional<std::string> sourceIp() const override { return sharedSessionContext()->sourceIp(); }
     bool needValidateSSL() const override { return true; }
     double serverCheckDuration() const override { return session_.settings()->serverCheckDuration(); }
