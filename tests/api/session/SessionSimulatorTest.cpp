@@ -88,7 +88,8 @@ protected:
     test::NotificationLog log_{{SessionNotification::connectionStatusDidChanged(),
                                 SessionNotification::didLogonUser(), SessionNotification::didFinishTransfer(),
                                 SessionNotification::connectionWillAttemptReconnectInTime(),
-                                SessionNotification::endOfReconnect(), SessionNotification::connectionStop()}};
+                                SessionNotification::endOfReconnect(),
+                                SessionNotification::connectionStop()}};
     std::unique_ptr<Simulator> sim_;
 };
 
@@ -112,8 +113,9 @@ TEST_F(SessionSimulatorTest, LogsOnAppliesTheTransferToAFreshCacheAndReconnectsA
     ASSERT_TRUE(cache->mainUsersAccount());
     EXPECT_EQ(cache->routesDictionary.get().size(), 2u);
     EXPECT_TRUE(cache->dateFromLogin.get().has_value());
-    EXPECT_EQ(log_.names(), (std::vector<std::string>{"CONNECTION_STATUS_DID_CHANGED", "DID_LOGON_USER",
-                                                      "DID_FINISH_TRANSFER", "CONNECTION_STATUS_DID_CHANGED"}));
+    EXPECT_EQ(log_.names(),
+              (std::vector<std::string>{"CONNECTION_STATUS_DID_CHANGED", "DID_LOGON_USER",
+                                        "DID_FINISH_TRANSFER", "CONNECTION_STATUS_DID_CHANGED"}));
 
     // The trade node drops its socket: a countdown, then a reconnect with the tokens.
     log_.clear();
@@ -133,8 +135,8 @@ TEST_F(SessionSimulatorTest, LogsOnAppliesTheTransferToAFreshCacheAndReconnectsA
     for (const auto& entry : log_.named(SessionNotification::connectionStatusDidChanged())) {
         statuses.push_back(std::any_cast<SessionStatus>(entry.object));
     }
-    EXPECT_EQ(statuses, (std::vector<SessionStatus>{SessionStatus::prepareReconnect, SessionStatus::reconnecting,
-                                                    SessionStatus::ready}));
+    EXPECT_EQ(statuses, (std::vector<SessionStatus>{SessionStatus::prepareReconnect,
+                                                    SessionStatus::reconnecting, SessionStatus::ready}));
     EXPECT_NE(session.dataCache(), cache);
     EXPECT_TRUE(session.dataCache()->mainUsersAccount());
 }
