@@ -20,9 +20,12 @@ public:
     SessionStatus sessionStatus() const override { return session_.sessionStatus(); }
     bool allowFastReconnect() const override { return session_.settings()->allowFastReconnect(); }
     bool hasRules() const override {
-        return !session_.setupDataCache()->rulesDictionary.read([](const auto& rules) { return rules.empty(); });
+        return !session_.setupDataCache()->rulesDictionary.read(
+            [](const auto& rules) { return rules.empty(); });
     }
-    std::optional<std::string> verificationPassword() const override { return session_.verificationPasswort(); }
+    std::optional<std::string> verificationPassword() const override {
+        return session_.verificationPasswort();
+    }
     std::optional<std::int32_t> quoteRouteIdOfRoute(std::int32_t routeId) const override {
         return session_.setupDataCache()->routeByInfoRouteDictionary.read(
             [routeId](const auto& routes) -> std::optional<std::int32_t> {
@@ -64,7 +67,8 @@ public:
     void serverChangePasswordForUser(Server&, std::int64_t userId) override {
         session_.serverChangePasswordForUser(userId);
     }
-    void serverDidLogoutWithReason(Server&, const std::string& reason, bool needEvent, LogoutType type) override {
+    void serverDidLogoutWithReason(Server&, const std::string& reason, bool needEvent,
+                                   LogoutType type) override {
         session_.serverDidLogout(reason, needEvent, static_cast<std::int8_t>(type));
     }
     void serverDidLoadInstrument(Server&, const std::shared_ptr<InstrumentMessage>& message) override {
@@ -91,8 +95,9 @@ public:
     void serverDidLoadAccountMessage(Server&, const std::shared_ptr<AccountMessage>& message) override {
         session_.serverDidLoadAccount(message);
     }
-    void serverDidLoadPammAccountStatusMessage(Server&,
-                                               const std::shared_ptr<PammAccountStatusMessage>& message) override {
+    void
+    serverDidLoadPammAccountStatusMessage(Server&,
+                                          const std::shared_ptr<PammAccountStatusMessage>& message) override {
         session_.serverDidLoadPammStatus(message);
     }
     void serverDidReceiveRejectMessage(Server&, const std::shared_ptr<RejectMessage>& message) override {
@@ -109,11 +114,13 @@ public:
         session_.serverDidLoadMarginCall(message);
     }
     void serverDidReceiveMessage(Server&) override { session_.serverDidReceiveMessage(); }
-    void serverDidReceiveOneTimePassword(Server&, const std::shared_ptr<OneTimePasswordMessage>& message) override {
+    void serverDidReceiveOneTimePassword(Server&,
+                                         const std::shared_ptr<OneTimePasswordMessage>& message) override {
         session_.serverDidReceiveOneTimePassword(message);
     }
-    void serverDidReceiveTradingUnlock(Server&,
-                                       const std::shared_ptr<TradingUnlockMessageResponse>& message) override {
+    void
+    serverDidReceiveTradingUnlock(Server&,
+                                  const std::shared_ptr<TradingUnlockMessageResponse>& message) override {
         session_.serverDidReceiveTradingUnlock(message);
     }
     void serverDidChangePassword() override { session_.serverDidChangePassword(); }
@@ -129,11 +136,11 @@ private:
 } // namespace
 
 std::shared_ptr<ClusterSessionServer> ClusterSessionServer::create(const ServerInfo& serverInfo,
-                                                                   const UserParams& userParams, Session& session,
-                                                                   ServerTimings timings) {
+                                                                   const UserParams& userParams,
+                                                                   Session& session, ServerTimings timings) {
     std::shared_ptr<ClusterSessionServer> adapter(new ClusterSessionServer());
-    adapter->server_ = Server::create(serverInfo, std::make_shared<SessionDelegate>(session, adapter), userParams,
-                                      std::make_shared<SessionContext>(session), timings);
+    adapter->server_ = Server::create(serverInfo, std::make_shared<SessionDelegate>(session, adapter),
+                                      userParams, std::make_shared<SessionContext>(session), timings);
     return adapter;
 }
 
@@ -161,12 +168,16 @@ bool ClusterSessionServer::isConnectionAlive(double timeoutSeconds) {
     return server_->isConnectionAlive(timeoutSeconds);
 }
 
-void ClusterSessionServer::setExternalToken(const std::string& token) { server_->token()->setExternalToken(token); }
+void ClusterSessionServer::setExternalToken(const std::string& token) {
+    server_->token()->setExternalToken(token);
+}
 
 std::optional<std::int64_t> ClusterSessionServer::refreshTokenLifeTimeSeconds() const {
     return server_->token()->refreshTokenLifeTimeSeconds();
 }
 
-std::int64_t ClusterSessionServer::refreshTokenCreated() const { return server_->token()->refreshTokenCreated(); }
+std::int64_t ClusterSessionServer::refreshTokenCreated() const {
+    return server_->token()->refreshTokenCreated();
+}
 
 } // namespace quantelo

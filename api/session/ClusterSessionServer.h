@@ -18,8 +18,9 @@ class ClusterSessionServer final : public SessionServer,
                                    public std::enable_shared_from_this<ClusterSessionServer> {
 public:
     // A server for the session, with its delegate and session context.
-    static std::shared_ptr<ClusterSessionServer> create(const ServerInfo& serverInfo, const UserParams& userParams,
-                                                        Session& session, ServerTimings timings = {});
+    static std::shared_ptr<ClusterSessionServer> create(const ServerInfo& serverInfo,
+                                                        const UserParams& userParams, Session& session,
+                                                        ServerTimings timings = {});
 
     std::shared_ptr<Api> tradeApiForAccount(std::int64_t accountID) const override;
     std::shared_ptr<Api> anyTradeApi() const override;

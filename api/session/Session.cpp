@@ -38,7 +38,8 @@ public:
 
 Session::ServerFactory clusterServerFactory() {
     return [](const ServerInfo& serverInfo, const UserParams& userParams, Session& session) {
-        return std::static_pointer_cast<SessionServer>(ClusterSessionServer::create(serverInfo, userParams, session));
+        return std::static_pointer_cast<SessionServer>(
+            ClusterSessionServer::create(serverInfo, userParams, session));
     };
 }
 
