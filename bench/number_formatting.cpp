@@ -27,7 +27,9 @@ const SymbolInfo& eurusd() {
     static const SymbolInfo symbol([] {
         SymbolInfo::Fields fields;
         fields.name = "EURUSD";
-        fields.defaultTickGroup = VariableTickGroup{Decimal::fromString("0.00001"), 5};
+        VariableTickGroup tick;
+        tick.setTickSize(0.00001);
+        fields.defaultTickGroup = tick;
         fields.lotStepPrecision = 2;
         return fields;
     }());

@@ -499,7 +499,8 @@ public:
     }
 
     void tokens(const Json& value, const std::string& path, TokenSettings& out) {
-        expectObject(value, path, {"accessLifetime", "refreshLifetime", "refreshedAccessLifetime", "refuseRefresh"});
+        expectObject(value, path,
+                     {"accessLifetime", "refreshLifetime", "refreshedAccessLifetime", "refuseRefresh"});
         if (const Json* v = member(value, "accessLifetime"))
             out.accessLifetime = lifetime(*v, path + "/accessLifetime");
         if (const Json* v = member(value, "refreshLifetime"))

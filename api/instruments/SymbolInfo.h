@@ -2,13 +2,21 @@
 
 #include "foundation/numbers/Decimal.h"
 #include "instruments/Instrument.h"
+#include "instruments/LockedValue.h"
 #include "instruments/Quote.h"
 #include "instruments/Route.h"
 #include "instruments/VariableTickGroup.h"
+#include "messages/ExtendedFields.h"
+#include "messages/InstrumentLocalizationGroup.h"
+#include "protocol/DefaultInstrumentID.h"
 #include "protocol/InstrumentEnums.h"
+#include "protocol/InstrumentExternalFieldEnums.h"
+#include "protocol/OptionEnums.h"
 #include "protocol/OrderEnums.h"
+#include "protocol/SymbolID.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,8 +24,15 @@
 
 namespace quantelo {
 
-// The trading information of an instrument on a route. Built from its fields and
-// not changed afterwards, so it is shared between queues without a lock.
+struct TradeSessionStatus;
+
+// The trading information of one instrument on one route: what the terminal
+// means by a symbol. The symbol store builds it, fills its fields and then
+// publishes it whole; from then on it is shared as shared_ptr<const SymbolInfo>
+// and read from any thread. The one look-up it fills lazily (the underlier
+// contract) has its own lock.
+//
+// Dates are milliseconds since 1970-01-01 UTC, -1 for no date.
 class SymbolInfo {
 public:
     // A period of the symbol's trading session.
@@ -31,16 +46,63 @@ public:
         bool closingOnly = false;
     };
 
+    // The fields without side effects, as the store assigns them.
     struct Fields {
+        SymbolID symbolID;
         std::string name;
         std::shared_ptr<const Instrument> instrument;
-        Route route;
-        TradeMode tradingMode = TradeMode::null;
-        DeliveryStatus deliveryStatus = DeliveryStatus::null;
-        std::optional<VariableTickGroup> defaultTickGroup;
-        double lotSizeDoubleValue = 1; // units per lot
-        int lotStepPrecision = 0;      // decimals of the lot step
+        std::shared_ptr<const Route> route;
+        std::optional<std::map<std::string, InstrumentLocalizationGroup>> localizationMap;
         Quote quote;
+        // A second level 1 quote of the symbol.
+        Quote quoteDataSource;
+        std::string routeAppendix;
+        std::string defaultFullSymbolName;
+        std::string instrumentName;
+        std::optional<std::string> defaultOverview;
+        std::optional<std::string> optionSeriesOverview;
+        std::string defaultSymbol;
+        std::optional<std::int64_t> contractID;
+        std::int64_t lastTradeDate = -1;
+        std::int64_t firstTradeDate = -1;
+        std::int64_t contractMonthDate = -1;
+        std::int64_t underlierDate = -1;
+        // null while the contract has no trading mode.
+        TradeMode tradingMode = TradeMode::null;
+        std::optional<bool> isUseExpireDateOnTicker;
+        // null while the contract has no delivery state.
+        DeliveryStatus deliveryStatus = DeliveryStatus::null;
+        std::int64_t maturityDate = -1;
+        std::int64_t noticeDate = -1;
+        std::int64_t expirationDate = -1;
+        std::int64_t settlementDate = -1;
+        std::int64_t optionExpirationDate = -1;
+        std::optional<std::int64_t> underlierContractTradableID;
+        std::optional<std::string> underlier;
+        std::optional<std::string> optionSerrie;
+        double strikePrice = -1.0;
+        SymbolOptionType optionType = SymbolOptionType::undefined;
+        std::optional<PriceLimitMeasure> priceLimitMeasure;
+        bool enableLowLimit = false;
+        bool enableHighLimit = false;
+        // The price limits as assigned; see priceLowLimit() and priceHighLimit().
+        std::optional<double> priceLowLimit;
+        std::optional<double> priceHighLimit;
+        int lotStepPrecision = 0; // decimals of the lot step
+        int qtyStepPrecision = 0; // decimals of the absolute quantity step
+        std::int8_t precisionForMinTickSize = 2;
+        std::optional<std::string> ISIN;
+        std::optional<std::string> assetName;
+        ExtendedFields extendedFields;
+        std::optional<Decimal> lotStep;
+        std::optional<std::string> exchangeSessionName;
+        std::optional<Decimal> lotSize;
+        // Tick bands by price, ascending by lowLimit; empty for one tick size.
+        std::vector<VariableTickGroup> variableTickSizes;
+        std::optional<VariableTickGroup> defaultTickGroup;
+        double lotSizeDoubleValue = 0; // units per lot
+        // The key of the instrument's TradeSessionStatus.
+        std::int64_t tradeSessionStatusID = -1;
         // The day period of the trading session, in milliseconds.
         std::int64_t dayPeriodStart = 0;
         std::int64_t dayPeriodEnd = 0;
@@ -54,23 +116,126 @@ public:
         std::vector<OrderType> allowedOrderTypes;
     };
 
-    explicit SymbolInfo(Fields fields) : fields_(std::move(fields)) {}
+    // A symbol of the given fields; its DefaultInstrumentID pairs the symbol id
+    // with instrumentID.
+    explicit SymbolInfo(Fields fields, std::int32_t instrumentID = -1);
 
+    // A stub, as the instrument selector makes them: a default tick group of
+    // tick size 0.00001 and tick cost 1, lot size and lot step 1 (without
+    // their derived precisions) and an empty exchange session name.
+    static SymbolInfo stub(const SymbolID& symbolID, std::int32_t instrumentID);
+    // The symbol store's symbol: the instrument's name and the overview (also
+    // the option series overview); no tick group, lot size or lot step yet.
+    static SymbolInfo make(std::string instrumentName, std::optional<std::string> overview,
+                           const SymbolID& symbolID, std::int32_t instrumentID);
+
+    const Fields& fields() const { return fields_; }
+    // For the store while it builds the symbol, before it is published.
+    Fields& editFields() { return fields_; }
+
+    const SymbolID& symbolID() const { return fields_.symbolID; }
+    const DefaultInstrumentID& defaultInstrumentID() const { return defaultInstrumentID_; }
     const std::string& name() const { return fields_.name; }
     const std::shared_ptr<const Instrument>& instrument() const { return fields_.instrument; }
-    const Route& route() const { return fields_.route; }
+    const std::shared_ptr<const Route>& route() const { return fields_.route; }
     TradeMode tradingMode() const { return fields_.tradingMode; }
     DeliveryStatus deliveryStatus() const { return fields_.deliveryStatus; }
     const std::optional<VariableTickGroup>& defaultTickGroup() const { return fields_.defaultTickGroup; }
+    const std::vector<VariableTickGroup>& variableTickSizes() const { return fields_.variableTickSizes; }
     double lotSizeDoubleValue() const { return fields_.lotSizeDoubleValue; }
     int lotStepPrecision() const { return fields_.lotStepPrecision; }
     const Quote& quote() const { return fields_.quote; }
+    const Quote& quoteDataSource() const { return fields_.quoteDataSource; }
     std::int64_t dayPeriodStart() const { return fields_.dayPeriodStart; }
     std::int64_t dayPeriodEnd() const { return fields_.dayPeriodEnd; }
     const std::optional<std::string>& tradingSessionName() const { return fields_.tradingSessionName; }
     const std::optional<std::int64_t>& tradingDayBaseTime() const { return fields_.tradingDayBaseTime; }
     const std::optional<SessionPeriod>& currentSessionPeriod() const { return fields_.currentSessionPeriod; }
     const std::vector<OrderType>& allowedOrderTypes() const { return fields_.allowedOrderTypes; }
+
+    // The minimal lot; setting a value also sets its decimal (rounded half away
+    // from zero to 10 places); none leaves the decimal as it was.
+    const std::optional<double>& minimalLot() const { return minimalLot_; }
+    const std::optional<Decimal>& minimalLotBD() const { return minimalLotBD_; }
+    void setMinimalLot(std::optional<double> value);
+    // The largest lot; setting a value also sets its decimal; none leaves it.
+    const std::optional<std::int32_t>& maxLot() const { return maxLot_; }
+    const std::optional<Decimal>& maxLotBD() const { return maxLotBD_; }
+    void setMaxLot(std::optional<std::int32_t> value);
+
+    // --- Derived look-ups (through the installed InstrumentDirectory) ---
+
+    // The symbol id market data is requested under: instrument id -1, not
+    // continuous, on the quote route of the symbol's route when that differs.
+    SymbolID quoteSymbolID() const;
+    // The symbol id of the instrument's data source: none without both ids,
+    // quoteSymbolID() when both are -1. Needs the instrument.
+    std::optional<SymbolID> dataSourceSymbolID() const;
+    std::shared_ptr<const TradeSessionStatus> tradeSessionStatus() const;
+    // underlierContractTradableID, else the base instrument's tradable id,
+    // else the base instrument id. Needs the instrument.
+    std::optional<std::int64_t> underlierTradableID() const;
+    // The symbol of the underlier contract among the setup cache's symbols of
+    // its tradable id: the one on this symbol's route, else the first. Kept
+    // once found.
+    std::shared_ptr<const SymbolInfo> underlierContract() const;
+    // The limit of the last price-limits message of the tradable id when one
+    // arrived (even without that limit), else the assigned limit.
+    std::optional<double> priceLowLimit() const;
+    std::optional<double> priceHighLimit() const;
+    // assetName, else the instrument's exp1. Needs the instrument.
+    std::string baseAssetName() const;
+    // The instrument's info routes contain the route's quote route.
+    bool quoteRouteIsInfoRoute() const;
+    // Whole days to the expiration date at `now`: 1 within the next 24 hours,
+    // 0 within the past 24 hours, negative after that.
+    int daysToExpiration(std::int64_t now) const;
+    int daysToExpiration() const;
+    // The warning percentage of the band with the greatest range not above the
+    // price; none for 0, subnormal, infinite or NaN prices and without bands.
+    std::optional<double> lastPriceChangeLimit(double price) const;
+    // The exchange-specific field of the key; none when not held.
+    std::optional<std::string> stringForKeyMethod(InstrumentExternalFieldType key) const;
+
+    // --- Tick groups ---
+
+    // 0 for a price ≤ 0; -1 when the first band starts above the price (and
+    // without bands); else the band the price lies in.
+    int tickGroupIndex(double price) const;
+    // The band of the price; the default group without bands, for NaN, and
+    // for a price below the first band. Null when that group is missing.
+    const VariableTickGroup* tickGroupForPrice(double price) const;
+    // The same for a decimal price (NaN or negative: the default group).
+    const VariableTickGroup* tickGroupForDecimalPrice(const Decimal& price) const;
+    // The price rounded half away from zero to the tick of its band (with
+    // variable ticks) or of the default group; a zero or missing tick leaves
+    // the price unchanged. None stays none, NaN stays NaN.
+    std::optional<Decimal> roundDecimalPrice(const std::optional<Decimal>& price,
+                                             bool useVariableTicks) const;
+    // value × / ÷ the default tick size; NaN without a default group or, when
+    // dividing, with a zero tick size.
+    Decimal multiplyByTickSize(const Decimal& value) const;
+    Decimal divideByTickSize(const Decimal& value) const;
+
+    // --- Instrument type tests (need the instrument) ---
+    bool isFuturesOptionOrForward() const;
+    bool isSpreadBet() const { return isType(KXInstrumentType::spteadbet); }
+    bool isForex() const { return isType(KXInstrumentType::forex); }
+    bool isFuturesOrFuturesCfd() const {
+        return isType(KXInstrumentType::futures) || isType(KXInstrumentType::cfdFutures);
+    }
+    bool isForward() const { return isType(KXInstrumentType::forward); }
+    bool isEquitiesOrEquityCfd() const {
+        return isType(KXInstrumentType::equities) || isType(KXInstrumentType::cfdEquities);
+    }
+    bool isIndex() const { return isType(KXInstrumentType::indices); }
+    bool isOption() const { return isType(KXInstrumentType::options); }
+    bool isETF() const { return isType(KXInstrumentType::exchangeTradedFund); }
+    bool isBond() const { return isType(KXInstrumentType::bond); }
+    bool isTBill() const { return isType(KXInstrumentType::tBill); }
+    bool isSpot() const { return isType(KXInstrumentType::spot); }
+    bool isCorporate() const { return isType(KXInstrumentType::corporate); }
+    bool isCrypto() const { return isType(KXInstrumentType::crypto); }
 
     // A price with all the decimals of the default tick group, cut toward zero;
     // "-" for no price.
@@ -80,7 +245,21 @@ public:
     std::string formatQuantity(std::optional<double> quantity) const;
 
 private:
+    bool isType(KXInstrumentType type) const {
+        return fields_.instrument && fields_.instrument->type == type;
+    }
+
     Fields fields_;
+    DefaultInstrumentID defaultInstrumentID_;
+    std::optional<double> minimalLot_;
+    std::optional<Decimal> minimalLotBD_;
+    std::optional<std::int32_t> maxLot_;
+    std::optional<Decimal> maxLotBD_;
+    mutable LockedValue<std::shared_ptr<const SymbolInfo>> underlierContract_;
 };
+
+// The date of the instant as "yyyyMMdd" text in the locale and the library's
+// time zone (FormatType::globalTimeZone()).
+std::string contractDateText(std::int64_t milliseconds, const std::string& locale);
 
 } // namespace quantelo

@@ -32,12 +32,12 @@ std::string formatPipsOrPoints(const std::optional<Decimal>& ticks, const Symbol
         if (!group) {
             return {};
         }
-        Decimal points = ticks->multiplying(group->tickSizeDN);
+        Decimal points = ticks->multiplying(group->tickSizeDN());
         if (points.isNaN() || (hideNegative && points.isLessThan(Decimal::zero()))) {
             return {};
         }
         auto locale = numberLocale();
-        return formatNumber(points, group->precision, group->precision, RoundingMode::halfEven,
+        return formatNumber(points, group->precision(), group->precision(), RoundingMode::halfEven,
                             locale ? Locale(*locale) : std::nullopt) +
                unit("general.trading.points", "p");
     }

@@ -32,7 +32,7 @@ bool contains(const std::vector<int>& list, int value) {
 // The text of a symbol whose route does not trade, or of the modes that stop
 // trading; no value for the other modes.
 std::optional<std::string> closedStatusText(const SymbolInfo& symbol) {
-    if (!symbol.route().allowsTrading())
+    if (!symbol.route() || !symbol.route()->allowsTrading())
         return localized("symbolInfo.Closed") + " " + localized("symbolInfo.IndicativeSymbol");
     switch (symbol.tradingMode()) {
     case TradeMode::tradingHalt: return localized("symbolInfo.TradingHalt");

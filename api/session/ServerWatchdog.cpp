@@ -33,7 +33,9 @@ bool Server::isConnectionAlive(double timeoutSeconds) const {
             MutexLock lock(mutex_);
             started = startAutorizationTime_;
         }
-        return !(started && secondsSince(*started, timings_.second) > timeoutSeconds);
+        // Without a logon under way (never started, or reset) nothing makes
+        // progress either.
+        return started && secondsSince(*started, timings_.second) <= timeoutSeconds;
     }
     for (const auto& api : apis) {
         if (!api->isTransferFinished() &&

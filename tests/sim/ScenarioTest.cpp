@@ -50,6 +50,11 @@ TEST(ScenarioTest, BrokenScenariosNameFilePlaceAndProblem) {
         {"unknown placeholder",
          R"({"logonReply": {"groups": [{"type": "clusterNode", "groups": [{"type": "tradeServerInfo", "fields": {"value": "${quote.tls}"}}]}]}})",
          "/logonReply/groups/0/groups/0/fields/value", "unknown placeholder ${quote.tls}"},
+        {"placeholder of an undeclared node",
+         R"({"nodes": [{"name": "q1"}], "transfer": [{"type": "route", "fields": {"name": "${node.q2.tls}"}}]})",
+         "/transfer/0/fields/name", "unknown placeholder ${node.q2.tls}"},
+        {"node twice", R"({"nodes": [{"name": "q1"}, {"name": "q1"}]})", "/nodes/1/name", "listed twice"},
+        {"node name with capitals", R"({"nodes": [{"name": "Q1"}]})", "/nodes/0/name", "lower-case"},
         {"misspelt key", R"({"trasnfer": []})", "/trasnfer", "unknown key"},
         {"user without login", R"({"users": [{"password": "x"}]})", "/users/0", "needs a \"login\""},
         {"login twice", R"({"users": [{"login": "a"}, {"login": "a"}]})", "/users/1/login", "listed twice"},
@@ -105,7 +110,7 @@ TEST(ScenarioTest, ValuesTakeTheirFieldsCoders) {
 }
 
 TEST(ScenarioTest, ShippedScenariosLoad) {
-    for (const char* name : {"demo.json", "logon-cases.json"}) {
+    for (const char* name : {"demo.json", "logon-cases.json", "cluster.json"}) {
         SCOPED_TRACE(name);
         EXPECT_NO_THROW(loadScenario(scenarioFile(name)));
     }

@@ -46,10 +46,16 @@ protected:
         return SymbolInfo(std::move(fields));
     }
     static Decimal dec(const char* text) { return Decimal::fromString(text); }
+    static VariableTickGroup band(const char* tickSize, int precision) {
+        VariableTickGroup group;
+        group.setTickSizeDN(dec(tickSize));
+        group.setPrecision(precision);
+        return group;
+    }
 };
 
 TEST_F(PriceFormattingTest, PipsAndPoints) {
-    const auto cents = symbol(VariableTickGroup{dec("0.01"), 2});
+    const auto cents = symbol(band("0.01", 2));
     const std::string points = localized("general.trading.points");
     const std::string pips = localized("general.trading.pips");
     using S = OffsetSuffixFormatType;
@@ -134,7 +140,7 @@ TEST_F(PriceFormattingTest, DecimalNumbersAndSymbolPrices) {
     EXPECT_EQ(NF::formatNumber(dec("99999999999999999999999999999999999999"), 0, 0),
               "99999999999999999999999999999999999999");
 
-    const auto quarterTicks = symbol(VariableTickGroup{dec("0.25"), 2}, nullptr, 1, 3);
+    const auto quarterTicks = symbol(band("0.25", 2), nullptr, 1, 3);
     EXPECT_EQ(quarterTicks.formatPrice(dec("1234.569")), "1234.56"); // cut, all decimals, no grouping
     EXPECT_EQ(quarterTicks.formatPrice(dec("7")), "7.00");
     EXPECT_EQ(quarterTicks.formatPrice(std::optional<double>(0.1 + 0.2)), "0.30");

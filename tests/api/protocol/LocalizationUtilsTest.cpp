@@ -32,7 +32,9 @@ std::shared_ptr<const SymbolInfo> makeSymbol(std::optional<KXInstrumentType> typ
         instrument->type = *type;
         fields.instrument = instrument;
     }
-    fields.route.tradeMode = Route::kTradingFlag;
+    auto route = std::make_shared<Route>();
+    route->tradeMode = Route::kTradingFlag;
+    fields.route = route;
     if (adjust)
         adjust(fields);
     return std::make_shared<SymbolInfo>(std::move(fields));
@@ -175,7 +177,9 @@ TEST(LocalizationUtilsInstrumentTest, TradingStatusAndAllowedOperations) {
     const auto symbol = [](std::uint64_t routeMode, TradeMode mode,
                            std::optional<SymbolInfo::SessionPeriod> period) {
         SymbolInfo::Fields fields;
-        fields.route.tradeMode = routeMode;
+        auto route = std::make_shared<Route>();
+        route->tradeMode = routeMode;
+        fields.route = route;
         fields.tradingMode = mode;
         fields.currentSessionPeriod = std::move(period);
         return SymbolInfo(std::move(fields));

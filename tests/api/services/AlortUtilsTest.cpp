@@ -68,7 +68,7 @@ protected:
         instrument->chartBarType = barType;
         fields.instrument = instrument;
         VariableTickGroup tick{};
-        tick.precision = 4;
+        tick.setPrecision(4);
         fields.defaultTickGroup = tick;
         fields.lotStepPrecision = 1;
         fields.quote = quote;

@@ -286,6 +286,30 @@ TEST_F(ServerSimulatorTest, AFastReconnectLeavesOutWhatTheSessionHolds) {
     EXPECT_EQ(codes[3], (std::vector<std::int32_t>{2, 417, 409, 68}));
 }
 
+// The verification's tokenId becomes the token's external token, which the
+// logon with the code carries back.
+TEST_F(ServerSimulatorTest, AVerificationKeepsItsTokenIdForTheLogonWithTheCode) {
+    start(sim::loadScenario(test::sourceRoot() / "sim" / "scenarios" / "logon-cases.json"));
+    UserParams sms = demoUser();
+    sms.login = "sms";
+    sms.password = "sms";
+    server_ = Server::create(ServerInfo(sim_->address(SimRole::entryPoint), true), delegate_, sms, context_);
+    server_->connect();
+    ASSERT_TRUE(delegate_->waitFor(5)); // the verification is asked for
+    EXPECT_EQ(server_->token()->externalToken(), "sms-verification-1");
+    server_->disconnect(true);
+    server_->connect();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    std::size_t carrying = 0;
+    while (carrying == 0 && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& logon : receivedOfType(MessageID::logon))
+            if (const auto* id = logon.message->getIf<std::string>(FieldID::tokenId))
+                carrying += *id == "sms-verification-1" ? 1 : 0;
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(carrying, 1u);
+}
+
 TEST_F(ServerSimulatorTest, EntryAddressesAreTriedInTurn) {
     start(clusterScenario([](nlohmann::json& json) { json["refusingEntryAddresses"] = 2; }));
     const auto addresses = sim_->entryAddresses();

@@ -195,7 +195,7 @@ TEST(ServerWatchdogTest, ALogonThatNeverYieldsAClusterTimesOut) {
     // Nothing listens on port 1: the entry point never answers.
     auto server = Server::create(ServerInfo("127.0.0.1:1", false),
                                  std::make_shared<NumberingServerDelegate>(), UserParams{}, context, timings);
-    EXPECT_TRUE(server->isConnectionAlive(14)); // no logon started yet
+    EXPECT_FALSE(server->isConnectionAlive(14)); // no logon under way
     server->connect();
     EXPECT_TRUE(server->isConnectionAlive(14));
     std::this_thread::sleep_for(timings.second * 20);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quantelo {
+
+class Instrument;
+class PriceLimitsMessage;
+class SymbolInfo;
+struct CustomInstrumentList;
+struct Route;
+struct TradeSessionStatus;
+
+// What the instrument model looks up in the session's data caches: routes,
+// instruments, custom lists, session statuses, price limits and the symbols of
+// a tradable id. The session installs an object that answers from its
+// `dataCache` (and, where named, its `setupDataCache`); tests install their
+// own. With nothing installed nothing is known. Every answer is a published
+// record or a copy; safe from any thread.
+class InstrumentDirectory {
+public:
+    virtual ~InstrumentDirectory() = default;
+
+    // The route of the data cache.
+    virtual std::shared_ptr<const Route> route(std::int32_t routeID) const = 0;
+    // The route of the setup data cache (the one a logon is filling).
+    virtual std::shared_ptr<const Route> setupRoute(std::int32_t routeID) const = 0;
+    virtual std::shared_ptr<const Instrument> instrument(std::int32_t instrumentID) const = 0;
+    virtual std::shared_ptr<const CustomInstrumentList> customInstrumentList(std::int64_t listID) const = 0;
+    virtual std::shared_ptr<const TradeSessionStatus> tradeSessionStatus(std::int64_t statusID) const = 0;
+    // The last price-limits message of the tradable id, or nullptr.
+    virtual std::shared_ptr<const PriceLimitsMessage> priceLimits(std::int64_t tradableID) const = 0;
+    // The symbols of a tradable id in the setup data cache, in the cache's order.
+    virtual std::vector<std::shared_ptr<const SymbolInfo>>
+    setupSymbolsByTradableID(std::int64_t tradableID) const = 0;
+
+    // The installed directory; never null.
+    static std::shared_ptr<const InstrumentDirectory> installed();
+    // nullptr goes back to the empty directory.
+    static void install(std::shared_ptr<const InstrumentDirectory> directory);
+};
+
+} // namespace quantelo

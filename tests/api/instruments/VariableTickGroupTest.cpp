@@ -1,0 +1,61 @@
+#include "instruments/VariableTickGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace quantelo {
+namespace {
+
+Decimal dec(const char* text) { return Decimal::fromString(text); }
+
+TEST(VariableTickGroupTest, NewGroupHasPrecisionTwoAndZeroSizes) {
+    const VariableTickGroup group;
+    EXPECT_EQ(group.precision(), 2);
+    EXPECT_EQ(group.tickSize(), 0);
+    EXPECT_TRUE(group.tickSizeDN().isZero());
+    EXPECT_TRUE(group.lowLimitDN().isZero());
+    EXPECT_TRUE(group.tickCostDN().isZero());
+}
+
+TEST(VariableTickGroupTest, DoubleSettersKeepTheDecimalsAndPrecision) {
+    VariableTickGroup group;
+    group.setTickSize(0.00001);
+    EXPECT_EQ(group.precision(), 5);
+    EXPECT_EQ(group.tickSizeDN(), dec("0.00001"));
+
+    group.setLowLimit(0.1 + 0.2);
+    EXPECT_EQ(group.lowLimitDN(), dec("0.3")) << "rounded to 10 places";
+    group.setTickCost(2.5);
+    EXPECT_EQ(group.tickCostDN(), dec("2.5"));
+
+    group.setTickSize(0.25);
+    EXPECT_EQ(group.precision(), 2);
+    group.setTickSize(5);
+    EXPECT_EQ(group.precision(), 0);
+}
+
+TEST(VariableTickGroupTest, DecimalSettersStoreAlone) {
+    VariableTickGroup group;
+    group.setTickSize(0.01);
+    group.setTickSizeDN(dec("0.5"));
+    group.setPrecision(7);
+    EXPECT_EQ(group.tickSize(), 0.01);
+    EXPECT_EQ(group.tickSizeDN(), dec("0.5"));
+    EXPECT_EQ(group.precision(), 7);
+}
+
+TEST(VariableTickGroupTest, UnusableDoublesGiveNaNWithoutThrowing) {
+    VariableTickGroup group;
+    EXPECT_NO_THROW(group.setTickSize(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_TRUE(group.tickSizeDN().isNaN());
+    EXPECT_EQ(group.precision(), 0);
+    EXPECT_NO_THROW(group.setTickCost(std::numeric_limits<double>::infinity()));
+    EXPECT_TRUE(group.tickCostDN().isNaN());
+    // Inexact beyond 10 places: rounded, not refused.
+    group.setLowLimit(1.00000000005);
+    EXPECT_EQ(group.lowLimitDN(), dec("1.0000000001"));
+}
+
+} // namespace
+} // namespace quantelo

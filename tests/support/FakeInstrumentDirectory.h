@@ -1,0 +1,65 @@
+#pragma once
+
+#include "instruments/CustomInstrumentList.h"
+#include "instruments/Instrument.h"
+#include "instruments/InstrumentDirectory.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+#include "instruments/TradeSessionStatus.h"
+#include "messages/InstrumentMessages.h"
+#include "support/ScopedInstall.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace quantelo::test {
+
+// An instrument directory over plain maps that a test fills, installed for the
+// life of the object. Tests run on one thread, so the maps are unguarded.
+class FakeInstrumentDirectory final : public InstrumentDirectory {
+public:
+    std::map<std::int32_t, std::shared_ptr<const Route>> routes;
+    std::map<std::int32_t, std::shared_ptr<const Route>> setupRoutes;
+    std::map<std::int32_t, std::shared_ptr<const Instrument>> instruments;
+    std::map<std::int64_t, std::shared_ptr<const CustomInstrumentList>> customLists;
+    std::map<std::int64_t, std::shared_ptr<const TradeSessionStatus>> statuses;
+    std::map<std::int64_t, std::shared_ptr<const PriceLimitsMessage>> limits;
+    std::map<std::int64_t, std::vector<std::shared_ptr<const SymbolInfo>>> setupSymbols;
+
+    std::shared_ptr<const Route> route(std::int32_t id) const override { return find(routes, id); }
+    std::shared_ptr<const Route> setupRoute(std::int32_t id) const override { return find(setupRoutes, id); }
+    std::shared_ptr<const Instrument> instrument(std::int32_t id) const override {
+        return find(instruments, id);
+    }
+    std::shared_ptr<const CustomInstrumentList> customInstrumentList(std::int64_t id) const override {
+        return find(customLists, id);
+    }
+    std::shared_ptr<const TradeSessionStatus> tradeSessionStatus(std::int64_t id) const override {
+        return find(statuses, id);
+    }
+    std::shared_ptr<const PriceLimitsMessage> priceLimits(std::int64_t id) const override {
+        return find(limits, id);
+    }
+    std::vector<std::shared_ptr<const SymbolInfo>> setupSymbolsByTradableID(std::int64_t id) const override {
+        const auto found = setupSymbols.find(id);
+        return found == setupSymbols.end() ? std::vector<std::shared_ptr<const SymbolInfo>>{} : found->second;
+    }
+
+private:
+    template <typename Map, typename Key>
+    static typename Map::mapped_type find(const Map& map, Key key) {
+        const auto found = map.find(key);
+        return found == map.end() ? nullptr : found->second;
+    }
+};
+
+// A fake directory installed for the life of the guard.
+struct InstalledFakeDirectory {
+    std::shared_ptr<FakeInstrumentDirectory> directory = std::make_shared<FakeInstrumentDirectory>();
+    ScopedInstall<InstrumentDirectory> install{directory};
+    FakeInstrumentDirectory* operator->() { return directory.get(); }
+};
+
+} // namespace quantelo::test
