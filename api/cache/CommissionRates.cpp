@@ -6,7 +6,7 @@
 namespace quantelo {
 
 std::string CommissionRates::assetName(std::int64_t assetID) const {
-    const auto asset = dataCache_.assetTypeDictionary.valueForKey(assetID);
+    const auto asset = dataCache_()->assetTypeDictionary.valueForKey(assetID);
     return asset ? asset->name : std::string();
 }
 

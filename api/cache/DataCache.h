@@ -2,46 +2,161 @@
 
 #include "accounts/Account.h"
 #include "accounts/AssetType.h"
+#include "accounts/UserRules.h"
+#include "cache/CacheRecords.h"
+#include "cache/CacheValue.h"
+#include "cache/SubscriptionKey.h"
 #include "foundation/concurrency/ConcurrentDictionary.h"
-#include "foundation/concurrency/Mutex.h"
+#include "foundation/dates/DateUtils.h"
+#include "instruments/Instrument.h"
+#include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "protocol/InstrumentEnums.h"
+#include "protocol/PositionEnums.h"
 #include "protocol/SymbolID.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
 
 #include <cstdint>
 #include <memory>
-#include <utility>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace quantelo {
 
-// The session's store of the trading data that the readers fill from the
-// server's messages. Every map is safe to read and write from any thread and
-// hands out copies.
+struct AlortModel;
+class CommissionPlanMessage;
+class CustomListMessage;
+class InstrumentGroupMessage;
+class OptionContractGroup;
+class PriceLimitsMessage;
+class ReportMessage;
+class RiskPlanMessage;
+class RuleMessage;
+class UserMessage;
+
+// Threading rule of the session's model (the data cache and every store that
+// writes it):
+// - Server messages are applied on "trade_queue", one at a time; that queue is
+//   the only writer of the model. Views read it on the main thread.
+// - Whatever another thread reads is either an immutable record published whole
+//   (a shared_ptr<const T> replaced under a lock or atomically) or state guarded
+//   by its owner's lock and handed out as a copy. Nothing hands out a reference
+//   into guarded state.
+// - Notifications carry copies or immutable records, never a reference to
+//   something the next message changes.
+// - The swap of the two caches at the end of an initial transfer is one atomic
+//   publication of a shared_ptr<DataCache> (see Session).
+//
+// The in-memory store of one login's data. Plain properties are CacheValue
+// (a value behind its own lock, read as a copy); the concurrent dictionaries
+// are guarded by their own read-write locks. The dictionaries that a fast
+// reconnect shares between two caches are held by shared_ptr, so both caches
+// see the same container.
 class DataCache {
 public:
-    DataCache() = default;
+    template <typename Key, typename Value>
+    using SharedDictionary = std::shared_ptr<ConcurrentDictionary<Key, Value>>;
+    using SymbolPtr = std::shared_ptr<const SymbolInfo>;
+    // Rules of one owner type: rules by owner id, then by rule name.
+    using RuleOwnerRules =
+        ConcurrentDictionary<std::int64_t,
+                             std::unordered_map<std::string, std::shared_ptr<const RuleMessage>>>;
+
+    DataCache();
     DataCache(const DataCache&) = delete;
     DataCache& operator=(const DataCache&) = delete;
 
-    // The known assets by asset id.
-    ConcurrentDictionary<std::int64_t, AssetType> assetTypeDictionary;
+    // Carries selected properties of the old cache into this one: always the
+    // two quote-listener registers and the news feeds; with a fast reconnect
+    // also the symbols, instruments, rules, option series, plans and product
+    // types. Shared dictionaries (symbols, request symbols, custom lists,
+    // data-source symbols), the user rules and the per-owner rule tables are
+    // then the same objects in both caches; plain maps are copied. Nothing in
+    // `old` changes.
+    void takeOverData(const DataCache& old, bool allowFastReconnect);
+    // The same, asking the session's settings for allowFastReconnect.
+    void takeOverData(const DataCache& old);
+
+    // When the initial transfer of the current login finished.
+    CacheValue<std::optional<Date>> dateFromLogin;
+    CacheValue<std::optional<std::string>> tokenID;
+    // Rule tables by raw owner type.
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<RuleOwnerRules>>> rulesDictionary;
+    CacheValue<std::set<std::string>> allowedReports;
+    CacheValue<std::unordered_map<std::string, std::shared_ptr<const ReportMessage>>>
+        reportMessageByReportName;
+    CacheValue<std::vector<std::shared_ptr<const ReportMessage>>> reportMessages;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const InstrumentGroupMessage>>>
+        instrumentGroupDicitonary;
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const Instrument>>> instrumentsDictionary;
+    CacheValue<std::unordered_map<std::string, std::shared_ptr<const Instrument>>>
+        instrumentsByNameDictionary;
+    CacheValue<std::set<std::string>> availableExchanges;
+    CacheValue<std::set<KXInstrumentType>> availableInstrumentTypes;
+    // Every known symbol (an instrument on a route).
+    CacheValue<SharedDictionary<SymbolID, SymbolPtr>> symbolsDictionary;
+    CacheValue<std::unordered_map<std::string, SymbolPtr>> symbolByName;
+    CacheValue<std::unordered_map<std::int64_t, std::vector<SymbolPtr>>> symbolsByTradableID;
+    CacheValue<std::unordered_map<std::int32_t, std::vector<SymbolPtr>>> symbolsByTradeSessionID;
+    // The listeners of each quote subscription.
+    CacheValue<std::unordered_map<SubscriptionKey, QuoteListenerSet>> subscribeCounter;
+    CacheValue<std::unordered_map<SubscriptionKey, std::unordered_map<SubscriptionKey, QuoteListenerSet>>>
+        infoSubscribeCounter;
+    CacheValue<std::unordered_map<std::int32_t, std::unordered_map<std::int16_t, SourceInfo>>>
+        sourceDictionary;
+    CacheValue<std::unordered_map<std::int32_t, std::unordered_map<std::string, SourceInfo>>> sourceByExtID;
+    CacheValue<std::unordered_map<std::int64_t, std::vector<std::shared_ptr<const OptionContractGroup>>>>
+        optionSeriesByContractID;
+    CacheValue<std::unordered_map<std::int64_t, std::vector<std::shared_ptr<const OptionContractGroup>>>>
+        fakeOptionSeriesByContractID;
+    CacheValue<SharedDictionary<std::int32_t, SymbolID>> responceSymbolIDsDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::vector<SymbolPtr>>> demoOptionSymbolsByContractID;
+    CacheValue<std::unordered_map<std::int64_t, std::vector<SymbolPtr>>> optionSymbolsByContractID;
+    CacheValue<SharedDictionary<std::int64_t, std::shared_ptr<const CustomListMessage>>>
+        customInstrumentsDictionary;
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const PriceLimitsMessage>> priceLimitsByTradableID;
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const Order>> ordersDictionary;
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const Order>> operationsDictionary;
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const Route>>> routesDictionary;
+    CacheValue<std::unordered_map<std::string, std::shared_ptr<const Route>>> routeByNameDictionary;
+    // Route ids by the route that serves their quotes.
+    CacheValue<std::unordered_map<std::int32_t, std::vector<std::int32_t>>> routeByInfoRouteDictionary;
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const Position>> allPositionDictionary;
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const Position>> positionsDictionary;
+    CacheValue<bool> calculatePositionBalancesInServerCurrency{false};
+    CacheValue<std::shared_ptr<const Account>> defaultNoInvestorAccount;
     // The user's accounts by account id.
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const Account>> accountsDictionary;
-    // The instruments on their routes.
-    ConcurrentDictionary<SymbolID, std::shared_ptr<const SymbolInfo>> symbolsDictionary;
+    CacheValue<std::unordered_map<std::string, std::shared_ptr<const Account>>> accountsByNameDictionary;
+    // The known assets by asset id.
+    ConcurrentDictionary<std::int64_t, AssetType> assetTypeDictionary;
+    // The logged-on user (the logon reply).
+    CacheValue<std::shared_ptr<const UserMessage>> user;
+    // Shared by reference with the next cache on a fast reconnect.
+    CacheValue<std::shared_ptr<UserRules>> userRules;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CommissionPlanMessage>>>
+        commissionPlanDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const RiskPlanMessage>>> riskPlanDictionary;
+    CacheValue<std::set<ProductType>> availableProductTypes;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const AlortModel>>> alortsDictionary;
+    CacheValue<std::unordered_map<std::int32_t, NewsFeed>> newsFeedByRouteID;
+    // Request numbers of the session's own product-history requests.
+    CacheValue<std::set<std::int32_t>> productHistoryRequestIDs;
+    CacheValue<SharedDictionary<SymbolID, std::unordered_set<SymbolID>>> dataSourceSymbolIDsDictionary;
 
     // The main account of the logged-in user, when known.
-    std::shared_ptr<const Account> mainUsersAccount() const {
-        MutexLock lock(mainUsersAccountMutex_);
-        return mainUsersAccount_;
-    }
+    std::shared_ptr<const Account> mainUsersAccount() const { return mainUsersAccount_.get(); }
     void setMainUsersAccount(std::shared_ptr<const Account> account) {
-        MutexLock lock(mainUsersAccountMutex_);
-        mainUsersAccount_ = std::move(account);
+        mainUsersAccount_.set(std::move(account));
     }
 
 private:
-    mutable Mutex mainUsersAccountMutex_;
-    std::shared_ptr<const Account> mainUsersAccount_ GUARDED_BY(mainUsersAccountMutex_);
+    CacheValue<std::shared_ptr<const Account>> mainUsersAccount_;
 };
 
 } // namespace quantelo

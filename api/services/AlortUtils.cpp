@@ -15,13 +15,13 @@ namespace quantelo {
 namespace {
 
 std::shared_ptr<const Account> accountByID(std::int64_t id) {
-    return SessionShared().dataCache().accountsDictionary.valueForKey(id).value_or(nullptr);
+    return SessionShared().dataCache()->accountsDictionary.valueForKey(id).value_or(nullptr);
 }
 
 // Without a main account, or when its rules do not link accounts to
 // workspaces, any account may be chosen.
 bool linkedWorkspacesOff() {
-    const auto main = SessionShared().dataCache().mainUsersAccount();
+    const auto main = SessionShared().dataCache()->mainUsersAccount();
     return !main || !main->rules.allowAccountLinkedWorkspace;
 }
 

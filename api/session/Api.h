@@ -107,7 +107,10 @@ public:
     // Sends the message when connected. A handler then runs once with the
     // reply or an error; while not connected nothing is sent and the handler
     // runs with notConnected.
-    void send(const std::shared_ptr<Message>& message, ApiReplyHandler handler = {});
+    virtual void send(const std::shared_ptr<Message>& message, ApiReplyHandler handler = {});
+    // Whether the connection runs over TLS (a request that carries a secret
+    // is built for it).
+    ChannelSecurity channelSecurity() const;
 
     // Hello, then the logon with the password (and the verification password
     // and external token when given).
@@ -133,7 +136,7 @@ public:
     std::shared_ptr<ApiDelegate> delegate() const;
     void setDelegate(std::weak_ptr<ApiDelegate> delegate);
     bool isLoggedOn() const;
-    bool isConnected() const;
+    virtual bool isConnected() const;
     bool isTransferFinished() const;
     bool isSessionLess() const;
     // When the last message or ping answer arrived (the connection's start
@@ -189,7 +192,6 @@ private:
                       const std::optional<std::string>& verificationPassword,
                       const std::optional<std::string>& source, const std::optional<std::string>& tokenId,
                       const std::optional<std::string>& accessToken);
-    ChannelSecurity channelSecurity() const;
     void sendBuilt(const char* what, const std::function<std::shared_ptr<Message>()>& build,
                    ApiReplyHandler handler = {});
 

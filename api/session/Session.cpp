@@ -1,21 +1,87 @@
 #include "session/Session.h"
 
 #include "cache/AlgorithmBox.h"
+#include "cache/BasicSessionStores.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "codec/wire/ProtocolVersionSource.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/Mutex.h"
+#include "foundation/concurrency/NotificationPosting.h"
+#include "platform/SerialQueue.h"
+#include "session/ClusterSessionServer.h"
 #include "session/PlugSettings.h"
+#include "session/ServerRequests.h"
+#include "session/SessionNotification.h"
+#include "session/SessionServer.h"
+
+#include <iostream>
 
 namespace quantelo {
 
+namespace {
+
+// The platform gives no reachability service here: the network counts as
+// reachable, and connection failures do the rest.
+class AlwaysReachable final : public NetworkReachability {
+public:
+    bool isReachable() const override { return true; }
+};
+
+// Keeps event-log entries until the event log store is installed.
+class DroppingEventLog final : public IEventLogBox {
+public:
+    void addEvent(const SessionEvent&, bool) override {}
+    void addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>&) override {}
+    void handleBusinessReject(const std::shared_ptr<const RejectMessage>&) override {}
+};
+
+Session::ServerFactory clusterServerFactory() {
+    return [](const ServerInfo& serverInfo, const UserParams& userParams, Session& session) {
+        return std::static_pointer_cast<SessionServer>(
+            ClusterSessionServer::create(serverInfo, userParams, session));
+    };
+}
+
+} // namespace
+
 Session::Session()
     : settings_(std::make_shared<PlugSettings>()), algorithmBox_(std::make_unique<AlgorithmBox>()),
-      dataCache_(std::make_unique<DataCache>()), quoteBox_(std::make_unique<QuoteBox>()) {
+      quoteBox_(std::make_unique<QuoteBox>()) {
+    {
+        MutexLock lock(stateMutex_);
+        dataCache_ = std::make_shared<DataCache>();
+        setupDataCache_ = std::make_shared<DataCache>();
+        storesFactory_ = makeBasicSessionStores;
+        serverFactory_ = clusterServerFactory();
+        stores_ = storesFactory_(setupDataCache_);
+        eventLogBox_ = std::make_shared<DroppingEventLog>();
+        reachability_ = std::make_shared<AlwaysReachable>();
+        startReconnecting_ = std::chrono::steady_clock::now();
+        lastMessageTime_ = startReconnecting_;
+    }
     installLowerLayerBindings();
 }
 
-Session::~Session() { removeLowerLayerBindings(); }
+Session::~Session() {
+    // Queued work and timer ticks check the token on "trade_queue"; once the
+    // queue has passed this point none of them touches the session.
+    lifeToken_.reset();
+    auto& queue = GlobalQueues::shared().tradeQueue();
+    if (!queue.isCurrent()) {
+        queue.sync([] {});
+    }
+    removeLowerLayerBindings();
+}
+
+void Session::onTradeQueue(std::function<void()> task) {
+    GlobalQueues::shared().tradeQueue().async(
+        [alive = std::weak_ptr<int>(lifeToken_), task = std::move(task)] {
+            if (alive.lock()) {
+                task();
+            }
+        });
+}
 
 ServerProtocol Session::serverProtocol() const {
     const std::uint64_t packed = serverProtocol_.load(std::memory_order_acquire);
@@ -51,9 +117,17 @@ void Session::setVerificationDescription(std::optional<std::string> description)
 
 AlgorithmBox& Session::algorithmBox() const { return *algorithmBox_; }
 
-DataCache& Session::dataCache() const { return *dataCache_; }
-
 QuoteBox& Session::quoteBox() const { return *quoteBox_; }
+
+std::shared_ptr<DataCache> Session::dataCache() const {
+    MutexLock lock(stateMutex_);
+    return dataCache_;
+}
+
+std::shared_ptr<DataCache> Session::setupDataCache() const {
+    MutexLock lock(stateMutex_);
+    return setupDataCache_;
+}
 
 std::shared_ptr<const ICommonSettings> Session::settings() const {
     MutexLock guard(settingsMutex_);
@@ -76,6 +150,114 @@ SettingsRules Session::settingsRules() const {
 void Session::setSettingsRules(SettingsRules rules) {
     MutexLock guard(settingsMutex_);
     settingsRules_ = rules;
+}
+
+void Session::setSessionStatus(SessionStatus status) {
+    const SessionStatus previous = sessionStatus_.exchange(status, std::memory_order_acq_rel);
+    if (previous != status) {
+        postNotificationWithObject(SessionNotification::connectionStatusDidChanged(), status);
+    }
+}
+
+bool Session::hasServer() const {
+    MutexLock lock(stateMutex_);
+    return server_ != nullptr;
+}
+
+std::shared_ptr<SessionServer> Session::server() const {
+    MutexLock lock(stateMutex_);
+    return server_;
+}
+
+std::shared_ptr<ServerRequests> Session::requests() const {
+    MutexLock lock(stateMutex_);
+    return requests_;
+}
+
+std::optional<UserParams> Session::userParams() const {
+    MutexLock lock(stateMutex_);
+    return userParams_;
+}
+
+std::string Session::connectionAlias() const {
+    MutexLock lock(stateMutex_);
+    return connectionAlias_;
+}
+
+SessionStores Session::stores() const {
+    MutexLock lock(stateMutex_);
+    return stores_;
+}
+
+std::shared_ptr<IEventLogBox> Session::eventLogBox() const {
+    MutexLock lock(stateMutex_);
+    return eventLogBox_;
+}
+
+void Session::setEventLogBox(std::shared_ptr<IEventLogBox> eventLogBox) {
+    MutexLock lock(stateMutex_);
+    eventLogBox_ = eventLogBox ? std::move(eventLogBox) : std::make_shared<DroppingEventLog>();
+}
+
+void Session::setServerFactory(ServerFactory factory) {
+    MutexLock lock(stateMutex_);
+    serverFactory_ = factory ? std::move(factory) : clusterServerFactory();
+}
+
+void Session::setStoresFactory(SessionStoresFactory factory) {
+    MutexLock lock(stateMutex_);
+    storesFactory_ = factory ? std::move(factory) : SessionStoresFactory(makeBasicSessionStores);
+}
+
+SessionTimings Session::timings() const {
+    MutexLock lock(stateMutex_);
+    return timings_;
+}
+
+void Session::setTimings(SessionTimings timings) {
+    MutexLock lock(stateMutex_);
+    timings_ = timings;
+}
+
+void Session::setReachability(std::shared_ptr<const NetworkReachability> reachability) {
+    MutexLock lock(stateMutex_);
+    reachability_ = std::move(reachability);
+}
+
+bool Session::networkReachableNow() const {
+    std::shared_ptr<const NetworkReachability> reachability;
+    {
+        MutexLock lock(stateMutex_);
+        reachability = reachability_;
+    }
+    return reachability && reachability->isReachable();
+}
+
+bool Session::isNetworkReachable() const { return isTesting() || networkReachableNow(); }
+
+std::chrono::steady_clock::time_point Session::lastMessageTime() const {
+    MutexLock lock(stateMutex_);
+    return lastMessageTime_;
+}
+
+void Session::reportError(const std::string& text) {
+    std::cerr << "error report: " << text << std::endl;
+    MutexLock lock(stateMutex_);
+    lastErrorReport_ = text;
+}
+
+std::optional<std::string> Session::lastErrorReport() const {
+    MutexLock lock(stateMutex_);
+    return lastErrorReport_;
+}
+
+void Session::addEvent(std::int8_t type, const std::string& title, const std::string& information) {
+    SessionEvent event;
+    event.eventType = type;
+    event.title = title;
+    event.information = information;
+    event.date = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+    eventLogBox()->addEvent(event, true);
 }
 
 Session& SessionShared() {

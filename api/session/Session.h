@@ -1,32 +1,85 @@
 #pragma once
 
 #include "accounts/SettingsRules.h"
+#include "accounts/UserParams.h"
 #include "foundation/concurrency/Mutex.h"
+#include "protocol/LogonEnums.h"
+#include "protocol/PortfolioEnums.h"
+#include "protocol/ServerInfo.h"
 #include "session/ICommonSettings.h"
 #include "session/ServerProtocol.h"
 #include "session/SessionStatus.h"
+#include "session/SessionStores.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace quantelo {
 
+class AccountMessage;
 class AlgorithmBox;
+class AlortMessage;
 class DataCache;
-class QuoteBox;
+class InstrumentMessage;
 class KXMessageWrapper;
+class LogonMessage;
+class MamGroupMessage;
+class MarginCallMessage;
+class OneTimePasswordMessage;
+class OrderMessage;
+class PammAccountStatusMessage;
+class PositionMessage;
 class ProtocolVersionSource;
+class QuoteBox;
+class RejectMessage;
+class RouteMessage;
+class ServerRequests;
 class SessionLoggingDelegate;
+class SessionServer;
+class TradeMessage;
+class TradingUnlockMessageResponse;
 
-// The library's root object, reached through SessionShared(). This is the part of
-// it that the foundation needs; the connection and the stores hang off it later.
+// Whether the network can be reached, and a way to hear when that changes.
+class NetworkReachability {
+public:
+    virtual ~NetworkReachability() = default;
+    virtual bool isReachable() const = 0;
+};
+
+// The intervals of the session's timers; the defaults are the product's,
+// tests make them short.
+struct SessionTimings {
+    // Length of the reconnect countdown.
+    std::chrono::milliseconds reconnectTimeout{5000};
+    // Tick of the reconnect countdown.
+    std::chrono::milliseconds reconnectTimerInterval{1000};
+    // Period of the connection check.
+    std::chrono::milliseconds checkConnectTimerInterval{6000};
+    // How long logon and transfer may stay silent.
+    double connectionTimeout = 14.0;
+};
+
+// The library's root object, reached through SessionShared(): the status of
+// the logon, the server, the two data caches, the stores and the timers.
+//
+// Threads: the session's state changes only on "trade_queue" (operations that
+// start connection work submit it there and return at once; the server's
+// callbacks arrive there). Other threads read the state as copies or atomics;
+// the data cache is published as a whole shared_ptr (see DataCache.h).
 class Session {
 public:
+    using ServerFactory = std::function<std::shared_ptr<SessionServer>(
+        const ServerInfo& serverInfo, const UserParams& userParams, Session& session)>;
+
     Session();
     ~Session();
     Session(const Session&) = delete;
@@ -40,8 +93,12 @@ public:
 
     // The store of market-scanner algorithm results and listeners.
     AlgorithmBox& algorithmBox() const;
-    // The store of accounts, instruments and assets that the readers fill.
-    DataCache& dataCache() const;
+    // The cache the application reads. Between a reconnect and the end of its
+    // transfer this is the previous login's cache.
+    std::shared_ptr<DataCache> dataCache() const;
+    // The cache the current transfer fills; the same object as dataCache()
+    // once the transfer has been applied.
+    std::shared_ptr<DataCache> setupDataCache() const;
     // The store of quotes and cross rates.
     QuoteBox& quoteBox() const;
 
@@ -60,55 +117,178 @@ public:
     SettingsRules settingsRules() const;
     void setSettingsRules(SettingsRules rules);
 
-    // --- Message log and connections (see SessionTransport.cpp) ---
-    // Whether connections record every sent and received message. Read by the
-    // connections on every message.
+    // --- Message log (see SessionTransport.cpp) ---
     bool loggingMode() const { return loggingMode_.load(std::memory_order_relaxed); }
-    // Sets loggingMode together with the log store's own switch.
     void setLoggingEnabled(bool enabled);
-    // With the log store's switch on: to the logging delegate when one is set,
-    // else into cachedLogs(); with it off the record is dropped.
     void addMessageWrapper(std::shared_ptr<KXMessageWrapper> record);
     void setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate);
     std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs() const;
-    // Whether the session has a server at the moment.
-    bool hasServer() const;
-    // Queues the session's stop with the reason on "trade_queue".
-    void disconnectWithReason(const std::string& reason, bool record, int kind);
 
-    // --- What the server connections keep on the session (SessionConnection.cpp) ---
-    SessionStatus sessionStatus() const { return sessionStatus_.load(std::memory_order_relaxed); }
-    void setSessionStatus(SessionStatus status) { sessionStatus_.store(status, std::memory_order_relaxed); }
-    // The protocol version of the server, from the hello reply; 1.14 until one
-    // arrives. The codec reads it for the group layouts of 1.15 and later.
+    // --- Lifecycle (SessionLifecycle.cpp) ---
+    // Starts a logon: a fresh empty dataCache, status connecting, a new server,
+    // the connection check; without network the session stops with the
+    // "connection.alert.nointernet" text. Returns at once.
+    void connect(const UserParams& userParams, const ServerInfo& serverInfo,
+                 const std::string& connectionAlias);
+    // Ends the session and every connection; "CONNECTION_STOP" carries the
+    // message (an empty std::optional for none). Nothing when already empty.
+    void stop(std::optional<std::string> message);
+    // Logs on again now (asynchronous); nothing while reconnecting or empty.
+    void reconnect(bool skipTokenCheck);
+    // Starts the reconnect countdown (status prepareReconnect): a
+    // "CONNECTION_WILL_ATTEMPT_RECONNECT_IN_TIME" per tick with the seconds
+    // left, then reconnect. Call on "trade_queue".
+    void scheduleReconnect();
+    // (Re)starts the periodic connection check. Call on "trade_queue".
+    void startConnectionCheck();
+    // A new setup cache taking over from dataCache, and new stores. Call on
+    // "trade_queue".
+    void resetSessionData();
+    // The stop with a reason that the connections ask for (a refused
+    // certificate among others): queued on "trade_queue", it runs the logout
+    // handling with the reason, the record flag as "event wanted" and the kind
+    // as the logout type. Nothing when the session has no server.
+    void disconnectWithReason(const std::string& reason, bool record, int kind);
+    // The session's error report: a failure the library met that no caller is
+    // waiting for (a refused reply, a request that found no connection). The
+    // text goes to standard error and is kept as lastErrorReport().
+    void reportError(const std::string& text);
+    std::optional<std::string> lastErrorReport() const;
+
+    // --- State ---
+    SessionStatus sessionStatus() const { return sessionStatus_.load(std::memory_order_acquire); }
+    // Stores the status; a change posts "CONNECTION_STATUS_DID_CHANGED" with
+    // the new status as the object.
+    void setSessionStatus(SessionStatus status);
+    bool finishLoading() const { return finishLoading_.load(std::memory_order_acquire); }
+    bool hasServer() const;
+    std::shared_ptr<SessionServer> server() const;
+    // The request senders of the current server; nullptr without one.
+    std::shared_ptr<ServerRequests> requests() const;
+    std::optional<UserParams> userParams() const;
+    std::string connectionAlias() const;
+    std::int64_t reconnectAttempts() const { return reconnectAttempts_.load(std::memory_order_relaxed); }
+    bool autoReconnect() const { return autoReconnect_.load(std::memory_order_relaxed); }
+    // Turning it off during a countdown or a reconnect stops the session.
+    void setAutoReconnect(bool autoReconnect);
+    bool isTesting() const { return isTesting_.load(std::memory_order_relaxed); }
+    void setIsTesting(bool testing) { isTesting_.store(testing, std::memory_order_relaxed); }
+    bool isNetworkReachable() const;
+    // The network monitor; nullptr means "no monitor" (never reachable unless
+    // testing). The default one always answers reachable.
+    void setReachability(std::shared_ptr<const NetworkReachability> reachability);
+    // The monitor's change callback: reconnects while connecting, ready or
+    // reconnecting. Must not be called on "trade_queue".
+    void reachabilityChanged();
+    SessionTimings timings() const;
+    void setTimings(SessionTimings timings);
+    // How servers and stores are made. The default server is a cluster logon
+    // (ClusterSessionServer); tests install their own, and nullptr restores
+    // the defaults. A factory that makes no server stops the logon.
+    void setServerFactory(ServerFactory factory);
+    void setStoresFactory(SessionStoresFactory factory);
+    // The event log store; kept across resets.
+    void setEventLogBox(std::shared_ptr<IEventLogBox> eventLogBox);
+    // When the last server message arrived (steady clock).
+    std::chrono::steady_clock::time_point lastMessageTime() const;
+
+    // --- Verification, passwords and the trading lock (SessionVerification.cpp) ---
+    // Answers a verification request: keeps the code and reconnects.
+    void connectWithVerificationPassword(const std::string& password);
+    // The verification code the next logon with credentials carries.
+    std::optional<std::string> verificationPasswort() const;
+    void markPasswordChanged();
+    void changeTradingPassword(const std::string& oldPassword, const std::string& newPassword);
+    // First step of unlocking: keeps the trading password and asks the server
+    // for a one-time password on the main account's connection.
+    void requestTradingUnlock(const std::string& password);
+    // Unlocks in one step with a one-time password the application has.
+    void unlockTrading(const std::string& password, const std::string& oneTimePassword,
+                       std::int64_t encryptionType);
+    bool isTradingUnlocked() const { return isTradingUnlocked_.load(std::memory_order_acquire); }
+    // A write of false after the transfer posts "TRADING_LOCK_STATUS_CHANGED"
+    // with whether the value changed.
+    void setIsTradingUnlocked(bool unlocked);
+    TradingUnlockLogic tradingUnlockLogic() const {
+        return tradingUnlockLogic_.load(std::memory_order_relaxed);
+    }
+    // The external authentication resource of one-time-password requests.
+    ExtResource externalAuthentication() const { return externalAuthentication_.load(); }
+    void setExternalAuthentication(ExtResource resource) { externalAuthentication_.store(resource); }
+
+    // --- What the server reports (SessionCallbacks.cpp); all on "trade_queue" ---
+    void serverDidFinishTransfer();
+    // A failure of a connection; `coderError` tells a codec failure apart.
+    void serverDidFailWithError(bool coderError, const std::string& description);
+    void serverDidLogonUser(const std::shared_ptr<const LogonMessage>& message);
+    void serverNeedVerification(std::int64_t verificationId, VerificationType type);
+    void serverChangePasswordForUser(std::int64_t userId);
+    // `logoutType` is the raw value of LogoutType (protocol/LogoutType.h):
+    // 0 disconnect, 1 reconnect, 2 check of a secure connection failed.
+    void serverDidLogout(const std::string& reason, bool needEvent, std::int8_t logoutType);
+    void serverDidLoadPosition(const std::shared_ptr<const PositionMessage>& message);
+    void serverDidClosePosition(std::int64_t positionID);
+    void serverDidLoadMamGroup(const std::shared_ptr<const MamGroupMessage>& message);
+    void serverDidLoadOrder(const std::shared_ptr<const OrderMessage>& message);
+    void serverDidLoadTrade(const std::shared_ptr<const TradeMessage>& message);
+    void serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
+                            const std::shared_ptr<const RouteMessage>& message);
+    void serverDidLoadInstrument(const std::shared_ptr<const InstrumentMessage>& message);
+    void serverDidLoadAccount(const std::shared_ptr<const AccountMessage>& message);
+    void serverDidLoadPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message);
+    void serverDidReceiveReject(const std::shared_ptr<const RejectMessage>& message);
+    void serverDidLoadMarginCall(const std::shared_ptr<const MarginCallMessage>& message);
+    void serverDidLoadAlort(const std::shared_ptr<const AlortMessage>& message);
+    void serverDidLoadChangePasswordStatus(std::int64_t status, std::int64_t minLength,
+                                           std::int64_t maxLength);
+    void serverDidLoadChangeTradingPasswordStatus(std::int64_t status);
+    void serverDidChangePassword();
+    void serverDidReceiveOneTimePassword(const std::shared_ptr<const OneTimePasswordMessage>& message);
+    void serverDidReceiveTradingUnlock(const std::shared_ptr<const TradingUnlockMessageResponse>& message);
+    void serverDidReceiveMessage();
+
+    // --- What the server connections keep on the session ---
     ServerProtocol serverProtocol() const;
     void setServerProtocol(ServerProtocol protocol);
-    // The highest field id the server knows, from the hello reply.
     std::int64_t maxFieldIndex() const { return maxFieldIndex_.load(std::memory_order_relaxed); }
     void setMaxFieldIndex(std::int64_t index) { maxFieldIndex_.store(index, std::memory_order_relaxed); }
-    // The verification texts of the last logon answer that carried them;
-    // the next logon sends them back.
     std::optional<std::string> verificationType() const;
     void setVerificationType(std::optional<std::string> type);
     std::optional<std::string> verificationDescription() const;
     void setVerificationDescription(std::optional<std::string> description);
-    // The last measured ping round trip in milliseconds; NaN before the first.
     double lastPingTime() const { return lastPingTime_.load(std::memory_order_relaxed); }
     void setLastPingTime(double milliseconds) {
         lastPingTime_.store(milliseconds, std::memory_order_relaxed);
     }
 
 private:
-    // What the lower layers read from the session (formatting and text
-    // settings, the request context, the message log, the pinning-failure
-    // handler, commission conversion); see SessionBindings.cpp. Installed by
-    // the constructor, removed by the destructor.
+    struct TransferBuffers {
+        std::vector<std::shared_ptr<const PositionMessage>> tempPositions;
+        std::vector<std::shared_ptr<const OrderMessage>> tempOrdes;
+        std::vector<std::shared_ptr<const TradeMessage>> tempTrades;
+        std::vector<std::shared_ptr<const AccountMessage>> tempAccounts;
+        std::vector<std::shared_ptr<const PammAccountStatusMessage>> tempPammAccounts;
+        std::vector<std::shared_ptr<const MamGroupMessage>> tempMammGroups;
+        std::vector<std::shared_ptr<const AlortMessage>> tempAlorts;
+        std::vector<std::shared_ptr<const MarginCallMessage>> marginCalls;
+    };
+
     void installLowerLayerBindings();
     void removeLowerLayerBindings();
+    // Runs the task on "trade_queue" while this session lives.
+    void onTradeQueue(std::function<void()> task);
+    void stopReconnectTimer();
+    void stopConnectionCheck();
+    void reconnectTick(std::uint64_t generation);
+    void connectionCheckTick(std::uint64_t generation);
+    void stopNow(const std::optional<std::string>& message);
+    bool networkReachableNow() const;
+    SessionStores stores() const;
+    std::shared_ptr<IEventLogBox> eventLogBox() const;
+    void addEvent(std::int8_t type, const std::string& title, const std::string& information);
+    void clearSecrets();
 
     std::atomic<SessionStatus> sessionStatus_{SessionStatus::empty};
-    // Major in the high half, minor in the low half: the codec reads it for
-    // every group whose layout depends on it.
     std::atomic<std::uint64_t> serverProtocol_{(std::uint64_t{1} << 32) | 14u};
     mutable Mutex connectionStateMutex_;
     std::optional<std::string> verificationType_ GUARDED_BY(connectionStateMutex_);
@@ -130,8 +310,44 @@ private:
     std::atomic<bool> unsecureConnect_{false};
     std::atomic<bool> plainProtectiveOrderTypes_{false};
     const std::unique_ptr<AlgorithmBox> algorithmBox_;
-    const std::unique_ptr<DataCache> dataCache_;
     const std::unique_ptr<QuoteBox> quoteBox_;
+
+    // The session's model, written on "trade_queue" only.
+    mutable Mutex stateMutex_;
+    std::shared_ptr<DataCache> dataCache_ GUARDED_BY(stateMutex_);
+    std::shared_ptr<DataCache> setupDataCache_ GUARDED_BY(stateMutex_);
+    std::shared_ptr<SessionServer> server_ GUARDED_BY(stateMutex_);
+    std::shared_ptr<ServerRequests> requests_ GUARDED_BY(stateMutex_);
+    SessionStores stores_ GUARDED_BY(stateMutex_);
+    std::shared_ptr<IEventLogBox> eventLogBox_ GUARDED_BY(stateMutex_);
+    std::optional<UserParams> userParams_ GUARDED_BY(stateMutex_);
+    std::string connectionAlias_ GUARDED_BY(stateMutex_);
+    std::optional<std::string> verificationPasswort_ GUARDED_BY(stateMutex_);
+    std::string tradingPassword_ GUARDED_BY(stateMutex_);
+    std::map<std::int32_t, std::shared_ptr<SessionServer>> quoteServerByRouteID_ GUARDED_BY(stateMutex_);
+    TransferBuffers buffers_ GUARDED_BY(stateMutex_);
+    std::set<std::int64_t> positionsClosedDuringTransfer_ GUARDED_BY(stateMutex_);
+    SessionTimings timings_ GUARDED_BY(stateMutex_);
+    ServerFactory serverFactory_ GUARDED_BY(stateMutex_);
+    SessionStoresFactory storesFactory_ GUARDED_BY(stateMutex_);
+    std::shared_ptr<const NetworkReachability> reachability_ GUARDED_BY(stateMutex_);
+    std::chrono::steady_clock::time_point startReconnecting_ GUARDED_BY(stateMutex_);
+    std::chrono::steady_clock::time_point lastMessageTime_ GUARDED_BY(stateMutex_);
+    std::optional<std::string> lastErrorReport_ GUARDED_BY(stateMutex_);
+    // A timer tick whose generation is no longer current does nothing.
+    std::uint64_t reconnectGeneration_ GUARDED_BY(stateMutex_) = 0;
+    std::uint64_t checkGeneration_ GUARDED_BY(stateMutex_) = 0;
+    bool isScheduledReconnect_ GUARDED_BY(stateMutex_) = false;
+
+    std::atomic<bool> finishLoading_{false};
+    std::atomic<bool> isTradingUnlocked_{false};
+    std::atomic<TradingUnlockLogic> tradingUnlockLogic_{TradingUnlockLogic::withoutPassword};
+    std::atomic<ExtResource> externalAuthentication_{ExtResource::NONE};
+    std::atomic<std::int64_t> reconnectAttempts_{0};
+    std::atomic<bool> autoReconnect_{true};
+    std::atomic<bool> isTesting_{false};
+    // Expires when the session goes; queued work checks it first.
+    std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
 
 // The process-wide session, created on first use; never fails.

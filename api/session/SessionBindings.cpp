@@ -52,10 +52,10 @@ public:
         return session_.settingsRules().allowTrailingStopByPrice;
     }
     std::shared_ptr<const Account> account(std::int64_t accountID) const override {
-        return session_.dataCache().accountsDictionary.valueForKey(accountID).value_or(nullptr);
+        return session_.dataCache()->accountsDictionary.valueForKey(accountID).value_or(nullptr);
     }
     std::shared_ptr<const SymbolInfo> symbol(const SymbolID& symbolID) const override {
-        return session_.dataCache().symbolsDictionary.valueForKey(symbolID).value_or(nullptr);
+        return session_.dataCache()->symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
     }
 
 private:
@@ -107,7 +107,8 @@ void Session::installLowerLayerBindings() {
     RequestContext::install(std::make_shared<SessionRequestContext>(*this));
     MessageLogSink::install(std::make_shared<SessionMessageLog>(*this));
     PinningFailureHandler::install(std::make_shared<SessionPinningFailure>(*this));
-    CommissionConversion::install(std::make_shared<CommissionRates>(*dataCache_, *quoteBox_));
+    CommissionConversion::install(std::make_shared<CommissionRates>(
+        [this] { return std::shared_ptr<const DataCache>(dataCache()); }, *quoteBox_));
     protocolVersion_ = std::make_unique<SessionProtocolVersion>(*this);
     setProtocolVersionSource(protocolVersion_.get());
 }

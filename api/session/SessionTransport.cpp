@@ -1,5 +1,4 @@
-// The session's side of the connections: the message log switch and store,
-// and the stop that a refused connection asks for.
+// The session's side of the connections: the message log switch and store.
 #include "session/Session.h"
 
 #include "foundation/concurrency/Mutex.h"
@@ -37,19 +36,6 @@ void Session::setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate)
 std::vector<std::shared_ptr<KXMessageWrapper>> Session::cachedLogs() const {
     MutexLock lock(messageLogMutex_);
     return cachedLogs_;
-}
-
-bool Session::hasServer() const {
-    // The session has no server object yet; it arrives with the logon.
-    return false;
-}
-
-void Session::disconnectWithReason(const std::string& reason, bool record, int kind) {
-    // Without a server there is nothing to stop; the stop sequence and its
-    // event-log entry come with the session's server.
-    (void)reason;
-    (void)record;
-    (void)kind;
 }
 
 } // namespace quantelo

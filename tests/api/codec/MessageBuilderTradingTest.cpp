@@ -54,16 +54,16 @@ protected:
 
     void TearDown() override {
         cache().accountsDictionary.removeAll();
-        cache().symbolsDictionary.removeAll();
+        cache().symbolsDictionary.get()->removeAll();
         SessionShared().setSettings(nullptr);
         SessionShared().setSettingsRules(SettingsRules{});
     }
 
-    static DataCache& cache() { return SessionShared().dataCache(); }
+    static DataCache& cache() { return *SessionShared().dataCache(); }
 
     static void allowTriggers(bool byAccount, bool byInstrument) {
         cache().accountsDictionary.setValue(makeAccount(byAccount), kAccount);
-        cache().symbolsDictionary.setValue(makeSymbol(byInstrument), kSymbol);
+        cache().symbolsDictionary.get()->setValue(makeSymbol(byInstrument), kSymbol);
     }
 
     static Order limitBuy() {
@@ -207,11 +207,11 @@ TEST_F(MessageBuilderTradingTest, TriggersNeedTheAccountAndTheInstrumentToAllowT
     };
     for (const Case& c : cases) {
         cache().accountsDictionary.removeAll();
-        cache().symbolsDictionary.removeAll();
+        cache().symbolsDictionary.get()->removeAll();
         if (c.account)
             cache().accountsDictionary.setValue(makeAccount(c.accountAllows), kAccount);
         if (c.symbol)
-            cache().symbolsDictionary.setValue(makeSymbol(c.symbolAllows), kSymbol);
+            cache().symbolsDictionary.get()->setValue(makeSymbol(c.symbolAllows), kSymbol);
         Order order = limitBuy();
         order.stopLossPrice = dec("1.1");
         order.slTrigger = c.trigger;

@@ -92,12 +92,12 @@ TEST_F(CommissionTotalsTest, UnknownAssetMakesItsKindAndTheTotalNaN) {
 
 TEST(CommissionTotalsSession, UsesTheSessionStores) {
     auto& session = SessionShared();
-    session.dataCache().assetTypeDictionary.setValue(AssetType{"GBP"}, 7001);
+    session.dataCache()->assetTypeDictionary.setValue(AssetType{"GBP"}, 7001);
     session.quoteBox().setCrossRate("GBP", "JPY", 200.0);
     MarginGroup margin;
     margin.commissionResponses = {response(KXCommissionType::percent, 0.5, 7001)};
     EXPECT_DOUBLE_EQ(margin.commissionTotals(AssetType{"JPY"}).total, -100.0);
-    session.dataCache().assetTypeDictionary.removeValue(7001);
+    session.dataCache()->assetTypeDictionary.removeValue(7001);
     session.quoteBox().removeAllCrossRates();
 }
 

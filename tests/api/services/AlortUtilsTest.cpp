@@ -46,8 +46,8 @@ protected:
     }
 
     static void clearAccounts() {
-        SessionShared().dataCache().accountsDictionary.removeAll();
-        SessionShared().dataCache().setMainUsersAccount(nullptr);
+        SessionShared().dataCache()->accountsDictionary.removeAll();
+        SessionShared().dataCache()->setMainUsersAccount(nullptr);
     }
 
     static std::shared_ptr<const Account> addAccount(std::int64_t id, bool own,
@@ -57,7 +57,7 @@ protected:
         account->name = "Acc" + std::to_string(id);
         account->accountVisibilityFlag = own ? Account::kOwnAccountFlag : 0;
         account->rules.allowAccountLinkedWorkspace = linkedWorkspaces;
-        SessionShared().dataCache().accountsDictionary.setValue(account, id);
+        SessionShared().dataCache()->accountsDictionary.setValue(account, id);
         return account;
     }
 
@@ -181,12 +181,12 @@ TEST_F(AlortUtilsTest, AccountChecks) {
     EXPECT_TRUE(AlortUtils::canChangeAccount(1, false, 2));
 
     // Main account whose rules do not link workspaces.
-    SessionShared().dataCache().setMainUsersAccount(addAccount(10, true, false));
+    SessionShared().dataCache()->setMainUsersAccount(addAccount(10, true, false));
     EXPECT_TRUE(AlortUtils::isOwnLinkedAccount(2));
     EXPECT_TRUE(AlortUtils::canChangeAccount(1, false, 2));
 
     // Linked workspaces on: only own accounts are linked.
-    SessionShared().dataCache().setMainUsersAccount(addAccount(10, true, true));
+    SessionShared().dataCache()->setMainUsersAccount(addAccount(10, true, true));
     EXPECT_TRUE(AlortUtils::isOwnLinkedAccount(1));
     EXPECT_FALSE(AlortUtils::isOwnLinkedAccount(2));
     EXPECT_TRUE(AlortUtils::canChangeAccount(2, false, 1)) << "first account is not the user's own";

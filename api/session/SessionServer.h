@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+class Api;
+
+// The connections of one logon with a trading cluster, as the request senders
+// choose among them. Each lookup answers the connection or nullptr; it may be
+// called from any thread.
+class ServerConnections {
+public:
+    virtual ~ServerConnections() = default;
+
+    // The trade connection that carries the account's requests.
+    virtual std::shared_ptr<Api> tradeApiForAccount(std::int64_t accountID) const = 0;
+    // The first trade connection of the account map in its own order.
+    virtual std::shared_ptr<Api> anyTradeApi() const = 0;
+    // The quote connection of the route.
+    virtual std::shared_ptr<Api> quoteApiForRoute(std::int32_t routeID) const = 0;
+    // The first quote connection.
+    virtual std::shared_ptr<Api> firstQuoteApi() const = 0;
+    // The cluster entry point's connection.
+    virtual std::shared_ptr<Api> entryPointApi() const = 0;
+};
+
+// What the session needs of its server: one logon with a trading cluster. The
+// session calls these on "trade_queue" only.
+class SessionServer : public ServerConnections {
+public:
+    // Logs on through the cluster entry point.
+    virtual void connect() = 0;
+    // Logs on again: with the access token when one is held, else (when
+    // allowed) with the credentials.
+    virtual void reconnect(bool allowCredentials) = 0;
+    // Logs every connection out with the reason and drops them.
+    virtual void logout(const std::optional<std::string>& reason) = 0;
+    // False when the logon or the transfer has been silent for longer than
+    // the timeout.
+    virtual bool isConnectionAlive(double timeoutSeconds) = 0;
+    // The external token the logon passes on.
+    virtual void setExternalToken(const std::string& token) = 0;
+    // The refresh token's lifetime in seconds, when the server gave one, and
+    // when it was made (milliseconds since 1970).
+    virtual std::optional<std::int64_t> refreshTokenLifeTimeSeconds() const = 0;
+    virtual std::int64_t refreshTokenCreated() const = 0;
+};
+
+} // namespace quantelo

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "foundation/dates/DateUtils.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace quantelo {
+
+class AccountMessage;
+class AlortMessage;
+class DataCache;
+class InstrumentMessage;
+class MamGroupMessage;
+class MarginCallMessage;
+class OrderMessage;
+class PammAccountStatusMessage;
+class PositionMessage;
+class RejectMessage;
+class RouteMessage;
+class TradeMessage;
+
+// An entry of the event log as the session makes it.
+struct SessionEvent {
+    // Raw event types the session uses.
+    static constexpr std::int8_t kSystem = 16;
+    static constexpr std::int8_t kSystemUrgent = 18;
+
+    std::int8_t eventType = kSystem;
+    std::string title;
+    std::string information;
+    Date date{};
+};
+
+// The stores that the session hands server messages to. Every call comes on
+// "trade_queue". Each store writes the cache it was made with (the setup cache
+// of the logon) until the transfer has been applied.
+class ISymbolBox {
+public:
+    virtual ~ISymbolBox() = default;
+    virtual void applyRoute(const std::shared_ptr<const RouteMessage>& message) = 0;
+    virtual void applyInstrument(const std::shared_ptr<const InstrumentMessage>& message,
+                                 bool finishLoading) = 0;
+    // Builds the symbols of every instrument of the transfer.
+    virtual void finishInstrumentTransfer() = 0;
+    virtual void indexRoutesByInfoRoute() = 0;
+};
+
+class IQuoteSubscriptions {
+public:
+    virtual ~IQuoteSubscriptions() = default;
+    // Sends every held quote subscription again.
+    virtual void sendSubscriptionsAsync() = 0;
+};
+
+class IAccountBox {
+public:
+    virtual ~IAccountBox() = default;
+    virtual void applyAccount(const std::shared_ptr<const AccountMessage>& message) = 0;
+    virtual void applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message) = 0;
+    virtual void updateFundInvestors() = 0;
+    virtual void applyMamGroup(const std::shared_ptr<const MamGroupMessage>& message) = 0;
+    // An account message after the transfer, for an account the cache holds.
+    virtual void updateAccount(const std::shared_ptr<const AccountMessage>& message) = 0;
+};
+
+class IPositionBox {
+public:
+    virtual ~IPositionBox() = default;
+    virtual void applyPositionMessage(const std::shared_ptr<const PositionMessage>& message, bool notify) = 0;
+    virtual void removePosition(std::int64_t positionID) = 0;
+};
+
+class IOrderBox {
+public:
+    virtual ~IOrderBox() = default;
+    virtual void applyOrderMessage(const std::shared_ptr<const OrderMessage>& message, bool notify) = 0;
+    virtual void applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) = 0;
+    virtual void applyTradeMessage(const std::shared_ptr<const TradeMessage>& message) = 0;
+};
+
+class IAlortBox {
+public:
+    virtual ~IAlortBox() = default;
+    virtual void applyAlortMessage(const std::shared_ptr<const AlortMessage>& message, bool notify) = 0;
+};
+
+class IEventLogBox {
+public:
+    virtual ~IEventLogBox() = default;
+    virtual void addEvent(const SessionEvent& event, bool notify) = 0;
+    virtual void addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>& message) = 0;
+    virtual void handleBusinessReject(const std::shared_ptr<const RejectMessage>& message) = 0;
+};
+
+// One set of stores, made new at every reset of the session's data. The event
+// log is kept across resets.
+struct SessionStores {
+    std::shared_ptr<ISymbolBox> symbolBox;
+    std::shared_ptr<IQuoteSubscriptions> quoteSubscriptions;
+    std::shared_ptr<IAccountBox> accountBox;
+    std::shared_ptr<IPositionBox> positionBox;
+    std::shared_ptr<IOrderBox> orderBox;
+    std::shared_ptr<IAlortBox> alortBox;
+};
+
+// Makes the stores of a reset over the new setup cache.
+using SessionStoresFactory = std::function<SessionStores(const std::shared_ptr<DataCache>& setupCache)>;
+
+} // namespace quantelo

@@ -1,0 +1,100 @@
+// The data cache: a new cache holds nothing, and what a reset carries from the
+// cache the application reads into the new one.
+
+#include "cache/DataCache.h"
+
+#include "messages/RuleMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace quantelo {
+namespace {
+
+SubscriptionKey keyOf(std::int64_t tradable) {
+    return SubscriptionKey{SymbolID(1, tradable), std::nullopt, 1};
+}
+
+TEST(DataCacheTest, ANewCacheFindsNothing) {
+    const DataCache cache;
+    EXPECT_FALSE(cache.dateFromLogin.get());
+    EXPECT_FALSE(cache.tokenID.get());
+    EXPECT_TRUE(cache.instrumentsDictionary.get().empty());
+    EXPECT_TRUE(cache.symbolsDictionary.get()->isEmpty());
+    EXPECT_TRUE(cache.routesDictionary.get().empty());
+    EXPECT_TRUE(cache.subscribeCounter.get().empty());
+    EXPECT_TRUE(cache.newsFeedByRouteID.get().empty());
+    EXPECT_TRUE(cache.accountsDictionary.isEmpty());
+    EXPECT_TRUE(cache.ordersDictionary.isEmpty());
+    EXPECT_TRUE(cache.positionsDictionary.isEmpty());
+    EXPECT_FALSE(cache.mainUsersAccount());
+    EXPECT_FALSE(cache.user.get());
+    EXPECT_FALSE(cache.calculatePositionBalancesInServerCurrency.get());
+    ASSERT_TRUE(cache.userRules.get());
+    EXPECT_TRUE(cache.userRules.get()->visibilityRoutes.empty());
+    EXPECT_TRUE(cache.userRules.get()->visibilityInstrumentGroup.empty());
+    // Each cache has containers of its own.
+    const DataCache other;
+    EXPECT_NE(cache.symbolsDictionary.get(), other.symbolsDictionary.get());
+}
+
+class TakeOverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_.subscribeCounter.modify([](auto& counter) { counter[keyOf(5)] = {}; });
+        old_.infoSubscribeCounter.modify([](auto& counter) { counter[keyOf(5)][keyOf(6)] = {}; });
+        old_.newsFeedByRouteID.modify([](auto& feeds) { feeds[3].unreadCount = 2; });
+        old_.instrumentsDictionary.modify(
+            [](auto& instruments) { instruments[1] = std::make_shared<Instrument>(); });
+        old_.symbolsDictionary.get()->setValue(std::make_shared<SymbolInfo>(SymbolInfo::Fields{}),
+                                               SymbolID(1, 1));
+        old_.routesDictionary.modify([](auto& routes) { routes[1] = std::make_shared<Route>(); });
+        old_.accountsDictionary.setValue(std::make_shared<Account>(), 10);
+        old_.allowedReports.modify([](auto& reports) { reports.insert("trades"); });
+        auto rules = std::make_shared<DataCache::RuleOwnerRules>();
+        old_.rulesDictionary.modify([&](auto& dictionary) { dictionary[0] = rules; });
+    }
+
+    DataCache old_;
+    DataCache fresh_;
+};
+
+TEST_F(TakeOverTest, WithoutFastReconnectOnlyTheListenersAndNewsFeedsMove) {
+    fresh_.takeOverData(old_, false);
+    EXPECT_EQ(fresh_.subscribeCounter.get().size(), 1u);
+    EXPECT_EQ(fresh_.infoSubscribeCounter.get().at(keyOf(5)).size(), 1u);
+    EXPECT_EQ(fresh_.newsFeedByRouteID.get().at(3).unreadCount, 2);
+    EXPECT_TRUE(fresh_.instrumentsDictionary.get().empty());
+    EXPECT_TRUE(fresh_.symbolsDictionary.get()->isEmpty());
+    EXPECT_NE(fresh_.symbolsDictionary.get(), old_.symbolsDictionary.get());
+    EXPECT_TRUE(fresh_.rulesDictionary.get().empty());
+    EXPECT_TRUE(fresh_.routesDictionary.get().empty());
+    EXPECT_TRUE(fresh_.accountsDictionary.isEmpty());
+    EXPECT_TRUE(fresh_.allowedReports.get().empty());
+    // Nothing is taken from the old cache.
+    EXPECT_EQ(old_.subscribeCounter.get().size(), 1u);
+    EXPECT_EQ(old_.instrumentsDictionary.get().size(), 1u);
+}
+
+TEST_F(TakeOverTest, WithFastReconnectSymbolsAreSharedAndInstrumentsCopied) {
+    fresh_.takeOverData(old_, true);
+    EXPECT_EQ(fresh_.instrumentsDictionary.get().size(), 1u);
+    EXPECT_EQ(fresh_.symbolsDictionary.get()->count(), 1u);
+
+    // A symbol added to the old cache is seen by the new one (one container)...
+    old_.symbolsDictionary.get()->setValue(std::make_shared<SymbolInfo>(SymbolInfo::Fields{}),
+                                           SymbolID(1, 2));
+    EXPECT_EQ(fresh_.symbolsDictionary.get()->count(), 2u);
+    // ...an instrument is not (a copied map).
+    old_.instrumentsDictionary.modify(
+        [](auto& instruments) { instruments[2] = std::make_shared<Instrument>(); });
+    EXPECT_EQ(fresh_.instrumentsDictionary.get().size(), 1u);
+    // The per-owner rule tables and the user rules are the same objects.
+    EXPECT_EQ(fresh_.rulesDictionary.get().at(0), old_.rulesDictionary.get().at(0));
+    EXPECT_EQ(fresh_.userRules.get(), old_.userRules.get());
+    // Trading data always comes with the new transfer.
+    EXPECT_TRUE(fresh_.routesDictionary.get().empty());
+    EXPECT_TRUE(fresh_.accountsDictionary.isEmpty());
+}
+
+} // namespace
+} // namespace quantelo

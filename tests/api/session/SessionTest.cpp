@@ -1,0 +1,571 @@
+// The session's road from connecting to ready and back, its initial transfer,
+// verification and trading lock, over a fake server and recording stores.
+
+#include "session/Session.h"
+
+#include "cache/DataCache.h"
+#include "codec/wire/MessageID.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "messages/AccountMessages.h"
+#include "messages/AlortMessage.h"
+#include "messages/LogonMessage.h"
+#include "messages/MarketOperationMessages.h"
+#include "messages/RouteMessages.h"
+#include "messages/SessionMessages.h"
+#include "platform/SerialQueue.h"
+#include "session/SessionNotification.h"
+#include "support/ManualMainQueue.h"
+#include "support/SessionFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeServer;
+using test::NotificationLog;
+using test::RecordingApi;
+using test::RecordingEventLog;
+using test::StoreJournal;
+
+class FixedReachability final : public NetworkReachability {
+public:
+    explicit FixedReachability(bool reachable) : reachable_(reachable) {}
+    bool isReachable() const override { return reachable_.load(); }
+    void set(bool reachable) { reachable_.store(reachable); }
+
+private:
+    std::atomic<bool> reachable_;
+};
+
+Session& session() { return SessionShared(); }
+
+void onTradeQueue(const std::function<void()>& task) { GlobalQueues::shared().tradeQueue().sync(task); }
+
+void drainTradeQueue() {
+    onTradeQueue([] {});
+}
+
+std::shared_ptr<LogonMessage> logonReply(TradingUnlockLogic logic = TradingUnlockLogic::withoutPassword) {
+    auto reply = std::make_shared<LogonMessage>();
+    reply->sessionId = "session-1";
+    reply->userId = 7;
+    reply->tradingUnlockLogic = static_cast<std::int8_t>(logic);
+    return reply;
+}
+
+std::shared_ptr<AccountMessage> account(std::int32_t id) {
+    auto message = std::make_shared<AccountMessage>();
+    message->accountId = id;
+    message->name = "acc" + std::to_string(id);
+    return message;
+}
+
+std::shared_ptr<RouteMessage> route(std::int32_t id) {
+    auto message = std::make_shared<RouteMessage>();
+    message->routeID = id;
+    return message;
+}
+
+std::shared_ptr<PositionMessage> position(std::int64_t id) {
+    auto message = std::make_shared<PositionMessage>();
+    message->positionID = id;
+    return message;
+}
+
+std::shared_ptr<OrderMessage> order(std::int64_t id) {
+    auto message = std::make_shared<OrderMessage>();
+    message->orderId = id;
+    return message;
+}
+
+const std::vector<std::string> kWatched = {
+    SessionNotification::connectionStatusDidChanged(),
+    SessionNotification::connectionStop(),
+    SessionNotification::connectionPostpondedReconnect(),
+    SessionNotification::connectionWillAttemptReconnectInTime(),
+    SessionNotification::connectionStartReconnect(),
+    SessionNotification::endOfReconnect(),
+    SessionNotification::didLogonUser(),
+    SessionNotification::didFinishTransfer(),
+    SessionNotification::connectionVerificationProcess(),
+    SessionNotification::logoutMessageWithoutEvent(),
+    SessionNotification::tradingLockStatusChanged(),
+};
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session().stop(std::nullopt);
+        drainTradeQueue();
+        reachability_ = std::make_shared<FixedReachability>(true);
+        server_ = std::make_shared<FakeServer>();
+        server_->tradeApis[10] = RecordingApi::make("trade-10");
+        server_->tradeApis[20] = RecordingApi::make("trade-20");
+        server_->quoteApis[1] = RecordingApi::make("quote-1");
+        session().setServerFactory([server = server_](const ServerInfo&, const UserParams&, Session&) {
+            return std::static_pointer_cast<SessionServer>(server);
+        });
+        session().setStoresFactory([journal = journal_](const std::shared_ptr<DataCache>& cache) {
+            return makeRecordingStores(journal, cache);
+        });
+        session().setEventLogBox(eventLog_);
+        session().setReachability(reachability_);
+        SessionTimings timings;
+        timings.reconnectTimeout = 5000ms;
+        timings.reconnectTimerInterval = 1000ms;
+        timings.checkConnectTimerInterval = 60s;
+        session().setTimings(timings);
+        session().setMaxFieldIndex(0);
+        session().setAutoReconnect(true);
+        onTradeQueue([] { session().resetSessionData(); });
+        main_->drain();
+        journal_->clear();
+        log_.clear();
+    }
+
+    void TearDown() override {
+        session().stop(std::nullopt);
+        drainTradeQueue();
+        main_->drain();
+        session().setServerFactory({});
+        session().setStoresFactory({});
+        session().setEventLogBox(nullptr);
+        session().setReachability(std::make_shared<FixedReachability>(true));
+        session().setTimings({});
+        session().setMaxFieldIndex(0);
+    }
+
+    // connect, the logon reply and the given transfer, without its end.
+    void logOn(TradingUnlockLogic logic = TradingUnlockLogic::withoutPassword) {
+        UserParams params;
+        params.login = "user";
+        params.password = "secret";
+        session().connect(params, ServerInfo(), "demo");
+        onTradeQueue([logic] { session().serverDidLogonUser(logonReply(logic)); });
+    }
+
+    void transfer(bool withAccount = true, bool withRoute = true) {
+        onTradeQueue([&] {
+            if (withAccount) {
+                session().serverDidLoadAccount(account(10));
+            }
+            if (withRoute) {
+                session().serverDidLoadRoute(server_, route(1));
+            }
+        });
+    }
+
+    void finishTransfer() {
+        onTradeQueue([] { session().serverDidFinishTransfer(); });
+        drainTradeQueue();
+        main_->drain();
+    }
+
+    std::vector<SessionStatus> postedStatuses() const {
+        std::vector<SessionStatus> statuses;
+        for (const auto& entry : log_.named(SessionNotification::connectionStatusDidChanged())) {
+            statuses.push_back(std::any_cast<SessionStatus>(entry.object));
+        }
+        return statuses;
+    }
+
+    test::ScopedManualMainQueue main_;
+    NotificationLog log_{kWatched};
+    std::shared_ptr<StoreJournal> journal_ = std::make_shared<StoreJournal>();
+    std::shared_ptr<RecordingEventLog> eventLog_ = std::make_shared<RecordingEventLog>(journal_);
+    std::shared_ptr<FixedReachability> reachability_;
+    std::shared_ptr<FakeServer> server_;
+};
+
+TEST_F(SessionTest, LogonAndTransferReachReadyWithTheirNotificationsAndSwapTheCaches) {
+    logOn();
+    drainTradeQueue();
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::connecting);
+    EXPECT_EQ(server_->connects.load(), 1);
+    // During the transfer the application reads the empty cache of connect().
+    const auto visible = session().dataCache();
+    const auto setup = session().setupDataCache();
+    ASSERT_NE(visible, setup);
+    transfer();
+    EXPECT_FALSE(visible->mainUsersAccount());
+    finishTransfer();
+
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::ready);
+    EXPECT_TRUE(session().finishLoading());
+    EXPECT_EQ(session().dataCache(), setup);
+    ASSERT_TRUE(session().dataCache()->mainUsersAccount());
+    EXPECT_EQ(session().dataCache()->mainUsersAccount()->id, 10);
+    EXPECT_TRUE(session().dataCache()->dateFromLogin.get().has_value());
+    // After the swap a write through the setup cache is seen through dataCache.
+    session().setupDataCache()->allowedReports.modify([](auto& reports) { reports.insert("trades"); });
+    EXPECT_EQ(session().dataCache()->allowedReports.get().count("trades"), 1u);
+    // The password has served its logon.
+    EXPECT_EQ(session().userParams()->password, "");
+
+    EXPECT_EQ(log_.names(),
+              (std::vector<std::string>{"CONNECTION_STATUS_DID_CHANGED", "DID_LOGON_USER",
+                                        "DID_FINISH_TRANSFER", "CONNECTION_STATUS_DID_CHANGED"}));
+    EXPECT_EQ(postedStatuses(),
+              (std::vector<SessionStatus>{SessionStatus::connecting, SessionStatus::ready}));
+    EXPECT_EQ(std::any_cast<SessionStatus>(log_.named("DID_FINISH_TRANSFER").at(0).object),
+              SessionStatus::connecting);
+}
+
+TEST_F(SessionTest, AStatusWrittenTwicePostsOnce) {
+    onTradeQueue([] {
+        session().setSessionStatus(SessionStatus::connecting);
+        session().setSessionStatus(SessionStatus::connecting);
+    });
+    main_->drain();
+    EXPECT_EQ(postedStatuses(), (std::vector<SessionStatus>{SessionStatus::connecting}));
+}
+
+TEST_F(SessionTest, ConnectWithoutNetworkStopsWithTheNoInternetText) {
+    reachability_->set(false);
+    logOn();
+    drainTradeQueue();
+    drainTradeQueue();
+    main_->drain();
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::empty);
+    EXPECT_FALSE(session().hasServer());
+    EXPECT_EQ(server_->connects.load(), 0);
+    const auto stops = log_.named("CONNECTION_STOP");
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(std::any_cast<std::optional<std::string>>(stops[0].object),
+              localized("connection.alert.nointernet"));
+}
+
+TEST_F(SessionTest, ATransferWithoutAccountOrRoutesStopsTheLogonButNotAReconnect) {
+    struct Case {
+        bool withAccount;
+        bool withRoute;
+        bool reconnecting;
+        SessionStatus expected;
+    };
+    const Case cases[] = {
+        {false, true, false, SessionStatus::empty},
+        {true, false, false, SessionStatus::empty},
+        {true, true, false, SessionStatus::ready},
+        {false, false, true, SessionStatus::ready},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.withAccount << c.withRoute << c.reconnecting);
+        logOn();
+        if (c.reconnecting) {
+            onTradeQueue([] { session().setSessionStatus(SessionStatus::reconnecting); });
+        }
+        transfer(c.withAccount, c.withRoute);
+        log_.clear();
+        finishTransfer();
+        drainTradeQueue();
+        main_->drain();
+        EXPECT_EQ(session().sessionStatus(), c.expected);
+        if (c.expected == SessionStatus::empty) {
+            const auto stops = log_.named("CONNECTION_STOP");
+            ASSERT_EQ(stops.size(), 1u);
+            EXPECT_EQ(std::any_cast<std::optional<std::string>>(stops[0].object),
+                      localized("connection.alert.unableToConnect"));
+            EXPECT_TRUE(log_.named("DID_FINISH_TRANSFER").empty());
+        }
+        session().stop(std::nullopt);
+        drainTradeQueue();
+        main_->drain();
+    }
+}
+
+TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLogon) {
+    logOn();
+    onTradeQueue([this] {
+        auto& s = session();
+        s.serverDidLoadAlort(std::make_shared<AlortMessage>());
+        s.serverDidLoadOrder(order(5));
+        s.serverDidLoadPosition(position(1));
+        s.serverDidLoadPosition(position(2));
+        s.serverDidLoadMarginCall(std::make_shared<MarginCallMessage>());
+        s.serverDidClosePosition(2); // closed while the transfer runs
+        s.serverDidLoadAccount(account(10));
+        s.serverDidLoadRoute(server_, route(1));
+    });
+    journal_->clear();
+    finishTransfer();
+    EXPECT_EQ(journal_->lines(),
+              (std::vector<std::string>{"finishInstrumentTransfer", "sendSubscriptionsAsync", "account 10",
+                                        "indexRoutesByInfoRoute", "position 1 silent", "order 5 notify",
+                                        "operation 5", "alort silent", "marginCall"}));
+    // Later reports of the transfer's end change nothing.
+    journal_->clear();
+    log_.clear();
+    finishTransfer();
+    EXPECT_TRUE(journal_->lines().empty());
+    EXPECT_TRUE(log_.entries().empty());
+    // After the transfer, messages are applied at once.
+    onTradeQueue([] {
+        session().serverDidLoadOrder(order(6));
+        session().serverDidLoadMarginCall(std::make_shared<MarginCallMessage>());
+    });
+    EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"order 6 notify", "operation 6", "marginCall"}));
+}
+
+TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {
+    logOn();
+    transfer();
+    finishTransfer();
+    log_.clear();
+    // A dropped socket while ready.
+    onTradeQueue([] { session().serverDidFailWithError(false, "socket closed"); });
+    const auto start = std::chrono::steady_clock::now();
+    while (server_->reconnects.load() == 0 && std::chrono::steady_clock::now() - start < 10s) {
+        std::this_thread::sleep_for(50ms);
+    }
+    drainTradeQueue();
+    main_->drain();
+    ASSERT_EQ(server_->reconnects.load(), 1);
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
+    std::vector<long> seconds;
+    for (const auto& entry : log_.named("CONNECTION_WILL_ATTEMPT_RECONNECT_IN_TIME")) {
+        seconds.push_back(std::lround(std::any_cast<double>(entry.object)));
+    }
+    EXPECT_EQ(seconds, (std::vector<long>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(postedStatuses(),
+              (std::vector<SessionStatus>{SessionStatus::prepareReconnect, SessionStatus::reconnecting}));
+    EXPECT_EQ(log_.named("CONNECTION_POSTPONDED_RECONNECT").size(), 1u);
+    EXPECT_EQ(log_.named("CONNECTION_START_RECONNECT").size(), 1u);
+    EXPECT_EQ(session().reconnectAttempts(), 1);
+    // The reconnect's transfer ends the reconnect.
+    log_.clear();
+    onTradeQueue([] { session().serverDidLogonUser(logonReply()); });
+    transfer();
+    finishTransfer();
+    EXPECT_EQ(log_.names(),
+              (std::vector<std::string>{"DID_LOGON_USER", "END_OF_RECONNECT", "DID_FINISH_TRANSFER",
+                                        "CONNECTION_STATUS_DID_CHANGED"}));
+    EXPECT_EQ(std::any_cast<SessionStatus>(log_.named("DID_FINISH_TRANSFER").at(0).object),
+              SessionStatus::reconnecting);
+    EXPECT_EQ(session().reconnectAttempts(), 0);
+}
+
+TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
+    struct Case {
+        const char* name;
+        std::function<void()> report;
+        SessionStatus expected;
+        std::vector<std::string> journal;
+        std::size_t withoutEvent;
+    };
+    const std::vector<Case> cases = {
+        {"logout asking to reconnect",
+         [] { session().serverDidLogout("r", true, 1); },
+         SessionStatus::prepareReconnect,
+         {},
+         0},
+        {"logout with event",
+         [] { session().serverDidLogout("bye", true, 0); },
+         SessionStatus::empty,
+         {"event " + localized("event_disconnect") + " notify"},
+         0},
+        {"insecure logout",
+         [] { session().serverDidLogout("bad cert", true, 2); },
+         SessionStatus::empty,
+         {"event " + localized("event_noSecure") + " notify"},
+         0},
+        {"logout without event",
+         [] { session().serverDidLogout("bye", false, 0); },
+         SessionStatus::empty,
+         {},
+         1},
+        {"codec failure",
+         [] { session().serverDidFailWithError(true, "bad frame"); },
+         SessionStatus::empty,
+         {},
+         1},
+        {"socket failure",
+         [] { session().serverDidFailWithError(false, "reset"); },
+         SessionStatus::prepareReconnect,
+         {},
+         0},
+        {"refused certificate",
+         [] { session().disconnectWithReason("pinning", true, 2); },
+         SessionStatus::empty,
+         {"event " + localized("event_noSecure") + " notify"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logOn();
+        transfer();
+        finishTransfer();
+        journal_->clear();
+        log_.clear();
+        onTradeQueue(c.report);
+        drainTradeQueue();
+        drainTradeQueue();
+        main_->drain();
+        EXPECT_EQ(session().sessionStatus(), c.expected);
+        EXPECT_EQ(journal_->lines(), c.journal);
+        EXPECT_EQ(log_.named("LOGOUT_MESSAGE_WITHOUT_EVENT").size(), c.withoutEvent);
+        session().stop(std::nullopt);
+        drainTradeQueue();
+        main_->drain();
+    }
+}
+
+TEST_F(SessionTest, FailuresBeforeReadyAndLogoutsAfterAPasswordChangeAreQuiet) {
+    logOn();
+    onTradeQueue([] { session().serverDidFailWithError(true, "bad frame"); });
+    drainTradeQueue();
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::connecting);
+
+    onTradeQueue([] {
+        session().serverDidChangePassword();
+        session().serverDidLogout("changed", true, 0);
+    });
+    drainTradeQueue();
+    main_->drain();
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::empty);
+    EXPECT_TRUE(journal_->lines().empty());
+    EXPECT_TRUE(log_.named("LOGOUT_MESSAGE_WITHOUT_EVENT").empty());
+}
+
+TEST_F(SessionTest, AnExpiredRefreshTokenEndsTheReconnectWithoutContactingTheServer) {
+    logOn();
+    transfer();
+    finishTransfer();
+    server_->tokenLifetime = 60;
+    server_->tokenCreated = 0; // made in 1970
+    session().reconnect(false);
+    drainTradeQueue();
+    drainTradeQueue();
+    main_->drain();
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::empty);
+    EXPECT_EQ(server_->reconnects.load(), 0);
+    ASSERT_EQ(eventLog_->events().size(), 1u);
+    EXPECT_EQ(eventLog_->events()[0].information, localized("br_access_token_invalidate"));
+
+    // With the check skipped the same token reconnects.
+    logOn();
+    transfer();
+    finishTransfer();
+    session().reconnect(true);
+    drainTradeQueue();
+    EXPECT_EQ(server_->reconnects.load(), 1);
+    EXPECT_TRUE(server_->lastAllowCredentials.load());
+}
+
+TEST_F(SessionTest, ASilentLogonFailsTheConnectionCheck) {
+    SessionTimings timings = session().timings();
+    timings.checkConnectTimerInterval = 50ms;
+    session().setTimings(timings);
+    server_->alive = false;
+    logOn();
+    const auto start = std::chrono::steady_clock::now();
+    while (session().sessionStatus() != SessionStatus::empty &&
+           std::chrono::steady_clock::now() - start < 5s) {
+        std::this_thread::sleep_for(20ms);
+    }
+    drainTradeQueue();
+    main_->drain();
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::empty);
+    ASSERT_FALSE(eventLog_->events().empty());
+    EXPECT_EQ(eventLog_->events()[0].information, localized("connection.alert.unableToConnect"));
+}
+
+TEST_F(SessionTest, TheTradingLockStartsAtFieldIndex624) {
+    struct Case {
+        std::int64_t maxFieldIndex;
+        TradingUnlockLogic logic;
+        bool unlocked;
+    };
+    const Case cases[] = {
+        {623, TradingUnlockLogic::oneTimePassword, true},
+        {624, TradingUnlockLogic::oneTimePassword, false},
+        {624, TradingUnlockLogic::unlockPassword, false},
+        {624, TradingUnlockLogic::withoutPassword, true},
+        {908, TradingUnlockLogic::externalOneTimePassword, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxFieldIndex);
+        session().setMaxFieldIndex(c.maxFieldIndex);
+        logOn(c.logic);
+        drainTradeQueue();
+        EXPECT_EQ(session().isTradingUnlocked(), c.unlocked);
+        EXPECT_EQ(session().tradingUnlockLogic(), c.logic);
+    }
+    // The lock at logon is silent: the transfer has not been applied yet.
+    main_->drain();
+    EXPECT_TRUE(log_.named("TRADING_LOCK_STATUS_CHANGED").empty());
+}
+
+TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount) {
+    session().setMaxFieldIndex(624);
+    logOn(TradingUnlockLogic::oneTimePassword);
+    transfer();
+    finishTransfer();
+    ASSERT_FALSE(session().isTradingUnlocked());
+    auto mainTrade = server_->tradeApis[10];
+
+    session().requestTradingUnlock("trading-secret");
+    EXPECT_EQ(mainTrade->sentTypes(),
+              (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::oneTimePasswordMessage)}));
+    onTradeQueue([] {
+        auto otp = std::make_shared<OneTimePasswordMessage>();
+        otp->oneTimePassword = "123456";
+        otp->encryptionType = 0;
+        session().serverDidReceiveOneTimePassword(otp);
+    });
+    EXPECT_EQ(mainTrade->sentTypes().back(), static_cast<std::int16_t>(MessageID::tradingUnlock));
+
+    onTradeQueue([] {
+        auto reply = std::make_shared<TradingUnlockMessageResponse>();
+        reply->isTradingUnlocked = true;
+        session().serverDidReceiveTradingUnlock(reply);
+    });
+    main_->drain();
+    EXPECT_TRUE(session().isTradingUnlocked());
+    const auto changes = log_.named("TRADING_LOCK_STATUS_CHANGED");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(std::any_cast<bool>(changes[0].object));
+    EXPECT_EQ(journal_->lines().back(), "event " + localized("panel.EventLog.eventType.system") + " notify");
+
+    // A lock reply while unlocked posts twice: the write and the reply.
+    log_.clear();
+    onTradeQueue([] {
+        auto reply = std::make_shared<TradingUnlockMessageResponse>();
+        reply->isTradingUnlocked = false;
+        reply->text = "locked by the dealer";
+        session().serverDidReceiveTradingUnlock(reply);
+    });
+    main_->drain();
+    EXPECT_EQ(log_.named("TRADING_LOCK_STATUS_CHANGED").size(), 2u);
+}
+
+TEST_F(SessionTest, ARequestedVerificationWaitsForTheCodeThenReconnectsWithIt) {
+    logOn();
+    onTradeQueue([] { session().serverNeedVerification(1, VerificationType::ACTIVATION_DIALOG_TYPE); });
+    main_->drain();
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::verificationPassword);
+    const auto asked = log_.named("CONNECTION_VERIFICATION_PROCESS");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(std::any_cast<std::int8_t>(asked[0].object), 7);
+
+    session().connectWithVerificationPassword("4242");
+    drainTradeQueue();
+    drainTradeQueue();
+    EXPECT_EQ(server_->reconnects.load(), 1);
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
+    EXPECT_EQ(session().verificationPasswort(), std::optional<std::string>("4242"));
+    onTradeQueue([] { session().serverDidLogonUser(logonReply()); });
+    transfer();
+    finishTransfer();
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::ready);
+    // The code has served its logon.
+    EXPECT_FALSE(session().verificationPasswort().has_value());
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,222 @@
+#include "support/SessionFakes.h"
+
+#include "cache/DataCache.h"
+#include "messages/AccountMessages.h"
+#include "messages/AlortMessage.h"
+#include "messages/InstrumentMessages.h"
+#include "messages/ManagedAccountMessages.h"
+#include "messages/MarketOperationMessages.h"
+#include "messages/ReplyMessages.h"
+#include "messages/RouteMessages.h"
+
+namespace quantelo::test {
+
+std::shared_ptr<RecordingApi> RecordingApi::make(std::string label, bool connected) {
+    std::shared_ptr<RecordingApi> api(new RecordingApi(std::weak_ptr<ApiDelegate>(), ApiTimings{}));
+    api->label_ = std::move(label);
+    api->connected_.store(connected);
+    return api;
+}
+
+void RecordingApi::send(const std::shared_ptr<Message>& message, ApiReplyHandler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sent_.push_back(message ? message->type() : std::int16_t{-1});
+    if (handler) {
+        handlers_.push_back(std::move(handler));
+    }
+}
+
+std::vector<std::int16_t> RecordingApi::sentTypes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sent_;
+}
+
+std::vector<ApiReplyHandler> RecordingApi::takeHandlers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(handlers_, {});
+}
+
+std::shared_ptr<Api> FakeServer::tradeApiForAccount(std::int64_t accountID) const {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = tradeApis.find(accountID);
+    return found == tradeApis.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Api> FakeServer::anyTradeApi() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return tradeApis.empty() ? nullptr : tradeApis.begin()->second;
+}
+
+std::shared_ptr<Api> FakeServer::quoteApiForRoute(std::int32_t routeID) const {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = quoteApis.find(routeID);
+    return found == quoteApis.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Api> FakeServer::firstQuoteApi() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return quoteApis.empty() ? nullptr : quoteApis.begin()->second;
+}
+
+std::shared_ptr<Api> FakeServer::entryPointApi() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return entryPoint;
+}
+
+void FakeServer::logout(const std::optional<std::string>& reason) {
+    std::lock_guard<std::mutex> lock(mutex);
+    logouts.push_back(reason);
+}
+
+std::optional<std::int64_t> FakeServer::refreshTokenLifeTimeSeconds() const {
+    const std::int64_t lifetime = tokenLifetime.load();
+    return lifetime < 0 ? std::nullopt : std::optional<std::int64_t>(lifetime);
+}
+
+void StoreJournal::add(std::string line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.push_back(std::move(line));
+}
+
+std::vector<std::string> StoreJournal::lines() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+}
+
+void StoreJournal::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.clear();
+}
+
+namespace {
+
+std::string flag(bool notify) { return notify ? " notify" : " silent"; }
+
+class RecordingStores final : public ISymbolBox,
+                              public IQuoteSubscriptions,
+                              public IAccountBox,
+                              public IPositionBox,
+                              public IOrderBox,
+                              public IAlortBox {
+public:
+    RecordingStores(std::shared_ptr<StoreJournal> journal, std::shared_ptr<DataCache> cache)
+        : journal_(std::move(journal)), cache_(std::move(cache)) {}
+
+    void applyRoute(const std::shared_ptr<const RouteMessage>& message) override {
+        journal_->add("route " + std::to_string(message->routeID));
+        cache_->routesDictionary.modify(
+            [&](auto& routes) { routes[message->routeID] = std::make_shared<Route>(); });
+    }
+    void applyInstrument(const std::shared_ptr<const InstrumentMessage>& message,
+                         bool finishLoading) override {
+        journal_->add("instrument " + std::to_string(message->instrumentID) +
+                      (finishLoading ? " live" : " transfer"));
+    }
+    void finishInstrumentTransfer() override { journal_->add("finishInstrumentTransfer"); }
+    void indexRoutesByInfoRoute() override { journal_->add("indexRoutesByInfoRoute"); }
+    void sendSubscriptionsAsync() override { journal_->add("sendSubscriptionsAsync"); }
+    void applyAccount(const std::shared_ptr<const AccountMessage>& message) override {
+        journal_->add("account " + std::to_string(message->accountId));
+        auto account = std::make_shared<Account>();
+        account->id = message->accountId;
+        cache_->accountsDictionary.setValue(account, account->id);
+        if (!cache_->mainUsersAccount()) {
+            cache_->setMainUsersAccount(account);
+        }
+    }
+    void applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>&) override {
+        journal_->add("pamm");
+    }
+    void updateFundInvestors() override { journal_->add("updateFundInvestors"); }
+    void applyMamGroup(const std::shared_ptr<const MamGroupMessage>&) override { journal_->add("mam"); }
+    void updateAccount(const std::shared_ptr<const AccountMessage>& message) override {
+        journal_->add("updateAccount " + std::to_string(message->accountId));
+    }
+    void applyPositionMessage(const std::shared_ptr<const PositionMessage>& message, bool notify) override {
+        journal_->add("position " + std::to_string(message->positionID) + flag(notify));
+    }
+    void removePosition(std::int64_t positionID) override {
+        journal_->add("removePosition " + std::to_string(positionID));
+    }
+    void applyOrderMessage(const std::shared_ptr<const OrderMessage>& message, bool notify) override {
+        journal_->add("order " + std::to_string(message->orderId) + flag(notify));
+    }
+    void applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) override {
+        journal_->add("operation " + std::to_string(message->orderId));
+    }
+    void applyTradeMessage(const std::shared_ptr<const TradeMessage>&) override { journal_->add("trade"); }
+    void applyAlortMessage(const std::shared_ptr<const AlortMessage>&, bool notify) override {
+        journal_->add("alort" + flag(notify));
+    }
+
+private:
+    std::shared_ptr<StoreJournal> journal_;
+    std::shared_ptr<DataCache> cache_;
+};
+
+} // namespace
+
+SessionStores makeRecordingStores(const std::shared_ptr<StoreJournal>& journal,
+                                  const std::shared_ptr<DataCache>& setupCache) {
+    auto stores = std::make_shared<RecordingStores>(journal, setupCache);
+    return SessionStores{stores, stores, stores, stores, stores, stores};
+}
+
+void RecordingEventLog::addEvent(const SessionEvent& event, bool notify) {
+    journal_->add("event " + event.title + flag(notify));
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.push_back(event);
+}
+
+void RecordingEventLog::addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>&) {
+    journal_->add("marginCall");
+}
+
+void RecordingEventLog::handleBusinessReject(const std::shared_ptr<const RejectMessage>& message) {
+    journal_->add("reject " + message->comment);
+}
+
+std::vector<SessionEvent> RecordingEventLog::events() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return events_;
+}
+
+NotificationLog::NotificationLog(const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+        registrations_.push_back(
+            observe(NotificationCenter::defaultCenter(), name, [this](const Notification& notification) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                entries_.push_back({notification.name, notification.object});
+            }));
+    }
+}
+
+std::vector<NotificationLog::Entry> NotificationLog::entries() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_;
+}
+
+std::vector<std::string> NotificationLog::names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : entries()) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+std::vector<NotificationLog::Entry> NotificationLog::named(const std::string& name) const {
+    std::vector<Entry> found;
+    for (const auto& entry : entries()) {
+        if (entry.name == name) {
+            found.push_back(entry);
+        }
+    }
+    return found;
+}
+
+void NotificationLog::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.clear();
+}
+
+} // namespace quantelo::test
