@@ -41,7 +41,7 @@ public:
     bool needValidateSSL() const override { return true; }
     double serverCheckDuration() const override { return session_.settings()->serverCheckDuration(); }
     void disconnectWithReason(const std::string& reason) override {
-        session_.disconnectWithReason(reason, true, 0);
+        session_.disconnectWithReason(reason, true, LogoutType::disconnect);
     }
 
 private:
@@ -69,7 +69,7 @@ public:
     }
     void serverDidLogoutWithReason(Server&, const std::string& reason, bool needEvent,
                                    LogoutType type) override {
-        session_.serverDidLogout(reason, needEvent, static_cast<std::int8_t>(type));
+        session_.serverDidLogout(reason, needEvent, type);
     }
     void serverDidLoadInstrument(Server&, const std::shared_ptr<InstrumentMessage>& message) override {
         session_.serverDidLoadInstrument(message);

@@ -44,7 +44,7 @@ public:
     bool needValidateSSL() const override { return true; }
     double serverCheckDuration() const override { return SessionShared().settings()->serverCheckDuration(); }
     void disconnectWithReason(const std::string& reason) override {
-        SessionShared().disconnectWithReason(reason, true, 0);
+        SessionShared().disconnectWithReason(reason, true, LogoutType::disconnect);
     }
 };
 

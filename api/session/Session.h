@@ -4,6 +4,7 @@
 #include "accounts/UserParams.h"
 #include "foundation/concurrency/Mutex.h"
 #include "protocol/LogonEnums.h"
+#include "protocol/LogoutType.h"
 #include "protocol/PortfolioEnums.h"
 #include "protocol/ServerInfo.h"
 #include "session/ICommonSettings.h"
@@ -148,7 +149,7 @@ public:
     // certificate among others): queued on "trade_queue", it runs the logout
     // handling with the reason, the record flag as "event wanted" and the kind
     // as the logout type. Nothing when the session has no server.
-    void disconnectWithReason(const std::string& reason, bool record, int kind);
+    void disconnectWithReason(const std::string& reason, bool record, LogoutType kind);
     // The session's error report: a failure the library met that no caller is
     // waiting for (a refused reply, a request that found no connection). The
     // text goes to standard error and is kept as lastErrorReport().
@@ -223,9 +224,7 @@ public:
     void serverDidLogonUser(const std::shared_ptr<const LogonMessage>& message);
     void serverNeedVerification(std::int64_t verificationId, VerificationType type);
     void serverChangePasswordForUser(std::int64_t userId);
-    // `logoutType` is the raw value of LogoutType (protocol/LogoutType.h):
-    // 0 disconnect, 1 reconnect, 2 check of a secure connection failed.
-    void serverDidLogout(const std::string& reason, bool needEvent, std::int8_t logoutType);
+    void serverDidLogout(const std::string& reason, bool needEvent, LogoutType logoutType);
     void serverDidLoadPosition(const std::shared_ptr<const PositionMessage>& message);
     void serverDidClosePosition(std::int64_t positionID);
     void serverDidLoadMamGroup(const std::shared_ptr<const MamGroupMessage>& message);

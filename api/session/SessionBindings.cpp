@@ -79,7 +79,8 @@ public:
     explicit SessionPinningFailure(Session& session) : session_(session) {}
     void pinningFailed() const override {
         if (session_.hasServer()) {
-            session_.disconnectWithReason(localized("connection.alert.sslPinning"), true, 2);
+            session_.disconnectWithReason(localized("connection.alert.sslPinning"), true,
+                                          LogoutType::sslCheckDisconnect);
         }
     }
 

@@ -144,7 +144,7 @@ void Session::serverDidFailWithError(bool coderError, const std::string& descrip
     }
     std::cout << "didFailWithFatalError " << description << " " << std::endl;
     if (coderError) {
-        serverDidLogout(description, false, static_cast<std::int8_t>(LogoutType::disconnect));
+        serverDidLogout(description, false, LogoutType::disconnect);
     } else {
         scheduleReconnect();
     }
@@ -162,8 +162,7 @@ void Session::serverDidLogonUser(const std::shared_ptr<const LogonMessage>& mess
     postNotification(SessionNotification::didLogonUser());
 }
 
-void Session::serverDidLogout(const std::string& reason, bool needEvent, std::int8_t logoutType) {
-    const auto type = static_cast<LogoutType>(logoutType);
+void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutType type) {
     if (type == LogoutType::reconnect) {
         scheduleReconnect();
         return;

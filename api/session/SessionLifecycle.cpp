@@ -98,12 +98,12 @@ void Session::clearSecrets() {
     wipeSecret(tradingPassword_);
 }
 
-void Session::disconnectWithReason(const std::string& reason, bool record, int kind) {
+void Session::disconnectWithReason(const std::string& reason, bool record, LogoutType kind) {
     onTradeQueue([this, reason, record, kind] {
         if (!hasServer()) {
             return;
         }
-        serverDidLogout(reason, record, static_cast<std::int8_t>(kind));
+        serverDidLogout(reason, record, kind);
     });
 }
 
@@ -123,8 +123,7 @@ void Session::reconnect(bool skipTokenCheck) {
         if (!skipTokenCheck && server) {
             const auto lifetime = server->refreshTokenLifeTimeSeconds();
             if (lifetime && nowMilliseconds1970() - server->refreshTokenCreated() > *lifetime * 1000) {
-                serverDidLogout(localized("br_access_token_invalidate"), true,
-                                static_cast<std::int8_t>(LogoutType::disconnect));
+                serverDidLogout(localized("br_access_token_invalidate"), true, LogoutType::disconnect);
                 setSessionStatus(SessionStatus::empty);
                 return;
             }
@@ -244,7 +243,7 @@ void Session::connectionCheckTick(std::uint64_t generation) {
     const std::string text =
         localized(networkReachableNow() ? "connection.alert.unableToConnect" : "connection.alert.nointernet");
     if (server) {
-        serverDidLogout(text, true, static_cast<std::int8_t>(LogoutType::disconnect));
+        serverDidLogout(text, true, LogoutType::disconnect);
     } else {
         stop(text);
     }

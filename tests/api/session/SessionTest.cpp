@@ -360,22 +360,22 @@ TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
     };
     const std::vector<Case> cases = {
         {"logout asking to reconnect",
-         [] { session().serverDidLogout("r", true, 1); },
+         [] { session().serverDidLogout("r", true, LogoutType::reconnect); },
          SessionStatus::prepareReconnect,
          {},
          0},
         {"logout with event",
-         [] { session().serverDidLogout("bye", true, 0); },
+         [] { session().serverDidLogout("bye", true, LogoutType::disconnect); },
          SessionStatus::empty,
          {"event " + localized("event_disconnect") + " notify"},
          0},
         {"insecure logout",
-         [] { session().serverDidLogout("bad cert", true, 2); },
+         [] { session().serverDidLogout("bad cert", true, LogoutType::sslCheckDisconnect); },
          SessionStatus::empty,
          {"event " + localized("event_noSecure") + " notify"},
          0},
         {"logout without event",
-         [] { session().serverDidLogout("bye", false, 0); },
+         [] { session().serverDidLogout("bye", false, LogoutType::disconnect); },
          SessionStatus::empty,
          {},
          1},
@@ -390,7 +390,7 @@ TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
          {},
          0},
         {"refused certificate",
-         [] { session().disconnectWithReason("pinning", true, 2); },
+         [] { session().disconnectWithReason("pinning", true, LogoutType::sslCheckDisconnect); },
          SessionStatus::empty,
          {"event " + localized("event_noSecure") + " notify"},
          0},
@@ -423,7 +423,7 @@ TEST_F(SessionTest, FailuresBeforeReadyAndLogoutsAfterAPasswordChangeAreQuiet) {
 
     onTradeQueue([] {
         session().serverDidChangePassword();
-        session().serverDidLogout("changed", true, 0);
+        session().serverDidLogout("changed", true, LogoutType::disconnect);
     });
     drainTradeQueue();
     main_->drain();
