@@ -114,6 +114,11 @@ public:
         session_.serverDidLoadMarginCall(message);
     }
     void serverDidReceiveMessage(Server&) override { session_.serverDidReceiveMessage(); }
+    void
+    serverDidReceiveBrandingRulesMessage(Server&,
+                                         const std::shared_ptr<BrandingRulesResponse>& message) override {
+        session_.serverDidReceiveBrandingRules(message);
+    }
     void serverDidReceiveOneTimePassword(Server&,
                                          const std::shared_ptr<OneTimePasswordMessage>& message) override {
         session_.serverDidReceiveOneTimePassword(message);

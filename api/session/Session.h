@@ -29,6 +29,7 @@ namespace quantelo {
 class AccountMessage;
 class AlgorithmBox;
 class AlortMessage;
+class BrandingRulesResponse;
 class DataCache;
 class InstrumentMessage;
 class KXMessageWrapper;
@@ -214,8 +215,9 @@ public:
         return tradingUnlockLogic_.load(std::memory_order_relaxed);
     }
     // The external authentication resource of one-time-password requests.
-    ExtResource externalAuthentication() const { return externalAuthentication_.load(); }
-    void setExternalAuthentication(ExtResource resource) { externalAuthentication_.store(resource); }
+    // The outside provider of one-time passwords, as the broker's branding
+    // rules name it.
+    ExtResource externalAuthentication() const;
 
     // --- What the server reports (SessionCallbacks.cpp); all on "trade_queue" ---
     void serverDidFinishTransfer();
@@ -244,6 +246,9 @@ public:
     void serverDidChangePassword();
     void serverDidReceiveOneTimePassword(const std::shared_ptr<const OneTimePasswordMessage>& message);
     void serverDidReceiveTradingUnlock(const std::shared_ptr<const TradingUnlockMessageResponse>& message);
+    // Branding rules sent over the trade connection: applied to the library's
+    // branding settings as the server's (not cached) rules.
+    void serverDidReceiveBrandingRules(const std::shared_ptr<const BrandingRulesResponse>& message);
     void serverDidReceiveMessage();
 
     // --- What the server connections keep on the session ---
@@ -341,7 +346,6 @@ private:
     std::atomic<bool> finishLoading_{false};
     std::atomic<bool> isTradingUnlocked_{false};
     std::atomic<TradingUnlockLogic> tradingUnlockLogic_{TradingUnlockLogic::withoutPassword};
-    std::atomic<ExtResource> externalAuthentication_{ExtResource::NONE};
     std::atomic<std::int64_t> reconnectAttempts_{0};
     std::atomic<bool> autoReconnect_{true};
     std::atomic<bool> isTesting_{false};

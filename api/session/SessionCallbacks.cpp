@@ -3,6 +3,7 @@
 #include "session/Session.h"
 
 #include "protocol/LogoutType.h"
+#include "session/BrandingSettings.h"
 
 #include "cache/DataCache.h"
 #include "cache/SubscribeHelper.h"
@@ -301,6 +302,16 @@ void Session::serverDidLoadAlort(const std::shared_ptr<const AlortMessage>& mess
 void Session::serverDidReceiveMessage() {
     MutexLock lock(stateMutex_);
     lastMessageTime_ = std::chrono::steady_clock::now();
+}
+
+void Session::serverDidReceiveBrandingRules(const std::shared_ptr<const BrandingRulesResponse>& message) {
+    if (message) {
+        BrandingSettings::shared().applyRules(message->rulesMap, false);
+    }
+}
+
+ExtResource Session::externalAuthentication() const {
+    return BrandingSettings::shared().externalAuthentication();
 }
 
 } // namespace quantelo

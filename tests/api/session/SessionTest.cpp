@@ -11,9 +11,11 @@
 #include "messages/AlortMessage.h"
 #include "messages/LogonMessage.h"
 #include "messages/MarketOperationMessages.h"
+#include "messages/ReplyMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
 #include "platform/SerialQueue.h"
+#include "session/BrandingSettings.h"
 #include "session/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
@@ -565,6 +567,20 @@ TEST_F(SessionTest, ARequestedVerificationWaitsForTheCodeThenReconnectsWithIt) {
     EXPECT_EQ(session().sessionStatus(), SessionStatus::ready);
     // The code has served its logon.
     EXPECT_FALSE(session().verificationPasswort().has_value());
+}
+
+TEST_F(SessionTest, BrandingRulesFromTheTradeConnectionApplyAsTheServersRules) {
+    auto rules = std::make_shared<BrandingRulesResponse>();
+    rules->rulesMap["BRANDING_DEMOREGISTRATION_URL"] = "https://b.example/demo";
+    rules->rulesMap["BRANDING_EXTERNAL_AUTHENTICATION"] = "3";
+    onTradeQueue([rules] { session().serverDidReceiveBrandingRules(rules); });
+    EXPECT_TRUE(BrandingSettings::shared().showDemoAccount());
+    EXPECT_EQ(BrandingSettings::shared().demoRegistrationURL(), "https://b.example/demo");
+    // The one-time password requests name the provider the rules give.
+    EXPECT_EQ(session().externalAuthentication(), ExtResource::quillon);
+    BrandingSettings::shared().reset();
+    EXPECT_FALSE(BrandingSettings::shared().showDemoAccount());
+    EXPECT_EQ(session().externalAuthentication(), ExtResource::NONE);
 }
 
 } // namespace
