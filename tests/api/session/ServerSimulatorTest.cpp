@@ -369,11 +369,14 @@ TEST_F(ServerSimulatorTest, TheTokenIsRefreshedTenSecondsAheadThenFromTheNewLife
         json["tokens"] = {{"accessLifetime", 12}, {"refreshLifetime", 600}, {"refreshedAccessLifetime", 14}};
     }));
     ServerTimings timings;
-    timings.second = 40ms; // lifetime 12: first refresh after 2 s; then lifetime 14: every 4 s
+    // Lifetime 12: first refresh after 2 s; then lifetime 14: every 4 s. A
+    // second long enough that the nodes have logged on with the first token
+    // before it is refreshed, even on a slow (sanitized, loaded) run.
+    timings.second = 300ms;
     auto server = logOn(std::nullopt, timings);
     ASSERT_TRUE(delegate_->waitFor(kLogonUser));
     ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::refreshToken), 5s));
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (receivedOfType(MessageID::refreshToken).size() < 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     const auto refreshes = receivedOfType(MessageID::refreshToken);

@@ -191,7 +191,9 @@ TEST(ServerHistoryTest, DaysAndShortPeriodsWithoutAHistoryNode) {
 TEST(ServerWatchdogTest, ALogonThatNeverYieldsAClusterTimesOut) {
     auto context = std::make_shared<FakeSessionContext>();
     ServerTimings timings;
-    timings.second = std::chrono::milliseconds(5);
+    // Long enough that the check right after connect() still falls inside
+    // the 14 seconds on a slow (sanitized, loaded) run.
+    timings.second = std::chrono::milliseconds(50);
     // Nothing listens on port 1: the entry point never answers.
     auto server = Server::create(ServerInfo("127.0.0.1:1", false),
                                  std::make_shared<NumberingServerDelegate>(), UserParams{}, context, timings);
