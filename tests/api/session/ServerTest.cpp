@@ -19,6 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <set>
 #include <thread>
 
@@ -188,14 +193,42 @@ TEST(ServerHistoryTest, DaysAndShortPeriodsWithoutAHistoryNode) {
     EXPECT_EQ(server->loadHistory(HistoryLoadRequest{}, {}), std::nullopt);
 }
 
+// A listening socket that never accepts: the kernel completes the
+// connection, and nothing is ever read or written.
+class SilentListener {
+public:
+    SilentListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(fd_, 4) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ADD_FAILURE() << "no listening socket";
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentListener() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    std::uint16_t port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    std::uint16_t port_ = 0;
+};
+
 TEST(ServerWatchdogTest, ALogonThatNeverYieldsAClusterTimesOut) {
     auto context = std::make_shared<FakeSessionContext>();
     ServerTimings timings;
-    // Long enough that the check right after connect() still falls inside
-    // the 14 seconds on a slow (sanitized, loaded) run.
     timings.second = std::chrono::milliseconds(50);
-    // Nothing listens on port 1: the entry point never answers.
-    auto server = Server::create(ServerInfo("127.0.0.1:1", false),
+    // A port that takes the connection but never answers the hello: the logon
+    // stays under way. (A refused port would end it before the first look.)
+    SilentListener silent;
+    auto server = Server::create(ServerInfo("127.0.0.1:" + std::to_string(silent.port()), false),
                                  std::make_shared<NumberingServerDelegate>(), UserParams{}, context, timings);
     EXPECT_FALSE(server->isConnectionAlive(14)); // no logon under way
     server->connect();
