@@ -397,7 +397,9 @@ TEST_F(ServerSimulatorTest, ARefusedRefreshEndsTheLogonWithAnInvalidatedToken) {
         json["tokens"] = {{"accessLifetime", 11}, {"refreshLifetime", 600}, {"refuseRefresh", true}};
     }));
     ServerTimings timings;
-    timings.second = 30ms;
+    // The refresh comes one second after the logon: long enough for the logon
+    // to be under way even on a slow (sanitized, loaded) run.
+    timings.second = 300ms;
     auto server = logOn(std::nullopt, timings);
     ASSERT_TRUE(delegate_->waitFor(kLogout));
     const auto logout = delegate_->logouts()[0];
@@ -431,7 +433,7 @@ TEST_F(ServerSimulatorTest, AReconnectRefreshesTheTokenAndLogsOnWithIt) {
 TEST_F(ServerSimulatorTest, ConnectionIsNotAliveAfterFourteenSecondsOfSilence) {
     start(clusterScenario([](nlohmann::json& json) { json["controls"] = {{"silent", {"trade"}}}; }));
     ServerTimings timings;
-    timings.second = 20ms;
+    timings.second = 50ms;
     auto server = logOn(std::nullopt, timings);
     // The entry point answers; the trade node never does.
     const auto deadline = std::chrono::steady_clock::now() + 5s;
