@@ -351,7 +351,8 @@ TEST_F(ApiTest, EveryPendingRequestCompletesWithAnErrorWhenItCannotBeAnswered) {
             outcomes.push_back(label + ":" + (reply.error ? toString(*reply.error) : "reply"));
         };
     };
-    auto api = connect(server, ApiTimings{10s, 10s, 150ms});
+    // No time-out on this connection: the close must be what ends them.
+    auto api = connect(server, ApiTimings{10s, 10s, 60s});
     for (const char* label : {"a", "b", "c"})
         api->sendVerification("trader", record(label));
     ASSERT_TRUE(server.waitFor(raw(MessageID::verification), kWait));
