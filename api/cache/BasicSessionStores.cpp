@@ -56,13 +56,13 @@ public:
 
     void applyAccount(const std::shared_ptr<const AccountMessage>& message) override {
         auto account = std::make_shared<Account>();
-        account->id = message->accountId;
+        account->accountID = message->accountId;
         account->name = message->name.value_or("");
         account->accountVisibilityFlag = message->accountVisibilityFlag.value_or(0);
         if (message->tradingStatus) {
             account->tradingStatus = *message->tradingStatus;
         }
-        cache_->accountsDictionary.setValue(account, account->id);
+        cache_->accountsDictionary.setValue(account, account->accountID);
         cache_->accountsByNameDictionary.modify([&](auto& accounts) { accounts[account->name] = account; });
         if (cache_->mainUsersAccount()) {
             return;

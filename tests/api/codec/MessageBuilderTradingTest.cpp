@@ -32,7 +32,7 @@ Decimal dec(const char* text) { return Decimal::fromString(text); }
 
 std::shared_ptr<const Account> makeAccount(bool allowTriggers) {
     auto account = std::make_shared<Account>();
-    account->id = kAccount;
+    account->accountID = kAccount;
     account->rules.userAllowCustomSLTPTrigerPrice = allowTriggers;
     account->spreadPlanID = 3;
     return account;
