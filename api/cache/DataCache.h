@@ -158,8 +158,8 @@ public:
     // Accounts that invest in a portfolio, by account id.
     CacheValue<std::set<std::int64_t>> portfolioInvestors;
     // Trading sessions by trading-session id and their statuses by status id.
-    ConcurrentDictionary<std::int32_t, std::shared_ptr<const TradeSession>> tradeSessionsDictionary;
-    ConcurrentDictionary<std::int32_t, std::shared_ptr<const TradeSessionStatus>> tradeSessionStatuses;
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const TradeSession>> tradeSessionsDictionary;
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const TradeSessionStatus>> tradeSessionStatuses;
     // The quote server's answers to market-data subscriptions.
     ConcurrentDictionary<SubscriptionKey, std::shared_ptr<const SubscribeResponse>>
         subscribeResponceDictionary;

@@ -127,7 +127,7 @@ TEST_F(MessageBuilderTradingTest, LimitBuyOrder) {
 }
 
 TEST_F(MessageBuilderTradingTest, ClosingStopLimitOrderWithEveryOptionalField) {
-    SessionShared().setSettingsRules(SettingsRules{true});
+    SessionShared().setSettingsRules(SettingsRules{.allowTrailingStopByPrice = true});
     Order order = limitBuy();
     order.orderType = OrderType::stopLimit;
     order.operationType = MarketOperationType::sell;
@@ -399,7 +399,7 @@ TEST_F(MessageBuilderTradingTest, ReplaceAtMarketTakesTheSidePrice) {
 }
 
 TEST_F(MessageBuilderTradingTest, ReplaceOfATrailingStop) {
-    SessionShared().setSettingsRules(SettingsRules{true});
+    SessionShared().setSettingsRules(SettingsRules{.allowTrailingStopByPrice = true});
     Order stored = limitBuy();
     stored.orderType = OrderType::trailingStop;
     Order modified = stored;
