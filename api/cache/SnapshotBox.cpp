@@ -105,25 +105,26 @@ void SnapshotBox::applyProperty(const std::string& name, const std::string& valu
 }
 
 void SnapshotBox::requestSnapshot(const SymbolID& symbolID, Completion completion) {
-    scheduler_([this, symbolID, completion = std::move(completion)]() mutable {
-        const auto requestID = static_cast<std::int32_t>(IdGenerator::nextID());
-        {
-            MutexLock lock(mutex_);
-            requestSymbolIDDictionary_[requestID] = symbolID;
-            if (completion) {
-                snapshotDoneDictionary_[requestID] = std::move(completion);
+    scheduler_(
+        [pending = pending_, sender = sender_, symbolID, completion = std::move(completion)]() mutable {
+            const auto requestID = static_cast<std::int32_t>(IdGenerator::nextID());
+            {
+                MutexLock lock(pending->mutex);
+                pending->requestSymbolIDDictionary[requestID] = symbolID;
+                if (completion) {
+                    pending->snapshotDoneDictionary[requestID] = std::move(completion);
+                }
             }
-        }
-        sender_(requestID, symbolID);
-    });
+            sender(requestID, symbolID);
+        });
 }
 
 void SnapshotBox::applySnapshot(const SnapshotMessage& message) {
     std::optional<SymbolID> symbolID;
     {
-        MutexLock lock(mutex_);
-        const auto found = requestSymbolIDDictionary_.find(message.requestID);
-        if (found == requestSymbolIDDictionary_.end()) {
+        MutexLock lock(pending_->mutex);
+        const auto found = pending_->requestSymbolIDDictionary.find(message.requestID);
+        if (found == pending_->requestSymbolIDDictionary.end()) {
             return;
         }
         symbolID = found->second;
@@ -148,14 +149,14 @@ void SnapshotBox::applySnapshot(const SnapshotMessage& message) {
 
     Completion completion;
     {
-        MutexLock lock(mutex_);
-        const auto found = snapshotDoneDictionary_.find(message.requestID);
-        if (found == snapshotDoneDictionary_.end()) {
+        MutexLock lock(pending_->mutex);
+        const auto found = pending_->snapshotDoneDictionary.find(message.requestID);
+        if (found == pending_->snapshotDoneDictionary.end()) {
             return;
         }
         completion = std::move(found->second);
-        snapshotDoneDictionary_.erase(found);
-        requestSymbolIDDictionary_.erase(message.requestID);
+        pending_->snapshotDoneDictionary.erase(found);
+        pending_->requestSymbolIDDictionary.erase(message.requestID);
     }
     scheduler_([completion = std::move(completion), quote = std::move(quote)] {
         completion(SnapshotResult{quote, std::nullopt});
@@ -165,14 +166,14 @@ void SnapshotBox::applySnapshot(const SnapshotMessage& message) {
 bool SnapshotBox::applyReject(const RejectMessage& reject) {
     Completion completion;
     {
-        MutexLock lock(mutex_);
-        if (requestSymbolIDDictionary_.erase(reject.requestId) == 0) {
+        MutexLock lock(pending_->mutex);
+        if (pending_->requestSymbolIDDictionary.erase(reject.requestId) == 0) {
             return false;
         }
-        const auto found = snapshotDoneDictionary_.find(reject.requestId);
-        if (found != snapshotDoneDictionary_.end()) {
+        const auto found = pending_->snapshotDoneDictionary.find(reject.requestId);
+        if (found != pending_->snapshotDoneDictionary.end()) {
             completion = std::move(found->second);
-            snapshotDoneDictionary_.erase(found);
+            pending_->snapshotDoneDictionary.erase(found);
         }
     }
     if (completion) {
@@ -184,8 +185,8 @@ bool SnapshotBox::applyReject(const RejectMessage& reject) {
 }
 
 std::size_t SnapshotBox::pendingCount() const {
-    MutexLock lock(mutex_);
-    return requestSymbolIDDictionary_.size();
+    MutexLock lock(pending_->mutex);
+    return pending_->requestSymbolIDDictionary.size();
 }
 
 } // namespace quantelo

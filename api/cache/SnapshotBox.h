@@ -99,9 +99,14 @@ private:
     const Scheduler scheduler_;
     const SettingsProperty settings_;
     std::atomic<std::int64_t> availableQuantity_{0};
-    mutable Mutex mutex_;
-    std::map<std::int32_t, Completion> snapshotDoneDictionary_ GUARDED_BY(mutex_);
-    std::map<std::int32_t, SymbolID> requestSymbolIDDictionary_ GUARDED_BY(mutex_);
+    // The pending requests, shared with the work queued for them, so queued
+    // work outliving the box stays sound.
+    struct Pending {
+        mutable Mutex mutex;
+        std::map<std::int32_t, Completion> snapshotDoneDictionary GUARDED_BY(mutex);
+        std::map<std::int32_t, SymbolID> requestSymbolIDDictionary GUARDED_BY(mutex);
+    };
+    const std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
 };
 
 } // namespace quantelo
