@@ -1,6 +1,6 @@
 #include "cache/BasicSessionStores.h"
 
-#include "cache/AccountBox.h"
+#include "stores/AccountBox.h"
 
 #include "cache/DataCache.h"
 #include "messages/AccountMessages.h"

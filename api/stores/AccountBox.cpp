@@ -1,4 +1,4 @@
-#include "cache/AccountBox.h"
+#include "stores/AccountBox.h"
 
 #include "accounts/Account.h"
 #include "accounts/MammGroup.h"
