@@ -270,6 +270,38 @@ TEST(AssetTypeTest, TradeSymbolsSortStablyByExchangeText) {
     EXPECT_EQ(type.symbol(cache), pricing);
 }
 
+TEST(AssetTypeTest, PricingSymbolFallsBackToARouteServedByTheSameQuoteRoute) {
+    DataCache cache;
+    AssetType type("IBM");
+    type.pricingSymbolID = SymbolID(1, 4);
+    EXPECT_FALSE(type.pricingSymbol(cache)); // nothing found is not kept
+    cache.routeByInfoRouteDictionary.modify([](auto& routes) { routes[1] = {6, 7}; });
+    const auto onSeven = symbolOn("NYSE", 4);
+    SymbolInfo::Fields fields = onSeven->fields();
+    fields.symbolID = SymbolID(7, 4);
+    const auto served = std::make_shared<const SymbolInfo>(fields);
+    cache.symbolsDictionary.get()->setValue(served, served->symbolID());
+    EXPECT_EQ(type.pricingSymbol(cache), served);
+
+    // The balance of the asset lists the pricing symbol's exchange first.
+    auto account = std::make_shared<Account>();
+    AssetBalance balance("IBM", account, CalculationMethod::last, AssetTradingMode::general);
+    auto stored = std::make_shared<AssetType>(type);
+    stored->tradeSymbolsID = std::vector<SymbolID>{};
+    cache.assetTypeByNameDictionary.setValue(stored, "IBM");
+    EXPECT_EQ(balance.exchanges(cache), (std::vector<std::string>{"NYSE"}));
+}
+
+TEST(AccountRulesCacheTest, ServerCurrencyAssetType) {
+    DataCache cache;
+    AccountRules rules;
+    EXPECT_FALSE(rules.serverCurrencyAssetType(cache)); // empty by default
+    cache.assetTypeByNameDictionary.setValue(std::make_shared<AssetType>("EUR"), "EUR");
+    rules.serverCurrency = "EUR";
+    ASSERT_TRUE(rules.serverCurrencyAssetType(cache));
+    EXPECT_EQ(rules.serverCurrencyAssetType(cache)->name, "EUR");
+}
+
 TEST(AccountOperationTest, CodesAndRawTexts) {
     const struct {
         std::int64_t code;
