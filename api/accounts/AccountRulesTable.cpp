@@ -31,9 +31,9 @@ RuleSaver doubles(std::vector<double> AccountRules::*field) {
 
 RuleSaver limits() {
     return [](AccountRules& rules, const RuleMessage& rule) {
-        const auto pieces = rule.stringValues();
-        rules.instrumentTypeLimits = pieces.empty() ? std::vector<InstrumentTypeLimit>{}
-                                                    : InstrumentTypeLimits(pieces.front()).limitsArray;
+        const auto items = rule.stringValues();
+        rules.instrumentTypeLimits = items.empty() ? std::vector<InstrumentTypeLimit>{}
+                                                   : InstrumentTypeLimits(items.front()).limitsArray;
     };
 }
 

@@ -107,7 +107,7 @@ TEST(AccountRulesTest, ListReadings) {
     EXPECT_EQ(applied({{"FUNCTION_BASE_CURRENCY", "EUR"}}).serverCurrency, "EUR");
 }
 
-TEST(AccountRulesTest, InstrumentTypeLimitsReadTheFirstPieceOnly) {
+TEST(AccountRulesTest, InstrumentTypeLimitsReadTheFirstItemOnly) {
     EXPECT_TRUE(applied({{"VALUE_INSTRUMENT_TYPE_LIMIT", "not json"}}).instrumentTypeLimits.empty());
     EXPECT_TRUE(applied({{"VALUE_INSTRUMENT_TYPE_LIMIT", "{\"a\":5}"}}).instrumentTypeLimits.empty());
     // The text after "|" is not read, so a broken tail does not matter.
