@@ -29,6 +29,7 @@
 namespace quantelo {
 
 struct AlortModel;
+class EventItem;
 class CommissionPlanMessage;
 class CustomListMessage;
 class InstrumentGroupMessage;
@@ -166,6 +167,9 @@ public:
     // Managed-account groups by group id and fund statuses by account id.
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const MammGroup>> mamGroupDictionary;
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const PammStatus>> pammStatusDictionary;
+
+    // The event log, oldest first; written only by the event log store.
+    CacheValue<std::vector<std::shared_ptr<const EventItem>>> eventItems;
 
     // The main account of the logged-in user, when known.
     std::shared_ptr<const Account> mainUsersAccount() const { return mainUsersAccount_.get(); }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/dates/DateUtils.h"
+#include "protocol/OrderEnums.h"
+#include "protocol/PositionEnums.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,9 @@ namespace quantelo {
 class AccountMessage;
 class AlortMessage;
 class DataCache;
+class Order;
+class Position;
+class Decimal;
 class InstrumentMessage;
 class MamGroupMessage;
 class MarginCallMessage;
@@ -93,6 +98,27 @@ public:
     virtual void addEvent(const SessionEvent& event, bool notify) = 0;
     virtual void addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>& message) = 0;
     virtual void handleBusinessReject(const std::shared_ptr<const RejectMessage>& message) = 0;
+    // A refusal of a trading action: a pop-up, never an entry of the list.
+    virtual void addErrorEvent(const std::string& text) { (void)text; }
+    // A request about an order (entry, modify, cancel) about to be sent.
+    virtual void addOrderRequestEvent(const Order& order, OrderAction action) {
+        (void)order;
+        (void)action;
+    }
+    // A reported change of an order; previousAmount is its quantity before.
+    virtual void addOrderStatusEvent(const Order& order, const Decimal& previousAmount) {
+        (void)order;
+        (void)previousAmount;
+    }
+    // A request about a position, and what the server reports back about one.
+    virtual void addPositionRequestEvent(const Position& position, PositionAction action) {
+        (void)position;
+        (void)action;
+    }
+    virtual void addPositionAnswerEvent(const Position& position, PositionAction action) {
+        (void)position;
+        (void)action;
+    }
 };
 
 // One set of stores, made new at every reset of the session's data. The event

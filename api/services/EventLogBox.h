@@ -1,0 +1,59 @@
+#pragma once
+
+#include "services/EventItem.h"
+#include "session/SessionStores.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+class DataCache;
+
+// The store of event-log entries and the home of the builders that turn server
+// messages and local refusals into entries. The list itself is
+// DataCache::eventItems of the session's current cache, so the store keeps no
+// state: every change appends one entry, drops the oldest beyond 500 and posts
+// "EVENTS_UPDATED" with the new entry on the main queue; pop-up entries are also
+// posted as "USER_NOTIFICATION" after it.
+class EventLogBox : public IEventLogBox {
+public:
+    static constexpr std::size_t kMaximumEntries = 500;
+
+    // What the store reaches outside itself; the default is the session's.
+    struct Environment {
+        // The cache whose list is written (read at every use, never kept).
+        std::function<std::shared_ptr<DataCache>()> dataCache;
+        // Closes the session's connection with a reason text.
+        std::function<void(const std::string& reason)> disconnectWithReason;
+    };
+    static Environment sessionEnvironment();
+
+    EventLogBox();
+    explicit EventLogBox(Environment environment);
+
+    // A refusal text as a pop-up entry of type error titled "Error"; the list
+    // does not change.
+    void addErrorEvent(const std::string& text) override;
+    // Stores the entry, then with `notify` also posts it as a pop-up.
+    virtual void addEvent(std::shared_ptr<const EventItem> item, bool notify);
+    // The place of this very entry in the list; none when it is not there.
+    std::optional<std::size_t> indexOfEvent(const EventItem* item) const;
+    // Appends the entry, drops the oldest beyond the limit, posts "EVENTS_UPDATED".
+    void storeEvent(std::shared_ptr<const EventItem> item);
+
+    // The session's own entries (connection and system events).
+    void addEvent(const SessionEvent& event, bool notify) override;
+    void addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>& message) override;
+    // Announces a business reject and, unless its code is a silent one or its
+    // text is empty, records it with a pop-up and the reject sound.
+    void handleBusinessReject(const std::shared_ptr<const RejectMessage>& message) override;
+
+private:
+    Environment environment_;
+};
+
+} // namespace quantelo
