@@ -6,6 +6,7 @@
 #include "messages/ReplyMessages.h"
 #include "protocol/KXEBusinessReject.h"
 #include "protocol/LocalizationUtilsFormat.h"
+#include "session/PlugSettings.h"
 #include "session/Session.h"
 #include "session/SessionNotification.h"
 
@@ -73,10 +74,21 @@ std::string rejectText(KXEBusinessReject code, const std::string& comment) {
 EventLogBox::Environment EventLogBox::sessionEnvironment() {
     Environment environment;
     environment.dataCache = [] { return SessionShared().dataCache(); };
+    environment.settings = [] { return SessionShared().settings(); };
+    environment.settingsRules = [] { return SessionShared().settingsRules(); };
     environment.disconnectWithReason = [](const std::string& reason) {
         SessionShared().disconnectWithReason(reason, true, LogoutType::disconnect);
     };
     return environment;
+}
+
+std::shared_ptr<DataCache> EventLogBox::cache() const {
+    return environment_.dataCache ? environment_.dataCache() : nullptr;
+}
+
+std::shared_ptr<const ICommonSettings> EventLogBox::settings() const {
+    auto current = environment_.settings ? environment_.settings() : nullptr;
+    return current ? current : std::make_shared<PlugSettings>();
 }
 
 EventLogBox::EventLogBox() : EventLogBox(sessionEnvironment()) {}

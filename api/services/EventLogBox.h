@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/SettingsRules.h"
 #include "services/EventItem.h"
 #include "session/SessionStores.h"
 
@@ -12,6 +13,7 @@
 namespace quantelo {
 
 class DataCache;
+class ICommonSettings;
 
 // The store of event-log entries and the home of the builders that turn server
 // messages and local refusals into entries. The list itself is
@@ -27,6 +29,9 @@ public:
     struct Environment {
         // The cache whose list is written (read at every use, never kept).
         std::function<std::shared_ptr<DataCache>()> dataCache;
+        // The settings in force and the rules of the user's settings.
+        std::function<std::shared_ptr<const ICommonSettings>()> settings;
+        std::function<SettingsRules()> settingsRules;
         // Closes the session's connection with a reason text.
         std::function<void(const std::string& reason)> disconnectWithReason;
     };
@@ -52,7 +57,14 @@ public:
     // text is empty, records it with a pop-up and the reject sound.
     void handleBusinessReject(const std::shared_ptr<const RejectMessage>& message) override;
 
+    // An order request (placing a protective order, replacing, executing at
+    // market, cancelling) about to be sent: a request entry without pop-up.
+    void addOrderRequestEvent(const Order& order, OrderAction action) override;
+
 private:
+    std::shared_ptr<DataCache> cache() const;
+    std::shared_ptr<const ICommonSettings> settings() const;
+
     Environment environment_;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/locale/LibraryEnums.h"
+
 #include <string>
 
 namespace quantelo {
@@ -28,6 +30,10 @@ public:
     // A reconnect asks the server to leave out what the session already holds
     // (instruments, risk and commission plans, properties).
     virtual bool allowFastReconnect() const { return false; }
+    // How offsets from a price are shown: in ticks or in points.
+    virtual OffsetType offsetType() const { return OffsetType::ticks; }
+    // Order reports show the margin an order lacks.
+    virtual bool allowLackOfMargin() const { return false; }
 };
 
 } // namespace quantelo
