@@ -6,8 +6,9 @@
 
 namespace quantelo {
 
-// The session's stores in their plainest form, until the full stores exist:
-// routes (with the route serving their quotes) and instruments are kept in the setup cache by id and name,
+// The session's stores: the symbol store (routes, instruments and their
+// symbols, see SymbolBox) over the setup cache, with the instrument directory
+// over the session's caches installed; until the other full stores exist,
 // accounts by id and name (the first account of the logged-on user becomes the main account); the other kinds
 // are accepted and dropped.
 SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache);

@@ -103,6 +103,8 @@ public:
     std::shared_ptr<DataCache> setupDataCache() const;
     // The store of quotes and cross rates.
     QuoteBox& quoteBox() const;
+    // The symbol store of the current stores.
+    std::shared_ptr<ISymbolBox> symbolBox() const;
 
     // The logon tells the server that the user accepted an unsecured device.
     bool unsecureConnect() const { return unsecureConnect_.load(std::memory_order_relaxed); }
