@@ -9,6 +9,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/concurrency/GlobalQueues.h"
+#include "messages/InstrumentMessages.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/SessionNotification.h"
@@ -180,6 +181,32 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
     EXPECT_EQ(updated->fields().priceHighLimit, 1.5);
     EXPECT_EQ(updated->fields().defaultFullSymbolName, "EURUSD");
     EXPECT_EQ(SymbolBox::symbolsOfTradableID(*cache, 1010), (std::vector<SymbolBox::SymbolPtr>{updated}));
+
+    // The indices chart names the symbols it has; a missing one is asked for once.
+    CustomListMessage chart;
+    chart.id = 5;
+    chart.name = "Indices";
+    chart.type = CustomInstrumentListType::indicesChart;
+    chart.tradableIDs = std::vector<std::int64_t>{1011, 9999};
+    GlobalQueues::shared().tradeQueue().sync([&] { box->processCustomListMessage(chart); });
+    for (int read = 0; read < 3; ++read) {
+        const auto [title, names] = box->indicesChartSymbols();
+        EXPECT_EQ(title, "Indices");
+        EXPECT_EQ(names, (std::vector<std::string>{"GOLD:TRADE", "GOLD:ALT"}));
+    }
+    sim::MessageMatch request = sim::MessageMatch::ofType(MessageID::instrumentRequest);
+    request.fields.push_back(Field(FieldID::tradableInstrumentId, std::int64_t{9999}));
+    ASSERT_TRUE(sim_->waitForMessage(request, 5s));
+    std::this_thread::sleep_for(100ms);
+    std::size_t asked = 0;
+    for (const auto& received : sim_->received()) {
+        const auto* id = received.message->getIf<std::int64_t>(FieldID::tradableInstrumentId);
+        if (received.message->type() == static_cast<std::int16_t>(MessageID::instrumentRequest) && id &&
+            *id == 9999) {
+            ++asked;
+        }
+    }
+    EXPECT_EQ(asked, 1u);
 }
 
 TEST_F(SymbolBoxSimulatorTest, SearchesAreRememberedPerRequestAndRefusalsAreNot) {
