@@ -277,7 +277,8 @@ std::vector<SymbolBox::SymbolPtr> SymbolBox::buildSymbols(const InstrumentPtr& i
             result.push_back(ordinarySymbol(build, *route, route));
             continue;
         }
-        for (const auto& [contractID, group] : inst.expirationGroupsByContractID) {
+        for (const auto& entry : inst.expirationGroupsByContractID) {
+            const ExpirationDateGroup& group = entry.second;
             // A group without a contract month has no symbols; the others still do.
             if (group.contractMonthDate == -1) {
                 continue;

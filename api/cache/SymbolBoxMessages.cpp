@@ -246,7 +246,8 @@ SymbolBox::makeSymbolsForInstrumentList(const InstrumentListResponseMessage& mes
                                         bool skipKnown) {
     const auto pseudo = makePseudoInstruments(message, skipKnown);
     std::vector<SymbolPtr> result;
-    for (const auto& [id, instrument] : pseudo) {
+    for (const auto& entry : pseudo) {
+        const auto& instrument = entry.second;
         if (instrument->baseInstrumentID) {
             InstrumentPtr base = cache_->instrumentsDictionary.read([&](const auto& all) {
                 const auto found = all.find(*instrument->baseInstrumentID);
