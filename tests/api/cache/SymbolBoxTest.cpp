@@ -199,6 +199,10 @@ TEST_F(SymbolBoxTest, AContinuousFuturesGroupGivesAContractAndABracketedSymbol) 
     EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "[FDAX H7]"), continuous);
     EXPECT_EQ(june->fields().optionExpirationDate, kJune17At16);
     EXPECT_EQ(symbolsOf(5001).size(), 2u);
+    box_->buildAllSymbols();
+    EXPECT_EQ(box_->symbol(SymbolID(2, 5001)), contract);
+    EXPECT_EQ(box_->symbol(SymbolID(2, 5001, true, 20)), continuous);
+    EXPECT_EQ(symbolsOf(5001).size(), 2u);
 }
 
 TEST_F(SymbolBoxTest, ExpirationOnTheTickerMovesTheMaturityToTheContractMonthsDay) {
@@ -232,6 +236,9 @@ TEST_F(SymbolBoxTest, ExpirationOnTheTickerMovesTheMaturityToTheContractMonthsDa
     EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "C110"), box_->symbol(SymbolID(2, 7002)));
     EXPECT_EQ(box_->symbol(SymbolID(2, 7002))->fields().optionSerrie,
               contractDateText(kMarch20At16, std::string(AppLocale::current().code())));
+    box_->buildAllSymbols();
+    EXPECT_EQ(box_->symbol(SymbolID(2, 7001)), march);
+    EXPECT_EQ(box_->symbol(SymbolID(2, 7003)), june);
     const auto byContract = cache_->optionSymbolsByContractID.get();
     EXPECT_EQ(byContract.at(601).size(), 2u);
     EXPECT_EQ(byContract.at(602).size(), 1u);
