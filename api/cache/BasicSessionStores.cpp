@@ -1,5 +1,7 @@
 #include "cache/BasicSessionStores.h"
 
+#include "stores/AccountBox.h"
+
 #include "cache/DataCache.h"
 #include "cache/DataCacheDirectory.h"
 #include "cache/SymbolBox.h"
@@ -13,39 +15,6 @@
 namespace quantelo {
 
 namespace {
-
-class BasicAccountBox final : public IAccountBox {
-public:
-    explicit BasicAccountBox(std::shared_ptr<DataCache> cache) : cache_(std::move(cache)) {}
-
-    void applyAccount(const std::shared_ptr<const AccountMessage>& message) override {
-        auto account = std::make_shared<Account>();
-        account->id = message->accountId;
-        account->name = message->name.value_or("");
-        account->accountVisibilityFlag = message->accountVisibilityFlag.value_or(0);
-        if (message->tradingStatus) {
-            account->tradingStatus = *message->tradingStatus;
-        }
-        cache_->accountsDictionary.setValue(account, account->id);
-        cache_->accountsByNameDictionary.modify([&](auto& accounts) { accounts[account->name] = account; });
-        if (cache_->mainUsersAccount()) {
-            return;
-        }
-        const auto user = cache_->user.get();
-        if (!user || !message->userId || *message->userId == user->userId) {
-            cache_->setMainUsersAccount(account);
-        }
-    }
-    void applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>&) override {}
-    void updateFundInvestors() override {}
-    void applyMamGroup(const std::shared_ptr<const MamGroupMessage>&) override {}
-    void updateAccount(const std::shared_ptr<const AccountMessage>& message) override {
-        applyAccount(message);
-    }
-
-private:
-    const std::shared_ptr<DataCache> cache_;
-};
 
 class DroppingStores final : public IQuoteSubscriptions,
                              public IPositionBox,
@@ -71,7 +40,7 @@ SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCach
     // session's caches from here on.
     InstrumentDirectory::install(std::make_shared<DataCacheDirectory>());
     stores.quoteSubscriptions = dropping;
-    stores.accountBox = std::make_shared<BasicAccountBox>(setupCache);
+    stores.accountBox = std::make_shared<AccountBox>(setupCache);
     stores.positionBox = dropping;
     stores.orderBox = dropping;
     stores.alortBox = dropping;

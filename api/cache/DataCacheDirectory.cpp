@@ -70,8 +70,9 @@ DataCacheDirectory::customInstrumentList(std::int64_t listID) const {
     return list;
 }
 
-std::shared_ptr<const TradeSessionStatus> DataCacheDirectory::tradeSessionStatus(std::int64_t) const {
-    return nullptr;
+std::shared_ptr<const TradeSessionStatus>
+DataCacheDirectory::tradeSessionStatus(std::int64_t statusID) const {
+    return dataCache_()->tradeSessionStatuses.valueForKey(statusID).value_or(nullptr);
 }
 
 std::shared_ptr<const PriceLimitsMessage> DataCacheDirectory::priceLimits(std::int64_t tradableID) const {

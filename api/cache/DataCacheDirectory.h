@@ -25,7 +25,6 @@ public:
     std::shared_ptr<const Route> setupRoute(std::int32_t routeID) const override;
     std::shared_ptr<const Instrument> instrument(std::int32_t instrumentID) const override;
     std::shared_ptr<const CustomInstrumentList> customInstrumentList(std::int64_t listID) const override;
-    // The trading-session statuses are not kept in the cache: none.
     std::shared_ptr<const TradeSessionStatus> tradeSessionStatus(std::int64_t statusID) const override;
     std::shared_ptr<const PriceLimitsMessage> priceLimits(std::int64_t tradableID) const override;
     std::vector<std::shared_ptr<const SymbolInfo>>

@@ -329,7 +329,7 @@ void SymbolBox::sendInstrumentListRequest(const InstrumentListRequestParams& par
     }
     const std::weak_ptr<SymbolBox> weak = weak_from_this();
     requests->send(
-        ServerRequest::requestInstrumentList, account->id, message,
+        ServerRequest::requestInstrumentList, account->accountID, message,
         [weak, params, completion](const std::shared_ptr<Message>& reply,
                                    const std::optional<RequestError>& error) {
             if (error) {
@@ -449,7 +449,7 @@ void SymbolBox::requestYield(std::int32_t instrumentID, std::int32_t routeID) {
     if (!account || !requests) {
         return;
     }
-    requests->send(ServerRequest::requestYieldToMaturity, account->id,
+    requests->send(ServerRequest::requestYieldToMaturity, account->accountID,
                    MessageBuilder().yieldToMaturityRequest(instrumentID, routeID));
 }
 
@@ -465,7 +465,7 @@ void SymbolBox::loadOptionSeries(std::int64_t contractID, const InstrumentPtr& i
                 return;
             }
             requests->send(
-                ServerRequest::requestInstrumentStrikes, account->id,
+                ServerRequest::requestInstrumentStrikes, account->accountID,
                 MessageBuilder().instrumentStrikesRequest(contractID),
                 [weak, instrument, completion](const std::shared_ptr<Message>& reply,
                                                const std::optional<RequestError>& error) {
