@@ -217,6 +217,35 @@ public:
     Decimal multiplyByTickSize(const Decimal& value) const;
     Decimal divideByTickSize(const Decimal& value) const;
 
+    // The decimals of the price's band (2 without any group); 0 for no price.
+    int pricePrecision(double price) const;
+    int pricePrecisionOrZero(std::optional<double> price) const;
+    // The price rounded to the tick of its band (with variable ticks) or of the
+    // default group; unchanged without a group.
+    double roundPrice(double price, bool useVariableTicks) const;
+
+    // --- Tick arithmetic ---
+    //
+    // A tick count is measured from the first band's low limit when a price is
+    // converted into ticks and from price 0 the other way; the two agree when
+    // the first band starts at 0. Without bands the default group's tick is
+    // used throughout (NaN without a default group). NaN gives NaN.
+
+    // The whole number of ticks of the price (halves away from zero).
+    double ticksForPrice(double price) const;
+    // The fractional number of ticks of the price.
+    double exactTicksForPrice(double price) const;
+    double priceForTicks(double ticks) const;
+    // priceForTicks(ticksForPrice(price) + ticks).
+    double shiftPrice(double price, double ticks) const;
+    // The decimal forms: the whole tick count of a price, the price of a tick
+    // count, and a price moved by a number of ticks.
+    Decimal ticksForDecimalPrice(const Decimal& price) const;
+    Decimal decimalPriceForTicks(const Decimal& ticks) const;
+    Decimal shiftDecimalPrice(const Decimal& price, const Decimal& ticks) const;
+    // |shiftDecimalPrice(price, ticks) - price|.
+    Decimal priceDistance(const Decimal& price, const Decimal& ticks) const;
+
     // --- Instrument type tests (need the instrument) ---
     bool isFuturesOptionOrForward() const;
     bool isSpreadBet() const { return isType(KXInstrumentType::spteadbet); }
