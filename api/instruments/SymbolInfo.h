@@ -1,9 +1,11 @@
 #pragma once
 
 #include "foundation/numbers/Decimal.h"
+#include "instruments/AccountTradingRules.h"
 #include "instruments/Instrument.h"
 #include "instruments/LockedValue.h"
 #include "instruments/Quote.h"
+#include "instruments/RiskPlanSource.h"
 #include "instruments/Route.h"
 #include "instruments/VariableTickGroup.h"
 #include "messages/ExtendedFields.h"
@@ -13,7 +15,9 @@
 #include "protocol/InstrumentExternalFieldEnums.h"
 #include "protocol/OptionEnums.h"
 #include "protocol/OrderEnums.h"
+#include "protocol/PositionEnums.h"
 #include "protocol/SymbolID.h"
+#include "protocol/TradingSessionEnums.h"
 
 #include <cstdint>
 #include <map>
@@ -266,6 +270,87 @@ public:
     bool isCorporate() const { return isType(KXInstrumentType::corporate); }
     bool isCrypto() const { return isType(KXInstrumentType::crypto); }
 
+    // --- Names in the current language ---
+    //
+    // The full name (with the route), the short name and the description in
+    // the application's current language (AppLocale::current()), from the
+    // localisation of that language; an empty localised name or description
+    // falls back to the default text of that part alone. The texts are worked
+    // out once per language and kept until a default text is set.
+    std::string fullSymbolName() const;
+    std::string symbol() const;
+    std::optional<std::string> overview() const;
+    // Store the default text and make the kept texts stale.
+    void setDefaultFullSymbolName(std::string value);
+    void setDefaultSymbol(std::string value);
+    void setDefaultOverview(std::optional<std::string> value);
+
+    // --- Lots and quantities ---
+
+    // Store the step (size), then update the precisions: a lot size of 0 turns
+    // into 1 when a step is set; lotStepPrecision follows the step,
+    // qtyStepPrecision the absolute step (step × size); lotSizeDoubleValue
+    // follows the size. None leaves the precisions as they are.
+    void setLotStep(std::optional<Decimal> value);
+    void setLotSize(std::optional<Decimal> value);
+    const std::optional<Decimal>& lotStep() const { return fields_.lotStep; }
+    const std::optional<Decimal>& lotSize() const { return fields_.lotSize; }
+    int qtyStepPrecision() const { return fields_.qtyStepPrecision; }
+    // Whether quantities count in lots: never for spread bets and spot; for
+    // futures, futures CFDs, options, forwards and crypto only when quoted by
+    // lot size; always otherwise.
+    bool isLotBased() const;
+    // The factor from lots to shown quantities: the lot size for a lot-based
+    // symbol while quantities are shown absolute, 1 otherwise.
+    double quantityMultiplier() const;
+    Decimal quantityMultiplierDecimal() const;
+    // Money per unit of price for one lot: the lot size when lot-based, else
+    // tick cost ÷ tick size of the default group (0 for a zero tick size or
+    // without a default group).
+    double pointCost() const;
+    Decimal pointCostDecimal() const;
+    // The risk-plan entries of the account for this symbol, kept per account
+    // for one revision of the risk plans.
+    RiskPlanEntries riskPlanEntries(std::int64_t accountID) const;
+    // The greater of the lot step and the minimal lot of the entry of the
+    // product type (none: general). Without an entry for the product type, the
+    // symbol's own minimal lot (when above 0), else 1.
+    Decimal minimalQuantity(std::int64_t accountID, std::optional<ProductType> productType) const;
+    // The greater of the lot step and the minimal quantity (the given one, or
+    // the product type's), rounded to a multiple of the lot step (halves away
+    // from zero) and raised by one step when that falls below the minimum.
+    Decimal adjustedMinimalQuantity(std::int64_t accountID, std::optional<ProductType> productType,
+                                    const std::optional<Decimal>& minimal) const;
+    // Lots as text: in units (× lot size, quantity precision) for a lot-based
+    // symbol while quantities are shown absolute, else in lots (lot-step
+    // precision); a sell of more than 0 gets "-" unless withoutSign.
+    std::optional<std::string> formatLots(std::optional<double> lots, MarketOperationType side,
+                                          bool withoutSign, const std::optional<std::string>& locale) const;
+
+    // --- Order types and session permissions ---
+
+    // The instrument and route both let the account trade now: the
+    // instrument's trade mode (a halt counts only when haltExcluded is false),
+    // the route's trading bit, the route among the instrument's trade routes,
+    // and then either the route's out-of-session flags or the account's rule.
+    bool isTradable(const AccountTradingRules& account, bool haltExcluded) const;
+    // The route has validities for the order type (stop-limit for its
+    // replacement of stop; OCO: validities for OCO).
+    bool routeSupportsOrderType(OrderType orderType) const;
+    // The account may trade out of session, or the session status allows the
+    // operation.
+    bool sessionAllowsOperation(TradeSessionAllowedOperationType operation,
+                                const AccountTradingRules& account) const;
+    bool isOrderTypeAllowed(OrderType orderType, const AccountTradingRules& account) const;
+    // The offered order types in display order (market, limit, stop or its
+    // stop-limit replacement, stop-limit, trailing stop, OCO) that the account
+    // may use here.
+    std::vector<OrderType> availableOrderTypes(const AccountTradingRules& account) const;
+    // True without a current session period or without a main account
+    // (`mainAccount` none); else false when the session allows order entry,
+    // modification or cancellation for the main account.
+    bool isSessionClosedForTrading(const std::optional<AccountTradingRules>& mainAccount) const;
+
     // A price with all the decimals of the default tick group, cut toward zero;
     // "-" for no price.
     std::string formatPrice(const std::optional<Decimal>& price) const;
@@ -285,6 +370,28 @@ private:
     std::optional<std::int32_t> maxLot_;
     std::optional<Decimal> maxLotBD_;
     mutable LockedValue<std::shared_ptr<const SymbolInfo>> underlierContract_;
+    struct NameCache {
+        // The language the texts were worked out for; none: stale.
+        std::optional<int> language;
+        // The texts differ from the defaults.
+        bool localized = false;
+        std::string fullSymbolName;
+        std::string symbol;
+        std::optional<std::string> overview;
+    };
+    struct RiskCache {
+        std::int64_t revision = -1;
+        std::map<std::int64_t, RiskPlanEntries> byAccount;
+    };
+    NameCache currentNames() const;
+    void lotStepChanged();
+    void lotSizeChanged();
+    const IRiskPlanEntry* riskEntryFor(const RiskPlanEntries& entries,
+                                       std::optional<ProductType> productType) const;
+    Decimal minimalLotOf(const RiskPlanEntries& entries, std::optional<ProductType> productType) const;
+
+    mutable LockedValue<NameCache> names_;
+    mutable LockedValue<RiskCache> riskPlans_;
 };
 
 // The date of the instant as "yyyyMMdd" text in the locale and the library's
