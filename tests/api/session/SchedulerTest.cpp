@@ -413,3 +413,45 @@ TEST_F(SchedulerTest, TimerRunsPassesUntilStopped) {
 
 } // namespace
 } // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+// Timings for the closing figures; run with --gtest_also_run_disabled_tests.
+TEST(SchedulerBenchmark, DISABLED_TenThousandPositionsFiveAssetsFiftyAccounts) {
+    auto stores = std::make_shared<FakeStores>();
+    for (std::int64_t id = 1; id <= 50; ++id) {
+        auto account = usdAccount(id);
+        account.accountType = AccountType::multiAsset;
+        account.assetAccounts.clear();
+        for (std::int64_t asset = 0; asset < 5; ++asset) {
+            account.assetAccounts.push_back(ValuedAssetAccount{ValuedAsset{asset, "USD"}, {}});
+        }
+        stores->accountList.push_back(account);
+    }
+    for (std::int64_t i = 0; i < 10000; ++i) {
+        auto position = std::make_shared<FakePosition>();
+        position->id = i + 1;
+        position->account = i % 50 + 1;
+        position->instrument->quoteAsset = i % 5;
+        position->stopLoss = 90;
+        stores->positionList.push_back(position);
+    }
+    auto scheduler = Scheduler::create(
+        [stores] {
+            return ValuationSources{stores, stores, stores, stores};
+        },
+        [] {});
+    constexpr int kRounds = 10;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < kRounds; ++round) {
+        scheduler->recalculateAccounts();
+    }
+    const auto pass =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start) / kRounds;
+    std::printf("valuation pass, 10000 positions x 5 assets x 50 accounts: %.2f ms\n", pass.count());
+    EXPECT_EQ(stores->valuations.size(), 10000u);
+}
+
+} // namespace
+} // namespace quantelo
