@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/locale/CurrencySymbolFormat.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/AccountTradingRules.h"
 #include "instruments/Instrument.h"
@@ -350,6 +351,28 @@ public:
     // (`mainAccount` none); else false when the session allows order entry,
     // modification or cancellation for the main account.
     bool isSessionClosedForTrading(const std::optional<AccountTradingRules>& mainAccount) const;
+
+    // --- Price text at the precision of the price's tick ---
+    //
+    // NaN, or a negative price while negatives are not allowed, gives the
+    // localised "nothing". The text carries the instrument's quote currency
+    // as the format says (no instrument: the number alone).
+
+    // The price rounded to its tick (of its band with variable ticks, else of
+    // the default group), with the decimals of the rounded price's band; the
+    // locale's grouping separators are dropped unless keepGrouping.
+    std::string formatPrice(double price, bool useVariableTicks, bool allowNegative,
+                            const std::optional<std::string>& locale, bool keepGrouping,
+                            CurrencySymbolFormat currencyFormat) const;
+    // At least the band's decimals and at most the greater of those and the
+    // default group's (2 without one), cut toward zero.
+    std::string formatDecimalPrice(const std::optional<Decimal>& price, bool useVariableTicks,
+                                   bool allowNegative, CurrencySymbolFormat currencyFormat,
+                                   const std::optional<std::string>& locale) const;
+    // Cut (not rounded) to the band's decimals after a 1e-10 nudge away from
+    // zero, in the number locale.
+    std::string formatTruncatedPrice(double price, bool useVariableTicks, bool allowNegative,
+                                     CurrencySymbolFormat currencyFormat) const;
 
     // A price with all the decimals of the default tick group, cut toward zero;
     // "-" for no price.
