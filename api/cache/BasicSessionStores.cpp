@@ -37,8 +37,11 @@ SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCach
     SessionStores stores;
     stores.symbolBox = std::make_shared<SymbolBox>(setupCache);
     // The instrument model looks routes, instruments and symbols up in the
-    // session's caches from here on.
-    InstrumentDirectory::install(std::make_shared<DataCacheDirectory>());
+    // session's caches from here on, unless another directory (a test's) is
+    // installed.
+    if (InstrumentDirectory::nothingInstalled()) {
+        InstrumentDirectory::install(std::make_shared<DataCacheDirectory>());
+    }
     stores.quoteSubscriptions = dropping;
     stores.accountBox = std::make_shared<AccountBox>(setupCache);
     stores.positionBox = dropping;
