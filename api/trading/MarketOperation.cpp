@@ -40,10 +40,8 @@ bool isContractLike(KXInstrumentType type) {
     case KXInstrumentType::options:
     case KXInstrumentType::forward:
     case KXInstrumentType::spteadbet:
-    case KXInstrumentType::spot:
-        return true;
-    default:
-        return false;
+    case KXInstrumentType::spot: return true;
+    default: return false;
     }
 }
 
@@ -135,13 +133,19 @@ std::string MarketOperation::amountText(bool unsignedText, const std::optional<s
                                         bool keepGroupingSeparator) const {
     std::optional<std::string> text;
     if (symbol_) {
-        text = OperationTicks::formatQuantity(*symbol_, amount_.doubleValue(), operationType, unsignedText, locale);
+        text = OperationTicks::formatQuantity(*symbol_, amount_.doubleValue(), operationType, unsignedText,
+                                              locale);
     }
-    std::string result = text ? std::move(*text) : amount_.description();
+    if (!text) {
+        // The decimal's own text is not localized: its "." is the decimal
+        // separator even where the locale groups with "." (de_DE), so no
+        // grouping separator is taken out of it.
+        return amount_.description();
+    }
     if (!keepGroupingSeparator && locale) {
-        removeAll(result, groupingSeparator(*locale));
+        removeAll(*text, groupingSeparator(*locale));
     }
-    return result;
+    return *text;
 }
 
 std::optional<Decimal> MarketOperation::stopLossOffsetTicks() const { return std::nullopt; }
@@ -206,7 +210,8 @@ void MarketOperation::fillBoughtSold() {
     auto baseUnit = [&](bool boughtSide) -> std::string {
         if (contractLike) {
             if (instrument.type == KXInstrumentType::spteadbet) {
-                return LanguageSwitch::localizedString("Instrument.Spreadbet.bet", boughtSide ? "BETS" : "SOLD");
+                return LanguageSwitch::localizedString("Instrument.Spreadbet.bet",
+                                                       boughtSide ? "BETS" : "SOLD");
             }
             return LanguageSwitch::localizedString("Instrument.Futures.contract", "CONTRACT");
         }
@@ -222,9 +227,11 @@ void MarketOperation::fillBoughtSold() {
     const double counterValue = priceValue * quantity * multiplier;
 
     if (isBuy()) {
-        bought = NumberFormatting::formatLocalized(basePrecision, basePrecision, baseQuantity) + " " + baseUnit(true);
+        bought = NumberFormatting::formatLocalized(basePrecision, basePrecision, baseQuantity) + " " +
+                 baseUnit(true);
         boughtRealValue = baseQuantity;
-        sold = NumberFormatting::formatLocalized(quotePrecision, quotePrecision, counterValue) + " " + instrument.exp2;
+        sold = NumberFormatting::formatLocalized(quotePrecision, quotePrecision, counterValue) + " " +
+               instrument.exp2;
         soldRealValue = counterValue;
         return;
     }
@@ -234,7 +241,8 @@ void MarketOperation::fillBoughtSold() {
     }
     boughtRealValue = counterValue;
     if (isSell()) {
-        sold = NumberFormatting::formatLocalized(basePrecision, basePrecision, baseQuantity) + " " + baseUnit(false);
+        sold = NumberFormatting::formatLocalized(basePrecision, basePrecision, baseQuantity) + " " +
+               baseUnit(false);
         soldRealValue = baseQuantity;
     }
 }

@@ -1,5 +1,6 @@
 #include "trading/OperationTicks.h"
 
+#include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
 
 #include <cmath>
@@ -101,11 +102,12 @@ Decimal contractMultiplier(const SymbolInfo& symbol) {
 std::optional<std::string> formatQuantity(const SymbolInfo& symbol, std::optional<double> quantity,
                                           MarketOperationType side, bool unsignedText,
                                           const std::optional<std::string>& locale) {
-    (void)locale; // the symbol writes quantities in the number locale
     if (!quantity) {
         return std::nullopt;
     }
-    std::string text = symbol.formatQuantity(quantity);
+    const int decimals = symbol.lotStepPrecision();
+    std::string text = locale ? NumberFormatting::formatDouble(quantity, decimals, decimals, *locale)
+                              : symbol.formatQuantity(quantity);
     if (!unsignedText && side == MarketOperationType::sell && *quantity > 0) {
         text.insert(0, "-");
     }

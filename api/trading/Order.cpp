@@ -86,8 +86,8 @@ bool Order::isModified(const MarketOperation* other) const {
 
 bool Order::isSimilar(const Order& other) const {
     return amount() == other.amount() && orderType == other.orderType && validity == other.validity &&
-           slPriceType == other.slPriceType && tpPriceType == other.tpPriceType && accountID == other.accountID &&
-           symbolID == other.symbolID && operationType == other.operationType;
+           slPriceType == other.slPriceType && tpPriceType == other.tpPriceType &&
+           accountID == other.accountID && symbolID == other.symbolID && operationType == other.operationType;
 }
 
 std::optional<std::string> Order::linkedIDText() const {
@@ -133,7 +133,8 @@ std::optional<Decimal> Order::currentTrailingOffset() const {
     if (std::isnan(market)) {
         return trailingOffset;
     }
-    const Decimal marketTicks = OperationTicks::ticksOfPrice(*symbol(), OperationTicks::decimalFromMessage(market));
+    const Decimal marketTicks =
+        OperationTicks::ticksOfPrice(*symbol(), OperationTicks::decimalFromMessage(market));
     return marketTicks.subtracting(OperationTicks::ticksOfPrice(*symbol(), price())).absoluteValue();
 }
 
@@ -174,7 +175,8 @@ std::optional<std::string> Order::disclosedAmountText(bool unsignedText) const {
 std::string Order::filledAmountText(bool unsignedText, const std::optional<std::string>& locale) const {
     const Decimal& shown = Decimal::zero() < lastAmount_ ? lastAmount_ : filledAmount_;
     if (symbol()) {
-        if (auto text = OperationTicks::formatQuantity(*symbol(), shown.doubleValue(), operationType, unsignedText, locale)) {
+        if (auto text = OperationTicks::formatQuantity(*symbol(), shown.doubleValue(), operationType,
+                                                       unsignedText, locale)) {
             return *text;
         }
     }

@@ -133,7 +133,8 @@ Order Position::makeSlTpOrder(OrderType type, const Decimal& price, const std::o
     if (symbol()) {
         std::vector<OrderValidity> allowed;
         if (const auto& route = symbol()->route()) {
-            if (auto found = route->validitiesForOrderTypes.find(type); found != route->validitiesForOrderTypes.end()) {
+            if (auto found = route->validitiesForOrderTypes.find(type);
+                found != route->validitiesForOrderTypes.end()) {
                 allowed = found->second;
             }
         }
@@ -167,8 +168,7 @@ Order Position::makeSlTpOrder(OrderType type, const Decimal& price, const std::o
         }
         order.orderID = stopLossOrderID;
         break;
-    default:
-        break;
+    default: break;
     }
     return order;
 }
@@ -187,8 +187,8 @@ void Position::rebuildSlTpOrders() {
         if (!slTrailingOffset) {
             return;
         }
-        setStopLossOrder(
-            makeSlTpOrder(OrderType::trailingStop, *slTrailingOffset, std::nullopt, slTrigger, slTrailingPrice));
+        setStopLossOrder(makeSlTpOrder(OrderType::trailingStop, *slTrailingOffset, std::nullopt, slTrigger,
+                                       slTrailingPrice));
     }
     if (takeProfitPrice) {
         setTakeProfitOrder(makeSlTpOrder(OrderType::limit, *takeProfitPrice, std::nullopt, tpTrigger));

@@ -88,7 +88,8 @@ public:
     // route prefers for the type (gtc, then gtd expiring in 365 days, then
     // day); the price and order id of the kind of order.
     Order makeSlTpOrder(OrderType type, const Decimal& price, const std::optional<Decimal>& limitPrice,
-                        SLTPTriggerType trigger, const std::optional<Decimal>& trailingPrice = std::nullopt) const;
+                        SLTPTriggerType trigger,
+                        const std::optional<Decimal>& trailingPrice = std::nullopt) const;
 
     // The distance in ticks between the open price and the price.
     Decimal ticksFromOpenPrice(const Decimal& price) const;

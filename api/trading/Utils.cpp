@@ -48,8 +48,8 @@ Decimal roundDecimalToStep(const Decimal& value, const Decimal& step, Decimal::R
     return value.dividing(step).rounded(0, mode).multiplying(step);
 }
 
-Decimal roundDecimalInRange(const Decimal& value, const Decimal& min, const Decimal& max,
-                            const Decimal& step, bool roundToStep) {
+Decimal roundDecimalInRange(const Decimal& value, const Decimal& min, const Decimal& max, const Decimal& step,
+                            bool roundToStep) {
     const bool hasMax = Decimal::zero() < max;
     if (!roundToStep) {
         if (hasMax && max < value) {

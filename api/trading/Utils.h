@@ -32,8 +32,8 @@ Decimal roundDecimalToStep(const Decimal& value, const Decimal& step, Decimal::R
 // rounding) and a limit that rounds outside the range moves one step inward.
 // The minimum applies first and the maximum last, so the maximum wins when
 // min > max.
-Decimal roundDecimalInRange(const Decimal& value, const Decimal& min, const Decimal& max,
-                            const Decimal& step, bool roundToStep);
+Decimal roundDecimalInRange(const Decimal& value, const Decimal& min, const Decimal& max, const Decimal& step,
+                            bool roundToStep);
 
 // A typed number (in the locale) clamped as roundDecimalInRange() does; an
 // empty or unparsable text starts from the minimum when it is above zero,

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "instruments/Instrument.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+
+#include <functional>
+#include <memory>
+
+namespace quantelo::testing_trading {
+
+inline Decimal dec(const char* text) { return Decimal::fromString(text); }
+
+// A symbol on route 7 with one tick size (0.01 unless given), tick cost 1 and
+// the quote and instrument the caller sets up.
+inline std::shared_ptr<const SymbolInfo>
+makeSymbol(double tickSize = 0.01, Quote quote = {},
+           const std::function<void(SymbolInfo::Fields&)>& adjust = {}) {
+    auto instrument = std::make_shared<Instrument>();
+    instrument->name = "ACME";
+    instrument->exp1 = "ACME";
+    instrument->exp2 = "USD";
+    instrument->type = KXInstrumentType::equities;
+    SymbolInfo::Fields fields;
+    fields.symbolID = SymbolID(7, 1001);
+    fields.name = "ACME";
+    fields.instrument = instrument;
+    fields.quote = quote;
+    VariableTickGroup group;
+    group.setTickSize(tickSize);
+    group.setTickCost(tickSize);
+    fields.defaultTickGroup = group;
+    if (adjust) {
+        adjust(fields);
+    }
+    return std::make_shared<SymbolInfo>(std::move(fields));
+}
+
+// A route that allows the given validities for one order type.
+inline std::shared_ptr<const Route> routeAllowing(OrderType type, std::vector<OrderValidity> validities) {
+    auto route = std::make_shared<Route>();
+    route->routeID = 7;
+    route->validitiesForOrderTypes[type] = std::move(validities);
+    return route;
+}
+
+} // namespace quantelo::testing_trading
