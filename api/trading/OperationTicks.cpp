@@ -79,12 +79,14 @@ Decimal shiftPriceByTicks(const SymbolInfo& symbol, const Decimal& price, const 
     return priceOfTicks(symbol, ticksOfPrice(symbol, price).adding(ticks));
 }
 
-double askForSpreadPlan(const SymbolInfo& symbol, std::int64_t spreadPlanID) {
-    return symbol.quote().askPrice(spreadPlanID);
+double askForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID) {
+    (void)accountID;
+    return symbol.quote().askPrice();
 }
 
-double bidForSpreadPlan(const SymbolInfo& symbol, std::int64_t spreadPlanID) {
-    return symbol.quote().bidPrice(spreadPlanID);
+double bidForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID) {
+    (void)accountID;
+    return symbol.quote().bidPrice();
 }
 
 Decimal contractMultiplier(const SymbolInfo& symbol) {

@@ -28,10 +28,10 @@ Decimal priceOfTicks(const SymbolInfo& symbol, const Decimal& ticks);
 // The price `ticks` ticks away from the price.
 Decimal shiftPriceByTicks(const SymbolInfo& symbol, const Decimal& price, const Decimal& ticks);
 
-// The quote's ask and bid after the spread plan (-1 for none); NaN while the
-// side has no price.
-double askForSpreadPlan(const SymbolInfo& symbol, std::int64_t spreadPlanID);
-double bidForSpreadPlan(const SymbolInfo& symbol, std::int64_t spreadPlanID);
+// The quote's ask and bid after the spread level of the account's spread
+// plan (none: no account); NaN while the side has no price.
+double askForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID);
+double bidForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID);
 
 // The money value of one price unit of one quantity unit.
 Decimal contractMultiplier(const SymbolInfo& symbol);

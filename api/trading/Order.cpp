@@ -100,15 +100,16 @@ std::optional<std::string> Order::linkedIDText() const {
     return std::nullopt;
 }
 
-std::optional<Decimal> Order::trailingStopPrice(std::int64_t spreadPlanID, const SymbolInfo* symbol,
+std::optional<Decimal> Order::trailingStopPrice(std::optional<std::int64_t> accountID,
+                                                const SymbolInfo* symbol,
                                                 const std::optional<Decimal>& offset, OrderType orderType,
                                                 MarketOperationType side) {
     if (!symbol || !offset || orderType != OrderType::trailingStop || *offset < Decimal::zero()) {
         return std::nullopt;
     }
     const bool buy = side == MarketOperationType::buy;
-    const double market = buy ? OperationTicks::askForSpreadPlan(*symbol, spreadPlanID)
-                              : OperationTicks::bidForSpreadPlan(*symbol, spreadPlanID);
+    const double market = buy ? OperationTicks::askForAccount(*symbol, accountID)
+                              : OperationTicks::bidForAccount(*symbol, accountID);
     if (std::isnan(market)) {
         return std::nullopt;
     }
@@ -120,16 +121,17 @@ std::optional<Decimal> Order::currentTrailingStopPrice() const {
     if (!account) {
         return std::nullopt;
     }
-    return trailingStopPrice(account->spreadPlanID, symbol().get(), trailingOffset, orderType, operationType);
+    return trailingStopPrice(account->id, symbol().get(), trailingOffset, orderType, operationType);
 }
 
 std::optional<Decimal> Order::currentTrailingOffset() const {
     if (price().isNaN() || !symbol()) {
         return trailingOffset;
     }
-    const std::int64_t plan = account ? account->spreadPlanID : -1;
-    const double market = isBuy() ? OperationTicks::askForSpreadPlan(*symbol(), plan)
-                                  : OperationTicks::bidForSpreadPlan(*symbol(), plan);
+    const std::optional<std::int64_t> accountID =
+        account ? std::optional<std::int64_t>(account->id) : std::nullopt;
+    const double market = isBuy() ? OperationTicks::askForAccount(*symbol(), accountID)
+                                  : OperationTicks::bidForAccount(*symbol(), accountID);
     if (std::isnan(market)) {
         return trailingOffset;
     }

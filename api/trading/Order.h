@@ -94,14 +94,15 @@ public:
     std::optional<std::string> linkedIDText() const;
 
     // The stop price of a trailing stop `offset` ticks from the market: the
-    // ask after the spread plan for a buy, the bid (offset negated) otherwise.
-    // None without symbol or offset, for other order types, for a negative
-    // offset, or while the quote side has no price.
-    static std::optional<Decimal> trailingStopPrice(std::int64_t spreadPlanID, const SymbolInfo* symbol,
+    // ask under the account's spread plan for a buy, the bid (offset negated)
+    // otherwise. None without symbol or offset, for other order types, for a
+    // negative offset, or while the quote side has no price.
+    static std::optional<Decimal> trailingStopPrice(std::optional<std::int64_t> accountID,
+                                                    const SymbolInfo* symbol,
                                                     const std::optional<Decimal>& offset, OrderType orderType,
                                                     MarketOperationType side);
-    // trailingStopPrice() for this order with its account's spread plan; none
-    // without an account.
+    // trailingStopPrice() for this order and its account; none without an
+    // account.
     std::optional<Decimal> currentTrailingStopPrice() const;
     // The distance in ticks between the market side and the order price;
     // trailingOffset when the price, the symbol or the market is missing.

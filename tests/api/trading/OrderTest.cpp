@@ -12,6 +12,7 @@ namespace {
 
 using testing_trading::dec;
 using testing_trading::makeSymbol;
+using testing_trading::quoteOf;
 
 TEST(OrderTest, NewOrderHasItsInitialValues) {
     const Order order;
@@ -174,8 +175,8 @@ TEST(OrderTest, LinkedIDTextNamesThePositionOrTheBoundOrder) {
 }
 
 TEST(OrderTest, TrailingStopPriceStartsFromTheMarketSide) {
-    const auto symbol = makeSymbol(0.01, Quote{100.00, 100.00, std::nullopt, 0, std::nullopt});
-    const auto noBid = makeSymbol(0.01, Quote{100.00, std::nullopt, std::nullopt, 0, std::nullopt});
+    const auto symbol = makeSymbol(0.01, quoteOf(100.00, 100.00));
+    const auto noBid = makeSymbol(0.01, quoteOf(100.00, std::nullopt));
     struct Case {
         const char* name;
         const SymbolInfo* symbol;
@@ -202,13 +203,14 @@ TEST(OrderTest, TrailingStopPriceStartsFromTheMarketSide) {
         {"no bid", noBid.get(), dec("20"), OrderType::trailingStop, MarketOperationType::sell, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Order::trailingStopPrice(-1, c.symbol, c.offset, c.type, c.side), c.expected) << c.name;
+        EXPECT_EQ(Order::trailingStopPrice(std::nullopt, c.symbol, c.offset, c.type, c.side), c.expected)
+            << c.name;
     }
 }
 
 TEST(OrderTest, CurrentTrailingValuesNeedTheMarket) {
     Order order;
-    order.setSymbol(makeSymbol(0.01, Quote{100.00, 99.90, std::nullopt, 0, std::nullopt}));
+    order.setSymbol(makeSymbol(0.01, quoteOf(100.00, 99.90)));
     order.orderType = OrderType::trailingStop;
     order.operationType = MarketOperationType::sell;
     order.trailingOffset = dec("15");

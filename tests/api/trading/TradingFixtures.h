@@ -11,6 +11,14 @@ namespace quantelo::testing_trading {
 
 inline Decimal dec(const char* text) { return Decimal::fromString(text); }
 
+// A quote with the given ask and bid (none: no price on that side).
+inline Quote quoteOf(std::optional<double> ask, std::optional<double> bid) {
+    Quote quote;
+    quote.ask = ask;
+    quote.bid = bid;
+    return quote;
+}
+
 // A symbol on route 7 with one tick size (0.01 unless given), tick cost 1 and
 // the quote and instrument the caller sets up.
 inline std::shared_ptr<const SymbolInfo>
