@@ -4,6 +4,7 @@
 #include "instruments/SymbolInfo.h"
 
 #include <cmath>
+#include <limits>
 
 namespace quantelo::OperationTicks {
 
@@ -87,6 +88,25 @@ double askForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accou
 double bidForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID) {
     (void)accountID;
     return symbol.quote().bidPrice();
+}
+
+double lastPrice(const SymbolInfo& symbol) {
+    return symbol.quote().last.value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+std::optional<std::int64_t> bidDirection(const SymbolInfo& symbol) {
+    (void)symbol;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> askDirection(const SymbolInfo& symbol) {
+    (void)symbol;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> lastDirection(const SymbolInfo& symbol) {
+    (void)symbol;
+    return std::nullopt;
 }
 
 Decimal contractMultiplier(const SymbolInfo& symbol) {

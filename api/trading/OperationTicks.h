@@ -33,6 +33,13 @@ Decimal shiftPriceByTicks(const SymbolInfo& symbol, const Decimal& price, const 
 double askForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID);
 double bidForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID);
 
+// The quote's last price (NaN while unknown) and the tick directions of its
+// bid, ask and last price.
+double lastPrice(const SymbolInfo& symbol);
+std::optional<std::int64_t> bidDirection(const SymbolInfo& symbol);
+std::optional<std::int64_t> askDirection(const SymbolInfo& symbol);
+std::optional<std::int64_t> lastDirection(const SymbolInfo& symbol);
+
 // The money value of one price unit of one quantity unit.
 Decimal contractMultiplier(const SymbolInfo& symbol);
 

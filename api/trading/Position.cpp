@@ -2,7 +2,10 @@
 
 #include "trading/OperationTicks.h"
 
+#include "instruments/TradeSession.h"
+
 #include <chrono>
+#include <cmath>
 
 namespace quantelo {
 
@@ -204,6 +207,69 @@ Decimal Position::ticksFromOpenPrice(const Decimal& price) const {
     return OperationTicks::ticksOfPrice(*symbol(), this->price())
         .subtracting(OperationTicks::ticksOfPrice(*symbol(), price))
         .absoluteValue();
+}
+
+Position::ClosePrice Position::closePriceInfo(const SymbolInfo& symbol, const Account* account,
+                                              MarketOperationType side) {
+    const std::optional<std::int64_t> accountID =
+        account ? std::optional<std::int64_t>(account->id) : std::nullopt;
+    if (const auto& instrument = symbol.instrument()) {
+        const auto priceType = instrument->priceTypeForRisk;
+        const auto& session = instrument->tradeSession;
+        const bool mainPeriod =
+            session && session->currentTradeSessionPeriod &&
+            session->currentTradeSessionPeriod->sessionDayPeriod == TradeSessionDayPeriodType::main;
+        const bool byBidAsk = priceType == PriceForRiskType::latestBidAsk ||
+                              (priceType == PriceForRiskType::latestBidAskTrade && mainPeriod);
+        if (byBidAsk) {
+            const ClosePrice closing = side == MarketOperationType::buy
+                                           ? ClosePrice{OperationTicks::bidForAccount(symbol, accountID),
+                                                        OperationTicks::bidDirection(symbol)}
+                                           : ClosePrice{OperationTicks::askForAccount(symbol, accountID),
+                                                        OperationTicks::askDirection(symbol)};
+            if (!std::isnan(closing.price)) {
+                return closing;
+            }
+        }
+    }
+    return {OperationTicks::lastPrice(symbol), OperationTicks::lastDirection(symbol)};
+}
+
+Position::ClosePrice Position::currentClosePrice() const {
+    if (!symbol()) {
+        return {};
+    }
+    return closePriceInfo(*symbol(), account.get(), operationType);
+}
+
+Decimal Position::trailingDistanceTicks(const Decimal& price, bool fromOpenPrice) const {
+    if (!account || !symbol() || !stopLossOrder_) {
+        return Decimal::zero();
+    }
+    const SymbolInfo& info = *symbol();
+    double market = isSell() ? OperationTicks::askForAccount(info, account->id)
+                             : OperationTicks::bidForAccount(info, account->id);
+    if (std::isnan(market)) {
+        market = OperationTicks::lastPrice(info);
+    }
+    if (std::isnan(market)) {
+        return stopLossOrder_->trailingOffset.value_or(Decimal::zero());
+    }
+    const Decimal from = fromOpenPrice
+                             ? OperationTicks::ticksOfPrice(info, this->price())
+                             : OperationTicks::ticksOfPrice(info, OperationTicks::decimalFromMessage(market));
+    return from.subtracting(OperationTicks::ticksOfPrice(info, price)).absoluteValue();
+}
+
+Decimal Position::stopLossDistanceTicks(bool fromOpenPrice) const {
+    if (!stopLossOrder_) {
+        return Decimal::zero();
+    }
+    const Order& stop = *stopLossOrder_;
+    if (stop.orderType == OrderType::stopLimit && !stop.isActivated && stop.price2()) {
+        return trailingDistanceTicks(*stop.price2(), fromOpenPrice);
+    }
+    return trailingDistanceTicks(stop.price(), fromOpenPrice);
 }
 
 std::optional<Decimal> Position::stopLossOffsetTicks() const {

@@ -91,8 +91,29 @@ public:
                         SLTPTriggerType trigger,
                         const std::optional<Decimal>& trailingPrice = std::nullopt) const;
 
-    // The distance in ticks between the open price and the price.
+    // The distance in ticks between the open price and the price; zero
+    // without a symbol.
     Decimal ticksFromOpenPrice(const Decimal& price) const;
+
+    // The price at which a position of the side would close now, with its
+    // tick direction: the bid (for a buy) or the ask (otherwise) under the
+    // account's spread plan when the instrument is priced for risk by bid and
+    // ask (by bid, ask and trade: in the main session period), else, or when
+    // that side has no price, the last price. Without an instrument: the last
+    // price.
+    static ClosePrice closePriceInfo(const SymbolInfo& symbol, const Account* account,
+                                     MarketOperationType side);
+    // closePriceInfo() of this position; NaN without a symbol.
+    ClosePrice currentClosePrice() const;
+
+    // The distance in ticks between the price and the open price (fromOpenPrice)
+    // or the market close price; zero without account, symbol or stop-loss
+    // order; the stop-loss order's trailing offset while the market has no
+    // price.
+    Decimal trailingDistanceTicks(const Decimal& price, bool fromOpenPrice) const;
+    // trailingDistanceTicks() of the stop-loss order's trigger (the second price
+    // of a stop-limit order not yet activated) or price; zero without the order.
+    Decimal stopLossDistanceTicks(bool fromOpenPrice) const;
 
     std::optional<Decimal> stopLossOffsetTicks() const override;
     std::optional<Decimal> takeProfitOffsetTicks() const override;

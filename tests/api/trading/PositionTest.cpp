@@ -12,6 +12,8 @@ namespace {
 
 using testing_trading::dec;
 using testing_trading::makeSymbol;
+using testing_trading::pricedForRisk;
+using testing_trading::quoteOf;
 using testing_trading::routeAllowing;
 
 TEST(PositionTest, FreshPositionHasItsInitialValues) {
@@ -231,6 +233,54 @@ TEST(PositionTest, CopyKeepsFiguresAndOwnsItsOrders) {
     EXPECT_EQ(original.takeProfitOrderID, 92);
     EXPECT_EQ(copy.stopLossOffsetTicks(), dec("200"));
     EXPECT_EQ(original.stopLossOffsetTicks(), dec("100"));
+}
+
+TEST(PositionTest, ClosePriceTakesTheSideTheInstrumentIsPricedBy) {
+    struct Case {
+        const char* name;
+        std::optional<PriceForRiskType> priceType;
+        MarketOperationType side;
+        std::optional<double> bid;
+        double expected;
+    };
+    const Case cases[] = {
+        {"a buy closes at the bid", PriceForRiskType::latestBidAsk, MarketOperationType::buy, 99.5, 99.5},
+        {"a sell closes at the ask", PriceForRiskType::latestBidAsk, MarketOperationType::sell, 99.5, 100.5},
+        {"no bid: the last price", PriceForRiskType::latestBidAsk, MarketOperationType::buy, std::nullopt,
+         100.1},
+        {"priced by trades", PriceForRiskType::latestTrade, MarketOperationType::buy, 99.5, 100.1},
+        {"by bid, ask and trade outside the main period", PriceForRiskType::latestBidAskTrade,
+         MarketOperationType::buy, 99.5, 100.1},
+        {"no price type", std::nullopt, MarketOperationType::buy, 99.5, 100.1},
+    };
+    for (const auto& c : cases) {
+        const auto symbol = makeSymbol(0.01, quoteOf(100.5, c.bid, 100.1), [&](SymbolInfo::Fields& fields) {
+            pricedForRisk(fields, c.priceType);
+        });
+        EXPECT_EQ(Position::closePriceInfo(*symbol, nullptr, c.side).price, c.expected) << c.name;
+    }
+    EXPECT_TRUE(std::isnan(Position().currentClosePrice().price)) << "no symbol";
+}
+
+TEST(PositionTest, StopDistancesInTicks) {
+    Position position = buyPosition();
+    position.setSymbol(makeSymbol(0.01, quoteOf(100.60, 100.50)));
+    position.account = std::make_shared<Account>();
+    EXPECT_EQ(position.stopLossDistanceTicks(true), Decimal::zero()) << "no stop-loss order";
+    Order stop = position.makeSlTpOrder(OrderType::stop, dec("99.80"), std::nullopt, {});
+    stop.trailingOffset = dec("33");
+    position.setStopLossOrder(stop);
+    EXPECT_EQ(position.stopLossDistanceTicks(true), dec("20")) << "from the open price 100.00";
+    EXPECT_EQ(position.stopLossDistanceTicks(false), dec("70")) << "from the bid 100.50";
+    EXPECT_EQ(position.ticksFromOpenPrice(dec("100.25")), dec("25"));
+
+    Order stopLimit = position.makeSlTpOrder(OrderType::stopLimit, dec("99.70"), dec("99.60"), {});
+    position.setStopLossOrder(stopLimit);
+    EXPECT_EQ(position.stopLossDistanceTicks(true), dec("30")) << "a pending stop-limit: its trigger";
+
+    position.setSymbol(makeSymbol(0.01, quoteOf(std::nullopt, std::nullopt)));
+    position.setStopLossOrder(stop);
+    EXPECT_EQ(position.stopLossDistanceTicks(false), dec("33")) << "no market: the trailing offset";
 }
 
 } // namespace

@@ -12,10 +12,11 @@ namespace quantelo::testing_trading {
 inline Decimal dec(const char* text) { return Decimal::fromString(text); }
 
 // A quote with the given ask and bid (none: no price on that side).
-inline Quote quoteOf(std::optional<double> ask, std::optional<double> bid) {
+inline Quote quoteOf(std::optional<double> ask, std::optional<double> bid, std::optional<double> last = {}) {
     Quote quote;
     quote.ask = ask;
     quote.bid = bid;
+    quote.last = last;
     return quote;
 }
 
@@ -42,6 +43,13 @@ makeSymbol(double tickSize = 0.01, Quote quote = {},
         adjust(fields);
     }
     return std::make_shared<SymbolInfo>(std::move(fields));
+}
+
+// The symbol's instrument priced for risk by the given prices.
+inline void pricedForRisk(SymbolInfo::Fields& fields, std::optional<PriceForRiskType> type) {
+    auto instrument = std::make_shared<Instrument>(*fields.instrument);
+    instrument->priceTypeForRisk = type;
+    fields.instrument = instrument;
 }
 
 // A route that allows the given validities for one order type.
