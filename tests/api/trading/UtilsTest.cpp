@@ -74,6 +74,7 @@ TEST(TradingUtilsTest, RoundDecimalInRangeClampsOnTheGrid) {
         {"4", "5", "10", "3", true, "6"},  // 4 rounds to 3, below the minimum; the minimum rounds to 6
         {"11", "5", "10", "3", true, "9"}, // 12 is above the maximum; 10 rounds to 9, not above 10
         {"5.1", "5", "10", "3", true, "6"},
+        {"1", "5", "10", "3", true, "6"},       // far below: the minimum on the grid, not one step up from 0
         {"1000", "1", "0", "1", true, "1000"},  // a maximum of zero never limits
         {"1000", "1", "-5", "1", true, "1000"}, // nor does a negative one
         {"12", "5", "10", "3", false, "10"},
