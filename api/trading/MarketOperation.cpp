@@ -1,8 +1,11 @@
 #include "trading/MarketOperation.h"
 
+#include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "messages/MarketOperationMessages.h"
+#include "session/Session.h"
+#include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
 
 #include <unicode/dcfmtsym.h>
@@ -193,6 +196,26 @@ std::optional<Decimal> MarketOperation::takeProfitPriceValue() const {
     const Decimal ticks = OperationTicks::ticksOfPrice(*symbol_, price_);
     const Decimal moved = isBuy() ? ticks.adding(*takeProfitPrice) : ticks.subtracting(*takeProfitPrice);
     return OperationTicks::priceOfTicks(*symbol_, moved);
+}
+
+std::shared_ptr<const AssetType> MarketOperation::operationAsset(bool counterSide) const {
+    if (account && account->accountType == AccountType::multiAsset) {
+        if (!symbol_ || !symbol_->instrument()) {
+            return nullptr;
+        }
+        const auto cache = SessionShared().dataCache();
+        if (!cache) {
+            return nullptr;
+        }
+        const Instrument& instrument = *symbol_->instrument();
+        return isBuy() && !counterSide ? OperationAssets::baseAsset(*cache, instrument)
+                                       : OperationAssets::quoteAsset(*cache, instrument);
+    }
+    if (!account) {
+        return nullptr;
+    }
+    const auto primary = OperationAssets::primaryAssetAccount(*account);
+    return primary ? primary->assetType : nullptr;
 }
 
 void MarketOperation::fillBoughtSold() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/Account.h"
+#include "accounts/AssetType.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/SymbolInfo.h"
@@ -125,6 +126,14 @@ public:
     std::optional<Decimal> stopLossPriceValue() const;
     std::optional<Decimal> stopLimitPriceValue() const;
     std::optional<Decimal> takeProfitPriceValue() const;
+
+    // The asset (currency) the operation is counted in. On a multi-asset
+    // account: the instrument's base asset for a buy (unless `counterSide`),
+    // else its quote asset; none without a symbol. Otherwise the asset type of
+    // the account's current asset account when it is one of its asset
+    // accounts, else of the one with the lowest asset id; none without an
+    // account or asset accounts.
+    std::shared_ptr<const AssetType> operationAsset(bool counterSide) const;
 
     // Fills bought, sold and their numbers from the symbol, quantity and price;
     // nothing without a symbol, its instrument or a quantity.

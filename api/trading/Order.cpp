@@ -1,5 +1,11 @@
 #include "trading/Order.h"
 
+#include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "session/ICommonSettings.h"
+
+#include "session/Session.h"
+#include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
 
 #include <cmath>
@@ -121,7 +127,7 @@ std::optional<Decimal> Order::currentTrailingStopPrice() const {
     if (!account) {
         return std::nullopt;
     }
-    return trailingStopPrice(account->id, symbol().get(), trailingOffset, orderType, operationType);
+    return trailingStopPrice(account->accountID, symbol().get(), trailingOffset, orderType, operationType);
 }
 
 std::optional<Decimal> Order::currentTrailingOffset() const {
@@ -129,7 +135,7 @@ std::optional<Decimal> Order::currentTrailingOffset() const {
         return trailingOffset;
     }
     const std::optional<std::int64_t> accountID =
-        account ? std::optional<std::int64_t>(account->id) : std::nullopt;
+        account ? std::optional<std::int64_t>(account->accountID) : std::nullopt;
     const double market = isBuy() ? OperationTicks::askForAccount(*symbol(), accountID)
                                   : OperationTicks::bidForAccount(*symbol(), accountID);
     if (std::isnan(market)) {
@@ -183,6 +189,57 @@ std::string Order::filledAmountText(bool unsignedText, const std::optional<std::
         }
     }
     return shown.description();
+}
+
+std::optional<double> Order::orderValue() const {
+    if (cashAmount) {
+        return cashAmount->doubleValue();
+    }
+    if (!account || !account->currentAsset || !amountDouble() || !priceDouble() || !symbol() ||
+        !symbol()->instrument()) {
+        return std::nullopt;
+    }
+    const auto& assetType = account->currentAsset->assetType;
+    const double rate = SessionShared().quoteBox().crossRate(symbol()->instrument()->exp2,
+                                                             assetType ? assetType->name : std::string());
+    const double multiplier = OperationTicks::contractMultiplier(*symbol()).doubleValue();
+    return multiplier * *amountDouble() * (rate * *priceDouble());
+}
+
+std::optional<Decimal> Order::amountForRisk(bool riskIsAbsolute, const Decimal& risk) const {
+    if (!account || !symbol() || !symbol()->instrument()) {
+        return std::nullopt;
+    }
+    const auto cache = SessionShared().dataCache();
+    if (!cache) {
+        return std::nullopt;
+    }
+    const auto asset =
+        OperationAssets::resolveAssetAccount(*cache, account->accountID, symbol()->symbolID(), operationType);
+    if (!asset || !asset->assetType) {
+        return std::nullopt;
+    }
+    Decimal money = risk;
+    if (!riskIsAbsolute) {
+        money = risk.multiplying(OperationTicks::decimalFromMessage(asset->availableFunds))
+                    .dividing(Decimal(100));
+    }
+    const double rate =
+        SessionShared().quoteBox().crossRate(symbol()->instrument()->exp2, asset->assetType->name);
+    money = money.dividing(OperationTicks::decimalFromMessage(rate));
+
+    const bool stopLimitInsteadStop = SessionShared().settings()->useStopLimitInsteadStop();
+    const auto stopLoss = stopLimitInsteadStop && slPriceType != PriceType::trailingOffset
+                              ? stopLimitPriceValue()
+                              : stopLossPriceValue();
+    if (!stopLoss) {
+        return std::nullopt;
+    }
+    const Decimal distance = price().subtracting(*stopLoss).absoluteValue();
+    if (distance.isZero()) {
+        return std::nullopt;
+    }
+    return money.dividing(distance.multiplying(OperationTicks::contractMultiplier(*symbol())));
 }
 
 } // namespace quantelo

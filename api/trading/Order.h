@@ -113,6 +113,18 @@ public:
     std::optional<Decimal> stopLossOffsetTicks() const override;
     std::optional<Decimal> takeProfitOffsetTicks() const override;
 
+    // The order's money value in the account's currency: the cash amount when
+    // set, else multiplier x quantity x (cross rate x price) from the
+    // instrument's currency to the current asset account's; none without the
+    // current asset account, quantity, price, symbol or instrument.
+    std::optional<double> orderValue() const;
+    // The quantity whose loss between the price and the stop-loss equals the
+    // risk: the risk as money (absolute) or in per cent of the available funds
+    // of the asset account the order works on, in the instrument's currency,
+    // divided by |price - stop-loss| x multiplier. None without account,
+    // symbol, asset account, stop-loss or distance.
+    std::optional<Decimal> amountForRisk(bool riskIsAbsolute, const Decimal& risk) const;
+
     // The disclosed quantity as the symbol shows it; none without a symbol.
     std::optional<std::string> disclosedAmountText(bool unsignedText) const;
     // The last fill's quantity when above zero, else the filled quantity, as

@@ -212,7 +212,7 @@ Decimal Position::ticksFromOpenPrice(const Decimal& price) const {
 Position::ClosePrice Position::closePriceInfo(const SymbolInfo& symbol, const Account* account,
                                               MarketOperationType side) {
     const std::optional<std::int64_t> accountID =
-        account ? std::optional<std::int64_t>(account->id) : std::nullopt;
+        account ? std::optional<std::int64_t>(account->accountID) : std::nullopt;
     if (const auto& instrument = symbol.instrument()) {
         const auto priceType = instrument->priceTypeForRisk;
         const auto& session = instrument->tradeSession;
@@ -247,8 +247,8 @@ Decimal Position::trailingDistanceTicks(const Decimal& price, bool fromOpenPrice
         return Decimal::zero();
     }
     const SymbolInfo& info = *symbol();
-    double market = isSell() ? OperationTicks::askForAccount(info, account->id)
-                             : OperationTicks::bidForAccount(info, account->id);
+    double market = isSell() ? OperationTicks::askForAccount(info, account->accountID)
+                             : OperationTicks::bidForAccount(info, account->accountID);
     if (std::isnan(market)) {
         market = OperationTicks::lastPrice(info);
     }
