@@ -22,91 +22,45 @@ Decimal decimalFromMessage(double value) {
 }
 
 Decimal ticksOfPrice(const SymbolInfo& symbol, const Decimal& price) {
-    if (price.isNaN()) {
-        return price;
-    }
-    const auto& bands = symbol.variableTickSizes();
-    if (bands.empty()) {
-        const VariableTickGroup* group = defaultGroup(symbol);
-        if (!group) {
-            return Decimal::notANumber();
-        }
-        return price.dividing(group->tickSizeDN()).rounded(0, Decimal::RoundingMode::plain);
-    }
-    // From the band that holds the price down to the first band.
-    std::size_t index = 0;
-    while (index + 1 < bands.size() && !(price < bands[index + 1].lowLimitDN())) {
-        ++index;
-    }
-    Decimal ticks = Decimal::zero();
-    Decimal current = price;
-    for (std::size_t j = index + 1; j-- > 0;) {
-        ticks = ticks.adding(current.subtracting(bands[j].lowLimitDN()).dividing(bands[j].tickSizeDN()));
-        current = bands[j].lowLimitDN();
-    }
-    return ticks.rounded(0, Decimal::RoundingMode::plain);
+    return symbol.ticksForDecimalPrice(price);
 }
 
 Decimal priceOfTicks(const SymbolInfo& symbol, const Decimal& ticks) {
-    if (ticks.isNaN()) {
-        return ticks;
-    }
-    const auto& bands = symbol.variableTickSizes();
-    if (bands.empty()) {
-        const VariableTickGroup* group = defaultGroup(symbol);
-        if (!group) {
-            return Decimal::notANumber();
-        }
-        return ticks.multiplying(group->tickSizeDN());
-    }
-    // Walk up the bands, spending the ticks each band holds.
-    Decimal left = ticks;
-    for (std::size_t j = 0; j < bands.size(); ++j) {
-        const Decimal& low = bands[j].lowLimitDN();
-        const Decimal& size = bands[j].tickSizeDN();
-        if (j + 1 < bands.size()) {
-            const Decimal span = bands[j + 1].lowLimitDN().subtracting(low).dividing(size);
-            if (span < left) {
-                left = left.subtracting(span);
-                continue;
-            }
-        }
-        return low.adding(left.multiplying(size));
-    }
-    return Decimal::notANumber();
+    return symbol.decimalPriceForTicks(ticks);
 }
 
 Decimal shiftPriceByTicks(const SymbolInfo& symbol, const Decimal& price, const Decimal& ticks) {
-    return priceOfTicks(symbol, ticksOfPrice(symbol, price).adding(ticks));
+    return symbol.shiftDecimalPrice(price, ticks);
 }
 
 double askForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID) {
-    (void)accountID;
-    return symbol.quote().askPrice();
+    return symbol.quote().askForAccount(accountID);
 }
 
 double bidForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID) {
-    (void)accountID;
-    return symbol.quote().bidPrice();
+    return symbol.quote().bidForAccount(accountID);
 }
 
-double lastPrice(const SymbolInfo& symbol) {
-    return symbol.quote().last.value_or(std::numeric_limits<double>::quiet_NaN());
+double lastPrice(const SymbolInfo& symbol) { return symbol.quote().lastPrice(); }
+
+namespace {
+
+std::optional<std::int64_t> widened(std::optional<int> direction) {
+    return direction ? std::optional<std::int64_t>(*direction) : std::nullopt;
 }
+
+} // namespace
 
 std::optional<std::int64_t> bidDirection(const SymbolInfo& symbol) {
-    (void)symbol;
-    return std::nullopt;
+    return widened(symbol.quote().bidDirection());
 }
 
 std::optional<std::int64_t> askDirection(const SymbolInfo& symbol) {
-    (void)symbol;
-    return std::nullopt;
+    return widened(symbol.quote().askDirection());
 }
 
 std::optional<std::int64_t> lastDirection(const SymbolInfo& symbol) {
-    (void)symbol;
-    return std::nullopt;
+    return widened(symbol.quote().lastDirection());
 }
 
 Decimal contractMultiplier(const SymbolInfo& symbol) {

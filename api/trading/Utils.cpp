@@ -13,20 +13,6 @@ constexpr double kNudge = 1e-9;
 
 } // namespace
 
-double roundToStep(double value, double step) {
-    if (value == 0 || std::isnan(value)) {
-        return value;
-    }
-    if (value >= 0) {
-        return std::round((value + kNudge) / step) * step;
-    }
-    const double steps = std::round((std::fabs(value) + kNudge) / step);
-    if (steps == 0) {
-        return 0.0;
-    }
-    return steps * -step;
-}
-
 double floorToStep(double value, double step) {
     if (value == 0 || std::isnan(value)) {
         return value;
@@ -39,38 +25,6 @@ double floorToStep(double value, double step) {
         return 0.0;
     }
     return -(steps * step);
-}
-
-Decimal roundDecimalToStep(const Decimal& value, const Decimal& step, Decimal::RoundingMode mode) {
-    if (value.isNaN() || value.isZero() || step.isZero()) {
-        return value;
-    }
-    return value.dividing(step).rounded(0, mode).multiplying(step);
-}
-
-Decimal roundDecimalInRange(const Decimal& value, const Decimal& min, const Decimal& max, const Decimal& step,
-                            bool roundToStep) {
-    const bool hasMax = Decimal::zero() < max;
-    if (!roundToStep) {
-        if (hasMax && max < value) {
-            return max;
-        }
-        if (value < min) {
-            return min;
-        }
-        return value;
-    }
-    constexpr auto plain = Decimal::RoundingMode::plain;
-    Decimal result = roundDecimalToStep(value, step, plain);
-    if (result < min) {
-        const Decimal onGrid = roundDecimalToStep(min, step, plain);
-        result = onGrid < min ? onGrid.adding(step) : onGrid;
-    }
-    if (hasMax && max < result) {
-        const Decimal onGrid = roundDecimalToStep(max, step, plain);
-        return max < onGrid ? onGrid.subtracting(step) : onGrid;
-    }
-    return result;
 }
 
 Decimal decimalFromText(std::string_view text, const Decimal& min, const Decimal& max, const Decimal& step,

@@ -14,9 +14,9 @@ inline Decimal dec(const char* text) { return Decimal::fromString(text); }
 // A quote with the given ask and bid (none: no price on that side).
 inline Quote quoteOf(std::optional<double> ask, std::optional<double> bid, std::optional<double> last = {}) {
     Quote quote;
-    quote.ask = ask;
-    quote.bid = bid;
-    quote.last = last;
+    quote.setRealAsk(ask.value_or(Quote::kNaN));
+    quote.setRealBid(bid.value_or(Quote::kNaN));
+    quote.setLastPrice(last.value_or(Quote::kNaN));
     return quote;
 }
 
