@@ -3,6 +3,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/PositionEnums.h"
+#include "session/ValuationSources.h"
 
 #include <cstdint>
 #include <functional>
@@ -130,6 +131,8 @@ struct SessionStores {
     std::shared_ptr<IPositionBox> positionBox;
     std::shared_ptr<IOrderBox> orderBox;
     std::shared_ptr<IAlortBox> alortBox;
+    // What the valuation engine reads and writes.
+    ValuationSources valuation;
 };
 
 // Makes the stores of a reset over the new setup cache.
