@@ -61,6 +61,17 @@ public:
     // market, cancelling) about to be sent: a request entry without pop-up.
     void addOrderRequestEvent(const Order& order, OrderAction action) override;
 
+    // A reported change of an order, by its execution type: one entry with the
+    // order's lines, a summary and a copy of the order; a pop-up for most types.
+    // previousAmount is the order's quantity before the report.
+    void addOrderStatusEvent(const Order& order, const Decimal& previousAmount) override;
+
+    // A request about a position (close, reverse, exercise, cancel exercise,
+    // product type change, modify) and what the server reports back (a pending
+    // exercise as a pop-up, a changed or refused product type).
+    void addPositionRequestEvent(const Position& position, PositionAction action) override;
+    void addPositionAnswerEvent(const Position& position, PositionAction action) override;
+
 private:
     std::shared_ptr<DataCache> cache() const;
     std::shared_ptr<const ICommonSettings> settings() const;

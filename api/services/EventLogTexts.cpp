@@ -109,7 +109,7 @@ std::optional<std::string> productTypeText(const MarketOperation& operation, con
         !symbol.instrument()) {
         return std::nullopt;
     }
-    const auto key = LocalizationUtils::productTypeKey(static_cast<std::int64_t>(operation.productType) - 1,
+    const auto key = LocalizationUtils::productTypeKey(static_cast<std::int64_t>(operation.productType),
                                                        symbol.instrument()->type);
     return key.empty() ? std::nullopt : std::optional<std::string>(localized(key));
 }

@@ -1,0 +1,82 @@
+#include "services/EventLogTexts.h"
+
+#include "EventLogFixture.h"
+
+#include "trading/Order.h"
+
+namespace quantelo {
+namespace {
+
+using test::dec;
+
+class EventLogTextsTest : public test::EventLogFixture {};
+
+TEST_F(EventLogTextsTest, ProtectiveLines) {
+    const auto symbol = makeSymbol();
+    struct Case {
+        const char* name;
+        PriceType slType;
+        PriceType tpType;
+        std::optional<Decimal> stopLoss;
+        std::optional<Decimal> takeProfit;
+        std::string slKey;
+        std::optional<std::string> slValue;
+        std::string tpKey;
+        std::optional<std::string> tpValue;
+    };
+    const std::vector<Case> cases = {
+        {"prices", PriceType::price, PriceType::price, dec("99.5"), dec("110"), "event_SL_price", "99.50",
+         "event_TP_price", "110.00"},
+        {"negative offset is refused", PriceType::offset, PriceType::offset, dec("-5"), dec("-5"),
+         "event_SL_offset", "", "event_TP_offset", ""},
+        {"protective absolute prices the take-profit", PriceType::protectiveAbsolute, PriceType::offset,
+         dec("99.5"), dec("110"), "event_SL_price", "99.50", "event_TP_price", "110.00"},
+        {"no stop-loss", PriceType::price, PriceType::null, std::nullopt, dec("110"), "event_SL_price",
+         std::nullopt, "event_TP_price", std::nullopt},
+        {"not a number", PriceType::price, PriceType::price, Decimal::notANumber(), std::nullopt,
+         "event_SL_price", std::nullopt, "event_TP_price", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Order order;
+        order.slPriceType = c.slType;
+        order.tpPriceType = c.tpType;
+        order.stopLossPrice = c.stopLoss;
+        order.takeProfitPrice = c.takeProfit;
+        const auto sl = EventLogTexts::slPriceRow(order, *symbol, *settings_);
+        EXPECT_EQ(sl.key, c.slKey);
+        EXPECT_EQ(sl.value, c.slValue);
+        const auto tp = EventLogTexts::tpPriceRow(order, *symbol, *settings_);
+        EXPECT_EQ(tp.key, c.tpKey);
+        EXPECT_EQ(tp.value, c.tpValue);
+    }
+}
+
+TEST_F(EventLogTextsTest, TriggerLinesNeedBothPermissions) {
+    auto instrument = std::make_shared<Instrument>(*makeSymbol()->instrument());
+    instrument->allowCustomSlTpTriggerPrice = true;
+    SymbolInfo::Fields fields = makeSymbol()->fields();
+    fields.instrument = instrument;
+    const SymbolInfo symbol(fields);
+
+    Order order;
+    order.isOpen = false;
+    order.stopLossPrice = dec("99.5");
+    order.slTrigger = SLTPTriggerType::bid;
+    order.slTpTrigger = SLTPTriggerType::ask;
+    Account account = *makeAccount();
+
+    EXPECT_FALSE(EventLogTexts::slTriggerRow(order, symbol, account).value)
+        << "the account's rules forbid it";
+    account.rules.userAllowCustomSLTPTrigerPrice = true;
+    const auto sl = EventLogTexts::slTriggerRow(order, symbol, account);
+    EXPECT_EQ(sl.key, "event_SL_trigger");
+    EXPECT_EQ(sl.value, "slTpTrigger.type.bid");
+    EXPECT_EQ(EventLogTexts::sltpTriggerRow(order, symbol, account).value, "slTpTrigger.type.ask");
+    EXPECT_FALSE(EventLogTexts::tpTriggerRow(order, symbol, account).value) << "no take-profit";
+    order.isOpen = true;
+    EXPECT_FALSE(EventLogTexts::sltpTriggerRow(order, symbol, account).value);
+}
+
+} // namespace
+} // namespace quantelo
