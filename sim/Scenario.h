@@ -136,7 +136,7 @@ struct NodeListener {
 //   "finishTransfer"            a boolean (default true)
 //   "replies"                   [{"request": type, "role", "when": {fields}, "reply": message |
 //                                 "replies": [message, ...]}]
-//   "rejects"                   [{"request": type, "role", "errorCode", "comment"}]
+//   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
 //                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
 // A message is {"type": name, "fields": {name: value}, "groups": [group, ...]}, a group the same
