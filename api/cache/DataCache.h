@@ -130,6 +130,8 @@ public:
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const PriceLimitsMessage>> priceLimitsByTradableID;
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const Order>> ordersDictionary;
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const Order>> operationsDictionary;
+    // The last order handed to the order store for placing.
+    CacheValue<std::shared_ptr<const Order>> lastSentOrder;
     CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const Route>>> routesDictionary;
     CacheValue<std::unordered_map<std::string, std::shared_ptr<const Route>>> routeByNameDictionary;
     // Route ids by the route that serves their quotes.

@@ -18,6 +18,8 @@ public:
     // The entry's minimal lot; when it has none, the symbol's minimal lot
     // (when above 0); NaN otherwise.
     virtual Decimal minimalLotForSymbol(const SymbolInfo& symbol) const = 0;
+    // The plan lets the account only close positions of this product type.
+    virtual bool positionCloseOnly() const { return false; }
 };
 
 // Entries by the raw value of their product type.

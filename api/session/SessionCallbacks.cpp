@@ -30,6 +30,19 @@
 
 namespace quantelo {
 
+void IOrderBox::flushBufferedOrders(const std::vector<std::shared_ptr<const OrderMessage>>& messages) {
+    for (const auto& message : messages) {
+        if (!message->isOpen || *message->isOpen) {
+            applyOrderMessage(message, false);
+        }
+    }
+    for (const auto& message : messages) {
+        if (message->isOpen && !*message->isOpen) {
+            applyOrderMessage(message, false);
+        }
+    }
+}
+
 namespace {
 
 constexpr std::int64_t kTradingLockFieldIndex = 624;
@@ -101,10 +114,7 @@ void Session::serverDidFinishTransfer() {
             stores.positionBox->applyPositionMessage(position, false);
         }
     }
-    for (const auto& order : buffers.tempOrdes) {
-        stores.orderBox->applyOrderMessage(order, true);
-        stores.orderBox->applyOperationUpdate(order);
-    }
+    stores.orderBox->flushBufferedOrders(buffers.tempOrdes);
     for (const auto& trade : buffers.tempTrades) {
         stores.orderBox->applyTradeMessage(trade);
     }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quantelo {
 
@@ -85,6 +86,10 @@ public:
     virtual void applyOrderMessage(const std::shared_ptr<const OrderMessage>& message, bool notify) = 0;
     virtual void applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) = 0;
     virtual void applyTradeMessage(const std::shared_ptr<const TradeMessage>& message) = 0;
+    // The order messages buffered during the initial transfer, applied not
+    // live and without operation updates: first every message whose isOpen is
+    // absent or true, then those with isOpen false, each in arrival order.
+    virtual void flushBufferedOrders(const std::vector<std::shared_ptr<const OrderMessage>>& messages);
 };
 
 class IAlortBox {

@@ -1,10 +1,649 @@
 #include "stores/OrderBox.h"
 
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "foundation/concurrency/NotificationPosting.h"
+#include "instruments/SymbolInfo.h"
+#include "messages/MarketOperationMessages.h"
+#include "session/ServerRequests.h"
 #include "session/Session.h"
+#include "stores/MarketOperationExecutor.h"
 #include "trading/OperationAssets.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
+#include "trading/Validator.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
 
 namespace quantelo {
+
+namespace {
+
+using OrderPtr = std::shared_ptr<const Order>;
+
+Decimal rounded(double value) { return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain); }
+
+Date dateFromMillis(std::int64_t millis) { return dateFromMilliseconds(millis); }
+
+void post(const char* name, const OrderPtr& order) {
+    if (order) {
+        postNotificationWithObject(name, order);
+    } else {
+        postNotification(name);
+    }
+}
+
+bool isLiveExecution(std::optional<OrderStatus> type) {
+    if (!type) {
+        return false;
+    }
+    switch (*type) {
+    case OrderStatus::new_:
+    case OrderStatus::accepted:
+    case OrderStatus::replaced:
+    case OrderStatus::partFilled:
+    case OrderStatus::filled:
+    case OrderStatus::cancelled:
+    case OrderStatus::refused:
+    case OrderStatus::restated:
+    case OrderStatus::activated: return true;
+    default: return false;
+    }
+}
+
+bool isStopKind(OrderType type) {
+    return type == OrderType::stop || type == OrderType::trailingStop || type == OrderType::stopLimit;
+}
+
+std::shared_ptr<const SymbolInfo> symbolOf(const DataCache& cache, const std::optional<SymbolID>& id) {
+    if (!id) {
+        return nullptr;
+    }
+    return cache.symbolsDictionary.get()->valueForKey(*id).value_or(nullptr);
+}
+
+std::int64_t millisSince1970(const Date& date) { return millisecondsSince1970(date); }
+
+} // namespace
+
+OrderBox::OrderBox(Dependencies dependencies) : deps_(std::move(dependencies)) {}
+
+std::shared_ptr<DataCache> OrderBox::dataCache() const {
+    if (deps_.dataCache) {
+        if (auto cache = deps_.dataCache()) {
+            return cache;
+        }
+    }
+    return deps_.setupCache;
+}
+
+std::shared_ptr<ServerRequests> OrderBox::server() const { return deps_.server ? deps_.server() : nullptr; }
+
+// --- Order messages ---
+
+void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& message, bool live) {
+    DataCache& cache = *deps_.setupCache;
+    const std::int64_t orderID = message->orderId;
+    const auto found = cache.ordersDictionary.valueForKey(orderID);
+    const bool existed = found.has_value() && *found;
+
+    std::shared_ptr<Order> order;
+    Decimal previousAmount;
+    if (existed) {
+        previousAmount = (*found)->amount();
+        order = std::make_shared<Order>(**found);
+        updateOrder(*order, *message);
+    } else {
+        if (!message->symbolId) {
+            return;
+        }
+        const auto symbol = symbolOf(cache, message->symbolId);
+        if (!symbol) {
+            return;
+        }
+        order = std::make_shared<Order>();
+        order->setSymbol(symbol);
+        updateOrder(*order, *message);
+        if (!order->account) {
+            return;
+        }
+    }
+    OrderPtr published = order;
+    cache.ordersDictionary.setValue(published, orderID);
+    bool isNew = !existed;
+
+    if (live && deps_.eventLog && isLiveExecution(order->executionType)) {
+        deps_.eventLog->addOrderEvent(*order, previousAmount);
+    }
+
+    if (message->status) {
+        const OrderStatus status = *message->status;
+        if (status == OrderStatus::refused) {
+            const auto removed = cache.ordersDictionary.removeValue(orderID);
+            post("ORDER_REMOVED", removed.value_or(nullptr));
+            // A refused order stops following quotes like any order that leaves.
+            if (deps_.quoteListeners && order->symbolID) {
+                deps_.quoteListeners->unregisterOrder(orderID, *order->symbolID);
+            }
+            post("ORDER_CHANGE", published);
+            return;
+        }
+        if (status == OrderStatus::cancelled || status == OrderStatus::removed) {
+            const auto removed = cache.ordersDictionary.removeValue(orderID);
+            post("ORDER_REMOVED", removed.value_or(nullptr));
+            isNew = false;
+        }
+        if (status == OrderStatus::filled) {
+            const auto removed = cache.ordersDictionary.removeValue(orderID);
+            post("ORDER_FILLED", removed.value_or(nullptr));
+            isNew = false;
+        }
+        if (status == OrderStatus::new_ && live) {
+            postNotification("SOUND_ORDER");
+        }
+    }
+    if (!order->isOpen) {
+        linkClosingOrderToPosition(*order);
+    }
+    const std::optional<SymbolID> symbolID = message->symbolId ? message->symbolId : order->symbolID;
+    if (isNew) {
+        post("ORDER_ADD", published);
+        if (deps_.quoteListeners && symbolID) {
+            deps_.quoteListeners->registerOrder(orderID, *symbolID);
+        }
+    }
+    if (!cache.ordersDictionary.containsKey(orderID) && deps_.quoteListeners && symbolID) {
+        deps_.quoteListeners->unregisterOrder(orderID, *symbolID);
+    }
+    post("ORDER_CHANGE", published);
+}
+
+void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
+    DataCache& cache = *deps_.setupCache;
+    if (message.accountId) {
+        order.account = cache.accountsDictionary.valueForKey(*message.accountId).value_or(nullptr);
+    }
+    order.updateFromMessage(message);
+
+    if (message.disclosedAmount) {
+        order.setDisclosedAmount(rounded(*message.disclosedAmount));
+    }
+    if (message.filledAmount) {
+        order.setFilledAmount(rounded(*message.filledAmount));
+    }
+    if (message.lastAmount) {
+        order.setLastAmount(rounded(*message.lastAmount));
+    }
+    if (order.orderType == OrderType::stopLimit) {
+        if (message.stopPrice) {
+            order.setPrice2(rounded(*message.stopPrice));
+        }
+    } else {
+        order.setPrice2(std::nullopt);
+    }
+    if (message.boundToOrderId) {
+        order.boundToOrderID = *message.boundToOrderId;
+    }
+    if (message.validity) {
+        order.validity = *message.validity;
+    }
+    if (message.comment) {
+        order.comment = *message.comment;
+    }
+    if (message.operationType) {
+        order.operationType = *message.operationType;
+    }
+    if (message.isCreatedByBroker) {
+        order.createdByBroker = *message.isCreatedByBroker;
+    }
+    if (message.executionType) {
+        order.executionType = message.executionType;
+    }
+    if (message.initMargin) {
+        order.initMargin = *message.initMargin;
+    }
+    if (message.isFilled) {
+        order.isFilled = *message.isFilled;
+    }
+    if (message.createdBy) {
+        order.createdBy = message.createdBy;
+    }
+    if (message.positionID) {
+        order.positionID = *message.positionID;
+    }
+    if (message.isAutotradeOrder) {
+        order.isAutotradeOrder = message.isAutotradeOrder;
+    }
+    if (message.lastPrice) {
+        order.lastPrice = message.lastPrice;
+    }
+    if (message.status) {
+        order.status = *message.status;
+    }
+    if (message.extStatus) {
+        order.extStatus = *message.extStatus;
+    }
+    if (message.masterId) {
+        order.masterID = message.masterId;
+    }
+    if (message.orderGroupId) {
+        order.orderGroupID = *message.orderGroupId;
+    }
+    order.lackOfMargin = message.lackOfMargin;
+    if (message.expireDate) {
+        order.expireAtDate = dateFromMillis(*message.expireDate);
+    }
+    if (message.timestamp) {
+        order.timestamp = dateFromMillis(*message.timestamp);
+    }
+
+    const bool wasActivated = order.isActivated;
+    if (message.isActivated) {
+        order.isActivated = *message.isActivated;
+    }
+    if (order.orderType != OrderType::stopLimit) {
+        order.isActivated = false;
+    }
+    if (!wasActivated && order.isActivated) {
+        postNotificationWithObject("ORDER_ACTIVATED", std::make_shared<const Order>(order));
+    }
+    if (message.isOpen && !*message.isOpen) {
+        order.isOpen = false;
+    }
+
+    const auto symbol = symbolOf(cache, message.symbolId);
+    if (!symbol) {
+        return;
+    }
+    order.setSymbol(symbol);
+    const bool buy = order.isBuy();
+    const bool sell = order.isSell();
+    const Decimal priceTicks = symbol->ticksForDecimalPrice(order.price());
+
+    // Stop-loss: an absolute price or a distance in ticks, as its price type says.
+    if (message.slTrigger) {
+        order.slTrigger = *message.slTrigger;
+    }
+    if (message.slPriceType) {
+        order.slPriceType = *message.slPriceType;
+    }
+    if (message.slLimitPrice) {
+        order.slLimitPrice = rounded(*message.slLimitPrice);
+    }
+    if (order.slPriceType == PriceType::trailingOffset) {
+        order.slLimitPrice.reset();
+        order.slLimitPriceDouble.reset();
+    }
+    if (!message.stopLossPrice || std::isnan(*message.stopLossPrice)) {
+        order.slPriceType = PriceType::null;
+        order.stopLossPrice.reset();
+        order.slOffset.reset();
+        order.slPriceDouble.reset();
+        order.slLimitPriceDouble.reset();
+        order.slLimitOffset.reset();
+        order.slLimitPrice.reset();
+        order.slTrigger = SLTPTriggerType::noValue;
+    } else {
+        const Decimal stop = rounded(*message.stopLossPrice);
+        order.stopLossPrice = stop;
+        if (order.slPriceType == PriceType::price || order.slPriceType == PriceType::protectiveAbsolute) {
+            const Decimal stopTicks = symbol->ticksForDecimalPrice(stop);
+            order.slOffset = static_cast<std::int64_t>(std::fabs((stopTicks - priceTicks).doubleValue()));
+            order.slPriceDouble = stop.doubleValue();
+            if (order.slLimitPrice) {
+                const Decimal limitTicks = symbol->ticksForDecimalPrice(*order.slLimitPrice);
+                const Decimal distance = buy ? stopTicks - limitTicks : limitTicks - stopTicks;
+                order.slLimitOffset = static_cast<std::int64_t>(distance.doubleValue());
+                order.slLimitPriceDouble = order.slLimitPrice->doubleValue();
+            } else {
+                order.slLimitOffset.reset();
+                order.slLimitPriceDouble.reset();
+            }
+        } else {
+            order.slOffset = static_cast<std::int64_t>(stop.doubleValue());
+            const Decimal slTicks = sell ? priceTicks + stop : priceTicks - stop;
+            order.slPriceDouble = symbol->decimalPriceForTicks(slTicks).doubleValue();
+            if (order.slLimitPrice && order.slPriceDouble) {
+                const double fromTicks = symbol->ticksForPrice(*order.slPriceDouble);
+                const double limit = order.slLimitPrice->doubleValue();
+                order.slLimitPriceDouble = symbol->priceForTicks(buy ? fromTicks - limit : fromTicks + limit);
+                order.slLimitOffset = static_cast<std::int64_t>(limit);
+            } else {
+                order.slLimitPriceDouble.reset();
+                order.slLimitOffset.reset();
+            }
+        }
+    }
+    order.stopLossOrderID = message.orderId;
+
+    // Take-profit, the same way.
+    if (message.tpPriceType) {
+        order.tpPriceType = *message.tpPriceType;
+    }
+    if (message.tpTrigger) {
+        order.tpTrigger = *message.tpTrigger;
+    }
+    if (!message.takeProfitPrice || std::isnan(*message.takeProfitPrice)) {
+        order.takeProfitPrice.reset();
+        order.tpOffset.reset();
+        order.tpPriceDouble.reset();
+        order.tpPriceType = PriceType::null;
+        order.tpTrigger = SLTPTriggerType::noValue;
+    } else {
+        const Decimal target = rounded(*message.takeProfitPrice);
+        order.takeProfitPrice = target;
+        if (order.tpPriceType == PriceType::price || order.tpPriceType == PriceType::protectiveAbsolute) {
+            order.tpPriceDouble = target.doubleValue();
+            const Decimal targetTicks = symbol->ticksForDecimalPrice(target);
+            order.tpOffset = static_cast<std::int64_t>(std::fabs((targetTicks - priceTicks).doubleValue()));
+        } else {
+            order.tpOffset = static_cast<std::int64_t>(target.doubleValue());
+            const Decimal tpTicks = sell ? priceTicks - target : priceTicks + target;
+            order.tpPriceDouble = symbol->decimalPriceForTicks(tpTicks).doubleValue();
+        }
+    }
+    order.takeProfitOrderID = message.orderId;
+
+    if (message.trailingOffset) {
+        order.trailingOffset = rounded(*message.trailingOffset);
+    }
+    if (message.slTpTrigger) {
+        order.slTpTrigger = *message.slTpTrigger;
+    }
+    order.leverageShort = message.leverageShort;
+    order.fillBoughtSold();
+}
+
+void OrderBox::linkClosingOrderToPosition(const Order& order) const {
+    if (order.positionID < 1) {
+        return;
+    }
+    DataCache& cache = *deps_.setupCache;
+    const auto found = cache.positionsDictionary.valueForKey(order.positionID);
+    if (!found || !*found) {
+        return;
+    }
+    auto position = std::make_shared<Position>(**found);
+    const bool done = order.status == OrderStatus::filled || order.status == OrderStatus::cancelled ||
+                      order.status == OrderStatus::removed || order.status == OrderStatus::none;
+    if (order.orderType == OrderType::limit) {
+        if (done) {
+            position->setTakeProfitOrder(std::nullopt);
+            position->takeProfitOrderID = -1;
+        } else {
+            position->setTakeProfitOrder(order);
+            position->takeProfitOrderID = order.orderID;
+        }
+    } else if (isStopKind(order.orderType)) {
+        if (done) {
+            position->setStopLossOrder(std::nullopt);
+            position->stopLossOrderID = -1;
+        } else {
+            position->setStopLossOrder(order);
+            position->stopLossOrderID = order.orderID;
+        }
+    }
+    std::shared_ptr<const Position> published = position;
+    cache.positionsDictionary.setValue(published, order.positionID);
+    postNotificationWithObject("POSITION_CHANGE", published);
+}
+
+void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) {
+    if (!message->executionType) {
+        return;
+    }
+    const OrderStatus type = *message->executionType;
+    const bool store = type == OrderStatus::new_ || type == OrderStatus::replaced ||
+                       type == OrderStatus::partFilled || type == OrderStatus::filled ||
+                       type == OrderStatus::cancelled || type == OrderStatus::restated ||
+                       type == OrderStatus::activated;
+    const bool keepAside = type == OrderStatus::accepted || type == OrderStatus::refused;
+    const bool remove = type == OrderStatus::removed;
+    if (!store && !keepAside && !remove) {
+        return;
+    }
+    DataCache& cache = *deps_.setupCache;
+    auto record = std::make_shared<Order>();
+    updateOrder(*record, *message);
+    if (message->status &&
+        (*message->status == OrderStatus::filled || *message->status == OrderStatus::partFilled)) {
+        if (message->lastAmount && !std::isnan(*message->lastAmount)) {
+            record->setAmount(rounded(*message->lastAmount));
+        } else if (message->filledAmount) {
+            record->setAmount(rounded(*message->filledAmount));
+        }
+        record->fillBoughtSold();
+    }
+    if (store) {
+        if (!symbolOf(cache, message->symbolId)) {
+            return;
+        }
+        cache.operationsDictionary.setValue(record, message->orderId);
+    } else if (remove) {
+        cache.operationsDictionary.removeValue(message->orderId);
+    }
+    postNotificationWithObject("OPERATION_CHANGE", OrderPtr(record));
+}
+
+void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>&) {
+    // Trades are kept by the trade store.
+}
+
+// --- Actions ---
+
+void OrderBox::placeOrder(Order order) {
+    if (deps_.eventLog) {
+        deps_.eventLog->addOrderRequestEvent(order, IOrderEventLog::kPlace);
+    }
+    if (const auto requests = server()) {
+        requests->placeOrder(order);
+    }
+    order.createdDate = dateNow();
+    if (const auto cache = dataCache()) {
+        cache->lastSentOrder.set(std::make_shared<const Order>(std::move(order)));
+    }
+}
+
+void OrderBox::replaceOrder(const Order& order) {
+    if (deps_.eventLog) {
+        deps_.eventLog->addOrderRequestEvent(order, IOrderEventLog::kModify);
+    }
+    const auto cache = dataCache();
+    const auto stored =
+        cache ? cache->ordersDictionary.valueForKey(order.orderID).value_or(nullptr) : nullptr;
+    if (!stored) {
+        postNotificationWithObject("ORDER_ACTION_INNER_REFUSE", std::make_shared<const Order>(order));
+        return;
+    }
+    if (const auto requests = server()) {
+        requests->replaceOrder(order, *stored);
+    }
+}
+
+std::optional<std::string> OrderBox::executeAtMarket(const Order& order) {
+    if (auto refusal = Validator::checkExecuteAtMarket(order, true)) {
+        if (deps_.eventLog) {
+            deps_.eventLog->addErrorEvent(*refusal);
+        }
+        return refusal;
+    }
+    Order copy = Order::initCopy(order);
+    copy.orderType = OrderType::market;
+    if (deps_.eventLog) {
+        deps_.eventLog->addOrderRequestEvent(copy, IOrderEventLog::kModify);
+    }
+    if (const auto requests = server()) {
+        requests->replaceOrder(copy, order);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> OrderBox::cancelOrder(const Order& order) {
+    if (auto refusal = Validator::checkCancelOrder(order, true)) {
+        if (deps_.eventLog) {
+            deps_.eventLog->addErrorEvent(*refusal);
+        }
+        return refusal;
+    }
+    if (deps_.eventLog) {
+        deps_.eventLog->addOrderRequestEvent(order, IOrderEventLog::kCancel);
+    }
+    if (const auto requests = server()) {
+        requests->cancelOrder(order);
+    }
+    return std::nullopt;
+}
+
+void OrderBox::cancelOrderList(const std::vector<Order>& orders, const OrderFilter& filter) {
+    std::unordered_set<std::int64_t> skipped;
+    const auto requests = server();
+    for (Order order : orders) {
+        if (filter && !filter(order)) {
+            continue;
+        }
+        if (skipped.count(order.orderID) != 0) {
+            continue;
+        }
+        if (order.boundToOrderID >= 1) {
+            skipped.insert(order.boundToOrderID);
+        }
+        if (auto refusal = Validator::checkCancelOrder(order, true)) {
+            if (deps_.eventLog) {
+                deps_.eventLog->addErrorEvent(*refusal);
+            }
+            continue;
+        }
+        if (deps_.eventLog) {
+            deps_.eventLog->addOrderRequestEvent(order, IOrderEventLog::kCancel);
+        }
+        // Each cancel goes on its own account's trade connection; without one
+        // nothing is sent.
+        if (requests) {
+            requests->cancelOrder(order,
+                                  [](const std::shared_ptr<Message>&, const std::optional<RequestError>&) {});
+        }
+    }
+}
+
+std::vector<Order> OrderBox::snapshotOfSetupOrders() const {
+    std::vector<Order> orders;
+    for (const auto& order : deps_.setupCache->ordersDictionary.allValues()) {
+        if (order) {
+            orders.push_back(*order);
+        }
+    }
+    return orders;
+}
+
+void OrderBox::cancelMatchingOrders(const OrderFilter& filter) {
+    cancelOrderList(snapshotOfSetupOrders(), filter);
+}
+
+void OrderBox::cancelWithFilter(std::optional<KXPanelId> panel, std::function<bool(const Order&)> matches) {
+    // The panel id marks only the orders the filter cancels.
+    cancelMatchingOrders([panel, matches = std::move(matches)](Order& order) {
+        if (!matches(order)) {
+            return false;
+        }
+        if (panel) {
+            order.clientPanelID = *panel;
+        }
+        return true;
+    });
+}
+
+void OrderBox::cancelBuyOrders(std::optional<KXPanelId> panel) {
+    cancelWithFilter(panel, [](const Order& o) { return o.operationType == MarketOperationType::buy; });
+}
+void OrderBox::cancelSellOrders(std::optional<KXPanelId> panel) {
+    cancelWithFilter(panel, [](const Order& o) { return o.operationType == MarketOperationType::sell; });
+}
+void OrderBox::cancelLimitOrders(std::optional<KXPanelId> panel) {
+    cancelWithFilter(panel, [](const Order& o) { return o.orderType == OrderType::limit; });
+}
+void OrderBox::cancelStopOrders(std::optional<KXPanelId> panel) {
+    cancelWithFilter(panel, [](const Order& o) { return o.orderType == OrderType::stop; });
+}
+void OrderBox::cancelDayOrders(std::optional<KXPanelId> panel) {
+    cancelWithFilter(panel, [](const Order& o) { return o.validity == OrderValidity::day; });
+}
+void OrderBox::cancelGTCOrders(std::optional<KXPanelId> panel) {
+    cancelWithFilter(panel, [](const Order& o) { return o.validity == OrderValidity::gtc; });
+}
+void OrderBox::cancelInstrumentOrders(const SymbolID& symbolID, std::optional<KXPanelId> panel) {
+    cancelWithFilter(panel, [symbolID](const Order& o) { return o.symbolID && *o.symbolID == symbolID; });
+}
+
+void OrderBox::executeAtMarketMatching(const OrderFilter& filter) {
+    executeAtMarketList(snapshotOfSetupOrders(), filter);
+}
+
+void OrderBox::executeAtMarketList(const std::vector<Order>& orders, const OrderFilter& filter) {
+    for (Order order : orders) {
+        if (filter && !filter(order)) {
+            continue;
+        }
+        executeAtMarket(order);
+    }
+}
+
+bool OrderBox::canModifyOrder(const Order& order, bool showError) {
+    const auto refusal = Validator::checkModifyOrder(order, true);
+    if (refusal && showError && deps_.eventLog) {
+        deps_.eventLog->addErrorEvent(*refusal);
+    }
+    return !refusal;
+}
+
+bool OrderBox::isRepeatOfLastSentOrder(std::int64_t seconds, const Order& order) const {
+    const auto cache = dataCache();
+    const auto last = cache ? cache->lastSentOrder.get() : nullptr;
+    if (!last) {
+        return false;
+    }
+    const std::int64_t now = millisSince1970(dateNow());
+    const std::int64_t sent = millisSince1970(last->createdDate);
+    if (now - sent < seconds * 1000) {
+        return order.isSimilar(*last);
+    }
+    return false;
+}
+
+std::vector<std::shared_ptr<const Order>> OrderBox::ordersNearestLastPrice(const DataCache& cache,
+                                                                           MarketOperationType side,
+                                                                           const SymbolInfo* symbol,
+                                                                           const Account* account) {
+    std::vector<OrderPtr> candidates;
+    if (!symbol || !account) {
+        return candidates;
+    }
+    const double last = symbol->quote().lastPrice();
+    for (const auto& order : cache.ordersDictionary.allValues()) {
+        if (order && order->operationType == side && order->symbolID &&
+            symbol->symbolID().isSameTradable(order->symbolID) && order->accountID == account->accountID) {
+            candidates.push_back(order);
+        }
+    }
+    if (candidates.empty() || !candidates.front()->priceDouble()) {
+        return candidates;
+    }
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const auto& order : candidates) {
+        if (order->priceDouble()) {
+            nearest = std::min(nearest, std::fabs(last - *order->priceDouble()));
+        }
+    }
+    std::vector<OrderPtr> result;
+    for (const auto& order : candidates) {
+        if (order->priceDouble() && std::fabs(std::fabs(last - *order->priceDouble()) - nearest) < 1e-9) {
+            result.push_back(order);
+        }
+    }
+    return result;
+}
 
 std::shared_ptr<const AssetAccount>
 OrderBox::resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID, MarketOperationType side) {
@@ -13,6 +652,33 @@ OrderBox::resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID, 
         return nullptr;
     }
     return OperationAssets::resolveAssetAccount(*cache, accountID, symbolID, side);
+}
+
+std::shared_ptr<const Order> OrderBox::lastReportedOrder(const DataCache& cache, std::int64_t accountID,
+                                                         const std::optional<SymbolID>& symbolID) {
+    if (!symbolID) {
+        return nullptr;
+    }
+    OrderPtr latest;
+    for (const auto& order : cache.ordersDictionary.allValues()) {
+        if (!order || order->accountID != accountID || !symbolID->isSameTradable(order->symbolID)) {
+            continue;
+        }
+        if (!latest || order->timestamp > latest->timestamp) {
+            latest = order;
+        }
+    }
+    return latest;
+}
+
+void OrderBox::cancelLastOrder(std::int64_t accountID, const std::optional<SymbolID>& symbolID) {
+    const auto cache = SessionShared().dataCache();
+    if (!cache) {
+        return;
+    }
+    if (const auto order = lastReportedOrder(*cache, accountID, symbolID)) {
+        MarketOperationExecutor::cancelOrder(*order);
+    }
 }
 
 } // namespace quantelo

@@ -1,25 +1,150 @@
 #pragma once
 
 #include "accounts/AssetAccount.h"
+#include "foundation/numbers/Decimal.h"
+#include "protocol/KXPanelId.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/SymbolID.h"
+#include "session/SessionStores.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quantelo {
 
+struct Account;
 class DataCache;
+class Order;
+class OrderMessage;
+class ServerRequests;
+class SymbolInfo;
 
-// The order store. Here: which asset account of an account an order works on.
-class OrderBox {
+// What the order store writes into the event log.
+class IOrderEventLog {
 public:
+    // Request kinds of addOrderRequestEvent.
+    static constexpr int kPlace = 0;
+    static constexpr int kModify = 1;
+    static constexpr int kCancel = 2;
+
+    virtual ~IOrderEventLog() = default;
+    // A request about to be sent.
+    virtual void addOrderRequestEvent(const Order& order, int kind) = 0;
+    // A live report of the order; `previousAmount` is its quantity before the
+    // report.
+    virtual void addOrderEvent(const Order& order, const Decimal& previousAmount) = 0;
+    // A refusal: an entry titled "Error" with the text.
+    virtual void addErrorEvent(const std::string& text) = 0;
+};
+
+// Working orders follow the quotes of their instrument while they are cached.
+class IOrderQuoteListeners {
+public:
+    virtual ~IOrderQuoteListeners() = default;
+    // Level 1 and idbm, then level 3.
+    virtual void registerOrder(std::int64_t orderID, const SymbolID& symbolID) = 0;
+    virtual void unregisterOrder(std::int64_t orderID, const SymbolID& symbolID) = 0;
+};
+
+// The store of orders: applies the server's order messages to the cache's
+// working orders and latest operations, posts what changed on the main queue,
+// and turns the views' decisions into requests.
+//
+// Cached orders are published whole: a message updates a copy, which then
+// replaces the cached order, so observers on the main queue read records that
+// no later message changes.
+//
+// Notifications (object: the order as shared_ptr<const Order>, or nothing):
+// "ORDER_ADD", "ORDER_CHANGE", "ORDER_FILLED", "ORDER_REMOVED",
+// "ORDER_ACTIVATED", "SOUND_ORDER", "OPERATION_CHANGE", "POSITION_CHANGE"
+// (a shared_ptr<const Position>) and "ORDER_ACTION_INNER_REFUSE".
+class OrderBox final : public IOrderBox {
+public:
+    struct Dependencies {
+        // The cache the messages are applied to (the setup cache of the logon).
+        std::shared_ptr<DataCache> setupCache;
+        // The cache the application reads; the setup cache when not given.
+        std::function<std::shared_ptr<DataCache>()> dataCache;
+        // The request senders; nullptr (or no source) sends nothing.
+        std::function<std::shared_ptr<ServerRequests>()> server;
+        std::shared_ptr<IOrderEventLog> eventLog;
+        std::shared_ptr<IOrderQuoteListeners> quoteListeners;
+    };
+
+    explicit OrderBox(Dependencies dependencies);
+
+    // --- Order messages (on the trade queue) ---
+
+    void applyOrderMessage(const std::shared_ptr<const OrderMessage>& message, bool live) override;
+    void applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) override;
+    void applyTradeMessage(const std::shared_ptr<const TradeMessage>& message) override;
+
+    // Copies the message into the order.
+    void updateOrder(Order& order, const OrderMessage& message) const;
+    // Ties a closing order to its position as its stop-loss or take-profit
+    // order while it works, and unties it once it is done.
+    void linkClosingOrderToPosition(const Order& order) const;
+
+    // --- Actions ---
+
+    void placeOrder(Order order);
+    // `order` is the modified copy of a working order with its id; a working
+    // order that is no longer cached posts "ORDER_ACTION_INNER_REFUSE".
+    void replaceOrder(const Order& order);
+    std::optional<std::string> executeAtMarket(const Order& order);
+    std::optional<std::string> cancelOrder(const Order& order);
+    using OrderFilter = std::function<bool(Order&)>;
+    // Cancels in list order; an order bound to another one (boundToOrderID
+    // 1 or more) puts that one into the skipped set, refused or not.
+    void cancelOrderList(const std::vector<Order>& orders, const OrderFilter& filter = {});
+    void cancelMatchingOrders(const OrderFilter& filter = {});
+    void cancelBuyOrders(std::optional<KXPanelId> panel = std::nullopt);
+    void cancelSellOrders(std::optional<KXPanelId> panel = std::nullopt);
+    void cancelLimitOrders(std::optional<KXPanelId> panel = std::nullopt);
+    void cancelStopOrders(std::optional<KXPanelId> panel = std::nullopt);
+    void cancelDayOrders(std::optional<KXPanelId> panel = std::nullopt);
+    void cancelGTCOrders(std::optional<KXPanelId> panel = std::nullopt);
+    void cancelInstrumentOrders(const SymbolID& symbolID, std::optional<KXPanelId> panel = std::nullopt);
+    void executeAtMarketMatching(const OrderFilter& filter = {});
+    void executeAtMarketList(const std::vector<Order>& orders, const OrderFilter& filter = {});
+    bool canModifyOrder(const Order& order, bool showError);
+    bool isRepeatOfLastSentOrder(std::int64_t seconds, const Order& order) const;
+
+    // The cached orders of the side on the symbol's instrument and route and
+    // the account that lie nearest to the symbol's last price (all of them
+    // when the first has no price).
+    static std::vector<std::shared_ptr<const Order>> ordersNearestLastPrice(const DataCache& cache,
+                                                                            MarketOperationType side,
+                                                                            const SymbolInfo* symbol,
+                                                                            const Account* account);
+
     // The asset account whose funds an order of the side on the symbol spends
     // (see OperationAssets::resolveAssetAccount), looked up in the session's
     // data cache. The order entry shows its funds and margin; sizing an order
     // from a risk amount asks it.
     static std::shared_ptr<const AssetAccount>
     resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID, MarketOperationType side);
+
+    // The order of the account on the symbol's instrument and route reported
+    // last (latest timestamp; the first of equal ones); none without a symbol
+    // id or a match.
+    static std::shared_ptr<const Order> lastReportedOrder(const DataCache& cache, std::int64_t accountID,
+                                                          const std::optional<SymbolID>& symbolID);
+    // The hot key: cancels lastReportedOrder() of the session's data cache
+    // through the executor.
+    static void cancelLastOrder(std::int64_t accountID, const std::optional<SymbolID>& symbolID);
+
+private:
+    std::shared_ptr<DataCache> dataCache() const;
+    std::shared_ptr<ServerRequests> server() const;
+    void cancelWithFilter(std::optional<KXPanelId> panel, std::function<bool(const Order&)> matches);
+    std::vector<Order> snapshotOfSetupOrders() const;
+
+    Dependencies deps_;
 };
 
 } // namespace quantelo

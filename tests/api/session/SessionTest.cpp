@@ -298,8 +298,8 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
     finishTransfer();
     EXPECT_EQ(journal_->lines(),
               (std::vector<std::string>{"finishInstrumentTransfer", "sendSubscriptionsAsync", "account 10",
-                                        "indexRoutesByInfoRoute", "position 1 silent", "order 5 notify",
-                                        "operation 5", "alort silent", "marginCall"}));
+                                        "indexRoutesByInfoRoute", "position 1 silent", "order 5 silent",
+                                        "alort silent", "marginCall"}));
     // Later reports of the transfer's end change nothing.
     journal_->clear();
     log_.clear();

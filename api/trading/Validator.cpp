@@ -1,0 +1,524 @@
+#include "trading/Validator.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/AccountTradingRules.h"
+#include "instruments/Instrument.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+#include "instruments/TradeSession.h"
+#include "messages/LogonMessage.h"
+#include "protocol/LocalizationUtils.h"
+#include "protocol/LocalizationUtilsFormat.h"
+#include "protocol/TradingSessionEnums.h"
+#include "session/Session.h"
+#include "trading/Order.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quantelo {
+
+namespace {
+
+using Text = Validator::Text;
+
+Text text(std::string_view key) { return localized(key); }
+
+Text operationRefused(std::string_view operationKey) {
+    const std::string word = localized(operationKey);
+    return localizedFormat("alert_operation_is_not_allowed", {word});
+}
+
+Text statusRefused(OrderStatus status) {
+    const std::string word = LocalizationUtils::orderStatusText(status);
+    return localizedFormat("alert_operation_not_allowed_for_orderstatus", {word});
+}
+
+Text notVisible(const SymbolInfo& symbolInfo, const Account& account) {
+    const std::string name = symbolInfo.fullSymbolName();
+    return localizedFormat("alert_instrument_isnt_visible", {name, account.name});
+}
+
+AccountTradingRules tradingRules(const Account& account) {
+    AccountTradingRules rules;
+    rules.allowTradingOutOfSession = account.rules.allowTradingOutOfSession;
+    rules.allowTrailing = account.rules.allowTrailing;
+    rules.allowOCOOrders = account.rules.allowOCOOrders;
+    return rules;
+}
+
+// Bit 3 of the visibility flags marks a MAM account.
+bool isMAM(const Account& account) { return account.hasVisibilityFlag3(); }
+
+bool isOperationAllowed(const SymbolInfo& symbolInfo, TradeSessionAllowedOperationType operation,
+                        const Account& account) {
+    return symbolInfo.sessionAllowsOperation(operation, tradingRules(account));
+}
+
+bool isOrderTypeAllowed(const SymbolInfo& symbolInfo, OrderType orderType, const Account& account) {
+    return symbolInfo.isOrderTypeAllowed(orderType, tradingRules(account));
+}
+
+bool sessionBlocksTrading(const SymbolInfo& symbolInfo) {
+    const auto& instrument = symbolInfo.instrument();
+    return instrument && instrument->tradeSession && instrument->tradeSession->isBlockTrading;
+}
+
+bool isOwnAccountOfUser(const Account& account) {
+    const auto cache = SessionShared().dataCache();
+    if (!cache) {
+        return false;
+    }
+    const auto user = cache->user.get();
+    return user && account.userID == user->userId;
+}
+
+bool statusAllowsTrading(AccountTradingStatus status) {
+    return status == AccountTradingStatus::active || status == AccountTradingStatus::FINRADayTradePattern ||
+           status == AccountTradingStatus::liquidationOnly;
+}
+
+bool isPendingStatus(OrderStatus status) {
+    return status == OrderStatus::pendingNew || status == OrderStatus::pendingExecution ||
+           status == OrderStatus::pendingCancel || status == OrderStatus::pendingReplace;
+}
+
+bool allowProtectiveOrders() { return SessionShared().settingsRules().allowProtectiveOrders; }
+
+bool tradingLocked(bool checkTradingLock) { return checkTradingLock && !SessionShared().isTradingUnlocked(); }
+
+// The cash-delivery and physical-delivery refusals of an order's instrument.
+Text deliveryRefusal(const Instrument& instrument, const Account& account) {
+    if (instrument.deliveryMethodID == DeliveryMethod::cash &&
+        account.accountType == AccountType::multiAsset) {
+        return text("alert_trading_for_cash_delivery_not_allowed");
+    }
+    if (instrument.deliveryMethodID == DeliveryMethod::physically &&
+        account.accountType != AccountType::multiAsset) {
+        return text("alert_trading_for_physically_delivery_not_allowed");
+    }
+    return std::nullopt;
+}
+
+// Step 4 of the place check: the risk plan may allow only closing positions.
+bool riskPlanForbidsOpening(const SymbolInfo& symbolInfo, const Account& account, ProductType productType) {
+    const auto entries = symbolInfo.riskPlanEntries(account.accountID);
+    const auto found = entries.find(static_cast<std::int64_t>(productType));
+    if (found == entries.end() || !found->second) {
+        return false;
+    }
+    if (found->second->positionCloseOnly() || account.isLiquidationOnly()) {
+        return true;
+    }
+    return symbolInfo.tradingMode() == TradeMode::liquidationOnly;
+}
+
+} // namespace
+
+std::string Validator::missingAccountText() {
+    return localized("alert_operation_not_allowed_without_account");
+}
+
+std::string Validator::missingInstrumentText() {
+    return localized("alert_operation_not_allowed_without_instrument");
+}
+
+Text Validator::checkConnection() {
+    if (SessionShared().sessionStatus() != SessionStatus::ready) {
+        return text("alert_function_is_not_allowed_in_disconnect");
+    }
+    return std::nullopt;
+}
+
+Text Validator::checkTrading(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock,
+                             bool haltMatters) {
+    if (auto refusal = checkConnection()) {
+        return refusal;
+    }
+    if (!account) {
+        return missingAccountText();
+    }
+    if (tradingLocked(checkTradingLock)) {
+        return localizedFormat("alert_closed_for_trading", {account->name});
+    }
+    if (!symbolInfo || !symbolInfo->instrument()) {
+        return missingInstrumentText();
+    }
+    const Instrument& instrument = *symbolInfo->instrument();
+    if (instrument.tradeSession && instrument.tradeSession->isBlockTrading) {
+        return text("alert_operation_is_not_allowed_by_session");
+    }
+    if (!account->rules.selfTrading && isOwnAccountOfUser(*account)) {
+        return localizedFormat("alert_closed_for_trading", {account->name});
+    }
+    if (!statusAllowsTrading(account->tradingStatus)) {
+        return text("alert_trading_disabled_by_risk_rules");
+    }
+    if (!account->rules.allowTrading) {
+        return text("alert_user_closed_for_trading");
+    }
+    if (instrument.tradeMode == TradeMode::tradingHalt && haltMatters) {
+        return text("alert_trading_is_halted");
+    }
+    if (!symbolInfo->isTradable(tradingRules(*account), haltMatters)) {
+        return text("alert_trading_is_closed");
+    }
+    if (!account->rules.isInstrumentGroupVisible(instrument.instrumentGroupID)) {
+        return notVisible(*symbolInfo, *account);
+    }
+    const auto& route = symbolInfo->route();
+    if (!route) {
+        return missingInstrumentText();
+    }
+    if (!account->rules.isRouteVisible(route->routeID)) {
+        return notVisible(*symbolInfo, *account);
+    }
+    if (isMAM(*account)) {
+        return text("alert_mam_isnt_allowed");
+    }
+    return std::nullopt;
+}
+
+bool Validator::canTrade(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock,
+                         bool haltMatters) {
+    Session& session = SessionShared();
+    if (!session.isNetworkReachable() || session.sessionStatus() != SessionStatus::ready) {
+        return false;
+    }
+    if (tradingLocked(checkTradingLock) || !symbolInfo || !account || sessionBlocksTrading(*symbolInfo)) {
+        return false;
+    }
+    const auto& instrument = symbolInfo->instrument();
+    const auto& route = symbolInfo->route();
+    if (!instrument || !route) {
+        return false;
+    }
+    if (deliveryRefusal(*instrument, *account)) {
+        return false;
+    }
+    if (!account->rules.selfTrading && isOwnAccountOfUser(*account)) {
+        return false;
+    }
+    if (!statusAllowsTrading(account->tradingStatus) || !account->rules.allowTrading) {
+        return false;
+    }
+    if (!symbolInfo->isTradable(tradingRules(*account), haltMatters)) {
+        return false;
+    }
+    return account->rules.isInstrumentGroupVisible(instrument->instrumentGroupID) &&
+           account->rules.isRouteVisible(route->routeID);
+}
+
+bool Validator::hasAccessibleOrderType(const SymbolInfo* symbolInfo, const Account* account) {
+    if (!symbolInfo || !account) {
+        return false;
+    }
+    static constexpr OrderType kTypes[] = {OrderType::limit, OrderType::market,    OrderType::OCO,
+                                           OrderType::stop,  OrderType::stopLimit, OrderType::trailingStop};
+    return std::any_of(std::begin(kTypes), std::end(kTypes),
+                       [&](OrderType type) { return isOrderTypeAllowed(*symbolInfo, type, *account); });
+}
+
+Text Validator::checkOrderEntry(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock) {
+    if (auto refusal = checkTrading(symbolInfo, account, checkTradingLock, true)) {
+        return refusal;
+    }
+    if (!hasAccessibleOrderType(symbolInfo, account)) {
+        return localizedFormat("alert_none_of_order_types_is_accessible", {symbolInfo->fullSymbolName()});
+    }
+    return std::nullopt;
+}
+
+Text Validator::checkPlaceOrderForSymbol(const SymbolInfo* symbolInfo, const Account* account,
+                                         bool checkTradingLock) {
+    if (!account) {
+        return missingAccountText();
+    }
+    if (!symbolInfo || !symbolInfo->instrument()) {
+        return missingInstrumentText();
+    }
+    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::orderEntry, *account)) {
+        return operationRefused("operation_order_entry");
+    }
+    if (auto refusal = deliveryRefusal(*symbolInfo->instrument(), *account)) {
+        return refusal;
+    }
+    return checkOrderEntry(symbolInfo, account, checkTradingLock);
+}
+
+Text Validator::checkPlaceOrder(const Order& order, const Account* account, bool checkTradingLock) {
+    const SymbolInfo* symbolInfo = order.symbol().get();
+    if (!account) {
+        return missingAccountText();
+    }
+    if (!symbolInfo || !symbolInfo->instrument()) {
+        return missingInstrumentText();
+    }
+    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::orderEntry, *account)) {
+        return operationRefused("operation_order_entry");
+    }
+    if (auto refusal = deliveryRefusal(*symbolInfo->instrument(), *account)) {
+        return refusal;
+    }
+    if (auto refusal = checkPriceLimits(order)) {
+        return refusal;
+    }
+    return checkOrderEntry(symbolInfo, account, checkTradingLock);
+}
+
+Text Validator::checkPlaceMarketOrder(const Order& order, const Account* account) {
+    if (auto refusal = checkPlaceOrder(order, account, true)) {
+        return refusal;
+    }
+    if (!isOrderTypeAllowed(*order.symbol(), OrderType::market, *account)) {
+        return text("alert_market_order_isnt_allowed");
+    }
+    return std::nullopt;
+}
+
+Text Validator::checkInvestingOrder(const SymbolInfo* symbolInfo, const Account* account,
+                                    bool checkTradingLock, OrderType orderType,
+                                    const std::vector<OrderValidity>& validities) {
+    if (!symbolInfo || !symbolInfo->route()) {
+        return missingInstrumentText();
+    }
+    if (!account) {
+        return missingAccountText();
+    }
+    const auto offered = symbolInfo->route()->validities(orderType);
+    const bool common = std::any_of(offered.begin(), offered.end(), [&](OrderValidity v) {
+        return std::find(validities.begin(), validities.end(), v) != validities.end();
+    });
+    if (!common) {
+        return text("investing.mo.error.notAllowedServer");
+    }
+    if (isMAM(*account)) {
+        return text("investing.mo.error.notAllowedMAM");
+    }
+    return checkPlaceOrderForSymbol(symbolInfo, account, checkTradingLock);
+}
+
+Text Validator::checkOrderTypeAllowed(const SymbolInfo* symbolInfo, const Account* account,
+                                      OrderType orderType) {
+    if (!account) {
+        return missingAccountText();
+    }
+    if (!symbolInfo) {
+        return missingInstrumentText();
+    }
+    if (!isOrderTypeAllowed(*symbolInfo, orderType, *account)) {
+        const auto name = LocalizationUtils::orderTypeKey(orderType, false, -1, false).second;
+        return localizedFormat("alert_order_type_isnt_allowed", {name});
+    }
+    return std::nullopt;
+}
+
+Text Validator::checkModifyOrder(const Order& order, bool checkTradingLock) {
+    if (allowProtectiveOrders()) {
+        return text("alert_protective_order_cannon_be_modified");
+    }
+    const Account* account = order.account.get();
+    const SymbolInfo* symbolInfo = order.symbol().get();
+    if (!account) {
+        return missingAccountText();
+    }
+    if (!symbolInfo) {
+        return missingInstrumentText();
+    }
+    if (!order.isOpen && !account->rules.allowSLTP) {
+        return text("alert_order_types_SLTP_arnt_allowed");
+    }
+    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::modify, *account)) {
+        return operationRefused("operation_modify");
+    }
+    if (auto refusal = checkTrading(symbolInfo, account, checkTradingLock, true)) {
+        return refusal;
+    }
+    if (isPendingStatus(order.status)) {
+        return statusRefused(order.status);
+    }
+    if (order.orderType == OrderType::market && order.status == OrderStatus::accepted) {
+        return text("br_ERROR_CANT_MODIFY_NOTDELAY");
+    }
+    return std::nullopt;
+}
+
+Text Validator::checkModifyOrderWithLimits(const Order& order, bool checkTradingLock) {
+    if (auto refusal = checkPriceLimits(order)) {
+        return refusal;
+    }
+    return checkModifyOrder(order, checkTradingLock);
+}
+
+Text Validator::checkExecuteAtMarket(const Order& order, bool checkTradingLock) {
+    if (order.boundToOrderID >= 1 || (!order.isOpen && allowProtectiveOrders())) {
+        return text("alert_execute_at_market_isnt_allowed_for_bound_orders");
+    }
+    if (!order.account) {
+        return missingAccountText();
+    }
+    if (!order.symbol()) {
+        return missingInstrumentText();
+    }
+    if (!isOrderTypeAllowed(*order.symbol(), OrderType::market, *order.account)) {
+        return text("alert_market_order_isnt_allowed");
+    }
+    return checkModifyOrder(order, checkTradingLock);
+}
+
+Text Validator::checkCancel(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock) {
+    if (!account) {
+        return missingAccountText();
+    }
+    if (!symbolInfo) {
+        return missingInstrumentText();
+    }
+    if (allowProtectiveOrders()) {
+        return text("alert_protective_order_cannon_be_canceled");
+    }
+    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::cancel, *account)) {
+        return operationRefused("operation_cancel");
+    }
+    return checkTrading(symbolInfo, account, checkTradingLock, false);
+}
+
+Text Validator::checkCancelOrder(const Order& order, bool checkTradingLock) {
+    if (isPendingStatus(order.status)) {
+        return statusRefused(order.status);
+    }
+    if (order.orderType == OrderType::market && order.status == OrderStatus::accepted) {
+        return text("br_ERROR_CANT_MODIFY_NOTDELAY");
+    }
+    return checkCancel(order.symbol().get(), order.account.get(), checkTradingLock);
+}
+
+Text Validator::checkInstrumentVisible(const SymbolInfo* symbolInfo, const Account* account) {
+    if (!account) {
+        return missingAccountText();
+    }
+    if (!symbolInfo || !symbolInfo->instrument() || !symbolInfo->route()) {
+        return missingInstrumentText();
+    }
+    if (!account->rules.isInstrumentGroupVisible(symbolInfo->instrument()->instrumentGroupID) ||
+        !account->rules.isRouteVisible(symbolInfo->route()->routeID)) {
+        return notVisible(*symbolInfo, *account);
+    }
+    return std::nullopt;
+}
+
+Text Validator::checkPriceInLimits(double price, const SymbolInfo* symbolInfo,
+                                   std::optional<OrderType> orderType) {
+    if (orderType && (*orderType == OrderType::null || *orderType == OrderType::manual ||
+                      *orderType == OrderType::market || *orderType == OrderType::trailingStop ||
+                      *orderType == OrderType::stopLimitInsteadStop)) {
+        return std::nullopt;
+    }
+    if (!symbolInfo || std::isnan(price)) {
+        return std::nullopt;
+    }
+    const auto& fields = symbolInfo->fields();
+    if (fields.enableHighLimit) {
+        const auto high = symbolInfo->priceHighLimit();
+        if (high && *high < price) {
+            return text("br_PRICE_IS_OUTSIDE_TRADING_LIMITS");
+        }
+    }
+    if (fields.enableLowLimit) {
+        const auto low = symbolInfo->priceLowLimit();
+        if (low && price < *low) {
+            return text("br_PRICE_IS_OUTSIDE_TRADING_LIMITS");
+        }
+    }
+    return std::nullopt;
+}
+
+Text Validator::checkPriceLimits(const MarketOperation& operation) {
+    const SymbolInfo* symbolInfo = operation.symbol().get();
+    if (!symbolInfo) {
+        return std::nullopt;
+    }
+    if (const auto* order = dynamic_cast<const Order*>(&operation)) {
+        if (order->priceDouble()) {
+            if (auto refusal = checkPriceInLimits(*order->priceDouble(), symbolInfo, order->orderType)) {
+                return refusal;
+            }
+        }
+        if ((order->orderType == OrderType::stopLimit || order->orderType == OrderType::OCO) &&
+            order->price2()) {
+            if (auto refusal = checkPriceInLimits(order->price2Double(), symbolInfo, order->orderType)) {
+                return refusal;
+            }
+        }
+    }
+    for (const auto& value : {operation.stopLossPriceValue(), operation.stopLimitPriceValue(),
+                              operation.takeProfitPriceValue()}) {
+        if (value) {
+            if (auto refusal = checkPriceInLimits(value->doubleValue(), symbolInfo, std::nullopt)) {
+                return refusal;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool Validator::isNonModifiableMarketOrder(bool afterAcceptance, const Order* order) {
+    if (!order || order->orderType != OrderType::market) {
+        return false;
+    }
+    const OrderStatus s = order->status;
+    if (!afterAcceptance) {
+        return isPendingStatus(s) || s == OrderStatus::accepted;
+    }
+    return s == OrderStatus::new_ || s == OrderStatus::partFilled || s == OrderStatus::waitingMarket ||
+           s == OrderStatus::offMarket || s == OrderStatus::unplaced;
+}
+
+bool Validator::canPlaceOrder(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock,
+                              bool isClosing, ProductType productType) {
+    if (allowProtectiveOrders() || !symbolInfo || !account) {
+        return false;
+    }
+    const bool blocked = sessionBlocksTrading(*symbolInfo);
+    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::orderEntry, *account) || blocked) {
+        return false;
+    }
+    if (!isClosing && riskPlanForbidsOpening(*symbolInfo, *account, productType)) {
+        return false;
+    }
+    return canTrade(symbolInfo, account, checkTradingLock, true);
+}
+
+bool Validator::canModifyOperation(const MarketOperation& operation, const Account* account,
+                                   bool checkTradingLock, bool checkLimits, bool isClosing,
+                                   ProductType productType) {
+    const SymbolInfo* symbolInfo = operation.symbol().get();
+    if (allowProtectiveOrders() || !symbolInfo || !account) {
+        return false;
+    }
+    if (sessionBlocksTrading(*symbolInfo) ||
+        !isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::modify, *account)) {
+        return false;
+    }
+    if (checkLimits && checkPriceLimits(operation)) {
+        return false;
+    }
+    if (!isClosing && riskPlanForbidsOpening(*symbolInfo, *account, productType)) {
+        return false;
+    }
+    return canTrade(symbolInfo, account, checkTradingLock, true);
+}
+
+bool Validator::canCancelOrder(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock) {
+    if (allowProtectiveOrders() || !symbolInfo || !account) {
+        return false;
+    }
+    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::cancel, *account) ||
+        sessionBlocksTrading(*symbolInfo)) {
+        return false;
+    }
+    return canTrade(symbolInfo, account, checkTradingLock, false);
+}
+
+} // namespace quantelo

@@ -1,0 +1,122 @@
+// The order store applying one live order message while 10,000 orders work,
+// and the cost of one common trading check and one Bool place check.
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "instruments/Instrument.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+#include "messages/LogonMessage.h"
+#include "messages/MarketOperationMessages.h"
+#include "session/Session.h"
+#include "stores/OrderBox.h"
+#include "trading/Validator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int32_t kAccountID = 21;
+constexpr int kWorkingOrders = 10'000;
+const SymbolID kSymbolID(7, 1001);
+
+std::shared_ptr<const SymbolInfo> makeSymbol() {
+    auto instrument = std::make_shared<Instrument>();
+    instrument->name = "ACME";
+    instrument->tradeMode = TradeMode::tradingAllowed;
+    instrument->tradeRouteIDs = {7};
+    auto route = std::make_shared<Route>();
+    route->routeID = 7;
+    route->tradeMode = Route::kTradingFlag;
+    route->validitiesForOrderTypes[OrderType::limit] = {OrderValidity::day};
+    SymbolInfo::Fields fields;
+    fields.symbolID = kSymbolID;
+    fields.name = "ACME";
+    fields.instrument = instrument;
+    fields.route = route;
+    VariableTickGroup group;
+    group.setTickSize(0.01);
+    group.setTickCost(0.01);
+    fields.defaultTickGroup = group;
+    return std::make_shared<SymbolInfo>(std::move(fields));
+}
+
+std::shared_ptr<Account> makeAccount() {
+    auto account = std::make_shared<Account>();
+    account->accountID = kAccountID;
+    account->name = "ACC-21";
+    account->tradingStatus = AccountTradingStatus::active;
+    account->rules.allowTrading = true;
+    account->rules.allowTradingOutOfSession = true;
+    account->rules.visibilityInstrumentGroup = {-1};
+    account->rules.visibilityRoutes = {-1};
+    return account;
+}
+
+std::shared_ptr<OrderMessage> orderMessage(std::int64_t id, OrderStatus status) {
+    auto m = std::make_shared<OrderMessage>();
+    m->orderId = id;
+    m->symbolId = kSymbolID;
+    m->accountId = kAccountID;
+    m->orderType = OrderType::limit;
+    m->operationType = MarketOperationType::buy;
+    m->amount = 1;
+    m->price = 100.0 + static_cast<double>(id % 100) * 0.01;
+    m->status = status;
+    m->executionType = status;
+    return m;
+}
+
+void BM_ApplyOrderMessageAmongWorkingOrders(benchmark::State& state) {
+    auto cache = std::make_shared<DataCache>();
+    cache->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
+    cache->accountsDictionary.setValue(makeAccount(), kAccountID);
+    OrderBox::Dependencies deps;
+    deps.setupCache = cache;
+    OrderBox box(std::move(deps));
+    for (int id = 1; id <= kWorkingOrders; ++id) {
+        box.applyOrderMessage(orderMessage(id, OrderStatus::accepted), false);
+    }
+    std::int64_t id = 1;
+    for (auto _ : state) {
+        box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
+        id = id % kWorkingOrders + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ApplyOrderMessageAmongWorkingOrders);
+
+void readySession() {
+    SessionShared().setSessionStatus(SessionStatus::ready);
+    SessionShared().setIsTradingUnlocked(true);
+    auto user = std::make_shared<UserMessage>();
+    user->userId = 1;
+    SessionShared().dataCache()->user.set(user);
+}
+
+void BM_CheckTrading(benchmark::State& state) {
+    readySession();
+    const auto symbol = makeSymbol();
+    const auto account = makeAccount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Validator::checkTrading(symbol.get(), account.get(), true, true));
+    }
+}
+BENCHMARK(BM_CheckTrading);
+
+void BM_CanPlaceOrder(benchmark::State& state) {
+    readySession();
+    const auto symbol = makeSymbol();
+    const auto account = makeAccount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            Validator::canPlaceOrder(symbol.get(), account.get(), true, false, ProductType::general));
+    }
+}
+BENCHMARK(BM_CanPlaceOrder);
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,446 @@
+#include "stores/OrderBox.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "instruments/Instrument.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+#include "messages/MarketOperationMessages.h"
+#include "protocol/LocalizationUtils.h"
+#include "protocol/LocalizationUtilsFormat.h"
+#include "session/ServerRequests.h"
+#include "session/Session.h"
+#include "support/ManualMainQueue.h"
+#include "support/SessionFakes.h"
+#include "trading/Order.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int32_t kAccountID = 21;
+const SymbolID kSymbolID(7, 1001);
+
+class RecordingOrderEventLog final : public IOrderEventLog {
+public:
+    void addOrderRequestEvent(const Order& order, int kind) override {
+        lines.push_back("request " + std::to_string(kind) + " " + std::to_string(order.orderID));
+        panels.push_back(order.clientPanelID);
+    }
+    void addOrderEvent(const Order& order, const Decimal& previousAmount) override {
+        lines.push_back("order " + std::to_string(order.orderID) + " " +
+                        std::to_string(static_cast<int>(order.status)) + " was " +
+                        std::to_string(previousAmount.doubleValue()));
+    }
+    void addErrorEvent(const std::string& text) override { lines.push_back("error " + text); }
+    std::vector<std::string> lines;
+    std::vector<KXPanelId> panels;
+};
+
+class RecordingQuoteListeners final : public IOrderQuoteListeners {
+public:
+    void registerOrder(std::int64_t orderID, const SymbolID&) override {
+        lines.push_back("register " + std::to_string(orderID));
+    }
+    void unregisterOrder(std::int64_t orderID, const SymbolID&) override {
+        lines.push_back("unregister " + std::to_string(orderID));
+    }
+    std::vector<std::string> lines;
+};
+
+const std::vector<std::string> kOrderNotices = {
+    "ORDER_ADD",       "ORDER_CHANGE", "ORDER_FILLED",    "ORDER_REMOVED",
+    "ORDER_ACTIVATED", "SOUND_ORDER",  "POSITION_CHANGE", "ORDER_ACTION_INNER_REFUSE"};
+
+class OrderBoxTest : public ::testing::Test {
+protected:
+    OrderBoxTest() {
+        auto instrument = std::make_shared<Instrument>();
+        instrument->name = "ACME";
+        instrument->tradeMode = TradeMode::tradingAllowed;
+        instrument->tradeRouteIDs = {7};
+        auto route = std::make_shared<Route>();
+        route->routeID = 7;
+        route->tradeMode = Route::kTradingFlag;
+        route->validitiesForOrderTypes[OrderType::market] = {OrderValidity::day};
+        route->validitiesForOrderTypes[OrderType::limit] = {OrderValidity::day};
+        SymbolInfo::Fields fields;
+        fields.symbolID = kSymbolID;
+        fields.name = "ACME";
+        fields.instrument = instrument;
+        fields.route = route;
+        VariableTickGroup group;
+        group.setTickSize(0.01);
+        group.setTickCost(0.01);
+        fields.defaultTickGroup = group;
+        fields.quote.setLastPrice(100);
+        symbol_ = std::make_shared<SymbolInfo>(std::move(fields));
+        cache_->symbolsDictionary.get()->setValue(symbol_, kSymbolID);
+
+        auto account = std::make_shared<Account>();
+        account->accountID = kAccountID;
+        account->name = "ACC-21";
+        account->tradingStatus = AccountTradingStatus::active;
+        account->rules.allowTrading = true;
+        account->rules.allowSLTP = true;
+        account->rules.allowTradingOutOfSession = true;
+        account->rules.visibilityInstrumentGroup = {-1};
+        account->rules.visibilityRoutes = {-1};
+        account_ = account;
+        cache_->accountsDictionary.setValue(account_, kAccountID);
+
+        server_->tradeApis[kAccountID] = test::RecordingApi::make("trade");
+        requests_ = std::make_shared<ServerRequests>(
+            server_, [this] { return cache_; }, [](const std::string&) {});
+
+        SessionShared().setSessionStatus(SessionStatus::ready);
+        SessionShared().setIsTradingUnlocked(true);
+        mainQueue_->drain();
+        log_.clear();
+    }
+    ~OrderBoxTest() override {
+        SessionShared().setSessionStatus(SessionStatus::empty);
+        SessionShared().setIsTradingUnlocked(false);
+        mainQueue_->drain();
+    }
+
+    OrderBox makeBox(bool withServer = true) {
+        OrderBox::Dependencies deps;
+        deps.setupCache = cache_;
+        if (withServer) {
+            deps.server = [this] { return requests_; };
+        }
+        deps.eventLog = eventLog_;
+        deps.quoteListeners = listeners_;
+        return OrderBox(std::move(deps));
+    }
+
+    static std::shared_ptr<OrderMessage> message(std::int64_t id, std::optional<OrderStatus> status,
+                                                 OrderType type = OrderType::limit) {
+        auto m = std::make_shared<OrderMessage>();
+        m->orderId = id;
+        m->symbolId = kSymbolID;
+        m->accountId = kAccountID;
+        m->orderType = type;
+        m->operationType = MarketOperationType::buy;
+        m->amount = 2;
+        m->price = 99.5;
+        m->status = status;
+        m->executionType = status;
+        return m;
+    }
+
+    std::vector<std::string> notices() {
+        mainQueue_->drain();
+        auto names = log_.names();
+        log_.clear();
+        return names;
+    }
+
+    Order cachedOrder(std::int64_t id, OrderStatus status, OrderType type = OrderType::limit) const {
+        Order order;
+        order.setSymbol(symbol_);
+        order.account = account_;
+        order.accountID = kAccountID;
+        order.orderID = id;
+        order.orderType = type;
+        order.status = status;
+        order.operationType = MarketOperationType::buy;
+        return order;
+    }
+
+    std::size_t sentCount() const { return server_->tradeApis.at(kAccountID)->sentTypes().size(); }
+
+    test::ScopedManualMainQueue mainQueue_;
+    test::NotificationLog log_{kOrderNotices};
+    std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
+    std::shared_ptr<const SymbolInfo> symbol_;
+    std::shared_ptr<const Account> account_;
+    std::shared_ptr<test::FakeServer> server_ = std::make_shared<test::FakeServer>();
+    std::shared_ptr<ServerRequests> requests_;
+    std::shared_ptr<RecordingOrderEventLog> eventLog_ = std::make_shared<RecordingOrderEventLog>();
+    std::shared_ptr<RecordingQuoteListeners> listeners_ = std::make_shared<RecordingQuoteListeners>();
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(OrderBoxTest, LiveLifecycleFromNewToFilled) {
+    OrderBox box = makeBox();
+    box.applyOrderMessage(message(5, OrderStatus::new_), true);
+    EXPECT_EQ(notices(), (Names{"SOUND_ORDER", "ORDER_ADD", "ORDER_CHANGE"}));
+    ASSERT_TRUE(cache_->ordersDictionary.containsKey(5));
+    EXPECT_EQ(listeners_->lines, (Names{"register 5"}));
+
+    auto accepted = message(5, OrderStatus::accepted);
+    accepted->amount = 3;
+    box.applyOrderMessage(accepted, true);
+    EXPECT_EQ(notices(), (Names{"ORDER_CHANGE"}));
+    EXPECT_EQ((*cache_->ordersDictionary.valueForKey(5))->status, OrderStatus::accepted);
+
+    auto filled = message(5, OrderStatus::filled);
+    box.applyOrderMessage(filled, true);
+    EXPECT_EQ(notices(), (Names{"ORDER_FILLED", "ORDER_CHANGE"}));
+    EXPECT_FALSE(cache_->ordersDictionary.containsKey(5));
+    EXPECT_EQ(listeners_->lines, (Names{"register 5", "unregister 5"}));
+    // The event log hears each report with the quantity before it.
+    EXPECT_EQ(eventLog_->lines,
+              (Names{"order 5 10 was 0.000000", "order 5 11 was 2.000000", "order 5 31 was 3.000000"}));
+}
+
+TEST_F(OrderBoxTest, FirstMessagesThatEndTheOrder) {
+    OrderBox box = makeBox();
+    box.applyOrderMessage(message(6, OrderStatus::refused), true);
+    EXPECT_EQ(notices(), (Names{"ORDER_REMOVED", "ORDER_CHANGE"}));
+    EXPECT_FALSE(cache_->ordersDictionary.containsKey(6));
+    EXPECT_EQ(listeners_->lines, (Names{"unregister 6"})) << "a refused order stops following quotes";
+
+    listeners_->lines.clear();
+    box.applyOrderMessage(message(7, OrderStatus::filled), true);
+    EXPECT_EQ(notices(), (Names{"ORDER_FILLED", "ORDER_CHANGE"})) << "no ORDER_ADD";
+    EXPECT_EQ(listeners_->lines, (Names{"unregister 7"}));
+
+    box.applyOrderMessage(message(8, OrderStatus::new_), true);
+    box.applyOrderMessage(message(8, OrderStatus::cancelled), true);
+    EXPECT_EQ(notices(),
+              (Names{"SOUND_ORDER", "ORDER_ADD", "ORDER_CHANGE", "ORDER_REMOVED", "ORDER_CHANGE"}));
+    EXPECT_TRUE(cache_->ordersDictionary.isEmpty());
+}
+
+TEST_F(OrderBoxTest, MessagesThatCannotBeResolvedAreDropped) {
+    OrderBox box = makeBox();
+    auto noSymbol = message(1, OrderStatus::new_);
+    noSymbol->symbolId.reset();
+    auto unknownSymbol = message(2, OrderStatus::new_);
+    unknownSymbol->symbolId = SymbolID(7, 999);
+    auto unknownAccount = message(3, OrderStatus::new_);
+    unknownAccount->accountId = 404;
+    for (const auto& m : {noSymbol, unknownSymbol, unknownAccount}) {
+        box.applyOrderMessage(m, true);
+    }
+    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(cache_->ordersDictionary.isEmpty());
+    EXPECT_TRUE(eventLog_->lines.empty());
+}
+
+TEST_F(OrderBoxTest, BufferedOrdersFlushInTwoPassesWithoutSoundOrLog) {
+    OrderBox box = makeBox();
+    auto closing = message(1, OrderStatus::new_);
+    closing->isOpen = false;
+    auto opening = message(2, OrderStatus::new_);
+    opening->isOpen = true;
+    auto unsaid = message(3, OrderStatus::new_);
+    box.flushBufferedOrders({closing, opening, unsaid});
+    EXPECT_EQ(listeners_->lines, (Names{"register 2", "register 3", "register 1"}));
+    EXPECT_EQ(notices(),
+              (Names{"ORDER_ADD", "ORDER_CHANGE", "ORDER_ADD", "ORDER_CHANGE", "ORDER_ADD", "ORDER_CHANGE"}));
+    EXPECT_TRUE(eventLog_->lines.empty());
+}
+
+TEST_F(OrderBoxTest, UpdateKeepsIsOpenFalseAndActivatesOnlyStopLimits) {
+    OrderBox box = makeBox();
+    auto first = message(1, OrderStatus::new_, OrderType::stopLimit);
+    first->isOpen = false;
+    first->stopPrice = 99;
+    box.applyOrderMessage(first, false);
+    auto second = message(1, OrderStatus::accepted, OrderType::stopLimit);
+    second->isOpen = true;
+    second->isActivated = true;
+    box.applyOrderMessage(second, false);
+    box.applyOrderMessage(second, false);
+    auto stored = *cache_->ordersDictionary.valueForKey(1);
+    EXPECT_FALSE(stored->isOpen);
+    EXPECT_TRUE(stored->isActivated);
+    EXPECT_EQ(stored->price2Double(), 99);
+    const auto names = notices();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ORDER_ACTIVATED"), 1);
+
+    auto limit = message(2, OrderStatus::new_);
+    limit->isActivated = true;
+    box.applyOrderMessage(limit, false);
+    EXPECT_FALSE((*cache_->ordersDictionary.valueForKey(2))->isActivated);
+}
+
+TEST_F(OrderBoxTest, StopLossAsOffsetOrPrice) {
+    OrderBox box = makeBox();
+    auto offset = message(1, OrderStatus::new_);
+    offset->price = 10.00; // tick 1000
+    offset->slPriceType = PriceType::offset;
+    offset->stopLossPrice = 12;
+    box.applyOrderMessage(offset, false);
+    auto stored = *cache_->ordersDictionary.valueForKey(1);
+    EXPECT_EQ(stored->slOffset, 12);
+    ASSERT_TRUE(stored->slPriceDouble);
+    EXPECT_NEAR(*stored->slPriceDouble, 9.88, 1e-9);
+
+    auto price = message(2, OrderStatus::new_);
+    price->price = 10.00;
+    price->slPriceType = PriceType::price;
+    price->stopLossPrice = 9.88;
+    box.applyOrderMessage(price, false);
+    EXPECT_EQ((*cache_->ordersDictionary.valueForKey(2))->slOffset, 12);
+
+    auto cleared = message(2, OrderStatus::accepted);
+    box.applyOrderMessage(cleared, false);
+    stored = *cache_->ordersDictionary.valueForKey(2);
+    EXPECT_EQ(stored->slPriceType, PriceType::null);
+    EXPECT_FALSE(stored->stopLossPrice);
+    EXPECT_FALSE(stored->slOffset);
+}
+
+TEST_F(OrderBoxTest, ReplacingAnUncachedOrderIsRefusedInside) {
+    OrderBox box = makeBox();
+    box.replaceOrder(cachedOrder(77, OrderStatus::accepted));
+    EXPECT_EQ(eventLog_->lines, (Names{"request 1 77"}));
+    EXPECT_EQ(notices(), (Names{"ORDER_ACTION_INNER_REFUSE"}));
+    EXPECT_EQ(sentCount(), 0u);
+
+    cache_->ordersDictionary.setValue(std::make_shared<const Order>(cachedOrder(77, OrderStatus::accepted)),
+                                      77);
+    box.replaceOrder(cachedOrder(77, OrderStatus::accepted));
+    EXPECT_EQ(sentCount(), 1u);
+}
+
+TEST_F(OrderBoxTest, CancellingAnOrderBeingReplacedIsRefusedAndNothingIsSent) {
+    OrderBox box = makeBox();
+    const auto refusal = box.cancelOrder(cachedOrder(5, OrderStatus::pendingReplace));
+    const std::string expected =
+        localizedFormat("alert_operation_not_allowed_for_orderstatus",
+                        {LocalizationUtils::orderStatusText(OrderStatus::pendingReplace)});
+    EXPECT_EQ(refusal, expected);
+    EXPECT_EQ(eventLog_->lines, (Names{"error " + expected}));
+    EXPECT_EQ(sentCount(), 0u);
+
+    EXPECT_EQ(box.cancelOrder(cachedOrder(5, OrderStatus::accepted)), std::nullopt);
+    EXPECT_EQ(sentCount(), 1u);
+}
+
+TEST_F(OrderBoxTest, ExecuteAtMarketSendsAMarketCopy) {
+    OrderBox box = makeBox();
+    const Order working = cachedOrder(5, OrderStatus::accepted);
+    EXPECT_EQ(box.executeAtMarket(working), std::nullopt);
+    EXPECT_EQ(eventLog_->lines, (Names{"request 1 5"}));
+    EXPECT_EQ(sentCount(), 1u);
+    EXPECT_EQ(working.orderType, OrderType::limit);
+}
+
+TEST_F(OrderBoxTest, CancelListSkipsOrdersBoundToEarlierOnes) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::int64_t, std::int64_t>> orders; // id, bound to
+        std::vector<std::int64_t> refusedIDs;
+        Names expected;
+    };
+    const std::vector<Case> cases = {
+        {"A bound to B, then B", {{1, 2}, {2, -1}}, {}, {"request 2 1"}},
+        {"B first, then A bound to B", {{2, -1}, {1, 2}}, {}, {"request 2 2", "request 2 1"}},
+        {"a refused order still skips its bound one", {{1, 2}, {2, -1}}, {1}, {"error"}},
+    };
+    for (const Case& c : cases) {
+        eventLog_->lines.clear();
+        OrderBox box = makeBox();
+        std::vector<Order> orders;
+        for (const auto& [id, bound] : c.orders) {
+            const bool refused =
+                std::find(c.refusedIDs.begin(), c.refusedIDs.end(), id) != c.refusedIDs.end();
+            Order order = cachedOrder(id, refused ? OrderStatus::pendingCancel : OrderStatus::accepted);
+            order.boundToOrderID = bound;
+            orders.push_back(order);
+        }
+        box.cancelOrderList(orders);
+        Names lines = eventLog_->lines;
+        for (auto& line : lines) {
+            if (line.rfind("error", 0) == 0) {
+                line = "error";
+            }
+        }
+        EXPECT_EQ(lines, c.expected) << c.name;
+    }
+}
+
+TEST_F(OrderBoxTest, FiltersMarkOnlyTheOrdersTheyCancel) {
+    OrderBox box = makeBox();
+    Order buy = cachedOrder(1, OrderStatus::accepted);
+    Order sell = cachedOrder(2, OrderStatus::accepted);
+    sell.operationType = MarketOperationType::sell;
+    Order stopLimit = cachedOrder(3, OrderStatus::accepted, OrderType::stopLimit);
+    stopLimit.operationType = MarketOperationType::sell;
+    for (const Order& o : {buy, sell, stopLimit}) {
+        cache_->ordersDictionary.setValue(std::make_shared<const Order>(o), o.orderID);
+    }
+    box.cancelBuyOrders(KXPanelId::desktop_OE);
+    EXPECT_EQ(eventLog_->lines, (Names{"request 2 1"}));
+    EXPECT_EQ(eventLog_->panels, (std::vector<KXPanelId>{KXPanelId::desktop_OE}));
+    eventLog_->lines.clear();
+    box.cancelStopOrders(KXPanelId::mob_Other);
+    EXPECT_TRUE(eventLog_->lines.empty()) << "stop-limit orders are not stop orders";
+    box.cancelSellOrders();
+    std::sort(eventLog_->lines.begin(), eventLog_->lines.end());
+    EXPECT_EQ(eventLog_->lines, (Names{"request 2 2", "request 2 3"}));
+    // The cached orders themselves are never changed by the filters.
+    EXPECT_EQ((*cache_->ordersDictionary.valueForKey(2))->clientPanelID, sell.clientPanelID);
+}
+
+TEST_F(OrderBoxTest, OrdersNearestTheLastPrice) {
+    for (auto [id, price] : {std::pair{1, 99.0}, {2, 101.0}, {3, 103.0}}) {
+        Order order = cachedOrder(id, OrderStatus::accepted);
+        order.setPrice(Decimal::fromDouble(price));
+        cache_->ordersDictionary.setValue(std::make_shared<const Order>(order), id);
+    }
+    Order sell = cachedOrder(4, OrderStatus::accepted);
+    sell.operationType = MarketOperationType::sell;
+    sell.setPrice(Decimal(100));
+    cache_->ordersDictionary.setValue(std::make_shared<const Order>(sell), 4);
+
+    auto nearest =
+        OrderBox::ordersNearestLastPrice(*cache_, MarketOperationType::buy, symbol_.get(), account_.get());
+    std::vector<std::int64_t> ids;
+    for (const auto& order : nearest) {
+        ids.push_back(order->orderID);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2}));
+    EXPECT_TRUE(
+        OrderBox::ordersNearestLastPrice(*cache_, MarketOperationType::buy, symbol_.get(), nullptr).empty());
+}
+
+TEST_F(OrderBoxTest, PlacingWithoutServerLogsAndRemembersTheOrder) {
+    OrderBox box = makeBox(false);
+    Order order = cachedOrder(0, OrderStatus::none);
+    box.placeOrder(order);
+    EXPECT_EQ(eventLog_->lines, (Names{"request 0 0"}));
+    EXPECT_EQ(sentCount(), 0u);
+    const auto last = cache_->lastSentOrder.get();
+    ASSERT_TRUE(last);
+    EXPECT_GT(millisecondsSince1970(last->createdDate), 0);
+    EXPECT_TRUE(box.isRepeatOfLastSentOrder(5, order));
+    EXPECT_FALSE(box.isRepeatOfLastSentOrder(0, order));
+}
+
+TEST_F(OrderBoxTest, LastReportedOrderIsTheLatestTimestampFirstOfEqualOnes) {
+    const Date base = dateFromMilliseconds(1'700'000'000'000);
+    struct Entry {
+        std::int64_t id;
+        std::int64_t offsetMillis;
+        std::int32_t accountID;
+    };
+    for (const Entry& e : {Entry{1, 0, kAccountID}, Entry{2, 500, kAccountID}, Entry{3, 900, 99}}) {
+        Order order = cachedOrder(e.id, OrderStatus::accepted);
+        order.accountID = e.accountID;
+        order.timestamp = base + std::chrono::milliseconds(e.offsetMillis);
+        order.createdDate = base - std::chrono::milliseconds(e.offsetMillis);
+        cache_->ordersDictionary.setValue(std::make_shared<const Order>(order), e.id);
+    }
+    const auto last = OrderBox::lastReportedOrder(*cache_, kAccountID, kSymbolID);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->orderID, 2) << "reported last, not created last; other accounts do not count";
+    EXPECT_FALSE(OrderBox::lastReportedOrder(*cache_, kAccountID, std::nullopt));
+    EXPECT_FALSE(OrderBox::lastReportedOrder(*cache_, kAccountID, SymbolID(8, 1001)));
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,363 @@
+#include "trading/Validator.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
+#include "instruments/RiskPlanSource.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+#include "instruments/TradeSession.h"
+#include "messages/LogonMessage.h"
+#include "protocol/LocalizationUtils.h"
+#include "protocol/LocalizationUtilsFormat.h"
+#include "session/Session.h"
+#include "support/ManualMainQueue.h"
+#include "trading/Order.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kUserID = 1;
+
+// Everything a check reads, set up so that every action is allowed; each test
+// breaks what it is about.
+struct TradingState {
+    SessionStatus sessionStatus = SessionStatus::ready;
+    bool tradingUnlocked = true;
+    bool protectiveOrders = false;
+    std::shared_ptr<TradeSession> tradeSession;
+    std::shared_ptr<Instrument> instrument = [] {
+        auto value = std::make_shared<Instrument>();
+        value->name = "ACME";
+        value->tradeMode = TradeMode::tradingAllowed;
+        value->tradeRouteIDs = {7};
+        value->instrumentGroupID = 3;
+        return value;
+    }();
+    std::shared_ptr<Route> route = [] {
+        auto value = std::make_shared<Route>();
+        value->routeID = 7;
+        value->tradeMode = Route::kTradingFlag;
+        for (OrderType type : {OrderType::market, OrderType::limit, OrderType::stop, OrderType::stopLimit}) {
+            value->validitiesForOrderTypes[type] = {OrderValidity::day, OrderValidity::gtc};
+        }
+        return value;
+    }();
+    Account account = [] {
+        Account value;
+        value.accountID = 21;
+        value.userID = 2; // another user's account
+        value.name = "ACC-21";
+        value.tradingStatus = AccountTradingStatus::active;
+        value.accountType = AccountType::singleCCY;
+        value.rules.allowTrading = true;
+        value.rules.allowSLTP = true;
+        value.rules.allowTradingOutOfSession = true;
+        value.rules.visibilityInstrumentGroup = {3};
+        value.rules.visibilityRoutes = {7};
+        return value;
+    }();
+    SymbolInfo::Fields symbolFields;
+
+    std::shared_ptr<const SymbolInfo> symbol() {
+        if (tradeSession) {
+            instrument->tradeSession = tradeSession;
+        }
+        SymbolInfo::Fields fields = symbolFields;
+        fields.symbolID = SymbolID(7, 1001);
+        fields.name = "ACME";
+        fields.instrument = instrument;
+        fields.route = route;
+        return std::make_shared<SymbolInfo>(std::move(fields));
+    }
+};
+
+class ValidatorTest : public ::testing::Test {
+protected:
+    ValidatorTest() {
+        auto user = std::make_shared<UserMessage>();
+        user->userId = kUserID;
+        SessionShared().dataCache()->user.set(user);
+    }
+    ~ValidatorTest() override {
+        SessionShared().setSessionStatus(SessionStatus::empty);
+        SessionShared().setIsTradingUnlocked(false);
+        SessionShared().setSettingsRules(SettingsRules{});
+        SessionShared().dataCache()->user.set(nullptr);
+        RiskPlanSource::install(nullptr);
+    }
+
+    // Publishes the session side of the state and answers its symbol.
+    std::shared_ptr<const SymbolInfo> apply(TradingState& state) {
+        SessionShared().setSessionStatus(state.sessionStatus);
+        SessionShared().setIsTradingUnlocked(state.tradingUnlocked);
+        SettingsRules rules;
+        rules.allowProtectiveOrders = state.protectiveOrders;
+        SessionShared().setSettingsRules(rules);
+        return state.symbol();
+    }
+
+    Order orderOf(TradingState& state, OrderType type, OrderStatus status) {
+        Order order;
+        order.setSymbol(apply(state));
+        order.account = std::make_shared<Account>(state.account);
+        order.accountID = state.account.accountID;
+        order.orderType = type;
+        order.status = status;
+        return order;
+    }
+
+    test::ScopedManualMainQueue mainQueue_;
+};
+
+std::string text(const char* key) { return localized(key); }
+
+TEST_F(ValidatorTest, CheckTradingRefusesInItsOrder) {
+    // Row i breaks its own step and every later one: the first break wins.
+    struct Step {
+        const char* name;
+        std::function<void(TradingState&)> breakIt;
+        std::string expected;
+    };
+    const std::string closed = localizedFormat("alert_closed_for_trading", {"ACC-21"});
+    const std::string invisible = localizedFormat("alert_instrument_isnt_visible", {"ACME", "ACC-21"});
+    const std::vector<Step> steps = {
+        {"disconnect", [](TradingState& s) { s.sessionStatus = SessionStatus::connecting; },
+         text("alert_function_is_not_allowed_in_disconnect")},
+        {"trading lock", [](TradingState& s) { s.tradingUnlocked = false; }, closed},
+        {"blocking session",
+         [](TradingState& s) {
+             s.tradeSession = std::make_shared<TradeSession>();
+             s.tradeSession->isBlockTrading = true;
+         },
+         text("alert_operation_is_not_allowed_by_session")},
+        {"self trading", [](TradingState& s) { s.account.userID = kUserID; }, closed},
+        {"account status", [](TradingState& s) { s.account.tradingStatus = AccountTradingStatus::suspensed; },
+         text("alert_trading_disabled_by_risk_rules")},
+        {"user rights", [](TradingState& s) { s.account.rules.allowTrading = false; },
+         text("alert_user_closed_for_trading")},
+        {"halt", [](TradingState& s) { s.instrument->tradeMode = TradeMode::tradingHalt; },
+         text("alert_trading_is_halted")},
+        {"closed route", [](TradingState& s) { s.route->tradeMode = 0; }, text("alert_trading_is_closed")},
+        {"group visibility", [](TradingState& s) { s.account.rules.visibilityInstrumentGroup = {99}; },
+         invisible},
+        {"route visibility", [](TradingState& s) { s.account.rules.visibilityRoutes = {99}; }, invisible},
+        {"MAM", [](TradingState& s) { s.account.accountVisibilityFlag = 8; }, text("alert_mam_isnt_allowed")},
+    };
+    for (std::size_t first = 0; first < steps.size(); ++first) {
+        TradingState state;
+        for (std::size_t i = first; i < steps.size(); ++i) {
+            steps[i].breakIt(state);
+        }
+        const auto symbol = apply(state);
+        EXPECT_EQ(Validator::checkTrading(symbol.get(), &state.account, true, true), steps[first].expected)
+            << steps[first].name;
+        // The Bool form does not look at MAM accounts.
+        EXPECT_EQ(Validator::canTrade(symbol.get(), &state.account, true, true), first + 1 == steps.size())
+            << steps[first].name;
+    }
+    TradingState fine;
+    const auto symbol = apply(fine);
+    EXPECT_EQ(Validator::checkTrading(symbol.get(), &fine.account, true, true), std::nullopt);
+    EXPECT_TRUE(Validator::canTrade(symbol.get(), &fine.account, true, true));
+}
+
+TEST_F(ValidatorTest, AccountStatusesAndSelfTradingOfOtherUsers) {
+    struct Case {
+        AccountTradingStatus status;
+        bool allowed;
+    };
+    for (const Case& c :
+         {Case{AccountTradingStatus::active, true}, Case{AccountTradingStatus::FINRADayTradePattern, true},
+          Case{AccountTradingStatus::liquidationOnly, true}, Case{AccountTradingStatus::suspensed, false},
+          Case{AccountTradingStatus::closed, false}, Case{AccountTradingStatus::tradeOff, false},
+          Case{AccountTradingStatus::none, false}}) {
+        TradingState state;
+        state.account.tradingStatus = c.status;
+        const auto symbol = apply(state);
+        EXPECT_EQ(Validator::checkTrading(symbol.get(), &state.account, true, true).has_value(), !c.allowed)
+            << static_cast<int>(c.status);
+    }
+    // Self trading forbidden matters only for the logged-in user's own account.
+    TradingState other;
+    other.account.rules.selfTrading = false;
+    const auto symbol = apply(other);
+    EXPECT_EQ(Validator::checkTrading(symbol.get(), &other.account, true, true), std::nullopt);
+    // Visibility sets holding -1 show every group and route.
+    other.account.rules.visibilityInstrumentGroup = {-1};
+    other.account.rules.visibilityRoutes = {-1};
+    other.instrument->instrumentGroupID = 555;
+    EXPECT_EQ(Validator::checkInstrumentVisible(other.symbol().get(), &other.account), std::nullopt);
+}
+
+TEST_F(ValidatorTest, HaltRefusesModificationButNotCancel) {
+    TradingState state;
+    state.instrument->tradeMode = TradeMode::tradingHalt;
+    const Order order = orderOf(state, OrderType::limit, OrderStatus::new_);
+    EXPECT_EQ(Validator::checkModifyOrder(order, true), text("alert_trading_is_halted"));
+    EXPECT_EQ(Validator::checkCancelOrder(order, true), std::nullopt);
+    EXPECT_TRUE(Validator::canCancelOrder(order.symbol().get(), order.account.get(), true));
+}
+
+TEST_F(ValidatorTest, OrderStatusesThatForbidModifyAndCancel) {
+    TradingState state;
+    const std::string notDelayed = text("br_ERROR_CANT_MODIFY_NOTDELAY");
+    const Order acceptedMarket = orderOf(state, OrderType::market, OrderStatus::accepted);
+    EXPECT_EQ(Validator::checkModifyOrder(acceptedMarket, true), notDelayed);
+    EXPECT_EQ(Validator::checkCancelOrder(acceptedMarket, true), notDelayed);
+    const Order acceptedLimit = orderOf(state, OrderType::limit, OrderStatus::accepted);
+    EXPECT_EQ(Validator::checkModifyOrder(acceptedLimit, true), std::nullopt);
+    EXPECT_EQ(Validator::checkCancelOrder(acceptedLimit, true), std::nullopt);
+
+    const Order replacing = orderOf(state, OrderType::limit, OrderStatus::pendingReplace);
+    const std::string pending =
+        localizedFormat("alert_operation_not_allowed_for_orderstatus",
+                        {LocalizationUtils::orderStatusText(OrderStatus::pendingReplace)});
+    EXPECT_EQ(Validator::checkModifyOrder(replacing, true), pending);
+    EXPECT_EQ(Validator::checkCancelOrder(replacing, true), pending);
+}
+
+TEST_F(ValidatorTest, BoundOrdersAreNotExecutedAtMarket) {
+    TradingState state;
+    for (std::int64_t bound : {-1, 0, 1, 9}) {
+        Order order = orderOf(state, OrderType::limit, OrderStatus::new_);
+        order.boundToOrderID = bound;
+        const auto refusal = Validator::checkExecuteAtMarket(order, true);
+        if (bound >= 1) {
+            EXPECT_EQ(refusal, text("alert_execute_at_market_isnt_allowed_for_bound_orders")) << bound;
+        } else {
+            EXPECT_EQ(refusal, std::nullopt) << bound;
+        }
+    }
+}
+
+TEST_F(ValidatorTest, ProtectiveOrdersModeRefusesModifyAndCancelButNotPlacing) {
+    TradingState state;
+    state.protectiveOrders = true;
+    const Order order = orderOf(state, OrderType::limit, OrderStatus::new_);
+    EXPECT_EQ(Validator::checkModifyOrder(order, true), text("alert_protective_order_cannon_be_modified"));
+    EXPECT_EQ(Validator::checkCancelOrder(order, true), text("alert_protective_order_cannon_be_canceled"));
+    EXPECT_EQ(Validator::checkPlaceOrder(order, order.account.get(), true), std::nullopt);
+    EXPECT_FALSE(Validator::canPlaceOrder(order.symbol().get(), order.account.get(), true, false,
+                                          ProductType::general));
+    EXPECT_FALSE(Validator::canCancelOrder(order.symbol().get(), order.account.get(), true));
+    EXPECT_FALSE(
+        Validator::canModifyOperation(order, order.account.get(), true, false, false, ProductType::general));
+}
+
+TEST_F(ValidatorTest, MissingAccountOrInstrumentIsNeverAllowed) {
+    TradingState state;
+    Order order = orderOf(state, OrderType::limit, OrderStatus::new_);
+    Order noAccount = order;
+    noAccount.account = nullptr;
+    EXPECT_EQ(Validator::checkModifyOrder(noAccount, true), Validator::missingAccountText());
+    EXPECT_EQ(Validator::checkCancelOrder(noAccount, true), Validator::missingAccountText());
+    EXPECT_EQ(Validator::checkExecuteAtMarket(noAccount, true), Validator::missingAccountText());
+    EXPECT_EQ(Validator::checkPlaceOrder(noAccount, nullptr, true), Validator::missingAccountText());
+    Order noSymbol = order;
+    noSymbol.setSymbol(nullptr);
+    EXPECT_EQ(Validator::checkModifyOrder(noSymbol, true), Validator::missingInstrumentText());
+    EXPECT_EQ(Validator::checkCancel(nullptr, order.account.get(), true), Validator::missingInstrumentText());
+    EXPECT_EQ(Validator::checkTrading(nullptr, order.account.get(), true, true),
+              Validator::missingInstrumentText());
+    EXPECT_NE(Validator::missingAccountText(), Validator::missingInstrumentText());
+}
+
+TEST_F(ValidatorTest, OrderEntryNeedsOneAccessibleOrderType) {
+    TradingState state;
+    state.route->validitiesForOrderTypes.clear();
+    auto symbol = apply(state);
+    EXPECT_EQ(Validator::checkOrderEntry(symbol.get(), &state.account, true),
+              localizedFormat("alert_none_of_order_types_is_accessible", {symbol->fullSymbolName()}));
+    state.route->validitiesForOrderTypes[OrderType::stop] = {OrderValidity::day};
+    symbol = apply(state);
+    EXPECT_EQ(Validator::checkOrderEntry(symbol.get(), &state.account, true), std::nullopt);
+}
+
+TEST_F(ValidatorTest, PriceLimitsApplyToLimitPricesOnly) {
+    TradingState state;
+    state.symbolFields.enableHighLimit = true;
+    state.symbolFields.enableLowLimit = true;
+    state.symbolFields.priceHighLimit = 110;
+    state.symbolFields.priceLowLimit = 90;
+    const auto symbol = apply(state);
+    const std::string outside = text("br_PRICE_IS_OUTSIDE_TRADING_LIMITS");
+    EXPECT_EQ(Validator::checkPriceInLimits(111, symbol.get(), OrderType::limit), outside);
+    EXPECT_EQ(Validator::checkPriceInLimits(89, symbol.get(), std::nullopt), outside);
+    EXPECT_EQ(Validator::checkPriceInLimits(111, symbol.get(), OrderType::market), std::nullopt);
+    EXPECT_EQ(Validator::checkPriceInLimits(std::nan(""), symbol.get(), OrderType::limit), std::nullopt);
+    EXPECT_EQ(Validator::checkPriceInLimits(100, symbol.get(), OrderType::limit), std::nullopt);
+
+    Order order = orderOf(state, OrderType::stopLimit, OrderStatus::new_);
+    order.setSymbol(symbol);
+    order.setPrice(Decimal(100));
+    order.setPrice2(Decimal(120));
+    EXPECT_EQ(Validator::checkPriceLimits(order), outside) << "the stop of a stop-limit order is tested";
+    EXPECT_EQ(Validator::checkPlaceOrder(order, order.account.get(), true), outside);
+    EXPECT_EQ(Validator::checkModifyOrderWithLimits(order, true), outside);
+    order.orderType = OrderType::market;
+    order.setPrice(Decimal(200));
+    EXPECT_EQ(Validator::checkPriceLimits(order), std::nullopt)
+        << "a market order's own price is never tested";
+}
+
+TEST_F(ValidatorTest, NonModifiableMarketOrders) {
+    struct Case {
+        OrderType type;
+        OrderStatus status;
+        bool before;
+        bool after;
+    };
+    for (const Case& c : {Case{OrderType::market, OrderStatus::pendingNew, true, false},
+                          Case{OrderType::market, OrderStatus::accepted, true, false},
+                          Case{OrderType::market, OrderStatus::new_, false, true},
+                          Case{OrderType::market, OrderStatus::partFilled, false, true},
+                          Case{OrderType::market, OrderStatus::filled, false, false},
+                          Case{OrderType::limit, OrderStatus::accepted, false, false}}) {
+        Order order;
+        order.orderType = c.type;
+        order.status = c.status;
+        EXPECT_EQ(Validator::isNonModifiableMarketOrder(false, &order), c.before)
+            << static_cast<int>(c.status);
+        EXPECT_EQ(Validator::isNonModifiableMarketOrder(true, &order), c.after) << static_cast<int>(c.status);
+    }
+    EXPECT_FALSE(Validator::isNonModifiableMarketOrder(false, nullptr));
+}
+
+class CloseOnlyEntry final : public IRiskPlanEntry {
+public:
+    Decimal minimalLotForSymbol(const SymbolInfo&) const override { return Decimal::notANumber(); }
+    bool positionCloseOnly() const override { return true; }
+};
+
+class CloseOnlyPlans final : public RiskPlanSource {
+public:
+    std::int64_t riskPlanUpdate() const override { return 1; }
+    RiskPlanEntries entriesForSymbol(const SymbolInfo&, std::int64_t) const override {
+        return {{static_cast<std::int64_t>(ProductType::general), std::make_shared<CloseOnlyEntry>()}};
+    }
+};
+
+TEST_F(ValidatorTest, CanPlaceOrderFollowsTheRiskPlanUnlessClosing) {
+    TradingState state;
+    const auto symbol = apply(state);
+    EXPECT_TRUE(Validator::canPlaceOrder(symbol.get(), &state.account, true, false, ProductType::general));
+    RiskPlanSource::install(std::make_shared<CloseOnlyPlans>());
+    const auto planned = apply(state);
+    EXPECT_FALSE(Validator::canPlaceOrder(planned.get(), &state.account, true, false, ProductType::general));
+    EXPECT_TRUE(Validator::canPlaceOrder(planned.get(), &state.account, true, true, ProductType::general));
+    EXPECT_TRUE(Validator::canPlaceOrder(planned.get(), &state.account, true, false, ProductType::intraday))
+        << "only the entry of the order's product type counts";
+}
+
+} // namespace
+} // namespace quantelo
