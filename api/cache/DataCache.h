@@ -10,6 +10,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
+#include "instruments/SubscribeResponse.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/InstrumentEnums.h"
 #include "protocol/PositionEnums.h"
@@ -148,6 +149,8 @@ public:
     // Request numbers of the session's own product-history requests.
     CacheValue<std::set<std::int32_t>> productHistoryRequestIDs;
     CacheValue<SharedDictionary<SymbolID, std::unordered_set<SymbolID>>> dataSourceSymbolIDsDictionary;
+    // The quote servers' last answer for each symbol and subscription type.
+    ConcurrentDictionary<SubscriptionKey, std::shared_ptr<const SubscribeResponse>> subscribeResponceDictionary;
 
     // The main account of the logged-in user, when known.
     std::shared_ptr<const Account> mainUsersAccount() const { return mainUsersAccount_.get(); }
