@@ -150,7 +150,8 @@ public:
     CacheValue<std::set<std::int32_t>> productHistoryRequestIDs;
     CacheValue<SharedDictionary<SymbolID, std::unordered_set<SymbolID>>> dataSourceSymbolIDsDictionary;
     // The quote servers' last answer for each symbol and subscription type.
-    ConcurrentDictionary<SubscriptionKey, std::shared_ptr<const SubscribeResponse>> subscribeResponceDictionary;
+    ConcurrentDictionary<SubscriptionKey, std::shared_ptr<const SubscribeResponse>>
+        subscribeResponceDictionary;
 
     // The main account of the logged-in user, when known.
     std::shared_ptr<const Account> mainUsersAccount() const { return mainUsersAccount_.get(); }

@@ -62,8 +62,9 @@ void removeListener(ListenerSet& set, const WeakQuoteListener& listener) {
 }
 
 void dropReleased(ListenerSet& set) {
-    set.erase(std::remove_if(set.begin(), set.end(), [](const WeakQuoteListener& l) { return l.value.expired(); }),
-              set.end());
+    set.erase(
+        std::remove_if(set.begin(), set.end(), [](const WeakQuoteListener& l) { return l.value.expired(); }),
+        set.end());
 }
 
 // The trading routes of a quote route, copied out of the cache without a heap
@@ -129,7 +130,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
 
     // ---- "trade_queue" only
     std::unordered_map<SubscriptionKey, ListenerSet> subscribeCounter;
-    std::unordered_map<SubscriptionKey, std::unordered_map<SubscriptionKey, ListenerSet>> infoSubscribeCounter;
+    std::unordered_map<SubscriptionKey, std::unordered_map<SubscriptionKey, ListenerSet>>
+        infoSubscribeCounter;
     // Market-data keys whose subscribe found the route's quote connection
     // still in its transfer; sent at the first tick that finds it ready.
     std::unordered_set<SubscriptionKey> pendingSubscribes;
@@ -277,8 +279,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     // connection of its market-data symbol's route. Answers whether it went
     // out; a route with a server whose connection is not ready yet keeps a
     // subscribe for the next tick.
-    bool sendRequest(SubscriptionAction action, const SubscriptionKey& marketDataKey, std::int32_t serverRoute,
-                     std::int64_t requestNumber) {
+    bool sendRequest(SubscriptionAction action, const SubscriptionKey& marketDataKey,
+                     std::int32_t serverRoute, std::int64_t requestNumber) {
         if (!env->hasQuoteServer(serverRoute)) {
             return false;
         }
@@ -397,8 +399,10 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
                     continue;
                 }
                 if (productApplies(*found)) {
-                    sendRequest(SubscriptionAction::unsubscribe, marketDataKey, effective.routeID(), requestNumber);
-                    sendRequest(SubscriptionAction::subscribe, marketDataKey, effective.routeID(), requestNumber);
+                    sendRequest(SubscriptionAction::unsubscribe, marketDataKey, effective.routeID(),
+                                requestNumber);
+                    sendRequest(SubscriptionAction::subscribe, marketDataKey, effective.routeID(),
+                                requestNumber);
                     rememberRequest(requestNumber, effective);
                 }
                 break;
@@ -430,7 +434,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
 
     // ---- Delivery
 
-    void deliverQuote(bool immediately, const SymbolID& symbolID, const Quote& quote, KXSubscriptionType type) {
+    void deliverQuote(bool immediately, const SymbolID& symbolID, const Quote& quote,
+                      KXSubscriptionType type) {
         const SubscriptionKey key = keyOf(symbolID, std::nullopt, type);
         const ListenerSet* set = listenersOf(key);
         if (!set) {
@@ -509,8 +514,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         RouteSymbols found;
         found.routeSymbol = symbol(cache, SymbolID(routeID, tradableID, false, -1));
         if (found.routeSymbol && found.routeSymbol->isFuturesOrFuturesCfd()) {
-            found.continuous =
-                symbol(cache, SymbolID(routeID, tradableID, true, found.routeSymbol->instrument()->instrumentID));
+            found.continuous = symbol(
+                cache, SymbolID(routeID, tradableID, true, found.routeSymbol->instrument()->instrumentID));
         }
         return found;
     }
@@ -519,8 +524,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     // data-source quotes of the symbols fed by the message's symbol are
     // updated and queued for the tick, without immediate delivery.
     template <typename Update>
-    void updateDataSourceQuotes(const DataCache& cache, const SymbolID& messageSymbol, KXSubscriptionType type,
-                                Update&& update) {
+    void updateDataSourceQuotes(const DataCache& cache, const SymbolID& messageSymbol,
+                                KXSubscriptionType type, Update&& update) {
         const auto dataSources = cache.dataSourceSymbolIDsDictionary.get();
         if (!dataSources->containsKey(messageSymbol)) {
             return;
@@ -590,7 +595,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         if (!lastFound) {
             return;
         }
-        const auto level2 = infoSubscribeCounter.find(keyOf(messageSymbol, std::nullopt, KXSubscriptionType::quoteLevel2));
+        const auto level2 =
+            infoSubscribeCounter.find(keyOf(messageSymbol, std::nullopt, KXSubscriptionType::quoteLevel2));
         if (level2 == infoSubscribeCounter.end() || level2->second.empty()) {
             return;
         }
@@ -720,7 +726,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
             MutexLock lock(quotesMutex);
             auto& book = books[symbolID];
             if (!book) {
-                book = std::make_shared<QuoteLeve2Group>(fromLevel1, symbolID, sortedFlag(data, *message.symbolId));
+                book = std::make_shared<QuoteLeve2Group>(fromLevel1, symbolID,
+                                                         sortedFlag(data, *message.symbolId));
             }
             if (book->isFromQuote1 && !fromLevel1) {
                 book->isFromQuote1 = false;
@@ -867,7 +874,8 @@ void QuoteBox::changeSubscription(const SymbolID& symbolID, const std::optional<
                                   bool unsubscribe, KXSubscriptionType type,
                                   const std::shared_ptr<IQuoteListener>& listener, bool purgeFirst) {
     state_->onQueue([=](State& state) {
-        state.performSubscriptionChange(symbolID, dataSourceSymbolID, unsubscribe, type, listener, purgeFirst);
+        state.performSubscriptionChange(symbolID, dataSourceSymbolID, unsubscribe, type, listener,
+                                        purgeFirst);
     });
 }
 
@@ -898,7 +906,8 @@ void QuoteBox::subscribeLevel2(const SymbolID& symbolID, const std::shared_ptr<I
     state_->onQueue([symbolID, listener, purgeFirst](State& state) {
         state.subscribeLevel2(symbolID, listener, purgeFirst);
         state.onQueue([=](State& later) {
-            later.performSubscriptionChange(symbolID, std::nullopt, false, KXSubscriptionType::idbm, listener, true);
+            later.performSubscriptionChange(symbolID, std::nullopt, false, KXSubscriptionType::idbm, listener,
+                                            true);
         });
     });
 }
@@ -918,14 +927,17 @@ void QuoteBox::schedulePurge() {
 }
 
 void QuoteBox::sendSubscriptionsAsync(std::function<bool(const SymbolInfo&)> productApplies) {
-    state_->onQueue(
-        [productApplies = std::move(productApplies)](State& state) { state.sendSubscriptions(productApplies); });
+    state_->onQueue([productApplies = std::move(productApplies)](State& state) {
+        state.sendSubscriptions(productApplies);
+    });
 }
 
-std::int64_t QuoteBox::quoteDelay(const SymbolID& symbolID, const std::vector<KXSubscriptionType>& types) const {
+std::int64_t QuoteBox::quoteDelay(const SymbolID& symbolID,
+                                  const std::vector<KXSubscriptionType>& types) const {
     const auto data = state_->env->dataCache();
     for (const auto type : types) {
-        const auto answer = data->subscribeResponceDictionary.valueForKey(keyOf(symbolID, std::nullopt, type));
+        const auto answer =
+            data->subscribeResponceDictionary.valueForKey(keyOf(symbolID, std::nullopt, type));
         if (answer && *answer && (*answer)->quoteDelay > 0) {
             return (*answer)->quoteDelay;
         }
@@ -935,8 +947,8 @@ std::int64_t QuoteBox::quoteDelay(const SymbolID& symbolID, const std::vector<KX
 
 void QuoteBox::performSubscriptionChange(const SymbolID& symbolID,
                                          const std::optional<SymbolID>& dataSourceSymbolID, bool unsubscribe,
-                                         KXSubscriptionType type, const std::shared_ptr<IQuoteListener>& listener,
-                                         bool purgeFirst) {
+                                         KXSubscriptionType type,
+                                         const std::shared_ptr<IQuoteListener>& listener, bool purgeFirst) {
     state_->performSubscriptionChange(symbolID, dataSourceSymbolID, unsubscribe, type, listener, purgeFirst);
 }
 
@@ -962,7 +974,8 @@ void QuoteBox::applySubscribeResponse(const std::shared_ptr<SubscribeResponseMes
         setup->subscribeResponceDictionary.setValue(answer, keyOf(routeSymbol, std::nullopt, type));
         const auto found = State::symbol(*data, routeSymbol);
         if (found && found->isFuturesOrFuturesCfd()) {
-            const SymbolID continuous(routeID, marketData.tradableID(), true, found->instrument()->instrumentID);
+            const SymbolID continuous(routeID, marketData.tradableID(), true,
+                                      found->instrument()->instrumentID);
             if (State::symbol(*data, continuous)) {
                 setup->subscribeResponceDictionary.setValue(answer, keyOf(continuous, std::nullopt, type));
             }
@@ -1037,7 +1050,8 @@ std::size_t QuoteBox::listenerCount(const SubscriptionKey& key) const {
     return set ? set->size() : 0;
 }
 
-double QuoteBox::crossRate(const std::optional<std::string>& from, const std::optional<std::string>& to) const {
+double QuoteBox::crossRate(const std::optional<std::string>& from,
+                           const std::optional<std::string>& to) const {
     if (!from || !to) {
         return std::numeric_limits<double>::quiet_NaN();
     }

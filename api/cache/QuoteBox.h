@@ -116,9 +116,10 @@ public:
     std::int64_t quoteDelay(const SymbolID& symbolID, const std::vector<KXSubscriptionType>& types) const;
 
     // ---- Work on "trade_queue"
-    void performSubscriptionChange(const SymbolID& symbolID, const std::optional<SymbolID>& dataSourceSymbolID,
-                                   bool unsubscribe, KXSubscriptionType type,
-                                   const std::shared_ptr<IQuoteListener>& listener, bool purgeFirst);
+    void performSubscriptionChange(const SymbolID& symbolID,
+                                   const std::optional<SymbolID>& dataSourceSymbolID, bool unsubscribe,
+                                   KXSubscriptionType type, const std::shared_ptr<IQuoteListener>& listener,
+                                   bool purgeFirst);
     void purgeReleasedListeners();
     void flushWaitingQuotes();
     void applySubscribeResponse(const std::shared_ptr<SubscribeResponseMessage>& message);

@@ -66,10 +66,12 @@ void QuoteUpdateRules::updateQuote(Quote& quote, const QuoteMessage& message, co
     extendLow(quote.lowAsk, quote.realAsk);
     extendHigh(quote.highBid, quote.realBid);
     extendLow(quote.lowBid, quote.realBid);
-    if (isNumber(quote.realAsk)) {
+    // A side counts a tick when the message carried it: a quote that only
+    // moves the ask leaves the bid's count alone.
+    if (message.ask && isNumber(quote.realAsk)) {
         quote.barTypeByTicks.count(QuoteBarType::ask);
     }
-    if (isNumber(quote.realBid)) {
+    if (message.bid && isNumber(quote.realBid)) {
         quote.barTypeByTicks.count(QuoteBarType::bid);
     }
     if (!message.symbolId || !context.dayBarUpdateMode) {

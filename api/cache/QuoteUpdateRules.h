@@ -35,7 +35,8 @@ public:
     static void updateQuote(Quote& quote, const QuoteMessage& message, const Context& context);
     static void updateQuote(Quote& quote, const Level3QuoteMessage& trade, const Context& context);
     static void updateQuote(Quote& quote, const InstrumentPricesMessage& prices);
-    static void updateQuote(Quote& quote, const InstrumentDayPricesMessage& dayPrices, const Context& context);
+    static void updateQuote(Quote& quote, const InstrumentDayPricesMessage& dayPrices,
+                            const Context& context);
     static void updateLastFromBidAsk(Quote& quote, std::optional<QuoteBarType> barType);
 
     QuoteUpdateRules() = delete;

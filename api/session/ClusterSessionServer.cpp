@@ -139,7 +139,8 @@ public:
     void serverDidLoadQuoteMessage(Server&, const std::shared_ptr<QuoteMessage>& message) override {
         session_.quoteBox().applyQuoteMessage(*message);
     }
-    void serverDidLoadLevel3QuoteMessage(Server&, const std::shared_ptr<Level3QuoteMessage>& message) override {
+    void serverDidLoadLevel3QuoteMessage(Server&,
+                                         const std::shared_ptr<Level3QuoteMessage>& message) override {
         session_.quoteBox().applyTradeMessage(*message);
     }
     void serverDidLoadLevel2Quote(Server&, const std::shared_ptr<Level2QuoteMessage>& message) override {
@@ -149,17 +150,20 @@ public:
                                          const std::shared_ptr<Level2QuotePackageMessage>& message) override {
         session_.quoteBox().applyLevel2Package(*message);
     }
-    void serverDidLoadInstrumentPrices(Server&, const std::shared_ptr<InstrumentPricesMessage>& message) override {
+    void serverDidLoadInstrumentPrices(Server&,
+                                       const std::shared_ptr<InstrumentPricesMessage>& message) override {
         session_.quoteBox().applyInstrumentPrices(*message);
     }
-    void serverDidLoadInstrumentDayPrices(Server&,
-                                          const std::shared_ptr<InstrumentDayPricesMessage>& message) override {
+    void
+    serverDidLoadInstrumentDayPrices(Server&,
+                                     const std::shared_ptr<InstrumentDayPricesMessage>& message) override {
         session_.quoteBox().applyDayPrices(*message);
     }
     void serverDidLoadCrossRatesMessage(Server&, const std::shared_ptr<CrossRatesMessage>& message) override {
         session_.quoteBox().applyCrossRates(*message);
     }
-    void serverDidLoadResponceMessage(Server&, const std::shared_ptr<SubscribeResponseMessage>& message) override {
+    void serverDidLoadResponceMessage(Server&,
+                                      const std::shared_ptr<SubscribeResponseMessage>& message) override {
         session_.quoteBox().applySubscribeResponse(message);
     }
 
