@@ -288,7 +288,12 @@ TEST_F(MessageBuilderTradingTest, OrderTypeNumbersOfTheWriterAndOfReplaceAndMarg
         Order stored = limitBuy();
         stored.orderType = OrderType::null;
         stored.account = makeAccount(true);
-        stored.symbol = makeSymbol(true, Quote{1.5, 1.4, std::nullopt, 0, std::nullopt});
+        stored.symbol = makeSymbol(true, [] {
+            Quote quote;
+            quote.ask = 1.5;
+            quote.bid = 1.4;
+            return quote;
+        }());
         EXPECT_EQ(getInt8(*builder.replaceOrder(stored, order), FieldID::orderType), c.replace)
             << caseName(c.type);
     }
@@ -379,7 +384,12 @@ TEST_F(MessageBuilderTradingTest, ReplaceSendsWhatChangedInOrder) {
 TEST_F(MessageBuilderTradingTest, ReplaceAtMarketTakesTheSidePrice) {
     Order stored = limitBuy();
     stored.account = makeAccount(true);
-    stored.symbol = makeSymbol(true, Quote{1.5, 1.4, std::nullopt, 0, std::nullopt});
+    stored.symbol = makeSymbol(true, [] {
+        Quote quote;
+        quote.ask = 1.5;
+        quote.bid = 1.4;
+        return quote;
+    }());
     Order modified = stored;
     modified.orderType = OrderType::market;
     auto buy = builder.replaceOrder(stored, modified);
