@@ -150,6 +150,26 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     mutable RWLock ratesLock;
     std::unordered_map<std::string, double> crossRates GUARDED_BY(ratesLock);
 
+    // The stored rate "from/to", else the reciprocal of "to/from", else NaN.
+    double storedCrossRate(const std::string& from, const std::string& to) const {
+        ReadGuard guard(ratesLock);
+        if (auto direct = crossRates.find(from + "/" + to); direct != crossRates.end()) {
+            return direct->second;
+        }
+        if (auto inverse = crossRates.find(to + "/" + from); inverse != crossRates.end()) {
+            return 1.0 / inverse->second;
+        }
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    void storeCrossRate(const std::string& from, const std::string& to, double rate) {
+        WriteGuard guard(ratesLock);
+        crossRates[from + "/" + to] = rate;
+    }
+    void removeCrossRates() {
+        WriteGuard guard(ratesLock);
+        crossRates.clear();
+    }
+
     // Runs the task on "trade_queue" while the store lives.
     void onQueue(std::function<void(State&)> task) {
         std::weak_ptr<State> weak = weak_from_this();
@@ -1058,25 +1078,13 @@ double QuoteBox::crossRate(const std::optional<std::string>& from,
     if (*from == *to) {
         return 1.0;
     }
-    ReadGuard guard(state_->ratesLock);
-    const auto& rates = state_->crossRates;
-    if (auto direct = rates.find(*from + "/" + *to); direct != rates.end()) {
-        return direct->second;
-    }
-    if (auto inverse = rates.find(*to + "/" + *from); inverse != rates.end()) {
-        return 1.0 / inverse->second;
-    }
-    return std::numeric_limits<double>::quiet_NaN();
+    return state_->storedCrossRate(*from, *to);
 }
 
 void QuoteBox::setCrossRate(const std::string& from, const std::string& to, double rate) {
-    WriteGuard guard(state_->ratesLock);
-    state_->crossRates[from + "/" + to] = rate;
+    state_->storeCrossRate(from, to, rate);
 }
 
-void QuoteBox::removeAllCrossRates() {
-    WriteGuard guard(state_->ratesLock);
-    state_->crossRates.clear();
-}
+void QuoteBox::removeAllCrossRates() { state_->removeCrossRates(); }
 
 } // namespace quantelo
