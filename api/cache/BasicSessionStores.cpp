@@ -1,5 +1,7 @@
 #include "cache/BasicSessionStores.h"
 
+#include "stores/AccountBox.h"
+
 #include "cache/DataCache.h"
 #include "messages/AccountMessages.h"
 #include "messages/InstrumentMessages.h"
@@ -50,39 +52,6 @@ private:
     const std::shared_ptr<DataCache> cache_;
 };
 
-class BasicAccountBox final : public IAccountBox {
-public:
-    explicit BasicAccountBox(std::shared_ptr<DataCache> cache) : cache_(std::move(cache)) {}
-
-    void applyAccount(const std::shared_ptr<const AccountMessage>& message) override {
-        auto account = std::make_shared<Account>();
-        account->id = message->accountId;
-        account->name = message->name.value_or("");
-        account->accountVisibilityFlag = message->accountVisibilityFlag.value_or(0);
-        if (message->tradingStatus) {
-            account->tradingStatus = *message->tradingStatus;
-        }
-        cache_->accountsDictionary.setValue(account, account->id);
-        cache_->accountsByNameDictionary.modify([&](auto& accounts) { accounts[account->name] = account; });
-        if (cache_->mainUsersAccount()) {
-            return;
-        }
-        const auto user = cache_->user.get();
-        if (!user || !message->userId || *message->userId == user->userId) {
-            cache_->setMainUsersAccount(account);
-        }
-    }
-    void applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>&) override {}
-    void updateFundInvestors() override {}
-    void applyMamGroup(const std::shared_ptr<const MamGroupMessage>&) override {}
-    void updateAccount(const std::shared_ptr<const AccountMessage>& message) override {
-        applyAccount(message);
-    }
-
-private:
-    const std::shared_ptr<DataCache> cache_;
-};
-
 class DroppingStores final : public IQuoteSubscriptions,
                              public IPositionBox,
                              public IOrderBox,
@@ -104,7 +73,7 @@ SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCach
     SessionStores stores;
     stores.symbolBox = std::make_shared<BasicSymbolBox>(setupCache);
     stores.quoteSubscriptions = dropping;
-    stores.accountBox = std::make_shared<BasicAccountBox>(setupCache);
+    stores.accountBox = std::make_shared<AccountBox>(setupCache);
     stores.positionBox = dropping;
     stores.orderBox = dropping;
     stores.alortBox = dropping;

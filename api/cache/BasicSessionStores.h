@@ -8,8 +8,7 @@ namespace quantelo {
 
 // The session's stores in their plainest form, until the full stores exist:
 // routes (with the route serving their quotes) and instruments are kept in the setup cache by id and name,
-// accounts by id and name (the first account of the logged-on user becomes the main account); the other kinds
-// are accepted and dropped.
+// accounts go to the account store (AccountBox); the other kinds are accepted and dropped.
 SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache);
 
 } // namespace quantelo

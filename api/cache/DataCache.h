@@ -10,7 +10,6 @@
 #include "foundation/dates/DateUtils.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
-#include "instruments/SubscribeResponse.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/InstrumentEnums.h"
 #include "protocol/PositionEnums.h"
@@ -38,7 +37,12 @@ class PriceLimitsMessage;
 class ReportMessage;
 class RiskPlanMessage;
 class RuleMessage;
+class SubscribeResponse;
 class UserMessage;
+struct MammGroup;
+struct PammStatus;
+struct TradeSession;
+struct TradeSessionStatus;
 
 // Threading rule of the session's model (the data cache and every store that
 // writes it):
@@ -149,9 +153,19 @@ public:
     // Request numbers of the session's own product-history requests.
     CacheValue<std::set<std::int32_t>> productHistoryRequestIDs;
     CacheValue<SharedDictionary<SymbolID, std::unordered_set<SymbolID>>> dataSourceSymbolIDsDictionary;
-    // The quote servers' last answer for each symbol and subscription type.
+    // The known assets by name (a currency by its code).
+    ConcurrentDictionary<std::string, std::shared_ptr<const AssetType>> assetTypeByNameDictionary;
+    // Accounts that invest in a portfolio, by account id.
+    CacheValue<std::set<std::int64_t>> portfolioInvestors;
+    // Trading sessions by trading-session id and their statuses by status id.
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const TradeSession>> tradeSessionsDictionary;
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const TradeSessionStatus>> tradeSessionStatuses;
+    // The quote server's answers to market-data subscriptions.
     ConcurrentDictionary<SubscriptionKey, std::shared_ptr<const SubscribeResponse>>
         subscribeResponceDictionary;
+    // Managed-account groups by group id and fund statuses by account id.
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const MammGroup>> mamGroupDictionary;
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const PammStatus>> pammStatusDictionary;
 
     // The main account of the logged-in user, when known.
     std::shared_ptr<const Account> mainUsersAccount() const { return mainUsersAccount_.get(); }

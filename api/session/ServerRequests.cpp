@@ -103,7 +103,7 @@ ServerRequests::ServerRequests(std::shared_ptr<const ServerConnections> connecti
 std::int64_t ServerRequests::mainAccountID() const {
     const auto cache = dataCache_ ? dataCache_() : nullptr;
     const auto main = cache ? cache->mainUsersAccount() : nullptr;
-    return main ? main->id : -1;
+    return main ? main->accountID : -1;
 }
 
 std::shared_ptr<Api> ServerRequests::connectionFor(ServerRequest request, std::int64_t key) const {

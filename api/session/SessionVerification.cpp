@@ -78,7 +78,7 @@ void Session::requestTradingUnlock(const std::string& password) {
         return;
     }
     if (const auto requests = this->requests()) {
-        requests->requestOneTimePassword(main->id, externalAuthentication());
+        requests->requestOneTimePassword(main->accountID, externalAuthentication());
     }
 }
 
@@ -97,7 +97,7 @@ void Session::serverDidReceiveOneTimePassword(const std::shared_ptr<const OneTim
         wipeSecret(tradingPassword_);
     }
     requests->unlockTrading(password, message->oneTimePassword, message->encryptionType,
-                            externalAuthentication(), main->id);
+                            externalAuthentication(), main->accountID);
     wipeSecret(password);
 }
 
@@ -108,7 +108,8 @@ void Session::unlockTrading(const std::string& password, const std::string& oneT
     if (!main || !requests) {
         return;
     }
-    requests->unlockTrading(password, oneTimePassword, encryptionType, externalAuthentication(), main->id);
+    requests->unlockTrading(password, oneTimePassword, encryptionType, externalAuthentication(),
+                            main->accountID);
 }
 
 void Session::serverDidReceiveTradingUnlock(

@@ -118,8 +118,8 @@ public:
     void applyAccount(const std::shared_ptr<const AccountMessage>& message) override {
         journal_->add("account " + std::to_string(message->accountId));
         auto account = std::make_shared<Account>();
-        account->id = message->accountId;
-        cache_->accountsDictionary.setValue(account, account->id);
+        account->accountID = message->accountId;
+        cache_->accountsDictionary.setValue(account, account->accountID);
         if (!cache_->mainUsersAccount()) {
             cache_->setMainUsersAccount(account);
         }

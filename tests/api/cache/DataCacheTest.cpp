@@ -30,8 +30,8 @@ TEST(DataCacheTest, ANewCacheFindsNothing) {
     EXPECT_FALSE(cache.user.get());
     EXPECT_FALSE(cache.calculatePositionBalancesInServerCurrency.get());
     ASSERT_TRUE(cache.userRules.get());
-    EXPECT_TRUE(cache.userRules.get()->visibilityRoutes.empty());
-    EXPECT_TRUE(cache.userRules.get()->visibilityInstrumentGroup.empty());
+    EXPECT_TRUE(cache.userRules.get()->visibilityRoutes().empty());
+    EXPECT_TRUE(cache.userRules.get()->visibilityInstrumentGroup().empty());
     // Each cache has containers of its own.
     const DataCache other;
     EXPECT_NE(cache.symbolsDictionary.get(), other.symbolsDictionary.get());

@@ -32,7 +32,7 @@ Decimal dec(const char* text) { return Decimal::fromString(text); }
 
 std::shared_ptr<const Account> makeAccount(bool allowTriggers) {
     auto account = std::make_shared<Account>();
-    account->id = kAccount;
+    account->accountID = kAccount;
     account->rules.userAllowCustomSLTPTrigerPrice = allowTriggers;
     account->spreadPlanID = 3;
     return account;
@@ -127,7 +127,7 @@ TEST_F(MessageBuilderTradingTest, LimitBuyOrder) {
 }
 
 TEST_F(MessageBuilderTradingTest, ClosingStopLimitOrderWithEveryOptionalField) {
-    SessionShared().setSettingsRules(SettingsRules{true});
+    SessionShared().setSettingsRules(SettingsRules{.allowTrailingStopByPrice = true});
     Order order = limitBuy();
     order.orderType = OrderType::stopLimit;
     order.operationType = MarketOperationType::sell;
@@ -409,7 +409,7 @@ TEST_F(MessageBuilderTradingTest, ReplaceAtMarketTakesTheSidePrice) {
 }
 
 TEST_F(MessageBuilderTradingTest, ReplaceOfATrailingStop) {
-    SessionShared().setSettingsRules(SettingsRules{true});
+    SessionShared().setSettingsRules(SettingsRules{.allowTrailingStopByPrice = true});
     Order stored = limitBuy();
     stored.orderType = OrderType::trailingStop;
     Order modified = stored;

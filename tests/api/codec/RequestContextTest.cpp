@@ -23,7 +23,7 @@ public:
     bool allowTrailingStopByPrice() const override { return true; }
     std::shared_ptr<const Account> account(std::int64_t id) const override {
         auto account = std::make_shared<Account>();
-        account->id = id;
+        account->accountID = id;
         account->rules.userAllowCustomSLTPTrigerPrice = true;
         return account;
     }

@@ -53,7 +53,7 @@ protected:
     static std::shared_ptr<const Account> addAccount(std::int64_t id, bool own,
                                                      bool linkedWorkspaces = false) {
         auto account = std::make_shared<Account>();
-        account->id = id;
+        account->accountID = id;
         account->name = "Acc" + std::to_string(id);
         account->accountVisibilityFlag = own ? Account::kOwnAccountFlag : 0;
         account->rules.allowAccountLinkedWorkspace = linkedWorkspaces;

@@ -29,7 +29,7 @@ protected:
         server_->quoteApis[4] = quote4_;
         server_->entryPoint = entry_;
         auto main = std::make_shared<Account>();
-        main->id = 20;
+        main->accountID = 20;
         cache_->setMainUsersAccount(main);
     }
 

@@ -41,7 +41,7 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
             seen +=
                 cache->instrumentsDictionary.read([](const auto& instruments) { return instruments.size(); });
             if (const auto account = cache->mainUsersAccount()) {
-                seen += static_cast<std::size_t>(account->id);
+                seen += static_cast<std::size_t>(account->accountID);
             }
             seen += cache->accountsDictionary.count();
             seen += static_cast<std::size_t>(session.sessionStatus());

@@ -202,7 +202,7 @@ TEST_F(SessionTest, LogonAndTransferReachReadyWithTheirNotificationsAndSwapTheCa
     EXPECT_TRUE(session().finishLoading());
     EXPECT_EQ(session().dataCache(), setup);
     ASSERT_TRUE(session().dataCache()->mainUsersAccount());
-    EXPECT_EQ(session().dataCache()->mainUsersAccount()->id, 10);
+    EXPECT_EQ(session().dataCache()->mainUsersAccount()->accountID, 10);
     EXPECT_TRUE(session().dataCache()->dateFromLogin.get().has_value());
     // After the swap a write through the setup cache is seen through dataCache.
     session().setupDataCache()->allowedReports.modify([](auto& reports) { reports.insert("trades"); });

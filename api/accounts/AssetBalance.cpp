@@ -1,0 +1,85 @@
+#include "accounts/AssetBalance.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "instruments/SymbolInfo.h"
+#include "session/Session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace quantelo {
+
+AssetBalance::AssetBalance(std::optional<std::string> assetNameArg,
+                           const std::shared_ptr<const Account>& accountArg,
+                           CalculationMethod calculationMethodArg, AssetTradingMode tradingModeArg) {
+    assetName = std::move(assetNameArg);
+    account = accountArg;
+    calculationMethod = calculationMethodArg;
+    tradingMode = tradingModeArg;
+}
+
+std::optional<std::int64_t> AssetBalance::balanceID(const DataCache& cache) const {
+    const auto type = assetType(cache);
+    const auto owner = account.lock();
+    if (!type || !owner) {
+        return std::nullopt;
+    }
+    return type->assetID + owner->accountID;
+}
+
+double AssetBalance::availableQty() const {
+    return todayTradedQty >= 0 ? startDayQty : startDayQty - std::fabs(todayTradedQty);
+}
+
+double AssetBalance::currentQty() const { return startDayQty + todayTradedQty; }
+
+std::optional<std::vector<std::string>> AssetBalance::exchanges(const DataCache& cache) const {
+    const auto type = assetType(cache);
+    if (!type) {
+        return std::nullopt;
+    }
+    const auto trade = type->tradeSymbols(cache);
+    if (!trade) {
+        return std::nullopt;
+    }
+    std::vector<std::string> result;
+    if (const auto pricing = type->pricingSymbol(cache); pricing && pricing->instrument()) {
+        result.push_back(pricing->instrument()->tradingEx);
+    }
+    std::set<std::string> others;
+    for (const auto& symbol : *trade) {
+        if (!symbol || !symbol->instrument()) {
+            continue;
+        }
+        const auto& exchange = symbol->instrument()->tradingEx;
+        if (std::find(result.begin(), result.end(), exchange) == result.end()) {
+            others.insert(exchange);
+        }
+    }
+    result.insert(result.end(), others.begin(), others.end());
+    return result;
+}
+
+std::shared_ptr<const AssetType> AssetBalance::assetType(const DataCache& cache) const {
+    if (auto kept = assetType_.get()) {
+        return kept;
+    }
+    if (!assetName) {
+        return nullptr;
+    }
+    auto found = cache.assetTypeByNameDictionary.valueForKey(*assetName).value_or(nullptr);
+    if (found) {
+        assetType_.set(found);
+    }
+    return found;
+}
+
+std::shared_ptr<const AssetType> AssetBalance::assetType() const {
+    return assetType(*SessionShared().dataCache());
+}
+
+void AssetBalance::resetAssetType() { assetType_.set(nullptr); }
+
+} // namespace quantelo

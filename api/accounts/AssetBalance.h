@@ -1,0 +1,61 @@
+#pragma once
+
+#include "accounts/AssetType.h"
+#include "instruments/LockedValue.h"
+#include "protocol/AssetEnums.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+struct Account;
+class DataCache;
+
+// The holding of one asset (a share and the like) of an account: start-of-day
+// and traded quantities. It refers to its account weakly. The account store
+// builds it and publishes it inside its Account; the asset-type look-up fills
+// its cache lazily under its own lock.
+class AssetBalance {
+public:
+    // Every field starts at its default; then the four arguments are stored.
+    AssetBalance(std::optional<std::string> assetName, const std::shared_ptr<const Account>& account,
+                 CalculationMethod calculationMethod, AssetTradingMode tradingMode);
+
+    CalculationMethod calculationMethod = CalculationMethod::last;
+    std::optional<std::string> assetName;
+    std::weak_ptr<const Account> account;
+    double startDayQty = 0.0;
+    double startDayQtyForMarginAvailable = 0.0;
+    // Negative for a net sale today.
+    double todayTradedQty = 0.0;
+    double loadTime = 0.0;
+    double currVolumeForSellTotal = 0.0;
+    double availableQtyForSellTotal = 0.0;
+    std::string totalCurrency;
+    AssetTradingMode tradingMode = AssetTradingMode::general;
+
+    // The asset type's id plus the account's id; none without an asset type
+    // or once the account is gone.
+    std::optional<std::int64_t> balanceID(const DataCache& cache) const;
+    // Quantity bought today is not available yet; quantity sold today no longer is.
+    double availableQty() const;
+    double currentQty() const;
+    // The trading exchange of the pricing symbol first, then the other
+    // exchanges of the trade symbols in text order; none without an asset type
+    // or trade symbols.
+    std::optional<std::vector<std::string>> exchanges(const DataCache& cache) const;
+    // The asset type named assetName in the cache (kept once found; looked up
+    // again while not found). Without a cache, the session's dataCache.
+    std::shared_ptr<const AssetType> assetType(const DataCache& cache) const;
+    std::shared_ptr<const AssetType> assetType() const;
+    void resetAssetType();
+
+private:
+    mutable LockedValue<std::shared_ptr<const AssetType>> assetType_;
+};
+
+} // namespace quantelo

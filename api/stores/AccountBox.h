@@ -1,0 +1,63 @@
+#pragma once
+
+#include "session/SessionStores.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace quantelo {
+
+struct Account;
+
+// The account store: turns the server's account, fund and managed-group
+// messages into the accounts of the setup cache it was made with.
+//
+// Every account message builds a new Account from the published one (or a new
+// default one), applies the message's fields, asset accounts, balances and
+// statistics, applies the account's rules and publishes the result whole in
+// accountsDictionary, accountsByNameDictionary and, for the logged-on user's
+// first account, as the main account. Then it follows up what the rules
+// changed: the user's visibility sets are rebuilt, "FUNCTION_TRADING_DID_CHANGED"
+// is posted for every application of "FUNCTION_TRADING", "ALLOW_WITHDRAWAL_CHANGED"
+// when the withdrawal right changed after the transfer, and "ACCOUNT_UPDATE"
+// with the account. All notifications go to the main queue.
+//
+// Rules are gathered by name (the account's user group, then the account, then
+// the branding overrides, a later one replacing an earlier one) and applied in
+// ascending name order, so a result never depends on a hash map's order. They
+// are applied for every account message, also after the transfer, so a right
+// the server revokes is gone at once.
+//
+// Runs on "trade_queue" like every store.
+class AccountBox final : public IAccountBox {
+public:
+    using FinishLoading = std::function<bool()>;
+    using BrandingRules = std::function<std::map<std::string, std::string>()>;
+
+    static constexpr const char* kAccountUpdate = "ACCOUNT_UPDATE";
+    static constexpr const char* kTradingDidChange = "FUNCTION_TRADING_DID_CHANGED";
+    static constexpr const char* kAllowWithdrawalChanged = "ALLOW_WITHDRAWAL_CHANGED";
+
+    // With the session's finishLoading flag and the branding settings' rules.
+    explicit AccountBox(std::shared_ptr<DataCache> cache);
+    AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading, BrandingRules brandingRules);
+
+    void applyAccount(const std::shared_ptr<const AccountMessage>& message) override;
+    void applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message) override;
+    void updateFundInvestors() override;
+    void applyMamGroup(const std::shared_ptr<const MamGroupMessage>& message) override;
+    void updateAccount(const std::shared_ptr<const AccountMessage>& message) override;
+
+private:
+    // Applies the rules to the account; answers whether the trading rule was among them.
+    bool applyRules(Account& account) const;
+    void publish(const std::shared_ptr<const Account>& account);
+
+    const std::shared_ptr<DataCache> cache_;
+    const FinishLoading finishLoading_;
+    const BrandingRules brandingRules_;
+};
+
+} // namespace quantelo

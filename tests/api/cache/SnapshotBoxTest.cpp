@@ -1,0 +1,173 @@
+#include "cache/SnapshotBox.h"
+
+#include "cache/DataCache.h"
+#include "instruments/SubscribeResponse.h"
+#include "instruments/SymbolInfo.h"
+#include "messages/PriceMessages.h"
+#include "messages/ReplyMessages.h"
+#include "protocol/MarketDataEnums.h"
+#include "support/ManualMainQueue.h"
+#include "support/NotificationRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+const SymbolID kSymbol(3, 77);
+
+class SnapshotBoxTest : public ::testing::Test {
+protected:
+    SnapshotBoxTest()
+        : cache_(std::make_shared<DataCache>()),
+          box_(
+              cache_, [this](std::int32_t id, const SymbolID& symbol) { sent_.emplace_back(id, symbol); },
+              [this](std::function<void()> work) { queued_.push_back(std::move(work)); },
+              [this](const std::string& name, bool value) { settings_[name] = value; }) {
+        SymbolInfo::Fields fields;
+        fields.symbolID = kSymbol;
+        cache_->symbolsDictionary.get()->setValue(std::make_shared<const SymbolInfo>(std::move(fields)),
+                                                  kSymbol);
+    }
+
+    // Runs what was queued for "trade_queue", in order.
+    void runQueue() {
+        while (!queued_.empty()) {
+            auto work = std::move(queued_.front());
+            queued_.erase(queued_.begin());
+            work();
+        }
+    }
+
+    void answerLevel1(bool enableSnapshot, std::int64_t delay, KXSubscriptionStatus status) {
+        auto response = std::make_shared<SubscribeResponse>();
+        response->quoteDelay = delay;
+        SubscribeResponseGroup group;
+        group.enableSnapshot = enableSnapshot;
+        group.status = status;
+        response->group.push_back(group);
+        SubscriptionKey key;
+        key.symbolID = kSymbol;
+        key.subscriptionType = static_cast<std::int32_t>(KXSubscriptionType::quoteLevel1);
+        cache_->subscribeResponceDictionary.setValue(response, key);
+    }
+
+    test::ScopedManualMainQueue mainQueue_;
+    std::shared_ptr<DataCache> cache_;
+    std::vector<std::pair<std::int32_t, SymbolID>> sent_;
+    std::vector<std::function<void()>> queued_;
+    std::map<std::string, bool> settings_;
+    SnapshotBox box_;
+};
+
+TEST_F(SnapshotBoxTest, LimitPropertyReadsWholeIntegersOnly) {
+    test::NotificationRecorder recorder({SnapshotBox::kLimitChanged});
+    const struct {
+        const char* value;
+        std::int64_t expected;
+        bool posted;
+    } cases[] = {{"5", 5, true},   {"", 5, false},  {"abc", 5, false}, {"5x", 5, false},
+                 {" 7", 5, false}, {"+8", 8, true}, {"-2", -2, true},  {"0", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        recorder.received.clear();
+        box_.applyProperty(SnapshotBox::kAvailableNumberProperty, c.value);
+        mainQueue_->drain();
+        EXPECT_EQ(box_.availableQuantity(), c.expected);
+        EXPECT_EQ(recorder.received.size(), c.posted ? 1u : 0u);
+    }
+}
+
+TEST_F(SnapshotBoxTest, OrderRulePropertiesCompareExactly) {
+    box_.applyProperty("PROTECTIVE_ORDERS", "TRUE");
+    EXPECT_FALSE(settings_.at("PROTECTIVE_ORDERS"));
+    box_.applyProperty("PROTECTIVE_ORDERS", "true");
+    EXPECT_TRUE(settings_.at("PROTECTIVE_ORDERS"));
+    box_.applyProperty("VALIDATE_MAX_LOT_CLOSE_ORDER", "1");
+    EXPECT_FALSE(settings_.at("VALIDATE_MAX_LOT_CLOSE_ORDER"));
+    box_.applyProperty("SOMETHING_ELSE", "true");
+    EXPECT_EQ(settings_.size(), 2u);
+}
+
+TEST_F(SnapshotBoxTest, SnapshotMode) {
+    EXPECT_FALSE(box_.isSnapshotMode(std::nullopt));
+    EXPECT_FALSE(box_.isSnapshotMode(kSymbol)); // no answer yet
+    const struct {
+        bool enable;
+        std::int64_t delay;
+        KXSubscriptionStatus status;
+        bool expected;
+    } cases[] = {{true, 0, KXSubscriptionStatus::ok, false},
+                 {true, 0, KXSubscriptionStatus::denied, true},
+                 {true, 15, KXSubscriptionStatus::ok, true},
+                 {false, 15, KXSubscriptionStatus::denied, false}};
+    for (const auto& c : cases) {
+        answerLevel1(c.enable, c.delay, c.status);
+        EXPECT_EQ(box_.isSnapshotMode(kSymbol), c.expected) << c.enable << " " << c.delay;
+    }
+    EXPECT_FALSE(box_.isSnapshotMode(SymbolID(3, 78))); // unknown symbol
+}
+
+TEST_F(SnapshotBoxTest, EachRequestGetsItsOwnReply) {
+    std::vector<SnapshotResult> first, second;
+    box_.requestSnapshot(kSymbol, [&](const SnapshotResult& result) { first.push_back(result); });
+    box_.requestSnapshot(kSymbol, [&](const SnapshotResult& result) { second.push_back(result); });
+    EXPECT_TRUE(sent_.empty()); // the work waits for "trade_queue"
+    runQueue();
+    ASSERT_EQ(sent_.size(), 2u);
+    EXPECT_NE(sent_[0].first, sent_[1].first);
+    EXPECT_EQ(sent_[0].second, kSymbol);
+    EXPECT_EQ(box_.pendingCount(), 2u);
+
+    SnapshotMessage stray;
+    stray.requestID = sent_[1].first + 1000;
+    box_.applySnapshot(stray);
+    SnapshotMessage reply;
+    reply.requestID = sent_[1].first;
+    reply.lastPrice = 101.5;
+    box_.applySnapshot(reply);
+    EXPECT_TRUE(second.empty()); // completions run on "trade_queue"
+    runQueue();
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_TRUE(second[0].quote);
+    EXPECT_EQ(second[0].quote->lastPrice, 101.5);
+    EXPECT_FALSE(second[0].quote->realAsk);
+    EXPECT_EQ(second[0].quote->symbol->symbolID(), kSymbol);
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(box_.pendingCount(), 1u);
+
+    box_.applySnapshot(reply); // already answered
+    runQueue();
+    EXPECT_EQ(second.size(), 1u);
+}
+
+TEST_F(SnapshotBoxTest, ARejectCompletesWithAnError) {
+    std::vector<SnapshotResult> results;
+    box_.requestSnapshot(kSymbol, [&](const SnapshotResult& result) { results.push_back(result); });
+    box_.requestSnapshot(kSymbol, nullptr);
+    runQueue();
+    ASSERT_EQ(sent_.size(), 2u);
+
+    RejectMessage reject;
+    reject.requestId = sent_[0].first;
+    reject.comment = "No snapshots left";
+    EXPECT_TRUE(box_.applyReject(reject));
+    runQueue();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].quote);
+    EXPECT_EQ(results[0].error, "No snapshots left");
+
+    // A request without a completion is ended too; other rejects are not ours.
+    reject.requestId = sent_[1].first;
+    EXPECT_TRUE(box_.applyReject(reject));
+    EXPECT_FALSE(box_.applyReject(reject));
+    EXPECT_EQ(box_.pendingCount(), 0u);
+}
+
+} // namespace
+} // namespace quantelo
