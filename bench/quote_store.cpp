@@ -110,7 +110,7 @@ class CountingListener final : public IQuoteListener {
 public:
     void newQuote(const QuoteSnapshot& quote, KXSubscriptionType) override {
         ++quotes;
-        last = quote->realBid;
+        last = quote->realBid();
     }
     void quoteUpdated(const QuoteSnapshot&, KXSubscriptionType) override {
         ++updates;

@@ -2,7 +2,6 @@
 
 #include "instruments/Quote.h"
 #include "instruments/QuoteLeve2Group.h"
-#include "instruments/QuoteLevel2.h"
 #include "protocol/MarketDataEnums.h"
 
 #include <memory>
@@ -11,15 +10,15 @@ namespace quantelo {
 
 class Level3QuoteMessage;
 
-// An immutable picture of a quote: what a listener receives. The store never
-// changes it after handing it out, so a listener may keep it or pass it to
-// another thread.
-using QuoteSnapshot = std::shared_ptr<const Quote>;
-
 // Something that listens to the quotes of a symbol (a panel, an order form, a
 // bar series). The quote store holds it weakly and calls it on "trade_queue";
 // a listener that changes views moves that work to the main thread itself.
 // Each operation does nothing unless the listener needs it.
+//
+// Quotes, depth records and books arrive as immutable snapshots
+// (QuoteSnapshot, QuoteLevel2Ptr, QuoteLevel2Book): the store never changes
+// them after handing them out, so a listener may keep them or pass them to
+// another thread.
 class IQuoteListener {
 public:
     virtual ~IQuoteListener() = default;
@@ -34,10 +33,11 @@ public:
         (void)quote;
         (void)trade;
     }
-    // One level 2 entry that was added, changed or closed.
-    virtual void level2Changed(const QuoteLevel2& entry) { (void)entry; }
+    // One level 2 record that was added, changed or closed (a closed record
+    // has isClosed set and is no longer in the book).
+    virtual void level2Changed(const QuoteLevel2Ptr& entry) { (void)entry; }
     // A whole level 2 book.
-    virtual void level2Refreshed(const std::shared_ptr<const QuoteLeve2Group>& book) { (void)book; }
+    virtual void level2Refreshed(const std::shared_ptr<const QuoteLevel2Book>& book) { (void)book; }
     // At most once per key and 300 ms tick, with the state at the tick.
     virtual void quoteUpdated(const QuoteSnapshot& quote, KXSubscriptionType type) {
         (void)quote;

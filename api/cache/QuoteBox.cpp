@@ -228,14 +228,15 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         return SymbolID(routeID, symbolID.tradableID(), false, -1);
     }
 
-    // The live quotes of a symbol, made from the symbol's own on first use.
-    LiveQuotes& liveQuotes(const SymbolInfo& symbol) REQUIRES(quotesMutex) {
-        auto found = live.find(symbol.symbolID());
+    // The live quotes of a symbol, made from the symbol's own on first use and
+    // pointed back at the symbol.
+    LiveQuotes& liveQuotes(const std::shared_ptr<const SymbolInfo>& symbol) REQUIRES(quotesMutex) {
+        auto found = live.find(symbol->symbolID());
         if (found == live.end()) {
-            LiveQuotes quotes{symbol.quote(), symbol.quoteDataSource()};
-            quotes.quote.symbolID = symbol.symbolID();
-            quotes.quoteDataSource.symbolID = symbol.dataSourceSymbolID().value_or(symbol.symbolID());
-            found = live.emplace(symbol.symbolID(), std::move(quotes)).first;
+            LiveQuotes quotes{symbol->quote(), symbol->quoteDataSource()};
+            quotes.quote.setSymbol(symbol);
+            quotes.quoteDataSource.setSymbol(symbol);
+            found = live.emplace(symbol->symbolID(), std::move(quotes)).first;
         }
         return found->second;
     }
@@ -563,7 +564,7 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
             Quote* quote = nullptr;
             {
                 MutexLock lock(quotesMutex);
-                quote = &liveQuotes(*found).quoteDataSource;
+                quote = &liveQuotes(found).quoteDataSource;
                 update(*quote, *found);
             }
             const SubscriptionKey key = keyOf(*dataSource, std::nullopt, type);
@@ -575,15 +576,16 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
 
     // Updates one symbol's quote and delivers it.
     template <typename Update, typename Deliver>
-    void updateAndDeliver(const SymbolInfo& symbol, Update&& update, Deliver&& deliver) {
+    void updateAndDeliver(const std::shared_ptr<const SymbolInfo>& symbol, Update&& update,
+                          Deliver&& deliver) {
         const Quote* quote = nullptr;
         {
             MutexLock lock(quotesMutex);
             Quote& live = liveQuotes(symbol).quote;
-            update(live, symbol);
+            update(live, *symbol);
             quote = &live;
         }
-        deliver(symbol.symbolID(), *quote);
+        deliver(symbol->symbolID(), *quote);
     }
 
     void applyQuoteMessage(const QuoteMessage& message) {
@@ -607,9 +609,9 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
                 continue;
             }
             lastFound = found.routeSymbol;
-            updateAndDeliver(*found.routeSymbol, update, deliver);
+            updateAndDeliver(found.routeSymbol, update, deliver);
             if (found.continuous && found.continuous->symbolID().tradableID() == messageSymbol.tradableID()) {
-                updateAndDeliver(*found.continuous, update, deliver);
+                updateAndDeliver(found.continuous, update, deliver);
             }
         }
         if (!lastFound) {
@@ -620,19 +622,18 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         if (level2 == infoSubscribeCounter.end() || level2->second.empty()) {
             return;
         }
-        level2FromLevel1(*data, *lastFound);
+        level2FromLevel1(lastFound);
     }
 
     // Feeds a book built from level 1 quotes with the symbol's quote: the ask
     // entry, then the bid entry.
-    void level2FromLevel1(const DataCache& data, const SymbolInfo& symbol) {
+    void level2FromLevel1(const std::shared_ptr<const SymbolInfo>& symbol) {
         Quote quote;
         {
             MutexLock lock(quotesMutex);
             quote = liveQuotes(symbol).quote;
         }
-        const SymbolID marketData = marketDataSymbolID(symbol.symbolID());
-        (void)data;
+        const SymbolID marketData = marketDataSymbolID(symbol->symbolID());
         for (const auto side : {Level2QuoteSide::ask, Level2QuoteSide::bid}) {
             if (const auto entry = level2Message(side, quote, marketData)) {
                 applyLevel2Message(*entry, true);
@@ -658,9 +659,9 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
             if (!found.routeSymbol) {
                 continue;
             }
-            updateAndDeliver(*found.routeSymbol, update, deliver);
+            updateAndDeliver(found.routeSymbol, update, deliver);
             if (found.continuous && found.continuous->symbolID().tradableID() == messageSymbol.tradableID()) {
-                updateAndDeliver(*found.continuous, update, deliver);
+                updateAndDeliver(found.continuous, update, deliver);
             }
         }
     }
@@ -679,9 +680,9 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
             if (!found.routeSymbol) {
                 continue;
             }
-            updateAndDeliver(*found.routeSymbol, update, deliver);
+            updateAndDeliver(found.routeSymbol, update, deliver);
             if (found.continuous) {
-                updateAndDeliver(*found.continuous, update, deliver);
+                updateAndDeliver(found.continuous, update, deliver);
             }
         }
     }
@@ -704,9 +705,9 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
             if (!found.routeSymbol) {
                 continue;
             }
-            updateAndDeliver(*found.routeSymbol, update, deliver);
+            updateAndDeliver(found.routeSymbol, update, deliver);
             if (found.continuous && found.continuous->symbolID().tradableID() == messageSymbol.tradableID()) {
-                updateAndDeliver(*found.continuous, update, deliver);
+                updateAndDeliver(found.continuous, update, deliver);
             }
         }
     }
@@ -735,13 +736,43 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         }
     }
 
+    // One depth message onto one book: a removal (closed, neither price nor
+    // size, or no date) answers a closed copy of the removed record, or
+    // nullptr when the book did not hold it; anything else answers the record
+    // that now stands for the message.
+    static QuoteLevel2Ptr applyToBook(QuoteLeve2Group& book, const Level2QuoteMessage& message,
+                                      const SymbolID& symbolID, bool fromLevel1) {
+        const bool removal = message.isClosed == true || (!message.price && !message.size) || !message.date;
+        if (removal) {
+            const auto removed = book.removeLevel(message);
+            if (!removed) {
+                return nullptr;
+            }
+            auto closed = std::make_shared<QuoteLevel2>(*removed);
+            closed->isClosed = true;
+            return closed;
+        }
+        if (fromLevel1 && book.isSorted()) {
+            // In a positional book the level 1 price of a side is the side's
+            // only record, at the top: a new price updates it in place.
+            const auto current = book.snapshot();
+            const auto& side = message.side == Level2QuoteSide::ask ? current->asks : current->bids;
+            if (!side.empty()) {
+                Level2QuoteMessage replacing = message;
+                replacing.prevMDOrderID = 0;
+                return book.applyLevel(replacing, symbolID);
+            }
+        }
+        return book.applyLevel(message, symbolID);
+    }
+
     void applyLevel2Entry(const DataCache& data, const Level2QuoteMessage& message, const SymbolID& symbolID,
                           bool fromLevel1) {
         const ListenerSet* set = listenersOf(keyOf(symbolID, std::nullopt, KXSubscriptionType::quoteLevel2));
         if (!set) {
             return;
         }
-        std::optional<QuoteLevel2> changed;
+        QuoteLevel2Ptr changed;
         {
             MutexLock lock(quotesMutex);
             auto& book = books[symbolID];
@@ -749,26 +780,17 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
                 book = std::make_shared<QuoteLeve2Group>(fromLevel1, symbolID,
                                                          sortedFlag(data, *message.symbolId));
             }
-            if (book->isFromQuote1 && !fromLevel1) {
-                book->isFromQuote1 = false;
-            } else if (!book->isFromQuote1 && fromLevel1) {
+            if (book->isFromQuote1() && !fromLevel1) {
+                book->setIsFromQuote1(false);
+            } else if (!book->isFromQuote1() && fromLevel1) {
                 return;
             }
-            const bool removal =
-                message.isClosed == true || (!message.price && !message.size) || !message.date;
-            if (removal) {
-                changed = book->remove(message);
-                if (changed) {
-                    changed->isClosed = true;
-                }
-            } else {
-                changed = book->addOrUpdate(message);
-            }
+            changed = applyToBook(*book, message, symbolID, fromLevel1);
         }
         if (!changed) {
             return;
         }
-        forEachListener(*set, [&](IQuoteListener& listener) { listener.level2Changed(*changed); });
+        forEachListener(*set, [&](IQuoteListener& listener) { listener.level2Changed(changed); });
     }
 
     void applyLevel2Package(const Level2QuotePackageMessage& package) {
@@ -798,7 +820,7 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
                     continue;
                 }
                 auto book = std::make_shared<QuoteLeve2Group>(package, symbol->symbolID(), sorted);
-                auto snapshot = std::make_shared<const QuoteLeve2Group>(*book);
+                const auto snapshot = book->snapshot();
                 {
                     MutexLock lock(quotesMutex);
                     books[symbol->symbolID()] = std::move(book);
@@ -808,13 +830,13 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         }
     }
 
-    std::shared_ptr<const QuoteLeve2Group> bookSnapshot(const SymbolID& symbolID) const {
+    std::shared_ptr<const QuoteLevel2Book> bookSnapshot(const SymbolID& symbolID) const {
         MutexLock lock(quotesMutex);
         auto found = books.find(symbolID);
         if (found == books.end() || !found->second) {
             return nullptr;
         }
-        return std::make_shared<const QuoteLeve2Group>(*found->second);
+        return found->second->snapshot();
     }
 
     void subscribeLevel2(const SymbolID& symbolID, const std::shared_ptr<IQuoteListener>& listener,
@@ -826,7 +848,7 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         if (book && !book->isFromQuote1) {
             listener->level2Refreshed(book);
         } else if (const auto found = symbol(*data, symbolID)) {
-            level2FromLevel1(*data, *found);
+            level2FromLevel1(found);
             if (auto refreshed = bookSnapshot(symbolID)) {
                 listener->level2Refreshed(refreshed);
             }
@@ -835,9 +857,12 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
 
     static std::optional<Level2QuoteMessage> level2Message(Level2QuoteSide side, const Quote& quote,
                                                            const SymbolID& marketDataSymbol) {
+        if (!quote.symbol()) {
+            return std::nullopt;
+        }
         Level2QuoteMessage entry;
         entry.symbolId = marketDataSymbol;
-        entry.date = quote.date ? quote.date : quote.lastUpdate;
+        entry.date = millisecondsSince1970(quote.date);
         entry.quoteId = QuoteBox::kLevel1QuoteId;
         entry.side = side;
         entry.mdOrderId = 0;
@@ -852,9 +877,9 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
             }
         };
         if (side == Level2QuoteSide::bid) {
-            fill(quote.realBid, quote.bidSize);
+            fill(quote.realBid(), quote.bidSize);
         } else if (side == Level2QuoteSide::ask) {
-            fill(quote.realAsk, quote.askSize);
+            fill(quote.realAsk(), quote.askSize);
         }
         return entry;
     }
@@ -1053,7 +1078,7 @@ std::optional<Quote> QuoteBox::quote(const SymbolID& symbolID) const {
     return found->second.quote;
 }
 
-std::shared_ptr<const QuoteLeve2Group> QuoteBox::level2Book(const SymbolID& symbolID) const {
+std::shared_ptr<const QuoteLevel2Book> QuoteBox::level2Book(const SymbolID& symbolID) const {
     return state_->bookSnapshot(symbolID);
 }
 

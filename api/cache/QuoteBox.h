@@ -135,14 +135,16 @@ public:
     // tradable id, instrument id -1, the route serving its market data, not
     // continuous.
     SymbolID marketDataSymbolID(const SymbolID& symbolID) const;
-    // One level 2 entry built from a level 1 quote; none for a quote of no symbol.
+    // One level 2 entry built from a level 1 quote; none for a quote without
+    // its symbol.
     static std::optional<Level2QuoteMessage> level2Message(Level2QuoteSide side, const Quote& quote,
                                                            const SymbolID& marketDataSymbol);
 
     // ---- Reads (any thread)
     // A copy of the symbol's live quote; none before any market data came.
     std::optional<Quote> quote(const SymbolID& symbolID) const;
-    std::shared_ptr<const QuoteLeve2Group> level2Book(const SymbolID& symbolID) const;
+    // The symbol's depth book as last published; nullptr while it has none.
+    std::shared_ptr<const QuoteLevel2Book> level2Book(const SymbolID& symbolID) const;
     // The listener wrappers (released ones included) under a market-data key
     // and under a key; for inspection on "trade_queue".
     std::size_t marketDataCount(const SubscriptionKey& marketDataKey) const;

@@ -25,6 +25,12 @@ void merge(std::optional<T>& field, const std::optional<T>& value) {
 
 bool isNumber(double value) { return !std::isnan(value); }
 
+void mergeDate(std::optional<Date>& field, const std::optional<std::int64_t>& milliseconds) {
+    if (milliseconds) {
+        field = dateFromMilliseconds(*milliseconds);
+    }
+}
+
 void extendHigh(double& high, double value) {
     if (std::isnan(high)) {
         high = value;
@@ -47,32 +53,38 @@ void QuoteUpdateRules::updateQuote(Quote& quote, const QuoteMessage& message, co
     if (!context.hasSymbol) {
         return;
     }
-    quote.lastUpdate = context.now;
+    quote.lastUpdate = dateFromMilliseconds(context.now);
     quote.subID = message.subID;
-    merge(quote.realBid, message.bid);
+    if (message.bid) {
+        quote.setRealBid(*message.bid);
+    }
     merge(quote.bidSize, message.bidSize);
-    merge(quote.realAsk, message.ask);
+    if (message.ask) {
+        quote.setRealAsk(*message.ask);
+    }
     merge(quote.askSize, message.askSize);
     merge(quote.bidVenue, message.bidVenue);
     merge(quote.askVenue, message.askVenue);
-    merge(quote.date, message.date);
+    if (message.date) {
+        quote.date = dateFromMilliseconds(*message.date);
+    }
     if (std::isnan(quote.openAsk)) {
-        quote.openAsk = quote.realAsk;
+        quote.openAsk = quote.realAsk();
     }
     if (std::isnan(quote.openBid)) {
-        quote.openBid = quote.realBid;
+        quote.openBid = quote.realBid();
     }
-    extendHigh(quote.highAsk, quote.realAsk);
-    extendLow(quote.lowAsk, quote.realAsk);
-    extendHigh(quote.highBid, quote.realBid);
-    extendLow(quote.lowBid, quote.realBid);
+    extendHigh(quote.highAsk, quote.realAsk());
+    extendLow(quote.lowAsk, quote.realAsk());
+    extendHigh(quote.highBid, quote.realBid());
+    extendLow(quote.lowBid, quote.realBid());
     // A side counts a tick when the message carried it: a quote that only
     // moves the ask leaves the bid's count alone.
-    if (message.ask && isNumber(quote.realAsk)) {
-        quote.barTypeByTicks.count(QuoteBarType::ask);
+    if (message.ask && isNumber(quote.realAsk())) {
+        quote.incrementTickCount(QuoteBarType::ask);
     }
-    if (message.bid && isNumber(quote.realBid)) {
-        quote.barTypeByTicks.count(QuoteBarType::bid);
+    if (message.bid && isNumber(quote.realBid())) {
+        quote.incrementTickCount(QuoteBarType::bid);
     }
     if (!message.symbolId || !context.dayBarUpdateMode) {
         return;
@@ -89,10 +101,10 @@ void QuoteUpdateRules::updateLastFromBidAsk(Quote& quote, std::optional<QuoteBar
     switch (*barType) {
     case QuoteBarType::bid:
         if (!quote.correctLastPrice) {
-            quote.lastPrice = quote.realBid;
+            quote.setLastPrice(quote.realBid());
         }
-        if (isNumber(quote.realBid)) {
-            quote.barTypeByTicks.count(QuoteBarType::trade);
+        if (isNumber(quote.realBid())) {
+            quote.incrementTickCount(QuoteBarType::trade);
         }
         if (!quote.correctLastSize) {
             quote.lastSize = quote.bidSize;
@@ -100,10 +112,10 @@ void QuoteUpdateRules::updateLastFromBidAsk(Quote& quote, std::optional<QuoteBar
         break;
     case QuoteBarType::ask:
         if (!quote.correctLastPrice) {
-            quote.lastPrice = quote.realAsk;
+            quote.setLastPrice(quote.realAsk());
         }
-        if (isNumber(quote.realAsk)) {
-            quote.barTypeByTicks.count(QuoteBarType::trade);
+        if (isNumber(quote.realAsk())) {
+            quote.incrementTickCount(QuoteBarType::trade);
         }
         if (!quote.correctLastSize) {
             quote.lastSize = quote.askSize;
@@ -111,10 +123,10 @@ void QuoteUpdateRules::updateLastFromBidAsk(Quote& quote, std::optional<QuoteBar
         break;
     case QuoteBarType::askBid:
         if (!quote.correctLastPrice) {
-            quote.lastPrice = (quote.realBid + quote.realAsk) * 0.5;
+            quote.setLastPrice((quote.realBid() + quote.realAsk()) * 0.5);
         }
-        if (isNumber(quote.realBid) && isNumber(quote.realAsk)) {
-            quote.barTypeByTicks.count(QuoteBarType::trade);
+        if (isNumber(quote.realBid()) && isNumber(quote.realAsk())) {
+            quote.incrementTickCount(QuoteBarType::trade);
         }
         if (!quote.correctLastSize) {
             quote.lastSize = (quote.bidSize + quote.askSize) * 0.5;
@@ -140,15 +152,17 @@ void QuoteUpdateRules::updateQuote(Quote& quote, const Level3QuoteMessage& trade
             extendHigh(quote.highTrade, *trade.price);
             extendLow(quote.lowTrade, *trade.price);
         }
-        merge(quote.lastDate, trade.date);
+        mergeDate(quote.lastDate, trade.date);
         merge(quote.lastSize, trade.size);
-        merge(quote.lastPrice, trade.price);
+        if (trade.price) {
+            quote.setLastPrice(*trade.price);
+        }
         merge(quote.lastVenue, trade.lastVenue);
         quote.correctLastPrice = true;
         quote.correctLastSize = true;
     }
     if (trade.price && isNumber(*trade.price)) {
-        quote.barTypeByTicks.count(QuoteBarType::trade);
+        quote.incrementTickCount(QuoteBarType::trade);
     }
     merge(quote.openInterest, trade.openInterest);
     quote.tradeSubID = trade.subID;
@@ -200,7 +214,7 @@ void QuoteUpdateRules::updateQuote(Quote& quote, const InstrumentDayPricesMessag
         merge(quote.referencePrice, dayPrices.referencePrice);
     }
     if (barType) {
-        quote.barTypeByTicks.set(*barType, dayPrices.ticks);
+        quote.setTickCount(dayPrices.ticks, *barType);
     }
     const bool ownBarType = barType && context.barType && *barType == *context.barType;
     if (dayPrices.prevSettlementPrice && ownBarType) {
@@ -214,7 +228,7 @@ void QuoteUpdateRules::updateQuote(Quote& quote, const InstrumentDayPricesMessag
         if (trade) {
             if (isNumber(*dayPrices.lastPrice) || quote.correctLastPrice) {
                 quote.correctLastPrice = true;
-                quote.lastPrice = *dayPrices.lastPrice;
+                quote.setLastPrice(*dayPrices.lastPrice);
             }
         } else if (!quote.correctLastPrice && routeDerives) {
             derive = true;
@@ -249,8 +263,8 @@ void QuoteUpdateRules::updateQuote(Quote& quote, const InstrumentDayPricesMessag
         merge(quote.lowAsk, dayPrices.low);
         merge(quote.prevCloseAsk, dayPrices.previousClosePrice);
     }
-    if (dayPrices.lastTradeDate && ownBarType) {
-        quote.lastDate = dayPrices.lastTradeDate;
+    if (ownBarType) {
+        mergeDate(quote.lastDate, dayPrices.lastTradeDate);
     }
 }
 

@@ -8,6 +8,7 @@ namespace quantelo {
 
 class Instrument;
 class PriceLimitsMessage;
+class SourceInfo;
 class SymbolInfo;
 struct CustomInstrumentList;
 struct Route;
@@ -35,6 +36,12 @@ public:
     // The symbols of a tradable id in the setup data cache, in the cache's order.
     virtual std::vector<std::shared_ptr<const SymbolInfo>>
     setupSymbolsByTradableID(std::int64_t tradableID) const = 0;
+    // The market-data source of a route by its id; nullptr while unknown.
+    virtual std::shared_ptr<const SourceInfo> source(std::int32_t routeID, std::int16_t sourceID) const {
+        (void)routeID;
+        (void)sourceID;
+        return nullptr;
+    }
 
     // The installed directory; never null.
     static std::shared_ptr<const InstrumentDirectory> installed();

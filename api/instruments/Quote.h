@@ -1,130 +1,194 @@
 #pragma once
 
+#include "foundation/dates/DateUtils.h"
 #include "protocol/InstrumentEnums.h"
 #include "protocol/OrderEnums.h"
-#include "protocol/SymbolID.h"
 
-#include <array>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace quantelo {
 
-// A level 1 quote of a symbol. Prices are absent until the server sent them.
-struct Quote {
-    std::optional<double> ask;
-    std::optional<double> bid;
-    std::optional<double> last;
-    double volume = 0;
-    std::optional<double> dailyChange; // absent when unknown
+class ISpreadLevel;
+class SymbolInfo;
 
-    // ---- The live market data the quote store merges into the quote. Prices
-    // and sizes are NaN while unknown; dates are milliseconds since 1970.
-    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+// The level 1 market data of one symbol: best bid and ask as received, the
+// last trade, the day's statistics and the direction of the last change of
+// bid, ask and last price.
+//
+// `realBid` and `realAsk` are the prices as the server sent them; the ask and
+// bid shown to the user go through the account's spread level (see
+// SpreadLevelSource) and are computed on demand. Unset numbers are NaN
+// (doubles) or -1 (integers).
+//
+// A quote has no lock. The quote store writes its live quotes on the trade
+// queue only and hands readers copies, published whole as
+// shared_ptr<const Quote>; a published copy is never written again.
+class Quote {
+public:
+    static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-    // Tick counts per price side (bid, trade, ask, askBid); absent until counted.
-    struct TickCounts {
-        std::array<std::optional<std::int64_t>, 4> counts{};
-        std::optional<std::int64_t> get(QuoteBarType type) const {
-            const auto index = slot(type);
-            return index < counts.size() ? counts[index] : std::nullopt;
-        }
-        void set(QuoteBarType type, std::optional<std::int64_t> value) {
-            if (const auto index = slot(type); index < counts.size()) {
-                counts[index] = value;
-            }
-        }
-        // One more tick: 1 when absent or negative.
-        void count(QuoteBarType type) {
-            const auto held = get(type);
-            set(type, held && *held >= 0 ? *held + 1 : 1);
-        }
-        static std::size_t slot(QuoteBarType type) { return static_cast<std::size_t>(type); }
-        friend bool operator==(const TickCounts&, const TickCounts&) = default;
-    };
+    Quote();
+    explicit Quote(std::weak_ptr<const SymbolInfo> symbol);
 
-    // The symbol whose quote this is (in place of a reference to the symbol).
-    SymbolID symbolID;
-    double realBid = kNone;
-    double bidSize = kNone;
-    std::optional<std::int16_t> bidVenue;
-    double openBid = kNone;
-    double highBid = kNone;
-    double lowBid = kNone;
-    double prevCloseBid = kNone;
-    double realAsk = kNone;
-    double askSize = kNone;
-    std::optional<std::int16_t> askVenue;
-    double openAsk = kNone;
-    double highAsk = kNone;
-    double lowAsk = kNone;
-    double prevCloseAsk = kNone;
-    double lastPrice = kNone;
-    double lastSize = kNone;
-    std::optional<std::int16_t> lastVenue;
-    std::optional<std::int64_t> lastDate;
-    double tradePrice = kNone;
-    double tradeSize = kNone;
-    std::optional<std::int64_t> tradeDate;
-    std::optional<std::uint16_t> tradeSubID;
-    double openTrade = kNone;
-    double highTrade = kNone;
-    double lowTrade = kNone;
-    double prevCloseTrade = kNone;
-    double volumeTotal = kNone;
-    std::optional<std::int64_t> openInterest;
-    // True once a real trade (or a trade-based day price) set the last price
-    // or size; until then they are derived from bid and ask.
-    bool correctLastPrice = false;
-    bool correctLastSize = false;
-    TickCounts barTypeByTicks;
-    std::optional<std::int64_t> date;
-    // When the quote store last merged a level 1 quote (milliseconds since 1970).
-    std::optional<std::int64_t> lastUpdate;
-    std::uint16_t subID = 0;
-    double settlementPrice = kNone;
-    double prevSettlementPrice = kNone;
-    double referencePrice = kNone;
-    double fiftyTwoWeekHighPrice = kNone;
-    double fiftyTwoWeekLowPrice = kNone;
-    // Auction and statistics fields of the instrument price messages.
-    std::optional<double> indicativeAuctionPrice;
-    std::optional<double> tradedValue;
-    std::optional<double> offExchangeValue;
-    std::optional<double> offExchangeVolume;
-    std::optional<double> remainingQty;
-    std::optional<MarketOperationType> remainingQtySide;
-    std::optional<std::string> auctionEndTime;
-    std::optional<double> totalBuyQty;
-    std::optional<double> totalSellQty;
-    std::optional<std::int64_t> lastTradedTime;
-    std::optional<double> avgTradedPrice;
-    std::optional<std::int16_t> auctionNumber;
-    std::optional<std::int16_t> auctionStatus;
-    std::optional<std::int16_t> initiatorType;
-    std::optional<double> initiatorPrice;
-    std::optional<std::int64_t> initiatorQty;
-    std::optional<std::int64_t> dayHighOpenInterest;
-    std::optional<std::int64_t> dayLowOpenInterest;
+    // The owning symbol, held weakly.
+    std::shared_ptr<const SymbolInfo> symbol() const { return symbol_.lock(); }
+    void setSymbol(std::weak_ptr<const SymbolInfo> symbol) { symbol_ = std::move(symbol); }
+
+    // The three prices with a direction. Setting one runs the direction rule:
+    // NaN clears the direction; after a NaN the direction stays as it is;
+    // otherwise a rise gives +1, a fall -1 and an equal value keeps it.
+    double realBid() const { return realBid_; }
+    double realAsk() const { return realAsk_; }
+    double lastPrice() const { return lastPrice_; }
+    void setRealBid(double value) { assignWithDirection(realBid_, bidDirection_, value); }
+    void setRealAsk(double value) { assignWithDirection(realAsk_, askDirection_, value); }
+    void setLastPrice(double value) { assignWithDirection(lastPrice_, lastDirection_, value); }
+    std::optional<int> bidDirection() const { return bidDirection_; }
+    std::optional<int> askDirection() const { return askDirection_; }
+    std::optional<int> lastDirection() const { return lastDirection_; }
+    // Stored as given (the copy of a quote keeps them as they were).
+    void setBidDirection(std::optional<int> value) { bidDirection_ = value; }
+    void setAskDirection(std::optional<int> value) { askDirection_ = value; }
+    void setLastDirection(std::optional<int> value) { lastDirection_ = value; }
+
+    // --- Tick counters per bar type ---
+
+    // The counter of the bar type, -1 when never counted.
+    std::int64_t tickCount(QuoteBarType barType) const;
+    // None removes the bar type.
+    void setTickCount(std::optional<std::int64_t> count, QuoteBarType barType);
+    // A missing or negative counter counts as 0.
+    void incrementTickCount(QuoteBarType barType);
+    const std::map<QuoteBarType, std::int64_t>& barTypeByTicks() const { return barTypeByTicks_; }
+
+    // --- Prices under the account's spread level ---
+    //
+    // An absent account is looked up as -1. Without a symbol, an instrument or
+    // a spread level the given ask (bid) comes back unchanged and unrounded;
+    // with a level, the level's price rounded to the tick.
+    double spreadAsk(std::optional<std::int64_t> accountID, double ask, double bid) const;
+    double spreadBid(std::optional<std::int64_t> accountID, double ask, double bid) const;
+    double askForAccount(std::optional<std::int64_t> accountID) const;
+    double bidForAccount(std::optional<std::int64_t> accountID) const;
+    // The same with the level given (none: the real price).
+    double askWithLevel(const ISpreadLevel* level) const;
+    double bidWithLevel(const ISpreadLevel* level) const;
+    double openAskWithLevel(const ISpreadLevel* level) const;
+    double openBidWithLevel(const ISpreadLevel* level) const;
+    double highAskWithLevel(const ISpreadLevel* level) const;
+    double highBidWithLevel(const ISpreadLevel* level) const;
+    double lowAskWithLevel(const ISpreadLevel* level) const;
+    double lowBidWithLevel(const ISpreadLevel* level) const;
+
+    // --- The price the instrument's bar type selects ---
+    //
+    // bid: the spread bid; ask: the spread ask; trade: the trade value;
+    // askBid: the middle of spread ask and bid (the ask alone while the bid is
+    // NaN); null, no symbol or no instrument: NaN.
+    double barTypePrice(std::optional<std::int64_t> accountID, double ask, double bid, double trade) const;
+    // The same for a given bar type from the current prices; null and trade
+    // need no symbol.
+    double priceForBarType(QuoteBarType barType, std::optional<std::int64_t> accountID) const;
+    double currentPrice(std::int64_t accountID) const;
+    double openPrice(std::optional<std::int64_t> accountID) const;
+    double highPrice(std::optional<std::int64_t> accountID) const;
+    double lowPrice(std::optional<std::int64_t> accountID) const;
+    double prevClosePrice(std::optional<std::int64_t> accountID) const;
+    // lastPrice - prevClosePrice; none while either is NaN.
+    std::optional<double> change(std::optional<std::int64_t> accountID) const;
+    // The change in per cent of the previous close; 0 for a previous close of 0.
+    std::optional<double> changePercent(std::optional<std::int64_t> accountID) const;
+    // The direction of the price the bar type selects; none without a symbol.
+    std::optional<int> barDirection() const;
+    // Ticks between the shown ask and bid; 0 without a symbol.
+    double spreadInTicks(std::optional<std::int64_t> accountID) const;
+    // ticks(to) - ticks(from); 0 without a symbol.
+    double ticksBetween(double fromPrice, double toPrice) const;
+
+    // --- Plain stored fields ---
     std::optional<double> highExecBand;
     std::optional<double> lowExecBand;
+    double remainingQty = kNaN;
+    std::string auctionEndTime;
+    MarketOperationType remainingQtySide = MarketOperationType::null;
+    double tradedValue = kNaN;
+    double offExchangeVolume = kNaN;
+    double offExchangeValue = kNaN;
+    double totalBuyQty = kNaN;
+    double totalSellQty = kNaN;
+    std::int64_t lastTradedTime = -1;
+    std::int16_t auctionNumber = -1;
+    std::int16_t auctionStatus = -1;
+    std::int16_t initiatorType = -1;
+    double initiatorPrice = kNaN;
+    std::int64_t initiatorQty = -1;
+    std::int64_t openInterest = -1;
+    std::int64_t dayHighOpenInterest = -1;
+    std::int64_t dayLowOpenInterest = -1;
+    std::optional<std::uint16_t> tradeSubID;
+    std::optional<std::uint16_t> subID;
+    std::int64_t tradeDate = -1;
+    double tradeSize = kNaN;
+    double tradePrice = kNaN;
+    double bidSize = kNaN;
+    double askSize = kNaN;
+    // The time of the last quote message; the moment of creation at first.
+    Date date;
+    std::optional<Date> lastUpdate;
+    std::optional<Date> lastDate;
+    std::optional<double> time;
+    double lastSize = kNaN;
+    double volumeTotal = kNaN;
+    double openBid = kNaN;
+    double highBid = kNaN;
+    double lowBid = kNaN;
+    double prevCloseBid = kNaN;
+    double openAsk = kNaN;
+    double highAsk = kNaN;
+    double lowAsk = kNaN;
+    double prevCloseAsk = kNaN;
+    double openTrade = kNaN;
+    double highTrade = kNaN;
+    double lowTrade = kNaN;
+    double prevCloseTrade = kNaN;
+    double crossPrice = kNaN;
+    double prevSettlementPrice = kNaN;
+    double settlementPrice = kNaN;
+    double indicativeAuctionPrice = kNaN;
+    double fiftyTwoWeekHighPrice = kNaN;
+    double fiftyTwoWeekLowPrice = kNaN;
+    double avgTradedPrice = kNaN;
+    double referencePrice = kNaN;
+    bool correctLastPrice = false;
+    bool correctLastSize = false;
     std::optional<double> fundingRate;
     std::optional<double> markPrice;
     std::optional<std::int64_t> nextFundingTime;
+    std::int16_t bidVenue = -1;
+    std::int16_t askVenue = -1;
+    std::int16_t lastVenue = -1;
 
-    // The price at which a buy (ask) or a sell (bid) executes for an account of
-    // the spread plan (-1 for none); NaN while the side has no price. Spread
-    // levels are not applied yet: the plain side price is answered.
-    double askPrice(std::int64_t spreadPlanID = -1) const {
-        (void)spreadPlanID;
-        return ask.value_or(std::numeric_limits<double>::quiet_NaN());
-    }
-    double bidPrice(std::int64_t spreadPlanID = -1) const {
-        (void)spreadPlanID;
-        return bid.value_or(std::numeric_limits<double>::quiet_NaN());
-    }
+private:
+    static void assignWithDirection(double& field, std::optional<int>& direction, double value);
+    double levelAsk(const ISpreadLevel* level, double ask, double bid) const;
+    double levelBid(const ISpreadLevel* level, double ask, double bid) const;
+
+    std::weak_ptr<const SymbolInfo> symbol_;
+    double realBid_ = kNaN;
+    double realAsk_ = kNaN;
+    double lastPrice_ = kNaN;
+    std::optional<int> bidDirection_;
+    std::optional<int> askDirection_;
+    std::optional<int> lastDirection_;
+    std::map<QuoteBarType, std::int64_t> barTypeByTicks_;
 };
+
+// A quote as readers on other threads receive it.
+using QuoteSnapshot = std::shared_ptr<const Quote>;
 
 } // namespace quantelo

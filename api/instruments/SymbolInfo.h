@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/locale/CurrencySymbolFormat.h"
 #include "foundation/numbers/Decimal.h"
+#include "instruments/AccountTradingRules.h"
 #include "instruments/Instrument.h"
 #include "instruments/LockedValue.h"
 #include "instruments/Quote.h"
+#include "instruments/RiskPlanSource.h"
 #include "instruments/Route.h"
 #include "instruments/VariableTickGroup.h"
 #include "messages/ExtendedFields.h"
@@ -13,7 +16,9 @@
 #include "protocol/InstrumentExternalFieldEnums.h"
 #include "protocol/OptionEnums.h"
 #include "protocol/OrderEnums.h"
+#include "protocol/PositionEnums.h"
 #include "protocol/SymbolID.h"
+#include "protocol/TradingSessionEnums.h"
 
 #include <cstdint>
 #include <map>
@@ -217,6 +222,35 @@ public:
     Decimal multiplyByTickSize(const Decimal& value) const;
     Decimal divideByTickSize(const Decimal& value) const;
 
+    // The decimals of the price's band (2 without any group); 0 for no price.
+    int pricePrecision(double price) const;
+    int pricePrecisionOrZero(std::optional<double> price) const;
+    // The price rounded to the tick of its band (with variable ticks) or of the
+    // default group; unchanged without a group.
+    double roundPrice(double price, bool useVariableTicks) const;
+
+    // --- Tick arithmetic ---
+    //
+    // A tick count is measured from the first band's low limit when a price is
+    // converted into ticks and from price 0 the other way; the two agree when
+    // the first band starts at 0. Without bands the default group's tick is
+    // used throughout (NaN without a default group). NaN gives NaN.
+
+    // The whole number of ticks of the price (halves away from zero).
+    double ticksForPrice(double price) const;
+    // The fractional number of ticks of the price.
+    double exactTicksForPrice(double price) const;
+    double priceForTicks(double ticks) const;
+    // priceForTicks(ticksForPrice(price) + ticks).
+    double shiftPrice(double price, double ticks) const;
+    // The decimal forms: the whole tick count of a price, the price of a tick
+    // count, and a price moved by a number of ticks.
+    Decimal ticksForDecimalPrice(const Decimal& price) const;
+    Decimal decimalPriceForTicks(const Decimal& ticks) const;
+    Decimal shiftDecimalPrice(const Decimal& price, const Decimal& ticks) const;
+    // |shiftDecimalPrice(price, ticks) - price|.
+    Decimal priceDistance(const Decimal& price, const Decimal& ticks) const;
+
     // --- Instrument type tests (need the instrument) ---
     bool isFuturesOptionOrForward() const;
     bool isSpreadBet() const { return isType(KXInstrumentType::spteadbet); }
@@ -237,6 +271,109 @@ public:
     bool isCorporate() const { return isType(KXInstrumentType::corporate); }
     bool isCrypto() const { return isType(KXInstrumentType::crypto); }
 
+    // --- Names in the current language ---
+    //
+    // The full name (with the route), the short name and the description in
+    // the application's current language (AppLocale::current()), from the
+    // localisation of that language; an empty localised name or description
+    // falls back to the default text of that part alone. The texts are worked
+    // out once per language and kept until a default text is set.
+    std::string fullSymbolName() const;
+    std::string symbol() const;
+    std::optional<std::string> overview() const;
+    // Store the default text and make the kept texts stale.
+    void setDefaultFullSymbolName(std::string value);
+    void setDefaultSymbol(std::string value);
+    void setDefaultOverview(std::optional<std::string> value);
+
+    // --- Lots and quantities ---
+
+    // Store the step (size), then update the precisions: a lot size of 0 turns
+    // into 1 when a step is set; lotStepPrecision follows the step,
+    // qtyStepPrecision the absolute step (step × size); lotSizeDoubleValue
+    // follows the size. None leaves the precisions as they are.
+    void setLotStep(std::optional<Decimal> value);
+    void setLotSize(std::optional<Decimal> value);
+    const std::optional<Decimal>& lotStep() const { return fields_.lotStep; }
+    const std::optional<Decimal>& lotSize() const { return fields_.lotSize; }
+    int qtyStepPrecision() const { return fields_.qtyStepPrecision; }
+    // Whether quantities count in lots: never for spread bets and spot; for
+    // futures, futures CFDs, options, forwards and crypto only when quoted by
+    // lot size; always otherwise.
+    bool isLotBased() const;
+    // The factor from lots to shown quantities: the lot size for a lot-based
+    // symbol while quantities are shown absolute, 1 otherwise.
+    double quantityMultiplier() const;
+    Decimal quantityMultiplierDecimal() const;
+    // Money per unit of price for one lot: the lot size when lot-based, else
+    // tick cost ÷ tick size of the default group (0 for a zero tick size or
+    // without a default group).
+    double pointCost() const;
+    Decimal pointCostDecimal() const;
+    // The risk-plan entries of the account for this symbol, kept per account
+    // for one revision of the risk plans.
+    RiskPlanEntries riskPlanEntries(std::int64_t accountID) const;
+    // The greater of the lot step and the minimal lot of the entry of the
+    // product type (none: general). Without an entry for the product type, the
+    // symbol's own minimal lot (when above 0), else 1.
+    Decimal minimalQuantity(std::int64_t accountID, std::optional<ProductType> productType) const;
+    // The greater of the lot step and the minimal quantity (the given one, or
+    // the product type's), rounded to a multiple of the lot step (halves away
+    // from zero) and raised by one step when that falls below the minimum.
+    Decimal adjustedMinimalQuantity(std::int64_t accountID, std::optional<ProductType> productType,
+                                    const std::optional<Decimal>& minimal) const;
+    // Lots as text: in units (× lot size, quantity precision) for a lot-based
+    // symbol while quantities are shown absolute, else in lots (lot-step
+    // precision); a sell of more than 0 gets "-" unless withoutSign.
+    std::optional<std::string> formatLots(std::optional<double> lots, MarketOperationType side,
+                                          bool withoutSign, const std::optional<std::string>& locale) const;
+
+    // --- Order types and session permissions ---
+
+    // The instrument and route both let the account trade now: the
+    // instrument's trade mode (a halt counts only when haltExcluded is false),
+    // the route's trading bit, the route among the instrument's trade routes,
+    // and then either the route's out-of-session flags or the account's rule.
+    bool isTradable(const AccountTradingRules& account, bool haltExcluded) const;
+    // The route has validities for the order type (stop-limit for its
+    // replacement of stop; OCO: validities for OCO).
+    bool routeSupportsOrderType(OrderType orderType) const;
+    // The account may trade out of session, or the session status allows the
+    // operation.
+    bool sessionAllowsOperation(TradeSessionAllowedOperationType operation,
+                                const AccountTradingRules& account) const;
+    bool isOrderTypeAllowed(OrderType orderType, const AccountTradingRules& account) const;
+    // The offered order types in display order (market, limit, stop or its
+    // stop-limit replacement, stop-limit, trailing stop, OCO) that the account
+    // may use here.
+    std::vector<OrderType> availableOrderTypes(const AccountTradingRules& account) const;
+    // True without a current session period or without a main account
+    // (`mainAccount` none); else false when the session allows order entry,
+    // modification or cancellation for the main account.
+    bool isSessionClosedForTrading(const std::optional<AccountTradingRules>& mainAccount) const;
+
+    // --- Price text at the precision of the price's tick ---
+    //
+    // NaN, or a negative price while negatives are not allowed, gives the
+    // localised "nothing". The text carries the instrument's quote currency
+    // as the format says (no instrument: the number alone).
+
+    // The price rounded to its tick (of its band with variable ticks, else of
+    // the default group), with the decimals of the rounded price's band; the
+    // locale's grouping separators are dropped unless keepGrouping.
+    std::string formatPrice(double price, bool useVariableTicks, bool allowNegative,
+                            const std::optional<std::string>& locale, bool keepGrouping,
+                            CurrencySymbolFormat currencyFormat) const;
+    // At least the band's decimals and at most the greater of those and the
+    // default group's (2 without one), cut toward zero.
+    std::string formatDecimalPrice(const std::optional<Decimal>& price, bool useVariableTicks,
+                                   bool allowNegative, CurrencySymbolFormat currencyFormat,
+                                   const std::optional<std::string>& locale) const;
+    // Cut (not rounded) to the band's decimals after a 1e-10 nudge away from
+    // zero, in the number locale.
+    std::string formatTruncatedPrice(double price, bool useVariableTicks, bool allowNegative,
+                                     CurrencySymbolFormat currencyFormat) const;
+
     // A price with all the decimals of the default tick group, cut toward zero;
     // "-" for no price.
     std::string formatPrice(const std::optional<Decimal>& price) const;
@@ -256,6 +393,28 @@ private:
     std::optional<std::int32_t> maxLot_;
     std::optional<Decimal> maxLotBD_;
     mutable LockedValue<std::shared_ptr<const SymbolInfo>> underlierContract_;
+    struct NameCache {
+        // The language the texts were worked out for; none: stale.
+        std::optional<int> language;
+        // The texts differ from the defaults.
+        bool localized = false;
+        std::string fullSymbolName;
+        std::string symbol;
+        std::optional<std::string> overview;
+    };
+    struct RiskCache {
+        std::int64_t revision = -1;
+        std::map<std::int64_t, RiskPlanEntries> byAccount;
+    };
+    NameCache currentNames() const;
+    void lotStepChanged();
+    void lotSizeChanged();
+    const IRiskPlanEntry* riskEntryFor(const RiskPlanEntries& entries,
+                                       std::optional<ProductType> productType) const;
+    Decimal minimalLotOf(const RiskPlanEntries& entries, std::optional<ProductType> productType) const;
+
+    mutable LockedValue<NameCache> names_;
+    mutable LockedValue<RiskCache> riskPlans_;
 };
 
 // The date of the instant as "yyyyMMdd" text in the locale and the library's

@@ -3,7 +3,10 @@
 // tick gives NaN or leaves the price as it is.
 #include "instruments/SymbolInfo.h"
 
+#include "foundation/numbers/StepRounding.h"
+
 #include <cmath>
+#include <limits>
 
 namespace quantelo {
 
@@ -84,6 +87,192 @@ Decimal SymbolInfo::divideByTickSize(const Decimal& value) const {
         return Decimal::notANumber();
     }
     return value.dividing(fields_.defaultTickGroup->tickSizeDN());
+}
+
+} // namespace quantelo
+
+namespace quantelo {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Decimal roundedToWhole(const Decimal& value) { return value.rounded(0, Decimal::RoundingMode::plain); }
+
+} // namespace
+
+int SymbolInfo::pricePrecision(double price) const {
+    const VariableTickGroup* group = tickGroupForPrice(price);
+    return group ? group->precision() : VariableTickGroup().precision();
+}
+
+int SymbolInfo::pricePrecisionOrZero(std::optional<double> price) const {
+    return price ? pricePrecision(*price) : 0;
+}
+
+double SymbolInfo::roundPrice(double price, bool useVariableTicks) const {
+    const VariableTickGroup* group = useVariableTicks
+                                         ? tickGroupForPrice(price)
+                                         : (fields_.defaultTickGroup ? &*fields_.defaultTickGroup : nullptr);
+    if (!group || group->tickSize() == 0) {
+        return price;
+    }
+    return Utils::roundToStep(price, group->tickSize());
+}
+
+double SymbolInfo::ticksForPrice(double price) const {
+    if (std::isnan(price)) {
+        return kNaN;
+    }
+    const auto& bands = fields_.variableTickSizes;
+    if (bands.empty()) {
+        if (!fields_.defaultTickGroup) {
+            return kNaN;
+        }
+        return std::round((price + 1e-12) / fields_.defaultTickGroup->tickSize());
+    }
+    const int index = tickGroupIndex(price);
+    if (index < 0) {
+        return 0;
+    }
+    double total = 0;
+    double x = price;
+    for (int k = index; k >= 0; --k) {
+        const auto& band = bands[static_cast<std::size_t>(k)];
+        total += ((x - band.lowLimit()) + 1e-12) / (band.tickSize() - 1e-12);
+        x = band.lowLimit();
+    }
+    return std::round(total);
+}
+
+double SymbolInfo::exactTicksForPrice(double price) const {
+    if (std::isnan(price)) {
+        return kNaN;
+    }
+    const auto& bands = fields_.variableTickSizes;
+    if (bands.empty()) {
+        return fields_.defaultTickGroup ? price / fields_.defaultTickGroup->tickSize() : kNaN;
+    }
+    const int index = tickGroupIndex(price);
+    if (index < 0) {
+        return 0;
+    }
+    double total = 0;
+    double x = price;
+    for (int k = index; k >= 0; --k) {
+        const auto& band = bands[static_cast<std::size_t>(k)];
+        total += (x - band.lowLimit()) / band.tickSize();
+        x = band.lowLimit();
+    }
+    return total;
+}
+
+double SymbolInfo::priceForTicks(double ticks) const {
+    const auto& bands = fields_.variableTickSizes;
+    if (bands.empty()) {
+        return fields_.defaultTickGroup ? fields_.defaultTickGroup->tickSize() * ticks : kNaN;
+    }
+    double total = 0;
+    double remaining = ticks;
+    for (std::size_t k = 0; k < bands.size(); ++k) {
+        const auto& band = bands[k];
+        if (k + 1 < bands.size()) {
+            const auto& next = bands[k + 1];
+            // The number of ticks the band spans.
+            const double span =
+                std::round(((next.lowLimit() - band.lowLimit()) + 1e-9) / (band.tickSize() - 1e-9));
+            if (span >= remaining) {
+                return total + remaining * band.tickSize();
+            }
+            remaining -= span;
+            total = next.lowLimit();
+        } else if (remaining > 0) {
+            total += remaining * band.tickSize();
+        }
+    }
+    return total;
+}
+
+double SymbolInfo::shiftPrice(double price, double ticks) const {
+    return priceForTicks(ticksForPrice(price) + ticks);
+}
+
+Decimal SymbolInfo::ticksForDecimalPrice(const Decimal& price) const {
+    if (price.isNaN()) {
+        return Decimal::notANumber();
+    }
+    const auto& bands = fields_.variableTickSizes;
+    if (bands.empty()) {
+        if (!fields_.defaultTickGroup) {
+            return Decimal::notANumber();
+        }
+        return roundedToWhole(price.dividing(fields_.defaultTickGroup->tickSizeDN()));
+    }
+    Decimal total = Decimal::zero();
+    for (std::size_t k = 0; k < bands.size(); ++k) {
+        const auto& band = bands[k];
+        if (k + 1 < bands.size()) {
+            const auto& next = bands[k + 1];
+            if (!(next.lowLimitDN() < price)) {
+                return roundedToWhole(
+                    total.adding(price.subtracting(band.lowLimitDN()).dividing(band.tickSizeDN())));
+            }
+            total =
+                total.adding(next.lowLimitDN().subtracting(band.lowLimitDN()).dividing(band.tickSizeDN()));
+        } else if (band.lowLimitDN() < price) {
+            total = total.adding(price.subtracting(band.lowLimitDN()).dividing(band.tickSizeDN()));
+        }
+    }
+    return roundedToWhole(total);
+}
+
+Decimal SymbolInfo::decimalPriceForTicks(const Decimal& ticks) const {
+    if (ticks.isNaN()) {
+        return Decimal::notANumber();
+    }
+    const auto& bands = fields_.variableTickSizes;
+    if (bands.empty()) {
+        return fields_.defaultTickGroup ? ticks.multiplying(fields_.defaultTickGroup->tickSizeDN())
+                                        : Decimal::notANumber();
+    }
+    Decimal total = Decimal::zero();
+    Decimal remaining = ticks;
+    for (std::size_t k = 0; k < bands.size(); ++k) {
+        const auto& band = bands[k];
+        if (k + 1 < bands.size()) {
+            const auto& next = bands[k + 1];
+            const Decimal span = next.lowLimitDN().subtracting(band.lowLimitDN()).dividing(band.tickSizeDN());
+            if (span.isNaN()) {
+                return Decimal::notANumber();
+            }
+            if (!(span < remaining)) {
+                return total.adding(remaining.multiplying(band.tickSizeDN()));
+            }
+            remaining = remaining.subtracting(span);
+            total = next.lowLimitDN();
+        } else if (remaining > Decimal::zero()) {
+            total = total.adding(remaining.multiplying(band.tickSizeDN()));
+        }
+    }
+    return total;
+}
+
+Decimal SymbolInfo::shiftDecimalPrice(const Decimal& price, const Decimal& ticks) const {
+    if (price.isNaN() || ticks.isNaN()) {
+        return Decimal::notANumber();
+    }
+    return decimalPriceForTicks(ticksForDecimalPrice(price).adding(ticks));
+}
+
+Decimal SymbolInfo::priceDistance(const Decimal& price, const Decimal& ticks) const {
+    if (price.isNaN() || ticks.isNaN()) {
+        return Decimal::notANumber();
+    }
+    const Decimal shifted = shiftDecimalPrice(price, ticks);
+    if (shifted.isNaN()) {
+        return shifted;
+    }
+    return shifted < price ? price.subtracting(shifted) : shifted.subtracting(price);
 }
 
 } // namespace quantelo

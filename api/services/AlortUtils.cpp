@@ -73,23 +73,21 @@ std::string AlortUtils::alortDescription(const AlortModel& alort, const SymbolIn
 }
 
 std::optional<Decimal> AlortUtils::currentValue(AlortType type, const SymbolInfo& symbol,
-                                                std::int64_t spreadPlanID) {
+                                                std::int64_t accountID) {
     const Quote& quote = symbol.quote();
     double value = 0;
     switch (type) {
-    case AlortType::ask: value = quote.askPrice(spreadPlanID); break;
-    case AlortType::bid: value = quote.bidPrice(spreadPlanID); break;
-    case AlortType::last:
-        if (!quote.last)
+    case AlortType::ask: value = quote.askForAccount(accountID); break;
+    case AlortType::bid: value = quote.bidForAccount(accountID); break;
+    case AlortType::last: value = quote.lastPrice(); break;
+    case AlortType::volume: value = quote.volumeTotal; break;
+    case AlortType::change: {
+        const auto change = quote.change(accountID);
+        if (!change)
             return std::nullopt;
-        value = *quote.last;
+        value = std::round(*change * 100) / 100;
         break;
-    case AlortType::volume: value = quote.volume; break;
-    case AlortType::change:
-        if (!quote.dailyChange)
-            return std::nullopt;
-        value = std::round(*quote.dailyChange * 100) / 100;
-        break;
+    }
     }
     // An inexact result is rounded, never an error.
     const Decimal rounded = Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain);

@@ -28,9 +28,10 @@ public:
     // Symbol, type, condition, value and account, joined by blanks.
     static std::string alortDescription(const AlortModel& alort, const SymbolInfo& symbol);
     // The symbol's current value of the kind the alert watches, to ten decimals.
-    // `spreadPlanID` is handed to the quote's ask and bid prices.
+    // Ask, bid and change are the ones the account's spread level gives (-1: no
+    // account).
     static std::optional<Decimal> currentValue(AlortType type, const SymbolInfo& symbol,
-                                               std::int64_t spreadPlanID = -1);
+                                               std::int64_t accountID = -1);
     // The alert type that matches the chart bar type of the symbol's instrument.
     static AlortType defaultAlortType(const SymbolInfo& symbol);
     // `days` days from now at 23:59:59, in the current calendar (the process's

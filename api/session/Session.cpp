@@ -11,6 +11,7 @@
 #include "platform/SerialQueue.h"
 #include "session/ClusterSessionServer.h"
 #include "session/PlugSettings.h"
+#include "session/Scheduler.h"
 #include "session/ServerRequests.h"
 #include "session/SessionNotification.h"
 #include "session/SessionServer.h"
@@ -60,10 +61,14 @@ Session::Session()
         startReconnecting_ = std::chrono::steady_clock::now();
         lastMessageTime_ = startReconnecting_;
     }
+    scheduler_ = Scheduler::create([this, alive = std::weak_ptr<int>(lifeToken_)] {
+        return alive.lock() ? stores().valuation : ValuationSources{};
+    });
     installLowerLayerBindings();
 }
 
 Session::~Session() {
+    scheduler_->stop();
     // Queued work and timer ticks check the token on "trade_queue"; once the
     // queue has passed this point none of them touches the session.
     lifeToken_.reset();

@@ -46,6 +46,7 @@ class RejectMessage;
 class RouteMessage;
 class ServerRequests;
 class SessionLoggingDelegate;
+class Scheduler;
 class SessionServer;
 class TradeMessage;
 class TradingUnlockMessageResponse;
@@ -103,6 +104,8 @@ public:
     std::shared_ptr<DataCache> setupDataCache() const;
     // The store of quotes and cross rates.
     QuoteBox& quoteBox() const;
+    // The valuation engine; started at the end of every initial transfer.
+    const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
 
     // The logon tells the server that the user accepted an unsecured device.
     bool unsecureConnect() const { return unsecureConnect_.load(std::memory_order_relaxed); }
@@ -353,6 +356,8 @@ private:
     std::atomic<bool> isTesting_{false};
     // Expires when the session goes; queued work checks it first.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
+    // Values the stores' positions and accounts; made after lifeToken_.
+    std::shared_ptr<Scheduler> scheduler_;
 };
 
 // The process-wide session, created on first use; never fails.

@@ -2,6 +2,8 @@
 // trading data that waits for the end of the initial transfer, and that end.
 #include "session/Session.h"
 
+#include "session/Scheduler.h"
+
 #include "protocol/LogoutType.h"
 #include "session/BrandingSettings.h"
 
@@ -137,6 +139,7 @@ void Session::serverDidFinishTransfer() {
         postNotification(SessionNotification::endOfReconnect());
     }
     reconnectAttempts_.store(0, std::memory_order_relaxed);
+    scheduler_->start();
     postNotificationWithObject(SessionNotification::didFinishTransfer(), status);
     setSessionStatus(SessionStatus::ready);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/dates/DateUtils.h"
+#include "session/ValuationSources.h"
 
 #include <cstdint>
 #include <functional>
@@ -104,6 +105,8 @@ struct SessionStores {
     std::shared_ptr<IPositionBox> positionBox;
     std::shared_ptr<IOrderBox> orderBox;
     std::shared_ptr<IAlortBox> alortBox;
+    // What the valuation engine reads and writes.
+    ValuationSources valuation;
 };
 
 // Makes the stores of a reset over the new setup cache.

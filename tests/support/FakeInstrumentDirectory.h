@@ -4,6 +4,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/InstrumentDirectory.h"
 #include "instruments/Route.h"
+#include "instruments/SourceInfo.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSessionStatus.h"
 #include "messages/InstrumentMessages.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quantelo::test {
@@ -27,6 +29,8 @@ public:
     std::map<std::int64_t, std::shared_ptr<const TradeSessionStatus>> statuses;
     std::map<std::int64_t, std::shared_ptr<const PriceLimitsMessage>> limits;
     std::map<std::int64_t, std::vector<std::shared_ptr<const SymbolInfo>>> setupSymbols;
+    // Sources by (route id, source id).
+    std::map<std::pair<std::int32_t, std::int16_t>, std::shared_ptr<const SourceInfo>> sources;
 
     std::shared_ptr<const Route> route(std::int32_t id) const override { return find(routes, id); }
     std::shared_ptr<const Route> setupRoute(std::int32_t id) const override { return find(setupRoutes, id); }
@@ -45,6 +49,9 @@ public:
     std::vector<std::shared_ptr<const SymbolInfo>> setupSymbolsByTradableID(std::int64_t id) const override {
         const auto found = setupSymbols.find(id);
         return found == setupSymbols.end() ? std::vector<std::shared_ptr<const SymbolInfo>>{} : found->second;
+    }
+    std::shared_ptr<const SourceInfo> source(std::int32_t routeID, std::int16_t sourceID) const override {
+        return find(sources, std::make_pair(routeID, sourceID));
     }
 
 private:

@@ -303,8 +303,9 @@ std::shared_ptr<Message> MessageBuilder::replaceOrder(const Order& stored, Order
                                              ? modified.operationType
                                              : stored.operationType;
         const Quote& quote = stored.symbol->quote();
-        const double price = side == MarketOperationType::buy ? quote.askPrice(stored.account->spreadPlanID)
-                                                              : quote.bidPrice(stored.account->spreadPlanID);
+        const double price = side == MarketOperationType::buy
+                                 ? quote.askForAccount(stored.account->accountID)
+                                 : quote.bidForAccount(stored.account->accountID);
         if (!std::isnan(price))
             modified.price = Decimal::fromDouble(price).rounded(10, Decimal::RoundingMode::plain);
     }

@@ -116,11 +116,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         newTrades.push_back(quote);
     }
-    void level2Changed(const QuoteLevel2& entry) override {
+    void level2Changed(const QuoteLevel2Ptr& entry) override {
         std::lock_guard<std::mutex> lock(mutex);
         changes.push_back(entry);
     }
-    void level2Refreshed(const std::shared_ptr<const QuoteLeve2Group>& book) override {
+    void level2Refreshed(const std::shared_ptr<const QuoteLevel2Book>& book) override {
         std::lock_guard<std::mutex> lock(mutex);
         refreshed.push_back(book);
     }
@@ -142,8 +142,8 @@ public:
     std::vector<QuoteSnapshot> newQuotes;
     std::vector<KXSubscriptionType> newQuoteTypes;
     std::vector<QuoteSnapshot> newTrades;
-    std::vector<QuoteLevel2> changes;
-    std::vector<std::shared_ptr<const QuoteLeve2Group>> refreshed;
+    std::vector<QuoteLevel2Ptr> changes;
+    std::vector<std::shared_ptr<const QuoteLevel2Book>> refreshed;
     std::vector<QuoteSnapshot> updated;
     std::vector<KXSubscriptionType> updatedTypes;
     std::vector<QuoteSnapshot> tradesUpdated;

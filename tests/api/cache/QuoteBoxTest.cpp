@@ -7,6 +7,7 @@
 #include "messages/CommissionGroups.h"
 
 #include <cmath>
+#include <limits>
 
 namespace quantelo::test {
 namespace {
@@ -74,8 +75,11 @@ TEST_F(QuoteBoxSubscriptions, TwoTradingRoutesOnOneQuoteRouteShareOneServerSubsc
     onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 1.1, 1.2)); });
     EXPECT_EQ(first->newQuotes.size(), 1u);
     EXPECT_EQ(second->newQuotes.size(), 1u);
-    EXPECT_EQ(first->newQuotes[0]->symbolID, SymbolID(1, 500));
-    EXPECT_EQ(second->newQuotes[0]->symbolID, SymbolID(2, 500));
+    // Each copy points at its own route symbol.
+    ASSERT_NE(first->newQuotes[0]->symbol(), nullptr);
+    ASSERT_NE(second->newQuotes[0]->symbol(), nullptr);
+    EXPECT_EQ(first->newQuotes[0]->symbol()->symbolID(), SymbolID(1, 500));
+    EXPECT_EQ(second->newQuotes[0]->symbol()->symbolID(), SymbolID(2, 500));
 }
 
 TEST_F(QuoteBoxSubscriptions, ADataSourceKeyIsSharedWithTheDataSourceSymbolItself) {
@@ -250,13 +254,13 @@ TEST_F(QuoteBoxDelivery, TenMessagesInOneTickGiveTenNewQuotesAndOneThrottledUpda
     ASSERT_EQ(listener->newQuotes.size(), 10u);
     for (int i = 0; i < 10; ++i) {
         // Each copy holds the state after its own message, whatever came next.
-        EXPECT_DOUBLE_EQ(listener->newQuotes[static_cast<std::size_t>(i)]->realBid, 1.0 + i);
+        EXPECT_DOUBLE_EQ(listener->newQuotes[static_cast<std::size_t>(i)]->realBid(), 1.0 + i);
     }
     EXPECT_EQ(listener->newQuotes[0].get() == listener->newQuotes[1].get(), false);
     std::this_thread::sleep_for(700ms);
     std::lock_guard<std::mutex> lock(listener->mutex);
     ASSERT_EQ(listener->updated.size(), 1u);
-    EXPECT_DOUBLE_EQ(listener->updated[0]->realBid, 10.0);
+    EXPECT_DOUBLE_EQ(listener->updated[0]->realBid(), 10.0);
     EXPECT_EQ(listener->updatedTypes[0], KXSubscriptionType::quoteLevel1);
 }
 
@@ -277,8 +281,8 @@ TEST_F(QuoteBoxDelivery, AThrottledSnapshotIsNotChangedByLaterMessages) {
         held = listener->updated.front();
     }
     onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 7.0, 8.0)); });
-    EXPECT_DOUBLE_EQ(held->realBid, 1.5);
-    EXPECT_DOUBLE_EQ(box_->quote(SymbolID(1, 500))->realBid, 7.0);
+    EXPECT_DOUBLE_EQ(held->realBid(), 1.5);
+    EXPECT_DOUBLE_EQ(box_->quote(SymbolID(1, 500))->realBid(), 7.0);
 }
 
 TEST_F(QuoteBoxDelivery, QuotesOfSymbolsWithoutListenersUpdateTheQuoteAndCallNobody) {
@@ -288,7 +292,7 @@ TEST_F(QuoteBoxDelivery, QuotesOfSymbolsWithoutListenersUpdateTheQuoteAndCallNob
                              true);
     settle();
     onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 3.0, 4.0)); });
-    EXPECT_DOUBLE_EQ(box_->quote(SymbolID(1, 500))->realAsk, 4.0);
+    EXPECT_DOUBLE_EQ(box_->quote(SymbolID(1, 500))->realAsk(), 4.0);
     std::this_thread::sleep_for(400ms);
     std::lock_guard<std::mutex> lock(other->mutex);
     EXPECT_TRUE(other->newQuotes.empty());
@@ -316,7 +320,7 @@ TEST_F(QuoteBoxDelivery, AFuturesContractFeedsItsContinuousSymbolWhileItIsTheCur
     });
     EXPECT_EQ(listener->newQuotes.size(), 1u);
     ASSERT_EQ(listener->newTrades.size(), 1u);
-    EXPECT_DOUBLE_EQ(listener->newTrades[0]->lastPrice, 1.5);
+    EXPECT_DOUBLE_EQ(listener->newTrades[0]->lastPrice(), 1.5);
 }
 
 TEST_F(QuoteBoxDelivery, ADataSourceQuoteReachesItsListenersAtTheTickOnly) {
@@ -346,7 +350,7 @@ TEST_F(QuoteBoxDelivery, ADataSourceQuoteReachesItsListenersAtTheTickOnly) {
     }));
     std::lock_guard<std::mutex> lock(listener->mutex);
     ASSERT_EQ(listener->updated.size(), 1u);
-    EXPECT_DOUBLE_EQ(listener->dataSourceUpdated[0]->realBid, 5.0);
+    EXPECT_DOUBLE_EQ(listener->dataSourceUpdated[0]->realBid(), 5.0);
 }
 
 class QuoteBoxLevel2 : public QuoteBoxFixture {
@@ -374,9 +378,10 @@ TEST_F(QuoteBoxLevel2, ABookBuiltFromLevel1BecomesARealBookOnTheFirstDepthEntry)
     // The listener is handed the book made from the current level 1 quote.
     ASSERT_EQ(listener->refreshed.size(), 1u);
     EXPECT_TRUE(listener->refreshed[0]->isFromQuote1);
-    ASSERT_EQ(listener->refreshed[0]->bids().size(), 1u);
-    EXPECT_DOUBLE_EQ(listener->refreshed[0]->bids()[0].price, 10.0);
-    EXPECT_DOUBLE_EQ(listener->refreshed[0]->asks()[0].price, 11.0);
+    ASSERT_EQ(listener->refreshed[0]->bids.size(), 1u);
+    ASSERT_EQ(listener->refreshed[0]->asks.size(), 1u);
+    EXPECT_DOUBLE_EQ(listener->refreshed[0]->bids[0]->price, 10.0);
+    EXPECT_DOUBLE_EQ(listener->refreshed[0]->asks[0]->price, 11.0);
     // Level 2 then day prices were asked for.
     ASSERT_EQ(sent().size(), 2u);
     EXPECT_EQ(sent()[0].type, L2);
@@ -386,8 +391,10 @@ TEST_F(QuoteBoxLevel2, ABookBuiltFromLevel1BecomesARealBookOnTheFirstDepthEntry)
     listener->changes.clear();
     onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, std::nullopt, 12.0)); });
     auto book = box_->level2Book(SymbolID(1, 500));
-    ASSERT_EQ(book->asks().size(), 1u);
-    EXPECT_DOUBLE_EQ(book->asks()[0].price, 12.0);
+    ASSERT_EQ(book->asks.size(), 1u);
+    EXPECT_DOUBLE_EQ(book->asks[0]->price, 12.0);
+    // The book the listener was handed first is a snapshot and keeps 11.
+    EXPECT_DOUBLE_EQ(listener->refreshed[0]->asks[0]->price, 11.0);
     // The first real entry turns the book into a real one for good.
     onTradeQueue([&] { box_->applyLevel2Message(depth(500, Level2QuoteSide::bid, "srv-1", 9.5), false); });
     book = box_->level2Book(SymbolID(1, 500));
@@ -395,7 +402,7 @@ TEST_F(QuoteBoxLevel2, ABookBuiltFromLevel1BecomesARealBookOnTheFirstDepthEntry)
     const std::size_t before = listener->changes.size();
     onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 20.0, 21.0)); });
     EXPECT_EQ(listener->changes.size(), before);
-    EXPECT_DOUBLE_EQ(box_->level2Book(SymbolID(1, 500))->asks()[0].price, 12.0);
+    EXPECT_DOUBLE_EQ(box_->level2Book(SymbolID(1, 500))->asks[0]->price, 12.0);
 }
 
 TEST_F(QuoteBoxLevel2, LosingTheBidClosesTheBidEntryBuiltFromLevel1) {
@@ -405,19 +412,51 @@ TEST_F(QuoteBoxLevel2, LosingTheBidClosesTheBidEntryBuiltFromLevel1) {
     settle();
     onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 10.0, 11.0)); });
     // A level 1 quote that has lost its bid gives a closing bid entry.
-    Quote noBid;
-    noBid.realAsk = 11.0;
-    noBid.date = 1'700'000'000'000;
+    const auto symbol = env_->data->symbolsDictionary.get()->valueForKey(SymbolID(1, 500)).value_or(nullptr);
+    Quote noBid(symbol);
+    noBid.setRealAsk(11.0);
+    noBid.date = dateFromMilliseconds(1'700'000'000'000);
+    // A quote without its symbol builds no entry.
+    EXPECT_FALSE(QuoteBox::level2Message(Level2QuoteSide::bid, Quote(), SymbolID(kQuoteRoute, 500)));
     const auto entry = QuoteBox::level2Message(Level2QuoteSide::bid, noBid, SymbolID(kQuoteRoute, 500));
     ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->date, 1'700'000'000'000);
     EXPECT_EQ(entry->isClosed, true);
     listener->changes.clear();
     onTradeQueue([&] { box_->applyLevel2Message(*entry, true); });
     ASSERT_EQ(listener->changes.size(), 1u);
-    EXPECT_TRUE(listener->changes[0].isClosed);
-    EXPECT_EQ(listener->changes[0].side, Level2QuoteSide::bid);
-    EXPECT_TRUE(box_->level2Book(SymbolID(1, 500))->bids().empty());
-    EXPECT_EQ(box_->level2Book(SymbolID(1, 500))->asks().size(), 1u);
+    EXPECT_TRUE(listener->changes[0]->isClosed);
+    EXPECT_EQ(listener->changes[0]->side, Level2QuoteSide::bid);
+    EXPECT_TRUE(box_->level2Book(SymbolID(1, 500))->bids.empty());
+    EXPECT_EQ(box_->level2Book(SymbolID(1, 500))->asks.size(), 1u);
+}
+
+// On a route with positional depth the level 1 price of a side stays the
+// side's one record at the top, however many quotes come.
+TEST_F(QuoteBoxLevel2, APositionalBookBuiltFromLevel1KeepsOneRecordPerSide) {
+    addRoute(kQuoteRoute, kQuoteRoute, false, true);
+    addSymbol(1, 500);
+    auto listener = std::make_shared<RecordingListener>();
+    box_->subscribeLevel2(SymbolID(1, 500), listener);
+    settle();
+    settle();
+    for (const double ask : {11.0, 12.0, 13.0}) {
+        onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 10.0, ask)); });
+    }
+    auto book = box_->level2Book(SymbolID(1, 500));
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->isSorted);
+    EXPECT_TRUE(book->isFromQuote1);
+    ASSERT_EQ(book->asks.size(), 1u);
+    EXPECT_DOUBLE_EQ(book->asks[0]->price, 13.0);
+    EXPECT_EQ(book->asks[0]->mdOrderId, 0);
+    ASSERT_EQ(book->bids.size(), 1u);
+    // A quote that loses its bid closes the bid record.
+    onTradeQueue(
+        [&] { box_->applyQuoteMessage(*quote(500, std::numeric_limits<double>::quiet_NaN(), 13.0)); });
+    book = box_->level2Book(SymbolID(1, 500));
+    EXPECT_TRUE(book->bids.empty());
+    EXPECT_EQ(book->asks.size(), 1u);
 }
 
 TEST_F(QuoteBoxLevel2, RemovalsPackagesAndContinuousSymbols) {
@@ -436,8 +475,13 @@ TEST_F(QuoteBoxLevel2, RemovalsPackagesAndContinuousSymbols) {
         auto unknown = depth(500, Level2QuoteSide::bid, "zz", 9.0);
         unknown.isClosed = true;
         box_->applyLevel2Message(unknown, false);
+        // Nor does one that names the other side of a held quote id.
+        auto otherSide = depth(500, Level2QuoteSide::ask, "a", 9.0);
+        otherSide.isClosed = true;
+        box_->applyLevel2Message(otherSide, false);
     });
     EXPECT_EQ(listener->changes.size(), 1u);
+    EXPECT_EQ(box_->level2Book(SymbolID(1, 500))->bids.size(), 1u);
     // Depth of the contract also reaches the continuous symbol.
     EXPECT_EQ(continuousListener->changes.size(), 1u);
 
@@ -456,8 +500,8 @@ TEST_F(QuoteBoxLevel2, RemovalsPackagesAndContinuousSymbols) {
         listener->changes.clear();
         onTradeQueue([&] { box_->applyLevel2Message(removal, false); });
         ASSERT_EQ(listener->changes.size(), 1u) << form;
-        EXPECT_TRUE(listener->changes[0].isClosed) << form;
-        EXPECT_TRUE(box_->level2Book(SymbolID(1, 500))->asks().empty()) << form;
+        EXPECT_TRUE(listener->changes[0]->isClosed) << form;
+        EXPECT_TRUE(box_->level2Book(SymbolID(1, 500))->asks.empty()) << form;
     }
 
     // An incremental package: bids first, then asks, one call each.
@@ -470,9 +514,9 @@ TEST_F(QuoteBoxLevel2, RemovalsPackagesAndContinuousSymbols) {
     listener->changes.clear();
     onTradeQueue([&] { box_->applyLevel2Package(incremental); });
     ASSERT_EQ(listener->changes.size(), 3u);
-    EXPECT_EQ(listener->changes[0].quoteId, "b1");
-    EXPECT_EQ(listener->changes[1].quoteId, "b2");
-    EXPECT_EQ(listener->changes[2].quoteId, "a1");
+    EXPECT_EQ(listener->changes[0]->quoteID, "b1");
+    EXPECT_EQ(listener->changes[1]->quoteID, "b2");
+    EXPECT_EQ(listener->changes[2]->quoteID, "a1");
 
     // A snapshot replaces the book whole and refreshes each listener once.
     Level2QuotePackageMessage snapshot;
@@ -482,8 +526,8 @@ TEST_F(QuoteBoxLevel2, RemovalsPackagesAndContinuousSymbols) {
     onTradeQueue([&] { box_->applyLevel2Package(snapshot); });
     ASSERT_EQ(listener->refreshed.size(), 1u);
     EXPECT_EQ(continuousListener->refreshed.size(), 1u);
-    EXPECT_TRUE(listener->refreshed[0]->bids().empty());
-    EXPECT_EQ(box_->level2Book(SymbolID(1, 500))->asks().size(), 1u);
+    EXPECT_TRUE(listener->refreshed[0]->bids.empty());
+    EXPECT_EQ(box_->level2Book(SymbolID(1, 500))->asks.size(), 1u);
 }
 
 TEST_F(QuoteBoxLevel2, DepthOfASymbolNobodyWatchesIsDropped) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -43,8 +44,9 @@ Context context(QuoteBarType barType, bool dayBarUpdateMode = false) {
     return context;
 }
 
+// The counter of a bar type; 0 while never counted.
 std::int64_t ticks(const Quote& quote, QuoteBarType type) {
-    return quote.barTypeByTicks.get(type).value_or(0);
+    return std::max<std::int64_t>(quote.tickCount(type), 0);
 }
 
 TEST(QuoteUpdateRules, Level1QuotesKeepOpenHighLowAndTicksPerSide) {
@@ -60,7 +62,7 @@ TEST(QuoteUpdateRules, Level1QuotesKeepOpenHighLowAndTicksPerSide) {
     EXPECT_EQ(ticks(quote, QuoteBarType::ask), 1);
 
     QuoteUpdateRules::updateQuote(quote, level1(std::nullopt, 1.25), context(QuoteBarType::trade));
-    EXPECT_DOUBLE_EQ(quote.realBid, 1.1);
+    EXPECT_DOUBLE_EQ(quote.realBid(), 1.1);
     EXPECT_DOUBLE_EQ(quote.highAsk, 1.25);
     EXPECT_DOUBLE_EQ(quote.lowAsk, 1.2);
     EXPECT_DOUBLE_EQ(quote.openAsk, 1.2);
@@ -68,9 +70,9 @@ TEST(QuoteUpdateRules, Level1QuotesKeepOpenHighLowAndTicksPerSide) {
     // Only the side the quote carried counts a tick.
     EXPECT_EQ(ticks(quote, QuoteBarType::bid), 1);
     // Trade bars: bid and ask leave the last price alone.
-    EXPECT_TRUE(std::isnan(quote.lastPrice));
+    EXPECT_TRUE(std::isnan(quote.lastPrice()));
     EXPECT_EQ(ticks(quote, QuoteBarType::trade), 0);
-    EXPECT_EQ(quote.lastUpdate, 1'000);
+    EXPECT_EQ(quote.lastUpdate, dateFromMilliseconds(1'000));
 }
 
 TEST(QuoteUpdateRules, LastPriceDerivedFromBidAndAskUntilTheFirstTrade) {
@@ -88,19 +90,19 @@ TEST(QuoteUpdateRules, LastPriceDerivedFromBidAndAskUntilTheFirstTrade) {
     for (const auto& c : cases) {
         Quote quote;
         QuoteUpdateRules::updateQuote(quote, level1(1.1, 1.2), context(c.barType));
-        EXPECT_DOUBLE_EQ(quote.lastPrice, c.lastPrice) << static_cast<int>(c.barType);
+        EXPECT_DOUBLE_EQ(quote.lastPrice(), c.lastPrice) << static_cast<int>(c.barType);
         EXPECT_DOUBLE_EQ(quote.lastSize, c.lastSize) << static_cast<int>(c.barType);
         EXPECT_EQ(ticks(quote, QuoteBarType::trade), c.tradeTicks) << static_cast<int>(c.barType);
         // After a trade, quotes no longer move the last price.
         QuoteUpdateRules::updateQuote(quote, trade(1.17, 5), context(c.barType));
         QuoteUpdateRules::updateQuote(quote, level1(1.3, 1.4), context(c.barType));
-        EXPECT_DOUBLE_EQ(quote.lastPrice, 1.17) << static_cast<int>(c.barType);
+        EXPECT_DOUBLE_EQ(quote.lastPrice(), 1.17) << static_cast<int>(c.barType);
         EXPECT_DOUBLE_EQ(quote.lastSize, 5) << static_cast<int>(c.barType);
     }
     // askBid with one side missing: the last price is not a number and no trade tick is counted.
     Quote oneSided;
     QuoteUpdateRules::updateQuote(oneSided, level1(1.1, std::nullopt), context(QuoteBarType::askBid));
-    EXPECT_TRUE(std::isnan(oneSided.lastPrice));
+    EXPECT_TRUE(std::isnan(oneSided.lastPrice()));
     EXPECT_EQ(ticks(oneSided, QuoteBarType::trade), 0);
 }
 
@@ -109,13 +111,13 @@ TEST(QuoteUpdateRules, WithoutSymbolOrRouteTheQuoteIsLeftAsTheRulesSay) {
     Context noSymbol = context(QuoteBarType::bid);
     noSymbol.hasSymbol = false;
     QuoteUpdateRules::updateQuote(quote, level1(1.1, 1.2), noSymbol);
-    EXPECT_TRUE(std::isnan(quote.realBid));
+    EXPECT_TRUE(std::isnan(quote.realBid()));
     // A route the cache does not hold: the quote merges but no last price is derived.
     Context noRoute = context(QuoteBarType::bid);
     noRoute.dayBarUpdateMode.reset();
     QuoteUpdateRules::updateQuote(quote, level1(1.1, 1.2), noRoute);
-    EXPECT_DOUBLE_EQ(quote.realBid, 1.1);
-    EXPECT_TRUE(std::isnan(quote.lastPrice));
+    EXPECT_DOUBLE_EQ(quote.realBid(), 1.1);
+    EXPECT_TRUE(std::isnan(quote.lastPrice()));
 }
 
 TEST(QuoteUpdateRules, TradesAndDayBarUpdateMode) {
@@ -129,7 +131,7 @@ TEST(QuoteUpdateRules, TradesAndDayBarUpdateMode) {
     EXPECT_DOUBLE_EQ(normal.openTrade, 5.0);
     EXPECT_DOUBLE_EQ(normal.highTrade, 6.0);
     EXPECT_DOUBLE_EQ(normal.lowTrade, 5.0);
-    EXPECT_DOUBLE_EQ(normal.lastPrice, 6.0);
+    EXPECT_DOUBLE_EQ(normal.lastPrice(), 6.0);
     EXPECT_TRUE(normal.correctLastPrice);
 
     Quote dayBars;
@@ -138,7 +140,7 @@ TEST(QuoteUpdateRules, TradesAndDayBarUpdateMode) {
     EXPECT_DOUBLE_EQ(dayBars.tradeSize, 5);
     EXPECT_EQ(ticks(dayBars, QuoteBarType::trade), 1);
     EXPECT_TRUE(std::isnan(dayBars.volumeTotal));
-    EXPECT_TRUE(std::isnan(dayBars.lastPrice));
+    EXPECT_TRUE(std::isnan(dayBars.lastPrice()));
     EXPECT_TRUE(std::isnan(dayBars.highTrade));
     EXPECT_FALSE(dayBars.correctLastPrice);
     // There a day price message of bar type trade sets them.
@@ -152,14 +154,14 @@ TEST(QuoteUpdateRules, TradesAndDayBarUpdateMode) {
     day.ticks = 42;
     QuoteUpdateRules::updateQuote(dayBars, day, context(QuoteBarType::trade, true));
     EXPECT_DOUBLE_EQ(dayBars.volumeTotal, 100);
-    EXPECT_DOUBLE_EQ(dayBars.lastPrice, 6.5);
+    EXPECT_DOUBLE_EQ(dayBars.lastPrice(), 6.5);
     EXPECT_DOUBLE_EQ(dayBars.highTrade, 7);
     EXPECT_DOUBLE_EQ(dayBars.lowTrade, 4);
     EXPECT_TRUE(dayBars.correctLastPrice);
     EXPECT_EQ(ticks(dayBars, QuoteBarType::trade), 42);
     // On a day-bar route, trade-built instruments do not derive a last price from quotes.
     QuoteUpdateRules::updateQuote(dayBars, level1(1.0, 2.0), context(QuoteBarType::trade, true));
-    EXPECT_DOUBLE_EQ(dayBars.lastPrice, 6.5);
+    EXPECT_DOUBLE_EQ(dayBars.lastPrice(), 6.5);
 }
 
 TEST(QuoteUpdateRules, DayPricesReplaceAndSetOrRemoveTicks) {
@@ -176,14 +178,14 @@ TEST(QuoteUpdateRules, DayPricesReplaceAndSetOrRemoveTicks) {
     // Replaced even though the quote's own high was higher.
     EXPECT_DOUBLE_EQ(quote.highBid, 1.5);
     // Without ticks the bar type's count is removed.
-    EXPECT_FALSE(quote.barTypeByTicks.get(QuoteBarType::bid));
+    EXPECT_EQ(quote.barTypeByTicks().count(QuoteBarType::bid), 0u);
     // The instrument's own bar type: previous settlement and last date.
     EXPECT_DOUBLE_EQ(quote.prevSettlementPrice, 1.0);
-    EXPECT_EQ(quote.lastDate, 77);
+    EXPECT_EQ(quote.lastDate, dateFromMilliseconds(77));
     bid.ticks = 3;
     bid.prevSettlementPrice = 2.0;
     QuoteUpdateRules::updateQuote(quote, bid, context(QuoteBarType::ask));
-    EXPECT_EQ(quote.barTypeByTicks.get(QuoteBarType::bid), 3);
+    EXPECT_EQ(quote.tickCount(QuoteBarType::bid), 3);
     EXPECT_DOUBLE_EQ(quote.prevSettlementPrice, 1.0);
 }
 
@@ -197,7 +199,7 @@ TEST(QuoteUpdateRules, ANonTradeDayPriceDerivesTheLastPriceOnce) {
     day.lastPrice = 3.0;
     day.lastSize = 1.0;
     QuoteUpdateRules::updateQuote(quote, day, context(QuoteBarType::askBid));
-    EXPECT_DOUBLE_EQ(quote.lastPrice, 1.15);
+    EXPECT_DOUBLE_EQ(quote.lastPrice(), 1.15);
     EXPECT_EQ(ticks(quote, QuoteBarType::trade), 2);
 }
 

@@ -38,6 +38,13 @@ std::shared_ptr<const Account> makeAccount(bool allowTriggers) {
     return account;
 }
 
+Quote askBid(double ask, double bid) {
+    Quote quote;
+    quote.setRealAsk(ask);
+    quote.setRealBid(bid);
+    return quote;
+}
+
 std::shared_ptr<const SymbolInfo> makeSymbol(bool allowTriggers, Quote quote = {}) {
     auto instrument = std::make_shared<Instrument>();
     instrument->allowCustomSlTpTriggerPrice = allowTriggers;
@@ -288,12 +295,7 @@ TEST_F(MessageBuilderTradingTest, OrderTypeNumbersOfTheWriterAndOfReplaceAndMarg
         Order stored = limitBuy();
         stored.orderType = OrderType::null;
         stored.account = makeAccount(true);
-        stored.symbol = makeSymbol(true, [] {
-            Quote quote;
-            quote.ask = 1.5;
-            quote.bid = 1.4;
-            return quote;
-        }());
+        stored.symbol = makeSymbol(true, askBid(1.5, 1.4));
         EXPECT_EQ(getInt8(*builder.replaceOrder(stored, order), FieldID::orderType), c.replace)
             << caseName(c.type);
     }
@@ -384,12 +386,7 @@ TEST_F(MessageBuilderTradingTest, ReplaceSendsWhatChangedInOrder) {
 TEST_F(MessageBuilderTradingTest, ReplaceAtMarketTakesTheSidePrice) {
     Order stored = limitBuy();
     stored.account = makeAccount(true);
-    stored.symbol = makeSymbol(true, [] {
-        Quote quote;
-        quote.ask = 1.5;
-        quote.bid = 1.4;
-        return quote;
-    }());
+    stored.symbol = makeSymbol(true, askBid(1.5, 1.4));
     Order modified = stored;
     modified.orderType = OrderType::market;
     auto buy = builder.replaceOrder(stored, modified);

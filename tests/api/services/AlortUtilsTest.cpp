@@ -125,9 +125,9 @@ TEST_F(AlortUtilsTest, ValueTextByType) {
 
 TEST_F(AlortUtilsTest, CurrentValueFromTheQuote) {
     Quote quote;
-    quote.ask = 1.10001;
-    quote.last = 1.1;
-    quote.volume = 2500;
+    quote.setRealAsk(1.10001);
+    quote.setLastPrice(1.1);
+    quote.volumeTotal = 2500;
     const auto info = symbol(quote);
     EXPECT_EQ(AlortUtils::currentValue(AlortType::ask, info), Decimal::fromString("1.10001"));
     EXPECT_FALSE(AlortUtils::currentValue(AlortType::bid, info)) << "no bid price";
@@ -135,12 +135,25 @@ TEST_F(AlortUtilsTest, CurrentValueFromTheQuote) {
     EXPECT_EQ(AlortUtils::currentValue(AlortType::volume, info), Decimal(2500));
     EXPECT_FALSE(AlortUtils::currentValue(AlortType::change, info)) << "no change value";
 
-    quote.dailyChange = 1.235;
-    EXPECT_EQ(AlortUtils::currentValue(AlortType::change, symbol(quote)), Decimal::fromString("1.24"));
-    quote.dailyChange = -1.235;
-    EXPECT_EQ(AlortUtils::currentValue(AlortType::change, symbol(quote)), Decimal::fromString("-1.24"));
-    quote.ask = 0.123456789012345;
+    quote.setRealAsk(0.123456789012345);
     EXPECT_EQ(AlortUtils::currentValue(AlortType::ask, symbol(quote)), Decimal::fromString("0.123456789"));
+}
+
+// The change is the last price against the previous close that the
+// instrument's bar type selects, so the quote must know its symbol.
+TEST_F(AlortUtilsTest, CurrentChangeNeedsTheQuotesSymbol) {
+    SymbolInfo::Fields fields;
+    auto instrument = std::make_shared<Instrument>();
+    instrument->barType = QuoteBarType::trade;
+    fields.instrument = instrument;
+    auto info = std::make_shared<SymbolInfo>(std::move(fields));
+    Quote& quote = info->editFields().quote;
+    quote.setSymbol(info);
+    quote.prevCloseTrade = 10;
+    quote.setLastPrice(11.2351);
+    EXPECT_EQ(AlortUtils::currentValue(AlortType::change, *info), Decimal::fromString("1.24"));
+    quote.setLastPrice(8.7649);
+    EXPECT_EQ(AlortUtils::currentValue(AlortType::change, *info), Decimal::fromString("-1.24"));
 }
 
 TEST_F(AlortUtilsTest, DefaultTypeFollowsTheChartBarType) {

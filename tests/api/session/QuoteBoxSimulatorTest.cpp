@@ -202,12 +202,12 @@ TEST_F(QuoteNodeEndToEnd, ABurstOfTenThousandQuotesReachesEveryListenerWithTheLa
                 std::lock_guard lock(listener->mutex);
                 return listener->newQuotes.size() == static_cast<std::size_t>(kBurst) &&
                        !listener->updated.empty() &&
-                       std::abs(listener->updated.back()->realBid - last) < 1e-9;
+                       std::abs(listener->updated.back()->realBid() - last) < 1e-9;
             },
             30s));
         std::lock_guard lock(listener->mutex);
-        EXPECT_NEAR(listener->newQuotes.back()->realBid, last, 1e-9);
-        EXPECT_NEAR(listener->newQuotes.back()->realAsk, last + 0.0002, 1e-9);
+        EXPECT_NEAR(listener->newQuotes.back()->realBid(), last, 1e-9);
+        EXPECT_NEAR(listener->newQuotes.back()->realAsk(), last + 0.0002, 1e-9);
         // The throttle coalesced the burst into far fewer updates than quotes.
         EXPECT_LT(listener->updated.size(), static_cast<std::size_t>(kBurst) / 10);
     }
@@ -258,8 +258,8 @@ TEST_F(QuoteNodeEndToEnd, TradesDepthDayPricesAndCrossRatesFromTheNode) {
     }));
     std::lock_guard lock(listener->mutex);
     EXPECT_DOUBLE_EQ(listener->newTrades.back()->tradePrice, 1.25);
-    EXPECT_EQ(listener->changes[0].quoteId, "q1");
-    EXPECT_EQ(listener->changes[1].side, Level2QuoteSide::ask);
+    EXPECT_EQ(listener->changes[0]->quoteID, "q1");
+    EXPECT_EQ(listener->changes[1]->side, Level2QuoteSide::ask);
     EXPECT_DOUBLE_EQ(listener->newQuotes.back()->highTrade, 1.5);
     ASSERT_TRUE(eventually([&] { return liveBox_->crossRate("EUR", "USD") == 1.1; }));
     EXPECT_DOUBLE_EQ(liveBox_->crossRate("USD", "EUR"), 1.0 / 1.1);

@@ -1,0 +1,210 @@
+#include "instruments/Quote.h"
+
+#include "instruments/SpreadLevelSource.h"
+#include "instruments/SymbolInfo.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace quantelo {
+
+Quote::Quote()
+    : date(std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now())) {}
+
+Quote::Quote(std::weak_ptr<const SymbolInfo> symbol) : Quote() { symbol_ = std::move(symbol); }
+
+void Quote::assignWithDirection(double& field, std::optional<int>& direction, double value) {
+    const double previous = field;
+    field = value;
+    if (std::isnan(value)) {
+        direction.reset();
+    } else if (std::isnan(previous)) {
+        // The first number after none keeps the direction as it is.
+    } else if (value > previous) {
+        direction = 1;
+    } else if (value < previous) {
+        direction = -1;
+    }
+}
+
+std::int64_t Quote::tickCount(QuoteBarType barType) const {
+    const auto found = barTypeByTicks_.find(barType);
+    return found == barTypeByTicks_.end() ? -1 : found->second;
+}
+
+void Quote::setTickCount(std::optional<std::int64_t> count, QuoteBarType barType) {
+    if (count) {
+        barTypeByTicks_[barType] = *count;
+    } else {
+        barTypeByTicks_.erase(barType);
+    }
+}
+
+void Quote::incrementTickCount(QuoteBarType barType) {
+    auto& count = barTypeByTicks_[barType];
+    count = count < 0 ? 1 : count + 1;
+}
+
+namespace {
+
+// The account's level for the symbol's instrument, or nullptr.
+std::shared_ptr<const ISpreadLevel> levelFor(const SymbolInfo& symbol,
+                                             std::optional<std::int64_t> accountID) {
+    const auto& instrument = symbol.instrument();
+    if (!instrument) {
+        return nullptr;
+    }
+    return SpreadLevelSource::installed()->spreadLevel(*instrument, accountID.value_or(-1));
+}
+
+} // namespace
+
+double Quote::spreadAsk(std::optional<std::int64_t> accountID, double ask, double bid) const {
+    const auto owner = symbol();
+    if (!owner) {
+        return ask;
+    }
+    const auto level = levelFor(*owner, accountID);
+    return level ? level->askPrice(*owner, true, ask, bid) : ask;
+}
+
+double Quote::spreadBid(std::optional<std::int64_t> accountID, double ask, double bid) const {
+    const auto owner = symbol();
+    if (!owner) {
+        return bid;
+    }
+    const auto level = levelFor(*owner, accountID);
+    return level ? level->bidPrice(*owner, true, ask, bid) : bid;
+}
+
+double Quote::askForAccount(std::optional<std::int64_t> accountID) const {
+    return spreadAsk(accountID, realAsk_, realBid_);
+}
+
+double Quote::bidForAccount(std::optional<std::int64_t> accountID) const {
+    return spreadBid(accountID, realAsk_, realBid_);
+}
+
+double Quote::levelAsk(const ISpreadLevel* level, double ask, double bid) const {
+    const auto owner = symbol();
+    return level && owner ? level->askPrice(*owner, true, ask, bid) : ask;
+}
+
+double Quote::levelBid(const ISpreadLevel* level, double ask, double bid) const {
+    const auto owner = symbol();
+    return level && owner ? level->bidPrice(*owner, true, ask, bid) : bid;
+}
+
+double Quote::askWithLevel(const ISpreadLevel* level) const { return levelAsk(level, realAsk_, realBid_); }
+double Quote::bidWithLevel(const ISpreadLevel* level) const { return levelBid(level, realAsk_, realBid_); }
+double Quote::openAskWithLevel(const ISpreadLevel* level) const { return levelAsk(level, openAsk, openBid); }
+double Quote::openBidWithLevel(const ISpreadLevel* level) const { return levelBid(level, openAsk, openBid); }
+double Quote::highAskWithLevel(const ISpreadLevel* level) const { return levelAsk(level, highAsk, highBid); }
+double Quote::highBidWithLevel(const ISpreadLevel* level) const { return levelBid(level, highAsk, highBid); }
+double Quote::lowAskWithLevel(const ISpreadLevel* level) const { return levelAsk(level, lowAsk, lowBid); }
+double Quote::lowBidWithLevel(const ISpreadLevel* level) const { return levelBid(level, lowAsk, lowBid); }
+
+namespace {
+
+double priceOfBarType(const Quote& quote, QuoteBarType barType, std::optional<std::int64_t> accountID,
+                      double ask, double bid, double trade) {
+    switch (barType) {
+    case QuoteBarType::null: return Quote::kNaN;
+    case QuoteBarType::trade: return trade;
+    case QuoteBarType::bid: return quote.spreadBid(accountID, ask, bid);
+    case QuoteBarType::ask: return quote.spreadAsk(accountID, ask, bid);
+    case QuoteBarType::askBid: {
+        const double shownAsk = quote.spreadAsk(accountID, ask, bid);
+        double shownBid = quote.spreadBid(accountID, ask, bid);
+        if (std::isnan(shownBid)) {
+            shownBid = shownAsk;
+        }
+        return (shownAsk + shownBid) * 0.5;
+    }
+    }
+    return Quote::kNaN;
+}
+
+} // namespace
+
+double Quote::barTypePrice(std::optional<std::int64_t> accountID, double ask, double bid,
+                           double trade) const {
+    const auto owner = symbol();
+    if (!owner || !owner->instrument()) {
+        return kNaN;
+    }
+    return priceOfBarType(*this, owner->instrument()->barType, accountID, ask, bid, trade);
+}
+
+double Quote::priceForBarType(QuoteBarType barType, std::optional<std::int64_t> accountID) const {
+    return priceOfBarType(*this, barType, accountID, realAsk_, realBid_, lastPrice_);
+}
+
+double Quote::currentPrice(std::int64_t accountID) const {
+    return barTypePrice(accountID, realAsk_, realBid_, lastPrice_);
+}
+
+double Quote::openPrice(std::optional<std::int64_t> accountID) const {
+    return barTypePrice(accountID, openAsk, openBid, openTrade);
+}
+
+double Quote::highPrice(std::optional<std::int64_t> accountID) const {
+    return barTypePrice(accountID, highAsk, highBid, highTrade);
+}
+
+double Quote::lowPrice(std::optional<std::int64_t> accountID) const {
+    return barTypePrice(accountID, lowAsk, lowBid, lowTrade);
+}
+
+double Quote::prevClosePrice(std::optional<std::int64_t> accountID) const {
+    return barTypePrice(accountID, prevCloseAsk, prevCloseBid, prevCloseTrade);
+}
+
+std::optional<double> Quote::change(std::optional<std::int64_t> accountID) const {
+    const double close = prevClosePrice(accountID);
+    if (std::isnan(close) || std::isnan(lastPrice_)) {
+        return std::nullopt;
+    }
+    return lastPrice_ - close;
+}
+
+std::optional<double> Quote::changePercent(std::optional<std::int64_t> accountID) const {
+    const double close = prevClosePrice(accountID);
+    if (std::isnan(close) || std::isnan(lastPrice_)) {
+        return std::nullopt;
+    }
+    if (close == 0) {
+        return 0.0;
+    }
+    return (lastPrice_ - close) * 100 / close;
+}
+
+std::optional<int> Quote::barDirection() const {
+    const auto owner = symbol();
+    if (!owner || !owner->instrument()) {
+        return std::nullopt;
+    }
+    switch (owner->instrument()->barType) {
+    case QuoteBarType::bid: return bidDirection_;
+    case QuoteBarType::ask: return askDirection_;
+    default: return lastDirection_;
+    }
+}
+
+double Quote::spreadInTicks(std::optional<std::int64_t> accountID) const {
+    const auto owner = symbol();
+    if (!owner) {
+        return 0;
+    }
+    return owner->ticksForPrice(askForAccount(accountID)) - owner->ticksForPrice(bidForAccount(accountID));
+}
+
+double Quote::ticksBetween(double fromPrice, double toPrice) const {
+    const auto owner = symbol();
+    if (!owner) {
+        return 0;
+    }
+    return owner->ticksForPrice(toPrice) - owner->ticksForPrice(fromPrice);
+}
+
+} // namespace quantelo

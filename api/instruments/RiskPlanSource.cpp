@@ -1,0 +1,28 @@
+#include "instruments/RiskPlanSource.h"
+
+#include "foundation/concurrency/InstalledObject.h"
+
+namespace quantelo {
+
+namespace {
+
+class NoRiskPlans final : public RiskPlanSource {
+public:
+    std::int64_t riskPlanUpdate() const override { return -1; }
+    RiskPlanEntries entriesForSymbol(const SymbolInfo&, std::int64_t) const override { return {}; }
+};
+
+InstalledObject<const RiskPlanSource>& slot() {
+    static InstalledObject<const RiskPlanSource> object(std::make_shared<NoRiskPlans>());
+    return object;
+}
+
+} // namespace
+
+std::shared_ptr<const RiskPlanSource> RiskPlanSource::installed() { return slot().get(); }
+
+void RiskPlanSource::install(std::shared_ptr<const RiskPlanSource> source) {
+    slot().install(std::move(source));
+}
+
+} // namespace quantelo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/numbers/Decimal.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace quantelo {
+
+class SymbolInfo;
+
+// A risk-plan entry as the lot rules of a symbol use it. The trading model's
+// entry implements it.
+class IRiskPlanEntry {
+public:
+    virtual ~IRiskPlanEntry() = default;
+    // The entry's minimal lot; when it has none, the symbol's minimal lot
+    // (when above 0); NaN otherwise.
+    virtual Decimal minimalLotForSymbol(const SymbolInfo& symbol) const = 0;
+};
+
+// Entries by the raw value of their product type.
+using RiskPlanEntries = std::map<std::int64_t, std::shared_ptr<const IRiskPlanEntry>>;
+
+// Where symbols find the risk-plan entries of an account: the session installs
+// the risk-plan store; tests install their own. With nothing installed there
+// are no entries. Safe from any thread.
+class RiskPlanSource {
+public:
+    virtual ~RiskPlanSource() = default;
+    // The revision of the risk plans, raised whenever a plan changes.
+    virtual std::int64_t riskPlanUpdate() const = 0;
+    // The entries of the account's risk plan that apply to the symbol; empty
+    // for an unknown account or an account without a known plan.
+    virtual RiskPlanEntries entriesForSymbol(const SymbolInfo& symbol, std::int64_t accountID) const = 0;
+
+    // The installed source; never null.
+    static std::shared_ptr<const RiskPlanSource> installed();
+    // nullptr goes back to the source without entries.
+    static void install(std::shared_ptr<const RiskPlanSource> source);
+};
+
+} // namespace quantelo

@@ -1,0 +1,185 @@
+// The lot rules of a symbol: precisions that follow the lot step and size, the
+// lot-based test, the factors from lots to quantities and money, the minimal
+// quantity from the account's risk plan, and the text of a quantity in lots.
+#include "foundation/numbers/DecimalPlaces.h"
+#include "foundation/numbers/FormattingSettings.h"
+#include "foundation/numbers/NumberFormatting.h"
+#include "foundation/numbers/StepRounding.h"
+#include "instruments/SymbolInfo.h"
+
+namespace quantelo {
+
+namespace {
+
+bool quantitiesShownInLots() { return FormattingSettings::installed()->showQuantityInLots(); }
+
+} // namespace
+
+void SymbolInfo::setLotStep(std::optional<Decimal> value) {
+    fields_.lotStep = std::move(value);
+    lotStepChanged();
+}
+
+void SymbolInfo::setLotSize(std::optional<Decimal> value) {
+    fields_.lotSize = std::move(value);
+    lotSizeChanged();
+}
+
+void SymbolInfo::lotStepChanged() {
+    if (fields_.lotSize && fields_.lotSize->isZero()) {
+        setLotSize(Decimal::one());
+    }
+    // Without a step the precisions stay as they are.
+    if (!fields_.lotStep) {
+        return;
+    }
+    fields_.lotStepPrecision = Utils::decimalPlaces(fields_.lotStep->doubleValue());
+    if (fields_.lotSize) {
+        fields_.qtyStepPrecision =
+            Utils::decimalPlaces(fields_.lotStep->multiplying(*fields_.lotSize).doubleValue());
+    }
+}
+
+void SymbolInfo::lotSizeChanged() {
+    if (!fields_.lotSize) {
+        return;
+    }
+    fields_.lotSizeDoubleValue = fields_.lotSize->doubleValue();
+    if (fields_.lotStep) {
+        fields_.qtyStepPrecision =
+            Utils::decimalPlaces(fields_.lotStep->multiplying(*fields_.lotSize).doubleValue());
+    }
+}
+
+bool SymbolInfo::isLotBased() const {
+    if (isSpreadBet() || isSpot()) {
+        return false;
+    }
+    const bool lotSizeQuoting = fields_.instrument && fields_.instrument->isLotSizeQuoting();
+    if ((isFuturesOptionOrForward() || isCrypto()) && !lotSizeQuoting) {
+        return false;
+    }
+    return true;
+}
+
+double SymbolInfo::quantityMultiplier() const {
+    if (!isLotBased() || quantitiesShownInLots()) {
+        return 1.0;
+    }
+    return fields_.lotSizeDoubleValue;
+}
+
+Decimal SymbolInfo::quantityMultiplierDecimal() const {
+    if (isLotBased() && !quantitiesShownInLots()) {
+        return fields_.lotSize ? *fields_.lotSize : Decimal::notANumber();
+    }
+    return Decimal::one();
+}
+
+double SymbolInfo::pointCost() const {
+    if (isLotBased()) {
+        return fields_.lotSizeDoubleValue;
+    }
+    const auto& tick = fields_.defaultTickGroup;
+    if (!tick || tick->tickSizeDN().isZero() || tick->tickSize() == 0) {
+        return 0.0;
+    }
+    return tick->tickCost() / tick->tickSize();
+}
+
+Decimal SymbolInfo::pointCostDecimal() const {
+    if (isLotBased()) {
+        return fields_.lotSize ? *fields_.lotSize : Decimal::notANumber();
+    }
+    const auto& tick = fields_.defaultTickGroup;
+    if (!tick || tick->tickSizeDN().isZero()) {
+        return Decimal::zero();
+    }
+    return tick->tickCostDN().dividing(tick->tickSizeDN());
+}
+
+RiskPlanEntries SymbolInfo::riskPlanEntries(std::int64_t accountID) const {
+    const auto source = RiskPlanSource::installed();
+    const std::int64_t revision = source->riskPlanUpdate();
+    RiskPlanEntries result;
+    riskPlans_.change([&](RiskCache& cache) {
+        if (cache.revision == revision) {
+            const auto found = cache.byAccount.find(accountID);
+            if (found != cache.byAccount.end() && !found->second.empty()) {
+                result = found->second;
+                return;
+            }
+        }
+        // Entries of an older revision are dropped for every account.
+        if (cache.revision != revision) {
+            cache.byAccount.clear();
+            cache.revision = revision;
+        }
+        result = source->entriesForSymbol(*this, accountID);
+        if (!result.empty()) {
+            cache.byAccount[accountID] = result;
+        }
+    });
+    return result;
+}
+
+const IRiskPlanEntry* SymbolInfo::riskEntryFor(const RiskPlanEntries& entries,
+                                               std::optional<ProductType> productType) const {
+    const std::int64_t key = productType ? static_cast<std::int64_t>(*productType) : 0;
+    const auto found = entries.find(key);
+    return found == entries.end() ? nullptr : found->second.get();
+}
+
+Decimal SymbolInfo::minimalLotOf(const RiskPlanEntries& entries,
+                                 std::optional<ProductType> productType) const {
+    if (const IRiskPlanEntry* entry = riskEntryFor(entries, productType)) {
+        return entry->minimalLotForSymbol(*this);
+    }
+    // No entry for the product type: the instrument's own minimal lot.
+    if (minimalLot_ && *minimalLot_ > 0 && minimalLotBD_) {
+        return *minimalLotBD_;
+    }
+    return Decimal::one();
+}
+
+namespace {
+
+// The greater of the step and m; the step when they are equal or m is NaN.
+Decimal greaterOfStep(const Decimal& step, const Decimal& m) { return m > step ? m : step; }
+
+} // namespace
+
+Decimal SymbolInfo::minimalQuantity(std::int64_t accountID, std::optional<ProductType> productType) const {
+    const Decimal step = fields_.lotStep ? *fields_.lotStep : Decimal::notANumber();
+    return greaterOfStep(step, minimalLotOf(riskPlanEntries(accountID), productType));
+}
+
+Decimal SymbolInfo::adjustedMinimalQuantity(std::int64_t accountID, std::optional<ProductType> productType,
+                                            const std::optional<Decimal>& minimal) const {
+    const Decimal m = minimal ? *minimal : minimalLotOf(riskPlanEntries(accountID), productType);
+    const Decimal step = fields_.lotStep ? *fields_.lotStep : Decimal::notANumber();
+    const Decimal value = greaterOfStep(step, m);
+    return Utils::roundDecimalInRange(value, m, Utils::largestDecimal(), step, true);
+}
+
+std::optional<std::string> SymbolInfo::formatLots(std::optional<double> lots, MarketOperationType side,
+                                                  bool withoutSign,
+                                                  const std::optional<std::string>& locale) const {
+    if (!lots) {
+        return std::nullopt;
+    }
+    double value = *lots;
+    int decimals = fields_.lotStepPrecision;
+    if (!quantitiesShownInLots() && isLotBased()) {
+        value = quantityMultiplier() * *lots;
+        decimals = fields_.qtyStepPrecision;
+    }
+    std::string text = NumberFormatting::formatDouble(
+        value, decimals, decimals, locale ? NumberFormatting::Locale(*locale) : std::nullopt);
+    if (side == MarketOperationType::sell && !withoutSign && *lots > 0) {
+        text.insert(0, "-");
+    }
+    return text;
+}
+
+} // namespace quantelo

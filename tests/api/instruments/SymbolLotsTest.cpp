@@ -1,0 +1,188 @@
+#include "api/instruments/TickBands.h"
+#include "foundation/numbers/FormattingSettings.h"
+#include "instruments/SymbolInfo.h"
+#include "support/ScopedInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+Decimal dec(const char* text) { return Decimal::fromString(text); }
+
+class LotsSettings final : public FormattingSettings {
+public:
+    bool inLots = false;
+    bool disableRegionalFormattingNumbers() const override { return true; }
+    bool showQuantityInLots() const override { return inLots; }
+};
+
+class FixedRiskEntry final : public IRiskPlanEntry {
+public:
+    explicit FixedRiskEntry(Decimal minimal) : minimal_(minimal) {}
+    Decimal minimalLotForSymbol(const SymbolInfo&) const override { return minimal_; }
+
+private:
+    Decimal minimal_;
+};
+
+// Entries per account, with a revision the test raises; counts the look-ups.
+class FakeRiskPlans final : public RiskPlanSource {
+public:
+    std::int64_t revision = 1;
+    std::map<std::int64_t, RiskPlanEntries> entries;
+    mutable int lookUps = 0;
+
+    std::int64_t riskPlanUpdate() const override { return revision; }
+    RiskPlanEntries entriesForSymbol(const SymbolInfo&, std::int64_t accountID) const override {
+        ++lookUps;
+        const auto found = entries.find(accountID);
+        return found == entries.end() ? RiskPlanEntries{} : found->second;
+    }
+};
+
+RiskPlanEntries generalMinimal(const char* minimal) {
+    return {
+        {static_cast<std::int64_t>(ProductType::general), std::make_shared<FixedRiskEntry>(dec(minimal))}};
+}
+
+std::shared_ptr<Instrument>
+instrumentOf(KXInstrumentType type, InstrumentQuotingType quoting = InstrumentQuotingType::tickCostSize) {
+    auto instrument = std::make_shared<Instrument>();
+    instrument->type = type;
+    instrument->quotingType = quoting;
+    return instrument;
+}
+
+class SymbolLotsTest : public ::testing::Test {
+protected:
+    std::shared_ptr<LotsSettings> settings = std::make_shared<LotsSettings>();
+    ScopedInstall<FormattingSettings> installSettings{settings};
+    std::shared_ptr<FakeRiskPlans> plans = std::make_shared<FakeRiskPlans>();
+    ScopedInstall<RiskPlanSource> installPlans{plans};
+
+    static SymbolInfo forex(const char* step, const char* size) {
+        SymbolInfo::Fields fields;
+        fields.instrument = instrumentOf(KXInstrumentType::forex);
+        SymbolInfo symbol(fields);
+        symbol.setLotSize(dec(size));
+        symbol.setLotStep(dec(step));
+        return symbol;
+    }
+};
+
+TEST_F(SymbolLotsTest, PrecisionsFollowStepAndSize) {
+    auto symbol = forex("0.01", "100");
+    EXPECT_EQ(symbol.lotStepPrecision(), 2);
+    EXPECT_EQ(symbol.qtyStepPrecision(), 0);
+    EXPECT_EQ(symbol.lotSizeDoubleValue(), 100);
+
+    symbol.setLotSize(std::nullopt);
+    EXPECT_EQ(symbol.lotSizeDoubleValue(), 100) << "none keeps the old value";
+    EXPECT_EQ(symbol.qtyStepPrecision(), 0);
+
+    auto zeroSize = forex("0.5", "0");
+    EXPECT_EQ(zeroSize.lotSize(), Decimal::one()) << "a step turns a zero lot size into 1";
+    EXPECT_EQ(zeroSize.lotSizeDoubleValue(), 1);
+    EXPECT_EQ(zeroSize.qtyStepPrecision(), 1);
+}
+
+TEST_F(SymbolLotsTest, LotBasedByInstrumentType) {
+    struct Case {
+        KXInstrumentType type;
+        InstrumentQuotingType quoting;
+        bool lotBased;
+    };
+    const std::vector<Case> cases = {
+        {KXInstrumentType::spteadbet, InstrumentQuotingType::lotSize, false},
+        {KXInstrumentType::spot, InstrumentQuotingType::lotSize, false},
+        {KXInstrumentType::futures, InstrumentQuotingType::tickCostSize, false},
+        {KXInstrumentType::futures, InstrumentQuotingType::lotSize, true},
+        {KXInstrumentType::crypto, InstrumentQuotingType::tickCostSize, false},
+        {KXInstrumentType::options, InstrumentQuotingType::lotSize, true},
+        {KXInstrumentType::forex, InstrumentQuotingType::tickCostSize, true},
+        {KXInstrumentType::equities, InstrumentQuotingType::tickCostSize, true},
+    };
+    for (const auto& c : cases) {
+        SymbolInfo::Fields fields;
+        fields.instrument = instrumentOf(c.type, c.quoting);
+        EXPECT_EQ(SymbolInfo(fields).isLotBased(), c.lotBased) << static_cast<int>(c.type);
+    }
+}
+
+TEST_F(SymbolLotsTest, MultipliersAndPointCost) {
+    const auto symbol = forex("0.01", "100000");
+    EXPECT_EQ(symbol.quantityMultiplier(), 100000);
+    EXPECT_EQ(symbol.quantityMultiplierDecimal(), dec("100000"));
+    settings->inLots = true;
+    EXPECT_EQ(symbol.quantityMultiplier(), 1.0);
+    EXPECT_EQ(symbol.quantityMultiplierDecimal(), Decimal::one());
+    EXPECT_EQ(symbol.pointCost(), 100000);
+
+    SymbolInfo::Fields fields;
+    fields.instrument = instrumentOf(KXInstrumentType::futures);
+    fields.defaultTickGroup = testing_bands::tickBand(0, 0.25, 12.5);
+    EXPECT_EQ(SymbolInfo(fields).pointCost(), 50);
+    EXPECT_EQ(SymbolInfo(fields).pointCostDecimal(), Decimal(50));
+    fields.defaultTickGroup = testing_bands::tickBand(0, 0, 12.5);
+    EXPECT_EQ(SymbolInfo(fields).pointCost(), 0);
+    EXPECT_EQ(SymbolInfo(fields).pointCostDecimal(), Decimal::zero());
+}
+
+TEST_F(SymbolLotsTest, MinimalQuantityFromTheRiskPlan) {
+    const auto symbol = forex("0.1", "1");
+    plans->entries[1] = generalMinimal("0.5");
+    plans->entries[2] = generalMinimal("0.01");
+    EXPECT_EQ(symbol.minimalQuantity(1, std::nullopt), dec("0.5"));
+    EXPECT_EQ(symbol.minimalQuantity(2, ProductType::general), dec("0.1")) << "never below the lot step";
+    EXPECT_EQ(symbol.minimalQuantity(3, std::nullopt), Decimal::one()) << "no entries";
+    EXPECT_EQ(symbol.adjustedMinimalQuantity(3, std::nullopt, dec("0.25")), dec("0.3"));
+    EXPECT_EQ(symbol.adjustedMinimalQuantity(1, std::nullopt, std::nullopt), dec("0.5"));
+}
+
+// A product type the plan has no entry for falls back to the instrument's own
+// minimal lot, not to whichever entry the plan happens to list.
+TEST_F(SymbolLotsTest, MissingProductTypeUsesTheSymbolsMinimalLot) {
+    auto symbol = forex("0.1", "1");
+    plans->entries[1] = generalMinimal("5");
+    EXPECT_EQ(symbol.minimalQuantity(1, ProductType::delivery), Decimal::one());
+    symbol.setMinimalLot(0.7);
+    EXPECT_EQ(symbol.minimalQuantity(1, ProductType::delivery), dec("0.7"));
+    EXPECT_EQ(symbol.minimalQuantity(1, ProductType::general), dec("5"));
+}
+
+// Entries are kept per account for one revision; a new revision rebuilds every
+// account's entries on its next request.
+TEST_F(SymbolLotsTest, RiskEntriesFollowTheRevision) {
+    const auto symbol = forex("0.1", "1");
+    plans->entries[1] = generalMinimal("0.5");
+    plans->entries[2] = generalMinimal("0.6");
+    EXPECT_EQ(symbol.minimalQuantity(1, std::nullopt), dec("0.5"));
+    EXPECT_EQ(symbol.minimalQuantity(2, std::nullopt), dec("0.6"));
+    EXPECT_EQ(symbol.minimalQuantity(1, std::nullopt), dec("0.5"));
+    EXPECT_EQ(plans->lookUps, 2) << "the second request of account 1 is served from the cache";
+
+    plans->revision = 2;
+    plans->entries[1] = generalMinimal("0.8");
+    plans->entries[2] = generalMinimal("0.9");
+    EXPECT_EQ(symbol.minimalQuantity(1, std::nullopt), dec("0.8"));
+    EXPECT_EQ(symbol.minimalQuantity(2, std::nullopt), dec("0.9"));
+}
+
+TEST_F(SymbolLotsTest, LotsText) {
+    const auto symbol = forex("0.01", "100000");
+    EXPECT_EQ(symbol.formatLots(0.25, MarketOperationType::buy, false, std::nullopt), "25000");
+    EXPECT_EQ(symbol.formatLots(1.5, MarketOperationType::sell, false, std::nullopt), "-150000");
+    settings->inLots = true;
+    EXPECT_EQ(symbol.formatLots(1.5, MarketOperationType::sell, false, std::nullopt), "-1.50");
+    EXPECT_EQ(symbol.formatLots(1.5, MarketOperationType::sell, true, std::nullopt), "1.50");
+    EXPECT_EQ(symbol.formatLots(0, MarketOperationType::sell, false, std::nullopt), "0.00");
+    EXPECT_EQ(symbol.formatLots(std::nullopt, MarketOperationType::buy, false, std::nullopt), std::nullopt);
+}
+
+} // namespace
+} // namespace quantelo
