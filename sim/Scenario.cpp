@@ -584,7 +584,7 @@ public:
 
     // A business reject for a request: sugar for a reply rule.
     ReplyRule rejectRule(const Json& value, const std::string& path) {
-        expectObject(value, path, {"request", "role", "errorCode", "comment"});
+        expectObject(value, path, {"request", "role", "when", "errorCode", "comment"});
         ReplyRule out;
         const Json* request = member(value, "request");
         if (!request)
@@ -592,6 +592,8 @@ public:
         out.request = messageType(*request, path + "/request");
         if (const Json* v = member(value, "role"))
             out.role = role(*v, path + "/role");
+        if (const Json* v = member(value, "when"))
+            out.when = fieldRecords(*v, path + "/when");
         WireTemplate reject;
         reject.type = rawValue(MessageID::businessReject);
         if (const Json* v = member(value, "errorCode"))

@@ -156,7 +156,7 @@ struct QuoteSettings {
 //   "finishTransfer"            a boolean (default true)
 //   "replies"                   [{"request": type, "role", "when": {fields}, "reply": message |
 //                                 "replies": [message, ...]}]
-//   "rejects"                   [{"request": type, "role", "errorCode", "comment"}]
+//   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
 //   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step"}],
 //                                "level2Denied", "randomWalkMilliseconds", "seed"}
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],

@@ -6,9 +6,11 @@
 
 namespace quantelo {
 
-// The session's stores in their plainest form, until the full stores exist:
-// routes (with the route serving their quotes) and instruments are kept in the setup cache by id and name,
-// accounts go to the account store (AccountBox); the other kinds are accepted and dropped.
+// The session's stores: the symbol store (routes, instruments and their
+// symbols, see SymbolBox) over the setup cache, with the instrument directory
+// over the session's caches installed; accounts go to the account store
+// (AccountBox); until the other full stores exist, the other kinds are
+// accepted and dropped.
 SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache);
 
 } // namespace quantelo

@@ -5,12 +5,14 @@
 #include "accounts/UserRules.h"
 #include "cache/CacheRecords.h"
 #include "cache/CacheValue.h"
+#include "cache/InstrumentListRequestParams.h"
 #include "cache/SubscriptionKey.h"
 #include "foundation/concurrency/ConcurrentDictionary.h"
 #include "foundation/dates/DateUtils.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "protocol/DemoSymbolID.h"
 #include "protocol/InstrumentEnums.h"
 #include "protocol/PositionEnums.h"
 #include "protocol/SymbolID.h"
@@ -153,6 +155,10 @@ public:
     // Request numbers of the session's own product-history requests.
     CacheValue<std::set<std::int32_t>> productHistoryRequestIDs;
     CacheValue<SharedDictionary<SymbolID, std::unordered_set<SymbolID>>> dataSourceSymbolIDsDictionary;
+    // The remembered answers of instrument searches, as the ids of their symbols.
+    CacheValue<std::unordered_map<InstrumentListRequestParams, std::vector<DemoSymbolID>>> symbolUnfixMap;
+    // Symbols of search answers and loaded option series, outside the regular indexes.
+    CacheValue<std::unordered_map<DemoSymbolID, SymbolPtr>> demoSymbols;
     // The known assets by name (a currency by its code).
     ConcurrentDictionary<std::string, std::shared_ptr<const AssetType>> assetTypeByNameDictionary;
     // Accounts that invest in a portfolio, by account id.

@@ -24,15 +24,22 @@ public:
 };
 
 // Never destroyed: look-ups may run on a library queue while the process exits.
+const std::shared_ptr<const InstrumentDirectory>& emptyDirectory() {
+    static const auto* empty =
+        new std::shared_ptr<const InstrumentDirectory>(std::make_shared<EmptyDirectory>());
+    return *empty;
+}
+
 InstalledObject<const InstrumentDirectory>& slot() {
-    static auto* installed =
-        new InstalledObject<const InstrumentDirectory>(std::make_shared<EmptyDirectory>());
+    static auto* installed = new InstalledObject<const InstrumentDirectory>(emptyDirectory());
     return *installed;
 }
 
 } // namespace
 
 std::shared_ptr<const InstrumentDirectory> InstrumentDirectory::installed() { return slot().get(); }
+
+bool InstrumentDirectory::nothingInstalled() { return slot().get() == emptyDirectory(); }
 
 void InstrumentDirectory::install(std::shared_ptr<const InstrumentDirectory> directory) {
     slot().install(std::move(directory));

@@ -45,6 +45,8 @@ public:
 
     // The installed directory; never null.
     static std::shared_ptr<const InstrumentDirectory> installed();
+    // Whether the empty directory is the one installed.
+    static bool nothingInstalled();
     // nullptr goes back to the empty directory.
     static void install(std::shared_ptr<const InstrumentDirectory> directory);
 };

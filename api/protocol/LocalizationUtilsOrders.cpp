@@ -91,7 +91,7 @@ std::string LocalizationUtils::orderTypeText(OrderType type, bool isSLTP, std::i
 }
 
 std::optional<std::string> LocalizationUtils::orderOverviewText(const Order& order, OrderType type) {
-    if (!order.symbol)
+    if (!order.symbol())
         return std::nullopt;
     const bool buy = order.operationType == MarketOperationType::buy;
     std::string_view key;
@@ -107,7 +107,7 @@ std::optional<std::string> LocalizationUtils::orderOverviewText(const Order& ord
         break;
     default: return std::nullopt;
     }
-    return localizedFormat(key, {order.symbol->name()});
+    return localizedFormat(key, {order.symbol()->name()});
 }
 
 std::string LocalizationUtils::orderStatusText(OrderStatus status) {

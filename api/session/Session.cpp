@@ -201,6 +201,11 @@ SessionStores Session::stores() const {
     return stores_;
 }
 
+std::shared_ptr<ISymbolBox> Session::symbolBox() const {
+    MutexLock lock(stateMutex_);
+    return stores_.symbolBox;
+}
+
 std::shared_ptr<IEventLogBox> Session::eventLogBox() const {
     MutexLock lock(stateMutex_);
     return eventLogBox_;

@@ -104,6 +104,8 @@ public:
     std::shared_ptr<DataCache> setupDataCache() const;
     // The store of quotes and cross rates.
     QuoteBox& quoteBox() const;
+    // The symbol store of the current stores.
+    std::shared_ptr<ISymbolBox> symbolBox() const;
     // The valuation engine; started at the end of every initial transfer.
     const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "accounts/Account.h"
+#include "accounts/AssetType.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/KXPanelId.h"
@@ -11,35 +13,149 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace quantelo {
 
-// What orders and positions have in common: the instrument, the account, the
-// side, the quantity and price, and the attached stop-loss and take-profit.
-// A plain value filled by one thread; hand copies to other threads.
-struct MarketOperation {
+class MarketOperationMessage;
+
+// What orders, positions and trades have in common: the instrument and the
+// account, the side, the order and product types, the quantity and price, the
+// stop-loss and take-profit settings and the ids that tie operations together.
+//
+// Quantity and price are held twice, as an exact decimal and as a double; the
+// setters keep the two in step. Stop-loss and take-profit are absolute prices
+// or offsets in ticks, as their price types say.
+//
+// A plain value: one thread fills it (a store on the trade queue, or a view
+// building an order); other threads get copies or a shared_ptr<const T>. Two
+// operations are not compared by value.
+class MarketOperation {
+public:
+    MarketOperation();
     virtual ~MarketOperation() = default;
+    MarketOperation(const MarketOperation&) = default;
+    MarketOperation& operator=(const MarketOperation&) = default;
+    MarketOperation(MarketOperation&&) = default;
+    MarketOperation& operator=(MarketOperation&&) = default;
 
     ProductType productType = ProductType::general;
-    std::shared_ptr<const SymbolInfo> symbol; // the instrument's trading information
+    // Display texts of what the operation buys and sells, and their numbers
+    // (see fillBoughtSold()).
+    std::string bought;
+    std::string sold;
+    double boughtRealValue = 0;
+    double soldRealValue = 0;
+    std::optional<double> lastPrice;
     std::optional<SymbolID> symbolID;
     std::shared_ptr<const Account> account;
-    std::int64_t accountID = -1;
-    std::int64_t orderID = -1;
-    OrderType orderType = OrderType::null;
+    std::int64_t accountID = 0;
+    std::int64_t orderID = 0;
+    std::optional<std::string> extOrderID;
+    std::int64_t operationID = 0;
+    // Group of bound orders; -1 for none.
+    std::int64_t orderGroupID = -1;
+    OrderType orderType = OrderType::market;
     MarketOperationType operationType = MarketOperationType::null;
-    KXPanelId clientPanelID = KXPanelId::desktop_Other;
-    std::optional<Decimal> cashAmount; // an order for a sum of money instead of a quantity
-    Decimal amount;
-    Decimal price;
+    Date createdDate;
+    KXPanelId clientPanelID = KXPanelId::mob_Other;
+    // An amount of money in place of a quantity.
+    std::optional<Decimal> cashAmount;
+    // A price or an offset in ticks, as slPriceType says.
     std::optional<Decimal> stopLossPrice;
-    PriceType slPriceType = PriceType::null;
+    std::optional<double> slPriceDouble;
+    std::optional<double> slLimitPriceDouble;
+    std::optional<std::int64_t> slLimitOffset;
+    std::optional<std::int64_t> slOffset;
+    // The limit of a stop-limit stop-loss: a price or an offset in ticks, as
+    // slPriceType says.
     std::optional<Decimal> slLimitPrice;
+    PriceType slPriceType = PriceType::null;
+    // The quote sides that trigger the stop-loss and the take-profit.
     SLTPTriggerType slTrigger = SLTPTriggerType::noValue;
     SLTPTriggerType tpTrigger = SLTPTriggerType::noValue;
+    // A price or an offset in ticks, as tpPriceType says.
     std::optional<Decimal> takeProfitPrice;
+    // The stop-loss and take-profit orders tied to the operation; -1 for none.
+    std::int64_t stopLossOrderID = -1;
+    std::optional<double> tpPriceDouble;
+    std::optional<std::int64_t> tpOffset;
     PriceType tpPriceType = PriceType::null;
+    std::int64_t takeProfitOrderID = -1;
     std::optional<std::int16_t> leverageShort;
+
+    // The instrument on its route; setting it also sets symbolID (none for
+    // none).
+    const std::shared_ptr<const SymbolInfo>& symbol() const { return symbol_; }
+    void setSymbol(std::shared_ptr<const SymbolInfo> symbol);
+    // The quantity (NaN until known); setting it also sets amountDouble().
+    const Decimal& amount() const { return amount_; }
+    void setAmount(const Decimal& amount);
+    const std::optional<double>& amountDouble() const { return amountDouble_; }
+    // The price; setting it also sets priceDouble().
+    const Decimal& price() const { return price_; }
+    void setPrice(const Decimal& price);
+    const std::optional<double>& priceDouble() const { return priceDouble_; }
+
+    bool isBuy() const { return operationType == MarketOperationType::buy; }
+    bool isSell() const { return operationType == MarketOperationType::sell; }
+
+    // Copies the common part of an order, position or trade message: the
+    // symbol id (also when the message has none), the account id when present,
+    // the order id, and each of order type, side, creation time, quantity,
+    // price, panel, product type and external id that the message carries.
+    // Quantities and prices become decimals rounded half away from zero to 10
+    // places.
+    void updateFromMessage(const MarketOperationMessage& message);
+
+    // The quantity as display text: the symbol's quantity text with the side
+    // ("-" before a sell unless `unsignedText`), else the decimal's own text
+    // ("NaN" for no quantity). Unless `keepGroupingSeparator`, the grouping
+    // separator of `locale` is removed.
+    std::string amountText(bool unsignedText, const std::optional<std::string>& locale,
+                           bool keepGroupingSeparator) const;
+
+    // The stop-loss and take-profit as distances in ticks; none here, orders
+    // and positions answer their own.
+    virtual std::optional<Decimal> stopLossOffsetTicks() const;
+    virtual std::optional<Decimal> takeProfitOffsetTicks() const;
+    // The stop-loss, the limit of a stop-limit stop-loss and the take-profit
+    // as absolute prices; offsets are counted in ticks from the price on the
+    // instrument's tick table (below the price for a buy's stop-loss, above it
+    // for a sell's). None without what the conversion needs.
+    std::optional<Decimal> stopLossPriceValue() const;
+    std::optional<Decimal> stopLimitPriceValue() const;
+    std::optional<Decimal> takeProfitPriceValue() const;
+
+    // The asset (currency) the operation is counted in. On a multi-asset
+    // account: the instrument's base asset for a buy (unless `counterSide`),
+    // else its quote asset; none without a symbol. Otherwise the asset type of
+    // the account's current asset account when it is one of its asset
+    // accounts, else of the one with the lowest asset id; none without an
+    // account or asset accounts.
+    std::shared_ptr<const AssetType> operationAsset(bool counterSide) const;
+
+    // Fills bought, sold and their numbers from the symbol, quantity and price;
+    // nothing without a symbol, its instrument or a quantity.
+    void fillBoughtSold();
+
+protected:
+    // Copies the base fields of `other` into this newly made operation, the
+    // double twins of quantity and price with them; the display texts, last
+    // price, operation id, group id, cash amount and the stop-loss limit fields
+    // are not copied.
+    void initCopy(const MarketOperation& other);
+    // Positions hold their trailing stop-loss as an order: its price is the
+    // trailing stop-loss price (none without the order).
+    virtual bool holdsStopLossOrder() const { return false; }
+    virtual std::optional<Decimal> stopLossOrderPrice() const { return std::nullopt; }
+
+private:
+    std::shared_ptr<const SymbolInfo> symbol_;
+    Decimal amount_ = Decimal::notANumber();
+    Decimal price_;
+    std::optional<double> amountDouble_;
+    std::optional<double> priceDouble_;
 };
 
 } // namespace quantelo

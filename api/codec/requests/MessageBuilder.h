@@ -139,6 +139,13 @@ public:
                                                    std::optional<std::int64_t> sequenceID,
                                                    std::optional<std::int32_t> requestID,
                                                    const std::optional<std::string>& assetSharesName) const;
+    // One instrument, asked for by instrument id or by tradable id (type 422).
+    std::shared_ptr<Message> instrumentRequest(std::optional<std::int32_t> instrumentID,
+                                               std::optional<std::int64_t> tradableID) const;
+    // The option contracts of a contract (type 420).
+    std::shared_ptr<Message> instrumentStrikesRequest(std::int64_t contractID) const;
+    // The yield to maturity of an instrument on a route (type 436).
+    std::shared_ptr<Message> yieldToMaturityRequest(std::int32_t instrumentID, std::int32_t routeID) const;
 
     // ---- trading
 

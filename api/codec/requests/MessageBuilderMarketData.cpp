@@ -119,4 +119,28 @@ std::shared_ptr<Message> MessageBuilder::instrumentListRequest(
     return message;
 }
 
+std::shared_ptr<Message> MessageBuilder::instrumentRequest(std::optional<std::int32_t> instrumentID,
+                                                           std::optional<std::int64_t> tradableID) const {
+    auto message = makeRequest(MessageID::instrumentRequest);
+    if (instrumentID)
+        setInt32(*message, FieldID::instrumentId, *instrumentID);
+    if (tradableID)
+        setInt64(*message, FieldID::tradableInstrumentId, *tradableID);
+    return message;
+}
+
+std::shared_ptr<Message> MessageBuilder::instrumentStrikesRequest(std::int64_t contractID) const {
+    auto message = makeRequest(MessageID::instrumentStrikesRequest);
+    setInt64(*message, FieldID::contractID, contractID);
+    return message;
+}
+
+std::shared_ptr<Message> MessageBuilder::yieldToMaturityRequest(std::int32_t instrumentID,
+                                                                std::int32_t routeID) const {
+    auto message = makeRequest(MessageID::YTMRequest);
+    setInt32(*message, FieldID::instrumentId, instrumentID);
+    setInt32(*message, FieldID::routeId, routeID);
+    return message;
+}
+
 } // namespace quantelo

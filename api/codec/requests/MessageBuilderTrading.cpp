@@ -112,31 +112,31 @@ std::string writeOrder(Group& group, const Order& order, OrderType type) {
     if (order.cashAmount)
         setDecimalValue(group, FieldID::cashOrderQuantity, *order.cashAmount);
     else
-        setDecimalValue(group, FieldID::amount, order.amount);
-    if (order.disclosedAmount)
-        setDecimalValue(group, FieldID::disclosedQuantity, *order.disclosedAmount);
+        setDecimalValue(group, FieldID::amount, order.amount());
+    if (order.disclosedAmount())
+        setDecimalValue(group, FieldID::disclosedQuantity, *order.disclosedAmount());
     setBool(group, FieldID::isOpen, order.isOpen);
 
     // Prices.
     if (type == OrderType::OCO) {
-        if (order.price2) {
+        if (order.price2()) {
             if (stopLimitInsteadStop) {
-                setDecimalValue(group, FieldID::stopPrice, *order.price2);
+                setDecimalValue(group, FieldID::stopPrice, *order.price2());
                 if (order.OCOStopLimitPrice)
                     setDecimalValue(group, FieldID::price, *order.OCOStopLimitPrice);
             } else {
-                setDecimalValue(group, FieldID::price, *order.price2);
+                setDecimalValue(group, FieldID::price, *order.price2());
             }
         }
     } else if (type != OrderType::trailingStop) {
-        setDecimalValue(group, FieldID::price, order.price);
-        if (order.price2 && (type == OrderType::stopLimit || type == OrderType::stopLimitInsteadStop))
-            setDecimalValue(group, FieldID::stopPrice, *order.price2);
+        setDecimalValue(group, FieldID::price, order.price());
+        if (order.price2() && (type == OrderType::stopLimit || type == OrderType::stopLimitInsteadStop))
+            setDecimalValue(group, FieldID::stopPrice, *order.price2());
     }
     if (order.trailingOffset) {
         setDecimalValue(group, FieldID::trOffset, *order.trailingOffset);
-        if (order.trailingStopPrice && context->allowTrailingStopByPrice())
-            setDecimalValue(group, FieldID::price, *order.trailingStopPrice);
+        if (order.trailingStopPrice() && context->allowTrailingStopByPrice())
+            setDecimalValue(group, FieldID::price, *order.trailingStopPrice());
     }
 
     setBool(group, FieldID::isByBroker, false);
@@ -181,7 +181,7 @@ void writeMarketBody(Group& group, const Position& position, std::int64_t operat
     setAccount(group, position.accountID);
     if (boundToPosition)
         setInt64(group, FieldID::boundToOrderId, position.positionID);
-    setDecimalValue(group, FieldID::amount, position.amount);
+    setDecimalValue(group, FieldID::amount, position.amount());
     setDouble(group, FieldID::price, kNaN);
     setInt64(group, FieldID::date, nowMilliseconds());
     setEnum8(group, FieldID::operationType, operationType, "The side");
@@ -294,7 +294,7 @@ std::shared_ptr<Message> MessageBuilder::modifyPositionByOrders(const Position& 
 std::shared_ptr<Message> MessageBuilder::replaceOrder(const Order& stored, Order& modified) const {
     const OrderType type = modified.orderType;
     const bool atMarket = type == OrderType::market;
-    if (atMarket && (!stored.symbol || !stored.account))
+    if (atMarket && (!stored.symbol() || !stored.account))
         missing("Executing an order at market needs its account and instrument");
     if (modified.validity == OrderValidity::gtd && !modified.expireAtDate)
         missing("A good-till-date order needs its expiry date");
@@ -302,31 +302,31 @@ std::shared_ptr<Message> MessageBuilder::replaceOrder(const Order& stored, Order
         const MarketOperationType side = modified.operationType != MarketOperationType::null
                                              ? modified.operationType
                                              : stored.operationType;
-        const Quote& quote = stored.symbol->quote();
+        const Quote& quote = stored.symbol()->quote();
         const double price = side == MarketOperationType::buy
                                  ? quote.askForAccount(stored.account->accountID)
                                  : quote.bidForAccount(stored.account->accountID);
         if (!std::isnan(price))
-            modified.price = Decimal::fromDouble(price).rounded(10, Decimal::RoundingMode::plain);
+            modified.setPrice(Decimal::fromDouble(price).rounded(10, Decimal::RoundingMode::plain));
     }
 
     auto message = makeRequest(MessageID::replaceOrder);
     setInt64(*message, FieldID::orderId, stored.orderID);
-    if (type == OrderType::stopLimit && modified.price2 &&
-        (!stored.price2 || !sameDecimal(stored.price2, modified.price2)))
-        setDecimalValue(*message, FieldID::stopPrice, *modified.price2);
+    if (type == OrderType::stopLimit && modified.price2() &&
+        (!stored.price2() || !sameDecimal(stored.price2(), modified.price2())))
+        setDecimalValue(*message, FieldID::stopPrice, *modified.price2());
     if (type == OrderType::trailingStop && modified.trailingOffset &&
         Decimal::compare(*modified.trailingOffset, Decimal::zero()) > 0) {
         setDecimalValue(*message, FieldID::trOffset, *modified.trailingOffset);
-        if (modified.trailingStopPrice && RequestContext::installed()->allowTrailingStopByPrice())
-            setDecimal(*message, FieldID::price, *modified.trailingStopPrice);
+        if (modified.trailingStopPrice() && RequestContext::installed()->allowTrailingStopByPrice())
+            setDecimal(*message, FieldID::price, *modified.trailingStopPrice());
     }
-    if (type != OrderType::trailingStop && (atMarket || !sameDecimal(stored.price, modified.price)))
-        setDecimalValue(*message, FieldID::price, modified.price);
-    if (!sameDecimal(stored.amount, modified.amount))
-        setDecimalValue(*message, FieldID::amount, modified.amount);
-    if (modified.disclosedAmount && !sameDecimal(stored.disclosedAmount, modified.disclosedAmount))
-        setDecimalValue(*message, FieldID::disclosedQuantity, *modified.disclosedAmount);
+    if (type != OrderType::trailingStop && (atMarket || !sameDecimal(stored.price(), modified.price())))
+        setDecimalValue(*message, FieldID::price, modified.price());
+    if (!sameDecimal(stored.amount(), modified.amount()))
+        setDecimalValue(*message, FieldID::amount, modified.amount());
+    if (modified.disclosedAmount() && !sameDecimal(stored.disclosedAmount(), modified.disclosedAmount()))
+        setDecimalValue(*message, FieldID::disclosedQuantity, *modified.disclosedAmount());
     setEnum8(*message, FieldID::validity, rawValue(modified.validity), "The validity");
     if (modified.validity == OrderValidity::gtd)
         setInt64(*message, FieldID::expireAt, milliseconds(*modified.expireAtDate));
@@ -336,7 +336,7 @@ std::shared_ptr<Message> MessageBuilder::replaceOrder(const Order& stored, Order
         setEnum8(*message, FieldID::operationType, rawValue(modified.operationType), "The side");
 
     const Account* account = stored.account.get();
-    const SymbolInfo* symbol = stored.symbol.get();
+    const SymbolInfo* symbol = stored.symbol().get();
     if (stored.isOpen) {
         if (modified.stopLossPrice) {
             setDecimalValue(*message, FieldID::slPrice, *modified.stopLossPrice);
@@ -379,16 +379,16 @@ std::shared_ptr<Message> MessageBuilder::modifyPosition(const Position& position
     auto message = makeRequest(MessageID::modifyPosition);
     setInt64(*message, FieldID::positionId, position.positionID);
     setEnum8(*message, FieldID::productType, rawValue(position.productType), "The product type");
-    setDecimal(*message, FieldID::amount, position.amount);
+    setDecimal(*message, FieldID::amount, position.amount());
     return message;
 }
 
 std::shared_ptr<Message> MessageBuilder::checkMargin(const Order& order) const {
     const SymbolID& symbolID = requireSymbolID(order);
     const auto accountID = narrow<std::int32_t>(order.accountID, "The account id");
-    Decimal price = order.price;
-    if (order.orderType == OrderType::OCO && order.price2 && Decimal::compare(*order.price2, price) > 0)
-        price = *order.price2;
+    Decimal price = order.price();
+    if (order.orderType == OrderType::OCO && order.price2() && Decimal::compare(*order.price2(), price) > 0)
+        price = *order.price2();
 
     auto message = makeRequest(MessageID::checkMarginRequest);
     for (const std::int8_t side : {0, 1}) {
@@ -396,9 +396,9 @@ std::shared_ptr<Message> MessageBuilder::checkMargin(const Order& order) const {
         if (order.cashAmount)
             setDecimalValue(group, FieldID::cashOrderQuantity, *order.cashAmount);
         else
-            setDecimalValue(group, FieldID::amount, order.amount);
-        if (order.disclosedAmount)
-            setDecimalValue(group, FieldID::disclosedQuantity, *order.disclosedAmount);
+            setDecimalValue(group, FieldID::amount, order.amount());
+        if (order.disclosedAmount())
+            setDecimalValue(group, FieldID::disclosedQuantity, *order.disclosedAmount());
         setInt8(group, FieldID::operationMode, static_cast<std::int8_t>(side + 1));
         setInt8(group, FieldID::orderType, plainOrderType(order.orderType));
         setInt8(group, FieldID::marginMode,
@@ -406,8 +406,8 @@ std::shared_ptr<Message> MessageBuilder::checkMargin(const Order& order) const {
         setDecimalValue(group, FieldID::price, price);
         if (order.trailingOffset)
             setDecimalValue(group, FieldID::trOffset, *order.trailingOffset);
-        if (order.orderType == OrderType::stopLimit && order.price2)
-            setDecimalValue(group, FieldID::stopPrice, *order.price2);
+        if (order.orderType == OrderType::stopLimit && order.price2())
+            setDecimalValue(group, FieldID::stopPrice, *order.price2());
         setInt8(group, FieldID::operationType, side);
         setInstrument(group, symbolID);
         setInt32(group, FieldID::accountId, accountID);

@@ -35,7 +35,12 @@ Decimal roundDecimalInRange(const Decimal& value, const Decimal& minimum, const 
     }
     Decimal result = roundDecimalToStep(value, step);
     if (result < minimum) {
-        result = result.adding(step);
+        // The minimum itself onto the grid, one step up when it rounds below:
+        // a value far below the minimum must not stay below it.
+        result = roundDecimalToStep(minimum, step);
+        if (result < minimum) {
+            result = result.adding(step);
+        }
     }
     if (maximum > Decimal::zero() && maximum < result) {
         result = roundDecimalToStep(maximum, step);

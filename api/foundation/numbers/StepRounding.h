@@ -18,8 +18,9 @@ double roundToStep(double value, double step);
 Decimal roundDecimalToStep(const Decimal& value, const Decimal& step,
                            Decimal::RoundingMode mode = Decimal::RoundingMode::plain);
 
-// With `roundToStep`: the value rounded to the step (halves away from zero),
-// raised by one step when that falls below the minimum, and, when the maximum
+// With `roundToStep`: the value rounded to the step (halves away from zero);
+// below the minimum, the minimum rounded to the step (one step up when that
+// is still below it); and, when the maximum
 // is above 0 and below the result, the maximum rounded to the step and lowered
 // by one step while still above it. Without: the maximum when 0 < maximum <
 // value, else the greater of value and minimum.

@@ -146,5 +146,22 @@ TEST(MessageBuilderMarketDataTest, InstrumentSearch) {
         MessageBuilderError);
 }
 
+TEST(MessageBuilderMarketDataTest, InstrumentStrikesAndYieldRequests) {
+    MessageBuilder builder;
+    auto byID = builder.instrumentRequest(30, std::nullopt);
+    expectFields(*byID, {{FieldID::messageType, int16_t{422}}, {FieldID::instrumentId, int32_t{30}}});
+    auto byTradable = builder.instrumentRequest(std::nullopt, int64_t{1010});
+    expectFields(*byTradable,
+                 {{FieldID::messageType, int16_t{422}}, {FieldID::tradableInstrumentId, int64_t{1010}}});
+    auto strikes = builder.instrumentStrikesRequest(601);
+    expectFields(*strikes, {{FieldID::messageType, int16_t{420}}, {FieldID::contractID, int64_t{601}}});
+    auto yield = builder.yieldToMaturityRequest(5, 7);
+    expectFields(*yield, {{FieldID::messageType, int16_t{436}},
+                          {FieldID::instrumentId, int32_t{5}},
+                          {FieldID::routeId, int32_t{7}}});
+    for (const auto& message : {byID, byTradable, strikes, yield})
+        expectRoundTrip(*message);
+}
+
 } // namespace
 } // namespace quantelo

@@ -82,8 +82,8 @@ protected:
         order.productType = ProductType::general;
         order.clientPanelID = KXPanelId::desktop_OE;
         order.validity = OrderValidity::day;
-        order.amount = dec("2.5");
-        order.price = dec("1.2345");
+        order.setAmount(dec("2.5"));
+        order.setPrice(dec("1.2345"));
         order.isOpen = true;
         return order;
     }
@@ -95,7 +95,7 @@ protected:
         p.accountID = kAccount;
         p.operationType = side;
         p.productType = ProductType::intraday;
-        p.amount = dec("3");
+        p.setAmount(dec("3"));
         p.clientPanelID = KXPanelId::desktop_Positions_HotBtn;
         return p;
     }
@@ -145,10 +145,10 @@ TEST_F(MessageBuilderTradingTest, ClosingStopLimitOrderWithEveryOptionalField) {
     order.validity = OrderValidity::gtd;
     order.expireAtDate = dateFromMilliseconds(1'800'000'000'000);
     order.cashAmount = dec("1000");
-    order.disclosedAmount = dec("1");
-    order.price2 = dec("1.25");
+    order.setDisclosedAmount(dec("1"));
+    order.setPrice2(dec("1.25"));
     order.trailingOffset = dec("0.002");
-    order.trailingStopPrice = dec("1.3");
+    order.setTrailingStopPrice(dec("1.3"));
     order.stopLossPrice = dec("1.1");
     order.slPriceType = PriceType::offset;
     order.slLimitPrice = dec("1.09");
@@ -239,7 +239,7 @@ TEST_F(MessageBuilderTradingTest, ClientOrderIDsAreConsecutiveAndOCOLegsAreCross
 
     Order oco = limitBuy();
     oco.orderType = OrderType::OCO;
-    oco.price2 = dec("1.3");
+    oco.setPrice2(dec("1.3"));
     oco.OCOStopLimitPrice = dec("1.31");
     auto message = builder.newOrder(oco);
     const auto legs = groups(*message, GroupType::order);
@@ -295,7 +295,7 @@ TEST_F(MessageBuilderTradingTest, OrderTypeNumbersOfTheWriterAndOfReplaceAndMarg
         Order stored = limitBuy();
         stored.orderType = OrderType::null;
         stored.account = makeAccount(true);
-        stored.symbol = makeSymbol(true, askBid(1.5, 1.4));
+        stored.setSymbol(makeSymbol(true, askBid(1.5, 1.4)));
         EXPECT_EQ(getInt8(*builder.replaceOrder(stored, order), FieldID::orderType), c.replace)
             << caseName(c.type);
     }
@@ -346,14 +346,14 @@ TEST_F(MessageBuilderTradingTest, ReplaceSendsWhatChangedInOrder) {
     Order stored = limitBuy();
     stored.orderID = 778;
     stored.orderType = OrderType::stopLimit;
-    stored.price2 = dec("1.2");
+    stored.setPrice2(dec("1.2"));
     stored.account = makeAccount(true);
-    stored.symbol = makeSymbol(true);
+    stored.setSymbol(makeSymbol(true));
     Order modified = stored;
-    modified.price2 = dec("1.21");
-    modified.price = dec("1.25");
-    modified.amount = dec("4");
-    modified.disclosedAmount = dec("2");
+    modified.setPrice2(dec("1.21"));
+    modified.setPrice(dec("1.25"));
+    modified.setAmount(dec("4"));
+    modified.setDisclosedAmount(dec("2"));
     modified.validity = OrderValidity::gtd;
     modified.expireAtDate = dateFromMilliseconds(1'900'000'000'000);
     modified.operationType = MarketOperationType::sell;
@@ -386,22 +386,22 @@ TEST_F(MessageBuilderTradingTest, ReplaceSendsWhatChangedInOrder) {
 TEST_F(MessageBuilderTradingTest, ReplaceAtMarketTakesTheSidePrice) {
     Order stored = limitBuy();
     stored.account = makeAccount(true);
-    stored.symbol = makeSymbol(true, askBid(1.5, 1.4));
+    stored.setSymbol(makeSymbol(true, askBid(1.5, 1.4)));
     Order modified = stored;
     modified.orderType = OrderType::market;
     auto buy = builder.replaceOrder(stored, modified);
     EXPECT_EQ(getDouble(*buy, FieldID::price), 1.5);
-    EXPECT_TRUE(modified.price.isEqualTo(dec("1.5")));
+    EXPECT_TRUE(modified.price().isEqualTo(dec("1.5")));
 
     modified.operationType = MarketOperationType::sell;
     EXPECT_EQ(getDouble(*builder.replaceOrder(stored, modified), FieldID::price), 1.4);
 
     // Without a price on that side the order keeps its own, and still sends it.
-    stored.symbol = makeSymbol(true);
-    modified.price = dec("1.33");
+    stored.setSymbol(makeSymbol(true));
+    modified.setPrice(dec("1.33"));
     EXPECT_EQ(getDouble(*builder.replaceOrder(stored, modified), FieldID::price), 1.33);
 
-    stored.symbol.reset();
+    stored.setSymbol(nullptr);
     EXPECT_THROW(builder.replaceOrder(stored, modified), MessageBuilderError);
 }
 
@@ -411,8 +411,8 @@ TEST_F(MessageBuilderTradingTest, ReplaceOfATrailingStop) {
     stored.orderType = OrderType::trailingStop;
     Order modified = stored;
     modified.trailingOffset = dec("0.01");
-    modified.trailingStopPrice = dec("1.4");
-    modified.price = dec("9");
+    modified.setTrailingStopPrice(dec("1.4"));
+    modified.setPrice(dec("9"));
     const auto ids = fieldIDs(*builder.replaceOrder(stored, modified));
     const std::vector<FieldID> head(ids.begin(), ids.begin() + 4);
     EXPECT_EQ(head,
@@ -545,8 +545,8 @@ TEST_F(MessageBuilderTradingTest, CancelModifyAndMarginCheck) {
 
     Order oco = limitBuy();
     oco.orderType = OrderType::OCO;
-    oco.price2 = dec("1.5");
-    oco.disclosedAmount = dec("1");
+    oco.setPrice2(dec("1.5"));
+    oco.setDisclosedAmount(dec("1"));
     oco.trailingOffset = dec("0.5");
     oco.leverageShort = 10;
     auto margin = builder.checkMargin(oco);
@@ -570,7 +570,7 @@ TEST_F(MessageBuilderTradingTest, CancelModifyAndMarginCheck) {
                                             {FieldID::leverageShort, int16_t{10}}});
     Order stopLimit = limitBuy();
     stopLimit.orderType = OrderType::stopLimit;
-    stopLimit.price2 = dec("1.1");
+    stopLimit.setPrice2(dec("1.1"));
     stopLimit.cashAmount = dec("50");
     const auto first = groups(*builder.checkMargin(stopLimit), GroupType::margin).at(0);
     EXPECT_EQ(getDouble(*first, FieldID::cashOrderQuantity), 50.0);

@@ -43,11 +43,11 @@ Order ocoWithTriggerAndTrailing() {
     order.orderType = OrderType::OCO;
     order.operationType = MarketOperationType::buy;
     order.validity = OrderValidity::day;
-    order.amount = Decimal::fromString("1");
-    order.price = Decimal::fromString("1.2");
-    order.price2 = Decimal::fromString("1.3");
+    order.setAmount(Decimal::fromString("1"));
+    order.setPrice(Decimal::fromString("1.2"));
+    order.setPrice2(Decimal::fromString("1.3"));
     order.trailingOffset = Decimal::fromString("5");
-    order.trailingStopPrice = Decimal::fromString("1.25");
+    order.setTrailingStopPrice(Decimal::fromString("1.25"));
     order.stopLossPrice = Decimal::fromString("1.1");
     order.slTrigger = SLTPTriggerType::bid;
     order.isOpen = true;

@@ -360,7 +360,7 @@ TEST(LocalizationUtilsOrderTest, OverviewFillsTheSymbolName) {
                                      {"general.or_type_overview_sell_stop", "Sell %@ on stop"}});
     Order order;
     EXPECT_FALSE(LocalizationUtils::orderOverviewText(order, OrderType::limit)) << "no symbol";
-    order.symbol = makeSymbol(KXInstrumentType::forex, [](SymbolInfo::Fields& f) { f.name = "100%@ %s"; });
+    order.setSymbol(makeSymbol(KXInstrumentType::forex, [](SymbolInfo::Fields& f) { f.name = "100%@ %s"; }));
     order.operationType = MarketOperationType::buy;
     EXPECT_EQ(LocalizationUtils::orderOverviewText(order, OrderType::limit), "Buy 100%@ %s at limit");
     order.operationType = MarketOperationType::null; // anything but buy reads as sell

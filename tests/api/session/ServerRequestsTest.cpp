@@ -46,7 +46,7 @@ protected:
         order.orderType = OrderType::market;
         order.operationType = MarketOperationType::buy;
         order.productType = ProductType::general;
-        order.amount = Decimal(1);
+        order.setAmount(Decimal(1));
         return order;
     }
 

@@ -1,0 +1,801 @@
+#include "cache/SymbolBox.h"
+
+#include "cache/DataCache.h"
+#include "foundation/concurrency/NotificationPosting.h"
+#include "foundation/dates/DateIcu.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/numbers/DecimalPlaces.h"
+#include "messages/InstrumentMessages.h"
+#include "messages/LogonMessage.h"
+#include "messages/RouteMessages.h"
+#include "messages/SessionMessages.h"
+#include "session/Session.h"
+#include "session/SessionNotification.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <unordered_set>
+
+namespace quantelo {
+
+// The calendar of the server's time zone: the day of the month of an instant.
+struct SymbolBox::ZoneCalendar {
+    std::string zoneID;
+    std::unique_ptr<icu::TimeZone> zone;
+
+    void setZone(const std::string& id) {
+        if (zone && id == zoneID) {
+            return;
+        }
+        zoneID = id;
+        zone = dateicu::makeZone(id);
+    }
+
+    // None for an instant outside the calendar's range.
+    std::optional<int> dayOfMonth(std::int64_t milliseconds) const {
+        const double seconds = static_cast<double>(milliseconds) / 1000.0;
+        if (!std::isfinite(seconds)) {
+            return std::nullopt;
+        }
+        std::int32_t raw = 0;
+        std::int32_t dst = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        if (zone) {
+            zone->getOffset(static_cast<UDate>(milliseconds), false, raw, dst, status);
+            if (U_FAILURE(status)) {
+                raw = 0;
+                dst = 0;
+            }
+        }
+        const std::int64_t local = milliseconds + raw + dst;
+        std::int64_t days = local / 86'400'000;
+        if (local % 86'400'000 < 0) {
+            --days;
+        }
+        // Civil date of a day count since 1970-01-01 (proleptic Gregorian).
+        const std::int64_t z = days + 719468;
+        const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+        const std::int64_t doe = z - era * 146097;
+        const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const std::int64_t mp = (5 * doy + 2) / 153;
+        return static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    }
+};
+
+// The work of one buildSymbols call: the instrument, what the symbols share,
+// and the symbols made or changed, filed in the indexes at the end.
+struct SymbolBox::Build {
+    InstrumentPtr instrument;
+    bool pseudo = false;
+    bool hasSeveralRoutes = false;
+    bool fromInstrumentList = false;
+    std::string locale;
+    // Symbols published by this build, by id, before they reach the dictionary.
+    std::unordered_map<SymbolID, SymbolPtr> pending;
+    // New symbols, in the order of creation.
+    std::vector<SymbolPtr> added;
+    // Changed symbols: the record they replace.
+    std::vector<std::pair<SymbolPtr, SymbolPtr>> replaced;
+    // Option symbols of regular instruments by contract id.
+    std::map<std::int64_t, std::vector<SymbolPtr>> optionSymbols;
+    std::map<std::int64_t, std::vector<SymbolPtr>> demoOptionSymbols;
+};
+
+namespace {
+
+bool sameBuild(const SymbolInfo& a, const SymbolInfo& b) {
+    const auto& x = a.fields();
+    const auto& y = b.fields();
+    // Every field the store writes derives from the instrument and route
+    // records (immutable once published), the route count and the dates; the
+    // rest is compared where a list answer or series can differ.
+    return x.instrument == y.instrument && x.route == y.route && x.name == y.name &&
+           x.routeAppendix == y.routeAppendix && x.defaultFullSymbolName == y.defaultFullSymbolName &&
+           x.defaultSymbol == y.defaultSymbol && x.optionExpirationDate == y.optionExpirationDate &&
+           x.expirationDate == y.expirationDate && x.optionSerrie == y.optionSerrie &&
+           x.optionType == y.optionType && x.contractID == y.contractID &&
+           x.tradeSessionStatusID == y.tradeSessionStatusID && x.defaultOverview == y.defaultOverview &&
+           (x.strikePrice == y.strikePrice || (std::isnan(x.strikePrice) && std::isnan(y.strikePrice))) &&
+           x.exchangeSessionName == y.exchangeSessionName;
+}
+
+std::optional<std::int32_t> asInt32(std::int64_t value) {
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+template <typename Map>
+void replaceRecords(Map& map, const typename Map::key_type& key,
+                    const std::unordered_map<const SymbolInfo*, SymbolBox::SymbolPtr>& replacements) {
+    const auto found = map.find(key);
+    if (found == map.end()) {
+        return;
+    }
+    for (auto& symbol : found->second) {
+        const auto replacement = replacements.find(symbol.get());
+        if (replacement != replacements.end()) {
+            symbol = replacement->second;
+        }
+    }
+}
+
+// Puts each symbol in the array: in place of the one of the same id, else at the end.
+void mergeBySymbolID(std::vector<SymbolBox::SymbolPtr>& into,
+                     const std::vector<SymbolBox::SymbolPtr>& symbols) {
+    std::unordered_map<SymbolID, std::size_t> positions;
+    positions.reserve(into.size());
+    for (std::size_t i = 0; i < into.size(); ++i) {
+        positions.emplace(into[i]->symbolID(), i);
+    }
+    for (const auto& symbol : symbols) {
+        const auto found = positions.find(symbol->symbolID());
+        if (found != positions.end()) {
+            into[found->second] = symbol;
+        } else {
+            positions.emplace(symbol->symbolID(), into.size());
+            into.push_back(symbol);
+        }
+    }
+}
+
+} // namespace
+
+SymbolBox::SymbolBox(std::shared_ptr<DataCache> cache)
+    : cache_(std::move(cache)), calendar_(std::make_unique<ZoneCalendar>()) {}
+
+SymbolBox::~SymbolBox() = default;
+
+void SymbolBox::applyRoute(const std::shared_ptr<const RouteMessage>& message) {
+    if (message) {
+        processRouteMessage(*message);
+    }
+}
+
+void SymbolBox::applyInstrument(const std::shared_ptr<const InstrumentMessage>& message, bool finishLoading) {
+    if (message) {
+        processInstrumentMessage(*message, finishLoading);
+    }
+}
+
+// ---- building
+
+void SymbolBox::updateTimeZone() {
+    const auto user = cache_->user.get();
+    if (user && user->serverTimeZone && !user->serverTimeZone->empty()) {
+        calendar_->setZone(*user->serverTimeZone);
+    } else {
+        calendar_->setZone(systemTimeZone());
+    }
+}
+
+std::int64_t SymbolBox::optionExpirationDate(const ExpirationDateGroup& group) const {
+    if (!group.isUseExpireDateOnTicker) {
+        return group.maturityDate;
+    }
+    const auto contractDay = calendar_->dayOfMonth(group.contractMonthDate);
+    const auto maturityDay = calendar_->dayOfMonth(group.maturityDate);
+    if (!contractDay || !maturityDay) {
+        return group.maturityDate;
+    }
+    const double seconds =
+        static_cast<double>(group.maturityDate) / 1000.0 + (*contractDay - *maturityDay) * 24.0 * 60 * 60;
+    const double milliseconds = seconds * 1000.0;
+    // A date outside the millisecond range keeps the maturity.
+    if (!std::isfinite(milliseconds) || milliseconds >= 9.2e18 || milliseconds <= -9.2e18) {
+        return group.maturityDate;
+    }
+    return static_cast<std::int64_t>(milliseconds);
+}
+
+void SymbolBox::buildAllSymbols() {
+    std::vector<InstrumentPtr> instruments;
+    cache_->instrumentsDictionary.read([&](const auto& all) {
+        instruments.reserve(all.size());
+        for (const auto& entry : all) {
+            instruments.push_back(entry.second);
+        }
+    });
+    // In instrument id order, so that a build is repeatable.
+    std::sort(instruments.begin(), instruments.end(), [](const InstrumentPtr& a, const InstrumentPtr& b) {
+        return a->instrumentID < b->instrumentID;
+    });
+    for (const auto& instrument : instruments) {
+        buildSymbols(instrument, false, false, false);
+    }
+}
+
+std::vector<SymbolBox::SymbolPtr> SymbolBox::buildSymbols(const InstrumentPtr& instrument, bool clearPseudo,
+                                                          bool includeFakeSeries, bool fromInstrumentList) {
+    // Instruments from the server are never pseudo once merged, so clearing
+    // the flag has nothing to do for the published records.
+    (void)clearPseudo;
+    if (!instrument) {
+        return {};
+    }
+    const auto& inst = *instrument;
+    const auto user = cache_->user.get();
+
+    if (inst.baseInstrumentID && *inst.baseInstrumentID >= 0) {
+        const bool known = cache_->instrumentsDictionary.read(
+            [&](const auto& all) { return all.count(*inst.baseInstrumentID) != 0; });
+        if (!known && user && user->isUseUnfixedList && !fromInstrumentList) {
+            requestInstrument(*inst.baseInstrumentID);
+        }
+    }
+    cache_->availableExchanges.modify([&](auto& exchanges) { exchanges.insert(inst.tradingEx); });
+    cache_->availableInstrumentTypes.modify([&](auto& types) { types.insert(inst.type); });
+    updateTimeZone();
+
+    // The routes of the instrument, without a quote route (trade mode exactly
+    // 1) that another of its trading routes is quoted through.
+    std::map<std::int32_t, std::shared_ptr<const Route>> routes;
+    std::set<std::int32_t> quoteOnly;
+    cache_->routesDictionary.read([&](const auto& all) {
+        for (const auto id : inst.routeIDs) {
+            const auto found = all.find(id);
+            if (found != all.end() && found->second) {
+                routes.emplace(found->second->routeID, found->second);
+            }
+        }
+        for (const auto& [id, route] : routes) {
+            if ((route->tradeMode & Route::kTradingFlag) == 0) {
+                continue;
+            }
+            const auto quoteRoute = all.find(route->quoteRouteID);
+            if (quoteRoute != all.end() && quoteRoute->second && quoteRoute->second->tradeMode == 1) {
+                quoteOnly.insert(quoteRoute->second->routeID);
+            }
+        }
+    });
+    for (const auto id : quoteOnly) {
+        routes.erase(id);
+    }
+
+    Build build;
+    build.instrument = instrument;
+    build.pseudo = inst.isPseudo;
+    build.hasSeveralRoutes = routes.size() > 1;
+    build.fromInstrumentList = fromInstrumentList;
+    build.locale = std::string(AppLocale::current().code());
+
+    const bool derivative = inst.type == KXInstrumentType::futures ||
+                            inst.type == KXInstrumentType::options ||
+                            inst.type == KXInstrumentType::cfdFutures;
+    // A derivative's base instrument is found through the instrument
+    // directory, which reads this cache while the transfer is under way.
+
+    std::vector<SymbolPtr> result;
+    for (const auto& [routeID, route] : routes) {
+        if (!derivative) {
+            result.push_back(ordinarySymbol(build, *route, route));
+            continue;
+        }
+        for (const auto& entry : inst.expirationGroupsByContractID) {
+            const ExpirationDateGroup& group = entry.second;
+            // A group without a contract month has no symbols; the others still do.
+            if (group.contractMonthDate == -1) {
+                continue;
+            }
+            const std::int64_t expiration = optionExpirationDate(group);
+            if (inst.type == KXInstrumentType::options) {
+                std::vector<std::shared_ptr<OptionContractGroup>> contracts;
+                if (!build.pseudo) {
+                    if (fromInstrumentList) {
+                        for (const auto& entry : group.optionContractDictionaryListResponse) {
+                            contracts.push_back(entry.second);
+                        }
+                    } else {
+                        for (const auto& entry : group.optionContractDictionary) {
+                            contracts.push_back(entry.second);
+                        }
+                    }
+                    auto symbols = optionSeriesSymbols(build, route, group, expiration, contracts, false);
+                    auto& byContract = build.optionSymbols[group.contractID];
+                    byContract.insert(byContract.end(), symbols.begin(), symbols.end());
+                    result.insert(result.end(), symbols.begin(), symbols.end());
+                    continue;
+                }
+                // A pseudo instrument: the strikes the server sent for the
+                // series, else (when asked) those of the list answers.
+                auto listResponse = group.optionContractDictionaryListResponse;
+                if (group.optionContractDictionary.empty()) {
+                    const auto loaded = cache_->optionSeriesByContractID.read([&](const auto& all) {
+                        const auto found = all.find(group.contractID);
+                        return found == all.end() ? std::vector<std::shared_ptr<const OptionContractGroup>>{}
+                                                  : found->second;
+                    });
+                    for (const auto& contract : loaded) {
+                        listResponse.insert_or_assign(contract->name,
+                                                      std::make_shared<OptionContractGroup>(*contract));
+                    }
+                    if (includeFakeSeries) {
+                        const auto fake = cache_->fakeOptionSeriesByContractID.read([&](const auto& all) {
+                            const auto found = all.find(group.contractID);
+                            return found == all.end()
+                                       ? std::vector<std::shared_ptr<const OptionContractGroup>>{}
+                                       : found->second;
+                        });
+                        for (const auto& contract : fake) {
+                            listResponse.insert_or_assign(contract->name,
+                                                          std::make_shared<OptionContractGroup>(*contract));
+                        }
+                    }
+                }
+                if (fromInstrumentList) {
+                    for (const auto& entry : listResponse) {
+                        contracts.push_back(entry.second);
+                    }
+                } else {
+                    for (const auto& entry : group.optionContractDictionary) {
+                        contracts.push_back(entry.second);
+                    }
+                }
+                if (!group.optionContractDictionary.empty() || !listResponse.empty()) {
+                    auto symbols = optionSeriesSymbols(build, route, group, expiration, contracts, false);
+                    build.demoOptionSymbols[group.contractID] = symbols;
+                    result.insert(result.end(), symbols.begin(), symbols.end());
+                } else {
+                    auto symbols = optionSeriesSymbols(build, route, group, expiration, {}, true);
+                    result.insert(result.end(), symbols.begin(), symbols.end());
+                }
+                continue;
+            }
+            const auto markFutures = [](SymbolInfo::Fields& fields) {
+                fields.optionType = SymbolOptionType::futures;
+            };
+            result.push_back(futuresContractSymbol(build, SymbolID(routeID, group.tradableID), route, group,
+                                                   expiration, nullptr, group.name, markFutures));
+            if (group.isContinious) {
+                result.push_back(futuresContractSymbol(
+                    build, SymbolID(routeID, group.tradableID, true, inst.instrumentID), route, group,
+                    expiration, nullptr, "[" + group.name + "]", markFutures));
+            }
+        }
+    }
+
+    fileIndexes(build);
+    cache_->symbolByName.modify([&](auto& byName) {
+        for (const auto& symbol : result) {
+            byName[symbol->fields().defaultSymbol] = symbol;
+            byName[symbol->fields().defaultFullSymbolName] = symbol;
+        }
+    });
+    for (const auto& symbol : result) {
+        registerDataSourceSymbol(*symbol);
+    }
+    return result;
+}
+
+SymbolBox::SymbolPtr SymbolBox::publish(Build& build, const SymbolID& symbolID, SymbolInfo candidate,
+                                        const SymbolPtr& existing) {
+    if (existing && sameBuild(*existing, candidate)) {
+        return existing;
+    }
+    auto published = std::make_shared<const SymbolInfo>(std::move(candidate));
+    if (build.pseudo) {
+        return published;
+    }
+    build.pending[symbolID] = published;
+    if (existing) {
+        build.replaced.emplace_back(existing, published);
+    } else {
+        build.added.push_back(published);
+    }
+    return published;
+}
+
+void SymbolBox::fileIndexes(Build& build) {
+    if (build.pseudo) {
+        if (!build.demoOptionSymbols.empty()) {
+            cache_->demoOptionSymbolsByContractID.modify([&](auto& all) {
+                for (auto& [contractID, symbols] : build.demoOptionSymbols) {
+                    all[contractID] = symbols;
+                }
+            });
+        }
+        return;
+    }
+    if (build.added.empty() && build.replaced.empty()) {
+        // Nothing new: the option indexes already hold these records.
+        if (build.optionSymbols.empty()) {
+            return;
+        }
+    }
+    const auto dictionary = cache_->symbolsDictionary.get();
+    for (const auto& [symbolID, symbol] : build.pending) {
+        dictionary->setValue(symbol, symbolID);
+    }
+    const auto& inst = *build.instrument;
+    const auto tradeSession = asInt32(inst.tradeSessionID);
+    if (!build.added.empty()) {
+        cache_->symbolsByTradableID.modify([&](auto& all) {
+            for (const auto& symbol : build.added) {
+                all[symbol->symbolID().tradableID()].push_back(symbol);
+            }
+        });
+        // A session id outside the 32-bit range files nowhere.
+        if (tradeSession) {
+            cache_->symbolsByTradeSessionID.modify([&](auto& all) {
+                auto& symbols = all[*tradeSession];
+                symbols.insert(symbols.end(), build.added.begin(), build.added.end());
+            });
+        }
+    }
+    if (!build.replaced.empty()) {
+        std::unordered_map<const SymbolInfo*, SymbolPtr> replacements;
+        std::set<std::int64_t> tradableIDs;
+        std::set<std::int32_t> sessions;
+        for (const auto& [old, fresh] : build.replaced) {
+            replacements.emplace(old.get(), fresh);
+            tradableIDs.insert(old->symbolID().tradableID());
+            if (old->instrument()) {
+                if (const auto id = asInt32(old->instrument()->tradeSessionID)) {
+                    sessions.insert(*id);
+                }
+            }
+        }
+        cache_->symbolsByTradableID.modify([&](auto& all) {
+            for (const auto id : tradableIDs) {
+                replaceRecords(all, id, replacements);
+            }
+        });
+        cache_->symbolsByTradeSessionID.modify([&](auto& all) {
+            for (const auto id : sessions) {
+                replaceRecords(all, id, replacements);
+            }
+        });
+        cache_->symbolByName.modify([&](auto& all) {
+            for (auto& [name, symbol] : all) {
+                const auto found = replacements.find(symbol.get());
+                if (found != replacements.end()) {
+                    symbol = found->second;
+                }
+            }
+        });
+    }
+    if (!build.optionSymbols.empty()) {
+        // The option symbols of every route stay under their contract.
+        cache_->optionSymbolsByContractID.modify([&](auto& all) {
+            for (const auto& [contractID, symbols] : build.optionSymbols) {
+                mergeBySymbolID(all[contractID], symbols);
+            }
+        });
+    }
+}
+
+SymbolBox::SymbolPtr SymbolBox::ordinarySymbol(Build& build, const Route& route,
+                                               const std::shared_ptr<const Route>& routePtr) {
+    const auto& inst = *build.instrument;
+    const SymbolID symbolID(route.routeID, inst.tradableID);
+    SymbolPtr existing;
+    if (!build.pseudo) {
+        const auto pending = build.pending.find(symbolID);
+        if (pending != build.pending.end()) {
+            existing = pending->second;
+        } else {
+            existing = cache_->symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
+        }
+    }
+    SymbolInfo candidate =
+        existing ? *existing : SymbolInfo::make(inst.name, inst.overview, symbolID, inst.instrumentID);
+    auto& fields = candidate.editFields();
+    fields.localizationMap = inst.localizationMap;
+    fields.instrument = build.instrument;
+    fields.route = routePtr;
+    fields.priceLimitMeasure = inst.limitMeasure;
+    fields.priceHighLimit = inst.highLimitPrice;
+    fields.priceLowLimit = inst.lowLimitPrice;
+    if (build.hasSeveralRoutes) {
+        fields.routeAppendix = route.name;
+        fields.defaultFullSymbolName = inst.name + ":" + fields.routeAppendix;
+    } else {
+        fields.defaultFullSymbolName = inst.name;
+    }
+    fields.defaultSymbol = inst.name;
+    fillSymbolFromInstrument(candidate, inst, nullptr, nullptr);
+    return publish(build, symbolID, std::move(candidate), existing);
+}
+
+SymbolBox::SymbolPtr SymbolBox::futuresContractSymbol(
+    Build& build, const SymbolID& symbolID, const std::shared_ptr<const Route>& route,
+    const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
+    const std::shared_ptr<OptionContractGroup>& contract, const std::string& name,
+    const std::function<void(SymbolInfo::Fields&)>& finish) {
+    const auto& inst = *build.instrument;
+    SymbolPtr existing;
+    if (!build.pseudo) {
+        const auto pending = build.pending.find(symbolID);
+        if (pending != build.pending.end()) {
+            existing = pending->second;
+        } else {
+            existing = cache_->symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
+        }
+    }
+    SymbolInfo candidate =
+        existing ? *existing : SymbolInfo::make(inst.name, group.overview, symbolID, inst.instrumentID);
+    auto& fields = candidate.editFields();
+    fields.instrument = build.instrument;
+    if (build.hasSeveralRoutes) {
+        fields.routeAppendix = route->name;
+        fields.defaultFullSymbolName = name + ":" + route->name;
+    } else {
+        fields.defaultFullSymbolName = name;
+    }
+    fields.underlierDate = group.underlierDate;
+    fields.isUseExpireDateOnTicker = group.isUseExpireDateOnTicker;
+    fields.maturityDate = group.maturityDate;
+    fields.deliveryStatus = group.deliveryStatus;
+    fields.lastTradeDate = group.lastTradeDate;
+    fields.firstTradeDate = group.firstTradeDate;
+    fields.contractMonthDate = group.contractMonthDate;
+    fields.noticeDate = group.noticeDate;
+    fields.settlementDate = group.settlementDate;
+    fields.optionExpirationDate = optionExpirationDate;
+    fields.contractID = group.contractID;
+    fields.underlierContractTradableID = group.underlierContractTradableID;
+    fields.underlier = group.underlier;
+    fields.route = route;
+    fields.defaultSymbol = name;
+    fillSymbolFromInstrument(candidate, inst, &group, contract.get());
+    if (finish) {
+        finish(candidate.editFields());
+    }
+    return publish(build, symbolID, std::move(candidate), existing);
+}
+
+std::vector<SymbolBox::SymbolPtr>
+SymbolBox::optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>& route,
+                               const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
+                               const std::vector<std::shared_ptr<OptionContractGroup>>& contracts,
+                               bool makePlaceholder) {
+    const std::string series = contractDateText(optionExpirationDate, build.locale);
+    std::vector<SymbolPtr> symbols;
+    if (contracts.empty()) {
+        if (makePlaceholder) {
+            const SymbolID symbolID(route->routeID, build.instrument->instrumentID);
+            symbols.push_back(futuresContractSymbol(build, symbolID, route, group, optionExpirationDate,
+                                                    nullptr, group.underlier.value_or(""),
+                                                    [&](SymbolInfo::Fields& fields) {
+                                                        fields.optionSerrie = series;
+                                                        fields.optionExpirationDate = optionExpirationDate;
+                                                        fields.optionType = SymbolOptionType::option;
+                                                    }));
+        }
+        return symbols;
+    }
+    symbols.reserve(contracts.size());
+    for (const auto& contract : contracts) {
+        if (!contract || !contract->tradableID) {
+            continue;
+        }
+        const SymbolID symbolID(route->routeID, *contract->tradableID);
+        symbols.push_back(futuresContractSymbol(build, symbolID, route, group, optionExpirationDate, contract,
+                                                contract->name, [&](SymbolInfo::Fields& fields) {
+                                                    if (!contract->exchangeSessionName.empty()) {
+                                                        fields.exchangeSessionName =
+                                                            contract->exchangeSessionName;
+                                                    }
+                                                    fields.optionType = contract->optionType;
+                                                    fields.strikePrice = contract->strikePrice;
+                                                    fields.optionSerrie = series;
+                                                    fields.expirationDate = optionExpirationDate;
+                                                    fields.defaultOverview = contract->overview;
+                                                }));
+    }
+    return symbols;
+}
+
+void SymbolBox::registerDataSourceSymbol(const SymbolInfo& symbol) {
+    const auto dataSource = symbol.dataSourceSymbolID();
+    if (!dataSource) {
+        return;
+    }
+    const auto dictionary = cache_->dataSourceSymbolIDsDictionary.get();
+    // One change under the write lock: the set gains the symbol once.
+    dictionary->update(*dataSource, [&](std::optional<std::unordered_set<SymbolID>>& slot) {
+        if (!slot) {
+            slot.emplace();
+        }
+        slot->insert(symbol.symbolID());
+    });
+}
+
+// ---- filling
+
+bool applyVariableTickSizes(double tickSize, double tickCost, SymbolInfo::Fields& fields,
+                            const std::vector<VariableTickGroupBean>* beans) {
+    if (beans && !beans->empty()) {
+        fields.variableTickSizes.clear();
+        std::size_t smallest = 0;
+        for (std::size_t i = 0; i < beans->size(); ++i) {
+            const auto& bean = (*beans)[i];
+            VariableTickGroup group;
+            group.setLowLimit(bean.lowLimit);
+            group.setTickSize(bean.tickSize);
+            group.setTickCost(bean.tickCost);
+            group.setPrecision(Utils::decimalPlaces(bean.tickSize));
+            fields.variableTickSizes.push_back(group);
+            if (bean.tickSize < (*beans)[smallest].tickSize) {
+                smallest = i;
+            }
+        }
+        fields.defaultTickGroup = fields.variableTickSizes[smallest];
+        fields.precisionForMinTickSize =
+            static_cast<std::int8_t>(Utils::decimalPlaces((*beans)[smallest].tickSize));
+        return true;
+    }
+    if (std::isnan(tickSize)) {
+        return false;
+    }
+    VariableTickGroup group;
+    group.setTickSize(tickSize);
+    group.setTickCost(tickCost);
+    fields.defaultTickGroup = group;
+    fields.precisionForMinTickSize = static_cast<std::int8_t>(Utils::decimalPlaces(tickSize));
+    return true;
+}
+
+void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
+                              const ExpirationDateGroup* group, const OptionContractGroup* contract) {
+    auto& fields = symbol.editFields();
+    std::int64_t lotSize = instrument.iLotSize;
+    double lotStep = instrument.iLotStep;
+    PriceLimitMeasure limitMeasure = instrument.limitMeasure;
+    std::optional<double> highLimit = instrument.highLimitPrice;
+    std::optional<double> lowLimit = instrument.lowLimitPrice;
+    for (const auto& [name, value] : instrument.extendedFields) {
+        fields.extendedFields.set(name, value);
+    }
+    if (group) {
+        if (!std::isnan(group->lotStep)) {
+            lotStep = group->lotStep;
+        }
+        if (group->lotSize != -1) {
+            lotSize = group->lotSize;
+        }
+        if (!group->exchangeSessionName.empty()) {
+            fields.exchangeSessionName = group->exchangeSessionName;
+        }
+        if (group->limitMeasure != PriceLimitMeasure::disable) {
+            limitMeasure = group->limitMeasure;
+            highLimit = group->highLimitPrice;
+            lowLimit = group->lowLimitPrice;
+        }
+        for (const auto& [name, value] : group->extendedFields) {
+            fields.extendedFields.set(name, value);
+        }
+    }
+    if (contract) {
+        if (contract->limitMeasure != PriceLimitMeasure::disable) {
+            limitMeasure = contract->limitMeasure;
+            highLimit = contract->highLimitPrice;
+            lowLimit = contract->lowLimitPrice;
+        }
+        for (const auto& [name, value] : contract->extendedFields) {
+            fields.extendedFields.set(name, value);
+        }
+    }
+    // The first source that has the value, contract before group before instrument.
+    const auto first = [&](auto contractValue, auto groupValue, auto instrumentValue) {
+        if (contract && contractValue(*contract)) {
+            return contractValue(*contract);
+        }
+        if (group && groupValue(*group)) {
+            return groupValue(*group);
+        }
+        return instrumentValue;
+    };
+    const auto isin = first([](const OptionContractGroup& c) { return c.ISIN; },
+                            [](const ExpirationDateGroup& g) { return g.ISIN; }, instrument.ISIN);
+    if (isin && !isin->empty()) {
+        fields.ISIN = isin;
+    }
+    symbol.setMinimalLot(first([](const OptionContractGroup& c) { return c.minimalLot; },
+                               [](const ExpirationDateGroup& g) { return g.minimalLot; },
+                               instrument.minimalLot));
+    symbol.setMaxLot(first([](const OptionContractGroup& c) { return c.maxLot; },
+                           [](const ExpirationDateGroup& g) { return g.maxLot; }, instrument.maxLot));
+    fields.lotSize = Decimal(lotSize);
+    fields.lotStep = VariableTickGroup::decimalOf(lotStep);
+    fields.priceLimitMeasure = limitMeasure;
+    fields.priceHighLimit = highLimit;
+    fields.priceLowLimit = lowLimit;
+    fields.enableHighLimit = *first([](const OptionContractGroup& c) { return c.enablePriceHighLimit; },
+                                    [](const ExpirationDateGroup& g) { return g.enablePriceHighLimit; },
+                                    std::optional<bool>(instrument.enablePriceHighLimit));
+    fields.enableLowLimit = *first([](const OptionContractGroup& c) { return c.enablePriceLowLimit; },
+                                   [](const ExpirationDateGroup& g) { return g.enablePriceLowLimit; },
+                                   std::optional<bool>(instrument.enablePriceLowLimit));
+    fields.assetName = first([](const OptionContractGroup& c) { return c.assetName; },
+                             [](const ExpirationDateGroup& g) { return g.assetName; }, instrument.assetName);
+    fields.tradingMode = *first([](const OptionContractGroup& c) { return c.tradingMode; },
+                                [](const ExpirationDateGroup& g) { return g.tradingMode; },
+                                std::optional<TradeMode>(instrument.tradeMode));
+    if (contract) {
+        fields.tradeSessionStatusID = contract->tradeSessionStatusId;
+    } else if (group) {
+        fields.tradeSessionStatusID = group->tradeSessionStatusId;
+    } else {
+        fields.tradeSessionStatusID = instrument.tradeSessionStatusId;
+    }
+    if (group &&
+        applyVariableTickSizes(group->tickSize, group->tickCost, fields, &group->variableTickSizes)) {
+        return;
+    }
+    applyVariableTickSizes(instrument.iTickSize, instrument.iTickCost, fields,
+                           instrument.iVariableTickSizes ? &*instrument.iVariableTickSizes : nullptr);
+}
+
+// ---- look-ups
+
+SymbolID SymbolBox::marketDataSymbolID(const SymbolID& symbolID) {
+    auto& session = SessionShared();
+    const auto findRoute = [&](const std::shared_ptr<DataCache>& cache) {
+        return cache->routesDictionary.read([&](const auto& all) {
+            const auto found = all.find(symbolID.routeID());
+            return found == all.end() ? std::shared_ptr<const Route>() : found->second;
+        });
+    };
+    auto route = findRoute(session.dataCache());
+    if (!route) {
+        route = findRoute(session.setupDataCache());
+    }
+    const std::int32_t routeID =
+        route && route->routeID != route->quoteRouteID ? route->quoteRouteID : symbolID.routeID();
+    return SymbolID(routeID, symbolID.tradableID(), false, -1);
+}
+
+SymbolBox::SymbolPtr SymbolBox::symbol(const DataCache& cache, const SymbolID& symbolID) {
+    return cache.symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
+}
+
+SymbolBox::SymbolPtr SymbolBox::symbolForInstrument(const DataCache& cache, std::int32_t instrumentID,
+                                                    std::int32_t routeID) {
+    const auto instrument = cache.instrumentsDictionary.read([&](const auto& all) {
+        const auto found = all.find(instrumentID);
+        return found == all.end() ? InstrumentPtr() : found->second;
+    });
+    if (!instrument) {
+        return nullptr;
+    }
+    return symbolForTradableID(cache, instrument->tradableID, routeID);
+}
+
+SymbolBox::SymbolPtr SymbolBox::symbolForTradableID(const DataCache& cache, std::int64_t tradableID,
+                                                    std::int32_t routeID) {
+    return symbol(cache, SymbolID(routeID, tradableID));
+}
+
+std::vector<SymbolBox::SymbolPtr> SymbolBox::symbolsOfTradableID(const DataCache& cache,
+                                                                 std::int64_t tradableID) {
+    return cache.symbolsByTradableID.read([&](const auto& all) {
+        const auto found = all.find(tradableID);
+        return found == all.end() ? std::vector<SymbolPtr>{} : found->second;
+    });
+}
+
+SymbolBox::SymbolPtr SymbolBox::symbolNamed(const DataCache& cache, const std::string& name) {
+    return cache.symbolByName.read([&](const auto& all) {
+        const auto found = all.find(name);
+        return found == all.end() ? SymbolPtr() : found->second;
+    });
+}
+
+SymbolBox::SymbolPtr SymbolBox::symbol(const SymbolID& symbolID) const { return symbol(*cache_, symbolID); }
+
+SymbolBox::SymbolPtr SymbolBox::symbolForInstrument(std::int32_t instrumentID, std::int32_t routeID) const {
+    return symbolForInstrument(*cache_, instrumentID, routeID);
+}
+
+SymbolBox::SymbolPtr SymbolBox::symbolForTradableID(std::int64_t tradableID, std::int32_t routeID) const {
+    return symbolForTradableID(*cache_, tradableID, routeID);
+}
+
+} // namespace quantelo

@@ -1,0 +1,93 @@
+#include "trading/OperationTicks.h"
+
+#include "foundation/numbers/NumberFormatting.h"
+#include "instruments/SymbolInfo.h"
+
+#include <cmath>
+#include <limits>
+
+namespace quantelo::OperationTicks {
+
+namespace {
+
+const VariableTickGroup* defaultGroup(const SymbolInfo& symbol) {
+    const auto& group = symbol.defaultTickGroup();
+    return group ? &*group : nullptr;
+}
+
+} // namespace
+
+Decimal decimalFromMessage(double value) {
+    return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain);
+}
+
+Decimal ticksOfPrice(const SymbolInfo& symbol, const Decimal& price) {
+    return symbol.ticksForDecimalPrice(price);
+}
+
+Decimal priceOfTicks(const SymbolInfo& symbol, const Decimal& ticks) {
+    return symbol.decimalPriceForTicks(ticks);
+}
+
+Decimal shiftPriceByTicks(const SymbolInfo& symbol, const Decimal& price, const Decimal& ticks) {
+    return symbol.shiftDecimalPrice(price, ticks);
+}
+
+double askForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID) {
+    return symbol.quote().askForAccount(accountID);
+}
+
+double bidForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID) {
+    return symbol.quote().bidForAccount(accountID);
+}
+
+double lastPrice(const SymbolInfo& symbol) { return symbol.quote().lastPrice(); }
+
+namespace {
+
+std::optional<std::int64_t> widened(std::optional<int> direction) {
+    return direction ? std::optional<std::int64_t>(*direction) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::int64_t> bidDirection(const SymbolInfo& symbol) {
+    return widened(symbol.quote().bidDirection());
+}
+
+std::optional<std::int64_t> askDirection(const SymbolInfo& symbol) {
+    return widened(symbol.quote().askDirection());
+}
+
+std::optional<std::int64_t> lastDirection(const SymbolInfo& symbol) {
+    return widened(symbol.quote().lastDirection());
+}
+
+Decimal contractMultiplier(const SymbolInfo& symbol) {
+    const auto& lotSize = symbol.fields().lotSize;
+    if (lotSize && !lotSize->isZero()) {
+        return *lotSize;
+    }
+    const VariableTickGroup* group = defaultGroup(symbol);
+    if (!group || group->tickSizeDN().isZero()) {
+        return Decimal::zero();
+    }
+    return group->tickCostDN().dividing(group->tickSizeDN());
+}
+
+std::optional<std::string> formatQuantity(const SymbolInfo& symbol, std::optional<double> quantity,
+                                          MarketOperationType side, bool unsignedText,
+                                          const std::optional<std::string>& locale) {
+    if (!quantity) {
+        return std::nullopt;
+    }
+    const int decimals = symbol.lotStepPrecision();
+    std::string text = locale ? NumberFormatting::formatDouble(quantity, decimals, decimals, *locale)
+                              : symbol.formatQuantity(quantity);
+    if (!unsignedText && side == MarketOperationType::sell && *quantity > 0) {
+        text.insert(0, "-");
+    }
+    return text;
+}
+
+} // namespace quantelo::OperationTicks

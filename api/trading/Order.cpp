@@ -1,0 +1,245 @@
+#include "trading/Order.h"
+
+#include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "session/ICommonSettings.h"
+
+#include "session/Session.h"
+#include "trading/OperationAssets.h"
+#include "trading/OperationTicks.h"
+
+#include <cmath>
+
+namespace quantelo {
+
+Order::Order() : timestamp(dateNow()) {}
+
+void Order::setDisclosedAmount(const std::optional<Decimal>& amount) {
+    disclosedAmount_ = amount;
+    disclosedAmountDouble_ = amount ? std::optional<double>(amount->doubleValue()) : std::nullopt;
+}
+
+void Order::setLastAmount(const Decimal& amount) {
+    lastAmount_ = amount;
+    lastAmountDouble_ = amount.doubleValue();
+}
+
+void Order::setFilledAmount(const Decimal& amount) {
+    filledAmount_ = amount;
+    filledAmountDouble_ = amount.doubleValue();
+}
+
+void Order::setPrice2(const std::optional<Decimal>& price) {
+    price2_ = price;
+    if (price) {
+        price2Double_ = price->doubleValue();
+    }
+}
+
+Order Order::initCopy(const Order& other) {
+    Order copy;
+    copy.MarketOperation::initCopy(other);
+    copy.modifiedBy = other.modifiedBy;
+    copy.isAutotradeOrder = other.isAutotradeOrder;
+    copy.executionType = other.executionType;
+    copy.lastPrice = other.lastPrice;
+    // The decimals come with their double twins, so the copy computes with the
+    // same values as the original.
+    copy.lastAmount_ = other.lastAmount_;
+    copy.lastAmountDouble_ = other.lastAmountDouble_;
+    copy.filledAmount_ = other.filledAmount_;
+    copy.filledAmountDouble_ = other.filledAmountDouble_;
+    copy.price2_ = other.price2_;
+    copy.price2Double_ = other.price2Double_;
+    copy.positionID = other.positionID;
+    copy.clientOrderID = other.clientOrderID;
+    copy.boundToOrderID = other.boundToOrderID;
+    copy.validity = other.validity;
+    copy.status = other.status;
+    copy.extStatus = other.extStatus;
+    copy.createdByBroker = other.createdByBroker;
+    copy.isFilled = other.isFilled;
+    copy.isBase = other.isBase;
+    copy.initMargin = other.initMargin;
+    copy.comment = other.comment;
+    copy.expireAtDate = other.expireAtDate;
+    copy.timestamp = other.timestamp;
+    copy.trailingOffset = other.trailingOffset;
+    copy.trailingStopPrice_ = other.trailingStopPrice_;
+    copy.isOpen = other.isOpen;
+    copy.tradingSignalID = other.tradingSignalID;
+    copy.disclosedAmount_ = other.disclosedAmount_;
+    copy.disclosedAmountDouble_ = other.disclosedAmountDouble_;
+    copy.OCOStopLimitPrice = other.OCOStopLimitPrice;
+    copy.slLimitPrice = other.slLimitPrice;
+    copy.slTpTrigger = other.slTpTrigger;
+    copy.leverageShort = other.leverageShort;
+    return copy;
+}
+
+bool Order::isModified(const MarketOperation* other) const {
+    const auto* order = dynamic_cast<const Order*>(other);
+    if (!order) {
+        return true;
+    }
+    return amount() != order->amount() || price() != order->price() || price2_ != order->price2_ ||
+           trailingOffset != order->trailingOffset || orderType != order->orderType ||
+           validity != order->validity || expireAtDate != order->expireAtDate ||
+           stopLossPrice != order->stopLossPrice || slLimitPrice != order->slLimitPrice ||
+           takeProfitPrice != order->takeProfitPrice || slPriceType != order->slPriceType ||
+           OCOStopLimitPrice != order->OCOStopLimitPrice;
+}
+
+bool Order::isSimilar(const Order& other) const {
+    return amount() == other.amount() && orderType == other.orderType && validity == other.validity &&
+           slPriceType == other.slPriceType && tpPriceType == other.tpPriceType &&
+           accountID == other.accountID && symbolID == other.symbolID && operationType == other.operationType;
+}
+
+std::optional<std::string> Order::linkedIDText() const {
+    if (!isOpen && positionID >= 1) {
+        return std::to_string(positionID);
+    }
+    if (boundToOrderID >= 1) {
+        return std::to_string(boundToOrderID);
+    }
+    return std::nullopt;
+}
+
+std::optional<Decimal> Order::trailingStopPrice(std::optional<std::int64_t> accountID,
+                                                const SymbolInfo* symbol,
+                                                const std::optional<Decimal>& offset, OrderType orderType,
+                                                MarketOperationType side) {
+    if (!symbol || !offset || orderType != OrderType::trailingStop || *offset < Decimal::zero()) {
+        return std::nullopt;
+    }
+    const bool buy = side == MarketOperationType::buy;
+    const double market = buy ? OperationTicks::askForAccount(*symbol, accountID)
+                              : OperationTicks::bidForAccount(*symbol, accountID);
+    if (std::isnan(market)) {
+        return std::nullopt;
+    }
+    const Decimal ticks = buy ? *offset : offset->negated();
+    return OperationTicks::shiftPriceByTicks(*symbol, OperationTicks::decimalFromMessage(market), ticks);
+}
+
+std::optional<Decimal> Order::currentTrailingStopPrice() const {
+    if (!account) {
+        return std::nullopt;
+    }
+    return trailingStopPrice(account->accountID, symbol().get(), trailingOffset, orderType, operationType);
+}
+
+std::optional<Decimal> Order::currentTrailingOffset() const {
+    if (price().isNaN() || !symbol()) {
+        return trailingOffset;
+    }
+    const std::optional<std::int64_t> accountID =
+        account ? std::optional<std::int64_t>(account->accountID) : std::nullopt;
+    const double market = isBuy() ? OperationTicks::askForAccount(*symbol(), accountID)
+                                  : OperationTicks::bidForAccount(*symbol(), accountID);
+    if (std::isnan(market)) {
+        return trailingOffset;
+    }
+    const Decimal marketTicks =
+        OperationTicks::ticksOfPrice(*symbol(), OperationTicks::decimalFromMessage(market));
+    return marketTicks.subtracting(OperationTicks::ticksOfPrice(*symbol(), price())).absoluteValue();
+}
+
+namespace {
+
+std::optional<Decimal> offsetTicks(const Order& order, PriceType type, const std::optional<Decimal>& value) {
+    if (type != PriceType::price && type != PriceType::protectiveAbsolute) {
+        return value;
+    }
+    if (!value || !order.symbol()) {
+        return std::nullopt;
+    }
+    const SymbolInfo& symbol = *order.symbol();
+    return OperationTicks::ticksOfPrice(symbol, order.price())
+        .subtracting(OperationTicks::ticksOfPrice(symbol, *value))
+        .absoluteValue();
+}
+
+} // namespace
+
+std::optional<Decimal> Order::stopLossOffsetTicks() const {
+    return offsetTicks(*this, slPriceType, stopLossPrice);
+}
+
+std::optional<Decimal> Order::takeProfitOffsetTicks() const {
+    return offsetTicks(*this, tpPriceType, takeProfitPrice);
+}
+
+std::optional<std::string> Order::disclosedAmountText(bool unsignedText) const {
+    if (!symbol()) {
+        return std::nullopt;
+    }
+    const std::optional<double> quantity =
+        disclosedAmount_ ? std::optional<double>(disclosedAmount_->doubleValue()) : std::nullopt;
+    return OperationTicks::formatQuantity(*symbol(), quantity, operationType, unsignedText, std::nullopt);
+}
+
+std::string Order::filledAmountText(bool unsignedText, const std::optional<std::string>& locale) const {
+    const Decimal& shown = Decimal::zero() < lastAmount_ ? lastAmount_ : filledAmount_;
+    if (symbol()) {
+        if (auto text = OperationTicks::formatQuantity(*symbol(), shown.doubleValue(), operationType,
+                                                       unsignedText, locale)) {
+            return *text;
+        }
+    }
+    return shown.description();
+}
+
+std::optional<double> Order::orderValue() const {
+    if (cashAmount) {
+        return cashAmount->doubleValue();
+    }
+    if (!account || !account->currentAsset || !amountDouble() || !priceDouble() || !symbol() ||
+        !symbol()->instrument()) {
+        return std::nullopt;
+    }
+    const auto& assetType = account->currentAsset->assetType;
+    const double rate = SessionShared().quoteBox().crossRate(symbol()->instrument()->exp2,
+                                                             assetType ? assetType->name : std::string());
+    const double multiplier = OperationTicks::contractMultiplier(*symbol()).doubleValue();
+    return multiplier * *amountDouble() * (rate * *priceDouble());
+}
+
+std::optional<Decimal> Order::amountForRisk(bool riskIsAbsolute, const Decimal& risk) const {
+    if (!account || !symbol() || !symbol()->instrument()) {
+        return std::nullopt;
+    }
+    const auto cache = SessionShared().dataCache();
+    if (!cache) {
+        return std::nullopt;
+    }
+    const auto asset =
+        OperationAssets::resolveAssetAccount(*cache, account->accountID, symbol()->symbolID(), operationType);
+    if (!asset || !asset->assetType) {
+        return std::nullopt;
+    }
+    Decimal money = risk;
+    if (!riskIsAbsolute) {
+        money = risk.multiplying(OperationTicks::decimalFromMessage(asset->availableFunds))
+                    .dividing(Decimal(100));
+    }
+    const double rate =
+        SessionShared().quoteBox().crossRate(symbol()->instrument()->exp2, asset->assetType->name);
+    money = money.dividing(OperationTicks::decimalFromMessage(rate));
+
+    const bool stopLimitInsteadStop = SessionShared().settings()->useStopLimitInsteadStop();
+    const auto stopLoss = stopLimitInsteadStop && slPriceType != PriceType::trailingOffset
+                              ? stopLimitPriceValue()
+                              : stopLossPriceValue();
+    if (!stopLoss) {
+        return std::nullopt;
+    }
+    const Decimal distance = price().subtracting(*stopLoss).absoluteValue();
+    if (distance.isZero()) {
+        return std::nullopt;
+    }
+    return money.dividing(distance.multiplying(OperationTicks::contractMultiplier(*symbol())));
+}
+
+} // namespace quantelo

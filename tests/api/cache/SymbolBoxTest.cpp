@@ -1,0 +1,530 @@
+// The symbol store over a cache of its own: which symbols an instrument gets on
+// its routes, their names and dates, how rebuilding and live changes keep the
+// indexes, the instrument merge, and searches that cannot be sent.
+
+#include "cache/SymbolBox.h"
+
+#include "cache/DataCache.h"
+#include "cache/DataCacheDirectory.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/locale/AppLocale.h"
+#include "messages/InstrumentMessages.h"
+#include "messages/LogonMessage.h"
+#include "messages/RouteMessages.h"
+#include "messages/SessionMessages.h"
+#include "platform/SerialQueue.h"
+#include "session/Session.h"
+#include "session/SessionNotification.h"
+#include "support/ManualMainQueue.h"
+#include "support/ScopedInstall.h"
+#include "support/SessionFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quantelo {
+namespace {
+
+RouteMessage routeMessage(std::int32_t id, const std::string& name, std::uint64_t tradeMode,
+                          std::int32_t quoteRoute) {
+    RouteMessage message;
+    message.routeID = id;
+    message.name = name;
+    message.tradeMode = VendorTradeMode(tradeMode);
+    message.quoteRouteID = quoteRoute;
+    return message;
+}
+
+InstrumentMessage instrumentMessage(std::int32_t id, std::int64_t tradable, const std::string& name,
+                                    KXInstrumentType type, std::vector<std::int32_t> routes) {
+    InstrumentMessage message;
+    message.instrumentID = id;
+    message.tradableID = tradable;
+    message.name = name;
+    message.type = type;
+    message.tradeRouteIDs = std::move(routes);
+    message.tradeSessionId = 3;
+    message.tickSize = 0.01;
+    message.tickCost = 1;
+    message.lotSize = 1;
+    message.lotStep = 1;
+    return message;
+}
+
+ExpirationDateGroup expiration(std::int64_t contractID, std::int64_t tradable, const std::string& name,
+                               std::int64_t contractMonth, std::int64_t maturity) {
+    ExpirationDateGroup group;
+    group.contractID = contractID;
+    group.tradableID = tradable;
+    group.name = name;
+    group.contractMonthDate = contractMonth;
+    group.maturityDate = maturity;
+    return group;
+}
+
+std::shared_ptr<OptionContractGroup> strike(std::int64_t contractID, std::int64_t id, std::int64_t tradable,
+                                            double price) {
+    auto contract = std::make_shared<OptionContractGroup>();
+    contract->contractID = contractID;
+    contract->optionContractId = id;
+    contract->tradableID = tradable;
+    contract->name = "C" + std::to_string(static_cast<int>(price));
+    contract->strikePrice = price;
+    contract->optionType = SymbolOptionType::callVanilla;
+    return contract;
+}
+
+// Berlin times of March and June 2027, in milliseconds.
+constexpr std::int64_t kMarch17At16 = 1805295600000;
+constexpr std::int64_t kMarch20At16 = 1805554800000;
+constexpr std::int64_t kMarch20At0 = 1805497200000; // the 19th in UTC
+constexpr std::int64_t kJune18At0 = 1813269600000;
+constexpr std::int64_t kJune17At16 = 1813240800000;
+
+class SymbolBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The session exists before the directory of this cache is installed.
+        SessionShared();
+        install_.reset();
+        install_ = std::make_unique<ScopedInstall<InstrumentDirectory>>(std::make_shared<DataCacheDirectory>(
+            [cache = cache_] { return cache; }, [cache = cache_] { return cache; }));
+        auto user = std::make_shared<UserMessage>();
+        user->serverTimeZone = "Europe/Berlin";
+        cache_->user.set(user);
+    }
+
+    void addRoutes(const std::vector<RouteMessage>& routes) {
+        for (const auto& route : routes) {
+            box_->processRouteMessage(route);
+        }
+    }
+
+    std::vector<SymbolBox::SymbolPtr> symbolsOf(std::int64_t tradable) const {
+        return SymbolBox::symbolsOfTradableID(*cache_, tradable);
+    }
+
+    std::size_t sessionSymbolCount(std::int32_t session = 3) const {
+        return cache_->symbolsByTradeSessionID.read([&](const auto& all) {
+            const auto found = all.find(session);
+            return found == all.end() ? std::size_t{0} : found->second.size();
+        });
+    }
+
+    test::ScopedManualMainQueue main_;
+    std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
+    std::shared_ptr<SymbolBox> box_ = std::make_shared<SymbolBox>(cache_);
+    std::unique_ptr<ScopedInstall<InstrumentDirectory>> install_;
+};
+
+TEST_F(SymbolBoxTest, TheRoutesOfAnInstrumentDecideItsSymbolsAndTheirNames) {
+    struct Case {
+        const char* what;
+        std::vector<RouteMessage> routes;
+        std::vector<std::int32_t> instrumentRoutes;
+        // Full names by route, in route order.
+        std::vector<std::pair<std::int32_t, std::string>> expected;
+        std::int32_t routeUnderName;
+    };
+    const std::vector<Case> cases = {
+        {"a trading route quoted through a quote-only route",
+         {routeMessage(1, "QUOTES", 1, 1), routeMessage(2, "TRADE", 2, 1)},
+         {1, 2},
+         {{2, "EURUSD"}},
+         2},
+        {"two trading routes",
+         {routeMessage(1, "R1", 2, 1), routeMessage(2, "R2", 2, 2)},
+         {1, 2},
+         {{1, "EURUSD:R1"}, {2, "EURUSD:R2"}},
+         2},
+        {"a quote route that also trades keeps its symbol",
+         {routeMessage(1, "BOTH", 3, 1), routeMessage(2, "TRADE", 2, 1)},
+         {1, 2},
+         {{1, "EURUSD:BOTH"}, {2, "EURUSD:TRADE"}},
+         2},
+        {"a route the cache does not know", {routeMessage(1, "ONLY", 2, 1)}, {1, 9}, {{1, "EURUSD"}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache_ = std::make_shared<DataCache>();
+        box_ = std::make_shared<SymbolBox>(cache_);
+        SetUp();
+        addRoutes(c.routes);
+        box_->processInstrumentMessage(
+            instrumentMessage(10, 1010, "EURUSD", KXInstrumentType::forex, c.instrumentRoutes), false);
+        box_->buildAllSymbols();
+
+        const auto symbols = symbolsOf(1010);
+        ASSERT_EQ(symbols.size(), c.expected.size());
+        for (std::size_t i = 0; i < symbols.size(); ++i) {
+            EXPECT_EQ(symbols[i]->symbolID(), SymbolID(c.expected[i].first, 1010));
+            EXPECT_EQ(symbols[i]->fields().defaultFullSymbolName, c.expected[i].second);
+            EXPECT_EQ(symbols[i]->fields().defaultSymbol, "EURUSD");
+            EXPECT_EQ(SymbolBox::symbolNamed(*cache_, c.expected[i].second), symbols[i]);
+            EXPECT_EQ(box_->symbolForInstrument(10, c.expected[i].first), symbols[i]);
+        }
+        // Under the bare name the last route built wins.
+        ASSERT_TRUE(SymbolBox::symbolNamed(*cache_, "EURUSD"));
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "EURUSD")->symbolID().routeID(), c.routeUnderName);
+        EXPECT_EQ(cache_->symbolsDictionary.get()->count(), c.expected.size());
+        EXPECT_EQ(sessionSymbolCount(), c.expected.size());
+    }
+}
+
+TEST_F(SymbolBoxTest, AContinuousFuturesGroupGivesAContractAndABracketedSymbol) {
+    addRoutes({routeMessage(2, "TRADE", 2, 2)});
+    auto message = instrumentMessage(20, 2000, "FDAX", KXInstrumentType::futures, {2});
+    auto group = expiration(501, 5001, "FDAX H7", kMarch20At0, kMarch17At16);
+    group.isContinious = true;
+    auto plain = expiration(502, 5002, "FDAX M7", kJune18At0, kJune17At16);
+    message.expirationGroups = std::vector<ExpirationDateGroup>{group, plain};
+    box_->processInstrumentMessage(message, false);
+    box_->buildAllSymbols();
+
+    const auto contract = box_->symbol(SymbolID(2, 5001));
+    const auto continuous = box_->symbol(SymbolID(2, 5001, true, 20));
+    const auto june = box_->symbol(SymbolID(2, 5002));
+    ASSERT_TRUE(contract && continuous && june);
+    EXPECT_NE(contract, continuous);
+    EXPECT_EQ(contract->fields().defaultFullSymbolName, "FDAX H7");
+    EXPECT_EQ(continuous->fields().defaultFullSymbolName, "[FDAX H7]");
+    EXPECT_TRUE(continuous->symbolID().isContinuous());
+    EXPECT_EQ(continuous->symbolID().instrumentID(), 20);
+    for (const auto& symbol : {contract, continuous, june}) {
+        EXPECT_EQ(symbol->fields().optionType, SymbolOptionType::futures);
+        EXPECT_EQ(symbol->fields().contractID, symbol == june ? 502 : 501);
+        EXPECT_EQ(symbol->instrument()->instrumentID, 20);
+    }
+    EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "[FDAX H7]"), continuous);
+    EXPECT_EQ(june->fields().optionExpirationDate, kJune17At16);
+    EXPECT_EQ(symbolsOf(5001).size(), 2u);
+    box_->buildAllSymbols();
+    EXPECT_EQ(box_->symbol(SymbolID(2, 5001)), contract);
+    EXPECT_EQ(box_->symbol(SymbolID(2, 5001, true, 20)), continuous);
+    EXPECT_EQ(symbolsOf(5001).size(), 2u);
+}
+
+TEST_F(SymbolBoxTest, ExpirationOnTheTickerMovesTheMaturityToTheContractMonthsDay) {
+    addRoutes({routeMessage(2, "TRADE", 2, 2)});
+    auto message = instrumentMessage(30, 3000, "ODAX", KXInstrumentType::options, {2});
+    auto onTicker = expiration(601, -1, "ODAX Mar", kMarch20At0, kMarch17At16);
+    onTicker.isUseExpireDateOnTicker = true;
+    auto plain = expiration(602, -1, "ODAX Jun", kJune18At0, kJune17At16);
+    // Without a contract month the group has no symbols; the others still do.
+    auto undated = expiration(600, -1, "ODAX none", -1, kJune17At16);
+    message.expirationGroups = std::vector<ExpirationDateGroup>{undated, onTicker, plain};
+    message.optionContracts = std::vector<std::shared_ptr<OptionContractGroup>>{
+        strike(600, 1, 7000, 90), strike(601, 2, 7001, 100), strike(601, 3, 7002, 110),
+        strike(602, 4, 7003, 100)};
+    box_->processInstrumentMessage(message, false);
+    box_->buildAllSymbols();
+
+    const auto march = box_->symbol(SymbolID(2, 7001));
+    const auto june = box_->symbol(SymbolID(2, 7003));
+    ASSERT_TRUE(march && june);
+    // The 17th at 16:00 becomes the 20th at 16:00 in the server's zone.
+    EXPECT_EQ(march->fields().optionExpirationDate, kMarch20At16);
+    EXPECT_EQ(march->fields().expirationDate, kMarch20At16);
+    EXPECT_EQ(june->fields().optionExpirationDate, kJune17At16);
+    EXPECT_EQ(march->fields().strikePrice, 100);
+    EXPECT_EQ(march->fields().defaultFullSymbolName, "C100");
+    const auto instrument = cache_->instrumentsDictionary.get().at(30);
+    EXPECT_EQ(instrument->expirationGroupsByContractID.at(601).optionExpirationDate, kMarch20At16);
+
+    EXPECT_FALSE(box_->symbol(SymbolID(2, 7000)));
+    EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "C110"), box_->symbol(SymbolID(2, 7002)));
+    EXPECT_EQ(box_->symbol(SymbolID(2, 7002))->fields().optionSerrie,
+              contractDateText(kMarch20At16, std::string(AppLocale::current().code())));
+    box_->buildAllSymbols();
+    EXPECT_EQ(box_->symbol(SymbolID(2, 7001)), march);
+    EXPECT_EQ(box_->symbol(SymbolID(2, 7003)), june);
+    const auto byContract = cache_->optionSymbolsByContractID.get();
+    EXPECT_EQ(byContract.at(601).size(), 2u);
+    EXPECT_EQ(byContract.at(602).size(), 1u);
+    EXPECT_EQ(byContract.count(600), 0u);
+}
+
+TEST_F(SymbolBoxTest, OptionSymbolsOfEveryRouteStayUnderTheirContract) {
+    addRoutes({routeMessage(1, "R1", 2, 1), routeMessage(2, "R2", 2, 2)});
+    auto message = instrumentMessage(30, 3000, "ODAX", KXInstrumentType::options, {1, 2});
+    message.expirationGroups =
+        std::vector<ExpirationDateGroup>{expiration(601, -1, "Mar", kMarch20At0, kMarch17At16)};
+    message.optionContracts = std::vector<std::shared_ptr<OptionContractGroup>>{strike(601, 1, 7001, 100)};
+    box_->processInstrumentMessage(message, false);
+    box_->buildAllSymbols();
+
+    const auto series = cache_->optionSymbolsByContractID.get().at(601);
+    ASSERT_EQ(series.size(), 2u);
+    EXPECT_EQ(series[0]->symbolID(), SymbolID(1, 7001));
+    EXPECT_EQ(series[1]->symbolID(), SymbolID(2, 7001));
+    EXPECT_EQ(series[1]->fields().defaultFullSymbolName, "C100:R2");
+}
+
+TEST_F(SymbolBoxTest, RebuildingKeepsThePublishedSymbolsAndALiveChangeReplacesThemEverywhere) {
+    addRoutes({routeMessage(1, "R1", 2, 1), routeMessage(2, "R2", 2, 2)});
+    auto message = instrumentMessage(10, 1010, "EURUSD", KXInstrumentType::forex, {1, 2});
+    message.highLimitPrice = 1.5;
+    box_->processInstrumentMessage(message, false);
+    box_->buildAllSymbols();
+    const auto first = symbolsOf(1010);
+    ASSERT_EQ(first.size(), 2u);
+
+    box_->buildAllSymbols();
+    EXPECT_EQ(symbolsOf(1010), first);
+    EXPECT_EQ(sessionSymbolCount(), 2u);
+    EXPECT_EQ(box_->symbol(SymbolID(1, 1010)), first[0]);
+
+    // After the transfer a changed instrument publishes new records in place of the old.
+    InstrumentMessage update;
+    update.instrumentID = 10;
+    update.highLimitPrice = 1.8;
+    box_->processInstrumentMessage(update, true);
+    const auto second = symbolsOf(1010);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(sessionSymbolCount(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(second[i], first[i]);
+        EXPECT_EQ(second[i]->symbolID(), first[i]->symbolID());
+        EXPECT_EQ(second[i]->fields().priceHighLimit, 1.8);
+        // A reader holding the old record still sees it whole.
+        EXPECT_EQ(first[i]->fields().priceHighLimit, 1.5);
+        EXPECT_EQ(box_->symbol(second[i]->symbolID()), second[i]);
+    }
+    EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "EURUSD:R1"), second[0]);
+    EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "EURUSD"), second[1]);
+    const auto bySession = cache_->symbolsByTradeSessionID.get().at(3);
+    EXPECT_EQ(bySession, second);
+}
+
+TEST_F(SymbolBoxTest, TheInstrumentMergeKeepsTheOldNameAndUnitesTheRoutes) {
+    test::NotificationLog log(
+        {SessionNotification::instrumentNew(), SessionNotification::instrumentUpdated()});
+    InstrumentMessage first;
+    first.instrumentID = 5;
+    first.name = "OLD";
+    first.tradableID = 77;
+    first.infoRouteIDs = std::vector<std::int32_t>{1, 2};
+    box_->processInstrumentMessage(first, true);
+    InstrumentMessage second;
+    second.instrumentID = 5;
+    second.infoRouteIDs = std::vector<std::int32_t>{2, 3};
+    second.overview = "new overview";
+    box_->processInstrumentMessage(second, true);
+    main_->drain();
+
+    const auto instrument = cache_->instrumentsDictionary.get().at(5);
+    EXPECT_EQ(instrument->name, "OLD");
+    EXPECT_EQ(instrument->overview, "new overview");
+    EXPECT_EQ(instrument->routeIDs, (std::set<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(instrument->infoRouteIDs, (std::vector<std::int32_t>{2, 3}));
+    // A message without a tradable id keeps the known one.
+    EXPECT_EQ(instrument->tradableID, 77);
+    EXPECT_EQ(cache_->instrumentsByNameDictionary.get().at("OLD"), instrument);
+    EXPECT_EQ(log.names(),
+              (std::vector<std::string>{"INSTRUMENT_NEW", "INSTRUMENT_UPDATED", "INSTRUMENT_UPDATED"}));
+    // During the transfer nothing is announced.
+    log.clear();
+    box_->processInstrumentMessage(instrumentMessage(6, 66, "SILENT", KXInstrumentType::forex, {}), false);
+    main_->drain();
+    EXPECT_TRUE(log.names().empty());
+}
+
+TEST_F(SymbolBoxTest, AYieldLandsOnItsInstrumentAndRoute) {
+    box_->processInstrumentMessage(instrumentMessage(5, 55, "BOND", KXInstrumentType::bond, {}), false);
+    YTMMessage yield;
+    yield.instrumentID = 5;
+    yield.routeID = 7;
+    yield.yieldRate = 3.25;
+    box_->processYieldMessage(yield);
+    yield.yieldRate = 3.5;
+    box_->processYieldMessage(yield);
+    yield.instrumentID = 99;
+    box_->processYieldMessage(yield);
+    yield.instrumentID.reset();
+    box_->processYieldMessage(yield);
+    const auto instruments = cache_->instrumentsDictionary.get();
+    EXPECT_EQ(instruments.size(), 1u);
+    EXPECT_EQ(instruments.at(5)->ytmDictionary, (std::map<std::int32_t, double>{{7, 3.5}}));
+    EXPECT_EQ(cache_->instrumentsByNameDictionary.get().at("BOND"), instruments.at(5));
+}
+
+TEST_F(SymbolBoxTest, SymbolsFedByOneDataSourceShareOneSet) {
+    addRoutes({routeMessage(1, "R1", 2, 1)});
+    for (const auto& [id, tradable] : {std::pair{10, 1010}, std::pair{11, 1011}}) {
+        auto message =
+            instrumentMessage(id, tradable, "FX" + std::to_string(id), KXInstrumentType::forex, {1});
+        message.dataSourceTrInstrId = 9000;
+        message.dataSourceRouteId = 4;
+        box_->processInstrumentMessage(message, false);
+    }
+    box_->buildAllSymbols();
+    box_->buildAllSymbols();
+    const auto fed = cache_->dataSourceSymbolIDsDictionary.get()->valueForKey(SymbolID(4, 9000));
+    ASSERT_TRUE(fed);
+    EXPECT_EQ(*fed, (std::unordered_set<SymbolID>{SymbolID(1, 1010), SymbolID(1, 1011)}));
+    EXPECT_EQ(cache_->dataSourceSymbolIDsDictionary.get()->count(), 1u);
+}
+
+TEST_F(SymbolBoxTest, TheMostSpecificSourceFillsTheSymbol) {
+    Instrument instrument;
+    instrument.iLotSize = 10;
+    instrument.iLotStep = 0.5;
+    instrument.iTickSize = 0.01;
+    instrument.iTickCost = 1;
+    instrument.limitMeasure = PriceLimitMeasure::percentage;
+    instrument.highLimitPrice = 5;
+    instrument.ISIN = "INSTRUMENT";
+    instrument.tradeMode = TradeMode::tradingAllowed;
+    ExpirationDateGroup group;
+    group.lotSize = -1;
+    group.tickSize = std::numeric_limits<double>::quiet_NaN();
+    group.limitMeasure = PriceLimitMeasure::offset;
+    group.highLimitPrice = 7;
+    group.ISIN = "";
+    group.tradingMode = TradeMode::tradingHalt;
+    OptionContractGroup contract;
+    contract.limitMeasure = PriceLimitMeasure::disable;
+    contract.highLimitPrice = 9;
+    contract.tradeSessionStatusId = 44;
+
+    SymbolInfo symbol = SymbolInfo::make("X", std::nullopt, SymbolID(1, 1), 1);
+    fillSymbolFromInstrument(symbol, instrument, &group, &contract);
+    const auto& fields = symbol.fields();
+    // A NaN lot step and a lot size of -1 leave the instrument's in force.
+    EXPECT_EQ(fields.lotSize, Decimal(10));
+    EXPECT_EQ(fields.lotStep, VariableTickGroup::decimalOf(0.5));
+    // A contract without a limit measure keeps the group's limits.
+    EXPECT_EQ(fields.priceLimitMeasure, PriceLimitMeasure::offset);
+    EXPECT_EQ(fields.priceHighLimit, 7);
+    // An empty ISIN of the group does not fall back to the instrument's.
+    EXPECT_FALSE(fields.ISIN);
+    EXPECT_EQ(fields.tradingMode, TradeMode::tradingHalt);
+    EXPECT_EQ(fields.tradeSessionStatusID, 44);
+    // The group's NaN tick size leaves the instrument's tick table.
+    ASSERT_TRUE(fields.defaultTickGroup);
+    EXPECT_DOUBLE_EQ(fields.defaultTickGroup->tickSize(), 0.01);
+
+    SymbolInfo banded = SymbolInfo::make("Y", std::nullopt, SymbolID(1, 2), 2);
+    const std::vector<VariableTickGroupBean> beans = {{0, 0.05, 1}, {10, 0.01, 1}, {20, 0.01, 2}};
+    EXPECT_TRUE(applyVariableTickSizes(0.1, 1, banded.editFields(), &beans));
+    EXPECT_EQ(banded.fields().variableTickSizes.size(), 3u);
+    EXPECT_DOUBLE_EQ(banded.fields().defaultTickGroup->lowLimit(), 10);
+    EXPECT_EQ(banded.fields().precisionForMinTickSize, 2);
+    const std::vector<VariableTickGroupBean> none;
+    EXPECT_FALSE(applyVariableTickSizes(std::nan(""), 1, banded.editFields(), &none));
+    EXPECT_EQ(banded.fields().variableTickSizes.size(), 3u);
+}
+
+TEST_F(SymbolBoxTest, RoutesAreStoredByIdAndNameAndANewsFeedIsKept) {
+    auto news = routeMessage(4, "NEWS", 0, 4);
+    news.isNewsRoute = true;
+    box_->processRouteMessage(news);
+    cache_->newsFeedByRouteID.modify([](auto& feeds) { feeds.at(4).unreadCount = 3; });
+    news.name = "NEWS2";
+    box_->processRouteMessage(news);
+    EXPECT_EQ(cache_->newsFeedByRouteID.get().at(4).unreadCount, 3);
+    const auto routes = cache_->routeByNameDictionary.get();
+    EXPECT_EQ(routes.at("NEWS2"), cache_->routesDictionary.get().at(4));
+    EXPECT_EQ(routes.at("NEWS")->name, "NEWS");
+
+    addRoutes({routeMessage(1, "Q", 1, 1), routeMessage(2, "T", 2, 1)});
+    box_->indexRoutesByQuoteRoute();
+    box_->indexRoutesByQuoteRoute();
+    const auto byQuote = cache_->routeByInfoRouteDictionary.get();
+    EXPECT_EQ(byQuote.at(1), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(byQuote.at(4), (std::vector<std::int32_t>{4}));
+}
+
+TEST(InstrumentListRequestParamsTest, DisplaySettingsAndTheRequestNumberDoNotTellRequestsApart) {
+    const auto params = [](auto change) {
+        InstrumentListRequestParams p("DAX", std::set<KXInstrumentType>{KXInstrumentType::futures},
+                                      std::nullopt, "yyyyMMdd", false, "/", false, true, std::nullopt,
+                                      std::nullopt, true);
+        change(p);
+        return p;
+    };
+    const auto base = params([](auto&) {});
+    struct Case {
+        const char* what;
+        InstrumentListRequestParams other;
+        bool equal;
+    };
+    const std::vector<Case> cases = {
+        {"date format", params([](auto& p) { p.dateFormat = "MMM yy"; }), true},
+        {"long strikes", params([](auto& p) { p.useLongCP = true; }), true},
+        {"separator", params([](auto& p) { p.optionSeparator = " "; }), true},
+        {"desk", params([](auto& p) { p.optionUseDesk = true; }), true},
+        {"request number", params([](auto& p) { p.requestIdentifier = 9; }), true},
+        {"text", params([](auto& p) { p.searchText = "DA"; }), false},
+        {"no types", params([](auto& p) { p.instrumentTypeList.reset(); }), false},
+        {"empty exchanges", params([](auto& p) { p.exchangeList.emplace(); }), false},
+        {"asset", params([](auto& p) { p.assetName = "EUR"; }), false},
+        {"cache check", params([](auto& p) { p.checkDataCache = false; }), false},
+        {"fake series", params([](auto& p) { p.allowFakeOptionSeries = false; }), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(base == c.other, c.equal);
+        if (c.equal) {
+            EXPECT_EQ(base.hash(), c.other.hash());
+        }
+    }
+    EXPECT_EQ(InstrumentListRequestParams::allInstrumentTypeCodes().size(), 17u);
+}
+
+TEST_F(SymbolBoxTest, PseudoInstrumentsFromAListAnswerStayOutOfTheRegularIndexes) {
+    addRoutes({routeMessage(2, "TRADE", 2, 2)});
+    box_->processInstrumentMessage(instrumentMessage(10, 1010, "KNOWN", KXInstrumentType::forex, {2}), false);
+    InstrumentListResponseMessage answer;
+    InstrumentInfoGroup known;
+    known.instrumentID = 10;
+    known.tradableID = 1010;
+    known.name = "KNOWN";
+    known.type = KXInstrumentType::forex;
+    known.routeIDs = {2};
+    InstrumentInfoGroup option;
+    option.instrumentID = 40;
+    option.tradableID = 4000;
+    option.name = "OPT";
+    option.type = KXInstrumentType::options;
+    option.routeIDs = {2};
+    option.expirationGroupBeans = {expiration(801, -1, "Sep", kMarch20At0, kMarch17At16)};
+    answer.instrumentInfoGroups = {known, option};
+    answer.optionContracts = {strike(801, 1, 8001, 2.5)};
+
+    EXPECT_EQ(box_->makePseudoInstruments(answer, true).count(10), 0u);
+    const auto pseudo = box_->makePseudoInstruments(answer, false);
+    ASSERT_EQ(pseudo.size(), 2u);
+    EXPECT_TRUE(pseudo.at(10)->isPseudo);
+    EXPECT_EQ(pseudo.at(40)->expirationGroupsByContractID.at(801).optionContractDictionaryListResponse.count(
+                  "C22.5"),
+              1u);
+
+    const auto symbols = box_->makeSymbolsForInstrumentList(answer, false, false);
+    ASSERT_EQ(symbols.size(), 2u);
+    EXPECT_EQ(symbols[0]->symbolID(), SymbolID(2, 1010));
+    EXPECT_EQ(symbols[1]->symbolID(), SymbolID(2, 8001));
+    EXPECT_DOUBLE_EQ(symbols[1]->fields().strikePrice, 2.5);
+    EXPECT_EQ(cache_->symbolsDictionary.get()->count(), 0u);
+    EXPECT_TRUE(cache_->symbolsByTradableID.get().empty());
+    EXPECT_EQ(cache_->demoOptionSymbolsByContractID.get().at(801).size(), 1u);
+    EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "C2"), symbols[1]);
+}
+
+TEST_F(SymbolBoxTest, ASearchWithoutAnAccountEndsAtOnceWithAnError) {
+    std::optional<std::string> error;
+    bool called = false;
+    box_->requestInstrumentList(InstrumentListRequestParams(),
+                                [&](const auto& symbols, const auto&, const auto& e) {
+                                    called = true;
+                                    EXPECT_TRUE(symbols.empty());
+                                    error = e;
+                                });
+    GlobalQueues::shared().tradeQueue().sync([] {});
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(error);
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,156 @@
+#include "cache/DataCache.h"
+#include "session/Session.h"
+#include "stores/OrderBox.h"
+#include "trading/Order.h"
+
+#include "TradingFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace quantelo {
+namespace {
+
+using testing_trading::dec;
+using testing_trading::makeSymbol;
+
+std::shared_ptr<const AssetType> asset(std::int64_t id, const char* name) {
+    auto type = std::make_shared<AssetType>();
+    type->assetID = id;
+    type->name = name;
+    return type;
+}
+
+std::shared_ptr<const AssetAccount> assetAccount(const std::shared_ptr<const AssetType>& type, double funds) {
+    auto account = std::make_shared<AssetAccount>();
+    account->assetID = type->assetID;
+    account->assetType = type;
+    account->availableFunds = funds;
+    return account;
+}
+
+// An account with USD (id 1) and EUR (id 2) asset accounts, USD current, and
+// a symbol ACME priced in USD, in the session's data cache.
+class OrderAssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        usd_ = asset(1, "USD");
+        eur_ = asset(2, "EUR");
+        acme_ = asset(3, "ACME");
+        cache().assetTypeByNameDictionary.setValue(usd_, "USD");
+        cache().assetTypeByNameDictionary.setValue(eur_, "EUR");
+        cache().assetTypeByNameDictionary.setValue(acme_, "ACME");
+        symbol_ = makeSymbol(0.01);
+        cache().symbolsDictionary.get()->setValue(symbol_, symbol_->symbolID());
+        putAccount(AccountType::singleCCY);
+    }
+
+    void TearDown() override {
+        cache().accountsDictionary.removeAll();
+        cache().symbolsDictionary.get()->removeAll();
+        cache().assetTypeByNameDictionary.removeAll();
+    }
+
+    static DataCache& cache() { return *SessionShared().dataCache(); }
+
+    std::shared_ptr<const Account> putAccount(AccountType type, bool withAcme = true) {
+        auto account = std::make_shared<Account>();
+        account->accountID = 31;
+        account->accountType = type;
+        usdAccount_ = assetAccount(usd_, 5000);
+        account->currentAsset = usdAccount_;
+        account->assetAccounts[1] = usdAccount_;
+        account->assetAccounts[2] = assetAccount(eur_, 100);
+        if (withAcme) {
+            account->assetAccounts[3] = assetAccount(acme_, 10);
+        }
+        cache().accountsDictionary.setValue(account, 31);
+        account_ = account;
+        return account;
+    }
+
+    Order riskOrder() const {
+        Order order;
+        order.account = account_;
+        order.accountID = 31;
+        order.setSymbol(symbol_);
+        order.operationType = MarketOperationType::buy;
+        order.setPrice(dec("50"));
+        order.slPriceType = PriceType::price;
+        order.stopLossPrice = dec("48");
+        return order;
+    }
+
+    std::shared_ptr<const AssetType> usd_, eur_, acme_;
+    std::shared_ptr<const AssetAccount> usdAccount_;
+    std::shared_ptr<const SymbolInfo> symbol_;
+    std::shared_ptr<const Account> account_;
+};
+
+TEST_F(OrderAssetsTest, ResolveAssetAccountFollowsTheAccountType) {
+    const SymbolID id = symbol_->symbolID();
+    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::buy), usdAccount_);
+    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::sell), usdAccount_)
+        << "one currency: the current asset account for either side";
+    EXPECT_FALSE(OrderBox::resolveAssetAccount(99, id, MarketOperationType::buy)) << "unknown account";
+    EXPECT_FALSE(OrderBox::resolveAssetAccount(31, SymbolID(7, 5), MarketOperationType::buy))
+        << "unknown symbol";
+
+    putAccount(AccountType::multiAsset);
+    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::buy)->assetID, 1)
+        << "buy spends USD";
+    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::sell)->assetID, 3)
+        << "sell gives ACME";
+    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::null), usdAccount_);
+    putAccount(AccountType::multiAsset, false);
+    EXPECT_FALSE(OrderBox::resolveAssetAccount(31, id, MarketOperationType::sell)) << "no ACME asset account";
+    cache().assetTypeByNameDictionary.removeValue("ACME");
+    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::sell), usdAccount_)
+        << "an instrument without base asset sells from the current asset account";
+    cache().assetTypeByNameDictionary.removeValue("USD");
+    EXPECT_FALSE(OrderBox::resolveAssetAccount(31, id, MarketOperationType::buy))
+        << "no quote asset: asset id 0, which the account does not hold";
+}
+
+TEST_F(OrderAssetsTest, AmountForRiskSizesTheOrderFromItsStopLoss) {
+    Order order = riskOrder();
+    EXPECT_EQ(order.amountForRisk(true, dec("100")), dec("50")) << "100 / (|50 - 48| x 1)";
+    EXPECT_EQ(order.amountForRisk(false, dec("2")), dec("50")) << "2% of 5000 available funds";
+    order.stopLossPrice = dec("50");
+    EXPECT_FALSE(order.amountForRisk(true, dec("100"))) << "no distance";
+    order.stopLossPrice.reset();
+    EXPECT_FALSE(order.amountForRisk(true, dec("100"))) << "no stop-loss";
+    order = riskOrder();
+    order.account.reset();
+    EXPECT_FALSE(order.amountForRisk(true, dec("100"))) << "no account";
+}
+
+TEST_F(OrderAssetsTest, OperationAssetTakesAFixedOrder) {
+    Order order = riskOrder();
+    EXPECT_EQ(order.operationAsset(false), usd_) << "the current asset account first";
+    auto noCurrent = std::make_shared<Account>(*account_);
+    noCurrent->currentAsset.reset();
+    order.account = noCurrent;
+    EXPECT_EQ(order.operationAsset(false), usd_) << "else the lowest asset id";
+    order.account = putAccount(AccountType::multiAsset);
+    EXPECT_EQ(order.operationAsset(false), acme_) << "a multi-asset buy counts in the base asset";
+    EXPECT_EQ(order.operationAsset(true), usd_) << "its counter side in the quote asset";
+    order.operationType = MarketOperationType::sell;
+    EXPECT_EQ(order.operationAsset(false), usd_);
+    order.account.reset();
+    EXPECT_FALSE(order.operationAsset(false));
+}
+
+TEST_F(OrderAssetsTest, OrderValueIsInTheAccountCurrency) {
+    Order order = riskOrder();
+    order.setAmount(dec("4"));
+    EXPECT_EQ(order.orderValue(), 200.0) << "4 x 50 x 1 at the rate USD/USD of 1";
+    order.cashAmount = dec("75.5");
+    EXPECT_EQ(order.orderValue(), 75.5);
+    order.cashAmount.reset();
+    EXPECT_FALSE(riskOrder().orderValue()) << "no quantity yet";
+    Order fresh;
+    EXPECT_FALSE(fresh.orderValue());
+}
+
+} // namespace
+} // namespace quantelo

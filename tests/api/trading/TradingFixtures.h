@@ -1,0 +1,63 @@
+#pragma once
+
+#include "instruments/Instrument.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+
+#include <functional>
+#include <memory>
+
+namespace quantelo::testing_trading {
+
+inline Decimal dec(const char* text) { return Decimal::fromString(text); }
+
+// A quote with the given ask and bid (none: no price on that side).
+inline Quote quoteOf(std::optional<double> ask, std::optional<double> bid, std::optional<double> last = {}) {
+    Quote quote;
+    quote.setRealAsk(ask.value_or(Quote::kNaN));
+    quote.setRealBid(bid.value_or(Quote::kNaN));
+    quote.setLastPrice(last.value_or(Quote::kNaN));
+    return quote;
+}
+
+// A symbol on route 7 with one tick size (0.01 unless given), tick cost 1 and
+// the quote and instrument the caller sets up.
+inline std::shared_ptr<const SymbolInfo>
+makeSymbol(double tickSize = 0.01, Quote quote = {},
+           const std::function<void(SymbolInfo::Fields&)>& adjust = {}) {
+    auto instrument = std::make_shared<Instrument>();
+    instrument->name = "ACME";
+    instrument->exp1 = "ACME";
+    instrument->exp2 = "USD";
+    instrument->type = KXInstrumentType::equities;
+    SymbolInfo::Fields fields;
+    fields.symbolID = SymbolID(7, 1001);
+    fields.name = "ACME";
+    fields.instrument = instrument;
+    fields.quote = quote;
+    VariableTickGroup group;
+    group.setTickSize(tickSize);
+    group.setTickCost(tickSize);
+    fields.defaultTickGroup = group;
+    if (adjust) {
+        adjust(fields);
+    }
+    return std::make_shared<SymbolInfo>(std::move(fields));
+}
+
+// The symbol's instrument priced for risk by the given prices.
+inline void pricedForRisk(SymbolInfo::Fields& fields, std::optional<PriceForRiskType> type) {
+    auto instrument = std::make_shared<Instrument>(*fields.instrument);
+    instrument->priceTypeForRisk = type;
+    fields.instrument = instrument;
+}
+
+// A route that allows the given validities for one order type.
+inline std::shared_ptr<const Route> routeAllowing(OrderType type, std::vector<OrderValidity> validities) {
+    auto route = std::make_shared<Route>();
+    route->routeID = 7;
+    route->validitiesForOrderTypes[type] = std::move(validities);
+    return route;
+}
+
+} // namespace quantelo::testing_trading
