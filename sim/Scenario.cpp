@@ -604,6 +604,43 @@ public:
         return out;
     }
 
+    double number(const Json& value, const std::string& path) const {
+        if (!value.is_number())
+            fail(path, "a number");
+        return value.get<double>();
+    }
+
+    void quotes(const Json& value, const std::string& path, QuoteSettings& out) {
+        expectObject(value, path, {"instruments", "level2Denied", "randomWalkMilliseconds", "seed"});
+        if (const Json* v = member(value, "instruments"))
+            forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"route", "tradableId", "bid", "ask", "step"});
+                QuoteInstrument instrument;
+                const Json* route = member(item, "route");
+                const Json* tradable = member(item, "tradableId");
+                if (!route || !tradable)
+                    fail(at, "an instrument needs its \"route\" and \"tradableId\"");
+                instrument.route = integer<int32_t>(*route, at + "/route");
+                instrument.tradableId = integer<int64_t>(*tradable, at + "/tradableId");
+                if (const Json* n = member(item, "bid"))
+                    instrument.bid = number(*n, at + "/bid");
+                if (const Json* n = member(item, "ask"))
+                    instrument.ask = number(*n, at + "/ask");
+                if (const Json* n = member(item, "step"))
+                    instrument.step = number(*n, at + "/step");
+                out.instruments.push_back(instrument);
+            });
+        if (const Json* v = member(value, "level2Denied"))
+            out.level2Denied = boolean(*v, path + "/level2Denied");
+        if (const Json* v = member(value, "randomWalkMilliseconds")) {
+            out.randomWalkMilliseconds = integer<int64_t>(*v, path + "/randomWalkMilliseconds");
+            if (*out.randomWalkMilliseconds < 1)
+                fail(path + "/randomWalkMilliseconds", "a period of at least 1 millisecond");
+        }
+        if (const Json* v = member(value, "seed"))
+            out.seed = integer<uint32_t>(*v, path + "/seed");
+    }
+
     void controls(const Json& value, const std::string& path, ScenarioControls& out) {
         expectObject(value, path, {"silent", "repeat", "delay", "dropMidFrame"});
         if (const Json* v = member(value, "silent"))
@@ -648,7 +685,7 @@ public:
         expectObject(root, "",
                      {"name", "description", "hello", "tokens", "refusingEntryAddresses", "nodes",
                       "logonReply", "nodeLogonReply", "users", "transfer", "finishTransfer", "replies",
-                      "rejects", "controls"});
+                      "rejects", "controls", "quotes"});
         Scenario out;
         out.logonReply.type = rawValue(MessageID::logon);
         out.nodeLogonReply.type = rawValue(MessageID::logon);
@@ -710,6 +747,8 @@ public:
             });
         if (const Json* v = member(root, "controls"))
             controls(*v, "/controls", out.controls);
+        if (const Json* v = member(root, "quotes"))
+            quotes(*v, "/quotes", out.quotes);
         return out;
     }
 

@@ -118,6 +118,26 @@ struct NodeListener {
     bool plain = false;
 };
 
+// An instrument the quote node quotes: its first prices and the step of the
+// random walk.
+struct QuoteInstrument {
+    int32_t route = 0;
+    int64_t tradableId = 0;
+    double bid = 1.0;
+    double ask = 1.0001;
+    double step = 0.0001;
+};
+
+// What the quote node serves.
+struct QuoteSettings {
+    std::vector<QuoteInstrument> instruments;
+    // Level 2 subscriptions are answered with level2Denied.
+    bool level2Denied = false;
+    // The period of the random-walk feed of subscribed instruments; none: no feed.
+    std::optional<int64_t> randomWalkMilliseconds;
+    uint32_t seed = 1;
+};
+
 // One complete script of the platform, loaded from a JSON file in sim/scenarios/.
 //
 // The file is one object; every key is optional and unknown keys are errors:
@@ -137,6 +157,8 @@ struct NodeListener {
 //   "replies"                   [{"request": type, "role", "when": {fields}, "reply": message |
 //                                 "replies": [message, ...]}]
 //   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
+//   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step"}],
+//                                "level2Denied", "randomWalkMilliseconds", "seed"}
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
 //                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
 // A message is {"type": name, "fields": {name: value}, "groups": [group, ...]}, a group the same
@@ -161,6 +183,7 @@ struct Scenario {
     bool finishTransfer = true;
     std::vector<ReplyRule> replies;
     ScenarioControls controls;
+    QuoteSettings quotes;
 
     const ScenarioUser* user(std::string_view login) const noexcept;
 };

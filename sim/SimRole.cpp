@@ -8,6 +8,7 @@ std::string_view toString(SimRole role) noexcept {
     case SimRole::tradeNode: return "trade";
     case SimRole::branding: return "branding";
     case SimRole::recovery: return "recovery";
+    case SimRole::quoteNode: return "quote";
     }
     return "entry";
 }
@@ -21,6 +22,8 @@ std::optional<SimRole> simRoleFromText(std::string_view text) noexcept {
         return SimRole::branding;
     if (text == "recovery")
         return SimRole::recovery;
+    if (text == "quote")
+        return SimRole::quoteNode;
     return std::nullopt;
 }
 

@@ -20,12 +20,15 @@ enum class SimRole {
     // e-mailed key and the password change, answered from the scenario's reply
     // rules.
     recovery,
+    // A quote node: token logon, market-data subscriptions and the quotes,
+    // trades, depth, day prices and cross rates of the scenario's instruments.
+    quoteNode,
 };
 
 inline constexpr SimRole kAllSimRoles[] = {SimRole::entryPoint, SimRole::tradeNode, SimRole::branding,
-                                           SimRole::recovery};
+                                           SimRole::recovery, SimRole::quoteNode};
 
-// "entry", "trade", "branding" or "recovery".
+// "entry", "trade", "branding", "recovery" or "quote".
 std::string_view toString(SimRole role) noexcept;
 std::optional<SimRole> simRoleFromText(std::string_view text) noexcept;
 

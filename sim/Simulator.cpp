@@ -1,8 +1,10 @@
 #include "sim/Simulator.h"
 
 #include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
 #include "codec/wire/MessageIDFwd.h"
 #include "sim/PlatformScript.h"
+#include "sim/QuoteFeed.h"
 #include "sim/Scenario.h"
 #include "sim/SimConnection.h"
 #include "sim/TokenStore.h"
@@ -56,7 +58,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         : scenario(std::move(scenarioIn)), options(std::move(optionsIn)),
           tokens(scenario.tokens.accessLifetime, scenario.tokens.refreshLifetime),
           context(makeContext(options.tls)),
-          script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }) {
+          script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }),
+          feed(scenario.quotes) {
         if (options.advertisedHost.empty())
             options.advertisedHost = options.bindHost;
         controlsState.apply(scenario.controls);
@@ -66,6 +69,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             listen(SimRole::tradeNode, 0, node.name, node.plain);
         listen(SimRole::branding, options.brandingPort);
         listen(SimRole::recovery, options.recoveryPort);
+        listen(SimRole::quoteNode, options.quotePort);
         // Refusing addresses: ports that are bound but never listen, so that a
         // connection attempt is refused at once; kept bound so nobody takes them.
         for (int i = 0; i < scenario.refusingEntryAddresses; ++i) {
@@ -113,6 +117,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     void run() {
         for (auto& listener : listeners)
             accept(*listener);
+        if (scenario.quotes.randomWalkMilliseconds)
+            walk();
         thread = std::thread([self = shared_from_this()] { self->io.run(); });
     }
 
@@ -137,6 +143,30 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             connection->start(controlsState.isSilent(listener.role));
             accept(listener);
         });
+    }
+
+    // The random-walk feed: one step per period while the simulator runs.
+    void walk() {
+        walkTimer.expires_after(std::chrono::milliseconds(*scenario.quotes.randomWalkMilliseconds));
+        walkTimer.async_wait([this](std::error_code error) {
+            if (error || stopped.load())
+                return;
+            const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+            for (auto& [connection, message] : feed.randomWalk(now)) {
+                if (auto target = find(connection))
+                    target->send(message);
+            }
+            walk();
+        });
+    }
+
+    void sendTo(const std::vector<uint64_t>& connections, const std::shared_ptr<Message>& message) {
+        for (const uint64_t id : connections) {
+            if (auto target = find(id))
+                target->send(message);
+        }
     }
 
     // ---- placeholders
@@ -193,6 +223,9 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         recorder.add(record);
 
         ScriptOutput out = script.handle(connection.state(), *message);
+        if (connection.role() == SimRole::quoteNode && out.replies.empty() && connection.state().loggedOn &&
+            message->type() == static_cast<int16_t>(rawValue(MessageID::subscribe)))
+            out = feed.handleSubscribe(connection.id(), *message);
         {
             std::lock_guard lock(registryMutex);
             ConnectionInfo& info = infos[connection.id()];
@@ -217,6 +250,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             // the connection still holds it.
             connectionsById.erase(connection.id());
         }
+        feed.connectionEnded(connection.id());
         note("connection " + std::to_string(connection.id()) + " closed");
     }
 
@@ -277,6 +311,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     TokenStore tokens;
     std::unique_ptr<asio::ssl::context> context;
     PlatformScript script;
+    QuoteFeed feed;
+    asio::steady_timer walkTimer{io};
     SimControls controlsState;
     MessageRecorder recorder;
     std::vector<std::unique_ptr<Listener>> listeners;
@@ -356,5 +392,36 @@ void Simulator::closeConnection(uint64_t connection) {
 }
 
 void Simulator::expireTokens() { impl_->tokens.expireAll(); }
+
+std::vector<uint64_t> Simulator::quoteSubscribers(int32_t route, int64_t tradableId, int32_t type) const {
+    return impl_->feed.subscribers(route, tradableId, type);
+}
+
+void Simulator::publishMarketData(int32_t route, int64_t tradableId, int32_t type,
+                                  std::shared_ptr<Message> message) {
+    impl_->onThread([route, tradableId, type, message = std::move(message)](Impl& self) {
+        self.sendTo(self.feed.subscribers(route, tradableId, type), message);
+    });
+}
+
+void Simulator::publishToQuoteSubscribers(std::shared_ptr<Message> message) {
+    impl_->onThread([message = std::move(message)](Impl& self) {
+        self.sendTo(self.feed.subscribedConnections(), message);
+    });
+}
+
+void Simulator::quoteBurst(int32_t route, int64_t tradableId, int count, double firstBid, double step,
+                           double spread) {
+    impl_->onThread([=](Impl& self) {
+        const auto connections = self.feed.subscribers(route, tradableId, QuoteFeed::kLevel1);
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        for (int i = 0; i < count; ++i) {
+            const double bid = firstBid + i * step;
+            self.sendTo(connections, QuoteFeed::level1Quote(route, tradableId, bid, bid + spread, 1, 1, now));
+        }
+    });
+}
 
 } // namespace quantelo::sim

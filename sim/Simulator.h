@@ -42,6 +42,7 @@ struct SimulatorOptions {
     uint16_t tradePort = 0;
     uint16_t brandingPort = 0;
     uint16_t recoveryPort = 0;
+    uint16_t quotePort = 0;
     // Human-readable lines about connections, faults and received messages,
     // called on the simulator's thread. Passwords and tokens are masked.
     std::function<void(const std::string& line)> log;
@@ -113,6 +114,20 @@ public:
     void closeConnection(uint64_t connection);
     // Ends every issued token, so that the next token logon or refresh is refused.
     void expireTokens();
+
+    // ---- the quote node
+    // The quote connections subscribed to the instrument's data of the raw
+    // subscription type (1 level 1, 2 level 2, 4 trades, 16 prices, 32 day prices).
+    std::vector<uint64_t> quoteSubscribers(int32_t route, int64_t tradableId, int32_t type) const;
+    // Sends the message to every quote connection subscribed to the instrument
+    // and type, in order with everything else sent to them.
+    void publishMarketData(int32_t route, int64_t tradableId, int32_t type, std::shared_ptr<Message> message);
+    // Sends the message (cross rates, say) to every quote connection with a subscription.
+    void publishToQuoteSubscribers(std::shared_ptr<Message> message);
+    // A burst of `count` level 1 quotes to the level 1 subscribers of the
+    // instrument: bid firstBid + i × step and ask bid + spread for i = 0 … count - 1.
+    void quoteBurst(int32_t route, int64_t tradableId, int count, double firstBid, double step,
+                    double spread);
 
     struct Impl;
 

@@ -25,7 +25,7 @@ namespace {
 
 const char* kUsage =
     "usage: quantelo-sim [--scenario FILE] [--tls CERT KEY] [--port N] [--trade-port N]\n"
-    "                    [--branding-port N] [--recovery-port N] [--host NAME]\n"
+    "                    [--branding-port N] [--recovery-port N] [--quote-port N] [--host NAME]\n"
     "                    [--silent ROLE] [--repeat MATCH[:COUNT]] [--delay MATCH:MS]\n"
     "                    [--drop-mid-frame MATCH] [--record FILE] [--quiet]\n"
     "\n"
@@ -35,6 +35,7 @@ const char* kUsage =
     "  --trade-port N        the trade node's port (default: any free port)\n"
     "  --branding-port N     the branding server's port (default: any free port)\n"
     "  --recovery-port N     the password recovery server's port (default: any free port)\n"
+    "  --quote-port N        the quote node's port (default: any free port)\n"
     "  --host NAME           the host name handed to clients in addresses (default: 127.0.0.1)\n"
     "  --silent ROLE         the role (entry, trade, branding, recovery) answers nothing\n"
     "  --repeat MATCH:COUNT  matching messages are sent COUNT more times (default 1)\n"
@@ -143,6 +144,8 @@ Arguments parse(int argc, char** argv) {
             args.options.brandingPort = portArgument(value(i));
         } else if (flag == "--recovery-port") {
             args.options.recoveryPort = portArgument(value(i));
+        } else if (flag == "--quote-port") {
+            args.options.quotePort = portArgument(value(i));
         } else if (flag == "--host") {
             args.options.advertisedHost = value(i);
         } else if (flag == "--silent") {

@@ -99,12 +99,21 @@ QuoteLevel2Ptr QuoteLeve2Group::removeLevel(const Level2QuoteMessage& message) {
     Side& side = sideOf(message);
     QuoteLevel2Ptr removed;
     if (!isSorted_) {
-        const auto found = side.byQuoteID.find(message.quoteId);
-        if (found == side.byQuoteID.end()) {
+        // A message that names a side removes from that side only; one that
+        // names none looks on its own side first, then on the other.
+        const bool namesSide = message.side && *message.side != Level2QuoteSide::null;
+        Side& other = &side == &asks_ ? bids_ : asks_;
+        Side* holder = &side;
+        auto found = side.byQuoteID.find(message.quoteId);
+        if (found == side.byQuoteID.end() && !namesSide) {
+            holder = &other;
+            found = other.byQuoteID.find(message.quoteId);
+        }
+        if (found == holder->byQuoteID.end()) {
             return nullptr;
         }
         removed = found->second;
-        side.byQuoteID.erase(found);
+        holder->byQuoteID.erase(found);
     } else {
         const std::int64_t at = message.mdOrderId;
         if (at < 0 || at >= static_cast<std::int64_t>(side.sorted.size())) {

@@ -64,6 +64,9 @@ public:
     // it is and gives nullptr.
     QuoteLevel2Ptr applyLevel(const Level2QuoteMessage& message, const SymbolID& symbolId);
     // The removed record, or nullptr when the quote id (position) is unknown.
+    // Keyed: a message naming bid or ask removes from that side only; one
+    // without a side (or with the null side) looks on both sides. Positional:
+    // the position is read on the message's side.
     QuoteLevel2Ptr removeLevel(const Level2QuoteMessage& message);
     // Every bid, then every ask of the package (an entry without a side on the
     // side of its list); keyed replaces a record of the same quote id,

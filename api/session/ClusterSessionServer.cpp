@@ -1,6 +1,9 @@
 #include "session/ClusterSessionServer.h"
 
 #include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "messages/PriceMessages.h"
+#include "messages/QuoteMessages.h"
 #include "session/EntryPointApi.h"
 #include "session/QuoteApi.h"
 #include "session/ServerDelegate.h"
@@ -131,6 +134,37 @@ public:
     void serverDidChangePassword() override { session_.serverDidChangePassword(); }
     void serverDidLoadAlortMessage(Server&, const std::shared_ptr<AlortMessage>& message) override {
         session_.serverDidLoadAlort(message);
+    }
+    // Market data goes to the quote store.
+    void serverDidLoadQuoteMessage(Server&, const std::shared_ptr<QuoteMessage>& message) override {
+        session_.quoteBox().applyQuoteMessage(*message);
+    }
+    void serverDidLoadLevel3QuoteMessage(Server&,
+                                         const std::shared_ptr<Level3QuoteMessage>& message) override {
+        session_.quoteBox().applyTradeMessage(*message);
+    }
+    void serverDidLoadLevel2Quote(Server&, const std::shared_ptr<Level2QuoteMessage>& message) override {
+        session_.quoteBox().applyLevel2Message(*message, false);
+    }
+    void serverDidLoadLevel2QuotePackage(Server&,
+                                         const std::shared_ptr<Level2QuotePackageMessage>& message) override {
+        session_.quoteBox().applyLevel2Package(*message);
+    }
+    void serverDidLoadInstrumentPrices(Server&,
+                                       const std::shared_ptr<InstrumentPricesMessage>& message) override {
+        session_.quoteBox().applyInstrumentPrices(*message);
+    }
+    void
+    serverDidLoadInstrumentDayPrices(Server&,
+                                     const std::shared_ptr<InstrumentDayPricesMessage>& message) override {
+        session_.quoteBox().applyDayPrices(*message);
+    }
+    void serverDidLoadCrossRatesMessage(Server&, const std::shared_ptr<CrossRatesMessage>& message) override {
+        session_.quoteBox().applyCrossRates(*message);
+    }
+    void serverDidLoadResponceMessage(Server&,
+                                      const std::shared_ptr<SubscribeResponseMessage>& message) override {
+        session_.quoteBox().applySubscribeResponse(message);
     }
 
 private:

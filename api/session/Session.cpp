@@ -48,7 +48,7 @@ Session::ServerFactory clusterServerFactory() {
 
 Session::Session()
     : settings_(std::make_shared<PlugSettings>()), algorithmBox_(std::make_unique<AlgorithmBox>()),
-      quoteBox_(std::make_unique<QuoteBox>()) {
+      quoteBox_(std::make_unique<QuoteBox>(*this)) {
     {
         MutexLock lock(stateMutex_);
         dataCache_ = std::make_shared<DataCache>();
@@ -72,6 +72,7 @@ Session::~Session() {
     // Queued work and timer ticks check the token on "trade_queue"; once the
     // queue has passed this point none of them touches the session.
     lifeToken_.reset();
+    quoteBox_->stop();
     auto& queue = GlobalQueues::shared().tradeQueue();
     if (!queue.isCurrent()) {
         queue.sync([] {});
@@ -172,6 +173,12 @@ bool Session::hasServer() const {
 std::shared_ptr<SessionServer> Session::server() const {
     MutexLock lock(stateMutex_);
     return server_;
+}
+
+std::shared_ptr<SessionServer> Session::quoteServerByRouteID(std::int32_t routeID) const {
+    MutexLock lock(stateMutex_);
+    auto found = quoteServerByRouteID_.find(routeID);
+    return found == quoteServerByRouteID_.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<ServerRequests> Session::requests() const {

@@ -170,6 +170,8 @@ public:
     bool finishLoading() const { return finishLoading_.load(std::memory_order_acquire); }
     bool hasServer() const;
     std::shared_ptr<SessionServer> server() const;
+    // The server that announced the route; nullptr for an unknown route.
+    std::shared_ptr<SessionServer> quoteServerByRouteID(std::int32_t routeID) const;
     // The request senders of the current server; nullptr without one.
     std::shared_ptr<ServerRequests> requests() const;
     std::optional<UserParams> userParams() const;

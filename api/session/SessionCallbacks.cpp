@@ -8,6 +8,7 @@
 #include "session/BrandingSettings.h"
 
 #include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
 #include "cache/SubscribeHelper.h"
 #include "codec/requests/MessageBuilder.h"
 #include "foundation/concurrency/NotificationPosting.h"
@@ -77,6 +78,7 @@ void Session::serverDidFinishTransfer() {
         }
     }
     stores.quoteSubscriptions->sendSubscriptionsAsync();
+    quoteBox_->sendSubscriptionsAsync();
     SubscribeHelper::shared().updateDiscover(std::nullopt);
 
     TransferBuffers buffers;

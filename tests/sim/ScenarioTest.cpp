@@ -58,7 +58,7 @@ TEST(ScenarioTest, BrokenScenariosNameFilePlaceAndProblem) {
         {"misspelt key", R"({"trasnfer": []})", "/trasnfer", "unknown key"},
         {"user without login", R"({"users": [{"password": "x"}]})", "/users/0", "needs a \"login\""},
         {"login twice", R"({"users": [{"login": "a"}, {"login": "a"}]})", "/users/1/login", "listed twice"},
-        {"unknown role", R"({"rejects": [{"request": "newOrder", "role": "quote"}]})", "/rejects/0/role",
+        {"unknown role", R"({"rejects": [{"request": "newOrder", "role": "history"}]})", "/rejects/0/role",
          "unknown role"},
     };
     for (const Case& c : cases) {

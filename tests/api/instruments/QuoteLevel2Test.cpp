@@ -95,6 +95,38 @@ TEST(QuoteLevel2Test, MessageWithoutSideGoesToTheAskSide) {
     EXPECT_EQ(group.bids().size(), 1u);
 }
 
+// A removal that names a side looks on that side only, so a bid and an ask of
+// one quote id stay apart; a removal without a side finds the record on
+// either side.
+TEST(QuoteLevel2Test, KeyedRemovalSearchesTheSideItNames) {
+    QuoteLeve2Group group(false, kSymbol, false);
+    group.applyLevel(level(Level2QuoteSide::bid, "same", 9), kSymbol);
+    group.applyLevel(level(Level2QuoteSide::ask, "same", 11), kSymbol);
+    group.applyLevel(level(Level2QuoteSide::bid, "bidOnly", 8), kSymbol);
+
+    EXPECT_EQ(group.removeLevel(level(Level2QuoteSide::ask, "bidOnly", {})), nullptr);
+    EXPECT_EQ(group.bids().size(), 2u);
+    EXPECT_EQ(group.removeLevel(level(Level2QuoteSide::ask, "same", {}))->price, 11);
+    EXPECT_EQ(group.bids().size(), 2u) << "the bid of the same quote id stays";
+
+    struct Case {
+        std::optional<Level2QuoteSide> side;
+        const char* name;
+    };
+    for (const Case& c : {Case{std::nullopt, "absent"}, Case{Level2QuoteSide::null, "null"}}) {
+        QuoteLeve2Group book(false, kSymbol, false);
+        book.applyLevel(level(Level2QuoteSide::bid, "b", 9), kSymbol);
+        book.applyLevel(level(Level2QuoteSide::ask, "a", 11), kSymbol);
+        const auto bid = book.removeLevel(level(c.side, "b", {}));
+        ASSERT_NE(bid, nullptr) << c.name;
+        EXPECT_EQ(bid->price, 9) << c.name;
+        const auto ask = book.removeLevel(level(c.side, "a", {}));
+        ASSERT_NE(ask, nullptr) << c.name;
+        EXPECT_EQ(ask->price, 11) << c.name;
+        EXPECT_EQ(book.removeLevel(level(c.side, "a", {})), nullptr) << c.name;
+    }
+}
+
 TEST(QuoteLevel2Test, PositionalBookInsertsMovesAndRemoves) {
     QuoteLeve2Group group(false, kSymbol, true);
     group.applyLevel(at(Level2QuoteSide::ask, 0, -1, 3), kSymbol);

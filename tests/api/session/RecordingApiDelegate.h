@@ -23,7 +23,7 @@ struct ApiCall {
     std::shared_ptr<void> message;
 };
 
-class RecordingApiDelegate final : public ApiDelegate {
+class RecordingApiDelegate : public ApiDelegate {
 public:
     std::vector<ApiCall> calls() const {
         std::lock_guard lock(mutex_);

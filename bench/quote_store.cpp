@@ -1,0 +1,329 @@
+// The quote store under load: level 1 quotes from wire bytes through the
+// decoder, the merge rules and the fan-out to the listeners (1,000 symbols ×
+// 10 listeners), the delay of the throttled update behind its 300 ms tick,
+// and the churn of subscribing and unsubscribing 1,000 keys.
+// Reports quotes per second, heap allocations per quote and the delay figures.
+
+#include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageDecoder.h"
+#include "codec/wire/MessageID.h"
+#include "decoders/DecoderCatalogue.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "instruments/Instrument.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+#include "messages/QuoteMessages.h"
+#include "session/QuoteApi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+// The counting allocator pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace quantelo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSymbols = 1000;
+constexpr int kListeners = 10;
+constexpr std::int32_t kQuoteRoute = 10;
+constexpr std::int32_t kRoute = 1;
+
+// A quote connection that sends nothing.
+class SilentConnection final : public QuoteApi {
+public:
+    static std::shared_ptr<SilentConnection> make() {
+        return std::shared_ptr<SilentConnection>(new SilentConnection({}, ApiTimings{}));
+    }
+    void send(const std::shared_ptr<Message>&, ApiReplyHandler) override { sent.fetch_add(1); }
+    std::atomic<std::uint64_t> sent{0};
+
+private:
+    using QuoteApi::QuoteApi;
+};
+
+class Environment final : public QuoteBoxEnvironment {
+public:
+    Environment() {
+        for (const std::int32_t id : {kRoute, kQuoteRoute}) {
+            auto route = std::make_shared<Route>();
+            route->routeID = id;
+            route->quoteRouteID = kQuoteRoute;
+            cache->routesDictionary.modify([&](auto& routes) { routes[id] = route; });
+        }
+        cache->routeByInfoRouteDictionary.modify([](auto& routes) { routes[kQuoteRoute] = {kRoute}; });
+        auto instrument = std::make_shared<Instrument>();
+        instrument->barType = QuoteBarType::askBid;
+        instrument->type = KXInstrumentType::forex;
+        for (int i = 0; i < kSymbols; ++i) {
+            SymbolInfo::Fields fields;
+            fields.symbolID = SymbolID(kRoute, 1000 + i);
+            fields.instrument = instrument;
+            cache->symbolsDictionary.get()->setValue(std::make_shared<const SymbolInfo>(fields, -1),
+                                                     fields.symbolID);
+        }
+    }
+    std::shared_ptr<DataCache> dataCache() const override { return cache; }
+    std::shared_ptr<DataCache> setupDataCache() const override { return cache; }
+    bool hasQuoteServer(std::int32_t) const override { return true; }
+    std::shared_ptr<Api> quoteConnection(std::int32_t) const override { return connection; }
+    void postSubscribeResponse(const std::shared_ptr<const SubscribeResponseMessage>&) const override {}
+
+    std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
+    std::shared_ptr<SilentConnection> connection = SilentConnection::make();
+};
+
+// Counts its calls and, when asked, keeps the time of each throttled one.
+class CountingListener final : public IQuoteListener {
+public:
+    void newQuote(const QuoteSnapshot& quote, KXSubscriptionType) override {
+        ++quotes;
+        last = quote->realBid();
+    }
+    void quoteUpdated(const QuoteSnapshot&, KXSubscriptionType) override {
+        ++updates;
+        if (timing) {
+            std::lock_guard lock(mutex);
+            updateTimes.push_back(Clock::now());
+        }
+    }
+    std::uint64_t quotes = 0;
+    std::uint64_t updates = 0;
+    double last = 0;
+    bool timing = false;
+    std::mutex mutex;
+    std::vector<Clock::time_point> updateTimes;
+};
+
+void settle() {
+    GlobalQueues::shared().tradeQueue().sync([] {});
+}
+
+// The wire frames of level 1 quotes, round robin over the symbols.
+std::vector<Bytes> frames(int count) {
+    std::vector<Bytes> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Message m;
+        m.addField(Field(FieldID::messageType, static_cast<int16_t>(MessageID::level1Quote)));
+        m.addField(Field(FieldID::tradableInstrumentId, int64_t{1000 + i % kSymbols}));
+        m.addField(Field(FieldID::routeId, kQuoteRoute));
+        m.addField(DateField(FieldID::date, 1'700'000'000'000 + i));
+        m.addField(Field(FieldID::bid, 1.08 + (i % 97) * 0.00001));
+        m.addField(Field(FieldID::ask, 1.0801 + (i % 97) * 0.00001));
+        m.addField(Field(FieldID::bidVolume, 1'000'000.0));
+        m.addField(Field(FieldID::askVolume, 2'000'000.0));
+        out.push_back(m.encode(908));
+    }
+    return out;
+}
+
+struct Loaded {
+    std::shared_ptr<Environment> env = std::make_shared<Environment>();
+    std::unique_ptr<QuoteBox> box = std::make_unique<QuoteBox>(env);
+    std::vector<std::shared_ptr<CountingListener>> listeners;
+
+    Loaded() {
+        for (int l = 0; l < kListeners; ++l) {
+            listeners.push_back(std::make_shared<CountingListener>());
+            for (int i = 0; i < kSymbols; ++i)
+                box->changeSubscription(SymbolID(kRoute, 1000 + i), std::nullopt, false,
+                                        KXSubscriptionType::quoteLevel1, listeners.back(), false);
+        }
+        settle();
+    }
+};
+
+// Decodes and applies a batch of frames as one item of "trade_queue", as a
+// connection delivers what one read brought.
+void applyBatch(QuoteBox& box, MessageDecoder& decoder, const std::vector<Bytes>& batch, std::size_t from,
+                std::size_t count) {
+    GlobalQueues::shared().tradeQueue().sync([&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            auto decoded = decoder.decode(batch[(from + i) % batch.size()]);
+            const auto& generic = *decoded.messages.front();
+            const auto match = findConnectionDecoder(ConnectionKind::quote, MessageID::level1Quote);
+            const auto typed = std::static_pointer_cast<QuoteMessage>(match->decode(generic));
+            box.applyQuoteMessage(*typed);
+        }
+    });
+}
+
+void BM_SocketToListener(benchmark::State& state) {
+    Loaded loaded;
+    const auto batch = frames(kSymbols * 10);
+    MessageDecoder decoder;
+    constexpr std::size_t kBatch = 1000;
+    std::size_t at = 0;
+    // Warm the live quotes and the scratch buffers.
+    applyBatch(*loaded.box, decoder, batch, 0, batch.size());
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) {
+        applyBatch(*loaded.box, decoder, batch, at, kBatch);
+        at += kBatch;
+    }
+    const double quotes = static_cast<double>(state.iterations()) * kBatch;
+    state.SetItemsProcessed(static_cast<int64_t>(quotes));
+    state.counters["quotes/s"] = benchmark::Counter(quotes, benchmark::Counter::kIsRate);
+    state.counters["allocs/quote"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / quotes);
+    state.counters["listener calls/quote"] = kListeners;
+}
+
+// Decode alone, for the share of the decoder in the figure above.
+void BM_DecodeOnly(benchmark::State& state) {
+    const auto batch = frames(kSymbols);
+    MessageDecoder decoder;
+    std::size_t at = 0;
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) {
+        auto decoded = decoder.decode(batch[at++ % batch.size()]);
+        const auto match = findConnectionDecoder(ConnectionKind::quote, MessageID::level1Quote);
+        benchmark::DoNotOptimize(match->decode(*decoded.messages.front()).get());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["allocs/quote"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                        static_cast<double>(state.iterations()));
+}
+
+// The throttled updates under a steady feed of 100,000 quotes per second
+// (batches of 1,000 every 10 ms) over 6 seconds: the delay of each
+// quoteUpdated call behind its tick, taking the ticks as 300 ms apart from the
+// first one seen (an early first tick only makes the figures larger).
+void BM_ThrottleDelay(benchmark::State& state) {
+    for (auto _ : state) {
+        Loaded loaded;
+        for (auto& listener : loaded.listeners)
+            listener->timing = true;
+        const auto batch = frames(kSymbols * 10);
+        MessageDecoder decoder;
+        const auto end = Clock::now() + std::chrono::seconds(6);
+        std::size_t at = 0;
+        auto next = Clock::now();
+        while (Clock::now() < end) {
+            applyBatch(*loaded.box, decoder, batch, at, 1000);
+            at += 1000;
+            next += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(next);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        settle();
+        std::vector<Clock::time_point> times;
+        for (auto& listener : loaded.listeners) {
+            std::lock_guard lock(listener->mutex);
+            times.insert(times.end(), listener->updateTimes.begin(), listener->updateTimes.end());
+        }
+        std::sort(times.begin(), times.end());
+        // Calls more than 100 ms after the previous one open a tick; its
+        // deadline is the first tick's start plus whole periods.
+        const auto first = times.front();
+        auto ms = [&](Clock::time_point t) {
+            return std::chrono::duration<double, std::milli>(t - first).count();
+        };
+        std::vector<double> delays;
+        std::vector<double> spreads;
+        delays.reserve(times.size());
+        double tickStart = 0;
+        double deadline = 0;
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const double at = ms(times[i]);
+            if (i == 0 || at - ms(times[i - 1]) > 100.0) {
+                tickStart = at;
+                deadline = std::round(at / 300.0) * 300.0;
+            }
+            delays.push_back(at - deadline);
+            spreads.push_back(at - tickStart);
+        }
+        std::sort(delays.begin(), delays.end());
+        std::sort(spreads.begin(), spreads.end());
+        auto percentile = [](const std::vector<double>& values, double p) {
+            return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+        };
+        state.counters["p50 delay ms"] = percentile(delays, 0.50);
+        state.counters["p99 delay ms"] = percentile(delays, 0.99);
+        state.counters["max delay ms"] = delays.back();
+        state.counters["p99 within tick ms"] = percentile(spreads, 0.99);
+        state.counters["updates"] = static_cast<double>(delays.size());
+    }
+}
+
+// 1,000 keys subscribed and then unsubscribed by one listener: two
+// requests per key (one subscribe, one unsubscribe).
+void BM_SubscribeChurn(benchmark::State& state) {
+    auto env = std::make_shared<Environment>();
+    QuoteBox box(env);
+    auto listener = std::make_shared<CountingListener>();
+    for (auto _ : state) {
+        for (int i = 0; i < kSymbols; ++i)
+            box.changeSubscription(SymbolID(kRoute, 1000 + i), std::nullopt, false,
+                                   KXSubscriptionType::quoteLevel1, listener, true);
+        for (int i = 0; i < kSymbols; ++i)
+            box.changeSubscription(SymbolID(kRoute, 1000 + i), std::nullopt, true,
+                                   KXSubscriptionType::quoteLevel1, listener, true);
+        settle();
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+    state.counters["keys/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSymbols, benchmark::Counter::kIsRate);
+    state.counters["requests"] = static_cast<double>(env->connection->sent.load());
+}
+
+// The same without purging first, to show what the purge of every change costs.
+void BM_SubscribeChurnNoPurge(benchmark::State& state) {
+    auto env = std::make_shared<Environment>();
+    QuoteBox box(env);
+    auto listener = std::make_shared<CountingListener>();
+    for (auto _ : state) {
+        for (int i = 0; i < kSymbols; ++i)
+            box.changeSubscription(SymbolID(kRoute, 1000 + i), std::nullopt, false,
+                                   KXSubscriptionType::quoteLevel1, listener, false);
+        for (int i = 0; i < kSymbols; ++i)
+            box.changeSubscription(SymbolID(kRoute, 1000 + i), std::nullopt, true,
+                                   KXSubscriptionType::quoteLevel1, listener, false);
+        settle();
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+    state.counters["keys/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSymbols, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_SocketToListener)->Name("SocketToListener/1000symbols_x_10listeners")->UseRealTime();
+BENCHMARK(BM_DecodeOnly)->Name("DecodeOnly/level1Quote");
+BENCHMARK(BM_ThrottleDelay)->Name("ThrottleDelay/100kQuotesPerSecond")->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SubscribeChurn)->Name("SubscribeChurn/1000keys")->UseRealTime();
+BENCHMARK(BM_SubscribeChurnNoPurge)->Name("SubscribeChurn/1000keys_noPurge")->UseRealTime();
+
+} // namespace
+} // namespace quantelo

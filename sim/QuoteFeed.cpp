@@ -1,0 +1,195 @@
+#include "sim/QuoteFeed.h"
+
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+
+namespace quantelo::sim {
+
+namespace {
+
+constexpr int16_t kLevel2Denied = 4;
+constexpr int16_t kSubscriptionOk = -1;
+
+std::shared_ptr<Message> makeMessage(MessageID type) {
+    const auto raw = static_cast<int16_t>(rawValue(type));
+    auto message = std::make_shared<Message>(raw);
+    addMessageType(*message, raw);
+    return message;
+}
+
+Group& addGroup(FieldOwner& owner, GroupType type) {
+    return *owner.addGroup(static_cast<int32_t>(rawValue(type)));
+}
+
+void setInstrument(FieldOwner& owner, int32_t route, int64_t tradableId) {
+    setInt32(owner, FieldID::routeId, route);
+    setInt64(owner, FieldID::tradableInstrumentId, tradableId);
+}
+
+void fillEntry(FieldOwner& owner, const QuoteFeed::DepthEntry& entry) {
+    setInt8(owner, FieldID::side, entry.side);
+    setString(owner, FieldID::quoteId, entry.quoteId);
+    if (entry.price)
+        setDouble(owner, FieldID::price, *entry.price);
+    if (entry.size)
+        setDouble(owner, FieldID::volume, *entry.size);
+    if (entry.date)
+        setInt64(owner, FieldID::date, *entry.date);
+    if (entry.closed)
+        setBool(owner, FieldID::isClosed, true);
+}
+
+} // namespace
+
+QuoteFeed::QuoteFeed(const QuoteSettings& settings) : settings_(settings), random_(settings.seed) {
+    for (const auto& instrument : settings_.instruments)
+        walk_[{instrument.route, instrument.tradableId}] = {instrument.bid, instrument.ask};
+}
+
+ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& request) {
+    ScriptOutput out;
+    const bool subscribe = getInt8(request, FieldID::subscriptionAction).value_or(0) == 0;
+    const auto* groups = request.groupsForType(GroupType::fieldSubscribe);
+    std::shared_ptr<Message> answer;
+    if (subscribe) {
+        answer = makeMessage(MessageID::subscribeResponse);
+        setInt32(*answer, FieldID::requestId, getInt32(request, FieldID::requestId).value_or(0));
+        setInt32(*answer, FieldID::delayPeriod, 0);
+    }
+    if (groups) {
+        std::lock_guard lock(mutex_);
+        for (const auto& group : *groups) {
+            const int32_t type = getInt32(*group, FieldID::subscriptionType).value_or(0);
+            const int32_t route = getInt32(*group, FieldID::routeId).value_or(0);
+            const int64_t tradable = getInt64(*group, FieldID::tradableInstrumentId).value_or(0);
+            const bool denied = type == kLevel2 && settings_.level2Denied;
+            if (subscribe) {
+                if (!denied)
+                    subscribers_[{route, tradable, type}].insert(connection);
+                Group& answered = addGroup(*answer, GroupType::fieldSubscribe);
+                setInt32(answered, FieldID::subscriptionType, type);
+                setInt16(answered, FieldID::errorCode, denied ? kLevel2Denied : kSubscriptionOk);
+            } else if (auto found = subscribers_.find({route, tradable, type}); found != subscribers_.end()) {
+                found->second.erase(connection);
+                if (found->second.empty())
+                    subscribers_.erase(found);
+            }
+        }
+    }
+    if (answer)
+        out.replies.push_back(std::move(answer));
+    return out;
+}
+
+void QuoteFeed::connectionEnded(uint64_t connection) {
+    std::lock_guard lock(mutex_);
+    for (auto it = subscribers_.begin(); it != subscribers_.end();) {
+        it->second.erase(connection);
+        it = it->second.empty() ? subscribers_.erase(it) : std::next(it);
+    }
+}
+
+std::vector<uint64_t> QuoteFeed::subscribers(int32_t route, int64_t tradableId, int32_t type) const {
+    std::lock_guard lock(mutex_);
+    auto found = subscribers_.find({route, tradableId, type});
+    if (found == subscribers_.end())
+        return {};
+    return {found->second.begin(), found->second.end()};
+}
+
+std::vector<uint64_t> QuoteFeed::subscribedConnections() const {
+    std::lock_guard lock(mutex_);
+    std::set<uint64_t> all;
+    for (const auto& [key, connections] : subscribers_)
+        all.insert(connections.begin(), connections.end());
+    return {all.begin(), all.end()};
+}
+
+std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk(int64_t nowMilliseconds) {
+    std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> out;
+    std::uniform_int_distribution<int> move(-1, 1);
+    for (const auto& instrument : settings_.instruments) {
+        const auto connections = subscribers(instrument.route, instrument.tradableId, kLevel1);
+        if (connections.empty())
+            continue;
+        auto& [bid, ask] = walk_[{instrument.route, instrument.tradableId}];
+        const double change = move(random_) * instrument.step;
+        if (bid + change > 0) {
+            bid += change;
+            ask += change;
+        }
+        for (const uint64_t connection : connections)
+            out.emplace_back(connection, level1Quote(instrument.route, instrument.tradableId, bid, ask, 1, 1,
+                                                     nowMilliseconds));
+    }
+    return out;
+}
+
+std::shared_ptr<Message> QuoteFeed::level1Quote(int32_t route, int64_t tradableId, double bid, double ask,
+                                                double bidSize, double askSize, int64_t date) {
+    auto message = makeMessage(MessageID::level1Quote);
+    setInstrument(*message, route, tradableId);
+    setDouble(*message, FieldID::bid, bid);
+    setDouble(*message, FieldID::ask, ask);
+    setDouble(*message, FieldID::bidVolume, bidSize);
+    setDouble(*message, FieldID::askVolume, askSize);
+    setInt64(*message, FieldID::date, date);
+    return message;
+}
+
+std::shared_ptr<Message> QuoteFeed::trade(int32_t route, int64_t tradableId, double price, double size,
+                                          int64_t date) {
+    auto message = makeMessage(MessageID::level3Quote);
+    setInstrument(*message, route, tradableId);
+    setDouble(*message, FieldID::price, price);
+    setDouble(*message, FieldID::volume, size);
+    setInt64(*message, FieldID::date, date);
+    return message;
+}
+
+std::shared_ptr<Message> QuoteFeed::level2Entry(int32_t route, int64_t tradableId, const DepthEntry& entry) {
+    auto message = makeMessage(MessageID::level2Quote);
+    setInstrument(*message, route, tradableId);
+    fillEntry(*message, entry);
+    return message;
+}
+
+std::shared_ptr<Message> QuoteFeed::level2Package(int32_t route, int64_t tradableId, bool snapshot,
+                                                  const std::vector<DepthEntry>& entries) {
+    auto message = makeMessage(MessageID::level2QuoteAggregated);
+    setInstrument(*message, route, tradableId);
+    setInt8(*message, FieldID::type, snapshot ? 1 : 0);
+    for (const auto& entry : entries)
+        fillEntry(addGroup(*message, GroupType::price), entry);
+    return message;
+}
+
+std::shared_ptr<Message> QuoteFeed::dayPrices(int32_t route, int64_t tradableId, int8_t barType, double open,
+                                              double high, double low, double lastPrice, int64_t ticks) {
+    auto message = makeMessage(MessageID::instrumentDayPrices);
+    setInstrument(*message, route, tradableId);
+    setInt8(*message, FieldID::instrumentBarType, barType);
+    setDouble(*message, FieldID::open, open);
+    setDouble(*message, FieldID::high, high);
+    setDouble(*message, FieldID::low, low);
+    setDouble(*message, FieldID::lastPrice, lastPrice);
+    setInt64(*message, FieldID::ticks, ticks);
+    return message;
+}
+
+std::shared_ptr<Message> QuoteFeed::crossRates(const std::vector<CrossRate>& rates) {
+    auto message = makeMessage(MessageID::crossRatesMessage);
+    for (const auto& rate : rates) {
+        Group& group = addGroup(*message, GroupType::crossRate);
+        setDouble(group, FieldID::price, rate.price);
+        setInt32(group, FieldID::assetId, rate.asset1);
+        setInt32(group, FieldID::assetID2, rate.asset2);
+    }
+    return message;
+}
+
+} // namespace quantelo::sim

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "sim/PlatformScript.h"
+#include "sim/Scenario.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace quantelo {
+class Message;
+}
+
+namespace quantelo::sim {
+
+// The quote node's market data: which connection subscribed to which
+// instrument and kind of data, the answers to subscription requests, the
+// messages of the feed, and the random walk of the scenario's instruments.
+// handleSubscribe, connectionEnded and randomWalk run on the simulator's
+// thread; the look-ups may come from any thread.
+class QuoteFeed {
+public:
+    // The raw subscription types: 1 level 1, 2 level 2, 4 trades, 16 prices, 32 day prices.
+    static constexpr int32_t kLevel1 = 1;
+    static constexpr int32_t kLevel2 = 2;
+    static constexpr int32_t kTrades = 4;
+
+    explicit QuoteFeed(const QuoteSettings& settings);
+
+    // A subscription request (71): each of its groups subscribes or
+    // unsubscribes one kind of data; a subscribe is answered with one
+    // subscribe response carrying the request id and a group per kind.
+    ScriptOutput handleSubscribe(uint64_t connection, const Message& request);
+    void connectionEnded(uint64_t connection);
+
+    // The connections subscribed to the instrument's data of the type.
+    std::vector<uint64_t> subscribers(int32_t route, int64_t tradableId, int32_t type) const;
+    // Every connection with at least one subscription.
+    std::vector<uint64_t> subscribedConnections() const;
+
+    // One step of the random walk: a level 1 quote of every scenario
+    // instrument that somebody subscribed to, for each of its subscribers.
+    std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> randomWalk(int64_t nowMilliseconds);
+
+    // ---- Messages of the feed
+    static std::shared_ptr<Message> level1Quote(int32_t route, int64_t tradableId, double bid, double ask,
+                                                double bidSize, double askSize, int64_t date);
+    static std::shared_ptr<Message> trade(int32_t route, int64_t tradableId, double price, double size,
+                                          int64_t date);
+    struct DepthEntry {
+        // 1 bid, 2 ask.
+        int8_t side = 1;
+        std::string quoteId;
+        std::optional<double> price;
+        std::optional<double> size;
+        std::optional<int64_t> date;
+        bool closed = false;
+    };
+    static std::shared_ptr<Message> level2Entry(int32_t route, int64_t tradableId, const DepthEntry& entry);
+    // An incremental (0) or snapshot (1) package.
+    static std::shared_ptr<Message> level2Package(int32_t route, int64_t tradableId, bool snapshot,
+                                                  const std::vector<DepthEntry>& entries);
+    // The day's prices of one price side (0 bid, 1 trade, 2 ask, 3 ask-bid).
+    static std::shared_ptr<Message> dayPrices(int32_t route, int64_t tradableId, int8_t barType, double open,
+                                              double high, double low, double lastPrice, int64_t ticks);
+    struct CrossRate {
+        double price = 0;
+        int32_t asset1 = 0;
+        int32_t asset2 = 0;
+    };
+    static std::shared_ptr<Message> crossRates(const std::vector<CrossRate>& rates);
+
+private:
+    using Key = std::tuple<int32_t, int64_t, int32_t>;
+
+    QuoteSettings settings_;
+    mutable std::mutex mutex_;
+    std::map<Key, std::set<uint64_t>> subscribers_;
+    std::map<std::pair<int32_t, int64_t>, std::pair<double, double>> walk_;
+    std::mt19937 random_;
+};
+
+} // namespace quantelo::sim
