@@ -2,6 +2,9 @@
 
 #include "stores/AccountBox.h"
 
+#include "accounts/Account.h"
+#include "messages/RuleMessages.h"
+
 #include "cache/DataCache.h"
 #include "cache/DataCacheDirectory.h"
 #include "cache/SnapshotBox.h"
@@ -75,6 +78,25 @@ private:
     const std::shared_ptr<SymbolBox> box_;
 };
 
+// Works on the cache the session reads after the transfer.
+class AccountRuleStore final : public IAccountRuleBox {
+public:
+    explicit AccountRuleStore(std::shared_ptr<DataCache> cache) : cache_(std::move(cache)) {}
+    void applyAccountRule(const RuleMessage& rule) override {
+        if (AccountRules::ruleSavers().count(rule.name) == 0) {
+            return;
+        }
+        cache_->accountsDictionary.updateValue(rule.ownerId, [&rule](const auto& account) {
+            auto changed = std::make_shared<Account>(*account);
+            changed->rules.applyRule(rule);
+            return std::shared_ptr<const Account>(std::move(changed));
+        });
+    }
+
+private:
+    const std::shared_ptr<DataCache> cache_;
+};
+
 } // namespace
 
 SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache) {
@@ -96,6 +118,7 @@ SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCach
     stores.tradeSessionBox = std::make_shared<TradeSessionStore>(setupCache);
     stores.snapshotBox = std::make_shared<SnapshotStore>(setupCache);
     stores.symbolListBox = std::make_shared<SymbolListStore>(symbolBox);
+    stores.accountRuleBox = std::make_shared<AccountRuleStore>(setupCache);
     return stores;
 }
 

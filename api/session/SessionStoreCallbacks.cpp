@@ -3,7 +3,6 @@
 // custom lists and asset types.
 #include "session/Session.h"
 
-#include "accounts/Account.h"
 #include "accounts/SettingsRules.h"
 #include "cache/DataCache.h"
 #include "messages/RuleMessages.h"
@@ -35,14 +34,9 @@ void Session::serverDidLoadRule(const std::shared_ptr<const RuleMessage>& messag
     if (!finishLoading() || message->ownerType != OwnerType::OWNER_ACCOUNT) {
         return;
     }
-    const auto cache = dataCache();
-    const auto account = cache->accountsDictionary.valueForKey(message->ownerId).value_or(nullptr);
-    if (!account || AccountRules::ruleSavers().count(message->name) == 0) {
-        return;
+    if (const auto box = stores().accountRuleBox) {
+        box->applyAccountRule(*message);
     }
-    auto changed = std::make_shared<Account>(*account);
-    changed->rules.applyRule(*message);
-    cache->accountsDictionary.setValue(std::move(changed), message->ownerId);
 }
 
 void Session::serverDidLoadTradeSession(const std::shared_ptr<const TradeSessionMessage>& message) {

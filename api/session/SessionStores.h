@@ -22,6 +22,7 @@ class PammAccountStatusMessage;
 class PositionMessage;
 class RejectMessage;
 class RouteMessage;
+class RuleMessage;
 class SnapshotMessage;
 class TradeInstrumentMessage;
 class TradeMessage;
@@ -122,6 +123,14 @@ public:
     virtual bool applyReject(const RejectMessage& reject) = 0;
 };
 
+// Applies a rule to the account of its owner id held in the cache, when the
+// account's rule set knows the rule's name.
+class IAccountRuleBox {
+public:
+    virtual ~IAccountRuleBox() = default;
+    virtual void applyAccountRule(const RuleMessage& rule) = 0;
+};
+
 // The symbol store's handling of yields and custom lists.
 class ISymbolListBox {
 public:
@@ -145,6 +154,7 @@ struct SessionStores {
     std::shared_ptr<ITradeSessionBox> tradeSessionBox;
     std::shared_ptr<ISnapshotBox> snapshotBox;
     std::shared_ptr<ISymbolListBox> symbolListBox;
+    std::shared_ptr<IAccountRuleBox> accountRuleBox;
 };
 
 // Makes the stores of a reset over the new setup cache.
