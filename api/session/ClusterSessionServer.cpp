@@ -166,6 +166,38 @@ public:
                                       const std::shared_ptr<SubscribeResponseMessage>& message) override {
         session_.quoteBox().applySubscribeResponse(message);
     }
+    void serverDidLoadRule(Server&, const std::shared_ptr<RuleMessage>& message) override {
+        session_.serverDidLoadRule(message);
+    }
+    void serverDidLoadTradeSession(Server&, const std::shared_ptr<TradeSessionMessage>& message) override {
+        session_.serverDidLoadTradeSession(message);
+    }
+    void serverDidLoadTradeSessionStatusMessage(
+        Server&, const std::shared_ptr<TradeSessionStatusMessage>& message) override {
+        session_.serverDidLoadTradeSessionStatus(message);
+    }
+    void
+    serverDidLoadTradeInstrumentMessage(Server&,
+                                        const std::shared_ptr<TradeInstrumentMessage>& message) override {
+        session_.serverDidLoadTradeInstrument(message);
+    }
+    void serverDidLoadTradeSessionSwitch(Server&,
+                                         const std::shared_ptr<TradeSessionSwitchMessage>& message) override {
+        session_.serverDidLoadTradeSessionSwitch(message);
+    }
+    void serverDidLoadPropertyWithName(Server&, const std::string& name,
+                                       const std::optional<std::string>& value) override {
+        session_.serverDidLoadProperty(name, value);
+    }
+    void serverDidLoadSnapshotMessage(Server&, const std::shared_ptr<SnapshotMessage>& message) override {
+        session_.serverDidLoadSnapshot(message);
+    }
+    void serverDidLoadYTM(Server&, const std::shared_ptr<YTMMessage>& message) override {
+        session_.serverDidLoadYTM(message);
+    }
+    void serverDidLoadCustomListMessage(Server&, const std::shared_ptr<CustomListMessage>& message) override {
+        session_.serverDidLoadCustomList(message);
+    }
 
 private:
     Session& session_;

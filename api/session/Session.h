@@ -44,6 +44,14 @@ class ProtocolVersionSource;
 class QuoteBox;
 class RejectMessage;
 class RouteMessage;
+class RuleMessage;
+class CustomListMessage;
+class SnapshotMessage;
+class TradeInstrumentMessage;
+class TradeSessionMessage;
+class TradeSessionStatusMessage;
+class TradeSessionSwitchMessage;
+class YTMMessage;
 class ServerRequests;
 class SessionLoggingDelegate;
 class Scheduler;
@@ -257,6 +265,19 @@ public:
     // branding settings as the server's (not cached) rules.
     void serverDidReceiveBrandingRules(const std::shared_ptr<const BrandingRulesResponse>& message);
     void serverDidReceiveMessage();
+    // Rules (SessionStoreCallbacks.cpp): filed in the setup cache by owner
+    // type, owner id and name, then applied to the settings rules or, after
+    // the transfer, to the account they belong to.
+    void serverDidLoadRule(const std::shared_ptr<const RuleMessage>& message);
+    void serverDidLoadTradeSession(const std::shared_ptr<const TradeSessionMessage>& message);
+    void serverDidLoadTradeSessionStatus(const std::shared_ptr<const TradeSessionStatusMessage>& message);
+    void serverDidLoadTradeInstrument(const std::shared_ptr<const TradeInstrumentMessage>& message);
+    void serverDidLoadTradeSessionSwitch(const std::shared_ptr<const TradeSessionSwitchMessage>& message);
+    // An absent value is handed on as the empty text.
+    void serverDidLoadProperty(const std::string& name, const std::optional<std::string>& value);
+    void serverDidLoadSnapshot(const std::shared_ptr<const SnapshotMessage>& message);
+    void serverDidLoadYTM(const std::shared_ptr<const YTMMessage>& message);
+    void serverDidLoadCustomList(const std::shared_ptr<const CustomListMessage>& message);
 
     // --- What the server connections keep on the session ---
     ServerProtocol serverProtocol() const;

@@ -292,6 +292,10 @@ void Session::serverDidLoadPammStatus(const std::shared_ptr<const PammAccountSta
 }
 
 void Session::serverDidReceiveReject(const std::shared_ptr<const RejectMessage>& message) {
+    if (const auto box = stores().snapshotBox) {
+        // A reject of a snapshot request ends that request; the event log still gets it.
+        box->applyReject(*message);
+    }
     eventLogBox()->handleBusinessReject(message);
 }
 

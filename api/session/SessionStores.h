@@ -15,6 +15,7 @@ namespace quantelo {
 
 class AccountMessage;
 class AlortMessage;
+class CustomListMessage;
 class DataCache;
 class Order;
 class Position;
@@ -27,7 +28,14 @@ class PammAccountStatusMessage;
 class PositionMessage;
 class RejectMessage;
 class RouteMessage;
+class RuleMessage;
+class SnapshotMessage;
+class TradeInstrumentMessage;
 class TradeMessage;
+class TradeSessionMessage;
+class TradeSessionStatusMessage;
+class TradeSessionSwitchMessage;
+class YTMMessage;
 
 // An entry of the event log as the session makes it.
 struct SessionEvent {
@@ -127,6 +135,41 @@ public:
     }
 };
 
+class ITradeSessionBox {
+public:
+    virtual ~ITradeSessionBox() = default;
+    virtual void applyTradeSession(const TradeSessionMessage& message) = 0;
+    // `notify` is the session's finishLoading.
+    virtual void applyTradeSessionStatus(const TradeSessionStatusMessage& message, bool notify) = 0;
+    virtual void applyTradeInstrument(const TradeInstrumentMessage& message) = 0;
+    virtual void applyTradeSessionSwitch(const TradeSessionSwitchMessage& message) = 0;
+};
+
+class ISnapshotBox {
+public:
+    virtual ~ISnapshotBox() = default;
+    virtual void applyProperty(const std::string& name, const std::string& value) = 0;
+    virtual void applySnapshot(const SnapshotMessage& message) = 0;
+    // Answers whether the reject ended a pending snapshot request.
+    virtual bool applyReject(const RejectMessage& reject) = 0;
+};
+
+// Applies a rule to the account of its owner id held in the cache, when the
+// account's rule set knows the rule's name.
+class IAccountRuleBox {
+public:
+    virtual ~IAccountRuleBox() = default;
+    virtual void applyAccountRule(const RuleMessage& rule) = 0;
+};
+
+// The symbol store's handling of yields and custom lists.
+class ISymbolListBox {
+public:
+    virtual ~ISymbolListBox() = default;
+    virtual void applyYield(const YTMMessage& message) = 0;
+    virtual void applyCustomList(const CustomListMessage& message) = 0;
+};
+
 // One set of stores, made new at every reset of the session's data. The event
 // log is kept across resets.
 struct SessionStores {
@@ -138,6 +181,11 @@ struct SessionStores {
     std::shared_ptr<IAlortBox> alortBox;
     // What the valuation engine reads and writes.
     ValuationSources valuation;
+    // Optional stores: a set without one drops its messages.
+    std::shared_ptr<ITradeSessionBox> tradeSessionBox;
+    std::shared_ptr<ISnapshotBox> snapshotBox;
+    std::shared_ptr<ISymbolListBox> symbolListBox;
+    std::shared_ptr<IAccountRuleBox> accountRuleBox;
 };
 
 // Makes the stores of a reset over the new setup cache.
