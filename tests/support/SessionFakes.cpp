@@ -159,7 +159,14 @@ private:
 SessionStores makeRecordingStores(const std::shared_ptr<StoreJournal>& journal,
                                   const std::shared_ptr<DataCache>& setupCache) {
     auto stores = std::make_shared<RecordingStores>(journal, setupCache);
-    return SessionStores{stores, stores, stores, stores, stores, stores};
+    SessionStores result;
+    result.symbolBox = stores;
+    result.quoteSubscriptions = stores;
+    result.accountBox = stores;
+    result.positionBox = stores;
+    result.orderBox = stores;
+    result.alortBox = stores;
+    return result;
 }
 
 void RecordingEventLog::addEvent(const SessionEvent& event, bool notify) {
