@@ -116,17 +116,48 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
         const auto connections = subscribers(instrument.route, instrument.tradableId, kLevel1);
         if (connections.empty())
             continue;
-        auto& [bid, ask] = walk_[{instrument.route, instrument.tradableId}];
         const double change = move(random_) * instrument.step;
-        if (bid + change > 0) {
-            bid += change;
-            ask += change;
+        double bid = 0;
+        double ask = 0;
+        {
+            std::lock_guard lock(mutex_);
+            auto& walked = walk_[{instrument.route, instrument.tradableId}];
+            if (walked.first + change > 0) {
+                walked.first += change;
+                walked.second += change;
+            }
+            std::tie(bid, ask) = walked;
         }
         for (const uint64_t connection : connections)
             out.emplace_back(connection, level1Quote(instrument.route, instrument.tradableId, bid, ask, 1, 1,
                                                      nowMilliseconds));
     }
     return out;
+}
+
+std::optional<QuoteFeed::Price> QuoteFeed::price(int32_t route, int64_t tradableId) const {
+    std::lock_guard lock(mutex_);
+    auto found = walk_.find({route, tradableId});
+    if (found == walk_.end())
+        return std::nullopt;
+    return Price{found->second.first, found->second.second};
+}
+
+bool QuoteFeed::setPrice(int32_t route, int64_t tradableId, double bid, double ask) {
+    std::lock_guard lock(mutex_);
+    auto found = walk_.find({route, tradableId});
+    if (found == walk_.end())
+        return false;
+    found->second = {bid, ask};
+    return true;
+}
+
+std::optional<double> QuoteFeed::tickSize(int32_t route, int64_t tradableId) const {
+    for (const auto& instrument : settings_.instruments) {
+        if (instrument.route == route && instrument.tradableId == tradableId)
+            return instrument.tickSize.value_or(instrument.step);
+    }
+    return std::nullopt;
 }
 
 std::shared_ptr<Message> QuoteFeed::level1Quote(int32_t route, int64_t tradableId, double bid, double ask,

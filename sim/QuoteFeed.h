@@ -50,6 +50,19 @@ public:
     // instrument that somebody subscribed to, for each of its subscribers.
     std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> randomWalk(int64_t nowMilliseconds);
 
+    // ---- Prices of the scenario's instruments, as the feed last quoted them
+    struct Price {
+        double bid = 0;
+        double ask = 0;
+    };
+    // None for an instrument the scenario does not quote.
+    std::optional<Price> price(int32_t route, int64_t tradableId) const;
+    // The instrument's next prices, for the walk and for the trade node; false
+    // (and nothing changed) for an instrument the scenario does not quote.
+    bool setPrice(int32_t route, int64_t tradableId, double bid, double ask);
+    // The price of one tick of a quoted instrument.
+    std::optional<double> tickSize(int32_t route, int64_t tradableId) const;
+
     // ---- Messages of the feed
     static std::shared_ptr<Message> level1Quote(int32_t route, int64_t tradableId, double bid, double ask,
                                                 double bidSize, double askSize, int64_t date);
@@ -84,6 +97,7 @@ private:
     QuoteSettings settings_;
     mutable std::mutex mutex_;
     std::map<Key, std::set<uint64_t>> subscribers_;
+    // Guarded by mutex_.
     std::map<std::pair<int32_t, int64_t>, std::pair<double, double>> walk_;
     std::mt19937 random_;
 };

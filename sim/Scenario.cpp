@@ -614,7 +614,7 @@ public:
         expectObject(value, path, {"instruments", "level2Denied", "randomWalkMilliseconds", "seed"});
         if (const Json* v = member(value, "instruments"))
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
-                expectObject(item, at, {"route", "tradableId", "bid", "ask", "step"});
+                expectObject(item, at, {"route", "tradableId", "bid", "ask", "step", "tickSize"});
                 QuoteInstrument instrument;
                 const Json* route = member(item, "route");
                 const Json* tradable = member(item, "tradableId");
@@ -628,6 +628,11 @@ public:
                     instrument.ask = number(*n, at + "/ask");
                 if (const Json* n = member(item, "step"))
                     instrument.step = number(*n, at + "/step");
+                if (const Json* n = member(item, "tickSize")) {
+                    instrument.tickSize = number(*n, at + "/tickSize");
+                    if (!(*instrument.tickSize > 0))
+                        fail(at + "/tickSize", "a tick size above 0");
+                }
                 out.instruments.push_back(instrument);
             });
         if (const Json* v = member(value, "level2Denied"))
@@ -639,6 +644,70 @@ public:
         }
         if (const Json* v = member(value, "seed"))
             out.seed = integer<uint32_t>(*v, path + "/seed");
+    }
+
+    int32_t orderStatus(const Json& value, const std::string& path) const {
+        static constexpr std::pair<std::string_view, int32_t> names[] = {
+            {"new", 10},       {"accepted", 11}, {"replaced", 20}, {"partFilled", 30}, {"filled", 31},
+            {"cancelled", 40}, {"refused", 41},  {"restated", 42}, {"activated", 43},  {"removed", 80},
+        };
+        if (value.is_number_integer())
+            return integer<int32_t>(value, path);
+        const std::string name = text(value, path);
+        for (const auto& [known, raw] : names) {
+            if (known == name)
+                return raw;
+        }
+        fail(path, "unknown order status \"" + name + "\"");
+    }
+
+    void orders(const Json& value, const std::string& path, OrderSettings& out) {
+        expectObject(value, path,
+                     {"firstOrderId", "maxQuantity", "marginRate", "availableMargin", "scripts"});
+        if (const Json* v = member(value, "firstOrderId")) {
+            out.firstOrderId = integer<int64_t>(*v, path + "/firstOrderId");
+            if (out.firstOrderId < 1)
+                fail(path + "/firstOrderId", "an order id of at least 1");
+        }
+        if (const Json* v = member(value, "maxQuantity"))
+            out.maxQuantity = number(*v, path + "/maxQuantity");
+        if (const Json* v = member(value, "marginRate"))
+            out.marginRate = number(*v, path + "/marginRate");
+        if (const Json* v = member(value, "availableMargin"))
+            out.availableMargin = number(*v, path + "/availableMargin");
+        if (const Json* v = member(value, "scripts"))
+            forEach(*v, path + "/scripts", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"when", "steps"});
+                OrderScript script;
+                if (const Json* when = member(item, "when"))
+                    script.when = fieldRecords(*when, at + "/when");
+                if (script.when.empty())
+                    fail(at, "a script needs the \"when\" fields that pick its orders");
+                const Json* steps = member(item, "steps");
+                if (!steps)
+                    fail(at, "a script needs its \"steps\"");
+                forEach(*steps, at + "/steps", [&](const Json& stepValue, const std::string& stepAt) {
+                    expectObject(stepValue, stepAt, {"status", "fill", "price", "comment"});
+                    OrderScriptStep step;
+                    const Json* status = member(stepValue, "status");
+                    if (!status)
+                        fail(stepAt, "a step needs its \"status\"");
+                    step.status = orderStatus(*status, stepAt + "/status");
+                    if (const Json* n = member(stepValue, "fill")) {
+                        step.fill = number(*n, stepAt + "/fill");
+                        if (!(*step.fill > 0))
+                            fail(stepAt + "/fill", "a fill of more than 0");
+                    }
+                    if (const Json* n = member(stepValue, "price"))
+                        step.price = number(*n, stepAt + "/price");
+                    if (const Json* n = member(stepValue, "comment"))
+                        step.comment = text(*n, stepAt + "/comment");
+                    script.steps.push_back(std::move(step));
+                });
+                if (script.steps.empty())
+                    fail(at + "/steps", "at least one step");
+                out.scripts.push_back(std::move(script));
+            });
     }
 
     void controls(const Json& value, const std::string& path, ScenarioControls& out) {
@@ -685,7 +754,7 @@ public:
         expectObject(root, "",
                      {"name", "description", "hello", "tokens", "refusingEntryAddresses", "nodes",
                       "logonReply", "nodeLogonReply", "users", "transfer", "finishTransfer", "replies",
-                      "rejects", "controls", "quotes"});
+                      "rejects", "controls", "quotes", "orders"});
         Scenario out;
         out.logonReply.type = rawValue(MessageID::logon);
         out.nodeLogonReply.type = rawValue(MessageID::logon);
@@ -749,6 +818,8 @@ public:
             controls(*v, "/controls", out.controls);
         if (const Json* v = member(root, "quotes"))
             quotes(*v, "/quotes", out.quotes);
+        if (const Json* v = member(root, "orders"))
+            orders(*v, "/orders", out.orders);
         return out;
     }
 

@@ -126,6 +126,9 @@ struct QuoteInstrument {
     double bid = 1.0;
     double ask = 1.0001;
     double step = 0.0001;
+    // The price of one tick, which turns the ticks of a trailing offset into a
+    // price distance; the step when absent.
+    std::optional<double> tickSize;
 };
 
 // What the quote node serves.
@@ -136,6 +139,41 @@ struct QuoteSettings {
     // The period of the random-walk feed of subscribed instruments; none: no feed.
     std::optional<int64_t> randomWalkMilliseconds;
     uint32_t seed = 1;
+};
+
+// One step of an order's script: the status the trade node reports next and,
+// for a fill, its quantity and price.
+struct OrderScriptStep {
+    // An OrderStatus wire value (new 10, accepted 11, partFilled 30, filled 31,
+    // cancelled 40, refused 41, activated 43, ...).
+    int32_t status = 0;
+    // The quantity of this fill; a filled step without one fills the rest.
+    std::optional<double> fill;
+    // The price of this fill; the order's price when absent.
+    std::optional<double> price;
+    std::string comment;
+};
+
+// A scripted order lifecycle: an order that carries all the `when` field
+// values is answered with these steps, in order, in place of the trade node's
+// own matching. An order whose last step leaves it working (new, accepted,
+// replaced, partFilled, activated) goes on working against the prices.
+struct OrderScript {
+    std::vector<IField> when;
+    std::vector<OrderScriptStep> steps;
+};
+
+// The trade node's order engine.
+struct OrderSettings {
+    // The id of the first order the node creates; later ones count up.
+    int64_t firstOrderId = 900001;
+    // Orders above this quantity are refused.
+    std::optional<double> maxQuantity;
+    // Margin answers: the initial margin is quantity × price × marginRate, the
+    // maintenance margin half of it, the warning level three quarters.
+    double marginRate = 0.01;
+    double availableMargin = 100000;
+    std::vector<OrderScript> scripts;
 };
 
 // One complete script of the platform, loaded from a JSON file in sim/scenarios/.
@@ -157,8 +195,13 @@ struct QuoteSettings {
 //   "replies"                   [{"request": type, "role", "when": {fields}, "reply": message |
 //                                 "replies": [message, ...]}]
 //   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
-//   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step"}],
+//   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step",
+//                                                 "tickSize"}],
 //                                "level2Denied", "randomWalkMilliseconds", "seed"}
+//   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
+//                                "scripts": [{"when": {fields of the order},
+//                                             "steps": [{"status": name or value, "fill", "price",
+//                                                        "comment"}]}]}
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
 //                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
 // A message is {"type": name, "fields": {name: value}, "groups": [group, ...]}, a group the same
@@ -184,6 +227,7 @@ struct Scenario {
     std::vector<ReplyRule> replies;
     ScenarioControls controls;
     QuoteSettings quotes;
+    OrderSettings orders;
 
     const ScenarioUser* user(std::string_view login) const noexcept;
 };

@@ -3,6 +3,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/MessageIDFwd.h"
+#include "sim/OrderEngine.h"
 #include "sim/PlatformScript.h"
 #include "sim/QuoteFeed.h"
 #include "sim/Scenario.h"
@@ -59,7 +60,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
           tokens(scenario.tokens.accessLifetime, scenario.tokens.refreshLifetime),
           context(makeContext(options.tls)),
           script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }),
-          feed(scenario.quotes) {
+          feed(scenario.quotes), orders(scenario.orders, feed) {
         if (options.advertisedHost.empty())
             options.advertisedHost = options.bindHost;
         controlsState.apply(scenario.controls);
@@ -158,8 +159,37 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                 if (auto target = find(connection))
                     target->send(message);
             }
+            for (const QuoteInstrument& instrument : scenario.quotes.instruments)
+                deliver(orders.pricesChanged(instrument.route, instrument.tradableId));
             walk();
         });
+    }
+
+    // Order messages, each on its connection; those of a closed connection are dropped.
+    void deliver(const Deliveries& deliveries) {
+        for (const auto& [id, message] : deliveries) {
+            if (auto target = find(id)) {
+                if (options.log)
+                    options.log("connection " + std::to_string(id) + " -> " + message->fullDescription());
+                target->send(message);
+            }
+        }
+    }
+
+    // The instrument's prices move: quoted to its level 1 subscribers, then
+    // the working orders are matched against them.
+    void movePrice(int32_t route, int64_t tradableId, double bid, double ask) {
+        if (!feed.setPrice(route, tradableId, bid, ask))
+            return;
+        sendTo(feed.subscribers(route, tradableId, QuoteFeed::kLevel1),
+               QuoteFeed::level1Quote(route, tradableId, bid, ask, 1, 1, nowMilliseconds()));
+        deliver(orders.pricesChanged(route, tradableId));
+    }
+
+    static int64_t nowMilliseconds() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
     }
 
     void sendTo(const std::vector<uint64_t>& connections, const std::shared_ptr<Message>& message) {
@@ -226,6 +256,12 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         if (connection.role() == SimRole::quoteNode && out.replies.empty() && connection.state().loggedOn &&
             message->type() == static_cast<int16_t>(rawValue(MessageID::subscribe)))
             out = feed.handleSubscribe(connection.id(), *message);
+        // Orders and margin checks of a logged-on trade connection, unless the
+        // scenario answered them itself.
+        Deliveries orderReplies;
+        if (connection.role() == SimRole::tradeNode && out.replies.empty() && !out.close &&
+            connection.state().loggedOn && OrderEngine::handles(*message))
+            orderReplies = orders.handle(connection.state(), *message);
         {
             std::lock_guard lock(registryMutex);
             ConnectionInfo& info = infos[connection.id()];
@@ -238,6 +274,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                             reply->fullDescription());
             connection.send(reply);
         }
+        deliver(orderReplies);
         if (out.close)
             connection.closeWhenSent();
     }
@@ -312,6 +349,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     std::unique_ptr<asio::ssl::context> context;
     PlatformScript script;
     QuoteFeed feed;
+    OrderEngine orders;
     asio::steady_timer walkTimer{io};
     SimControls controlsState;
     MessageRecorder recorder;
@@ -410,6 +448,10 @@ void Simulator::publishToQuoteSubscribers(std::shared_ptr<Message> message) {
     });
 }
 
+void Simulator::setQuote(int32_t route, int64_t tradableId, double bid, double ask) {
+    impl_->onThread([=](Impl& self) { self.movePrice(route, tradableId, bid, ask); });
+}
+
 void Simulator::quoteBurst(int32_t route, int64_t tradableId, int count, double firstBid, double step,
                            double spread) {
     impl_->onThread([=](Impl& self) {
@@ -420,6 +462,8 @@ void Simulator::quoteBurst(int32_t route, int64_t tradableId, int count, double 
         for (int i = 0; i < count; ++i) {
             const double bid = firstBid + i * step;
             self.sendTo(connections, QuoteFeed::level1Quote(route, tradableId, bid, bid + spread, 1, 1, now));
+            if (self.feed.setPrice(route, tradableId, bid, bid + spread))
+                self.deliver(self.orders.pricesChanged(route, tradableId));
         }
     });
 }

@@ -67,7 +67,9 @@ struct ConnectionInfo {
 // following a scenario: the entry point answers hello and logon (verification,
 // password change, failures), hands out the cluster's nodes and the access and
 // refresh tokens and refreshes them; the trade node takes the token logon and
-// plays the initial transfer. Pings are echoed with the ping's sequence id.
+// plays the initial transfer and runs an order engine (OrderEngine): orders,
+// replaces, cancels and margin checks against the quote node's prices. Pings are echoed with the ping's
+// sequence id.
 //
 // Every received message is recorded with its connection and time; faults
 // (silence, a socket dropped mid-frame, repeated and delayed messages) can be
@@ -124,6 +126,11 @@ public:
     void publishMarketData(int32_t route, int64_t tradableId, int32_t type, std::shared_ptr<Message> message);
     // Sends the message (cross rates, say) to every quote connection with a subscription.
     void publishToQuoteSubscribers(std::shared_ptr<Message> message);
+    // The instrument's prices become bid and ask: a level 1 quote to its level
+    // 1 subscribers, then the trade node's working orders are matched against
+    // them, in order with everything else the simulator sends. Ignored for an
+    // instrument the scenario does not quote.
+    void setQuote(int32_t route, int64_t tradableId, double bid, double ask);
     // A burst of `count` level 1 quotes to the level 1 subscribers of the
     // instrument: bid firstBid + i × step and ask bid + spread for i = 0 … count - 1.
     void quoteBurst(int32_t route, int64_t tradableId, int count, double firstBid, double step,

@@ -1,0 +1,579 @@
+#include "sim/OrderEngine.h"
+
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "sim/PlatformScript.h"
+#include "sim/QuoteFeed.h"
+
+#include <chrono>
+#include <cmath>
+#include <sstream>
+
+namespace quantelo::sim {
+
+namespace {
+
+// Order statuses as the client reads them.
+constexpr int32_t kNew = 10;
+constexpr int32_t kAccepted = 11;
+constexpr int32_t kReplaced = 20;
+constexpr int32_t kPartFilled = 30;
+constexpr int32_t kFilled = 31;
+constexpr int32_t kCancelled = 40;
+constexpr int32_t kRefused = 41;
+constexpr int32_t kRestated = 42;
+constexpr int32_t kActivated = 43;
+constexpr int32_t kRemoved = 80;
+
+// Order types of the requests.
+constexpr int8_t kMarket = 1;
+constexpr int8_t kStop = 2;
+constexpr int8_t kLimit = 3;
+constexpr int8_t kStopLimit = 4;
+constexpr int8_t kTrailingStop = 5;
+
+constexpr int8_t kBuy = 0;
+
+// The link type that binds two orders of one request as an OCO pair.
+constexpr int32_t kLinkOCO = 0;
+
+bool isFinal(int32_t status) {
+    return status == kFilled || status == kCancelled || status == kRefused || status == kRemoved;
+}
+
+int16_t raw(MessageID type) { return static_cast<int16_t>(rawValue(type)); }
+
+std::shared_ptr<Message> makeMessage(MessageID type) {
+    auto message = std::make_shared<Message>(raw(type));
+    addMessageType(*message, raw(type));
+    return message;
+}
+
+int64_t nowMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A number that is present and not NaN.
+std::optional<double> number(const FieldOwner& owner, FieldID id) {
+    auto value = getDouble(owner, id);
+    if (value && std::isnan(*value))
+        return std::nullopt;
+    return value;
+}
+
+bool carries(const FieldOwner& owner, const std::vector<IField>& fields) {
+    for (const IField& wanted : fields) {
+        const IField* present = owner.fieldByID(wanted.id());
+        if (!present || present->value() != wanted.value())
+            return false;
+    }
+    return true;
+}
+
+std::string quantityText(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::shared_ptr<Message> businessReject(std::optional<int32_t> requestId, const std::string& comment) {
+    auto reject = makeMessage(MessageID::businessReject);
+    setInt16(*reject, FieldID::errorCode, 0);
+    setString(*reject, FieldID::comment, comment);
+    if (requestId)
+        setInt32(*reject, FieldID::requestId, *requestId);
+    return reject;
+}
+
+} // namespace
+
+struct OrderEngine::Order {
+    int64_t id = 0;
+    std::string clientOrderId;
+    uint64_t connection = 0;
+    std::string login;
+    std::optional<int32_t> accountId;
+    int32_t route = 0;
+    int64_t tradable = 0;
+    int8_t side = kBuy;
+    int8_t type = kLimit;
+    int8_t validity = 1;
+    std::optional<int64_t> expireAt;
+    std::optional<int8_t> productType;
+    std::optional<int8_t> panel;
+    double amount = 0;
+    double filled = 0;
+    // The limit price; for stops and trailing stops the trigger level.
+    std::optional<double> price;
+    // The trigger of a stop-limit order.
+    std::optional<double> stopPrice;
+    std::optional<double> trailingOffset;
+    bool activated = false;
+    int64_t boundTo = -1;
+    bool isOpen = true;
+    std::optional<int64_t> positionId;
+    int32_t status = 0;
+    int64_t createdAt = 0;
+    std::string comment;
+    // OCO binding within the placing request.
+    std::optional<int32_t> linkType;
+    std::string linkTo;
+    bool scripted = false;
+
+    bool working() const { return !isFinal(status); }
+    double remaining() const { return amount - filled; }
+};
+
+OrderEngine::OrderEngine(const OrderSettings& settings, const QuoteFeed& feed)
+    : settings_(settings), feed_(feed), nextOrderId_(settings.firstOrderId) {}
+
+OrderEngine::~OrderEngine() = default;
+
+bool OrderEngine::handles(const Message& request) {
+    const int16_t type = request.type();
+    return type == raw(MessageID::newOrder) || type == raw(MessageID::replaceOrder) ||
+           type == raw(MessageID::cancelOrder) || type == raw(MessageID::checkMarginRequest);
+}
+
+Deliveries OrderEngine::handle(const ConnectionState& connection, const Message& request) {
+    const int16_t type = request.type();
+    if (type == raw(MessageID::newOrder))
+        return place(connection, request);
+    if (type == raw(MessageID::replaceOrder))
+        return replace(connection, request);
+    if (type == raw(MessageID::cancelOrder))
+        return cancel(connection, request);
+    if (type == raw(MessageID::checkMarginRequest))
+        return checkMargin(connection, request);
+    return {};
+}
+
+// ---- placing
+
+std::optional<std::string> OrderEngine::refusal(const Order& order) const {
+    if (!order.accountId)
+        return "The order names no account";
+    if (!feed_.price(order.route, order.tradable))
+        return "Unknown instrument";
+    if (!(order.amount > 0))
+        return "The quantity must be above 0";
+    if (settings_.maxQuantity && order.amount > *settings_.maxQuantity)
+        return "The quantity is above the limit of " + quantityText(*settings_.maxQuantity);
+    switch (order.type) {
+    case kMarket: return std::nullopt;
+    case kLimit:
+    case kStop:
+        if (!order.price)
+            return "The order needs a price";
+        return std::nullopt;
+    case kStopLimit:
+        if (!order.stopPrice)
+            return "A stop-limit order needs its stop price";
+        return std::nullopt;
+    case kTrailingStop:
+        if (!order.trailingOffset || !(*order.trailingOffset > 0))
+            return "A trailing stop needs an offset above 0";
+        return std::nullopt;
+    default: return "Order type " + std::to_string(order.type) + " is not supported";
+    }
+}
+
+const OrderScript* OrderEngine::scriptFor(const FieldOwner& group) const {
+    for (const OrderScript& script : settings_.scripts) {
+        if (carries(group, script.when))
+            return &script;
+    }
+    return nullptr;
+}
+
+Deliveries OrderEngine::place(const ConnectionState& connection, const Message& request) {
+    Deliveries out;
+    const auto requestId = getInt32(request, FieldID::requestId);
+    const auto* groups = request.groupsForType(GroupType::order);
+    if (!groups || groups->empty()) {
+        out.emplace_back(connection.id, businessReject(requestId, "The request holds no order"));
+        return out;
+    }
+
+    struct Placed {
+        std::shared_ptr<Order> order;
+        const OrderScript* script = nullptr;
+        std::optional<std::string> refused;
+    };
+    std::vector<Placed> placed;
+    const int64_t now = nowMilliseconds();
+    for (const auto& group : *groups) {
+        auto order = std::make_shared<Order>();
+        order->id = nextOrderId_++;
+        order->clientOrderId = getString(*group, FieldID::clientOrderId).value_or(std::string());
+        order->connection = connection.id;
+        order->login = connection.login;
+        order->accountId = getInt32(*group, FieldID::accountId);
+        order->route = getInt32(*group, FieldID::routeId).value_or(0);
+        order->tradable = getInt64(*group, FieldID::tradableInstrumentId).value_or(0);
+        order->side = getInt8(*group, FieldID::operationType).value_or(kBuy) == kBuy ? kBuy : 1;
+        order->type = getInt8(*group, FieldID::orderType).value_or(kMarket);
+        order->validity = getInt8(*group, FieldID::validity).value_or(1);
+        order->expireAt = getInt64(*group, FieldID::expireAt);
+        order->productType = getInt8(*group, FieldID::productType);
+        order->panel = getInt8(*group, FieldID::clientPanelID);
+        order->amount = number(*group, FieldID::amount).value_or(0);
+        order->price = number(*group, FieldID::price);
+        order->stopPrice = number(*group, FieldID::stopPrice);
+        order->trailingOffset = number(*group, FieldID::trOffset);
+        order->isOpen = getBool(*group, FieldID::isOpen).value_or(true);
+        if (const auto* closed = group->groupsForType(GroupType::orderId); closed && !closed->empty())
+            order->positionId = getInt64(*closed->front(), FieldID::orderId);
+        order->createdAt = now;
+        order->comment = getString(*group, FieldID::comment).value_or(std::string());
+        order->linkType = getInt32(*group, FieldID::orderLinkType);
+        order->linkTo = getString(*group, FieldID::clientOrderIdToLink).value_or(std::string());
+        // A stop-limit without a limit price works as a limit at its stop.
+        if (order->type == kStopLimit && !order->price)
+            order->price = order->stopPrice;
+        Placed entry{order, nullptr, refusal(*order)};
+        if (!entry.refused)
+            entry.script = scriptFor(*group);
+        placed.push_back(std::move(entry));
+    }
+
+    // OCO pairs: each order names the client order id of the other. A pair
+    // with a refused order is refused whole.
+    for (Placed& entry : placed) {
+        if (entry.order->linkType != kLinkOCO || entry.order->linkTo.empty())
+            continue;
+        for (Placed& other : placed) {
+            if (&other != &entry && other.order->clientOrderId == entry.order->linkTo) {
+                entry.order->boundTo = other.order->id;
+                if (other.refused && !entry.refused)
+                    entry.refused = "The other order of the pair is refused: " + *other.refused;
+            }
+        }
+    }
+
+    bool first = true;
+    auto answerId = [&]() -> std::optional<int32_t> {
+        const auto id = first ? requestId : std::nullopt;
+        first = false;
+        return id;
+    };
+    for (Placed& entry : placed) {
+        Order& order = *entry.order;
+        if (entry.refused) {
+            order.comment = *entry.refused;
+            report(order, kRefused, out, answerId());
+            continue;
+        }
+        book_[order.id] = entry.order;
+        if (entry.script) {
+            order.scripted = true;
+            runScript(order, *entry.script, answerId(), out);
+            continue;
+        }
+        if (order.type == kTrailingStop && !order.price)
+            order.price = trailingLevel(order);
+        report(order, kNew, out, answerId());
+    }
+    for (Placed& entry : placed) {
+        if (!entry.refused && !entry.script && entry.order->working())
+            report(*entry.order, kAccepted, out);
+    }
+    for (Placed& entry : placed) {
+        if (!entry.refused && !entry.script && entry.order->working())
+            work(*entry.order, out);
+    }
+    return out;
+}
+
+void OrderEngine::runScript(Order& order, const OrderScript& script, std::optional<int32_t> requestId,
+                            Deliveries& out) {
+    for (const OrderScriptStep& step : script.steps) {
+        if (!order.working())
+            break;
+        if (!step.comment.empty())
+            order.comment = step.comment;
+        if (step.status == kPartFilled || step.status == kFilled) {
+            const double quantity = step.fill.value_or(order.remaining());
+            const double price = step.price ? *step.price : order.price.value_or(0);
+            fill(order, quantity, price, step.status, out, requestId);
+        } else {
+            if (step.status == kActivated)
+                order.activated = true;
+            report(order, step.status, out, requestId);
+        }
+        requestId.reset();
+    }
+}
+
+// ---- working against the prices
+
+std::optional<double> OrderEngine::trailingLevel(const Order& order) const {
+    const auto price = feed_.price(order.route, order.tradable);
+    const auto tick = feed_.tickSize(order.route, order.tradable);
+    if (!price || !tick || !order.trailingOffset)
+        return std::nullopt;
+    const double distance = *order.trailingOffset * *tick;
+    return order.side == kBuy ? price->ask + distance : price->bid - distance;
+}
+
+void OrderEngine::work(Order& order, Deliveries& out) {
+    if (!order.working())
+        return;
+    const auto price = feed_.price(order.route, order.tradable);
+    if (!price)
+        return;
+    const bool buy = order.side == kBuy;
+    const double market = buy ? price->ask : price->bid;
+    // A buy stop is reached when the ask rises to it, a sell stop when the bid falls to it.
+    auto stopReached = [&](double level) { return buy ? price->ask >= level : price->bid <= level; };
+    auto limitReached = [&](double level) { return buy ? price->ask <= level : price->bid >= level; };
+
+    switch (order.type) {
+    case kMarket: fill(order, order.remaining(), market, kFilled, out); return;
+    case kLimit:
+        if (order.price && limitReached(*order.price))
+            fill(order, order.remaining(), market, kFilled, out);
+        return;
+    case kStop:
+        if (order.price && stopReached(*order.price))
+            fill(order, order.remaining(), market, kFilled, out);
+        return;
+    case kStopLimit:
+        if (!order.activated) {
+            if (!order.stopPrice || !stopReached(*order.stopPrice))
+                return;
+            order.activated = true;
+            report(order, kActivated, out);
+        }
+        if (order.price && limitReached(*order.price))
+            fill(order, order.remaining(), market, kFilled, out);
+        return;
+    case kTrailingStop: {
+        // The level follows the price in the order's favour only.
+        if (const auto level = trailingLevel(order)) {
+            const bool better = !order.price || (buy ? *level < *order.price : *level > *order.price);
+            if (better && !(order.price && stopReached(*order.price))) {
+                order.price = *level;
+                report(order, kRestated, out);
+            }
+        }
+        if (order.price && stopReached(*order.price))
+            fill(order, order.remaining(), market, kFilled, out);
+        return;
+    }
+    default: return;
+    }
+}
+
+Deliveries OrderEngine::pricesChanged(int32_t route, int64_t tradableId) {
+    Deliveries out;
+    std::vector<std::shared_ptr<Order>> orders;
+    for (const auto& [id, order] : book_) {
+        if (order->route == route && order->tradable == tradableId)
+            orders.push_back(order);
+    }
+    for (const auto& order : orders)
+        work(*order, out);
+    return out;
+}
+
+void OrderEngine::fill(Order& order, double quantity, double price, int32_t status, Deliveries& out,
+                       std::optional<int32_t> requestId) {
+    quantity = std::min(quantity, order.remaining());
+    order.filled += quantity;
+    if (order.remaining() <= 0)
+        status = kFilled;
+    report(order, status, out, requestId, quantity, price);
+}
+
+void OrderEngine::cancelPartner(const Order& order, Deliveries& out) {
+    if (order.boundTo < 1)
+        return;
+    auto found = book_.find(order.boundTo);
+    if (found == book_.end())
+        return;
+    const std::shared_ptr<Order> partner = found->second;
+    partner->comment = "Cancelled with the other order of the pair";
+    report(*partner, kCancelled, out);
+}
+
+void OrderEngine::report(Order& order, int32_t status, Deliveries& out, std::optional<int32_t> requestId,
+                         std::optional<double> lastAmount, std::optional<double> lastPrice) {
+    order.status = status;
+    auto message = makeMessage(MessageID::openOrder);
+    if (requestId)
+        setInt32(*message, FieldID::requestId, *requestId);
+    setInt64(*message, FieldID::orderId, order.id);
+    if (!order.clientOrderId.empty())
+        setString(*message, FieldID::clientOrderId, order.clientOrderId);
+    if (order.accountId)
+        setInt32(*message, FieldID::accountId, *order.accountId);
+    setInt32(*message, FieldID::routeId, order.route);
+    setInt64(*message, FieldID::tradableInstrumentId, order.tradable);
+    setDouble(*message, FieldID::amount, order.amount);
+    if (order.price)
+        setDouble(*message, FieldID::price, *order.price);
+    if (order.stopPrice && order.type == kStopLimit)
+        setDouble(*message, FieldID::stopPrice, *order.stopPrice);
+    if (order.trailingOffset && order.type == kTrailingStop)
+        setDouble(*message, FieldID::trOffset, *order.trailingOffset);
+    setInt8(*message, FieldID::orderType, order.type);
+    setInt8(*message, FieldID::operationType, order.side);
+    setInt8(*message, FieldID::validity, order.validity);
+    if (order.expireAt)
+        setInt64(*message, FieldID::expireAt, *order.expireAt);
+    if (order.productType)
+        setInt8(*message, FieldID::productType, *order.productType);
+    if (order.panel)
+        setInt8(*message, FieldID::clientPanelID, *order.panel);
+    setInt32(*message, FieldID::orderStatus, status);
+    setInt8(*message, FieldID::executionType, static_cast<int8_t>(status));
+    setBool(*message, FieldID::isOpen, order.isOpen);
+    if (order.positionId)
+        setInt64(*message, FieldID::positionId, *order.positionId);
+    if (order.boundTo >= 1)
+        setInt64(*message, FieldID::boundToOrderId, order.boundTo);
+    if (order.type == kStopLimit)
+        setBool(*message, FieldID::isActivated, order.activated);
+    setBool(*message, FieldID::isByBroker, false);
+    setInt64(*message, FieldID::createdAt, order.createdAt);
+    setString(*message, FieldID::login, order.login);
+    setString(*message, FieldID::comment, order.comment);
+    setDouble(*message, FieldID::filledAmount, order.filled);
+    if (lastAmount)
+        setDouble(*message, FieldID::lastAmount, *lastAmount);
+    if (lastPrice)
+        setDouble(*message, FieldID::lastPrice, *lastPrice);
+    out.emplace_back(order.connection, std::move(message));
+
+    if (isFinal(status)) {
+        book_.erase(order.id);
+        // Filling or cancelling one order of an OCO pair cancels the other.
+        if (status == kFilled || status == kCancelled)
+            cancelPartner(order, out);
+    }
+}
+
+// ---- replace and cancel
+
+std::shared_ptr<OrderEngine::Order> OrderEngine::ownOrder(const ConnectionState& connection,
+                                                          int64_t orderId) {
+    auto found = book_.find(orderId);
+    // Another user's order is as unknown as one that does not exist.
+    if (found == book_.end() || found->second->login != connection.login)
+        return nullptr;
+    return found->second;
+}
+
+Deliveries OrderEngine::replace(const ConnectionState& connection, const Message& request) {
+    Deliveries out;
+    const auto requestId = getInt32(request, FieldID::requestId);
+    const auto order = ownOrder(connection, getInt64(request, FieldID::orderId).value_or(-1));
+    if (!order) {
+        out.emplace_back(connection.id, businessReject(requestId, "Unknown order"));
+        return out;
+    }
+    Order changed = *order;
+    if (auto price = number(request, FieldID::price))
+        changed.price = price;
+    if (auto stop = number(request, FieldID::stopPrice))
+        changed.stopPrice = stop;
+    if (auto offset = number(request, FieldID::trOffset))
+        changed.trailingOffset = offset;
+    if (auto amount = number(request, FieldID::amount))
+        changed.amount = *amount;
+    if (auto validity = getInt8(request, FieldID::validity))
+        changed.validity = *validity;
+    if (auto expireAt = getInt64(request, FieldID::expireAt))
+        changed.expireAt = expireAt;
+    if (auto type = getInt8(request, FieldID::orderType))
+        changed.type = *type;
+    if (auto side = getInt8(request, FieldID::operationType))
+        changed.side = *side == kBuy ? kBuy : 1;
+    if (auto panel = getInt8(request, FieldID::clientPanelID))
+        changed.panel = panel;
+    std::optional<std::string> refused = refusal(changed);
+    if (!refused && changed.amount <= changed.filled)
+        refused = "The quantity must stay above the filled " + quantityText(changed.filled);
+    if (refused) {
+        out.emplace_back(connection.id, businessReject(requestId, *refused));
+        return out;
+    }
+    // A new trailing offset without a level starts again from the prices.
+    if (changed.type == kTrailingStop && !number(request, FieldID::price) &&
+        (changed.trailingOffset != order->trailingOffset || order->type != kTrailingStop))
+        changed.price = trailingLevel(changed);
+    changed.connection = connection.id;
+    *order = changed;
+    report(*order, kReplaced, out, requestId);
+    if (!order->scripted)
+        work(*order, out);
+    return out;
+}
+
+Deliveries OrderEngine::cancel(const ConnectionState& connection, const Message& request) {
+    Deliveries out;
+    const auto requestId = getInt32(request, FieldID::requestId);
+    const auto order = ownOrder(connection, getInt64(request, FieldID::orderId).value_or(-1));
+    if (!order) {
+        out.emplace_back(connection.id, businessReject(requestId, "Unknown order"));
+        return out;
+    }
+    order->connection = connection.id;
+    report(*order, kCancelled, out, requestId);
+    return out;
+}
+
+// ---- margin
+
+Deliveries OrderEngine::checkMargin(const ConnectionState& connection, const Message& request) const {
+    auto reply = makeMessage(MessageID::checkMarginResp);
+    if (auto requestId = getInt32(request, FieldID::requestId))
+        setInt32(*reply, FieldID::requestId, *requestId);
+    if (const auto* groups = request.groupsForType(GroupType::margin)) {
+        for (const auto& asked : *groups) {
+            Group& group = *reply->addGroup(static_cast<int32_t>(rawValue(GroupType::margin)));
+            const int32_t route = getInt32(*asked, FieldID::routeId).value_or(0);
+            const int64_t tradable = getInt64(*asked, FieldID::tradableInstrumentId).value_or(0);
+            const int8_t side = getInt8(*asked, FieldID::operationType).value_or(kBuy);
+            setInt32(group, FieldID::routeId, route);
+            setInt64(group, FieldID::tradableInstrumentId, tradable);
+            if (auto account = getInt32(*asked, FieldID::accountId))
+                setInt32(group, FieldID::accountId, *account);
+            const double amount = number(*asked, FieldID::amount).value_or(0);
+            std::optional<double> price = number(*asked, FieldID::price);
+            if (!price) {
+                if (const auto quote = feed_.price(route, tradable))
+                    price = side == kBuy ? quote->ask : quote->bid;
+            }
+            const double init = amount * price.value_or(0) * settings_.marginRate;
+            setDouble(group, FieldID::amount, amount);
+            if (price)
+                setDouble(group, FieldID::price, *price);
+            setDouble(group, FieldID::buyInit, init);
+            setDouble(group, FieldID::sellInit, init);
+            setDouble(group, FieldID::buySupp, init / 2);
+            setDouble(group, FieldID::sellSupp, init / 2);
+            setDouble(group, FieldID::warnMarginSize, init * 0.75);
+            setDouble(group, FieldID::warnMarginSizeShort, init * 0.75);
+            setDouble(group, FieldID::availableMargin, settings_.availableMargin);
+            setInt8(group, FieldID::operationType, side);
+            for (FieldID copied : {FieldID::orderType, FieldID::operationMode, FieldID::marginMode})
+                if (auto value = getInt8(*asked, copied))
+                    setInt8(group, copied, *value);
+            if (auto offset = number(*asked, FieldID::trOffset))
+                setDouble(group, FieldID::trOffset, *offset);
+            if (auto stop = number(*asked, FieldID::stopPrice))
+                setDouble(group, FieldID::stopPrice, *stop);
+        }
+    }
+    return {{connection.id, std::move(reply)}};
+}
+
+} // namespace quantelo::sim

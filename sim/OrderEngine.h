@@ -1,0 +1,89 @@
+#pragma once
+
+#include "sim/Scenario.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quantelo {
+class FieldOwner;
+class Message;
+} // namespace quantelo
+
+namespace quantelo::sim {
+
+class QuoteFeed;
+struct ConnectionState;
+
+// Messages to send, each with the connection it goes to, in order.
+using Deliveries = std::vector<std::pair<uint64_t, std::shared_ptr<Message>>>;
+
+// The trade node's order book: takes new orders (with OCO pairs), replaces,
+// cancels and margin checks, and reports every change of an order with an
+// order message on the connection that placed or last changed it.
+//
+// An order is either scripted (the scenario's steps for orders that carry the
+// script's fields) or worked against the quote node's prices: a market order
+// fills at once at the quote; a buy limit fills when the ask is at or below its
+// price and a sell limit when the bid is at or above it; stops the other way;
+// a stop-limit is activated into a limit when its stop price is reached; a
+// trailing stop follows the price at its offset (ticks of the instrument) and
+// fills like a stop. An order of an OCO pair that fills or is cancelled
+// cancels the other.
+//
+// Runs on the simulator's thread only.
+class OrderEngine {
+public:
+    OrderEngine(const OrderSettings& settings, const QuoteFeed& feed);
+    ~OrderEngine();
+    OrderEngine(const OrderEngine&) = delete;
+    OrderEngine& operator=(const OrderEngine&) = delete;
+
+    // A new order, replace, cancel or margin check request.
+    static bool handles(const Message& request);
+    // Answers such a request of a logged-on trade connection.
+    Deliveries handle(const ConnectionState& connection, const Message& request);
+    // Matches the working orders of the instrument against its current prices.
+    Deliveries pricesChanged(int32_t route, int64_t tradableId);
+
+    size_t workingOrders() const { return book_.size(); }
+
+    struct Order;
+
+private:
+    Deliveries place(const ConnectionState& connection, const Message& request);
+    Deliveries replace(const ConnectionState& connection, const Message& request);
+    Deliveries cancel(const ConnectionState& connection, const Message& request);
+    Deliveries checkMargin(const ConnectionState& connection, const Message& request) const;
+
+    std::optional<std::string> refusal(const Order& order) const;
+    const OrderScript* scriptFor(const FieldOwner& group) const;
+    void runScript(Order& order, const OrderScript& script, std::optional<int32_t> requestId,
+                   Deliveries& out);
+    // Matches one working order against its instrument's prices.
+    void work(Order& order, Deliveries& out);
+    void fill(Order& order, double quantity, double price, int32_t status, Deliveries& out,
+              std::optional<int32_t> requestId = std::nullopt);
+    // Reports the order's state; a final state takes it out of the book.
+    void report(Order& order, int32_t status, Deliveries& out,
+                std::optional<int32_t> requestId = std::nullopt,
+                std::optional<double> lastAmount = std::nullopt,
+                std::optional<double> lastPrice = std::nullopt);
+    void cancelPartner(const Order& order, Deliveries& out);
+    // The trailing stop's level for the current prices; none without prices.
+    std::optional<double> trailingLevel(const Order& order) const;
+    std::shared_ptr<Order> ownOrder(const ConnectionState& connection, int64_t orderId);
+
+    const OrderSettings& settings_;
+    const QuoteFeed& feed_;
+    int64_t nextOrderId_;
+    // The working orders by id.
+    std::map<int64_t, std::shared_ptr<Order>> book_;
+};
+
+} // namespace quantelo::sim
