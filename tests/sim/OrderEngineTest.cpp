@@ -1,0 +1,489 @@
+#include "SimClient.h"
+
+#include "decoders/rules/RuleDecoders.h"
+#include "decoders/trading/MarketOperationDecoders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quantelo::sim {
+namespace {
+
+using namespace test;
+
+constexpr int32_t kRoute = 1;
+constexpr int64_t kEurUsd = 1001;
+constexpr int32_t kAccount = 1001;
+
+// One order of a new-order request, as the client writes it.
+struct OrderSpec {
+    int8_t type = 3;
+    // 0 buy, 1 sell.
+    int8_t side = 0;
+    double amount = 1;
+    std::optional<double> price;
+    std::optional<double> stopPrice;
+    std::optional<double> trailingOffset;
+    int64_t tradable = kEurUsd;
+    std::string clientOrderId;
+    std::string linkTo;
+};
+
+std::shared_ptr<Message> newOrderRequest(const std::vector<OrderSpec>& orders, int32_t requestId) {
+    auto message = std::make_shared<Message>(rawType(MessageID::newOrder));
+    addMessageType(*message, rawType(MessageID::newOrder));
+    setInt32(*message, FieldID::requestId, requestId);
+    for (const OrderSpec& spec : orders) {
+        Group& group = *message->addGroup(static_cast<int32_t>(rawValue(GroupType::order)));
+        setString(group, FieldID::clientOrderId, spec.clientOrderId);
+        setInt8(group, FieldID::operationType, spec.side);
+        setInt8(group, FieldID::orderType, spec.type);
+        setInt8(group, FieldID::validity, 1);
+        setDouble(group, FieldID::amount, spec.amount);
+        setBool(group, FieldID::isOpen, true);
+        if (spec.price)
+            setDouble(group, FieldID::price, *spec.price);
+        if (spec.stopPrice)
+            setDouble(group, FieldID::stopPrice, *spec.stopPrice);
+        if (spec.trailingOffset)
+            setDouble(group, FieldID::trOffset, *spec.trailingOffset);
+        setInt32(group, FieldID::accountId, kAccount);
+        setInt32(group, FieldID::routeId, kRoute);
+        setInt64(group, FieldID::tradableInstrumentId, spec.tradable);
+        if (!spec.linkTo.empty()) {
+            setInt32(group, FieldID::orderLinkType, 0);
+            setString(group, FieldID::clientOrderIdToLink, spec.linkTo);
+        }
+    }
+    return message;
+}
+
+std::shared_ptr<Message> cancelRequest(int64_t orderId, int32_t requestId) {
+    auto message = std::make_shared<Message>(rawType(MessageID::cancelOrder));
+    addMessageType(*message, rawType(MessageID::cancelOrder));
+    setInt32(*message, FieldID::requestId, requestId);
+    setInt64(*message, FieldID::orderId, orderId);
+    setInt32(*message, FieldID::accountId, kAccount);
+    return message;
+}
+
+std::shared_ptr<Message> replaceRequest(int64_t orderId, int32_t requestId) {
+    auto message = std::make_shared<Message>(rawType(MessageID::replaceOrder));
+    addMessageType(*message, rawType(MessageID::replaceOrder));
+    setInt32(*message, FieldID::requestId, requestId);
+    setInt64(*message, FieldID::orderId, orderId);
+    return message;
+}
+
+// The order messages of the demo scenario's trade node, logged on through the
+// entry point, with prices that move only when a test moves them.
+class OrderEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        trustTestRoot();
+        Scenario scenario = loadScenario(scenarioFile("demo.json"));
+        scenario.quotes.randomWalkMilliseconds.reset();
+        sim_ = std::make_unique<Simulator>(std::move(scenario), tlsOptions());
+        SimClient entry;
+        ASSERT_TRUE(entry.connect(sim_->address(SimRole::entryPoint), true));
+        auto reply = entry.logon("demo", "demo");
+        ASSERT_NE(reply, nullptr);
+        ASSERT_EQ(reply->type(), rawType(MessageID::logon));
+        ASSERT_TRUE(client_.connect(sim_->address(SimRole::tradeNode), true));
+        auto logon = client_.tokenLogon("demo", getString(*reply, FieldID::accessToken).value_or(""));
+        ASSERT_NE(logon, nullptr);
+        ASSERT_EQ(logon->type(), rawType(MessageID::logon));
+    }
+
+    // Waits until `count` order messages arrived after those already read;
+    // answers them as raw messages (fewer when they do not come).
+    std::vector<std::shared_ptr<Message>> nextOrderMessages(size_t count,
+                                                            std::chrono::milliseconds timeout = 2s) {
+        std::vector<std::shared_ptr<Message>> found;
+        client_.journal().waitUntil(
+            [&](const auto& messages, const auto&) {
+                found.clear();
+                size_t seen = 0;
+                for (const auto& message : messages) {
+                    if (message->type() != rawType(MessageID::openOrder))
+                        continue;
+                    if (seen++ >= read_)
+                        found.push_back(message);
+                }
+                return found.size() >= count;
+            },
+            timeout);
+        read_ += found.size();
+        return found;
+    }
+
+    std::vector<std::shared_ptr<OrderMessage>> nextOrders(size_t count,
+                                                          std::chrono::milliseconds timeout = 2s) {
+        std::vector<std::shared_ptr<OrderMessage>> decoded;
+        for (const auto& message : nextOrderMessages(count, timeout))
+            decoded.push_back(OrderMessageDecoder::decode(*message));
+        return decoded;
+    }
+
+    // Nothing more arrives for a while: everything the simulator does for one
+    // request or price is sent in one go, so a short wait is enough.
+    void expectNoMoreOrders() {
+        const auto extra = nextOrderMessages(1, 300ms);
+        EXPECT_TRUE(extra.empty()) << "unexpected order message " << extra.front()->fullDescription();
+    }
+
+    // The first message of the type from the connection's journal, waiting for it.
+    std::shared_ptr<Message> waitForType(MessageID type) { return client_.waitFor(type, 2s); }
+
+    std::unique_ptr<Simulator> sim_;
+    SimClient client_;
+    size_t read_ = 0;
+};
+
+std::vector<OrderStatus> statusesOf(const std::vector<std::shared_ptr<OrderMessage>>& orders) {
+    std::vector<OrderStatus> out;
+    for (const auto& order : orders)
+        out.push_back(order->status.value_or(OrderStatus::none));
+    return out;
+}
+
+// Limit and stop orders wait until the price crosses them and fill at the
+// quote of the crossing side; a move that does not cross leaves them working.
+TEST_F(OrderEngineTest, OrdersFillWhenThePriceCrosses) {
+    struct Case {
+        const char* name;
+        int8_t type;
+        int8_t side;
+        double price;
+        // bid, ask that do not reach the order, then bid, ask that do
+        double stillBid, stillAsk, crossBid, crossAsk;
+        double fillPrice;
+    };
+    const Case cases[] = {
+        {"buy limit: ask at or below", 3, 0, 1.0830, 1.0833, 1.0835, 1.0828, 1.0830, 1.0830},
+        {"sell limit: bid at or above", 3, 1, 1.0860, 1.0857, 1.0859, 1.0861, 1.0863, 1.0861},
+        {"buy stop: ask at or above", 2, 0, 1.0860, 1.0850, 1.0852, 1.0858, 1.0860, 1.0860},
+        {"sell stop: bid at or below", 2, 1, 1.0820, 1.0825, 1.0827, 1.0819, 1.0821, 1.0819},
+    };
+    int32_t requestId = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_->setQuote(kRoute, kEurUsd, 1.0842, 1.0844);
+        client_.send(
+            newOrderRequest({{.type = c.type, .side = c.side, .amount = 2, .price = c.price}}, ++requestId));
+        const auto placed = nextOrderMessages(2);
+        ASSERT_EQ(placed.size(), 2u);
+        // The first answer carries the request's id, later ones none.
+        EXPECT_EQ(getInt32(*placed[0], FieldID::requestId), requestId);
+        EXPECT_FALSE(getInt32(*placed[1], FieldID::requestId).has_value());
+        const auto accepted = OrderMessageDecoder::decode(*placed[1]);
+        EXPECT_EQ(OrderMessageDecoder::decode(*placed[0])->status, OrderStatus::new_);
+        EXPECT_EQ(accepted->status, OrderStatus::accepted);
+        EXPECT_EQ(accepted->executionType, OrderStatus::accepted);
+        EXPECT_EQ(accepted->accountId, kAccount);
+        ASSERT_TRUE(accepted->symbolId.has_value());
+        EXPECT_EQ(accepted->symbolId->tradableID(), kEurUsd);
+        EXPECT_EQ(accepted->price, c.price);
+        EXPECT_EQ(accepted->orderType, static_cast<OrderType>(c.type));
+        EXPECT_EQ(accepted->createdBy, "demo");
+
+        sim_->setQuote(kRoute, kEurUsd, c.stillBid, c.stillAsk);
+        sim_->setQuote(kRoute, kEurUsd, c.crossBid, c.crossAsk);
+        const auto filled = nextOrders(1);
+        ASSERT_EQ(filled.size(), 1u);
+        EXPECT_EQ(filled[0]->orderId, accepted->orderId);
+        EXPECT_EQ(filled[0]->status, OrderStatus::filled);
+        EXPECT_EQ(filled[0]->executionType, OrderStatus::filled);
+        EXPECT_EQ(filled[0]->filledAmount, 2.0);
+        EXPECT_EQ(filled[0]->lastAmount, 2.0);
+        EXPECT_EQ(filled[0]->lastPrice, c.fillPrice);
+        expectNoMoreOrders();
+    }
+    EXPECT_EQ(client_.journal().codingErrors(), 0);
+}
+
+TEST_F(OrderEngineTest, MarketOrdersFillAtOnceAtTheQuote) {
+    client_.send(
+        newOrderRequest({{.type = 1, .side = 0, .amount = 3}, {.type = 1, .side = 1, .amount = 1}}, 7));
+    const auto orders = nextOrders(6);
+    ASSERT_EQ(orders.size(), 6u);
+    EXPECT_EQ(statusesOf(orders),
+              (std::vector<OrderStatus>{OrderStatus::new_, OrderStatus::new_, OrderStatus::accepted,
+                                        OrderStatus::accepted, OrderStatus::filled, OrderStatus::filled}));
+    EXPECT_NE(orders[0]->orderId, orders[1]->orderId);
+    EXPECT_EQ(orders[4]->orderId, orders[0]->orderId);
+    EXPECT_EQ(orders[4]->lastPrice, 1.0844); // the buy at the ask
+    EXPECT_EQ(orders[5]->lastPrice, 1.0842); // the sell at the bid
+    EXPECT_EQ(orders[4]->filledAmount, 3.0);
+}
+
+// The scenario's scripts: a partial fill then the rest; a partial fill that
+// leaves the order working until it is cancelled.
+TEST_F(OrderEngineTest, ScriptedPartialFills) {
+    client_.send(newOrderRequest({{.type = 3, .side = 0, .amount = 7, .price = 1.0800}}, 11));
+    auto orders = nextOrders(4);
+    ASSERT_EQ(orders.size(), 4u);
+    EXPECT_EQ(statusesOf(orders), (std::vector<OrderStatus>{OrderStatus::new_, OrderStatus::accepted,
+                                                            OrderStatus::partFilled, OrderStatus::filled}));
+    EXPECT_EQ(orders[2]->executionType, OrderStatus::partFilled);
+    EXPECT_EQ(orders[2]->lastAmount, 3.0);
+    EXPECT_EQ(orders[2]->filledAmount, 3.0);
+    EXPECT_EQ(orders[2]->lastPrice, 1.0841);
+    EXPECT_EQ(orders[3]->lastAmount, 4.0);
+    EXPECT_EQ(orders[3]->filledAmount, 7.0);
+    EXPECT_EQ(orders[3]->lastPrice, 1.0842);
+
+    client_.send(newOrderRequest({{.type = 3, .side = 0, .amount = 9, .price = 1.0800}}, 12));
+    orders = nextOrders(3);
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_EQ(orders.back()->status, OrderStatus::partFilled);
+    EXPECT_EQ(orders.back()->filledAmount, 4.0);
+    expectNoMoreOrders();
+    client_.send(cancelRequest(orders.back()->orderId, 13));
+    const auto cancelled = nextOrders(1);
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled[0]->status, OrderStatus::cancelled);
+    EXPECT_EQ(cancelled[0]->filledAmount, 4.0);
+}
+
+// Each refusal is one order message with status refused, its reason as the
+// comment and the request's id; nothing is left working.
+TEST_F(OrderEngineTest, RefusedOrders) {
+    struct Case {
+        const char* name;
+        OrderSpec order;
+        std::string comment;
+    };
+    const Case cases[] = {
+        {"unknown instrument", {.type = 3, .price = 1.0, .tradable = 4242}, "Unknown instrument"},
+        {"above the quantity limit", {.type = 1, .amount = 501}, "The quantity is above the limit of 500"},
+        {"limit without a price", {.type = 3}, "The order needs a price"},
+        {"scripted", {.type = 3, .amount = 13, .price = 1.08}, "Refused by the risk desk"},
+    };
+    int32_t requestId = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client_.send(newOrderRequest({c.order}, ++requestId));
+        const auto refused = nextOrderMessages(1);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(getInt32(*refused[0], FieldID::requestId), requestId);
+        const auto order = OrderMessageDecoder::decode(*refused[0]);
+        EXPECT_EQ(order->status, OrderStatus::refused);
+        EXPECT_EQ(order->executionType, OrderStatus::refused);
+        EXPECT_GT(order->orderId, 0);
+        EXPECT_EQ(order->comment, c.comment);
+    }
+    // Nothing works on: a price that would fill everything fills nothing.
+    sim_->setQuote(kRoute, kEurUsd, 0.5, 0.5001);
+    expectNoMoreOrders();
+}
+
+TEST_F(OrderEngineTest, CancelAndUnknownOrders) {
+    client_.send(newOrderRequest({{.type = 3, .side = 0, .price = 1.0700}}, 1));
+    const auto placed = nextOrders(2);
+    ASSERT_EQ(placed.size(), 2u);
+    client_.send(cancelRequest(placed[0]->orderId, 2));
+    const auto cancelled = nextOrderMessages(1);
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(getInt32(*cancelled[0], FieldID::requestId), 2);
+    EXPECT_EQ(OrderMessageDecoder::decode(*cancelled[0])->status, OrderStatus::cancelled);
+
+    // A cancelled order is gone: cancelling or replacing it again is rejected.
+    client_.send(cancelRequest(placed[0]->orderId, 3));
+    auto reject = waitForType(MessageID::businessReject);
+    ASSERT_NE(reject, nullptr);
+    EXPECT_EQ(getInt32(*reject, FieldID::requestId), 3);
+    EXPECT_EQ(getString(*reject, FieldID::comment), "Unknown order");
+    auto replace = replaceRequest(placed[0]->orderId, 4);
+    setDouble(*replace, FieldID::price, 1.0);
+    client_.send(replace);
+    ASSERT_TRUE(client_.journal().waitUntil([](const auto& messages, const auto&) {
+        int rejects = 0;
+        for (const auto& message : messages)
+            rejects += message->type() == rawType(MessageID::businessReject) ? 1 : 0;
+        return rejects == 2;
+    }));
+    sim_->setQuote(kRoute, kEurUsd, 1.0600, 1.0602);
+    expectNoMoreOrders();
+}
+
+TEST_F(OrderEngineTest, ReplaceMovesTheOrderAndCanFillIt) {
+    client_.send(newOrderRequest({{.type = 3, .side = 0, .amount = 2, .price = 1.0800}}, 1));
+    const auto placed = nextOrders(2);
+    ASSERT_EQ(placed.size(), 2u);
+
+    // A quantity not above zero is rejected; the order is unchanged.
+    auto bad = replaceRequest(placed[0]->orderId, 2);
+    setDouble(*bad, FieldID::amount, 0);
+    client_.send(bad);
+    auto reject = waitForType(MessageID::businessReject);
+    ASSERT_NE(reject, nullptr);
+    EXPECT_EQ(getInt32(*reject, FieldID::requestId), 2);
+
+    auto replace = replaceRequest(placed[0]->orderId, 3);
+    setDouble(*replace, FieldID::amount, 5);
+    setDouble(*replace, FieldID::price, 1.0810);
+    client_.send(replace);
+    auto replaced = nextOrderMessages(1);
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(getInt32(*replaced[0], FieldID::requestId), 3);
+    const auto decoded = OrderMessageDecoder::decode(*replaced[0]);
+    EXPECT_EQ(decoded->status, OrderStatus::replaced);
+    EXPECT_EQ(decoded->executionType, OrderStatus::replaced);
+    EXPECT_EQ(decoded->price, 1.0810);
+    EXPECT_EQ(decoded->amount, 5.0);
+    expectNoMoreOrders();
+
+    // Replaced above the ask, it fills at once.
+    replace = replaceRequest(placed[0]->orderId, 4);
+    setDouble(*replace, FieldID::price, 1.0850);
+    client_.send(replace);
+    const auto orders = nextOrders(2);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(statusesOf(orders), (std::vector<OrderStatus>{OrderStatus::replaced, OrderStatus::filled}));
+    EXPECT_EQ(orders[1]->lastPrice, 1.0844);
+    EXPECT_EQ(orders[1]->filledAmount, 5.0);
+}
+
+// Two orders bound as one-cancels-other: the fill of one cancels the other,
+// and so does the cancel of one.
+TEST_F(OrderEngineTest, OneCancelsOther) {
+    const std::vector<OrderSpec> pair = {
+        {.type = 2, .side = 1, .price = 1.0820, .clientOrderId = "stop", .linkTo = "take"},
+        {.type = 3, .side = 1, .price = 1.0860, .clientOrderId = "take", .linkTo = "stop"},
+    };
+    client_.send(newOrderRequest(pair, 1));
+    auto orders = nextOrders(4);
+    ASSERT_EQ(orders.size(), 4u);
+    const int64_t stop = orders[0]->orderId;
+    const int64_t take = orders[1]->orderId;
+    EXPECT_EQ(orders[0]->boundToOrderId, take);
+    EXPECT_EQ(orders[1]->boundToOrderId, stop);
+    EXPECT_EQ(orders[0]->clientOrderId, "stop");
+
+    sim_->setQuote(kRoute, kEurUsd, 1.0861, 1.0863);
+    orders = nextOrders(2);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0]->orderId, take);
+    EXPECT_EQ(orders[0]->status, OrderStatus::filled);
+    EXPECT_EQ(orders[1]->orderId, stop);
+    EXPECT_EQ(orders[1]->status, OrderStatus::cancelled);
+    sim_->setQuote(kRoute, kEurUsd, 1.0810, 1.0812);
+    expectNoMoreOrders();
+
+    sim_->setQuote(kRoute, kEurUsd, 1.0842, 1.0844);
+    client_.send(newOrderRequest(pair, 2));
+    orders = nextOrders(4);
+    ASSERT_EQ(orders.size(), 4u);
+    client_.send(cancelRequest(orders[1]->orderId, 3));
+    const auto cancelled = nextOrders(2);
+    ASSERT_EQ(cancelled.size(), 2u);
+    EXPECT_EQ(statusesOf(cancelled),
+              (std::vector<OrderStatus>{OrderStatus::cancelled, OrderStatus::cancelled}));
+    EXPECT_EQ(cancelled[0]->orderId, orders[1]->orderId);
+    EXPECT_EQ(cancelled[1]->orderId, orders[0]->orderId);
+
+    // A pair with one refused order is refused whole.
+    auto refusedPair = pair;
+    refusedPair[1].tradable = 4242;
+    client_.send(newOrderRequest(refusedPair, 4));
+    EXPECT_EQ(statusesOf(nextOrders(2)),
+              (std::vector<OrderStatus>{OrderStatus::refused, OrderStatus::refused}));
+}
+
+// A stop-limit is activated at its stop price and then works as a limit.
+TEST_F(OrderEngineTest, StopLimitIsActivatedIntoALimit) {
+    client_.send(
+        newOrderRequest({{.type = 4, .side = 0, .amount = 1, .price = 1.0852, .stopPrice = 1.0850}}, 1));
+    auto orders = nextOrders(2);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[1]->stopPrice, 1.0850);
+    EXPECT_EQ(orders[1]->isActivated, false);
+
+    sim_->setQuote(kRoute, kEurUsd, 1.0853, 1.0855);
+    orders = nextOrders(1);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0]->status, OrderStatus::activated);
+    EXPECT_EQ(orders[0]->executionType, OrderStatus::activated);
+    EXPECT_EQ(orders[0]->isActivated, true);
+    expectNoMoreOrders(); // the ask is above the limit
+
+    sim_->setQuote(kRoute, kEurUsd, 1.0849, 1.0851);
+    orders = nextOrders(1);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0]->status, OrderStatus::filled);
+    EXPECT_EQ(orders[0]->lastPrice, 1.0851);
+}
+
+// A sell trailing stop 20 ticks under the bid follows a rising bid, stays when
+// the bid falls back, and fills when the bid falls through it.
+TEST_F(OrderEngineTest, TrailingStopFollowsThePrice) {
+    client_.send(newOrderRequest({{.type = 5, .side = 1, .amount = 1, .trailingOffset = 20}}, 1));
+    auto orders = nextOrders(2);
+    ASSERT_EQ(orders.size(), 2u);
+    ASSERT_TRUE(orders[1]->price.has_value());
+    EXPECT_NEAR(*orders[1]->price, 1.0840, 1e-9);
+    EXPECT_EQ(orders[1]->trailingOffset, 20.0);
+
+    sim_->setQuote(kRoute, kEurUsd, 1.0850, 1.0852);
+    orders = nextOrders(1);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0]->executionType, OrderStatus::restated);
+    EXPECT_NEAR(orders[0]->price.value_or(0), 1.0848, 1e-9);
+
+    sim_->setQuote(kRoute, kEurUsd, 1.0849, 1.0851);
+    expectNoMoreOrders();
+
+    sim_->setQuote(kRoute, kEurUsd, 1.0847, 1.0849);
+    orders = nextOrders(1);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0]->status, OrderStatus::filled);
+    EXPECT_EQ(orders[0]->lastPrice, 1.0847);
+}
+
+TEST_F(OrderEngineTest, MarginCheckIsAnswered) {
+    auto request = std::make_shared<Message>(rawType(MessageID::checkMarginRequest));
+    addMessageType(*request, rawType(MessageID::checkMarginRequest));
+    setInt32(*request, FieldID::requestId, 77);
+    for (const int8_t side : {0, 1}) {
+        Group& group = *request->addGroup(static_cast<int32_t>(rawValue(GroupType::margin)));
+        setDouble(group, FieldID::amount, 2);
+        setInt8(group, FieldID::operationMode, static_cast<int8_t>(side + 1));
+        setInt8(group, FieldID::orderType, 3);
+        setDouble(group, FieldID::price, 1.0844);
+        setInt8(group, FieldID::operationType, side);
+        setInt32(group, FieldID::routeId, kRoute);
+        setInt64(group, FieldID::tradableInstrumentId, kEurUsd);
+        setInt32(group, FieldID::accountId, kAccount);
+    }
+    client_.send(request);
+    auto reply = waitForType(MessageID::checkMarginResp);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(getInt32(*reply, FieldID::requestId), 77);
+    const auto decoded = CheckMarginResponseDecoder::decode(*reply);
+    ASSERT_EQ(decoded->marginGroups.size(), 2u);
+    const double init = 2 * 1.0844 * 0.02; // the demo's margin rate
+    for (size_t i = 0; i < 2; ++i) {
+        const MarginGroup& group = decoded->marginGroups[i];
+        EXPECT_EQ(group.accountID, kAccount);
+        EXPECT_EQ(group.symbolID.tradableID(), kEurUsd);
+        EXPECT_EQ(group.orderType, OrderType::limit);
+        EXPECT_EQ(group.operationType, i == 0 ? MarketOperationType::buy : MarketOperationType::sell);
+        EXPECT_DOUBLE_EQ(group.buyInitMargin.value_or(NAN), init);
+        EXPECT_DOUBLE_EQ(group.sellSuppMargin.value_or(NAN), init / 2);
+        EXPECT_EQ(group.availableMargin, 250000.0);
+    }
+}
+
+// Orders and margin checks are for logged-on trade connections only.
+TEST_F(OrderEngineTest, NothingBeforeLogon) {
+    SimClient stranger;
+    ASSERT_TRUE(stranger.connect(sim_->address(SimRole::tradeNode), true));
+    ASSERT_NE(stranger.hello(), nullptr);
+    stranger.send(newOrderRequest({{.type = 1}}, 1));
+    EXPECT_EQ(stranger.waitFor(MessageID::openOrder, 300ms), nullptr);
+}
+
+} // namespace
+} // namespace quantelo::sim
