@@ -1,0 +1,344 @@
+// The order road end to end against the simulated platform: a session logs on
+// and takes the transfer with its working orders, an order placed through the
+// market operation executor travels to the trade node, is accepted, and fills
+// when the node's price crosses it; another is cancelled. The order store
+// reports each step in notifications and event-log entries.
+
+#include "session/Session.h"
+
+#include "cache/BasicSessionStores.h"
+#include "cache/DataCache.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/numbers/Decimal.h"
+#include "sim/Scenario.h"
+#include "sim/Simulator.h"
+#include "stores/MarketOperationExecutor.h"
+#include "stores/OrderBox.h"
+#include "support/ManualMainQueue.h"
+#include "support/SessionFakes.h"
+#include "support/TestPaths.h"
+#include "support/TestPki.h"
+#include "trading/Order.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+using sim::SimRole;
+using sim::Simulator;
+
+constexpr std::int32_t kRoute = 1;
+constexpr std::int64_t kEurUsd = 1001;
+constexpr std::int64_t kAccount = 1001;
+
+// The demo platform with still prices, its route quoted by the quote node, and
+// a closing order of the transfer placed before the opening one.
+sim::Scenario orderScenario() {
+    std::ifstream in(test::sourceRoot() / "sim" / "scenarios" / "demo.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text.str());
+    json["quotes"].erase("randomWalkMilliseconds");
+    auto& transfer = json["transfer"];
+    for (auto& message : transfer) {
+        if (message["type"] == "route") {
+            // Quotes and trading (bits 0 and 1) on the route.
+            message["fields"]["tradeMode"] = 3;
+            for (auto& info : message["groups"][0]["groups"]) {
+                info["fields"]["value"] =
+                    info["fields"]["adressProtocol"] == 1 ? "${quote.tls}" : "${quote.plain}";
+            }
+        }
+    }
+    // The account's rules for trading: out of session (the demo's trade
+    // sessions name no status), on an account of the user's own, every route
+    // and instrument group visible.
+    for (auto it = transfer.begin(); it != transfer.end(); ++it) {
+        if ((*it)["type"] == "property" && (*it)["fields"]["value"] == "FUNCTION_TRADING=1" &&
+            (*it)["fields"]["id"] == kAccount) {
+            for (const char* value : {"FUNCTION_TRADING_OUT_OF_SESSION=1", "SELF_TRADING=1",
+                                      "VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=-1"}) {
+                auto rule = *it;
+                rule["fields"]["value"] = value;
+                it = transfer.insert(it + 1, rule);
+            }
+            break;
+        }
+    }
+    // A closing limit order on EUR/USD, ahead of the transfer's opening order 5001.
+    for (auto it = transfer.begin(); it != transfer.end(); ++it) {
+        if ((*it)["type"] == "openOrder" && (*it)["fields"]["orderId"] == 5001) {
+            auto closing = *it;
+            closing["fields"]["orderId"] = 5000;
+            closing["fields"]["clientOrderId"] = "SIM-5000";
+            closing["fields"]["isOpen"] = false;
+            closing["fields"]["operationType"] = 1;
+            closing["fields"]["price"] = 1.0990;
+            transfer.insert(it, closing);
+            break;
+        }
+    }
+    return sim::parseScenario(json.dump(), "orders");
+}
+
+// What the order store writes into the event log, in order.
+class RecordingOrderEventLog final : public IOrderEventLog {
+public:
+    struct Entry {
+        std::string kind; // "request", "order" or "error"
+        std::int64_t orderID = 0;
+        int request = -1;
+        OrderStatus status = OrderStatus::none;
+        std::string text;
+    };
+    void addOrderRequestEvent(const Order& order, int kind) override {
+        std::lock_guard lock(mutex_);
+        entries_.push_back({"request", order.orderID, kind, order.status, {}});
+    }
+    void addOrderEvent(const Order& order, const Decimal&) override {
+        std::lock_guard lock(mutex_);
+        entries_.push_back({"order", order.orderID, -1, order.status, {}});
+    }
+    void addErrorEvent(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        entries_.push_back({"error", 0, -1, OrderStatus::none, text});
+    }
+    std::vector<Entry> entries() const {
+        std::lock_guard lock(mutex_);
+        return entries_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+class NoQuoteListeners final : public IOrderQuoteListeners {
+public:
+    void registerOrder(std::int64_t, const SymbolID&) override {}
+    void unregisterOrder(std::int64_t, const SymbolID&) override {}
+};
+
+class OrderRoadSimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SSL_CERT_FILE", test::testPki().rootCert.c_str(), 1);
+        setenv("SSL_CERT_DIR", test::testPki().emptyDir.c_str(), 1);
+        SessionShared().setServerProtocol(ServerProtocol(1, 14));
+        sim::SimulatorOptions options;
+        options.advertisedHost = "localhost";
+        options.tls = sim::TlsFiles{test::testPki().leafChain, test::testPki().leafKey};
+        sim_ = std::make_unique<Simulator>(orderScenario(), options);
+
+        // Each reset of the session makes a real order store over its setup cache.
+        SessionShared().setStoresFactory([this](const std::shared_ptr<DataCache>& setupCache) {
+            SessionStores stores = makeBasicSessionStores(setupCache);
+            OrderBox::Dependencies dependencies;
+            dependencies.setupCache = setupCache;
+            dependencies.dataCache = [] { return SessionShared().dataCache(); };
+            dependencies.server = [] { return SessionShared().requests(); };
+            dependencies.eventLog = eventLog_;
+            dependencies.quoteListeners = std::make_shared<NoQuoteListeners>();
+            auto box = std::make_shared<OrderBox>(std::move(dependencies));
+            {
+                std::lock_guard lock(boxMutex_);
+                orderBox_ = box;
+            }
+            stores.orderBox = box;
+            return stores;
+        });
+        MarketOperationExecutor::Targets targets;
+        targets.orderBox = [this] {
+            std::lock_guard lock(boxMutex_);
+            return orderBox_;
+        };
+        targets.server = [] { return SessionShared().requests(); };
+        targets.mainUsersAccount = [] { return SessionShared().dataCache()->mainUsersAccount(); };
+        MarketOperationExecutor::install(targets);
+    }
+
+    void TearDown() override {
+        SessionShared().stop(std::nullopt);
+        GlobalQueues::shared().tradeQueue().sync([] {});
+        main_->drain();
+        sim_->stop();
+        MarketOperationExecutor::install({});
+        SessionShared().setStoresFactory(nullptr);
+    }
+
+    // Drains the main queue until the condition holds or the time is up.
+    bool waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout = 5s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            main_->drain();
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        main_->drain();
+        return condition();
+    }
+
+    // The order notifications about one order, by name, in order.
+    std::vector<std::string> notificationsOf(std::int64_t orderID) const {
+        std::vector<std::string> out;
+        for (const auto& entry : log_.entries()) {
+            const auto* order = std::any_cast<std::shared_ptr<const Order>>(&entry.object);
+            if (order && *order && (*order)->orderID == orderID) {
+                out.push_back(entry.name);
+            }
+        }
+        return out;
+    }
+
+    // The event-log entries about one order: kind and status.
+    std::vector<std::pair<std::string, OrderStatus>> eventsOf(std::int64_t orderID) const {
+        std::vector<std::pair<std::string, OrderStatus>> out;
+        for (const auto& entry : eventLog_->entries()) {
+            if (entry.orderID == orderID) {
+                out.emplace_back(entry.kind, entry.status);
+            }
+        }
+        return out;
+    }
+
+    std::shared_ptr<const Order> cachedOrder(std::int64_t orderID) const {
+        return SessionShared().dataCache()->ordersDictionary.valueForKey(orderID).value_or(nullptr);
+    }
+
+    // The id of the working order at the price, once the cache holds it.
+    std::int64_t waitForWorkingOrderAt(double price) {
+        std::int64_t found = 0;
+        waitFor([&] {
+            for (const auto& [id, order] : SessionShared().dataCache()->ordersDictionary.elements()) {
+                if (id >= 900001 && order->priceDouble() == price) {
+                    found = id;
+                }
+            }
+            return found != 0;
+        });
+        return found;
+    }
+
+    void logOn() {
+        UserParams user;
+        user.login = "demo";
+        user.password = "demo";
+        user.appInstallID = "order-road-test";
+        SessionShared().connect(user, ServerInfo(sim_->address(SimRole::entryPoint), true), "demo");
+        ASSERT_TRUE(waitFor([] { return SessionShared().sessionStatus() == SessionStatus::ready; }, 20s))
+            << "status " << static_cast<int>(SessionShared().sessionStatus());
+        // As after the user's trading password.
+        SessionShared().setIsTradingUnlocked(true);
+    }
+
+    static Order limitOrder(MarketOperationType side, double price) {
+        Order order;
+        order.symbolID = SymbolID(kRoute, kEurUsd);
+        order.accountID = kAccount;
+        order.operationType = side;
+        order.orderType = OrderType::limit;
+        order.validity = OrderValidity::gtc;
+        order.setAmount(Decimal(1));
+        order.setPrice(Decimal::fromDouble(price));
+        return order;
+    }
+
+    test::ScopedManualMainQueue main_;
+    test::NotificationLog log_{
+        {"ORDER_ADD", "ORDER_CHANGE", "ORDER_FILLED", "ORDER_REMOVED", "DID_FINISH_TRANSFER"}};
+    std::shared_ptr<RecordingOrderEventLog> eventLog_ = std::make_shared<RecordingOrderEventLog>();
+    std::mutex boxMutex_;
+    std::shared_ptr<OrderBox> orderBox_;
+    std::unique_ptr<Simulator> sim_;
+};
+
+TEST_F(OrderRoadSimulatorTest, TransferOrdersFlushInTwoPassesAtTransferEnd) {
+    logOn();
+    // Nothing of the transfer's orders before its end; then the opening order
+    // first although the closing one came first, both before the session
+    // tells the transfer is over, and no event-log entries.
+    std::vector<std::string> names;
+    for (const auto& entry : log_.entries()) {
+        const auto* order = std::any_cast<std::shared_ptr<const Order>>(&entry.object);
+        names.push_back(entry.name + (order && *order ? " " + std::to_string((*order)->orderID) : ""));
+    }
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"ORDER_ADD 5001", "ORDER_CHANGE 5001", "ORDER_ADD 5000",
+                                        "ORDER_CHANGE 5000"}));
+    EXPECT_NE(std::find(names.begin() + 4, names.end(), "DID_FINISH_TRANSFER"), names.end());
+    EXPECT_TRUE(eventLog_->entries().empty());
+    ASSERT_NE(cachedOrder(5000), nullptr);
+    EXPECT_FALSE(cachedOrder(5000)->isOpen);
+    ASSERT_NE(cachedOrder(5001), nullptr);
+    EXPECT_EQ(cachedOrder(5001)->status, OrderStatus::new_);
+}
+
+TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosses) {
+    logOn();
+    log_.clear();
+
+    MarketOperationExecutor::placeOrder(limitOrder(MarketOperationType::buy, 1.0830));
+    const std::int64_t id = waitForWorkingOrderAt(1.0830);
+    ASSERT_NE(id, 0) << "the order never reached the cache";
+    ASSERT_TRUE(waitFor([&] {
+        const auto order = cachedOrder(id);
+        return order && order->status == OrderStatus::accepted;
+    }));
+    EXPECT_EQ(cachedOrder(id)->accountID, kAccount);
+
+    // Still above the order: it keeps working; then the ask comes down to it.
+    sim_->setQuote(kRoute, kEurUsd, 1.0833, 1.0835);
+    sim_->setQuote(kRoute, kEurUsd, 1.0828, 1.0830);
+    ASSERT_TRUE(waitFor([&] { return notificationsOf(id).size() >= 5; }));
+    EXPECT_EQ(notificationsOf(id), (std::vector<std::string>{"ORDER_ADD", "ORDER_CHANGE", "ORDER_CHANGE",
+                                                             "ORDER_FILLED", "ORDER_CHANGE"}));
+    EXPECT_EQ(cachedOrder(id), nullptr);
+    const auto filled = SessionShared().dataCache()->operationsDictionary.valueForKey(id).value_or(nullptr);
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(filled->status, OrderStatus::filled);
+
+    // The request, then every report of the order, in order.
+    const auto requests = eventLog_->entries();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().kind, "request");
+    EXPECT_EQ(requests.front().request, IOrderEventLog::kPlace);
+    EXPECT_EQ(eventsOf(id),
+              (std::vector<std::pair<std::string, OrderStatus>>{{"order", OrderStatus::new_},
+                                                                {"order", OrderStatus::accepted},
+                                                                {"order", OrderStatus::filled}}));
+
+    // A second order is cancelled: removed from the cache.
+    log_.clear();
+    MarketOperationExecutor::placeOrder(limitOrder(MarketOperationType::sell, 1.0990));
+    const std::int64_t other = waitForWorkingOrderAt(1.0990);
+    ASSERT_NE(other, 0);
+    ASSERT_TRUE(waitFor([&] {
+        const auto order = cachedOrder(other);
+        return order && order->status == OrderStatus::accepted;
+    }));
+    MarketOperationExecutor::cancelOrder(*cachedOrder(other));
+    ASSERT_TRUE(waitFor([&] { return cachedOrder(other) == nullptr; }))
+        << (eventLog_->entries().back().kind == "error" ? eventLog_->entries().back().text : "");
+    ASSERT_TRUE(waitFor([&] { return notificationsOf(other).size() >= 5; }));
+    EXPECT_EQ(notificationsOf(other), (std::vector<std::string>{"ORDER_ADD", "ORDER_CHANGE", "ORDER_CHANGE",
+                                                                "ORDER_REMOVED", "ORDER_CHANGE"}));
+    std::vector<std::pair<std::string, OrderStatus>> events = eventsOf(other);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[2].first, "request"); // the cancel, sent while the order was accepted
+    EXPECT_EQ(events[3], (std::pair<std::string, OrderStatus>{"order", OrderStatus::cancelled}));
+}
+
+} // namespace
+} // namespace quantelo
