@@ -1,8 +1,10 @@
 #include "sim/Simulator.h"
 
+#include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/MessageIDFwd.h"
+#include "codec/wire/TypedFieldAccess.h"
 #include "sim/OrderEngine.h"
 #include "sim/PlatformScript.h"
 #include "sim/QuoteFeed.h"
@@ -165,15 +167,33 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         });
     }
 
-    // Order messages, each on its connection; those of a closed connection are dropped.
+    // Order messages, each on its connection; when that one has closed, on
+    // another logged-on trade connection of the order's login, if any.
     void deliver(const Deliveries& deliveries) {
         for (const auto& [id, message] : deliveries) {
-            if (auto target = find(id)) {
+            auto target = find(id);
+            if (!target) {
+                if (auto login = getString(*message, FieldID::login))
+                    target = tradeConnectionOf(*login);
+            }
+            if (target) {
                 if (options.log)
                     options.log("connection " + std::to_string(id) + " -> " + message->fullDescription());
                 target->send(message);
             }
         }
+    }
+
+    std::shared_ptr<SimConnection> tradeConnectionOf(const std::string& login) {
+        std::lock_guard lock(registryMutex);
+        for (auto it = infos.rbegin(); it != infos.rend(); ++it) {
+            const ConnectionInfo& info = it->second;
+            if (info.open && info.loggedOn && info.role == SimRole::tradeNode && info.login == login) {
+                if (auto found = connectionsById.find(info.id); found != connectionsById.end())
+                    return found->second;
+            }
+        }
+        return nullptr;
     }
 
     // The instrument's prices move: quoted to its level 1 subscribers, then

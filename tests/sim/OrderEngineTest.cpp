@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace quantelo::sim {
 namespace {
@@ -16,18 +17,29 @@ constexpr int32_t kRoute = 1;
 constexpr int64_t kEurUsd = 1001;
 constexpr int32_t kAccount = 1001;
 
-// One order of a new-order request, as the client writes it.
+// One order of a new-order request, as the client writes it: a limit buy of 1
+// on EUR/USD unless told otherwise.
 struct OrderSpec {
-    int8_t type = 3;
+    int8_t type_ = 3;
     // 0 buy, 1 sell.
-    int8_t side = 0;
-    double amount = 1;
-    std::optional<double> price;
-    std::optional<double> stopPrice;
-    std::optional<double> trailingOffset;
-    int64_t tradable = kEurUsd;
-    std::string clientOrderId;
-    std::string linkTo;
+    int8_t side_ = 0;
+    double amount_ = 1;
+    std::optional<double> price_;
+    std::optional<double> stopPrice_;
+    std::optional<double> trailingOffset_;
+    int64_t tradable_ = kEurUsd;
+    std::string clientOrderId_;
+    std::string linkTo_;
+
+    OrderSpec& type(int8_t value) { return type_ = value, *this; }
+    OrderSpec& side(int8_t value) { return side_ = value, *this; }
+    OrderSpec& amount(double value) { return amount_ = value, *this; }
+    OrderSpec& price(double value) { return price_ = value, *this; }
+    OrderSpec& stopPrice(double value) { return stopPrice_ = value, *this; }
+    OrderSpec& trailingOffset(double value) { return trailingOffset_ = value, *this; }
+    OrderSpec& tradable(int64_t value) { return tradable_ = value, *this; }
+    OrderSpec& clientOrderId(std::string value) { return clientOrderId_ = std::move(value), *this; }
+    OrderSpec& linkTo(std::string value) { return linkTo_ = std::move(value), *this; }
 };
 
 std::shared_ptr<Message> newOrderRequest(const std::vector<OrderSpec>& orders, int32_t requestId) {
@@ -36,24 +48,24 @@ std::shared_ptr<Message> newOrderRequest(const std::vector<OrderSpec>& orders, i
     setInt32(*message, FieldID::requestId, requestId);
     for (const OrderSpec& spec : orders) {
         Group& group = *message->addGroup(static_cast<int32_t>(rawValue(GroupType::order)));
-        setString(group, FieldID::clientOrderId, spec.clientOrderId);
-        setInt8(group, FieldID::operationType, spec.side);
-        setInt8(group, FieldID::orderType, spec.type);
+        setString(group, FieldID::clientOrderId, spec.clientOrderId_);
+        setInt8(group, FieldID::operationType, spec.side_);
+        setInt8(group, FieldID::orderType, spec.type_);
         setInt8(group, FieldID::validity, 1);
-        setDouble(group, FieldID::amount, spec.amount);
+        setDouble(group, FieldID::amount, spec.amount_);
         setBool(group, FieldID::isOpen, true);
-        if (spec.price)
-            setDouble(group, FieldID::price, *spec.price);
-        if (spec.stopPrice)
-            setDouble(group, FieldID::stopPrice, *spec.stopPrice);
-        if (spec.trailingOffset)
-            setDouble(group, FieldID::trOffset, *spec.trailingOffset);
+        if (spec.price_)
+            setDouble(group, FieldID::price, *spec.price_);
+        if (spec.stopPrice_)
+            setDouble(group, FieldID::stopPrice, *spec.stopPrice_);
+        if (spec.trailingOffset_)
+            setDouble(group, FieldID::trOffset, *spec.trailingOffset_);
         setInt32(group, FieldID::accountId, kAccount);
         setInt32(group, FieldID::routeId, kRoute);
-        setInt64(group, FieldID::tradableInstrumentId, spec.tradable);
-        if (!spec.linkTo.empty()) {
+        setInt64(group, FieldID::tradableInstrumentId, spec.tradable_);
+        if (!spec.linkTo_.empty()) {
             setInt32(group, FieldID::orderLinkType, 0);
-            setString(group, FieldID::clientOrderIdToLink, spec.linkTo);
+            setString(group, FieldID::clientOrderIdToLink, spec.linkTo_);
         }
     }
     return message;
@@ -90,8 +102,9 @@ protected:
         auto reply = entry.logon("demo", "demo");
         ASSERT_NE(reply, nullptr);
         ASSERT_EQ(reply->type(), rawType(MessageID::logon));
+        accessToken_ = getString(*reply, FieldID::accessToken).value_or("");
         ASSERT_TRUE(client_.connect(sim_->address(SimRole::tradeNode), true));
-        auto logon = client_.tokenLogon("demo", getString(*reply, FieldID::accessToken).value_or(""));
+        auto logon = client_.tokenLogon("demo", accessToken_);
         ASSERT_NE(logon, nullptr);
         ASSERT_EQ(logon->type(), rawType(MessageID::logon));
     }
@@ -137,9 +150,20 @@ protected:
     std::shared_ptr<Message> waitForType(MessageID type) { return client_.waitFor(type, 2s); }
 
     std::unique_ptr<Simulator> sim_;
+    std::string accessToken_;
     SimClient client_;
     size_t read_ = 0;
 };
+
+bool eventually(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
 
 std::vector<OrderStatus> statusesOf(const std::vector<std::shared_ptr<OrderMessage>>& orders) {
     std::vector<OrderStatus> out;
@@ -171,7 +195,7 @@ TEST_F(OrderEngineTest, OrdersFillWhenThePriceCrosses) {
         SCOPED_TRACE(c.name);
         sim_->setQuote(kRoute, kEurUsd, 1.0842, 1.0844);
         client_.send(
-            newOrderRequest({{.type = c.type, .side = c.side, .amount = 2, .price = c.price}}, ++requestId));
+            newOrderRequest({OrderSpec().type(c.type).side(c.side).amount(2).price(c.price)}, ++requestId));
         const auto placed = nextOrderMessages(2);
         ASSERT_EQ(placed.size(), 2u);
         // The first answer carries the request's id, later ones none.
@@ -205,7 +229,7 @@ TEST_F(OrderEngineTest, OrdersFillWhenThePriceCrosses) {
 
 TEST_F(OrderEngineTest, MarketOrdersFillAtOnceAtTheQuote) {
     client_.send(
-        newOrderRequest({{.type = 1, .side = 0, .amount = 3}, {.type = 1, .side = 1, .amount = 1}}, 7));
+        newOrderRequest({OrderSpec().type(1).side(0).amount(3), OrderSpec().type(1).side(1).amount(1)}, 7));
     const auto orders = nextOrders(6);
     ASSERT_EQ(orders.size(), 6u);
     EXPECT_EQ(statusesOf(orders),
@@ -221,7 +245,7 @@ TEST_F(OrderEngineTest, MarketOrdersFillAtOnceAtTheQuote) {
 // The scenario's scripts: a partial fill then the rest; a partial fill that
 // leaves the order working until it is cancelled.
 TEST_F(OrderEngineTest, ScriptedPartialFills) {
-    client_.send(newOrderRequest({{.type = 3, .side = 0, .amount = 7, .price = 1.0800}}, 11));
+    client_.send(newOrderRequest({OrderSpec().type(3).side(0).amount(7).price(1.0800)}, 11));
     auto orders = nextOrders(4);
     ASSERT_EQ(orders.size(), 4u);
     EXPECT_EQ(statusesOf(orders), (std::vector<OrderStatus>{OrderStatus::new_, OrderStatus::accepted,
@@ -234,7 +258,7 @@ TEST_F(OrderEngineTest, ScriptedPartialFills) {
     EXPECT_EQ(orders[3]->filledAmount, 7.0);
     EXPECT_EQ(orders[3]->lastPrice, 1.0842);
 
-    client_.send(newOrderRequest({{.type = 3, .side = 0, .amount = 9, .price = 1.0800}}, 12));
+    client_.send(newOrderRequest({OrderSpec().type(3).side(0).amount(9).price(1.0800)}, 12));
     orders = nextOrders(3);
     ASSERT_EQ(orders.size(), 3u);
     EXPECT_EQ(orders.back()->status, OrderStatus::partFilled);
@@ -256,10 +280,11 @@ TEST_F(OrderEngineTest, RefusedOrders) {
         std::string comment;
     };
     const Case cases[] = {
-        {"unknown instrument", {.type = 3, .price = 1.0, .tradable = 4242}, "Unknown instrument"},
-        {"above the quantity limit", {.type = 1, .amount = 501}, "The quantity is above the limit of 500"},
-        {"limit without a price", {.type = 3}, "The order needs a price"},
-        {"scripted", {.type = 3, .amount = 13, .price = 1.08}, "Refused by the risk desk"},
+        {"unknown instrument", OrderSpec().type(3).price(1.0).tradable(4242), "Unknown instrument"},
+        {"above the quantity limit", OrderSpec().type(1).amount(501),
+         "The quantity is above the limit of 500"},
+        {"limit without a price", OrderSpec().type(3), "The order needs a price"},
+        {"scripted", OrderSpec().type(3).amount(13).price(1.08), "Refused by the risk desk"},
     };
     int32_t requestId = 40;
     for (const Case& c : cases) {
@@ -280,7 +305,7 @@ TEST_F(OrderEngineTest, RefusedOrders) {
 }
 
 TEST_F(OrderEngineTest, CancelAndUnknownOrders) {
-    client_.send(newOrderRequest({{.type = 3, .side = 0, .price = 1.0700}}, 1));
+    client_.send(newOrderRequest({OrderSpec().type(3).side(0).price(1.0700)}, 1));
     const auto placed = nextOrders(2);
     ASSERT_EQ(placed.size(), 2u);
     client_.send(cancelRequest(placed[0]->orderId, 2));
@@ -309,7 +334,7 @@ TEST_F(OrderEngineTest, CancelAndUnknownOrders) {
 }
 
 TEST_F(OrderEngineTest, ReplaceMovesTheOrderAndCanFillIt) {
-    client_.send(newOrderRequest({{.type = 3, .side = 0, .amount = 2, .price = 1.0800}}, 1));
+    client_.send(newOrderRequest({OrderSpec().type(3).side(0).amount(2).price(1.0800)}, 1));
     const auto placed = nextOrders(2);
     ASSERT_EQ(placed.size(), 2u);
 
@@ -350,8 +375,8 @@ TEST_F(OrderEngineTest, ReplaceMovesTheOrderAndCanFillIt) {
 // and so does the cancel of one.
 TEST_F(OrderEngineTest, OneCancelsOther) {
     const std::vector<OrderSpec> pair = {
-        {.type = 2, .side = 1, .price = 1.0820, .clientOrderId = "stop", .linkTo = "take"},
-        {.type = 3, .side = 1, .price = 1.0860, .clientOrderId = "take", .linkTo = "stop"},
+        OrderSpec().type(2).side(1).price(1.0820).clientOrderId("stop").linkTo("take"),
+        OrderSpec().type(3).side(1).price(1.0860).clientOrderId("take").linkTo("stop"),
     };
     client_.send(newOrderRequest(pair, 1));
     auto orders = nextOrders(4);
@@ -386,7 +411,7 @@ TEST_F(OrderEngineTest, OneCancelsOther) {
 
     // A pair with one refused order is refused whole.
     auto refusedPair = pair;
-    refusedPair[1].tradable = 4242;
+    refusedPair[1].tradable(4242);
     client_.send(newOrderRequest(refusedPair, 4));
     EXPECT_EQ(statusesOf(nextOrders(2)),
               (std::vector<OrderStatus>{OrderStatus::refused, OrderStatus::refused}));
@@ -394,8 +419,7 @@ TEST_F(OrderEngineTest, OneCancelsOther) {
 
 // A stop-limit is activated at its stop price and then works as a limit.
 TEST_F(OrderEngineTest, StopLimitIsActivatedIntoALimit) {
-    client_.send(
-        newOrderRequest({{.type = 4, .side = 0, .amount = 1, .price = 1.0852, .stopPrice = 1.0850}}, 1));
+    client_.send(newOrderRequest({OrderSpec().type(4).side(0).amount(1).price(1.0852).stopPrice(1.0850)}, 1));
     auto orders = nextOrders(2);
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_EQ(orders[1]->stopPrice, 1.0850);
@@ -419,7 +443,7 @@ TEST_F(OrderEngineTest, StopLimitIsActivatedIntoALimit) {
 // A sell trailing stop 20 ticks under the bid follows a rising bid, stays when
 // the bid falls back, and fills when the bid falls through it.
 TEST_F(OrderEngineTest, TrailingStopFollowsThePrice) {
-    client_.send(newOrderRequest({{.type = 5, .side = 1, .amount = 1, .trailingOffset = 20}}, 1));
+    client_.send(newOrderRequest({OrderSpec().type(5).side(1).amount(1).trailingOffset(20)}, 1));
     auto orders = nextOrders(2);
     ASSERT_EQ(orders.size(), 2u);
     ASSERT_TRUE(orders[1]->price.has_value());
@@ -476,12 +500,38 @@ TEST_F(OrderEngineTest, MarginCheckIsAnswered) {
     }
 }
 
+// The orders of a connection that closed report on the login's next trade connection.
+TEST_F(OrderEngineTest, OrdersOutliveTheirConnection) {
+    auto placing = std::make_unique<SimClient>();
+    ASSERT_TRUE(placing->connect(sim_->address(SimRole::tradeNode), true));
+    ASSERT_NE(placing->tokenLogon("demo", accessToken_), nullptr);
+    placing->send(newOrderRequest({OrderSpec().type(3).side(0).price(1.0830)}, 1));
+    ASSERT_TRUE(placing->journal().waitUntil([](const auto& messages, const auto&) {
+        int orders = 0;
+        for (const auto& message : messages)
+            orders += message->type() == rawType(MessageID::openOrder) ? 1 : 0;
+        return orders == 2;
+    }));
+    placing.reset();
+    ASSERT_TRUE(eventually([&] {
+        int open = 0;
+        for (const auto& connection : sim_->connections())
+            open += connection.open && connection.role == SimRole::tradeNode ? 1 : 0;
+        return open == 1;
+    }));
+
+    sim_->setQuote(kRoute, kEurUsd, 1.0828, 1.0830);
+    const auto filled = nextOrders(1);
+    ASSERT_EQ(filled.size(), 1u);
+    EXPECT_EQ(filled[0]->status, OrderStatus::filled);
+}
+
 // Orders and margin checks are for logged-on trade connections only.
 TEST_F(OrderEngineTest, NothingBeforeLogon) {
     SimClient stranger;
     ASSERT_TRUE(stranger.connect(sim_->address(SimRole::tradeNode), true));
     ASSERT_NE(stranger.hello(), nullptr);
-    stranger.send(newOrderRequest({{.type = 1}}, 1));
+    stranger.send(newOrderRequest({OrderSpec().type(1)}, 1));
     EXPECT_EQ(stranger.waitFor(MessageID::openOrder, 300ms), nullptr);
 }
 

@@ -40,8 +40,8 @@ constexpr std::int32_t kRoute = 1;
 constexpr std::int64_t kEurUsd = 1001;
 constexpr std::int64_t kAccount = 1001;
 
-// The demo platform with still prices, its route quoted by the quote node, and
-// a closing order of the transfer placed before the opening one.
+// The demo platform with still prices, trading on its route, and a closing
+// order of the transfer placed before the opening one.
 sim::Scenario orderScenario() {
     std::ifstream in(test::sourceRoot() / "sim" / "scenarios" / "demo.json");
     std::stringstream text;
@@ -53,10 +53,6 @@ sim::Scenario orderScenario() {
         if (message["type"] == "route") {
             // Quotes and trading (bits 0 and 1) on the route.
             message["fields"]["tradeMode"] = 3;
-            for (auto& info : message["groups"][0]["groups"]) {
-                info["fields"]["value"] =
-                    info["fields"]["adressProtocol"] == 1 ? "${quote.tls}" : "${quote.plain}";
-            }
         }
     }
     // The account's rules for trading: out of session (the demo's trade
