@@ -35,6 +35,7 @@ class InstrumentMessage;
 class KXMessageWrapper;
 class LogonMessage;
 class MamGroupMessage;
+class AssetTypeMessage;
 class MarginCallMessage;
 class OneTimePasswordMessage;
 class OrderMessage;
@@ -245,6 +246,7 @@ public:
     void serverDidLoadPosition(const std::shared_ptr<const PositionMessage>& message);
     void serverDidClosePosition(std::int64_t positionID);
     void serverDidLoadMamGroup(const std::shared_ptr<const MamGroupMessage>& message);
+    void serverDidLoadAssetType(const std::shared_ptr<const AssetTypeMessage>& message);
     void serverDidLoadOrder(const std::shared_ptr<const OrderMessage>& message);
     void serverDidLoadTrade(const std::shared_ptr<const TradeMessage>& message);
     void serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
