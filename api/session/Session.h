@@ -207,6 +207,8 @@ public:
     void setStoresFactory(SessionStoresFactory factory);
     // The event log store; kept across resets.
     void setEventLogBox(std::shared_ptr<IEventLogBox> eventLogBox);
+    // The installed event log store (one that drops everything until then).
+    std::shared_ptr<IEventLogBox> eventLogBox() const;
     // When the last server message arrived (steady clock).
     std::chrono::steady_clock::time_point lastMessageTime() const;
 
@@ -318,7 +320,6 @@ private:
     void stopNow(const std::optional<std::string>& message);
     bool networkReachableNow() const;
     SessionStores stores() const;
-    std::shared_ptr<IEventLogBox> eventLogBox() const;
     void addEvent(std::int8_t type, const std::string& title, const std::string& information);
     void clearSecrets();
 
