@@ -91,6 +91,17 @@ std::shared_ptr<const ICommonSettings> EventLogBox::settings() const {
     return current ? current : std::make_shared<PlugSettings>();
 }
 
+EventLogBox::Environment EventLogBox::environmentOf(Session& session) {
+    Environment environment;
+    environment.dataCache = [&session] { return session.dataCache(); };
+    environment.settings = [&session] { return session.settings(); };
+    environment.settingsRules = [&session] { return session.settingsRules(); };
+    environment.disconnectWithReason = [&session](const std::string& reason) {
+        session.disconnectWithReason(reason, true, LogoutType::disconnect);
+    };
+    return environment;
+}
+
 EventLogBox::EventLogBox() : EventLogBox(sessionEnvironment()) {}
 
 EventLogBox::EventLogBox(Environment environment) : environment_(std::move(environment)) {}

@@ -14,6 +14,7 @@ namespace quantelo {
 
 class DataCache;
 class ICommonSettings;
+class Session;
 
 // The store of event-log entries and the home of the builders that turn server
 // messages and local refusals into entries. The list itself is
@@ -36,6 +37,8 @@ public:
         std::function<void(const std::string& reason)> disconnectWithReason;
     };
     static Environment sessionEnvironment();
+    // The same over a given session, which must outlive the store.
+    static Environment environmentOf(Session& session);
 
     EventLogBox();
     explicit EventLogBox(Environment environment);

@@ -86,6 +86,9 @@ public:
     void serverDidLoadMamGroup(Server&, const std::shared_ptr<MamGroupMessage>& message) override {
         session_.serverDidLoadMamGroup(message);
     }
+    void serverDidLoadAssetType(Server&, const std::shared_ptr<AssetTypeMessage>& message) override {
+        session_.serverDidLoadAssetType(message);
+    }
     void serverDidLoadOrderMessage(Server&, const std::shared_ptr<OrderMessage>& message) override {
         session_.serverDidLoadOrder(message);
     }

@@ -5,6 +5,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "decoders/general/ReplyMessageDecoders.h"
+#include "decoders/rules/RuleDecoders.h"
 #include "messages/ReplyMessages.h"
 #include "session/SessionServer.h"
 #include "trading/Order.h"
@@ -248,6 +249,20 @@ void ServerRequests::sendPositionOrder(const Position& position, RequestCompleti
 
 void ServerRequests::checkMargin(const Order& order, RequestCompletion completion) const {
     QUANTELO_BUILD_AND_SEND(ServerRequest::checkMargin, order.accountID, builder_.checkMargin(order), true);
+}
+
+void ServerRequests::checkMarginRequest(const Order& order, CheckMarginCompletion completion) const {
+    checkMargin(order, [completion = std::move(completion)](const std::shared_ptr<Message>& reply,
+                                                            const std::optional<RequestError>& error) {
+        if (error || !reply ||
+            messageIDFromRaw(static_cast<std::uint16_t>(reply->type())) != MessageID::checkMarginResp) {
+            return;
+        }
+        const auto response = CheckMarginResponseDecoder::decode(*reply);
+        if (response && completion) {
+            completion(response);
+        }
+    });
 }
 
 void ServerRequests::requestOneTimePassword(std::int64_t accountID, ExtResource resource,

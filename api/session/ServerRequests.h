@@ -13,6 +13,7 @@
 
 namespace quantelo {
 
+class CheckMarginResponse;
 class DataCache;
 class ServerConnections;
 struct Order;
@@ -157,6 +158,11 @@ public:
     void sendPositionOrder(const Position& position, RequestCompletion completion = {}) const;
     // Awaits the check-margin reply.
     void checkMargin(const Order& order, RequestCompletion completion) const;
+    using CheckMarginCompletion = std::function<void(const std::shared_ptr<CheckMarginResponse>& response)>;
+    // The margin check of the order on its account's trade connection: the
+    // completion receives the reply of type checkMarginResp, decoded, and is
+    // never called otherwise (no connection, another reply type, a failure).
+    void checkMarginRequest(const Order& order, CheckMarginCompletion completion) const;
     void requestOneTimePassword(std::int64_t accountID, ExtResource resource,
                                 RequestCompletion completion = {}) const;
     void unlockTrading(const std::string& tradingPassword, const std::string& oneTimePassword,

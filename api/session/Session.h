@@ -35,6 +35,7 @@ class InstrumentMessage;
 class KXMessageWrapper;
 class LogonMessage;
 class MamGroupMessage;
+class AssetTypeMessage;
 class MarginCallMessage;
 class OneTimePasswordMessage;
 class OrderMessage;
@@ -206,6 +207,8 @@ public:
     void setStoresFactory(SessionStoresFactory factory);
     // The event log store; kept across resets.
     void setEventLogBox(std::shared_ptr<IEventLogBox> eventLogBox);
+    // The installed event log store (one that drops everything until then).
+    std::shared_ptr<IEventLogBox> eventLogBox() const;
     // When the last server message arrived (steady clock).
     std::chrono::steady_clock::time_point lastMessageTime() const;
 
@@ -245,6 +248,7 @@ public:
     void serverDidLoadPosition(const std::shared_ptr<const PositionMessage>& message);
     void serverDidClosePosition(std::int64_t positionID);
     void serverDidLoadMamGroup(const std::shared_ptr<const MamGroupMessage>& message);
+    void serverDidLoadAssetType(const std::shared_ptr<const AssetTypeMessage>& message);
     void serverDidLoadOrder(const std::shared_ptr<const OrderMessage>& message);
     void serverDidLoadTrade(const std::shared_ptr<const TradeMessage>& message);
     void serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
@@ -316,7 +320,6 @@ private:
     void stopNow(const std::optional<std::string>& message);
     bool networkReachableNow() const;
     SessionStores stores() const;
-    std::shared_ptr<IEventLogBox> eventLogBox() const;
     void addEvent(std::int8_t type, const std::string& title, const std::string& information);
     void clearSecrets();
 

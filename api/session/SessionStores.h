@@ -15,6 +15,7 @@ namespace quantelo {
 
 class AccountMessage;
 class AlortMessage;
+class AssetTypeMessage;
 class CustomListMessage;
 class DataCache;
 class Order;
@@ -79,6 +80,9 @@ public:
     virtual void applyMamGroup(const std::shared_ptr<const MamGroupMessage>& message) = 0;
     // An account message after the transfer, for an account the cache holds.
     virtual void updateAccount(const std::shared_ptr<const AccountMessage>& message) = 0;
+    // An asset (currency, shares...), applied as it arrives, during the
+    // transfer and after it.
+    virtual void applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) = 0;
 };
 
 class IPositionBox {

@@ -373,4 +373,19 @@ void AccountBox::applyMamGroup(const std::shared_ptr<const MamGroupMessage>& mes
     cache_->mamGroupDictionary.setValue(group, group->mamGroupID);
 }
 
+void AccountBox::applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) {
+    AssetType asset;
+    asset.assetID = message->assetId;
+    asset.overview = message->overview;
+    asset.liquidityRate = message->liquidityRate;
+    asset.minChange = message->minChange;
+    asset.name = message->name;
+    // After minChange: the type sets the precision from it.
+    asset.setType(message->type);
+    asset.pricingSymbolID = message->symbolId;
+    cache_->assetTypeDictionary.setValue(asset, asset.assetID);
+    cache_->assetTypeByNameDictionary.setValue(std::make_shared<const AssetType>(asset), asset.name);
+    postNotification(kAssetTypeChanged);
+}
+
 } // namespace quantelo

@@ -39,6 +39,7 @@ public:
     static constexpr const char* kAccountUpdate = "ACCOUNT_UPDATE";
     static constexpr const char* kTradingDidChange = "FUNCTION_TRADING_DID_CHANGED";
     static constexpr const char* kAllowWithdrawalChanged = "ALLOW_WITHDRAWAL_CHANGED";
+    static constexpr const char* kAssetTypeChanged = "ASSET_TYPE_CHANGED";
 
     // With the session's finishLoading flag and the branding settings' rules.
     explicit AccountBox(std::shared_ptr<DataCache> cache);
@@ -49,6 +50,9 @@ public:
     void updateFundInvestors() override;
     void applyMamGroup(const std::shared_ptr<const MamGroupMessage>& message) override;
     void updateAccount(const std::shared_ptr<const AccountMessage>& message) override;
+    // Files a new asset type under its id and its name, replacing an earlier
+    // one, and posts "ASSET_TYPE_CHANGED".
+    void applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) override;
 
 private:
     // Applies the rules to the account; answers whether the trading rule was among them.

@@ -14,14 +14,16 @@ namespace quantelo {
 
 namespace {
 
+// Never destroyed: a store set that ends while statics are torn down at exit
+// (the shared session's) still drops its targets here.
 std::mutex& targetsMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 MarketOperationExecutor::Targets& targetsSlot() {
-    static MarketOperationExecutor::Targets targets;
-    return targets;
+    static auto* targets = new MarketOperationExecutor::Targets;
+    return *targets;
 }
 
 // The check applies: an active manager and a main account that asks for it.
@@ -68,6 +70,17 @@ void withPositionBox(Run run) {
 void MarketOperationExecutor::install(Targets targets) {
     std::lock_guard lock(targetsMutex());
     targetsSlot() = std::move(targets);
+}
+
+void MarketOperationExecutor::uninstall(const void* owner) {
+    std::lock_guard lock(targetsMutex());
+    auto& targets = targetsSlot();
+    if (owner == nullptr || targets.owner != owner) {
+        return;
+    }
+    Targets cleared;
+    cleared.certificateManager = std::move(targets.certificateManager);
+    targets = std::move(cleared);
 }
 
 MarketOperationExecutor::Targets MarketOperationExecutor::installed() {

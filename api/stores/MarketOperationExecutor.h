@@ -51,10 +51,15 @@ public:
         // The main account of the logged-in user.
         std::function<std::shared_ptr<const Account>()> mainUsersAccount;
         std::shared_ptr<ICertificateManager> certificateManager;
+        // Who installed the targets, compared only, never followed.
+        const void* owner = nullptr;
     };
     // Installs the targets; safe from any thread.
     static void install(Targets targets);
     static Targets installed();
+    // Drops the targets that `owner` installed, keeping the certificate
+    // manager; targets of another owner stay.
+    static void uninstall(const void* owner);
 
     static void placeOrder(const Order& order);
     static void modifyOrder(const Order& order);

@@ -5,6 +5,7 @@
 #include "foundation/concurrency/NotificationPosting.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
+#include "services/EventItem.h"
 #include "session/ServerRequests.h"
 #include "session/Session.h"
 #include "stores/MarketOperationExecutor.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <unordered_set>
 
 namespace quantelo {
@@ -69,7 +71,18 @@ std::int64_t millisSince1970(const Date& date) { return millisecondsSince1970(da
 
 } // namespace
 
-OrderBox::OrderBox(Dependencies dependencies) : deps_(std::move(dependencies)) {}
+struct OrderBox::WaitingMaps {
+    mutable std::mutex mutex;
+    WaitingOrders stopLoss;
+    WaitingOrders takeProfit;
+};
+
+OrderBox::OrderBox(Dependencies dependencies)
+    : deps_(std::move(dependencies)), waiting_(std::make_unique<WaitingMaps>()) {}
+
+OrderBox::~OrderBox() = default;
+OrderBox::OrderBox(OrderBox&&) noexcept = default;
+OrderBox& OrderBox::operator=(OrderBox&&) noexcept = default;
 
 std::shared_ptr<DataCache> OrderBox::dataCache() const {
     if (deps_.dataCache) {
@@ -391,6 +404,66 @@ void OrderBox::linkClosingOrderToPosition(const Order& order) const {
     postNotificationWithObject("POSITION_CHANGE", published);
 }
 
+int OrderBox::countOrdersForAsset(std::int64_t accountID, std::int64_t assetID,
+                                  AccountType accountType) const {
+    const DataCache& cache = *deps_.setupCache;
+    const auto symbols = cache.symbolsDictionary.get();
+    int count = 0;
+    for (const auto& order : cache.ordersDictionary.allValues()) {
+        if (!order || order->accountID != accountID || !order->symbolID || !symbols) {
+            continue;
+        }
+        const auto symbol = symbols->valueForKey(*order->symbolID).value_or(nullptr);
+        if (!symbol) {
+            continue;
+        }
+        if (accountType == AccountType::multiAsset) {
+            const auto& instrument = symbol->instrument();
+            if (!instrument) {
+                continue;
+            }
+            const auto asset = order->operationType == MarketOperationType::buy
+                                   ? OperationAssets::quoteAsset(cache, *instrument)
+                                   : OperationAssets::baseAsset(cache, *instrument);
+            if (!asset || asset->assetID != assetID) {
+                continue;
+            }
+        }
+        ++count;
+    }
+    return count;
+}
+
+OrderBox::WaitingOrders OrderBox::SLWaitingOrders() const {
+    std::lock_guard lock(waiting_->mutex);
+    return waiting_->stopLoss;
+}
+
+void OrderBox::setSLWaitingOrders(WaitingOrders orders) {
+    std::lock_guard lock(waiting_->mutex);
+    waiting_->stopLoss = std::move(orders);
+}
+
+void OrderBox::modifySLWaitingOrders(const std::function<void(WaitingOrders&)>& change) {
+    std::lock_guard lock(waiting_->mutex);
+    change(waiting_->stopLoss);
+}
+
+OrderBox::WaitingOrders OrderBox::TPWaitingOrders() const {
+    std::lock_guard lock(waiting_->mutex);
+    return waiting_->takeProfit;
+}
+
+void OrderBox::setTPWaitingOrders(WaitingOrders orders) {
+    std::lock_guard lock(waiting_->mutex);
+    waiting_->takeProfit = std::move(orders);
+}
+
+void OrderBox::modifyTPWaitingOrders(const std::function<void(WaitingOrders&)>& change) {
+    std::lock_guard lock(waiting_->mutex);
+    change(waiting_->takeProfit);
+}
+
 void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) {
     if (!message->executionType) {
         return;
@@ -610,6 +683,36 @@ bool OrderBox::isRepeatOfLastSentOrder(std::int64_t seconds, const Order& order)
         return order.isSimilar(*last);
     }
     return false;
+}
+
+std::vector<std::shared_ptr<const EventItem>> OrderBox::blankCreateEvents() const {
+    EventItem::Fields fields;
+    fields.eventType = EventType::create;
+    fields.date = dateNow();
+    return {std::make_shared<const EventItem>(std::move(fields))};
+}
+
+void OrderBox::checkMargin(
+    const Order& order,
+    std::function<void(const std::shared_ptr<CheckMarginResponse>& response)> completion) {
+    if (const auto requests = server()) {
+        requests->checkMarginRequest(order, std::move(completion));
+    }
+}
+
+Decimal OrderBox::priceFromTickOffset(const Decimal& price, const Decimal& offset, MarketOperationType side,
+                                      const SymbolInfo& symbol) {
+    const Decimal ticks = symbol.ticksForDecimalPrice(price);
+    return symbol.decimalPriceForTicks(side == MarketOperationType::buy ? ticks + offset : ticks - offset);
+}
+
+double OrderBox::priceValueFromTickOffset(MarketOperationType side, const SymbolInfo& symbol, double price,
+                                          double offset) {
+    const double ticks = symbol.ticksForPrice(price);
+    if (std::isnan(ticks) || std::isnan(offset)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return symbol.priceForTicks(side == MarketOperationType::buy ? ticks + offset : ticks - offset);
 }
 
 std::vector<std::shared_ptr<const Order>> OrderBox::ordersNearestLastPrice(const DataCache& cache,

@@ -2,6 +2,7 @@
 
 #include "accounts/AssetAccount.h"
 #include "foundation/numbers/Decimal.h"
+#include "protocol/AccountEnums.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/SymbolID.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +19,9 @@
 namespace quantelo {
 
 struct Account;
+class CheckMarginResponse;
 class DataCache;
+class EventItem;
 class Order;
 class OrderMessage;
 class ServerRequests;
@@ -76,6 +80,9 @@ public:
     };
 
     explicit OrderBox(Dependencies dependencies);
+    ~OrderBox() override;
+    OrderBox(OrderBox&&) noexcept;
+    OrderBox& operator=(OrderBox&&) noexcept;
 
     // --- Order messages (on the trade queue) ---
 
@@ -88,6 +95,22 @@ public:
     // Ties a closing order to its position as its stop-loss or take-profit
     // order while it works, and unties it once it is done.
     void linkClosingOrderToPosition(const Order& order) const;
+
+    // The number of the account's cached orders on known instruments; on a
+    // multi-asset account only those spending the asset (a buy spends the
+    // instrument's quote asset, a sell its base asset). Any thread.
+    int countOrdersForAsset(std::int64_t accountID, std::int64_t assetID, AccountType accountType) const;
+
+    // Stop-loss and take-profit orders waiting by key. The box keeps them for
+    // whoever fills them; it never reads them itself. Any thread; reads are
+    // copies.
+    using WaitingOrders = std::map<std::int64_t, Order>;
+    WaitingOrders SLWaitingOrders() const;
+    void setSLWaitingOrders(WaitingOrders orders);
+    void modifySLWaitingOrders(const std::function<void(WaitingOrders&)>& change);
+    WaitingOrders TPWaitingOrders() const;
+    void setTPWaitingOrders(WaitingOrders orders);
+    void modifyTPWaitingOrders(const std::function<void(WaitingOrders&)>& change);
 
     // --- Actions ---
 
@@ -113,6 +136,21 @@ public:
     void executeAtMarketList(const std::vector<Order>& orders, const OrderFilter& filter = {});
     bool canModifyOrder(const Order& order, bool showError);
     bool isRepeatOfLastSentOrder(std::int64_t seconds, const Order& order) const;
+    // A list holding one blank entry of type create, dated now.
+    std::vector<std::shared_ptr<const EventItem>> blankCreateEvents() const;
+    // Asks the server for the margin the order would take, on the trade
+    // connection of its account. The completion runs on "trade_queue" with
+    // the answer; without a server, a connection or an answer of that type it
+    // never runs.
+    void checkMargin(const Order& order,
+                     std::function<void(const std::shared_ptr<CheckMarginResponse>& response)> completion);
+
+    // The price `offset` ticks away from `price`: above it for a buy, below
+    // it for any other side. NaN in gives NaN out.
+    static Decimal priceFromTickOffset(const Decimal& price, const Decimal& offset, MarketOperationType side,
+                                       const SymbolInfo& symbol);
+    static double priceValueFromTickOffset(MarketOperationType side, const SymbolInfo& symbol, double price,
+                                           double offset);
 
     // The cached orders of the side on the symbol's instrument and route and
     // the account that lie nearest to the symbol's last price (all of them
@@ -144,7 +182,10 @@ private:
     void cancelWithFilter(std::optional<KXPanelId> panel, std::function<bool(const Order&)> matches);
     std::vector<Order> snapshotOfSetupOrders() const;
 
+    struct WaitingMaps;
+
     Dependencies deps_;
+    std::unique_ptr<WaitingMaps> waiting_;
 };
 
 } // namespace quantelo

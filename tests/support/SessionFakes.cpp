@@ -132,6 +132,9 @@ public:
     void updateAccount(const std::shared_ptr<const AccountMessage>& message) override {
         journal_->add("updateAccount " + std::to_string(message->accountId));
     }
+    void applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) override {
+        journal_->add("assetType " + std::to_string(message->assetId));
+    }
     void applyPositionMessage(const std::shared_ptr<const PositionMessage>& message, bool notify) override {
         journal_->add("position " + std::to_string(message->positionID) + flag(notify));
     }

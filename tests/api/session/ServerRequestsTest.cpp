@@ -8,6 +8,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
+#include "messages/RuleMessages.h"
 #include "support/SessionFakes.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
@@ -159,6 +160,38 @@ TEST_F(ServerRequestsTest, ARejectedOrLostReplyEndsTheRequestWithAnError) {
     EXPECT_EQ(ends[1].second->kind, RequestError::Kind::connection);
     EXPECT_FALSE(ends[2].second);
     EXPECT_EQ(ends[2].first, answer);
+}
+
+TEST_F(ServerRequestsTest, AMarginCheckHandsOnlyItsOwnReplyToTheCompletion) {
+    std::vector<std::shared_ptr<CheckMarginResponse>> answers;
+    const auto completion = [&](const std::shared_ptr<CheckMarginResponse>& response) {
+        answers.push_back(response);
+    };
+    const auto senders = requests();
+    for (int k = 0; k < 4; ++k) {
+        senders.checkMarginRequest(orderOf(10), completion);
+    }
+    EXPECT_EQ(trade10_->sentTypes(),
+              std::vector<std::int16_t>(4, static_cast<std::int16_t>(MessageID::checkMarginRequest)));
+    auto handlers = trade10_->takeHandlers();
+    ASSERT_EQ(handlers.size(), 4u);
+
+    const auto reply = [](MessageID type) {
+        return std::make_shared<Message>(static_cast<std::int16_t>(type));
+    };
+    handlers[0](ApiReply{reply(MessageID::businessReject), std::nullopt});
+    handlers[1](ApiReply{reply(MessageID::openOrder), std::nullopt});
+    handlers[2](ApiReply{nullptr, ApiRequestError::timedOut});
+    EXPECT_TRUE(answers.empty()) << "a reject, another type or a lost reply never reaches the completion";
+    handlers[3](ApiReply{reply(MessageID::checkMarginResp), std::nullopt});
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_TRUE(answers[0]);
+    EXPECT_TRUE(answers[0]->marginGroups.empty());
+
+    // No connection for the account: nothing sent, no completion, no error report.
+    senders.checkMarginRequest(orderOf(99), completion);
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(errors_.empty());
 }
 
 } // namespace

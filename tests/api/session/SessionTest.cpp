@@ -10,6 +10,7 @@
 #include "messages/AccountMessages.h"
 #include "messages/AlortMessage.h"
 #include "messages/LogonMessage.h"
+#include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/ReplyMessages.h"
 #include "messages/RouteMessages.h"
@@ -312,6 +313,17 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
         session().serverDidLoadMarginCall(std::make_shared<MarginCallMessage>());
     });
     EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"order 6 notify", "operation 6", "marginCall"}));
+}
+
+TEST_F(SessionTest, AssetTypesAreFiledAtOnceDuringTheTransfer) {
+    logOn();
+    journal_->clear();
+    onTradeQueue([] {
+        auto usd = std::make_shared<AssetTypeMessage>();
+        usd->assetId = 2;
+        session().serverDidLoadAssetType(usd);
+    });
+    EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"assetType 2"}));
 }
 
 TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {

@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 #include "messages/AccountMessages.h"
 #include "messages/LogonMessage.h"
+#include "messages/ManagedAccountMessages.h"
 #include "messages/RuleMessages.h"
 #include "protocol/LogonEnums.h"
 #include "support/ManualMainQueue.h"
@@ -204,6 +205,43 @@ TEST_F(AccountBoxTest, BalancesReferToThePublishedAccountAndStatisticsAreKeyedBy
     EXPECT_EQ(stored->account.lock(), published);
     EXPECT_EQ(stored->availableQty(), 70);
     EXPECT_EQ(published->accountStatistics.at(0).accountOperations.at(2).amount, 100);
+}
+
+TEST_F(AccountBoxTest, AssetTypesAreFiledByIdAndNameAndAnnounced) {
+    test::NotificationRecorder recorder({AccountBox::kAssetTypeChanged});
+    auto usd = std::make_shared<AssetTypeMessage>();
+    usd->assetId = 2;
+    usd->name = "USD";
+    usd->overview = "US dollar";
+    usd->minChange = 0.001;
+    usd->liquidityRate = 0.5;
+    usd->type = KXAssetType::currency;
+    usd->symbolId = SymbolID(3, 7);
+    box_.applyAssetTypeMessage(usd);
+
+    const auto byID = cache_->assetTypeDictionary.valueForKey(2);
+    ASSERT_TRUE(byID);
+    EXPECT_EQ(byID->name, "USD");
+    EXPECT_EQ(byID->overview, "US dollar");
+    EXPECT_EQ(byID->liquidityRate, 0.5);
+    EXPECT_EQ(byID->type(), KXAssetType::currency);
+    EXPECT_EQ(byID->precision, 3); // from minChange
+    ASSERT_TRUE(byID->pricingSymbolID);
+    const auto byName = cache_->assetTypeByNameDictionary.valueForKey("USD").value_or(nullptr);
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->assetID, 2);
+
+    // A later message for the asset replaces it whole.
+    usd->minChange = 0.01;
+    usd->overview.clear();
+    box_.applyAssetTypeMessage(usd);
+    EXPECT_EQ(cache_->assetTypeDictionary.valueForKey(2)->precision, 2);
+    EXPECT_EQ(cache_->assetTypeByNameDictionary.valueForKey("USD").value_or(nullptr)->overview, "");
+
+    EXPECT_TRUE(recorder.received.empty());
+    mainQueue_->drain();
+    EXPECT_EQ(recorder.names(),
+              (std::vector<std::string>{AccountBox::kAssetTypeChanged, AccountBox::kAssetTypeChanged}));
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #include "stores/OrderBox.h"
 
 #include "accounts/Account.h"
+#include "accounts/AssetType.h"
 #include "cache/DataCache.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
+#include "messages/RuleMessages.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
+#include "services/EventItem.h"
 #include "session/ServerRequests.h"
 #include "session/Session.h"
 #include "support/ManualMainQueue.h"
@@ -16,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -440,6 +446,118 @@ TEST_F(OrderBoxTest, LastReportedOrderIsTheLatestTimestampFirstOfEqualOnes) {
     EXPECT_EQ(last->orderID, 2) << "reported last, not created last; other accounts do not count";
     EXPECT_FALSE(OrderBox::lastReportedOrder(*cache_, kAccountID, std::nullopt));
     EXPECT_FALSE(OrderBox::lastReportedOrder(*cache_, kAccountID, SymbolID(8, 1001)));
+}
+
+TEST_F(OrderBoxTest, MarginCheckGoesOnTheAccountsConnectionAndAnswersOnce) {
+    OrderBox box = makeBox();
+    std::vector<std::shared_ptr<CheckMarginResponse>> answers;
+    box.checkMargin(
+        cachedOrder(0, OrderStatus::none),
+        [&](const std::shared_ptr<CheckMarginResponse>& response) { answers.push_back(response); });
+    const auto trade = server_->tradeApis.at(kAccountID);
+    EXPECT_EQ(trade->sentTypes(),
+              (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::checkMarginRequest)}));
+    auto handlers = trade->takeHandlers();
+    ASSERT_EQ(handlers.size(), 1u);
+    handlers[0](ApiReply{std::make_shared<Message>(static_cast<std::int16_t>(MessageID::checkMarginResp)),
+                         std::nullopt});
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0]);
+
+    // Without a server nothing is sent and the completion never runs.
+    OrderBox offline = makeBox(false);
+    offline.checkMargin(
+        cachedOrder(0, OrderStatus::none),
+        [&](const std::shared_ptr<CheckMarginResponse>& response) { answers.push_back(response); });
+    EXPECT_EQ(trade->sentTypes().size(), 1u);
+    EXPECT_TRUE(trade->takeHandlers().empty());
+    EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(OrderBoxTest, OrdersCountForTheAssetTheySpend) {
+    // A currency pair EUR/USD beside the fixture's instrument, which names no assets.
+    auto instrument = std::make_shared<Instrument>();
+    instrument->name = "EURUSD";
+    instrument->exp1 = "EUR";
+    instrument->exp2 = "USD";
+    SymbolInfo::Fields fields;
+    fields.symbolID = SymbolID(7, 2002);
+    fields.name = "EURUSD";
+    fields.instrument = instrument;
+    const auto pair = std::make_shared<const SymbolInfo>(std::move(fields));
+    cache_->symbolsDictionary.get()->setValue(pair, pair->symbolID());
+    for (auto [name, id] : {std::pair{"EUR", 1}, {"USD", 2}}) {
+        auto asset = std::make_shared<AssetType>(name);
+        asset->assetID = id;
+        cache_->assetTypeByNameDictionary.setValue(asset, name);
+    }
+
+    const auto add = [&](std::int64_t id, const std::shared_ptr<const SymbolInfo>& symbol,
+                         MarketOperationType side, std::int64_t accountID = kAccountID) {
+        Order order = cachedOrder(id, OrderStatus::accepted);
+        order.setSymbol(symbol);
+        order.operationType = side;
+        order.accountID = accountID;
+        cache_->ordersDictionary.setValue(std::make_shared<const Order>(order), id);
+    };
+    add(1, pair, MarketOperationType::buy);
+    add(2, pair, MarketOperationType::buy);
+    add(3, pair, MarketOperationType::sell);
+    add(4, symbol_, MarketOperationType::buy);  // an instrument without assets
+    add(5, pair, MarketOperationType::buy, 99); // another account
+    Order unknown = cachedOrder(6, OrderStatus::accepted);
+    unknown.symbolID = SymbolID(7, 9999); // not among the symbols
+    cache_->ordersDictionary.setValue(std::make_shared<const Order>(unknown), 6);
+
+    OrderBox box = makeBox();
+    struct Case {
+        std::int64_t assetID;
+        AccountType type;
+        int expected;
+    };
+    for (const Case& c : {Case{1, AccountType::singleCCY, 4}, Case{2, AccountType::singleCCY, 4},
+                          Case{2, AccountType::multiAsset, 2}, Case{1, AccountType::multiAsset, 1},
+                          Case{3, AccountType::multiAsset, 0}}) {
+        SCOPED_TRACE(testing::Message() << "asset " << c.assetID << " type " << static_cast<int>(c.type));
+        EXPECT_EQ(box.countOrdersForAsset(kAccountID, c.assetID, c.type), c.expected);
+    }
+}
+
+TEST_F(OrderBoxTest, PricesFromATickOffset) {
+    struct Case {
+        double price;
+        double offset;
+        MarketOperationType side;
+        double expected; // NaN: not a number
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {100.00, 5, MarketOperationType::buy, 100.05}, {100.00, 5, MarketOperationType::sell, 99.95},
+        {100.00, 5, MarketOperationType::null, 99.95}, {100.004, 0, MarketOperationType::buy, 100.00},
+        {nan, 5, MarketOperationType::buy, nan},       {100.00, nan, MarketOperationType::sell, nan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.price << " " << c.offset << " " << static_cast<int>(c.side));
+        const Decimal decimal = OrderBox::priceFromTickOffset(
+            Decimal::fromDouble(c.price), Decimal::fromDouble(c.offset), c.side, *symbol_);
+        const double value = OrderBox::priceValueFromTickOffset(c.side, *symbol_, c.price, c.offset);
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(decimal.isNaN());
+            EXPECT_TRUE(std::isnan(value));
+        } else {
+            EXPECT_EQ(decimal, Decimal::fromDouble(c.expected));
+            EXPECT_NEAR(value, c.expected, 1e-9);
+        }
+    }
+}
+
+TEST_F(OrderBoxTest, BlankCreateEventsHoldOneEmptyCreateEntry) {
+    const auto events = makeBox().blankCreateEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->eventType, EventType::create);
+    EXPECT_TRUE(events[0]->title.empty());
+    EXPECT_FALSE(events[0]->informationText);
+    EXPECT_GT(millisecondsSince1970(events[0]->date), 0);
 }
 
 } // namespace

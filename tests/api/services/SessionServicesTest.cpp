@@ -1,0 +1,215 @@
+// A session given its services files live order messages in the real order
+// store, which writes the session's event log, follows quotes in the session's
+// quote store and serves the executor while its store set lives.
+
+#include "services/SessionServices.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "codec/wire/MessageID.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "instruments/Instrument.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+#include "messages/AccountMessages.h"
+#include "messages/LogonMessage.h"
+#include "messages/MarketOperationMessages.h"
+#include "messages/RouteMessages.h"
+#include "platform/SerialQueue.h"
+#include "services/EventItem.h"
+#include "session/Session.h"
+#include "stores/MarketOperationExecutor.h"
+#include "stores/OrderBox.h"
+#include "support/ManualMainQueue.h"
+#include "support/SessionFakes.h"
+#include "trading/Order.h"
+
+#include <gtest/gtest.h>
+
+namespace quantelo {
+namespace {
+
+using test::FakeServer;
+using test::RecordingApi;
+
+constexpr std::int32_t kAccountID = 10;
+const SymbolID kSymbolID(1, 501);
+
+Session& session() { return SessionShared(); }
+
+void onTradeQueue(const std::function<void()>& task) { GlobalQueues::shared().tradeQueue().sync(task); }
+
+std::shared_ptr<OrderMessage> orderMessage(std::int64_t id, OrderStatus status) {
+    auto message = std::make_shared<OrderMessage>();
+    message->orderId = id;
+    message->symbolId = kSymbolID;
+    message->accountId = kAccountID;
+    message->orderType = OrderType::limit;
+    message->operationType = MarketOperationType::buy;
+    message->amount = 1;
+    message->price = 99.5;
+    message->status = status;
+    message->executionType = status;
+    return message;
+}
+
+class SessionServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session().stop(std::nullopt);
+        onTradeQueue([] {});
+        server_->tradeApis[kAccountID] = trade_;
+        server_->quoteApis[1] = RecordingApi::make("quote-1");
+        session().setServerFactory([server = server_](const ServerInfo&, const UserParams&, Session&) {
+            return std::static_pointer_cast<SessionServer>(server);
+        });
+        installSessionServices(session());
+        logOnAndTransfer();
+    }
+
+    void TearDown() override {
+        session().stop(std::nullopt);
+        onTradeQueue([] {});
+        session().setServerFactory({});
+        session().setStoresFactory({});
+        session().setEventLogBox(nullptr);
+        onTradeQueue([] { session().resetSessionData(); });
+        main_->drain();
+        MarketOperationExecutor::install({});
+    }
+
+    void logOnAndTransfer() {
+        UserParams params;
+        params.login = "user";
+        params.password = "secret";
+        session().connect(params, ServerInfo(), "demo");
+        onTradeQueue([server = server_] {
+            auto logon = std::make_shared<LogonMessage>();
+            logon->sessionId = "session-1";
+            session().serverDidLogonUser(logon);
+            auto account = std::make_shared<AccountMessage>();
+            account->accountId = kAccountID;
+            account->name = "acc10";
+            session().serverDidLoadAccount(account);
+            auto route = std::make_shared<RouteMessage>();
+            route->routeID = 1;
+            session().serverDidLoadRoute(server, route);
+        });
+        onTradeQueue([] {
+            session().setupDataCache()->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
+            session().serverDidFinishTransfer();
+        });
+        onTradeQueue([] {});
+        main_->drain();
+    }
+
+    static std::shared_ptr<const SymbolInfo> makeSymbol() {
+        auto instrument = std::make_shared<Instrument>();
+        instrument->name = "ACME";
+        instrument->tradeRouteIDs = {1};
+        auto route = std::make_shared<Route>();
+        route->routeID = 1;
+        SymbolInfo::Fields fields;
+        fields.symbolID = kSymbolID;
+        fields.name = "ACME";
+        fields.instrument = instrument;
+        fields.route = route;
+        VariableTickGroup group;
+        group.setTickSize(0.01);
+        group.setTickCost(0.01);
+        fields.defaultTickGroup = group;
+        return std::make_shared<const SymbolInfo>(std::move(fields));
+    }
+
+    static std::size_t listeners(KXSubscriptionType type) {
+        std::size_t count = 0;
+        onTradeQueue([&] {
+            count = session().quoteBox().listenerCount(
+                SubscriptionKey{kSymbolID, std::nullopt, static_cast<std::int32_t>(type)});
+        });
+        return count;
+    }
+
+    static std::vector<EventType> eventTypes() {
+        std::vector<EventType> types;
+        for (const auto& item : session().dataCache()->eventItems.get()) {
+            types.push_back(item->eventType);
+        }
+        return types;
+    }
+
+    test::ScopedManualMainQueue main_;
+    std::shared_ptr<FakeServer> server_ = std::make_shared<FakeServer>();
+    std::shared_ptr<RecordingApi> trade_ = RecordingApi::make("trade-10");
+};
+
+TEST_F(SessionServicesTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQuoteStore) {
+    ASSERT_EQ(session().sessionStatus(), SessionStatus::ready);
+    ASSERT_TRUE(session().finishLoading());
+    const auto before = eventTypes().size();
+
+    onTradeQueue([] { session().serverDidLoadOrder(orderMessage(7, OrderStatus::new_)); });
+    onTradeQueue([] {});
+    main_->drain();
+    const auto stored = session().dataCache()->ordersDictionary.valueForKey(7);
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ((*stored)->accountID, kAccountID);
+    EXPECT_TRUE(session().dataCache()->operationsDictionary.containsKey(7));
+    EXPECT_EQ(eventTypes().size(), before + 1) << "the report is an entry of the session's event log";
+    EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel1), 1u);
+    EXPECT_EQ(listeners(KXSubscriptionType::idbm), 1u);
+    EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel3), 1u);
+
+    // A second report registers nothing more; the fill takes the registration back.
+    onTradeQueue([] { session().serverDidLoadOrder(orderMessage(7, OrderStatus::accepted)); });
+    EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel1), 1u);
+    onTradeQueue([] { session().serverDidLoadOrder(orderMessage(7, OrderStatus::filled)); });
+    onTradeQueue([] {});
+    main_->drain();
+    EXPECT_FALSE(session().dataCache()->ordersDictionary.containsKey(7));
+    EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel1), 0u);
+    EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel3), 0u);
+    EXPECT_EQ(eventTypes().size(), before + 3);
+}
+
+TEST_F(SessionServicesTest, TheExecutorActsThroughTheStoreSetWhileItLives) {
+    const auto targets = MarketOperationExecutor::installed();
+    ASSERT_TRUE(targets.orderBox);
+    ASSERT_TRUE(targets.orderBox());
+    ASSERT_TRUE(targets.mainUsersAccount);
+    const auto main = targets.mainUsersAccount();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->accountID, kAccountID);
+
+    Order order;
+    order.setSymbol(makeSymbol());
+    order.account = main;
+    order.accountID = kAccountID;
+    order.orderType = OrderType::limit;
+    order.operationType = MarketOperationType::buy;
+    order.validity = OrderValidity::day;
+    order.setAmount(Decimal(1));
+    order.setPrice(Decimal::fromString("99.5"));
+    const auto entries = session().dataCache()->eventItems.get().size();
+    MarketOperationExecutor::placeOrder(order);
+    EXPECT_EQ(trade_->sentTypes(),
+              (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::newOrder)}));
+    EXPECT_EQ(session().dataCache()->eventItems.get().size(), entries + 1) << "the placing request entry";
+
+    // A new store set takes over the executor; once the plain stores replace
+    // it, nothing is left to act on.
+    onTradeQueue([] { session().resetSessionData(); });
+    const auto renewed = MarketOperationExecutor::installed().orderBox;
+    ASSERT_TRUE(renewed && renewed());
+    session().setStoresFactory(nullptr);
+    onTradeQueue([] { session().resetSessionData(); });
+    const auto after = MarketOperationExecutor::installed();
+    EXPECT_FALSE(after.orderBox && after.orderBox());
+    EXPECT_FALSE(after.server && after.server());
+    MarketOperationExecutor::placeOrder(order);
+    EXPECT_EQ(trade_->sentTypes().size(), 1u);
+}
+
+} // namespace
+} // namespace quantelo
