@@ -6,14 +6,15 @@
 
 #include "session/Session.h"
 
-#include "cache/BasicSessionStores.h"
 #include "cache/DataCache.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/numbers/Decimal.h"
+#include "services/EventItem.h"
+#include "services/EventType.h"
+#include "services/SessionServices.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "stores/MarketOperationExecutor.h"
-#include "stores/OrderBox.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
 #include "support/TestPaths.h"
@@ -25,7 +26,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -86,44 +86,6 @@ sim::Scenario orderScenario() {
     return sim::parseScenario(json.dump(), "orders");
 }
 
-// What the order store writes into the event log, in order.
-class RecordingOrderEventLog final : public IOrderEventLog {
-public:
-    struct Entry {
-        std::string kind; // "request", "order" or "error"
-        std::int64_t orderID = 0;
-        int request = -1;
-        OrderStatus status = OrderStatus::none;
-        std::string text;
-    };
-    void addOrderRequestEvent(const Order& order, int kind) override {
-        std::lock_guard lock(mutex_);
-        entries_.push_back({"request", order.orderID, kind, order.status, {}});
-    }
-    void addOrderEvent(const Order& order, const Decimal&) override {
-        std::lock_guard lock(mutex_);
-        entries_.push_back({"order", order.orderID, -1, order.status, {}});
-    }
-    void addErrorEvent(const std::string& text) override {
-        std::lock_guard lock(mutex_);
-        entries_.push_back({"error", 0, -1, OrderStatus::none, text});
-    }
-    std::vector<Entry> entries() const {
-        std::lock_guard lock(mutex_);
-        return entries_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<Entry> entries_;
-};
-
-class NoQuoteListeners final : public IOrderQuoteListeners {
-public:
-    void registerOrder(std::int64_t, const SymbolID&) override {}
-    void unregisterOrder(std::int64_t, const SymbolID&) override {}
-};
-
 class OrderRoadSimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -135,31 +97,9 @@ protected:
         options.tls = sim::TlsFiles{test::testPki().leafChain, test::testPki().leafKey};
         sim_ = std::make_unique<Simulator>(orderScenario(), options);
 
-        // Each reset of the session makes a real order store over its setup cache.
-        SessionShared().setStoresFactory([this](const std::shared_ptr<DataCache>& setupCache) {
-            SessionStores stores = makeBasicSessionStores(setupCache);
-            OrderBox::Dependencies dependencies;
-            dependencies.setupCache = setupCache;
-            dependencies.dataCache = [] { return SessionShared().dataCache(); };
-            dependencies.server = [] { return SessionShared().requests(); };
-            dependencies.eventLog = eventLog_;
-            dependencies.quoteListeners = std::make_shared<NoQuoteListeners>();
-            auto box = std::make_shared<OrderBox>(std::move(dependencies));
-            {
-                std::lock_guard lock(boxMutex_);
-                orderBox_ = box;
-            }
-            stores.orderBox = box;
-            return stores;
-        });
-        MarketOperationExecutor::Targets targets;
-        targets.orderBox = [this] {
-            std::lock_guard lock(boxMutex_);
-            return orderBox_;
-        };
-        targets.server = [] { return SessionShared().requests(); };
-        targets.mainUsersAccount = [] { return SessionShared().dataCache()->mainUsersAccount(); };
-        MarketOperationExecutor::install(targets);
+        // The session's own services: the event log store and the trading
+        // stores with the real order store, made at the logon's reset.
+        installSessionServices(SessionShared());
     }
 
     void TearDown() override {
@@ -167,8 +107,11 @@ protected:
         GlobalQueues::shared().tradeQueue().sync([] {});
         main_->drain();
         sim_->stop();
+        SessionShared().setStoresFactory({});
+        SessionShared().setEventLogBox(nullptr);
+        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        main_->drain();
         MarketOperationExecutor::install({});
-        SessionShared().setStoresFactory(nullptr);
     }
 
     // Drains the main queue until the condition holds or the time is up.
@@ -197,16 +140,19 @@ protected:
         return out;
     }
 
-    // The event-log entries about one order: kind and status.
-    std::vector<std::pair<std::string, OrderStatus>> eventsOf(std::int64_t orderID) const {
-        std::vector<std::pair<std::string, OrderStatus>> out;
-        for (const auto& entry : eventLog_->entries()) {
-            if (entry.orderID == orderID) {
-                out.emplace_back(entry.kind, entry.status);
-            }
+    // The event log's entries from index `from` on: their types, and the order
+    // an order report is about (0 for other entries).
+    std::vector<std::pair<EventType, std::int64_t>> eventsFrom(std::size_t from) const {
+        std::vector<std::pair<EventType, std::int64_t>> out;
+        const auto items = SessionShared().dataCache()->eventItems.get();
+        for (std::size_t i = from; i < items.size(); ++i) {
+            const auto* order = std::any_cast<std::shared_ptr<const Order>>(&items[i]->eventObject);
+            out.emplace_back(items[i]->eventType, order && *order ? (*order)->orderID : 0);
         }
         return out;
     }
+
+    static std::size_t eventCount() { return SessionShared().dataCache()->eventItems.get().size(); }
 
     std::shared_ptr<const Order> cachedOrder(std::int64_t orderID) const {
         return SessionShared().dataCache()->ordersDictionary.valueForKey(orderID).value_or(nullptr);
@@ -253,9 +199,6 @@ protected:
     test::ScopedManualMainQueue main_;
     test::NotificationLog log_{
         {"ORDER_ADD", "ORDER_CHANGE", "ORDER_FILLED", "ORDER_REMOVED", "DID_FINISH_TRANSFER"}};
-    std::shared_ptr<RecordingOrderEventLog> eventLog_ = std::make_shared<RecordingOrderEventLog>();
-    std::mutex boxMutex_;
-    std::shared_ptr<OrderBox> orderBox_;
     std::unique_ptr<Simulator> sim_;
 };
 
@@ -274,7 +217,10 @@ TEST_F(OrderRoadSimulatorTest, TransferOrdersFlushInTwoPassesAtTransferEnd) {
               (std::vector<std::string>{"ORDER_ADD 5001", "ORDER_CHANGE 5001", "ORDER_ADD 5000",
                                         "ORDER_CHANGE 5000"}));
     EXPECT_NE(std::find(names.begin() + 4, names.end(), "DID_FINISH_TRANSFER"), names.end());
-    EXPECT_TRUE(eventLog_->entries().empty());
+    for (const auto& [type, orderID] : eventsFrom(0)) {
+        EXPECT_NE(orderID, 5000);
+        EXPECT_NE(orderID, 5001);
+    }
     ASSERT_NE(cachedOrder(5000), nullptr);
     EXPECT_FALSE(cachedOrder(5000)->isOpen);
     ASSERT_NE(cachedOrder(5001), nullptr);
@@ -284,6 +230,7 @@ TEST_F(OrderRoadSimulatorTest, TransferOrdersFlushInTwoPassesAtTransferEnd) {
 TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosses) {
     logOn();
     log_.clear();
+    std::size_t from = eventCount();
 
     MarketOperationExecutor::placeOrder(limitOrder(MarketOperationType::buy, 1.0830));
     const std::int64_t id = waitForWorkingOrderAt(1.0830);
@@ -305,18 +252,16 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
     ASSERT_NE(filled, nullptr);
     EXPECT_EQ(filled->status, OrderStatus::filled);
 
-    // The request, then every report of the order, in order.
-    const auto requests = eventLog_->entries();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.front().kind, "request");
-    EXPECT_EQ(requests.front().request, IOrderEventLog::kPlace);
-    EXPECT_EQ(eventsOf(id),
-              (std::vector<std::pair<std::string, OrderStatus>>{{"order", OrderStatus::new_},
-                                                                {"order", OrderStatus::accepted},
-                                                                {"order", OrderStatus::filled}}));
+    // The placing request, then every report of the order, in order.
+    ASSERT_TRUE(waitFor([&] { return eventsFrom(from).size() >= 4; }));
+    EXPECT_EQ(eventsFrom(from), (std::vector<std::pair<EventType, std::int64_t>>{{EventType::request, 0},
+                                                                                 {EventType::create, id},
+                                                                                 {EventType::accepted, id},
+                                                                                 {EventType::filled, id}}));
 
     // A second order is cancelled: removed from the cache.
     log_.clear();
+    from = eventCount();
     MarketOperationExecutor::placeOrder(limitOrder(MarketOperationType::sell, 1.0990));
     const std::int64_t other = waitForWorkingOrderAt(1.0990);
     ASSERT_NE(other, 0);
@@ -325,15 +270,17 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
         return order && order->status == OrderStatus::accepted;
     }));
     MarketOperationExecutor::cancelOrder(*cachedOrder(other));
-    ASSERT_TRUE(waitFor([&] { return cachedOrder(other) == nullptr; }))
-        << (eventLog_->entries().back().kind == "error" ? eventLog_->entries().back().text : "");
+    ASSERT_TRUE(waitFor([&] { return cachedOrder(other) == nullptr; }));
     ASSERT_TRUE(waitFor([&] { return notificationsOf(other).size() >= 5; }));
     EXPECT_EQ(notificationsOf(other), (std::vector<std::string>{"ORDER_ADD", "ORDER_CHANGE", "ORDER_CHANGE",
                                                                 "ORDER_REMOVED", "ORDER_CHANGE"}));
-    std::vector<std::pair<std::string, OrderStatus>> events = eventsOf(other);
-    ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[2].first, "request"); // the cancel, sent while the order was accepted
-    EXPECT_EQ(events[3], (std::pair<std::string, OrderStatus>{"order", OrderStatus::cancelled}));
+    ASSERT_TRUE(waitFor([&] { return eventsFrom(from).size() >= 5; }));
+    EXPECT_EQ(eventsFrom(from),
+              (std::vector<std::pair<EventType, std::int64_t>>{{EventType::request, 0},
+                                                               {EventType::create, other},
+                                                               {EventType::accepted, other},
+                                                               {EventType::request, 0},
+                                                               {EventType::remove, other}}));
 }
 
 } // namespace
