@@ -1,5 +1,7 @@
 #include "services/EventItem.h"
 
+#include "foundation/dates/DateUtils.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -12,10 +14,6 @@ namespace quantelo {
 namespace {
 
 std::atomic<std::int64_t> entryCounter{0};
-
-Date currentDate() {
-    return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
-}
 
 std::optional<std::string> textAt(const nlohmann::json& object, const std::string& key) {
     auto it = object.find(key);
@@ -95,7 +93,7 @@ EventItem EventItem::unarchive(std::string_view archive) {
     if (auto millis = integerAt(object, "date")) {
         item.date = Date(std::chrono::milliseconds(*millis));
     } else {
-        item.date = currentDate();
+        item.date = dateNow();
     }
     std::vector<EventKeyValue> lines;
     // Every line of a real archive has at least two keys of its own, so a

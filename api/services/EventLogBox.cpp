@@ -2,6 +2,7 @@
 
 #include "cache/DataCache.h"
 #include "foundation/concurrency/NotificationPosting.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/ReplyMessages.h"
 #include "protocol/KXEBusinessReject.h"
@@ -16,10 +17,6 @@
 namespace quantelo {
 
 namespace {
-
-Date currentDate() {
-    return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
-}
 
 bool isPasswordChangeCode(KXEBusinessReject code) {
     switch (code) {
@@ -134,7 +131,7 @@ void EventLogBox::addErrorEvent(const std::string& text) {
     fields.eventType = EventType::error;
     fields.title = "Error";
     fields.informationText = text;
-    fields.date = currentDate();
+    fields.date = dateNow();
     auto item = std::make_shared<const EventItem>(std::move(fields));
     postNotificationWithObject(SessionNotification::userNotification(),
                                std::shared_ptr<const EventItem>(item));
@@ -190,7 +187,7 @@ void EventLogBox::handleBusinessReject(const std::shared_ptr<const RejectMessage
                        ? localized("br_title_OPTION_EXERCISE_ONLY_ITM")
                        : localized("br_Business_reject");
     fields.informationText = std::move(text);
-    fields.date = currentDate();
+    fields.date = dateNow();
     fields.rows = std::vector<std::optional<EventKeyValue>>{};
     auto item = std::make_shared<const EventItem>(std::move(fields));
     storeEvent(item);

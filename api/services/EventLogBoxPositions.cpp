@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
@@ -21,25 +22,9 @@ namespace {
 
 using Rows = std::vector<std::optional<EventKeyValue>>;
 
-Date currentDate() {
-    return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
-}
-
-std::optional<std::string> positionIDText(std::int64_t id) {
-    return id >= 1 ? std::optional<std::string>(std::to_string(id)) : std::nullopt;
-}
-
-int precisionOfPrice(const SymbolInfo& symbol, const Decimal& price) {
-    const auto* group = symbol.tickGroupForDecimalPrice(price);
-    if (!group && symbol.defaultTickGroup()) {
-        group = &*symbol.defaultTickGroup();
-    }
-    return group ? group->precision() : 0;
-}
-
 std::string priceNumber(const SymbolInfo& symbol, const std::optional<Decimal>& value,
                         const Decimal& precisionOf) {
-    const int decimals = precisionOfPrice(symbol, precisionOf);
+    const int decimals = eventLogPricePrecision(symbol, precisionOf);
     return formatEventLogDecimal(value, decimals, decimals);
 }
 
@@ -70,7 +55,7 @@ std::shared_ptr<const EventItem> requestEntry(const std::string& titleKey, Rows 
     fields.eventType = EventType::request;
     fields.title = localized(titleKey);
     fields.informationText = fields.title;
-    fields.date = currentDate();
+    fields.date = dateNow();
     fields.rows = std::move(rows);
     return std::make_shared<const EventItem>(std::move(fields));
 }
@@ -95,7 +80,7 @@ void EventLogBox::addPositionRequestEvent(const Position& position, PositionActi
     const auto currentSettings = settings();
     const auto rules = environment_.settingsRules ? environment_.settingsRules() : SettingsRules{};
     const auto quantity = T::quantityText(*symbol, position.amount(), currentSettings->showQuantityInLots());
-    const auto date = T::dateText(currentDate());
+    const auto date = T::dateText(dateNow());
 
     if (action == PositionAction::productTypeRequest) {
         std::string initial;
@@ -109,7 +94,7 @@ void EventLogBox::addPositionRequestEvent(const Position& position, PositionActi
                               Rows{
                                   eventRow("event_User", account->userLogin),
                                   eventRow("event_Account", account->name),
-                                  eventRow("event_PositionID", positionIDText(position.positionID)),
+                                  eventRow("event_PositionID", eventLogIDText(position.positionID)),
                                   eventRow("event_Instrument", symbol->name()),
                                   eventRow("event_Quantity", quantity),
                                   eventRow(localized("Event_initialProductType"), initial),
@@ -156,7 +141,7 @@ void EventLogBox::addPositionRequestEvent(const Position& position, PositionActi
         T::exchangeRow(*symbol),
         eventRow("event_Route", T::routeText(*symbol)),
         eventRow("event_Quantity", quantity),
-        eventRow("event_PositionID", positionIDText(position.positionID)),
+        eventRow("event_PositionID", eventLogIDText(position.positionID)),
         eventRow("event_Operation", LocalizationUtils::operationText(position.operationType)),
         eventRow(localized("Event_product_type"), T::productTypeText(position, *symbol)),
     };
@@ -192,7 +177,7 @@ void EventLogBox::addPositionAnswerEvent(const Position& position, PositionActio
         fields.title = localized("event_received_pending_exercise_title");
         fields.informationText = localizedFormat("event_received_pending_exercise_body",
                                                  {std::to_string(position.positionID), account->name});
-        fields.date = currentDate();
+        fields.date = dateNow();
         addEvent(std::make_shared<const EventItem>(std::move(fields)), true);
         return;
     }
@@ -217,7 +202,7 @@ void EventLogBox::addPositionAnswerEvent(const Position& position, PositionActio
                      Rows{
                          eventRow("event_User", account->userLogin),
                          eventRow("event_Account", account->name),
-                         eventRow("event_PositionID", positionIDText(position.positionID)),
+                         eventRow("event_PositionID", eventLogIDText(position.positionID)),
                          eventRow("event_Instrument", symbol->name()),
                          eventRow("event_Quantity", quantity),
                          eventRow(localized("Event_product_type"), T::productTypeText(position, *symbol)),

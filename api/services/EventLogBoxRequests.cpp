@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
@@ -20,22 +21,6 @@ namespace quantelo {
 namespace {
 
 using Rows = std::vector<std::optional<EventKeyValue>>;
-
-Date currentDate() {
-    return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
-}
-
-std::optional<std::string> idText(std::int64_t id) {
-    return id >= 1 ? std::optional<std::string>(std::to_string(id)) : std::nullopt;
-}
-
-int pricePrecision(const SymbolInfo& symbol, const Decimal& price) {
-    const auto* group = symbol.tickGroupForDecimalPrice(price);
-    if (!group && symbol.defaultTickGroup()) {
-        group = &*symbol.defaultTickGroup();
-    }
-    return group ? group->precision() : 0;
-}
 
 std::string requestTitle(OrderAction action, const std::string& orderTypeText) {
     switch (action) {
@@ -70,7 +55,7 @@ void EventLogBox::addOrderRequestEvent(const Order& order, OrderAction action) {
     std::optional<std::string> stopPartText;
     if ((order.orderType == OrderType::stopLimit || order.orderType == OrderType::stopLimitInsteadStop) &&
         order.price2()) {
-        const int decimals = pricePrecision(*symbol, *order.price2());
+        const int decimals = eventLogPricePrecision(*symbol, *order.price2());
         stopPartText = formatEventLogDecimal(order.price2(), decimals, decimals);
     }
 
@@ -91,7 +76,7 @@ void EventLogBox::addOrderRequestEvent(const Order& order, OrderAction action) {
     const auto productLabel = localized("Event_product_type");
     const auto productText = T::productTypeText(order, *symbol);
     const auto validity = T::validityText(order.validity, order.expireAtDate);
-    const auto date = T::dateText(currentDate());
+    const auto date = T::dateText(dateNow());
 
     Rows rows = {
         eventRow("event_Account", account->name),
@@ -100,7 +85,7 @@ void EventLogBox::addOrderRequestEvent(const Order& order, OrderAction action) {
         T::exchangeRow(*symbol),
         eventRow("event_Route", T::routeText(*symbol)),
         eventRow("event_Quantity", quantity),
-        eventRow("event_Order_Number", idText(order.orderID)),
+        eventRow("event_Order_Number", eventLogIDText(order.orderID)),
     };
     const auto protectiveRows = [&] {
         rows.push_back(T::slPriceRow(order, *symbol, *currentSettings));
@@ -149,7 +134,7 @@ void EventLogBox::addOrderRequestEvent(const Order& order, OrderAction action) {
     fields.eventType = EventType::request;
     fields.title = title;
     fields.informationText = title;
-    fields.date = currentDate();
+    fields.date = dateNow();
     fields.rows = std::move(rows);
     addEvent(std::make_shared<const EventItem>(std::move(fields)), false);
 }

@@ -1,6 +1,7 @@
 #include "services/EventLogFormatting.h"
 
 #include "foundation/numbers/NumberFormatting.h"
+#include "instruments/SymbolInfo.h"
 
 namespace quantelo {
 
@@ -13,6 +14,18 @@ std::string formatEventLogDecimal(const std::optional<Decimal>& value, int minFr
     return NumberFormatting::formatNumber(value, minFractionDigits, maxFractionDigits,
                                           NumberFormatting::RoundingMode::halfEven,
                                           locale ? NumberFormatting::Locale(*locale) : std::nullopt);
+}
+
+std::optional<std::string> eventLogIDText(std::int64_t id) {
+    return id >= 1 ? std::optional<std::string>(std::to_string(id)) : std::nullopt;
+}
+
+int eventLogPricePrecision(const SymbolInfo& symbol, const Decimal& price) {
+    const auto* group = symbol.tickGroupForDecimalPrice(price);
+    if (!group && symbol.defaultTickGroup()) {
+        group = &*symbol.defaultTickGroup();
+    }
+    return group ? group->precision() : 0;
 }
 
 } // namespace quantelo

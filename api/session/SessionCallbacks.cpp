@@ -229,12 +229,6 @@ void Session::serverDidLoadMamGroup(const std::shared_ptr<const MamGroupMessage>
     stores().accountBox->applyMamGroup(message);
 }
 
-void Session::serverDidLoadAssetType(const std::shared_ptr<const AssetTypeMessage>& message) {
-    // Accounts and balances name their asset types, so these are filed at
-    // once, during the transfer as after it.
-    stores().accountBox->applyAssetTypeMessage(message);
-}
-
 void Session::serverDidLoadOrder(const std::shared_ptr<const OrderMessage>& message) {
     if (!finishLoading()) {
         MutexLock lock(stateMutex_);

@@ -39,6 +39,12 @@ void Session::serverDidLoadRule(const std::shared_ptr<const RuleMessage>& messag
     }
 }
 
+void Session::serverDidLoadAssetType(const std::shared_ptr<const AssetTypeMessage>& message) {
+    // Accounts and balances name their asset types, so these are filed at
+    // once, during the transfer as after it.
+    stores().accountBox->applyAssetTypeMessage(message);
+}
+
 void Session::serverDidLoadTradeSession(const std::shared_ptr<const TradeSessionMessage>& message) {
     if (const auto box = stores().tradeSessionBox) {
         box->applyTradeSession(*message);
