@@ -36,9 +36,9 @@ const ScenarioUser* Scenario::user(std::string_view login) const noexcept {
 
 bool isKnownPlaceholder(std::string_view name) noexcept {
     static constexpr std::string_view names[] = {
-        "host",        "entry",          "entry.plain",  "entry.tls",      "trade",
-        "trade.plain", "trade.tls",      "branding",     "branding.plain", "branding.tls",
-        "recovery",    "recovery.plain", "recovery.tls",
+        "host",         "entry",    "entry.plain",    "entry.tls",    "trade",    "trade.plain",
+        "trade.tls",    "branding", "branding.plain", "branding.tls", "recovery", "recovery.plain",
+        "recovery.tls", "quote",    "quote.plain",    "quote.tls",
     };
     for (std::string_view known : names) {
         if (known == name)

@@ -30,14 +30,20 @@ protected:
         ASSERT_NE(reply, nullptr);
         ASSERT_EQ(reply->type(), rawType(MessageID::logon));
         accessToken_ = getString(*reply, FieldID::accessToken).value_or("");
-        // The node the cluster names is the trade listener.
+        // The cluster names the trade listener first, then the quote listener.
         const auto nodes = groupsOf(*reply, GroupType::clusterNode);
-        ASSERT_EQ(nodes.size(), 1u);
+        ASSERT_EQ(nodes.size(), 2u);
+        std::string quoteAddress;
         for (const auto& info : groupsOf(*nodes[0], GroupType::tradeServerInfo)) {
             if (getInt8(*info, FieldID::adressProtocol) == 1)
                 nodeAddress_ = getString(*info, FieldID::value).value_or("");
         }
+        for (const auto& info : groupsOf(*nodes[1], GroupType::tradeServerInfo)) {
+            if (getInt8(*info, FieldID::adressProtocol) == 1)
+                quoteAddress = getString(*info, FieldID::value).value_or("");
+        }
         ASSERT_EQ(nodeAddress_, sim_->address(SimRole::tradeNode));
+        ASSERT_EQ(quoteAddress, sim_->address(SimRole::quoteNode));
     }
 
     // A trade connection logged on with the access token.
@@ -138,12 +144,12 @@ TEST_F(TradeNodeTest, TokenLogonAndTheWholeTransfer) {
     }
     EXPECT_EQ(accountRules, 1);
 
-    // The route names its node at the trade listener's address.
+    // The route's quotes come from the quote listener.
     const Message* route = findMessage(transfer, MessageID::route, FieldID::routeId, 1);
     ASSERT_NE(route, nullptr);
     const auto routeNodes = groupsOf(*route, GroupType::clusterNode);
     ASSERT_EQ(routeNodes.size(), 1u);
-    EXPECT_EQ(ClusterNodeGroupDecoder::decode(*routeNodes[0]).adressKXIXS, nodeAddress_);
+    EXPECT_EQ(ClusterNodeGroupDecoder::decode(*routeNodes[0]).adressKXIXS, sim_->address(SimRole::quoteNode));
 
     // Working orders and open positions, as the client's decoders read them.
     const Message* order = findMessage(transfer, MessageID::openOrder, FieldID::orderId, 5001);

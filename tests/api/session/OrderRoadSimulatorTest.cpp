@@ -7,11 +7,15 @@
 #include "session/Session.h"
 
 #include "cache/DataCache.h"
+#include "cache/IQuoteListener.h"
+#include "cache/QuoteBox.h"
+#include "codec/wire/MessageID.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/numbers/Decimal.h"
 #include "services/EventItem.h"
 #include "services/EventType.h"
 #include "services/SessionServices.h"
+#include "sim/MessageMatch.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "stores/MarketOperationExecutor.h"
@@ -26,6 +30,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -201,6 +206,36 @@ protected:
         {"ORDER_ADD", "ORDER_CHANGE", "ORDER_FILLED", "ORDER_REMOVED", "DID_FINISH_TRANSFER"}};
     std::unique_ptr<Simulator> sim_;
 };
+
+// Records the bids of the level 1 quotes it hears; called on "trade_queue".
+class BidRecorder final : public IQuoteListener {
+public:
+    void newQuote(const QuoteSnapshot& quote, KXSubscriptionType) override {
+        std::lock_guard lock(mutex);
+        bids.push_back(quote->realBid());
+    }
+    bool heard(double bid) const {
+        std::lock_guard lock(mutex);
+        return std::find(bids.begin(), bids.end(), bid) != bids.end();
+    }
+
+    mutable std::mutex mutex;
+    std::vector<double> bids;
+};
+
+TEST_F(OrderRoadSimulatorTest, SubscribedQuotesComeFromTheRoutesQuoteNode) {
+    logOn();
+    // The route's quotes come from the quote node: a subscription goes there
+    // and the node's prices reach the listener.
+    auto listener = std::make_shared<BidRecorder>();
+    SessionShared().quoteBox().subscribeQuotes(SymbolID(kRoute, kEurUsd), std::nullopt, listener);
+    ASSERT_TRUE(
+        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::subscribe), 5s, SimRole::quoteNode));
+    ASSERT_TRUE(waitFor([&] { return !sim_->quoteSubscribers(kRoute, kEurUsd, 1).empty(); }));
+    sim_->setQuote(kRoute, kEurUsd, 1.0851, 1.0853);
+    EXPECT_TRUE(waitFor([&] { return listener->heard(1.0851); }));
+    SessionShared().quoteBox().unsubscribeQuotes(SymbolID(kRoute, kEurUsd), std::nullopt, listener);
+}
 
 TEST_F(OrderRoadSimulatorTest, TransferOrdersFlushInTwoPassesAtTransferEnd) {
     logOn();
