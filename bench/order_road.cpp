@@ -1,5 +1,9 @@
 // The order store applying one live order message while 10,000 orders work,
-// and the cost of one common trading check and one Bool place check.
+// next to its anchor (the same message found in a plain hash map, copied,
+// updated and put back), and the cost of one common trading check and one
+// Bool place check.
+
+#include "BenchRatios.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -10,11 +14,13 @@
 #include "messages/MarketOperationMessages.h"
 #include "session/Session.h"
 #include "stores/OrderBox.h"
+#include "trading/Order.h"
 #include "trading/Validator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <unordered_map>
 
 namespace quantelo {
 namespace {
@@ -89,6 +95,34 @@ void BM_ApplyOrderMessageAmongWorkingOrders(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyOrderMessageAmongWorkingOrders);
 
+// The least the store must do per message: find the order, update a copy
+// from the message and publish it in place of the old one.
+void BM_AnchorReplaceOrderInHashMap(benchmark::State& state) {
+    std::unordered_map<std::int64_t, std::shared_ptr<const Order>> orders;
+    for (int id = 1; id <= kWorkingOrders; ++id) {
+        auto order = std::make_shared<Order>();
+        order->orderID = id;
+        order->symbolID = kSymbolID;
+        order->accountID = kAccountID;
+        order->status = OrderStatus::accepted;
+        orders.emplace(id, std::move(order));
+    }
+    std::int64_t id = 1;
+    for (auto _ : state) {
+        const auto message = orderMessage(id, OrderStatus::replaced);
+        auto& slot = orders.find(message->orderId)->second;
+        auto updated = std::make_shared<Order>(*slot);
+        updated->status = *message->status;
+        updated->setPrice(Decimal::fromDouble(*message->price));
+        updated->setAmount(Decimal::fromDouble(*message->amount));
+        slot = std::move(updated);
+        benchmark::DoNotOptimize(slot);
+        id = id % kWorkingOrders + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AnchorReplaceOrderInHashMap);
+
 void readySession() {
     SessionShared().setSessionStatus(SessionStatus::ready);
     SessionShared().setIsTradingUnlocked(true);
@@ -118,5 +152,11 @@ void BM_CanPlaceOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_CanPlaceOrder);
 
+const std::vector<bench::RatioPair> kRatios = {
+    {"BM_ApplyOrderMessageAmongWorkingOrders", "BM_AnchorReplaceOrderInHashMap"},
+};
+
 } // namespace
 } // namespace quantelo
+
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
