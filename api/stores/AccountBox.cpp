@@ -259,7 +259,7 @@ void AccountBox::applyAccount(const std::shared_ptr<const AccountMessage>& messa
 
     const AccountRules before = account->rules;
     const bool tradingApplied = applyRules(*account);
-    publish(account);
+    publish(*cache_, account);
 
     const auto& after = account->rules;
     const auto userRules = cache_->userRules.get();
@@ -306,19 +306,19 @@ bool AccountBox::applyRules(Account& account) const {
     return tradingApplied;
 }
 
-void AccountBox::publish(const std::shared_ptr<const Account>& account) {
-    cache_->accountsDictionary.setValue(account, account->accountID);
-    cache_->accountsByNameDictionary.modify([&](auto& accounts) { accounts[account->name] = account; });
-    const auto main = cache_->mainUsersAccount();
+void AccountBox::publish(DataCache& cache, const std::shared_ptr<const Account>& account) {
+    cache.accountsDictionary.setValue(account, account->accountID);
+    cache.accountsByNameDictionary.modify([&](auto& accounts) { accounts[account->name] = account; });
+    const auto main = cache.mainUsersAccount();
     if (main) {
         if (main->accountID == account->accountID) {
-            cache_->setMainUsersAccount(account);
+            cache.setMainUsersAccount(account);
         }
         return;
     }
-    const auto user = cache_->user.get();
+    const auto user = cache.user.get();
     if (!user || account->userID == -1 || account->userID == user->userId) {
-        cache_->setMainUsersAccount(account);
+        cache.setMainUsersAccount(account);
     }
 }
 

@@ -54,10 +54,14 @@ public:
     // one, and posts "ASSET_TYPE_CHANGED".
     void applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) override;
 
+    // Publishes the account whole in the cache: in accountsDictionary, in
+    // accountsByNameDictionary and, when it is the main account (or there is
+    // none yet and it belongs to the logged-on user), as the main account.
+    static void publish(DataCache& cache, const std::shared_ptr<const Account>& account);
+
 private:
     // Applies the rules to the account; answers whether the trading rule was among them.
     bool applyRules(Account& account) const;
-    void publish(const std::shared_ptr<const Account>& account);
 
     const std::shared_ptr<DataCache> cache_;
     const FinishLoading finishLoading_;

@@ -5,8 +5,10 @@
 #include "cache/IQuoteListener.h"
 #include "cache/QuoteBox.h"
 #include "session/Session.h"
+#include "stores/AccountValuationSource.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
+#include "stores/ValuationRatesSource.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -156,6 +158,13 @@ SessionStoresFactory makeTradingStoresFactory(Session& session) {
         auto orderBox = std::make_shared<OrderBox>(std::move(deps));
 
         installExecutorTargets(link, orderBox);
+        stores.valuation.accounts = std::make_shared<AccountValuationSource>(setupCache, orderBox);
+        // The quote store is the session's; the set only borrows it.
+        stores.valuation.rates = std::make_shared<ValuationRatesSource>(
+            [weakLink = std::weak_ptr<const StoreSetLink>(link)]() -> const QuoteBox* {
+                const auto alive = weakLink.lock();
+                return alive ? &alive->session().quoteBox() : nullptr;
+            });
         stores.orderBox = std::move(orderBox);
         return stores;
     };

@@ -7,7 +7,10 @@ namespace quantelo {
 class Session;
 
 // The store set a logged-in session trades with: the basic stores
-// (makeBasicSessionStores) with the real order store. Each set's OrderBox
+// (makeBasicSessionStores) with the real order store and the valuation
+// engine's account and rate sources (AccountValuationSource over the set's
+// cache and order store, ValuationRatesSource over the session's quote
+// store). Each set's OrderBox
 // writes the new setup cache, sends through the session's request senders,
 // files its entries in the session's event log store (read at every entry, so
 // one installed later is used) and lets its working orders follow their
