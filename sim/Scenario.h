@@ -238,7 +238,7 @@ Scenario loadScenario(const std::filesystem::path& file);
 Scenario parseScenario(std::string_view text, const std::string& file);
 
 // The placeholder names scenario texts may use: "host", and for each role
-// ("entry", "trade", "branding", "recovery") the role's address ("trade"), and the address when the
+// ("entry", "trade", "branding", "recovery", "quote") the role's address ("trade"), and the address when the
 // role listens with TLS ("trade.tls") or plain ("trade.plain"), else empty.
 // The further nodes add "node.NAME" and its ".tls" and ".plain" forms.
 bool isKnownPlaceholder(std::string_view name) noexcept;
