@@ -97,4 +97,15 @@ double Account::periodReturnPercent() const {
     return D == 0 ? 0.0 : adjusted * 100 / D;
 }
 
+void Account::adoptAssetBalances(const std::shared_ptr<Account>& account) {
+    for (auto& [name, balance] : account->assetBalances) {
+        if (!balance) {
+            continue;
+        }
+        auto copy = std::make_shared<AssetBalance>(*balance);
+        copy->account = std::shared_ptr<const Account>(account);
+        balance = std::move(copy);
+    }
+}
+
 } // namespace quantelo

@@ -124,6 +124,11 @@ struct Account {
     // statistic. Of several asset accounts it reads the current asset's one
     // when listed, else the one of the lowest asset id.
     double periodReturnPercent() const;
+
+    // An asset balance refers to its account weakly: a changed copy of an
+    // account about to be published takes its balances over, so that they
+    // point at the copy and not at the record it replaces.
+    static void adoptAssetBalances(const std::shared_ptr<Account>& account);
 };
 
 } // namespace quantelo

@@ -86,11 +86,16 @@ public:
         if (AccountRules::ruleSavers().count(rule.name) == 0) {
             return;
         }
-        cache_->accountsDictionary.updateValue(rule.ownerId, [&rule](const auto& account) {
-            auto changed = std::make_shared<Account>(*account);
-            changed->rules.applyRule(rule);
-            return std::shared_ptr<const Account>(std::move(changed));
-        });
+        const auto published = cache_->accountsDictionary.valueForKey(rule.ownerId).value_or(nullptr);
+        if (!published) {
+            return;
+        }
+        auto changed = std::make_shared<Account>(*published);
+        changed->rules.applyRule(rule);
+        Account::adoptAssetBalances(changed);
+        // Published like the account store does, so the main account and the
+        // by-name index carry the rule too.
+        AccountBox::publish(*cache_, changed);
     }
 
 private:

@@ -204,6 +204,7 @@ void fillStatistics(Account& account, const AccountMessage& message) {
 // The balances refer to the account object that will be published.
 void fillBalances(const std::shared_ptr<Account>& account, const AccountMessage& message) {
     if (!message.assetBalances) {
+        Account::adoptAssetBalances(account);
         return;
     }
     std::map<std::string, std::shared_ptr<const AssetBalance>> balances;

@@ -50,19 +50,6 @@ AssetAccountInputs inputsOf(const AssetAccount& asset) {
     return in;
 }
 
-// The asset balances refer to their account weakly: a republished account
-// takes them over, so they keep pointing at the account that is published.
-void adoptBalances(const std::shared_ptr<Account>& account) {
-    for (auto& [name, balance] : account->assetBalances) {
-        if (!balance) {
-            continue;
-        }
-        auto copy = std::make_shared<AssetBalance>(*balance);
-        copy->account = std::shared_ptr<const Account>(account);
-        balance = std::move(copy);
-    }
-}
-
 } // namespace
 
 AccountValuationSource::AccountValuationSource(std::shared_ptr<DataCache> cache,
@@ -144,7 +131,7 @@ void AccountValuationSource::flushLocked() const {
     if (!pending.account) {
         return;
     }
-    adoptBalances(pending.account);
+    Account::adoptAssetBalances(pending.account);
     AccountBox::publish(*cache_, pending.account);
 }
 

@@ -1,6 +1,7 @@
 #include "stores/AccountBox.h"
 
 #include "accounts/Account.h"
+#include "cache/BasicSessionStores.h"
 #include "cache/DataCache.h"
 #include "messages/AccountMessages.h"
 #include "messages/LogonMessage.h"
@@ -205,6 +206,36 @@ TEST_F(AccountBoxTest, BalancesReferToThePublishedAccountAndStatisticsAreKeyedBy
     EXPECT_EQ(stored->account.lock(), published);
     EXPECT_EQ(stored->availableQty(), 70);
     EXPECT_EQ(published->accountStatistics.at(0).accountOperations.at(2).amount, 100);
+
+    // A later message without balances keeps them, pointing at the new record.
+    box_.applyAccount(message(10));
+    const auto republished = this->account(10);
+    ASSERT_NE(republished, published);
+    EXPECT_EQ(republished->assetBalances.at("AAPL")->account.lock(), republished);
+    EXPECT_EQ(republished->assetBalances.at("AAPL")->availableQty(), 70);
+}
+
+TEST_F(AccountBoxTest, AccountRulesAfterTheTransferReachTheMainAccountAndKeepBalances) {
+    auto account = message(10);
+    AssetBalanceGroup balance;
+    balance.name = "AAPL";
+    account->assetBalances = std::vector<AssetBalanceGroup>{balance};
+    box_.applyAccount(account);
+    const auto stores = makeBasicSessionStores(cache_);
+    ASSERT_TRUE(stores.accountRuleBox);
+
+    RuleMessage rule;
+    rule.ownerType = OwnerType::OWNER_ACCOUNT;
+    rule.ownerId = 10;
+    rule.name = "FUNCTION_TRADING";
+    rule.value = "0";
+    stores.accountRuleBox->applyAccountRule(rule);
+
+    const auto published = this->account(10);
+    EXPECT_FALSE(published->rules.allowTrading);
+    EXPECT_EQ(cache_->mainUsersAccount(), published);
+    EXPECT_EQ(cache_->accountsByNameDictionary.get().at("ACC-10"), published);
+    EXPECT_EQ(published->assetBalances.at("AAPL")->account.lock(), published);
 }
 
 TEST_F(AccountBoxTest, AssetTypesAreFiledByIdAndNameAndAnnounced) {
