@@ -261,18 +261,19 @@ void BM_ThrottleDelay(benchmark::State& state) {
 }
 
 // 1,000 keys subscribed and then unsubscribed by one listener: two
-// requests per key (one subscribe, one unsubscribe).
-void BM_SubscribeChurn(benchmark::State& state) {
+// requests per key (one subscribe, one unsubscribe). `purge`: purge gone
+// listeners before every change, as the store does.
+void subscribeChurn(benchmark::State& state, bool purge) {
     auto env = std::make_shared<Environment>();
     QuoteBox box(env);
     auto listener = std::make_shared<CountingListener>();
     for (auto _ : state) {
         for (int i = 0; i < kSymbols; ++i)
             box.changeSubscription(SymbolID(kRoute, 1000 + i), std::nullopt, false,
-                                   KXSubscriptionType::quoteLevel1, listener, true);
+                                   KXSubscriptionType::quoteLevel1, listener, purge);
         for (int i = 0; i < kSymbols; ++i)
             box.changeSubscription(SymbolID(kRoute, 1000 + i), std::nullopt, true,
-                                   KXSubscriptionType::quoteLevel1, listener, true);
+                                   KXSubscriptionType::quoteLevel1, listener, purge);
         settle();
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
@@ -281,24 +282,10 @@ void BM_SubscribeChurn(benchmark::State& state) {
     state.counters["requests"] = static_cast<double>(env->connection->sent.load());
 }
 
+void BM_SubscribeChurn(benchmark::State& state) { subscribeChurn(state, true); }
+
 // The same without purging first, to show what the purge of every change costs.
-void BM_SubscribeChurnNoPurge(benchmark::State& state) {
-    auto env = std::make_shared<Environment>();
-    QuoteBox box(env);
-    auto listener = std::make_shared<CountingListener>();
-    for (auto _ : state) {
-        for (int i = 0; i < kSymbols; ++i)
-            box.changeSubscription(SymbolID(kRoute, 1000 + i), std::nullopt, false,
-                                   KXSubscriptionType::quoteLevel1, listener, false);
-        for (int i = 0; i < kSymbols; ++i)
-            box.changeSubscription(SymbolID(kRoute, 1000 + i), std::nullopt, true,
-                                   KXSubscriptionType::quoteLevel1, listener, false);
-        settle();
-    }
-    state.SetItemsProcessed(state.iterations() * kSymbols);
-    state.counters["keys/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kSymbols, benchmark::Counter::kIsRate);
-}
+void BM_SubscribeChurnNoPurge(benchmark::State& state) { subscribeChurn(state, false); }
 
 BENCHMARK(BM_SocketToListener)->Name("SocketToListener/1000symbols_x_10listeners")->UseRealTime();
 BENCHMARK(BM_DecodeOnly)->Name("DecodeOnly/level1Quote");

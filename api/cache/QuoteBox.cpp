@@ -455,9 +455,10 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
 
     // ---- Delivery
 
-    void deliverQuote(bool immediately, const SymbolID& symbolID, const Quote& quote,
-                      KXSubscriptionType type) {
-        const SubscriptionKey key = keyOf(symbolID, std::nullopt, type);
+    // Marks the quote for the key's next tick and, when `immediately`, hands
+    // every listener of the key a snapshot of it through `call`.
+    template <typename Call>
+    void deliver(bool immediately, const SubscriptionKey& key, const Quote& quote, Call&& call) {
         const ListenerSet* set = listenersOf(key);
         if (!set) {
             return;
@@ -467,22 +468,22 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
             return;
         }
         const QuoteSnapshot copy = std::make_shared<const Quote>(quote);
-        forEachListener(*set, [&](IQuoteListener& listener) { listener.newQuote(copy, type); });
+        forEachListener(*set, [&](IQuoteListener& listener) { call(listener, copy); });
+    }
+
+    void deliverQuote(bool immediately, const SymbolID& symbolID, const Quote& quote,
+                      KXSubscriptionType type) {
+        deliver(
+            immediately, keyOf(symbolID, std::nullopt, type), quote,
+            [type](IQuoteListener& listener, const QuoteSnapshot& copy) { listener.newQuote(copy, type); });
     }
 
     void deliverTrade(bool immediately, const SymbolID& symbolID, const Quote& quote,
                       const Level3QuoteMessage& trade) {
-        const SubscriptionKey key = keyOf(symbolID, std::nullopt, KXSubscriptionType::quoteLevel3);
-        const ListenerSet* set = listenersOf(key);
-        if (!set) {
-            return;
-        }
-        waitingQuotes[key] = &quote;
-        if (!immediately) {
-            return;
-        }
-        const QuoteSnapshot copy = std::make_shared<const Quote>(quote);
-        forEachListener(*set, [&](IQuoteListener& listener) { listener.newTrade(copy, trade); });
+        deliver(immediately, keyOf(symbolID, std::nullopt, KXSubscriptionType::quoteLevel3), quote,
+                [&trade](IQuoteListener& listener, const QuoteSnapshot& copy) {
+                    listener.newTrade(copy, trade);
+                });
     }
 
     void flushWaitingQuotes() {

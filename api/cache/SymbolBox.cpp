@@ -470,19 +470,24 @@ void SymbolBox::fileIndexes(Build& build) {
     }
 }
 
+// The symbol a rebuild starts from: one built earlier in this build, else
+// the published one; none for a pseudo build.
+SymbolBox::SymbolPtr SymbolBox::existingSymbol(const Build& build, const SymbolID& symbolID) const {
+    if (build.pseudo) {
+        return nullptr;
+    }
+    const auto pending = build.pending.find(symbolID);
+    if (pending != build.pending.end()) {
+        return pending->second;
+    }
+    return cache_->symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
+}
+
 SymbolBox::SymbolPtr SymbolBox::ordinarySymbol(Build& build, const Route& route,
                                                const std::shared_ptr<const Route>& routePtr) {
     const auto& inst = *build.instrument;
     const SymbolID symbolID(route.routeID, inst.tradableID);
-    SymbolPtr existing;
-    if (!build.pseudo) {
-        const auto pending = build.pending.find(symbolID);
-        if (pending != build.pending.end()) {
-            existing = pending->second;
-        } else {
-            existing = cache_->symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
-        }
-    }
+    const SymbolPtr existing = existingSymbol(build, symbolID);
     SymbolInfo candidate =
         existing ? *existing : SymbolInfo::make(inst.name, inst.overview, symbolID, inst.instrumentID);
     auto& fields = candidate.editFields();
@@ -509,15 +514,7 @@ SymbolBox::SymbolPtr SymbolBox::futuresContractSymbol(
     const std::shared_ptr<OptionContractGroup>& contract, const std::string& name,
     const std::function<void(SymbolInfo::Fields&)>& finish) {
     const auto& inst = *build.instrument;
-    SymbolPtr existing;
-    if (!build.pseudo) {
-        const auto pending = build.pending.find(symbolID);
-        if (pending != build.pending.end()) {
-            existing = pending->second;
-        } else {
-            existing = cache_->symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
-        }
-    }
+    const SymbolPtr existing = existingSymbol(build, symbolID);
     SymbolInfo candidate =
         existing ? *existing : SymbolInfo::make(inst.name, group.overview, symbolID, inst.instrumentID);
     auto& fields = candidate.editFields();

@@ -155,6 +155,7 @@ private:
                                    const ListCompletion& completion);
     void sendInstrumentRequest(bool byTradableID, std::int64_t id);
 
+    SymbolPtr existingSymbol(const Build& build, const SymbolID& symbolID) const;
     SymbolPtr ordinarySymbol(Build& build, const Route& route, const std::shared_ptr<const Route>& routePtr);
     SymbolPtr futuresContractSymbol(Build& build, const SymbolID& symbolID,
                                     const std::shared_ptr<const Route>& route,

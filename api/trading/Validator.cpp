@@ -231,18 +231,28 @@ Text Validator::checkOrderEntry(const SymbolInfo* symbolInfo, const Account* acc
     return std::nullopt;
 }
 
-Text Validator::checkPlaceOrderForSymbol(const SymbolInfo* symbolInfo, const Account* account,
-                                         bool checkTradingLock) {
+namespace {
+
+// The first steps of both place checks: account, instrument, the trade
+// session's order entry and the delivery method.
+Text placeRefusal(const SymbolInfo* symbolInfo, const Account* account) {
     if (!account) {
-        return missingAccountText();
+        return Validator::missingAccountText();
     }
     if (!symbolInfo || !symbolInfo->instrument()) {
-        return missingInstrumentText();
+        return Validator::missingInstrumentText();
     }
     if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::orderEntry, *account)) {
         return operationRefused("operation_order_entry");
     }
-    if (auto refusal = deliveryRefusal(*symbolInfo->instrument(), *account)) {
+    return deliveryRefusal(*symbolInfo->instrument(), *account);
+}
+
+} // namespace
+
+Text Validator::checkPlaceOrderForSymbol(const SymbolInfo* symbolInfo, const Account* account,
+                                         bool checkTradingLock) {
+    if (auto refusal = placeRefusal(symbolInfo, account)) {
         return refusal;
     }
     return checkOrderEntry(symbolInfo, account, checkTradingLock);
@@ -250,16 +260,7 @@ Text Validator::checkPlaceOrderForSymbol(const SymbolInfo* symbolInfo, const Acc
 
 Text Validator::checkPlaceOrder(const Order& order, const Account* account, bool checkTradingLock) {
     const SymbolInfo* symbolInfo = order.symbol().get();
-    if (!account) {
-        return missingAccountText();
-    }
-    if (!symbolInfo || !symbolInfo->instrument()) {
-        return missingInstrumentText();
-    }
-    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::orderEntry, *account)) {
-        return operationRefused("operation_order_entry");
-    }
-    if (auto refusal = deliveryRefusal(*symbolInfo->instrument(), *account)) {
+    if (auto refusal = placeRefusal(symbolInfo, account)) {
         return refusal;
     }
     if (auto refusal = checkPriceLimits(order)) {

@@ -58,6 +58,19 @@ bool ManualMainQueue::drainUntil(std::size_t count, std::chrono::milliseconds ti
     return true;
 }
 
+bool ManualMainQueue::drainUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        drain();
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    drain();
+    return condition();
+}
+
 ScopedManualMainQueue::ScopedManualMainQueue()
     : queue_(std::make_shared<ManualMainQueue>()), previous_(MainQueue::install(queue_)) {}
 

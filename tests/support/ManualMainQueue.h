@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -31,6 +32,9 @@ public:
     // timeout passes; for items that other threads post later. Answers whether
     // that many ran.
     bool drainUntil(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Drains, every 20 ms, until the condition holds or the timeout passes;
+    // drains once more at the end. Answers whether the condition holds.
+    bool drainUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
 private:
     const std::thread::id mainThread_;

@@ -88,16 +88,7 @@ protected:
     }
 
     bool waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            main_->drain();
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        main_->drain();
-        return condition();
+        return main_->drainUntil(condition, timeout);
     }
 
     std::size_t listRequests() const {

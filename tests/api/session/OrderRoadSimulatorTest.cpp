@@ -32,7 +32,6 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
 namespace quantelo {
 namespace {
@@ -121,16 +120,7 @@ protected:
 
     // Drains the main queue until the condition holds or the time is up.
     bool waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout = 5s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            main_->drain();
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        main_->drain();
-        return condition();
+        return main_->drainUntil(condition, timeout);
     }
 
     // The order notifications about one order, by name, in order.

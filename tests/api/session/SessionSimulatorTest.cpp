@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace quantelo {
 namespace {
@@ -61,16 +60,7 @@ protected:
 
     // Drains the main queue until the condition holds or the time is up.
     bool waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            main_->drain();
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        main_->drain();
-        return condition();
+        return main_->drainUntil(condition, timeout);
     }
 
     std::size_t tokenLogons() const {
