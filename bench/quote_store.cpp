@@ -16,7 +16,7 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/QuoteMessages.h"
-#include "session/QuoteApi.h"
+#include "session/connection/QuoteApi.h"
 
 #include "support/CountingAllocator.h"
 

@@ -11,7 +11,7 @@
 #include "messages/RouteMessages.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
-#include "session/SessionServer.h"
+#include "session/connection/SessionServer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "accounts/UserParams.h"
 
-#include "session/SessionSecrets.h"
+#include "foundation/text/WipeSecret.h"
 
 #include <openssl/sha.h>
 

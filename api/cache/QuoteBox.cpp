@@ -13,9 +13,9 @@
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
 #include "platform/TimerSource.h"
-#include "session/Api.h"
 #include "session/Session.h"
-#include "session/SessionServer.h"
+#include "session/connection/Api.h"
+#include "session/connection/SessionServer.h"
 
 #include <algorithm>
 #include <array>

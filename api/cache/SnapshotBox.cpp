@@ -10,9 +10,9 @@
 #include "messages/ReplyMessages.h"
 #include "platform/SerialQueue.h"
 #include "protocol/MarketDataEnums.h"
-#include "session/Api.h"
 #include "session/Session.h"
-#include "session/SessionServer.h"
+#include "session/connection/Api.h"
+#include "session/connection/SessionServer.h"
 
 #include <charconv>
 

@@ -11,7 +11,7 @@
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
 #include "session/Session.h"
-#include "session/SessionNotification.h"
+#include "session/connection/SessionNotification.h"
 
 #include <algorithm>
 #include <cmath>

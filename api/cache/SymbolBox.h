@@ -7,7 +7,7 @@
 #include "instruments/SymbolInfo.h"
 #include "protocol/DemoSymbolID.h"
 #include "protocol/SymbolID.h"
-#include "session/SessionStores.h"
+#include "session/stores/SessionStores.h"
 
 #include <cstdint>
 #include <functional>

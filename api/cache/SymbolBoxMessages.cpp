@@ -15,9 +15,9 @@
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
 #include "platform/SerialQueue.h"
-#include "session/ServerRequests.h"
 #include "session/Session.h"
-#include "session/SessionNotification.h"
+#include "session/connection/SessionNotification.h"
+#include "session/requests/ServerRequests.h"
 
 #include <algorithm>
 #include <charconv>

@@ -7,9 +7,9 @@
 #include "messages/ReplyMessages.h"
 #include "protocol/KXEBusinessReject.h"
 #include "protocol/LocalizationUtilsFormat.h"
-#include "session/PlugSettings.h"
 #include "session/Session.h"
-#include "session/SessionNotification.h"
+#include "session/connection/SessionNotification.h"
+#include "session/settings/PlugSettings.h"
 
 #include <chrono>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "accounts/SettingsRules.h"
 #include "services/EventItem.h"
-#include "session/SessionStores.h"
+#include "session/stores/SessionStores.h"
 
 #include <cstddef>
 #include <functional>

@@ -10,7 +10,7 @@
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "services/EventLogTexts.h"
-#include "session/ICommonSettings.h"
+#include "session/settings/ICommonSettings.h"
 #include "trading/Order.h"
 
 #include <chrono>

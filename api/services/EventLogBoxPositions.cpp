@@ -11,7 +11,7 @@
 #include "protocol/LocalizationUtilsFormat.h"
 #include "services/EventLogFormatting.h"
 #include "services/EventLogTexts.h"
-#include "session/ICommonSettings.h"
+#include "session/settings/ICommonSettings.h"
 #include "trading/Position.h"
 
 #include <chrono>

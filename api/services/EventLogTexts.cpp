@@ -10,7 +10,7 @@
 #include "protocol/InstrumentEnums.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/LocalizationUtils.h"
-#include "session/ICommonSettings.h"
+#include "session/settings/ICommonSettings.h"
 #include "trading/Order.h"
 
 namespace quantelo::EventLogTexts {

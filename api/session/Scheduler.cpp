@@ -3,7 +3,7 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "platform/TimerSource.h"
-#include "session/SessionNotification.h"
+#include "session/connection/SessionNotification.h"
 
 #include <chrono>
 #include <cmath>

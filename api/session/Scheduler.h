@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/concurrency/Mutex.h"
-#include "session/ValuationSources.h"
+#include "session/stores/ValuationSources.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,6 @@
 #include "session/Session.h"
 
 #include "cache/AlgorithmBox.h"
-#include "cache/BasicSessionStores.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "codec/wire/ProtocolVersionSource.h"
@@ -9,12 +8,13 @@
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "platform/SerialQueue.h"
-#include "session/ClusterSessionServer.h"
-#include "session/PlugSettings.h"
 #include "session/Scheduler.h"
-#include "session/ServerRequests.h"
-#include "session/SessionNotification.h"
-#include "session/SessionServer.h"
+#include "session/connection/SessionNotification.h"
+#include "session/connection/SessionServer.h"
+#include "session/internal/ClusterSessionServer.h"
+#include "session/requests/ServerRequests.h"
+#include "session/settings/PlugSettings.h"
+#include "session/wiring/BasicSessionStores.h"
 
 #include <iostream>
 

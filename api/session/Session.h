@@ -7,10 +7,10 @@
 #include "protocol/LogoutType.h"
 #include "protocol/PortfolioEnums.h"
 #include "protocol/ServerInfo.h"
-#include "session/ICommonSettings.h"
-#include "session/ServerProtocol.h"
-#include "session/SessionStatus.h"
-#include "session/SessionStores.h"
+#include "session/connection/ServerProtocol.h"
+#include "session/connection/SessionStatus.h"
+#include "session/settings/ICommonSettings.h"
+#include "session/stores/SessionStores.h"
 
 #include <atomic>
 #include <chrono>

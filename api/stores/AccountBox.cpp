@@ -10,8 +10,8 @@
 #include "messages/ManagedAccountMessages.h"
 #include "messages/RuleMessages.h"
 #include "protocol/LogonEnums.h"
-#include "session/BrandingSettings.h"
 #include "session/Session.h"
+#include "session/connection/BrandingSettings.h"
 
 namespace quantelo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/SessionStores.h"
+#include "session/stores/SessionStores.h"
 
 #include <functional>
 #include <map>

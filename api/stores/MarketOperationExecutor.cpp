@@ -1,7 +1,7 @@
 #include "stores/MarketOperationExecutor.h"
 
 #include "accounts/Account.h"
-#include "session/ServerRequests.h"
+#include "session/requests/ServerRequests.h"
 #include "stores/ICertificateManager.h"
 #include "stores/OrderBox.h"
 #include "trading/Order.h"

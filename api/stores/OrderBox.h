@@ -6,7 +6,7 @@
 #include "protocol/KXPanelId.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/SymbolID.h"
-#include "session/SessionStores.h"
+#include "session/stores/SessionStores.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/ValuationSources.h"
+#include "session/stores/ValuationSources.h"
 
 #include <functional>
 #include <memory>

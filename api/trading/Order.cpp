@@ -2,7 +2,7 @@
 
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
-#include "session/ICommonSettings.h"
+#include "session/settings/ICommonSettings.h"
 
 #include "session/Session.h"
 #include "trading/OperationAssets.h"

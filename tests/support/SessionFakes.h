@@ -7,9 +7,9 @@
 #include "codec/wire/Message.h"
 #include "platform/NotificationCenter.h"
 #include "session/Session.h"
-#include "session/SessionServer.h"
-#include "session/SessionStores.h"
-#include "session/TradeApi.h"
+#include "session/connection/SessionServer.h"
+#include "session/connection/TradeApi.h"
+#include "session/stores/SessionStores.h"
 
 #include <any>
 #include <atomic>

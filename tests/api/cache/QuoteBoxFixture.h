@@ -16,7 +16,7 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
-#include "session/QuoteApi.h"
+#include "session/connection/QuoteApi.h"
 
 #include <gtest/gtest.h>
 

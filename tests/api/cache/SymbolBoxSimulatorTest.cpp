@@ -12,7 +12,7 @@
 #include "messages/InstrumentMessages.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
-#include "session/SessionNotification.h"
+#include "session/connection/SessionNotification.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"

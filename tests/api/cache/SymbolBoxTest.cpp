@@ -14,7 +14,7 @@
 #include "messages/SessionMessages.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
-#include "session/SessionNotification.h"
+#include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/ScopedInstall.h"
 #include "support/SessionFakes.h"

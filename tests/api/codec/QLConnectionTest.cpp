@@ -9,7 +9,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
-#include "session/SessionLoggingDelegate.h"
+#include "session/connection/SessionLoggingDelegate.h"
 #include "support/LoopbackServer.h"
 #include "support/ScopedInstall.h"
 

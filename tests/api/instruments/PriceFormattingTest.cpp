@@ -5,8 +5,8 @@
 #include "instruments/SymbolInfo.h"
 #include "instruments/SymbolNumberFormatting.h"
 #include "services/EventLogFormatting.h"
-#include "session/PlugSettings.h"
 #include "session/Session.h"
+#include "session/settings/PlugSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "instruments/Route.h"
 
 #include "messages/RouteMessages.h"
-#include "session/ICommonSettings.h"
 #include "session/Session.h"
+#include "session/settings/ICommonSettings.h"
 #include "support/FakeInstrumentDirectory.h"
 
 #include <gtest/gtest.h>

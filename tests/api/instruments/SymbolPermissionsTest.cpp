@@ -2,8 +2,8 @@
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionPeriod.h"
 #include "instruments/TradeSessionStatus.h"
-#include "session/ICommonSettings.h"
 #include "session/Session.h"
+#include "session/settings/ICommonSettings.h"
 #include "support/FakeInstrumentDirectory.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "EnumTestSupport.h"
 
-#include "session/PlugSettings.h"
 #include "session/Session.h"
+#include "session/settings/PlugSettings.h"
 
 #include <memory>
 

@@ -8,8 +8,8 @@
 #include "accounts/Account.h"
 #include "foundation/dates/FormatType.h"
 #include "instruments/SymbolInfo.h"
-#include "session/PlugSettings.h"
 #include "session/Session.h"
+#include "session/settings/PlugSettings.h"
 #include "support/ScopedInstall.h"
 #include "trading/Order.h"
 

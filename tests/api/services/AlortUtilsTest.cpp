@@ -4,8 +4,8 @@
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
-#include "session/PlugSettings.h"
 #include "session/Session.h"
+#include "session/settings/PlugSettings.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

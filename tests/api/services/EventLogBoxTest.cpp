@@ -3,7 +3,7 @@
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/ReplyMessages.h"
-#include "session/SessionNotification.h"
+#include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestPaths.h"

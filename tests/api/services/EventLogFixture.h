@@ -7,7 +7,7 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "services/EventLogBox.h"
-#include "session/PlugSettings.h"
+#include "session/settings/PlugSettings.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestPaths.h"

@@ -2,7 +2,7 @@
 // store, which writes the session's event log, follows quotes in the session's
 // quote store and serves the executor while its store set lives.
 
-#include "services/SessionServices.h"
+#include "session/wiring/SessionServices.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"

@@ -1,7 +1,7 @@
-#include "session/ApiLogoutReasons.h"
+#include "session/connection/ApiLogoutReasons.h"
 
 #include "foundation/locale/LanguageSwitch.h"
-#include "session/LogoutUserLockedParser.h"
+#include "session/connection/LogoutUserLockedParser.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The server connection against the simulated platform: the entry point of
 // the "logon-cases" scenario (one user per logon outcome) and its trade node.
 
-#include "session/Api.h"
+#include "session/connection/Api.h"
 
 #include "RecordingApiDelegate.h"
 #include "codec/transport/QLConnection.h"
@@ -13,12 +13,12 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "messages/LogonMessage.h"
 #include "platform/NotificationCenter.h"
-#include "session/EntryPointApi.h"
-#include "session/PlugSettings.h"
-#include "session/QuoteApi.h"
 #include "session/Session.h"
-#include "session/SessionNotification.h"
-#include "session/TradeApi.h"
+#include "session/connection/EntryPointApi.h"
+#include "session/connection/QuoteApi.h"
+#include "session/connection/SessionNotification.h"
+#include "session/connection/TradeApi.h"
+#include "session/settings/PlugSettings.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"

@@ -1,7 +1,7 @@
 // The branding loader and settings against the simulated branding server of
 // the "branding" scenario.
 
-#include "session/BrandingLoader.h"
+#include "session/connection/BrandingLoader.h"
 
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
@@ -11,8 +11,8 @@
 #include "foundation/crypto/AesCrypto.h"
 #include "messages/ReplyMessages.h"
 #include "platform/UserDefaults.h"
-#include "session/BrandingFiles.h"
-#include "session/BrandingSettings.h"
+#include "session/connection/BrandingFiles.h"
+#include "session/connection/BrandingSettings.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"

@@ -1,7 +1,7 @@
-#include "session/BrandingSettings.h"
+#include "session/connection/BrandingSettings.h"
 
 #include "platform/NotificationCenter.h"
-#include "session/SessionNotification.h"
+#include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 
 #include <gtest/gtest.h>

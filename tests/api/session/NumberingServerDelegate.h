@@ -4,8 +4,8 @@
 // and a way to call any ApiDelegate requirement by its number.
 
 #include "codec/wire/MessageCoderError.h"
-#include "session/ApiDelegate.h"
-#include "session/ServerDelegate.h"
+#include "session/connection/ApiDelegate.h"
+#include "session/connection/ServerDelegate.h"
 
 #include <functional>
 #include <mutex>

@@ -14,7 +14,7 @@
 #include "foundation/numbers/Decimal.h"
 #include "services/EventItem.h"
 #include "services/EventType.h"
-#include "services/SessionServices.h"
+#include "session/wiring/SessionServices.h"
 #include "sim/MessageMatch.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"

@@ -4,7 +4,7 @@
 // of the server connection. Calls arrive on "trade_queue"; the test thread
 // waits for them.
 
-#include "session/ApiDelegate.h"
+#include "session/connection/ApiDelegate.h"
 
 #include <chrono>
 #include <condition_variable>

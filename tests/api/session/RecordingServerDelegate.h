@@ -4,7 +4,7 @@
 // the failures and logout reasons, and lets the test thread wait for a call.
 
 #include "NumberingServerDelegate.h"
-#include "session/Server.h"
+#include "session/connection/Server.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 // Password recovery against the simulated recovery server of the "branding"
 // scenario, over TLS with a certificate of the test PKI.
 
-#include "session/RecoveryPassword.h"
+#include "session/connection/RecoveryPassword.h"
 
 #include "codec/transport/SocketEvents.h"
 #include "codec/wire/FieldID.h"

@@ -1,6 +1,6 @@
-#include "session/ServerProtocol.h"
+#include "session/connection/ServerProtocol.h"
 
-#include "session/SessionNotification.h"
+#include "session/connection/SessionNotification.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The request senders: which connection each rule picks, and that a request
 // that cannot go, or that the server refuses, ends with an error.
 
-#include "session/ServerRequests.h"
+#include "session/requests/ServerRequests.h"
 
 #include "cache/DataCache.h"
 #include "codec/wire/FieldID.h"

@@ -1,7 +1,7 @@
 // The server against the simulated platform: the "cluster" scenario's entry
 // point, its trade node and its further nodes.
 
-#include "session/Server.h"
+#include "session/connection/Server.h"
 
 #include "RecordingServerDelegate.h"
 #include "codec/wire/FieldID.h"
@@ -10,11 +10,11 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/SerialQueue.h"
-#include "session/EntryPointApi.h"
-#include "session/QuoteApi.h"
-#include "session/ServerDelegate.h"
 #include "session/Session.h"
-#include "session/TradeApi.h"
+#include "session/connection/EntryPointApi.h"
+#include "session/connection/QuoteApi.h"
+#include "session/connection/ServerDelegate.h"
+#include "session/connection/TradeApi.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/TestPaths.h"

@@ -1,7 +1,7 @@
 // The server without a network: its delegate table, its transfer groups and
 // its token's timer arithmetic.
 
-#include "session/Server.h"
+#include "session/connection/Server.h"
 
 #include "RecordingServerDelegate.h"
 #include "codec/wire/FieldID.h"
@@ -12,10 +12,10 @@
 #include "messages/AccountMessages.h"
 #include "messages/MarketOperationMessages.h"
 #include "protocol/KXEBusinessReject.h"
-#include "session/ClusterApi.h"
-#include "session/QuoteApi.h"
-#include "session/ServerDelegateTable.h"
-#include "session/TradeApi.h"
+#include "session/connection/ClusterApi.h"
+#include "session/connection/QuoteApi.h"
+#include "session/connection/ServerDelegateTable.h"
+#include "session/connection/TradeApi.h"
 
 #include <gtest/gtest.h>
 

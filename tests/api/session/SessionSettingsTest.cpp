@@ -1,5 +1,5 @@
-#include "session/PlugSettings.h"
 #include "session/Session.h"
+#include "session/settings/PlugSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "codec/wire/MessageID.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "platform/SerialQueue.h"
-#include "session/SessionNotification.h"
+#include "session/connection/SessionNotification.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"

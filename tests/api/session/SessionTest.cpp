@@ -16,8 +16,8 @@
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
 #include "platform/SerialQueue.h"
-#include "session/BrandingSettings.h"
-#include "session/SessionNotification.h"
+#include "session/connection/BrandingSettings.h"
+#include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
 

@@ -1,7 +1,7 @@
-#include "session/TimeoutUtil.h"
+#include "session/connection/TimeoutUtil.h"
 
-#include "session/SessionNotification.h"
-#include "session/SessionStatus.h"
+#include "session/connection/SessionNotification.h"
+#include "session/connection/SessionStatus.h"
 
 #include <gtest/gtest.h>
 

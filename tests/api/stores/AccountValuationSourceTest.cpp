@@ -8,8 +8,8 @@
 #include "instruments/SymbolInfo.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
+#include "session/wiring/TradingStores.h"
 #include "stores/OrderBox.h"
-#include "stores/TradingStores.h"
 #include "stores/ValuationRatesSource.h"
 #include "trading/Order.h"
 

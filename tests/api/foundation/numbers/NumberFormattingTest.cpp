@@ -2,8 +2,8 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/DecimalPlaces.h"
-#include "session/PlugSettings.h"
 #include "session/Session.h"
+#include "session/settings/PlugSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/numbers/Decimal.h"
 #include "foundation/numbers/NumberFormatting.h"
-#include "session/PlugSettings.h"
 #include "session/Session.h"
+#include "session/settings/PlugSettings.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>

@@ -1,0 +1,231 @@
+// Api: the handling of one received message.
+
+#include "session/connection/Api.h"
+
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "decoders/DecoderCatalogue.h"
+#include "decoders/rules/RuleDecoders.h"
+#include "decoders/session/LogonMessageDecoder.h"
+#include "foundation/concurrency/NotificationPosting.h"
+#include "messages/LogonMessage.h"
+#include "messages/RuleMessages.h"
+#include "session/Session.h"
+#include "session/connection/ApiDelegate.h"
+#include "session/connection/ApiLogoutReasons.h"
+#include "session/connection/SessionNotification.h"
+
+#include <iostream>
+
+namespace quantelo {
+
+namespace {
+
+// The decoder of a server connection's message type, whichever table lists it.
+std::optional<MessageDecodeFunction> serverDecoder(MessageID type) {
+    for (HandlerSet set : {HandlerSet::api, HandlerSet::trade, HandlerSet::quote}) {
+        if (auto decode = findDecoder(set, type))
+            return decode;
+    }
+    return std::nullopt;
+}
+
+LogoutType logoutTypeFromWire(std::optional<std::int8_t> raw) {
+    if (raw == 1)
+        return LogoutType::reconnect;
+    if (raw == 100)
+        return LogoutType::sslCheckDisconnect;
+    return LogoutType::disconnect;
+}
+
+} // namespace
+
+void Api::handleMessage(const std::shared_ptr<Message>&) {}
+
+void Api::handleReceived(const std::shared_ptr<Message>& message) {
+    {
+        MutexLock lock(mutex_);
+        serverPingTime_ = std::chrono::steady_clock::now();
+    }
+    if (auto target = delegate())
+        target->didReceivedMessageApi(*this);
+    // The reply handler of the request runs first; the message then goes on
+    // to its row all the same.
+    if (auto requestId = getInt32(*message, FieldID::requestId))
+        completeReply(*requestId, ApiReply{message, std::nullopt});
+    if (handleBaseMessage(message))
+        return;
+    handleMessage(message);
+}
+
+bool Api::handleBaseMessage(const std::shared_ptr<Message>& message) {
+    const auto type = messageIDFromRaw(static_cast<std::uint16_t>(message->type()));
+    if (!type)
+        return false;
+    switch (*type) {
+    case MessageID::logon: handleLogonAnswer(*message); return true;
+    case MessageID::logout: handleLogout(*message); return true;
+    case MessageID::ping: handlePingAnswer(*message); return true;
+    case MessageID::changePassword: handleChangePassword(*message); return true;
+    case MessageID::property: handleProperty(*message); return true;
+    default: break;
+    }
+    return dispatch(ApiMessageSet::base, message);
+}
+
+bool Api::dispatch(ApiMessageSet set, const std::shared_ptr<Message>& message) {
+    const auto type = messageIDFromRaw(static_cast<std::uint16_t>(message->type()));
+    if (!type)
+        return false;
+    const ApiDispatchRow* row = findApiDispatchRow(set, *type);
+    if (!row)
+        return false;
+    if (row->readInPlace) {
+        if (auto target = delegate())
+            row->readInPlace(*target, *this, *message);
+        return true;
+    }
+    const auto decode = serverDecoder(*type);
+    if (!decode)
+        return true;
+    const std::shared_ptr<IMessage> typed = (*decode)(*message);
+    if (auto target = delegate())
+        row->deliver(*target, *this, typed);
+    return true;
+}
+
+void Api::requestVerification(VerificationType type) {
+    std::int64_t id = 0;
+    {
+        MutexLock lock(mutex_);
+        id = ++verificationIdCounter_;
+        verificationId_ = id;
+    }
+    if (auto target = delegate())
+        target->apiNeedVerificationWithId(*this, id, type);
+}
+
+void Api::handleLogonAnswer(const Message& message) {
+    const bool needVerificationPassword = getBool(message, FieldID::needVerificationPassword).value_or(false);
+    const bool passwordExpired = getBool(message, FieldID::passwordExpired).value_or(false);
+    const std::int8_t twoFactorAuthType = getInt8(message, FieldID::twoFactorAuthType).value_or(0);
+    Session& session = SessionShared();
+    if (auto description = getString(message, FieldID::verificationDescription))
+        session.setVerificationDescription(std::move(description));
+    if (auto verificationType = getString(message, FieldID::verificationType))
+        session.setVerificationType(std::move(verificationType));
+
+    if (needVerificationPassword || twoFactorAuthType != 0) {
+        // The answer's tokenId identifies this verification; the server keeps
+        // it as its token's external token for the logon with the code.
+        {
+            MutexLock lock(mutex_);
+            verificationTokenId_ = getString(message, FieldID::tokenId);
+        }
+        VerificationType type = VerificationType::AUTH_TYPE_NONE;
+        if (twoFactorAuthType >= 0 && twoFactorAuthType <= 7) {
+            type = static_cast<VerificationType>(twoFactorAuthType);
+        } else {
+            std::cout << nodeDescription() << ": unknown verification kind " << int{twoFactorAuthType}
+                      << ", asked as none" << std::endl;
+        }
+        requestVerification(type);
+        return;
+    }
+
+    scheduleClientPing();
+    scheduleServerCheck();
+    auto logon = LogonMessageDecoder::decode(message);
+    {
+        MutexLock lock(mutex_);
+        sessionId_ = logon->sessionId;
+    }
+    auto target = delegate();
+    if (passwordExpired && target)
+        target->apiChangePasswordForUser(*this, logon->userId);
+    {
+        MutexLock lock(mutex_);
+        isLoggedOn_ = true;
+    }
+    if (target)
+        target->apiDidLogonUser(*this, logon);
+}
+
+void Api::handleLogout(const Message& message) {
+    {
+        MutexLock lock(mutex_);
+        isLoggedOn_ = false;
+    }
+    const std::int64_t errorCode = getInt16(message, FieldID::errorCode).value_or(0);
+    const std::string text = getString(message, FieldID::text).value_or(std::string());
+    const LogoutType type = logoutTypeFromWire(getInt8(message, FieldID::type));
+    const LogoutReason outcome =
+        logoutReason(errorCode, text, SessionShared().settings()->showPasswordNotValidAttempt());
+    if (outcome.asksForActivation) {
+        requestVerification(VerificationType::ACTIVATION_DIALOG_TYPE);
+        return;
+    }
+    if (auto target = delegate())
+        target->apiDidLogoutWithReason(*this, outcome.reason, outcome.needEvent, type, outcome.errorCode);
+}
+
+void Api::handleProperty(const Message& message) {
+    const std::string name = getString(message, FieldID::name).value_or(std::string());
+    if (name == KXTransferFinishedProperty) {
+        {
+            MutexLock lock(mutex_);
+            isTransferFinished_ = true;
+        }
+        if (auto target = delegate())
+            target->didFinishTransferApi(*this);
+        return;
+    }
+    if (name == KXRuleProperty) {
+        auto rule = RuleMessageDecoder::decode(message);
+        if (auto target = delegate())
+            target->apiDidLoadRule(*this, rule);
+        return;
+    }
+    const std::string_view reportPrefix = KXReportProperty;
+    auto target = delegate();
+    if (!target)
+        return;
+    if (name.starts_with(reportPrefix)) {
+        target->apiDidAllowReportWithName(*this, name.substr(reportPrefix.size()));
+        return;
+    }
+    target->apiDidLoadPropertyWithName(*this, name, getString(message, FieldID::value));
+}
+
+void Api::handleChangePassword(const Message& message) {
+    const auto status = getInt8(message, FieldID::changePasswordStatus);
+    auto target = delegate();
+    if (!target)
+        return;
+    if (!status || *status == 0)
+        target->didChangePassword();
+    target->apiDidLoadChangePasswordStatus(
+        *this, status.value_or(0), getInt32(message, FieldID::minPasswordLength).value_or(0),
+        getInt32(message, FieldID::maxPasswordLength).value_or(2147483647), std::string());
+}
+
+void Api::handlePingAnswer(const Message& message) {
+    const auto sequenceId = getInt64(message, FieldID::id);
+    if (!sequenceId)
+        return;
+    double roundTrip = 0;
+    {
+        MutexLock lock(mutex_);
+        auto sent = pingDictionary_.find(*sequenceId);
+        if (sent == pingDictionary_.end())
+            return;
+        roundTrip = std::chrono::duration<double, std::milli>(serverPingTime_ - sent->second).count();
+        pingDictionary_.erase(sent);
+    }
+    SessionShared().setLastPingTime(roundTrip);
+    postNotificationWithObject(SessionNotification::pingTimeMessage(), roundTrip);
+}
+
+} // namespace quantelo

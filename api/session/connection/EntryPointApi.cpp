@@ -1,0 +1,10 @@
+#include "session/connection/EntryPointApi.h"
+
+namespace quantelo {
+
+std::shared_ptr<EntryPointApi> EntryPointApi::create(std::weak_ptr<ApiDelegate> delegate,
+                                                     ApiTimings timings) {
+    return std::shared_ptr<EntryPointApi>(new EntryPointApi(std::move(delegate), timings));
+}
+
+} // namespace quantelo

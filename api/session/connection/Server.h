@@ -1,0 +1,381 @@
+#pragma once
+
+#include "accounts/UserParams.h"
+#include "foundation/concurrency/Mutex.h"
+#include "messages/ClusterNodeGroup.h"
+#include "protocol/ServerInfo.h"
+#include "session/connection/Api.h"
+#include "session/connection/ApiDelegate.h"
+#include "session/connection/ClusterApi.h"
+#include "session/connection/HistoryLoader.h"
+#include "session/connection/QuoteServerDetails.h"
+#include "session/connection/SessionStatus.h"
+#include "session/connection/Token.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+class EntryPointApi;
+class QuoteApi;
+class ServerDelegate;
+class TradeApi;
+struct ServerFailure;
+
+// What a Server reads from, and asks of, the session that owns it.
+class ServerSessionContext {
+public:
+    virtual ~ServerSessionContext() = default;
+    virtual SessionStatus sessionStatus() const = 0;
+    // The common settings' fast-reconnect switch.
+    virtual bool allowFastReconnect() const = 0;
+    // Whether the session's data cache holds rules (a fast reconnect needs them).
+    virtual bool hasRules() const = 0;
+    // The code of an additional verification, when the user gave one.
+    virtual std::optional<std::string> verificationPassword() const = 0;
+    // The quote route of a route of the setup data cache; none for a route the
+    // cache does not hold.
+    virtual std::optional<std::int32_t> quoteRouteIdOfRoute(std::int32_t routeId) const = 0;
+    // The terminal's public address for the logons; none while unknown.
+    virtual std::optional<std::string> sourceIp() const = 0;
+    // The branding's demand that certificates be checked.
+    virtual bool needValidateSSL() const = 0;
+    // Seconds of silence after which a connection counts as lost.
+    virtual double serverCheckDuration() const = 0;
+    // The session stops with this reason.
+    virtual void disconnectWithReason(const std::string& reason) = 0;
+};
+
+// The session context of the library's session (SessionShared()).
+std::shared_ptr<ServerSessionContext> sharedSessionContext();
+
+// The timings of a server and its connections. The product's values are the
+// defaults; tests shorten them.
+struct ServerTimings {
+    // How long one second lasts for the watchdog and the token lifetimes.
+    std::chrono::milliseconds second{1000};
+    // From the first trade connection's start to the end of the whole initial
+    // transfer; past it the logon ends with an error.
+    std::chrono::milliseconds transferTimeout{120000};
+    // A history loader cleanup looks this much later.
+    std::chrono::milliseconds historyCleanupDelay{1000};
+    ApiTimings api;
+};
+
+// One logon with a trading cluster: logs on through the entry point, learns
+// the cluster's nodes, opens one trade connection per trading node and one
+// quote connection per quote node, logs them on with the access token, pairs
+// accounts with trade connections and routes with the quote connection of
+// lowest load, counts the initial transfers and passes everything received on
+// to its ServerDelegate (ServerDelegateTable.h).
+//
+// Security: when the entry point's connection is TLS, every connection that
+// carries a token is TLS; a node without a TLS address is refused and reported
+// (ServerErrc::noEncrypted...). Only a connection the user configured as not
+// secure runs its nodes in plain.
+//
+// Threads: the connections' callbacks arrive on "trade_queue"; the public
+// operations may be called from any thread. The node, connection and route
+// tables are guarded by the server's lock and handed out as copies.
+class Server : public ApiDelegate,
+               public TokenOwner,
+               public HistoryLoaderFinisherDelegate,
+               public std::enable_shared_from_this<Server> {
+public:
+    static std::shared_ptr<Server>
+    create(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate, UserParams userParams,
+           std::shared_ptr<ServerSessionContext> context = sharedSessionContext(),
+           ServerTimings timings = {});
+    ~Server() override;
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // ---- logon and connections
+    void connect();
+    void reconnect(bool allowCredentials);
+    void logout(const std::optional<std::string>& reason);
+    void disconnect(bool resetToken);
+
+    // The quote connection of an instrument's route; none when the route is
+    // unknown, its quote route has no connection, or that connection is still
+    // in its initial transfer.
+    std::shared_ptr<Api> quoteApiForSymbol(std::int32_t routeId) const;
+    std::shared_ptr<QuoteApi> firstQuoteApi() const;
+    // The trade connection that announced the account.
+    std::shared_ptr<Api> tradeApiForAccount(std::int64_t accountId) const;
+    // The quote connection chosen for a route.
+    std::shared_ptr<Api> quoteApiForRoute(std::int32_t routeId) const;
+    bool isTransferComplete() const;
+
+    // ---- watchdog and history
+    bool isConnectionAlive(double timeoutSeconds) const;
+    void checkServerTimeouts();
+    ClusterApi tradesCluster() const;
+    ClusterApi infoCluster() const;
+    std::optional<ServerInfo> historyServerInfo() const;
+    bool supportsHistoryAggregation(std::int64_t period) const;
+    // Registers and starts a loader; answers its id, or none when nothing can
+    // be loaded (no instrument, or neither a history node nor a quote
+    // connection for the instrument's route).
+    std::optional<std::int64_t> loadHistory(const HistoryLoadRequest& request,
+                                            std::weak_ptr<const void> delegate);
+    void removeHistoryLoader(const HistoryLoader& loader);
+    void scheduleHistoryLoaderCleanup();
+    std::size_t historyLoaderCount() const;
+    void setHistoryLoaderFactory(HistoryLoaderFactory factory);
+
+    // ---- state
+    const std::shared_ptr<Token>& token() const { return token_; }
+    ServerInfo serverInfo() const;
+    UserParams userParams() const;
+    std::shared_ptr<ServerDelegate> delegate() const;
+    void setDelegate(std::shared_ptr<ServerDelegate> delegate);
+    std::vector<ClusterNodeGroup> nodesArray() const;
+    std::optional<ClusterNodeGroup> node(std::int64_t nodeId) const;
+    std::shared_ptr<EntryPointApi> entryPointApi() const;
+    std::shared_ptr<TradeApi> firstTradeApi() const;
+    // Whether the user configured this connection as not secure.
+    bool isPlainChosenByUser() const;
+    // Plain addresses for quotes and history (the Parts' flag); followed only
+    // on a connection the user configured as not secure.
+    void setUseNonSslConnectionsForQuotesAndHistory(bool use);
+    bool useNonSslConnectionsForQuotesAndHistory() const;
+
+    // Passes a message on to the delegate's forwarding requirement.
+    void forwardMessage(const std::shared_ptr<IMessage>& message);
+
+    // ---- ApiDelegate: handled here
+    void apiDidFailConnectionWithError(Api& api, std::error_code error) override;
+    void apiDidReceiveCoderError(Api& api, const CodingError& error) override;
+    void apiDidDisconnect(Api& api) override;
+    void apiDidLogonUser(Api& api, const std::shared_ptr<LogonMessage>& message) override;
+    void didFinishTransferApi(Api& api) override;
+    void apiDidLoadRouteMessage(Api& api, const std::shared_ptr<RouteMessage>& message) override;
+    void apiDidLoadAccountMessage(Api& api, const std::shared_ptr<AccountMessage>& message) override;
+    void didChangePassword() override;
+
+    // ---- ApiDelegate: passed on (ServerForwarding.cpp)
+    void apiNeedVerificationWithId(Api& api, std::int64_t verificationId,
+                                   VerificationType verificationType) override;
+    void apiChangePasswordForUser(Api& api, std::int64_t userId) override;
+    void apiDidLogoutWithReason(Api& api, const std::string& reason, bool needEvent, LogoutType type,
+                                std::int64_t errorCode) override;
+    void apiDidLoadQuoteMessage(Api& api, const std::shared_ptr<QuoteMessage>& message) override;
+    void apiDidLoadLevel3QuoteMessage(Api& api, const std::shared_ptr<Level3QuoteMessage>& message) override;
+    void apiDidLoadLevel2Quote(Api& api, const std::shared_ptr<Level2QuoteMessage>& message) override;
+    void apiDidLoadLevel2QuotePackage(Api& api,
+                                      const std::shared_ptr<Level2QuotePackageMessage>& message) override;
+    void apiDidLoadYTM(Api& api, const std::shared_ptr<YTMMessage>& message) override;
+    void apiDidLoadInstrument(Api& api, const std::shared_ptr<InstrumentMessage>& message) override;
+    void apiDidLoadInstrumentGroup(Api& api, const std::shared_ptr<InstrumentGroupMessage>& message) override;
+    void apiDidLoadUserGroup(Api& api, const std::shared_ptr<UserGroupMessage>& message) override;
+    void apiDidLoadPositionMessage(Api& api, const std::shared_ptr<PositionMessage>& message) override;
+    void apiDidLoadMamGroup(Api& api, const std::shared_ptr<MamGroupMessage>& message) override;
+    void apiDidClosePositionWithId(Api& api, std::int64_t positionId) override;
+    void apiDidLoadOrderMessage(Api& api, const std::shared_ptr<OrderMessage>& message) override;
+    void apiDidLoadTradeMessage(Api& api, const std::shared_ptr<TradeMessage>& message) override;
+    void
+    apiDidLoadPammAccountStatusMessage(Api& api,
+                                       const std::shared_ptr<PammAccountStatusMessage>& message) override;
+    void apiDidLoadNews(Api& api, const std::shared_ptr<NewsMessage>& message) override;
+    void apiDidReceiveErrorMessage(Api& api, const std::string& comment) override;
+    void apiDidReceiveBrandingRulesMessage(Api& api,
+                                           const std::shared_ptr<BrandingRulesResponse>& message) override;
+    void apiDidReceiveRejectMessage(Api& api, const std::shared_ptr<RejectMessage>& message) override;
+    void apiDidLoadReport(Api& api, const std::shared_ptr<ReportTableMessage>& message) override;
+    void apiDidLoadChatMessage(Api& api, const std::shared_ptr<ChatMessage>& message) override;
+    void apiDidLoadChangePasswordStatus(Api& api, std::int64_t status, std::int64_t minLength,
+                                        std::int64_t maxLength, const std::string& reason) override;
+    void apiDidLoadChangeTradingPasswordStatus(Api& api, std::int64_t status,
+                                               const std::string& reason) override;
+    void apiDidLoadRule(Api& api, const std::shared_ptr<RuleMessage>& message) override;
+    void apiDidAllowReportWithName(Api& api, const std::string& name) override;
+    void apiDidLoadCommissionPlan(Api& api, const std::shared_ptr<CommissionPlanMessage>& message) override;
+    void apiDidLoadCustodialPlan(Api& api, const std::shared_ptr<CustodialPlanMessage>& message) override;
+    void apiDidLoadSpreadPlan(Api& api, const std::shared_ptr<SpreadPlanMessage>& message) override;
+    void apiDidLoadRiskPlan(Api& api, const std::shared_ptr<RiskPlanMessage>& message) override;
+    void apiDidLoadAssetType(Api& api, const std::shared_ptr<AssetTypeMessage>& message) override;
+    void apiDidLoadTradeSession(Api& api, const std::shared_ptr<TradeSessionMessage>& message) override;
+    void apiDidLoadCrossRatesMessage(Api& api, const std::shared_ptr<CrossRatesMessage>& message) override;
+    void apiOvernightNotificationForAccountId(Api& api, std::int64_t accountId, double maintanceMargin,
+                                              double availableMargin, Date date) override;
+    void apiDidLoadAccountOperation(Api& api,
+                                    const std::shared_ptr<AccountOperationMessage>& message) override;
+    void apiDidLoadMarginCall(Api& api, const std::shared_ptr<MarginCallMessage>& message) override;
+    void apiDidLoadCrossRatePlan(Api& api, const std::shared_ptr<CrossRatePlanMessage>& message) override;
+    void apiDidLoadPropertyWithName(Api& api, const std::string& name,
+                                    const std::optional<std::string>& value) override;
+    void apiDidLoadInstrumentDayPrices(Api& api,
+                                       const std::shared_ptr<InstrumentDayPricesMessage>& message) override;
+    void apiDidLoadInstrumentPrices(Api& api,
+                                    const std::shared_ptr<InstrumentPricesMessage>& message) override;
+    void apiDidLoadCheckMarginResponse(Api& api,
+                                       const std::shared_ptr<CheckMarginResponse>& message) override;
+    void apiDidLoadSourceList(Api& api, const std::shared_ptr<SourceListMessage>& message) override;
+    void apiDidLoadReportMessage(Api& api, const std::shared_ptr<ReportMessage>& message) override;
+    void apiDidLoadInterestsOnBalancePlanMessage(
+        Api& api, const std::shared_ptr<InterestsOnBalancePlanMessage>& message) override;
+    void apiDidLoadResponceMessage(Api& api,
+                                   const std::shared_ptr<SubscribeResponseMessage>& message) override;
+    void didReceivedMessageApi(Api& api) override;
+    void apiDidReceiveOneTimePassword(Api& api,
+                                      const std::shared_ptr<OneTimePasswordMessage>& message) override;
+    void apiDidReceiveTradingUnlock(Api& api,
+                                    const std::shared_ptr<TradingUnlockMessageResponse>& message) override;
+    void
+    apiDidLoadTradeSessionStatusMessage(Api& api,
+                                        const std::shared_ptr<TradeSessionStatusMessage>& message) override;
+    void apiDidLoadTradeInstrumentMessage(Api& api,
+                                          const std::shared_ptr<TradeInstrumentMessage>& message) override;
+    void apiDidLoadRiskWarnMessage(Api& api, const std::shared_ptr<RiskWarnMessage>& message) override;
+    void apiDidLoadTradeSignalMessage(Api& api,
+                                      const std::shared_ptr<TradingSignalMessage>& message) override;
+    void apiDidLoadSubscriptionStrategy(Api& api,
+                                        const std::shared_ptr<SubscriptionStrategyMessage>& message) override;
+    void apiDidLoadStrategyMessage(Api& api, const std::shared_ptr<TradingStrategyMessage>& message) override;
+    void apiDidLoadTradingSystemRemove(Api& api,
+                                       const std::shared_ptr<TradingSystemRemoveMessage>& message) override;
+    void
+    apiDidLoadSeenTradingSignalMessage(Api& api,
+                                       const std::shared_ptr<SeenTradingSignalMessage>& message) override;
+    void apiCancelTradingSignal(Api& api, std::int64_t tradingSignalId) override;
+    void
+    apiDidLoadAlgorithmAvailableMessage(Api& api,
+                                        const std::shared_ptr<AlgorithmAvailableMessage>& message) override;
+    void apiDidLoadAlgorithmHighLowMessage(Api& api,
+                                           const std::shared_ptr<AlgorithmHighLowMessage>& message) override;
+    void apiDidLoadAlgorithmGainersLosersMessage(
+        Api& api, const std::shared_ptr<AlgorithmGainersLosersMessage>& message) override;
+    void
+    apiDidLoadAlgorithmTopVolumeMessage(Api& api,
+                                        const std::shared_ptr<AlgorithmTopVolumeMessage>& message) override;
+    void apiDidLoadHistoricalGainersLosersMessage(
+        Api& api, const std::shared_ptr<AlgorithmHistoricalGainersLosersMessage>& message) override;
+    void apiDidLoadMostTradedMessage(Api& api,
+                                     const std::shared_ptr<AlgorithmMostTradedMessage>& message) override;
+    void apiDidLoadPortfolioSystemMessage(Api& api,
+                                          const std::shared_ptr<PortfolioSystemMessage>& message) override;
+    void apiDidLoadPortfolioModelMessage(Api& api,
+                                         const std::shared_ptr<PortfolioModelMessage>& message) override;
+    void
+    apiDidLoadPortfolioInvestorMessage(Api& api,
+                                       const std::shared_ptr<PortfolioInsvestorMessage>& message) override;
+    void
+    apiDidLoadCancelPortfolioMessage(Api& api,
+                                     const std::shared_ptr<CancelPortfolioModelMessage>& message) override;
+    void apiDidLoadPortfolioStatisticsResponse(
+        Api& api, const std::shared_ptr<PortfolioStatisticsResponseMessage>& message) override;
+    void apiDidLoadPortfolioRealtimeStatistics(
+        Api& api, const std::shared_ptr<PortfolioRealtimeStatisticsMessage>& message) override;
+    void apiDidLoadPortfolioModelSubscribeMessage(
+        Api& api, const std::shared_ptr<PortfolioModelSubscribeMessage>& message) override;
+    void apiDidLoadAlortMessage(Api& api, const std::shared_ptr<AlortMessage>& message) override;
+    void apiDidLoadTradeSessionSwitch(Api& api,
+                                      const std::shared_ptr<TradeSessionSwitchMessage>& message) override;
+    void apiDidLoadSnapshotMessage(Api& api, const std::shared_ptr<SnapshotMessage>& message) override;
+    void apiDidLoadProductMessage(Api& api, const std::shared_ptr<ProductMessage>& message) override;
+    void apiDidLoadProductDocumentResponse(
+        Api& api, const std::shared_ptr<ProductDocumentResponseMessage>& message) override;
+    void apiDidLoadProductSubscriptionManagementResponse(
+        Api& api, const std::shared_ptr<ProductSubscriptionManagementResponseMessage>& message) override;
+    void apiDidLoadExternalLinkMessage(Api& api,
+                                       const std::shared_ptr<ExternalLinkMessage>& message) override;
+    void
+    apiDidLoadExternalLinkRemoveMessage(Api& api,
+                                        const std::shared_ptr<ExternalLinkRemoveMessage>& message) override;
+    void apiDidLoadInvestingStatisticsResponse(
+        Api& api, const std::shared_ptr<InvestingStatisticsResponseMessage>& message) override;
+    void apiDidLoadCustomListMessage(Api& api, const std::shared_ptr<CustomListMessage>& message) override;
+    void apiDidLoadFundamentals(Api& api, const std::shared_ptr<IMessage>& message) override;
+    void apiDidLoadFileMessage(Api& api, const std::shared_ptr<FileMessage>& message) override;
+    void apiDidLoadDividendsResponse(Api& api,
+                                     const std::shared_ptr<DividendsResponseMessage>& message) override;
+    void apiDidLoadAlgorithmMarketConsensusMessage(
+        Api& api, const std::shared_ptr<AlgorithmMarketConsensusMessage>& message) override;
+    void apiDidLoadBrokerMessageHistoryResponse(
+        Api& api, const std::shared_ptr<BrokerMessageHistoryResponseMessage>& message) override;
+    void apiDidLoadBrokerMessageCounter(Api& api,
+                                        const std::shared_ptr<BrokerMessageCounterMessage>& message) override;
+    void apiDidLoadPriceLimits(Api& api, const std::shared_ptr<PriceLimitsMessage>& message) override;
+    void apiDidLoadAlgorithmHeatmapMessage(Api& api,
+                                           const std::shared_ptr<AlgorithmHeatmapMessage>& message) override;
+    void
+    apiDidLoadFundingRateMarkupPlan(Api& api,
+                                    const std::shared_ptr<FundingRateMarkupPlanMessage>& message) override;
+    void apiDidLoadCloseAccountResponse(Api& api,
+                                        const std::shared_ptr<CloseAccountResponseMessage>& message) override;
+
+    // ---- TokenOwner
+    ServerInfo tokenServerInfo() const override;
+    bool tokenPlainChosenByUser() const override;
+    SessionStatus tokenSessionStatus() const override;
+    void tokenEndsLogon(const std::string& reason) override;
+
+    // ---- HistoryLoaderFinisherDelegate
+    void historyLoaderDidFinish(const HistoryLoader& loader) override;
+
+private:
+    Server(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate, UserParams userParams,
+           std::shared_ptr<ServerSessionContext> context, ServerTimings timings);
+
+    // How a connection of a kind reaches its node: the address and whether it
+    // is TLS; none when the connection is secure and the node has no TLS address.
+    struct NodeAddress {
+        std::string address;
+        bool secure = false;
+    };
+    enum class NodeUse { trade, quote, history };
+    std::optional<NodeAddress> addressOf(const ClusterNodeGroup& node, NodeUse use, bool secure) const;
+
+    void resetConnections();
+    void buildConnections(const std::vector<ClusterNodeGroup>& nodes);
+    void connectApi(const std::shared_ptr<Api>& api, const ServerInfo& info);
+    void handleFirstTradeLogon(Api& api, const std::shared_ptr<LogonMessage>& message);
+    void requestInitialData(Api& api);
+    void assignQuoteApi(std::int32_t routeId, std::vector<QuoteServerDetails> details);
+    std::optional<ServerInfo> makeHistoryServerInfo(const ClusterNodeGroup& node) const;
+    void reconnectThroughEntryPoint(bool allowCredentials);
+    void reportFailure(const ServerFailure& failure);
+    void startTransferTimer();
+    void onTransferTimeout(std::uint64_t generation);
+    ApiTimings apiTimings() const { return timings_.api; }
+    std::vector<std::shared_ptr<Api>> allApis() const;
+    void prepareApi(Api& api) const;
+
+    const std::shared_ptr<ServerSessionContext> context_;
+    const ServerTimings timings_;
+    const std::shared_ptr<Token> token_;
+
+    mutable Mutex mutex_;
+    std::shared_ptr<ServerDelegate> delegate_ GUARDED_BY(mutex_);
+    ServerInfo serverInfo_ GUARDED_BY(mutex_);
+    UserParams userParams_ GUARDED_BY(mutex_);
+    std::map<std::int64_t, std::shared_ptr<Api>> tradeApiByAccount_ GUARDED_BY(mutex_);
+    ClusterApi tradesCluster_ GUARDED_BY(mutex_);
+    ClusterApi infoCluster_ GUARDED_BY(mutex_);
+    std::optional<ServerInfo> historyServerInfo_ GUARDED_BY(mutex_);
+    std::map<std::int32_t, std::shared_ptr<Api>> quoteApiByRoute_ GUARDED_BY(mutex_);
+    std::map<std::int64_t, ClusterNodeGroup> nodesDictionary_ GUARDED_BY(mutex_);
+    std::vector<ClusterNodeGroup> nodesArray_ GUARDED_BY(mutex_);
+    std::shared_ptr<EntryPointApi> entryPointApi_ GUARDED_BY(mutex_);
+    std::shared_ptr<TradeApi> firstTradeApi_ GUARDED_BY(mutex_);
+    bool isActiveServerFinded_ GUARDED_BY(mutex_) = false;
+    std::optional<std::chrono::steady_clock::time_point> startAutorizationTime_ GUARDED_BY(mutex_);
+    bool useNonSslConnectionsForQuotesAndHistory_ GUARDED_BY(mutex_) = false;
+    // A new logon or reset cancels the transfer time-out of the earlier one.
+    std::uint64_t transferGeneration_ GUARDED_BY(mutex_) = 0;
+
+    mutable Mutex historyMutex_;
+    std::map<std::int64_t, std::shared_ptr<HistoryLoader>> historyLoaders_ GUARDED_BY(historyMutex_);
+    std::int64_t uniqueCounter_ GUARDED_BY(historyMutex_) = 0;
+    HistoryLoaderFactory historyLoaderFactory_ GUARDED_BY(historyMutex_);
+};
+
+} // namespace quantelo

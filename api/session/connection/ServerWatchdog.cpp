@@ -1,0 +1,137 @@
+// The server's watchdog (does the logon still make progress?) and its history
+// bookkeeping (the history node, its aggregations and the running loaders).
+#include "session/connection/Server.h"
+
+#include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "history/TimeFrameInfo.h"
+#include "platform/SerialQueue.h"
+#include "session/connection/ServerDelegate.h"
+
+#include <limits>
+
+namespace quantelo {
+
+namespace {
+
+// Seconds on the server's clock between `since` and now.
+double secondsSince(std::chrono::steady_clock::time_point since, std::chrono::milliseconds second) {
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - since;
+    return elapsed.count() / static_cast<double>(second.count());
+}
+
+} // namespace
+
+bool Server::isConnectionAlive(double timeoutSeconds) const {
+    const SessionStatus status = context_->sessionStatus();
+    if (status == SessionStatus::verificationPassword || status == SessionStatus::activationPassword)
+        return true;
+    const auto apis = allApis();
+    if (apis.empty()) {
+        std::optional<std::chrono::steady_clock::time_point> started;
+        {
+            MutexLock lock(mutex_);
+            started = startAutorizationTime_;
+        }
+        // Without a logon under way (never started, or reset) nothing makes
+        // progress either.
+        return started && secondsSince(*started, timings_.second) <= timeoutSeconds;
+    }
+    for (const auto& api : apis) {
+        if (!api->isTransferFinished() &&
+            secondsSince(api->serverPingTime(), timings_.second) > timeoutSeconds)
+            return false;
+    }
+    return true;
+}
+
+void Server::checkServerTimeouts() {
+    const double limit = context_->serverCheckDuration();
+    for (const auto& api : allApis()) {
+        if (!api->isConnected() || secondsSince(api->serverPingTime(), timings_.second) <= limit)
+            continue;
+        if (auto target = api->delegate())
+            target->apiDidLogoutWithReason(*api, localized("SERVER_TIMEOUT"), false, LogoutType::reconnect,
+                                           static_cast<std::int64_t>(ServerErrc::connectionError));
+    }
+}
+
+bool Server::supportsHistoryAggregation(std::int64_t period) const {
+    const TimePeriods unit = TimeFrameInfo::basePeriodType(period);
+    const std::int64_t count = TimeFrameInfo::periodCount(unit, period);
+    const auto history = historyServerInfo();
+    if (history && count >= std::numeric_limits<std::int32_t>::min() &&
+        count <= std::numeric_limits<std::int32_t>::max()) {
+        const ExtChartDataType type =
+            unit == TimePeriods::tick ? ExtChartDataType::tick : ExtChartDataType::time;
+        for (const auto& aggregation : history->supportedAggregations()) {
+            if (aggregation.aggregationType == type && aggregation.period == unit &&
+                aggregation.value == static_cast<std::int32_t>(count))
+                return true;
+        }
+    }
+    // Every history node serves ticks, seconds and days.
+    return period < 2 || period == 1440;
+}
+
+void Server::setHistoryLoaderFactory(HistoryLoaderFactory factory) {
+    MutexLock lock(historyMutex_);
+    historyLoaderFactory_ = factory ? std::move(factory) : NullHistoryLoader::factory();
+}
+
+std::optional<std::int64_t> Server::loadHistory(const HistoryLoadRequest& request,
+                                                std::weak_ptr<const void> delegate) {
+    if (!request.symbol)
+        return std::nullopt;
+    std::optional<ServerInfo> address = historyServerInfo();
+    if (!address) {
+        // Only the route's own quote node; never an unrelated one.
+        if (auto quote = quoteApiForSymbol(request.symbol->routeID()))
+            address = quote->serverInfo();
+    }
+    if (!address)
+        return std::nullopt;
+    std::shared_ptr<HistoryLoader> loader;
+    std::int64_t id = 0;
+    {
+        MutexLock lock(historyMutex_);
+        id = uniqueCounter_++;
+        loader = historyLoaderFactory_(id, *address, request, std::move(delegate),
+                                       std::weak_ptr<HistoryLoaderFinisherDelegate>(shared_from_this()));
+        if (!loader)
+            return std::nullopt;
+        historyLoaders_[id] = loader;
+    }
+    GlobalQueues::shared().historyRequestQueue().async([loader] { loader->start(); });
+    return id;
+}
+
+void Server::removeHistoryLoader(const HistoryLoader& loader) {
+    MutexLock lock(historyMutex_);
+    historyLoaders_.erase(loader.uniqueID());
+}
+
+void Server::historyLoaderDidFinish(const HistoryLoader& loader) { removeHistoryLoader(loader); }
+
+void Server::scheduleHistoryLoaderCleanup() {
+    GlobalQueues::shared().historyRequestQueue().after(
+        timings_.historyCleanupDelay, [weak = weak_from_this()] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            MutexLock lock(self->historyMutex_);
+            for (auto it = self->historyLoaders_.begin(); it != self->historyLoaders_.end();) {
+                if (!it->second->hasDelegate())
+                    it = self->historyLoaders_.erase(it);
+                else
+                    ++it;
+            }
+        });
+}
+
+std::size_t Server::historyLoaderCount() const {
+    MutexLock lock(historyMutex_);
+    return historyLoaders_.size();
+}
+
+} // namespace quantelo

@@ -1,0 +1,291 @@
+// The session's road from connecting to ready and back: connect, stop,
+// reconnect with its countdown, the connection check and the reset of the
+// session's data.
+#include "session/Session.h"
+
+#include "protocol/LogoutType.h"
+
+#include "cache/DataCache.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/concurrency/NotificationPosting.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "foundation/text/WipeSecret.h"
+#include "platform/SerialQueue.h"
+#include "session/connection/SessionNotification.h"
+#include "session/connection/SessionServer.h"
+#include "session/requests/ServerRequests.h"
+
+#include <iostream>
+
+namespace quantelo {
+
+namespace {
+
+std::int64_t nowMilliseconds1970() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void Session::connect(const UserParams& userParams, const ServerInfo& serverInfo,
+                      const std::string& connectionAlias) {
+    onTradeQueue([this, userParams, serverInfo, connectionAlias] {
+        ServerFactory factory;
+        {
+            MutexLock lock(stateMutex_);
+            dataCache_ = std::make_shared<DataCache>();
+            wipeSecret(verificationPasswort_);
+            userParams_ = userParams;
+            connectionAlias_ = connectionAlias;
+            factory = serverFactory_;
+        }
+        setSessionStatus(SessionStatus::connecting);
+        std::shared_ptr<SessionServer> server = factory ? factory(serverInfo, userParams, *this) : nullptr;
+        if (!server) {
+            reportError("no server for the connection \"" + connectionAlias + "\"");
+            stop(localized("connection.alert.unableToConnect"));
+            return;
+        }
+        auto requests = std::make_shared<ServerRequests>(
+            server, [this] { return dataCache(); }, [this](const std::string& text) { reportError(text); });
+        {
+            MutexLock lock(stateMutex_);
+            server_ = server;
+            requests_ = std::move(requests);
+        }
+        if (networkReachableNow()) {
+            startConnectionCheck();
+            server->connect();
+        } else {
+            stop(localized("connection.alert.nointernet"));
+        }
+    });
+}
+
+void Session::stop(std::optional<std::string> message) {
+    onTradeQueue([this, message = std::move(message)] { stopNow(message); });
+}
+
+void Session::stopNow(const std::optional<std::string>& message) {
+    if (sessionStatus() == SessionStatus::empty) {
+        return;
+    }
+    stopReconnectTimer();
+    stopConnectionCheck();
+    std::shared_ptr<SessionServer> server;
+    {
+        MutexLock lock(stateMutex_);
+        server = std::move(server_);
+        server_ = nullptr;
+        requests_ = nullptr;
+        quoteServerByRouteID_.clear();
+    }
+    if (server) {
+        server->logout(message);
+    }
+    setVerificationType(std::nullopt);
+    setVerificationDescription(std::nullopt);
+    clearSecrets();
+    setSessionStatus(SessionStatus::empty);
+    postNotificationWithObject(SessionNotification::connectionStop(), message);
+}
+
+void Session::clearSecrets() {
+    MutexLock lock(stateMutex_);
+    wipeSecret(verificationPasswort_);
+    wipeSecret(tradingPassword_);
+}
+
+void Session::disconnectWithReason(const std::string& reason, bool record, LogoutType kind) {
+    onTradeQueue([this, reason, record, kind] {
+        if (!hasServer()) {
+            return;
+        }
+        serverDidLogout(reason, record, kind);
+    });
+}
+
+void Session::reconnect(bool skipTokenCheck) {
+    onTradeQueue([this, skipTokenCheck] {
+        const SessionStatus status = sessionStatus();
+        if (status == SessionStatus::reconnecting || status == SessionStatus::empty) {
+            return;
+        }
+        {
+            MutexLock lock(stateMutex_);
+            if (!reachability_) {
+                return;
+            }
+        }
+        auto server = this->server();
+        if (!skipTokenCheck && server) {
+            const auto lifetime = server->refreshTokenLifeTimeSeconds();
+            if (lifetime && nowMilliseconds1970() - server->refreshTokenCreated() > *lifetime * 1000) {
+                serverDidLogout(localized("br_access_token_invalidate"), true, LogoutType::disconnect);
+                setSessionStatus(SessionStatus::empty);
+                return;
+            }
+        }
+        postNotification(SessionNotification::connectionStartReconnect());
+        stopReconnectTimer();
+        resetSessionData();
+        reconnectAttempts_.fetch_add(1, std::memory_order_relaxed);
+        if (server) {
+            server->logout(std::nullopt);
+        }
+        if (networkReachableNow() && server) {
+            startConnectionCheck();
+            setSessionStatus(SessionStatus::reconnecting);
+            server->reconnect(skipTokenCheck);
+        } else if (autoReconnect()) {
+            scheduleReconnect();
+        } else {
+            stop(std::nullopt);
+        }
+    });
+}
+
+void Session::stopReconnectTimer() {
+    MutexLock lock(stateMutex_);
+    ++reconnectGeneration_;
+    isScheduledReconnect_ = false;
+}
+
+void Session::stopConnectionCheck() {
+    MutexLock lock(stateMutex_);
+    ++checkGeneration_;
+}
+
+void Session::scheduleReconnect() {
+    {
+        MutexLock lock(stateMutex_);
+        if (isScheduledReconnect_) {
+            return;
+        }
+    }
+    setSessionStatus(SessionStatus::prepareReconnect);
+    postNotification(SessionNotification::connectionPostpondedReconnect());
+    std::uint64_t generation = 0;
+    {
+        MutexLock lock(stateMutex_);
+        startReconnecting_ = std::chrono::steady_clock::now();
+        // A countdown already running is replaced by this one.
+        generation = ++reconnectGeneration_;
+        isScheduledReconnect_ = false;
+    }
+    onTradeQueue([this, generation] { reconnectTick(generation); });
+}
+
+void Session::reconnectTick(std::uint64_t generation) {
+    std::chrono::steady_clock::time_point start;
+    SessionTimings timings;
+    {
+        MutexLock lock(stateMutex_);
+        if (generation != reconnectGeneration_) {
+            return;
+        }
+        start = startReconnecting_;
+        timings = timings_;
+    }
+    const auto remaining = start + timings.reconnectTimeout - std::chrono::steady_clock::now();
+    if (remaining > std::chrono::steady_clock::duration::zero()) {
+        postNotificationWithObject(SessionNotification::connectionWillAttemptReconnectInTime(),
+                                   std::chrono::duration<double>(remaining).count());
+    } else {
+        reconnect(false);
+    }
+    GlobalQueues::shared().tradeQueue().after(timings.reconnectTimerInterval,
+                                              [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
+                                                  if (alive.lock()) {
+                                                      reconnectTick(generation);
+                                                  }
+                                              });
+}
+
+void Session::startConnectionCheck() {
+    stopReconnectTimer();
+    std::uint64_t generation = 0;
+    std::chrono::milliseconds interval{};
+    {
+        MutexLock lock(stateMutex_);
+        generation = ++checkGeneration_;
+        interval = timings_.checkConnectTimerInterval;
+    }
+    GlobalQueues::shared().tradeQueue().after(interval,
+                                              [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
+                                                  if (alive.lock()) {
+                                                      connectionCheckTick(generation);
+                                                  }
+                                              });
+}
+
+void Session::connectionCheckTick(std::uint64_t generation) {
+    SessionTimings timings;
+    {
+        MutexLock lock(stateMutex_);
+        if (generation != checkGeneration_) {
+            return;
+        }
+        timings = timings_;
+    }
+    GlobalQueues::shared().tradeQueue().after(timings.checkConnectTimerInterval,
+                                              [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
+                                                  if (alive.lock()) {
+                                                      connectionCheckTick(generation);
+                                                  }
+                                              });
+    const auto server = this->server();
+    if (server && server->isConnectionAlive(timings.connectionTimeout)) {
+        return;
+    }
+    const std::string text =
+        localized(networkReachableNow() ? "connection.alert.unableToConnect" : "connection.alert.nointernet");
+    if (server) {
+        serverDidLogout(text, true, LogoutType::disconnect);
+    } else {
+        stop(text);
+    }
+}
+
+void Session::resetSessionData() {
+    finishLoading_.store(false, std::memory_order_release);
+    auto fresh = std::make_shared<DataCache>();
+    SessionStoresFactory factory;
+    {
+        MutexLock lock(stateMutex_);
+        fresh->takeOverData(*dataCache_, settings()->allowFastReconnect());
+        factory = storesFactory_;
+    }
+    SessionStores stores = factory(fresh);
+    MutexLock lock(stateMutex_);
+    setupDataCache_ = std::move(fresh);
+    stores_ = std::move(stores);
+    buffers_ = TransferBuffers{};
+    positionsClosedDuringTransfer_.clear();
+}
+
+void Session::setAutoReconnect(bool autoReconnect) {
+    if (!autoReconnect) {
+        const SessionStatus status = sessionStatus();
+        if (status == SessionStatus::prepareReconnect || status == SessionStatus::reconnecting) {
+            stop(std::nullopt);
+        }
+    }
+    autoReconnect_.store(autoReconnect, std::memory_order_relaxed);
+}
+
+void Session::reachabilityChanged() {
+    GlobalQueues::shared().tradeQueue().sync([this] {
+        switch (sessionStatus()) {
+        case SessionStatus::reconnecting:
+        case SessionStatus::prepareReconnect:
+        case SessionStatus::connecting:
+        case SessionStatus::ready: reconnect(false); break;
+        default: break;
+        }
+    });
+}
+
+} // namespace quantelo

@@ -1,0 +1,127 @@
+// Additional verification at logon, password changes and the trading lock.
+#include "session/Session.h"
+
+#include "cache/DataCache.h"
+#include "foundation/concurrency/NotificationPosting.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "foundation/text/WipeSecret.h"
+#include "messages/SessionMessages.h"
+#include "session/connection/SessionNotification.h"
+#include "session/requests/ServerRequests.h"
+
+#include <tuple>
+
+namespace quantelo {
+
+void Session::serverNeedVerification(std::int64_t, VerificationType type) {
+    setSessionStatus(SessionStatus::verificationPassword);
+    postNotificationWithObject(SessionNotification::connectionVerificationProcess(),
+                               static_cast<std::int8_t>(type));
+}
+
+void Session::connectWithVerificationPassword(const std::string& password) {
+    onTradeQueue([this, password] {
+        {
+            MutexLock lock(stateMutex_);
+            wipeSecret(verificationPasswort_);
+            verificationPasswort_ = password;
+        }
+        reconnect(true);
+    });
+}
+
+std::optional<std::string> Session::verificationPasswort() const {
+    MutexLock lock(stateMutex_);
+    return verificationPasswort_;
+}
+
+void Session::serverChangePasswordForUser(std::int64_t userId) {
+    stop(std::nullopt);
+    postNotificationWithObject(SessionNotification::notificationChangePassword(), userId);
+}
+
+void Session::serverDidChangePassword() { setSessionStatus(SessionStatus::passwordChanged); }
+
+void Session::markPasswordChanged() { setSessionStatus(SessionStatus::passwordChanged); }
+
+void Session::serverDidLoadChangePasswordStatus(std::int64_t status, std::int64_t minLength,
+                                                std::int64_t maxLength) {
+    postNotificationWithObject(SessionNotification::passwordChangeResponse(),
+                               std::make_tuple(status, minLength, maxLength));
+}
+
+void Session::serverDidLoadChangeTradingPasswordStatus(std::int64_t status) {
+    postNotificationWithObject(SessionNotification::tradingPasswordChangeResponse(), status);
+}
+
+void Session::changeTradingPassword(const std::string& oldPassword, const std::string& newPassword) {
+    if (const auto requests = this->requests()) {
+        requests->changeTradingPassword(oldPassword, newPassword);
+    }
+}
+
+void Session::setIsTradingUnlocked(bool unlocked) {
+    const bool previous = isTradingUnlocked_.exchange(unlocked, std::memory_order_acq_rel);
+    if (!unlocked && finishLoading()) {
+        postNotificationWithObject(SessionNotification::tradingLockStatusChanged(), previous != unlocked);
+    }
+}
+
+void Session::requestTradingUnlock(const std::string& password) {
+    {
+        MutexLock lock(stateMutex_);
+        wipeSecret(tradingPassword_);
+        tradingPassword_ = password;
+    }
+    const auto main = dataCache()->mainUsersAccount();
+    if (!main) {
+        return;
+    }
+    if (const auto requests = this->requests()) {
+        requests->requestOneTimePassword(main->accountID, externalAuthentication());
+    }
+}
+
+void Session::serverDidReceiveOneTimePassword(const std::shared_ptr<const OneTimePasswordMessage>& message) {
+    // The one-time password goes straight back with the trading password, as
+    // the platform expects; the trading password is not kept after that.
+    const auto main = dataCache()->mainUsersAccount();
+    const auto requests = this->requests();
+    if (!main || !requests) {
+        return;
+    }
+    std::string password;
+    {
+        MutexLock lock(stateMutex_);
+        password = std::move(tradingPassword_);
+        wipeSecret(tradingPassword_);
+    }
+    requests->unlockTrading(password, message->oneTimePassword, message->encryptionType,
+                            externalAuthentication(), main->accountID);
+    wipeSecret(password);
+}
+
+void Session::unlockTrading(const std::string& password, const std::string& oneTimePassword,
+                            std::int64_t encryptionType) {
+    const auto main = dataCache()->mainUsersAccount();
+    const auto requests = this->requests();
+    if (!main || !requests) {
+        return;
+    }
+    requests->unlockTrading(password, oneTimePassword, encryptionType, externalAuthentication(),
+                            main->accountID);
+}
+
+void Session::serverDidReceiveTradingUnlock(
+    const std::shared_ptr<const TradingUnlockMessageResponse>& message) {
+    const bool previous = isTradingUnlocked();
+    setIsTradingUnlocked(message->isTradingUnlocked);
+    postNotificationWithObject(SessionNotification::tradingLockStatusChanged(),
+                               previous != isTradingUnlocked());
+    if (message->text.empty() && isTradingUnlocked()) {
+        addEvent(SessionEvent::kSystem, localized("panel.EventLog.eventType.system"),
+                 localized("event_allowed_access_to_trading_activity"));
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "foundation/dates/DateUtils.h"
+#include "protocol/OrderEnums.h"
+#include "protocol/PositionEnums.h"
+#include "session/stores/ValuationSources.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+class AccountMessage;
+class AlortMessage;
+class AssetTypeMessage;
+class CustomListMessage;
+class DataCache;
+class Order;
+class Position;
+class Decimal;
+class InstrumentMessage;
+class MamGroupMessage;
+class MarginCallMessage;
+class OrderMessage;
+class PammAccountStatusMessage;
+class PositionMessage;
+class RejectMessage;
+class RouteMessage;
+class RuleMessage;
+class SnapshotMessage;
+class TradeInstrumentMessage;
+class TradeMessage;
+class TradeSessionMessage;
+class TradeSessionStatusMessage;
+class TradeSessionSwitchMessage;
+class YTMMessage;
+
+// An entry of the event log as the session makes it.
+struct SessionEvent {
+    // Raw event types the session uses.
+    static constexpr std::int8_t kSystem = 16;
+    static constexpr std::int8_t kSystemUrgent = 18;
+
+    std::int8_t eventType = kSystem;
+    std::string title;
+    std::string information;
+    Date date{};
+};
+
+// The stores that the session hands server messages to. Every call comes on
+// "trade_queue". Each store writes the cache it was made with (the setup cache
+// of the logon) until the transfer has been applied.
+class ISymbolBox {
+public:
+    virtual ~ISymbolBox() = default;
+    virtual void applyRoute(const std::shared_ptr<const RouteMessage>& message) = 0;
+    virtual void applyInstrument(const std::shared_ptr<const InstrumentMessage>& message,
+                                 bool finishLoading) = 0;
+    // Builds the symbols of every instrument of the transfer.
+    virtual void finishInstrumentTransfer() = 0;
+    virtual void indexRoutesByInfoRoute() = 0;
+};
+
+class IQuoteSubscriptions {
+public:
+    virtual ~IQuoteSubscriptions() = default;
+    // Sends every held quote subscription again.
+    virtual void sendSubscriptionsAsync() = 0;
+};
+
+class IAccountBox {
+public:
+    virtual ~IAccountBox() = default;
+    virtual void applyAccount(const std::shared_ptr<const AccountMessage>& message) = 0;
+    virtual void applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message) = 0;
+    virtual void updateFundInvestors() = 0;
+    virtual void applyMamGroup(const std::shared_ptr<const MamGroupMessage>& message) = 0;
+    // An account message after the transfer, for an account the cache holds.
+    virtual void updateAccount(const std::shared_ptr<const AccountMessage>& message) = 0;
+    // An asset (currency, shares...), applied as it arrives, during the
+    // transfer and after it.
+    virtual void applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) = 0;
+};
+
+class IPositionBox {
+public:
+    virtual ~IPositionBox() = default;
+    virtual void applyPositionMessage(const std::shared_ptr<const PositionMessage>& message, bool notify) = 0;
+    virtual void removePosition(std::int64_t positionID) = 0;
+};
+
+class IOrderBox {
+public:
+    virtual ~IOrderBox() = default;
+    virtual void applyOrderMessage(const std::shared_ptr<const OrderMessage>& message, bool notify) = 0;
+    virtual void applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) = 0;
+    virtual void applyTradeMessage(const std::shared_ptr<const TradeMessage>& message) = 0;
+    // The order messages buffered during the initial transfer, applied not
+    // live and without operation updates: first every message whose isOpen is
+    // absent or true, then those with isOpen false, each in arrival order.
+    virtual void flushBufferedOrders(const std::vector<std::shared_ptr<const OrderMessage>>& messages);
+};
+
+class IAlortBox {
+public:
+    virtual ~IAlortBox() = default;
+    virtual void applyAlortMessage(const std::shared_ptr<const AlortMessage>& message, bool notify) = 0;
+};
+
+class IEventLogBox {
+public:
+    virtual ~IEventLogBox() = default;
+    virtual void addEvent(const SessionEvent& event, bool notify) = 0;
+    virtual void addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>& message) = 0;
+    virtual void handleBusinessReject(const std::shared_ptr<const RejectMessage>& message) = 0;
+    // A refusal of a trading action: a pop-up, never an entry of the list.
+    virtual void addErrorEvent(const std::string& text) { (void)text; }
+    // A request about an order (entry, modify, cancel) about to be sent.
+    virtual void addOrderRequestEvent(const Order& order, OrderAction action) {
+        (void)order;
+        (void)action;
+    }
+    // A reported change of an order; previousAmount is its quantity before.
+    virtual void addOrderStatusEvent(const Order& order, const Decimal& previousAmount) {
+        (void)order;
+        (void)previousAmount;
+    }
+    // A request about a position, and what the server reports back about one.
+    virtual void addPositionRequestEvent(const Position& position, PositionAction action) {
+        (void)position;
+        (void)action;
+    }
+    virtual void addPositionAnswerEvent(const Position& position, PositionAction action) {
+        (void)position;
+        (void)action;
+    }
+};
+
+class ITradeSessionBox {
+public:
+    virtual ~ITradeSessionBox() = default;
+    virtual void applyTradeSession(const TradeSessionMessage& message) = 0;
+    // `notify` is the session's finishLoading.
+    virtual void applyTradeSessionStatus(const TradeSessionStatusMessage& message, bool notify) = 0;
+    virtual void applyTradeInstrument(const TradeInstrumentMessage& message) = 0;
+    virtual void applyTradeSessionSwitch(const TradeSessionSwitchMessage& message) = 0;
+};
+
+class ISnapshotBox {
+public:
+    virtual ~ISnapshotBox() = default;
+    virtual void applyProperty(const std::string& name, const std::string& value) = 0;
+    virtual void applySnapshot(const SnapshotMessage& message) = 0;
+    // Answers whether the reject ended a pending snapshot request.
+    virtual bool applyReject(const RejectMessage& reject) = 0;
+};
+
+// Applies a rule to the account of its owner id held in the cache, when the
+// account's rule set knows the rule's name.
+class IAccountRuleBox {
+public:
+    virtual ~IAccountRuleBox() = default;
+    virtual void applyAccountRule(const RuleMessage& rule) = 0;
+};
+
+// The symbol store's handling of yields and custom lists.
+class ISymbolListBox {
+public:
+    virtual ~ISymbolListBox() = default;
+    virtual void applyYield(const YTMMessage& message) = 0;
+    virtual void applyCustomList(const CustomListMessage& message) = 0;
+};
+
+// One set of stores, made new at every reset of the session's data. The event
+// log is kept across resets.
+struct SessionStores {
+    std::shared_ptr<ISymbolBox> symbolBox;
+    std::shared_ptr<IQuoteSubscriptions> quoteSubscriptions;
+    std::shared_ptr<IAccountBox> accountBox;
+    std::shared_ptr<IPositionBox> positionBox;
+    std::shared_ptr<IOrderBox> orderBox;
+    std::shared_ptr<IAlortBox> alortBox;
+    // What the valuation engine reads and writes.
+    ValuationSources valuation;
+    // Optional stores: a set without one drops its messages.
+    std::shared_ptr<ITradeSessionBox> tradeSessionBox;
+    std::shared_ptr<ISnapshotBox> snapshotBox;
+    std::shared_ptr<ISymbolListBox> symbolListBox;
+    std::shared_ptr<IAccountRuleBox> accountRuleBox;
+};
+
+// Makes the stores of a reset over the new setup cache.
+using SessionStoresFactory = std::function<SessionStores(const std::shared_ptr<DataCache>& setupCache)>;
+
+} // namespace quantelo
