@@ -2,9 +2,9 @@
 
 #include "messages/ExtendedFields.h"
 #include "messages/OptionContractGroup.h"
+#include "messages/OptionStrikeLayer.h"
 #include "messages/VariableTickGroupBean.h"
 #include "protocol/InstrumentEnums.h"
-#include "protocol/OptionStrikeLayer.h"
 
 #include <cstdint>
 #include <limits>

@@ -12,12 +12,12 @@
 #include "foundation/locale/LibraryEnums.h"
 #include "protocol/AccountEnums.h"
 #include "protocol/AssetEnums.h"
+#include "protocol/EventType.h"
 #include "protocol/InstrumentEnums.h"
 #include "protocol/LogonEnums.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/PositionEnums.h"
 #include "protocol/TradingSessionEnums.h"
-#include "services/EventType.h"
 
 #include <cstdint>
 #include <functional>

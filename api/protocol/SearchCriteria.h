@@ -8,7 +8,7 @@
 // takes no lock.
 
 #include "foundation/dates/DateUtils.h"
-#include "services/ReportsType.h"
+#include "protocol/ReportsType.h"
 
 #include <map>
 #include <memory>

@@ -7,7 +7,7 @@
 
 #include "foundation/dates/DateUtils.h"
 #include "foundation/numbers/Decimal.h"
-#include "services/AlortModel.h"
+#include "trading/AlortModel.h"
 
 #include <cstdint>
 #include <optional>

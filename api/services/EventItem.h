@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/dates/DateUtils.h"
+#include "protocol/EventType.h"
 #include "protocol/MessageEnums.h"
 #include "services/EventKeyValue.h"
-#include "services/EventType.h"
 
 #include <any>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "accounts/SettingsRules.h"
 #include "services/EventItem.h"
+#include "session/settings/SettingsRules.h"
 #include "session/stores/SessionStores.h"
 
 #include <cstddef>

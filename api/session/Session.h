@@ -1,15 +1,15 @@
 #pragma once
 
-#include "accounts/SettingsRules.h"
-#include "accounts/UserParams.h"
 #include "foundation/concurrency/Mutex.h"
 #include "protocol/LogonEnums.h"
 #include "protocol/LogoutType.h"
 #include "protocol/PortfolioEnums.h"
 #include "protocol/ServerInfo.h"
+#include "protocol/UserParams.h"
 #include "session/connection/ServerProtocol.h"
 #include "session/connection/SessionStatus.h"
 #include "session/settings/ICommonSettings.h"
+#include "session/settings/SettingsRules.h"
 #include "session/stores/SessionStores.h"
 
 #include <atomic>

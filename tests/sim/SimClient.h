@@ -4,7 +4,6 @@
 // QLConnection and request builders, with what the connection delivers kept
 // for the test to wait on.
 
-#include "accounts/UserParams.h"
 #include "codec/requests/MessageBuilder.h"
 #include "codec/transport/QLConnection.h"
 #include "codec/wire/FieldID.h"
@@ -14,6 +13,7 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "platform/SerialQueue.h"
+#include "protocol/UserParams.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/TestPaths.h"

@@ -2,7 +2,6 @@
 
 #include "codec/requests/MessageBuilder.h"
 
-#include "accounts/UserParams.h"
 #include "codec/requests/MessageBuilderSupport.h"
 #include "codec/requests/RequestContext.h"
 #include "codec/wire/GroupType.h"
@@ -10,6 +9,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/text/Characters.h"
 #include "protocol/LogonEnums.h"
+#include "protocol/UserParams.h"
 
 namespace quantelo {
 

@@ -10,7 +10,7 @@
 #include "codec/wire/GroupType.h"
 #include "foundation/numbers/Decimal.h"
 #include "protocol/AssetEnums.h"
-#include "services/AlortModel.h"
+#include "trading/AlortModel.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 

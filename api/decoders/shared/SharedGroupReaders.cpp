@@ -3,7 +3,7 @@
 #include "codec/wire/FieldID.h"
 #include "codec/wire/GroupType.h"
 #include "decoders/framework/DecoderSupport.h"
-#include "protocol/InstrumentExternalFieldEnums.h"
+#include "messages/InstrumentExternalFieldEnums.h"
 
 namespace quantelo {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "accounts/UserParams.h"
 #include "codec/requests/MessageBuilder.h"
 #include "codec/transport/QLConnectionDelegate.h"
 #include "foundation/concurrency/Mutex.h"
 #include "messages/ClusterNodeGroup.h"
 #include "protocol/ServerInfo.h"
+#include "protocol/UserParams.h"
 #include "session/connection/ApiDispatchTable.h"
 
 #include <chrono>

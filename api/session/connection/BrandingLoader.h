@@ -2,7 +2,7 @@
 
 #include "codec/transport/QLConnectionDelegate.h"
 #include "foundation/concurrency/Mutex.h"
-#include "instruments/ServerSetting.h"
+#include "protocol/ServerSetting.h"
 
 #include <cstdint>
 #include <memory>

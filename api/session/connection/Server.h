@@ -1,9 +1,9 @@
 #pragma once
 
-#include "accounts/UserParams.h"
 #include "foundation/concurrency/Mutex.h"
 #include "messages/ClusterNodeGroup.h"
 #include "protocol/ServerInfo.h"
+#include "protocol/UserParams.h"
 #include "session/connection/Api.h"
 #include "session/connection/ApiDelegate.h"
 #include "session/connection/ClusterApi.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "accounts/UserParams.h"
 #include "protocol/ServerInfo.h"
+#include "protocol/UserParams.h"
 #include "session/connection/Server.h"
 #include "session/connection/SessionServer.h"
 

@@ -3,9 +3,9 @@
 // custom lists and asset types.
 #include "session/Session.h"
 
-#include "accounts/SettingsRules.h"
 #include "cache/DataCache.h"
 #include "messages/RuleMessages.h"
+#include "session/settings/SettingsRules.h"
 
 namespace quantelo {
 

@@ -1,6 +1,6 @@
 #include "accounts/AccountRules.h"
-#include "accounts/SettingsRules.h"
 #include "messages/RuleMessages.h"
+#include "session/settings/SettingsRules.h"
 
 #include <gtest/gtest.h>
 

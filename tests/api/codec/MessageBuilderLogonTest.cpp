@@ -1,9 +1,9 @@
 #include "MessageBuilderTestHelpers.h"
 
-#include "accounts/UserParams.h"
 #include "codec/requests/MessageBuilderSupport.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "protocol/LogonEnums.h"
+#include "protocol/UserParams.h"
 #include "session/Session.h"
 
 namespace quantelo {

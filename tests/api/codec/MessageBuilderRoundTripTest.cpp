@@ -1,7 +1,6 @@
 #include "MessageBuilderTestHelpers.h"
 
 #include "accounts/EAccountOperationType.h"
-#include "accounts/UserParams.h"
 #include "foundation/locale/LibraryEnums.h"
 #include "protocol/InstrumentEnums.h"
 #include "protocol/KXPanelId.h"
@@ -9,7 +8,8 @@
 #include "protocol/MarketDataEnums.h"
 #include "protocol/RouteEnums.h"
 #include "protocol/SymbolID.h"
-#include "services/AlortModel.h"
+#include "protocol/UserParams.h"
+#include "trading/AlortModel.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 

@@ -2,8 +2,8 @@
 
 #include "accounts/EAccountOperationType.h"
 #include "cache/DataCache.h"
-#include "services/AlortModel.h"
 #include "session/Session.h"
+#include "trading/AlortModel.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 

@@ -1,8 +1,8 @@
 #include "MessageBuilderTestHelpers.h"
 
-#include "accounts/UserParams.h"
 #include "codec/requests/RequestContext.h"
 #include "protocol/LogonEnums.h"
+#include "protocol/UserParams.h"
 #include "support/ScopedInstall.h"
 #include "trading/Order.h"
 

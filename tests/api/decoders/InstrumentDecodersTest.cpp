@@ -3,7 +3,7 @@
 #include "decoders/instruments/InstrumentGroupDecoders.h"
 #include "decoders/instruments/InstrumentMessageDecoder.h"
 #include "decoders/instruments/OptionChainDecoders.h"
-#include "protocol/InstrumentExternalFieldEnums.h"
+#include "messages/InstrumentExternalFieldEnums.h"
 #include "support/MessageFactory.h"
 
 #include <gtest/gtest.h>

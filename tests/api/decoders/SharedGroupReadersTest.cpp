@@ -1,5 +1,5 @@
 #include "decoders/shared/SharedGroupReaders.h"
-#include "protocol/InstrumentExternalFieldEnums.h"
+#include "messages/InstrumentExternalFieldEnums.h"
 #include "support/MessageFactory.h"
 
 #include <gtest/gtest.h>

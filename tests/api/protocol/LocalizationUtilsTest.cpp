@@ -1,5 +1,5 @@
 #include "protocol/LocalizationUtils.h"
-#include "protocol/InstrumentExternalFieldEnums.h"
+#include "messages/InstrumentExternalFieldEnums.h"
 #include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtilsFormat.h"
 

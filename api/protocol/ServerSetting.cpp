@@ -1,4 +1,4 @@
-#include "instruments/ServerSetting.h"
+#include "protocol/ServerSetting.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "accounts/SettingsRules.h"
+#include "session/settings/SettingsRules.h"
 
 #include "messages/RuleMessages.h"
 

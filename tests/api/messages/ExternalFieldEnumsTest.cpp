@@ -1,6 +1,6 @@
-#include "protocol/InstrumentExternalFieldEnums.h"
+#include "messages/InstrumentExternalFieldEnums.h"
 
-#include "EnumTestSupport.h"
+#include "api/protocol/EnumTestSupport.h"
 
 namespace quantelo {
 namespace {

@@ -1,4 +1,4 @@
-#include "accounts/UserParams.h"
+#include "protocol/UserParams.h"
 #include "accounts/BiometricAuth.h"
 #include "platform/UserDefaults.h"
 #include "support/TestPaths.h"

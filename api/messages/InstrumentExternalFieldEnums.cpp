@@ -1,4 +1,4 @@
-#include "protocol/InstrumentExternalFieldEnums.h"
+#include "messages/InstrumentExternalFieldEnums.h"
 
 #include "foundation/locale/LanguageSwitch.h"
 #include "protocol/EnumTable.h"

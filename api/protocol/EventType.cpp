@@ -1,4 +1,4 @@
-#include "services/EventType.h"
+#include "protocol/EventType.h"
 
 #include "protocol/EnumTable.h"
 

@@ -1,4 +1,4 @@
-#include "accounts/UserParams.h"
+#include "protocol/UserParams.h"
 
 #include "foundation/text/WipeSecret.h"
 
