@@ -1,15 +1,14 @@
 #include "messages/MarginGroups.h"
 
-#include "accounts/AssetType.h"
 #include "messages/CommissionConversion.h"
 
 namespace quantelo {
 
-CommissionTotals MarginGroup::commissionTotals(const AssetType& assetType) const {
-    return commissionTotals(assetType, *CommissionConversion::installed());
+CommissionTotals MarginGroup::commissionTotals(const std::string& currency) const {
+    return commissionTotals(currency, *CommissionConversion::installed());
 }
 
-CommissionTotals MarginGroup::commissionTotals(const AssetType& assetType,
+CommissionTotals MarginGroup::commissionTotals(const std::string& currency,
                                                const CommissionConversion& conversion) const {
     CommissionTotals totals;
     for (const auto& response : commissionResponses) {
@@ -17,7 +16,7 @@ CommissionTotals MarginGroup::commissionTotals(const AssetType& assetType,
             continue;
         }
         const std::string fromName = conversion.assetName(static_cast<std::int64_t>(*response.assetID));
-        const double rate = conversion.crossRate(fromName, assetType.name);
+        const double rate = conversion.crossRate(fromName, currency);
         double value = *response.amount * rate;
         if (value != 0) {
             value = -value; // a commission is a cost; NaN stays NaN

@@ -18,7 +18,6 @@
 
 namespace quantelo {
 
-struct AssetType;
 class CommissionConversion;
 
 // The commissions of an order summed per commission kind, and the sum of all.
@@ -54,15 +53,15 @@ struct MarginGroup {
     std::vector<CommissionResponseGroup> commissionResponses;
     std::optional<std::string> buyingPowerName;
 
-    // The commissions in the currency of `assetType`, as costs (negative),
+    // The commissions in `currency` (an asset's name, "USD"), as costs (negative),
     // summed per kind and in total, converted with the installed
     // CommissionConversion (the session's assets and cross rates).
     // Entries without a kind, an amount or an asset are left out; an asset the
     // data cache does not know converts from an empty currency name, and an
     // unknown rate makes its kind's sum and the total NaN.
-    CommissionTotals commissionTotals(const AssetType& assetType) const;
+    CommissionTotals commissionTotals(const std::string& currency) const;
     // The same with the given conversion in place of the installed one.
-    CommissionTotals commissionTotals(const AssetType& assetType,
+    CommissionTotals commissionTotals(const std::string& currency,
                                       const CommissionConversion& conversion) const;
 };
 

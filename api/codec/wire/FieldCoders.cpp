@@ -3,6 +3,7 @@
 #include "codec/wire/DataScanner.h"
 #include "codec/wire/FieldOwner.h"
 #include "codec/wire/MessageCoderError.h"
+#include "codec/wire/WireText.h"
 #include "codec/wire/WireWriter.h"
 
 #include <algorithm>

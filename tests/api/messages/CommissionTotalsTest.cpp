@@ -33,7 +33,7 @@ protected:
     }
 
     CommissionTotals totals(const MarginGroup& margin) const {
-        return margin.commissionTotals(AssetType{"USD"}, CommissionRates(cache, quotes));
+        return margin.commissionTotals("USD", CommissionRates(cache, quotes));
     }
 
     DataCache cache;
@@ -76,7 +76,7 @@ TEST_F(CommissionTotalsTest, DifferentAssetsOfOneKindAreConvertedThenSummed) {
     EXPECT_DOUBLE_EQ(result.total, -7.0);
 
     // The reverse direction through the reciprocal of the stored rate.
-    const auto inEuro = margin.commissionTotals(AssetType{"EUR"}, CommissionRates(cache, quotes));
+    const auto inEuro = margin.commissionTotals("EUR", CommissionRates(cache, quotes));
     EXPECT_DOUBLE_EQ(inEuro.total, -(2.0 / 1.25 + 4.0));
 }
 
@@ -96,7 +96,7 @@ TEST(CommissionTotalsSession, UsesTheSessionStores) {
     session.quoteBox().setCrossRate("GBP", "JPY", 200.0);
     MarginGroup margin;
     margin.commissionResponses = {response(KXCommissionType::percent, 0.5, 7001)};
-    EXPECT_DOUBLE_EQ(margin.commissionTotals(AssetType{"JPY"}).total, -100.0);
+    EXPECT_DOUBLE_EQ(margin.commissionTotals("JPY").total, -100.0);
     session.dataCache()->assetTypeDictionary.removeValue(7001);
     session.quoteBox().removeAllCrossRates();
 }
@@ -116,11 +116,11 @@ TEST(CommissionTotalsInstalled, UsesTheInstalledConversion) {
     margin.commissionResponses = {response(KXCommissionType::perLot, 3.0, 5)};
     {
         const ScopedInstall<CommissionConversion> installed(std::make_shared<FixedConversion>());
-        EXPECT_DOUBLE_EQ(margin.commissionTotals(AssetType{"USD"}).total, -6.0);
+        EXPECT_DOUBLE_EQ(margin.commissionTotals("USD").total, -6.0);
     }
     {
         const ScopedInstall<CommissionConversion> nothing(nullptr);
-        EXPECT_TRUE(std::isnan(margin.commissionTotals(AssetType{"USD"}).total));
+        EXPECT_TRUE(std::isnan(margin.commissionTotals("USD").total));
     }
 }
 
