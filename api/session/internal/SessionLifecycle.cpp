@@ -6,6 +6,7 @@
 #include "protocol/LogoutType.h"
 
 #include "cache/DataCache.h"
+#include "cache/RequestAccounts.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -48,8 +49,9 @@ void Session::connect(const UserParams& userParams, const ServerInfo& serverInfo
             stop(localized("connection.alert.unableToConnect"));
             return;
         }
-        auto requests = std::make_shared<ServerRequests>(
-            server, [this] { return dataCache(); }, [this](const std::string& text) { reportError(text); });
+        auto requests =
+            std::make_shared<ServerRequests>(server, requestAccountsOf([this] { return dataCache(); }),
+                                             [this](const std::string& text) { reportError(text); });
         {
             MutexLock lock(stateMutex_);
             server_ = server;

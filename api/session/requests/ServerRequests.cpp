@@ -1,6 +1,5 @@
 #include "session/requests/ServerRequests.h"
 
-#include "cache/DataCache.h"
 #include "codec/requests/MessageBuilderSupport.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
@@ -96,15 +95,13 @@ const RequestRoute& requestRoute(ServerRequest request) {
     return kRoutes.at(static_cast<std::size_t>(request));
 }
 
-ServerRequests::ServerRequests(std::shared_ptr<const ServerConnections> connections, CacheSource dataCache,
+ServerRequests::ServerRequests(std::shared_ptr<const ServerConnections> connections, AccountSource accounts,
                                ErrorSink errorSink)
-    : connections_(std::move(connections)), dataCache_(std::move(dataCache)),
-      errorSink_(std::move(errorSink)) {}
+    : connections_(std::move(connections)), accounts_(std::move(accounts)), errorSink_(std::move(errorSink)) {
+}
 
 std::int64_t ServerRequests::mainAccountID() const {
-    const auto cache = dataCache_ ? dataCache_() : nullptr;
-    const auto main = cache ? cache->mainUsersAccount() : nullptr;
-    return main ? main->accountID : -1;
+    return accounts_.mainAccountID ? accounts_.mainAccountID() : -1;
 }
 
 std::shared_ptr<Api> ServerRequests::connectionFor(ServerRequest request, std::int64_t key) const {
@@ -283,9 +280,7 @@ void ServerRequests::unlockTrading(const std::string& tradingPassword, const std
 
 void ServerRequests::changeTradingPassword(const std::string& oldPassword, const std::string& newPassword,
                                            RequestCompletion completion) const {
-    const auto cache = dataCache_ ? dataCache_() : nullptr;
-    const auto first = cache ? cache->accountsDictionary.firstElement() : std::nullopt;
-    const std::int64_t accountID = first ? first->first : -1;
+    const std::int64_t accountID = accounts_.firstAccountID ? accounts_.firstAccountID() : -1;
     const auto api = connectionFor(ServerRequest::changeTradingPassword, accountID);
     const ChannelSecurity security = api ? api->channelSecurity() : ChannelSecurity::tls;
     QUANTELO_BUILD_AND_SEND(ServerRequest::changeTradingPassword, accountID,

@@ -14,7 +14,6 @@
 namespace quantelo {
 
 class CheckMarginResponse;
-class DataCache;
 class ServerConnections;
 struct Order;
 struct Position;
@@ -134,10 +133,15 @@ using RequestCompletion =
 // reply time-out or end with an error.
 class ServerRequests {
 public:
-    using CacheSource = std::function<std::shared_ptr<DataCache>()>;
+    // The accounts of the session's data cache a request may go on: the main
+    // account, and the first account of the account map; -1 when there is none.
+    struct AccountSource {
+        std::function<std::int64_t()> mainAccountID;
+        std::function<std::int64_t()> firstAccountID;
+    };
     using ErrorSink = std::function<void(const std::string& text)>;
 
-    ServerRequests(std::shared_ptr<const ServerConnections> connections, CacheSource dataCache,
+    ServerRequests(std::shared_ptr<const ServerConnections> connections, AccountSource accounts,
                    ErrorSink errorSink);
 
     // The connection the rule of `request` picks; `key` is the account id or
@@ -179,7 +183,7 @@ private:
     std::int64_t mainAccountID() const;
 
     const std::shared_ptr<const ServerConnections> connections_;
-    const CacheSource dataCache_;
+    const AccountSource accounts_;
     const ErrorSink errorSink_;
     const MessageBuilder builder_{};
 };

@@ -4,6 +4,7 @@
 #include "session/requests/ServerRequests.h"
 
 #include "cache/DataCache.h"
+#include "cache/RequestAccounts.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
@@ -35,9 +36,8 @@ protected:
     }
 
     ServerRequests requests() {
-        return ServerRequests(
-            server_, [cache = cache_] { return cache; },
-            [this](const std::string& text) { errors_.push_back(text); });
+        return ServerRequests(server_, requestAccountsOf([cache = cache_] { return cache; }),
+                              [this](const std::string& text) { errors_.push_back(text); });
     }
 
     static Order orderOf(std::int64_t account) {

@@ -3,6 +3,7 @@
 #include "accounts/Account.h"
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
+#include "cache/RequestAccounts.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "instruments/Instrument.h"
@@ -101,8 +102,8 @@ protected:
         cache_->accountsDictionary.setValue(account_, kAccountID);
 
         server_->tradeApis[kAccountID] = test::RecordingApi::make("trade");
-        requests_ = std::make_shared<ServerRequests>(
-            server_, [this] { return cache_; }, [](const std::string&) {});
+        requests_ = std::make_shared<ServerRequests>(server_, requestAccountsOf([this] { return cache_; }),
+                                                     [](const std::string&) {});
 
         SessionShared().setSessionStatus(SessionStatus::ready);
         SessionShared().setIsTradingUnlocked(true);
