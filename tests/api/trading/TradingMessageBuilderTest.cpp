@@ -1,4 +1,4 @@
-#include "MessageBuilderTestHelpers.h"
+#include "api/codec/MessageBuilderTestHelpers.h"
 
 #include "accounts/EAccountOperationType.h"
 #include "cache/DataCache.h"
