@@ -70,6 +70,9 @@ enum class AlortStatus : std::int8_t {
 };
 QUANTELO_PROTOCOL_ENUM(AlortStatus)
 
+// What a command request asks the server to do with an alert.
+enum class AlortCommand { start, stop, delete_ };
+
 // The channels an alert notifies through; any mask is kept as received.
 struct AlortNotifyType : OptionSet<AlortNotifyType> {
     using OptionSet::OptionSet;

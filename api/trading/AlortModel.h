@@ -25,8 +25,6 @@ inline std::string localizedName(AlortType type) {
     return {};
 }
 
-enum class AlortCommand { start, stop, delete_ };
-
 // One price alert.
 struct AlortModel {
     std::optional<SymbolID> symbolID;

@@ -1,20 +1,16 @@
-// Trading requests: orders, positions, margin checks, account operations and
-// price alerts.
-
-#include "codec/requests/MessageBuilder.h"
+#include "trading/TradingMessageBuilder.h"
 
 #include "accounts/Account.h"
-#include "accounts/EAccountOperationType.h"
+#include "codec/requests/MessageBuilder.h"
 #include "codec/requests/MessageBuilderSupport.h"
-#include "codec/requests/RequestContext.h"
 #include "codec/wire/GroupType.h"
 #include "foundation/numbers/Decimal.h"
 #include "protocol/AssetEnums.h"
 #include "trading/AlortModel.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingRequestContext.h"
 
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -25,8 +21,6 @@ using namespace messagebuilder;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-std::atomic<std::int64_t> clientOrderCounter{0};
 
 [[noreturn]] void missing(const std::string& what) {
     throw MessageBuilderError(MessageBuilderError::Code::missingInput, what);
@@ -93,7 +87,7 @@ std::string writeOrder(Group& group, const Order& order, OrderType type) {
         missing("A good-till-date order needs its expiry date");
     const auto accountID = narrow<std::int32_t>(order.accountID, "The account id");
 
-    const auto context = RequestContext::installed();
+    const auto context = TradingRequestContext::installed();
     const bool stopLimitInsteadStop = context->useStopLimitInsteadStop();
     const auto account = context->account(order.accountID);
     const auto symbol = context->symbol(symbolID);
@@ -190,10 +184,6 @@ void writeMarketBody(Group& group, const Position& position, std::int64_t operat
     setBool(group, FieldID::isByBroker, false);
 }
 
-std::int8_t accountOperationByte(EAccountOperationType type) {
-    return type == EAccountOperationType::Unknown ? -1 : static_cast<std::int8_t>(type);
-}
-
 void writeAlortBody(Message& message, const AlortModel& alort, bool withPanel) {
     if (alort.symbolID)
         setInstrument(message, *alort.symbolID);
@@ -216,11 +206,7 @@ void writeAlortBody(Message& message, const AlortModel& alort, bool withPanel) {
 
 } // namespace
 
-std::int64_t MessageBuilder::nextClientOrderID() {
-    return clientOrderCounter.fetch_add(1, std::memory_order_relaxed);
-}
-
-std::shared_ptr<Message> MessageBuilder::newOrder(const Order& order) const {
+std::shared_ptr<Message> TradingMessageBuilder::newOrder(const Order& order) const {
     auto message = makeRequest(MessageID::newOrder);
     if (order.orderType != OrderType::OCO) {
         writeOrder(addGroup(*message, GroupType::order), order, order.orderType);
@@ -235,7 +221,7 @@ std::shared_ptr<Message> MessageBuilder::newOrder(const Order& order) const {
     return message;
 }
 
-std::shared_ptr<Message> MessageBuilder::closePositions(const std::vector<Position>& positions) const {
+std::shared_ptr<Message> TradingMessageBuilder::closePositions(const std::vector<Position>& positions) const {
     for (const Position& position : positions)
         requireSymbolID(position);
     auto message = makeRequest(MessageID::newOrder);
@@ -249,7 +235,8 @@ std::shared_ptr<Message> MessageBuilder::closePositions(const std::vector<Positi
     return message;
 }
 
-std::shared_ptr<Message> MessageBuilder::mutualClosePositions(const std::vector<Position>& positions) const {
+std::shared_ptr<Message>
+TradingMessageBuilder::mutualClosePositions(const std::vector<Position>& positions) const {
     if (positions.empty())
         missing("A mutual close needs at least one position");
     const Position& first = positions.front();
@@ -264,11 +251,11 @@ std::shared_ptr<Message> MessageBuilder::mutualClosePositions(const std::vector<
     return message;
 }
 
-std::shared_ptr<Message> MessageBuilder::modifyPositionByOrders(const Position& position) const {
+std::shared_ptr<Message> TradingMessageBuilder::modifyPositionByOrders(const Position& position) const {
     const SymbolID& symbolID = requireSymbolID(position);
     narrow<std::int32_t>(position.accountID, "The account id");
-    const std::string closingID = std::to_string(nextClientOrderID());
-    const std::string openingID = std::to_string(nextClientOrderID());
+    const std::string closingID = std::to_string(MessageBuilder::nextClientOrderID());
+    const std::string openingID = std::to_string(MessageBuilder::nextClientOrderID());
     const std::int64_t side = rawValue(position.operationType);
     const std::int64_t opposite = position.operationType == MarketOperationType::buy ? 1 : 0;
 
@@ -291,7 +278,7 @@ std::shared_ptr<Message> MessageBuilder::modifyPositionByOrders(const Position& 
     return message;
 }
 
-std::shared_ptr<Message> MessageBuilder::replaceOrder(const Order& stored, Order& modified) const {
+std::shared_ptr<Message> TradingMessageBuilder::replaceOrder(const Order& stored, Order& modified) const {
     const OrderType type = modified.orderType;
     const bool atMarket = type == OrderType::market;
     if (atMarket && (!stored.symbol() || !stored.account))
@@ -318,7 +305,7 @@ std::shared_ptr<Message> MessageBuilder::replaceOrder(const Order& stored, Order
     if (type == OrderType::trailingStop && modified.trailingOffset &&
         Decimal::compare(*modified.trailingOffset, Decimal::zero()) > 0) {
         setDecimalValue(*message, FieldID::trOffset, *modified.trailingOffset);
-        if (modified.trailingStopPrice() && RequestContext::installed()->allowTrailingStopByPrice())
+        if (modified.trailingStopPrice() && TradingRequestContext::installed()->allowTrailingStopByPrice())
             setDecimal(*message, FieldID::price, *modified.trailingStopPrice());
     }
     if (type != OrderType::trailingStop && (atMarket || !sameDecimal(stored.price(), modified.price())))
@@ -367,7 +354,7 @@ std::shared_ptr<Message> MessageBuilder::replaceOrder(const Order& stored, Order
     return message;
 }
 
-std::shared_ptr<Message> MessageBuilder::cancelOrder(const Order& order) const {
+std::shared_ptr<Message> TradingMessageBuilder::cancelOrder(const Order& order) const {
     auto message = makeRequest(MessageID::cancelOrder);
     setInt64(*message, FieldID::orderId, order.orderID);
     setAccount(*message, order.accountID);
@@ -375,7 +362,7 @@ std::shared_ptr<Message> MessageBuilder::cancelOrder(const Order& order) const {
     return message;
 }
 
-std::shared_ptr<Message> MessageBuilder::modifyPosition(const Position& position) const {
+std::shared_ptr<Message> TradingMessageBuilder::modifyPosition(const Position& position) const {
     auto message = makeRequest(MessageID::modifyPosition);
     setInt64(*message, FieldID::positionId, position.positionID);
     setEnum8(*message, FieldID::productType, rawValue(position.productType), "The product type");
@@ -383,7 +370,7 @@ std::shared_ptr<Message> MessageBuilder::modifyPosition(const Position& position
     return message;
 }
 
-std::shared_ptr<Message> MessageBuilder::checkMargin(const Order& order) const {
+std::shared_ptr<Message> TradingMessageBuilder::checkMargin(const Order& order) const {
     const SymbolID& symbolID = requireSymbolID(order);
     const auto accountID = narrow<std::int32_t>(order.accountID, "The account id");
     Decimal price = order.price();
@@ -419,35 +406,16 @@ std::shared_ptr<Message> MessageBuilder::checkMargin(const Order& order) const {
     return message;
 }
 
-std::shared_ptr<Message> MessageBuilder::accountOperation(EAccountOperationType type, std::int32_t accountID,
-                                                          std::int32_t assetID, const Decimal& amount,
-                                                          const std::string& comment) const {
-    auto message = makeRequest(MessageID::accountOperation);
-    setInt8(*message, FieldID::operationType, accountOperationByte(type));
-    setInt32(*message, FieldID::accountId, accountID);
-    setInt32(*message, FieldID::assetId, assetID);
-    setDecimalValue(*message, FieldID::amount, amount);
-    setString(*message, FieldID::comment, comment);
-    return message;
-}
-
-std::shared_ptr<Message> MessageBuilder::createAlort(const AlortModel& alort) const {
+std::shared_ptr<Message> TradingMessageBuilder::createAlort(const AlortModel& alort) const {
     auto message = makeRequest(MessageID::createAlort);
     writeAlortBody(*message, alort, true);
     return message;
 }
 
-std::shared_ptr<Message> MessageBuilder::replaceAlort(const AlortModel& alort) const {
+std::shared_ptr<Message> TradingMessageBuilder::replaceAlort(const AlortModel& alort) const {
     auto message = makeRequest(MessageID::replaceAlort);
     setInt64(*message, FieldID::alortId, alort.alortID);
     writeAlortBody(*message, alort, false);
-    return message;
-}
-
-std::shared_ptr<Message> MessageBuilder::commandAlort(std::int64_t alortID, AlortCommand command) const {
-    auto message = makeRequest(MessageID::commandAlort);
-    setInt64(*message, FieldID::alortId, alortID);
-    setInt8(*message, FieldID::alortCommand, static_cast<std::int8_t>(command));
     return message;
 }
 

@@ -1,5 +1,6 @@
 #include "SimClient.h"
 
+#include "accounts/AccountMessageBuilder.h"
 #include "accounts/EAccountOperationType.h"
 #include "decoders/accounts/AccountMessageDecoder.h"
 #include "decoders/instruments/InstrumentMessageDecoder.h"
@@ -255,8 +256,8 @@ TEST_F(TradeNodeTest, QuoteConnectionTransferEndsAtLogon) {
 // The scenario's business reject answers the named request, with its request id.
 TEST_F(TradeNodeTest, NamedRequestIsRejected) {
     auto client = tradeConnection();
-    auto withdrawal = MessageBuilder().accountOperation(EAccountOperationType::Withdraw, 1001, 1,
-                                                        Decimal(250), "to my bank");
+    auto withdrawal = AccountMessageBuilder().accountOperation(EAccountOperationType::Withdraw, 1001, 1,
+                                                               Decimal(250), "to my bank");
     setInt32(*withdrawal, FieldID::requestId, 31);
     client->send(withdrawal);
     auto reject = client->waitFor(MessageID::businessReject);

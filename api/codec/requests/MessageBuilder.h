@@ -12,15 +12,10 @@
 
 namespace quantelo {
 
-class Decimal;
 class Message;
 class SymbolID;
-struct AlortModel;
-struct Order;
-struct Position;
 struct UserParams;
 enum class AlortCommand;
-enum class EAccountOperationType;
 enum class ExtResource : std::int64_t;
 enum class KXPanelId : std::int64_t;
 enum class KXSubscriptionType : std::uint32_t;
@@ -147,25 +142,9 @@ public:
     // The yield to maturity of an instrument on a route (type 436).
     std::shared_ptr<Message> yieldToMaturityRequest(std::int32_t instrumentID, std::int32_t routeID) const;
 
-    // ---- trading
+    // ---- trading (the requests written from trading records are
+    // TradingMessageBuilder's, beside those records)
 
-    // One order, or the two linked legs of a one-cancels-other order.
-    std::shared_ptr<Message> newOrder(const Order& order) const;
-    std::shared_ptr<Message> closePositions(const std::vector<Position>& positions) const;
-    std::shared_ptr<Message> mutualClosePositions(const std::vector<Position>& positions) const;
-    // Closes the position and opens it again as modified, with two linked orders.
-    std::shared_ptr<Message> modifyPositionByOrders(const Position& position) const;
-    // Sends what changed from `stored` to `modified`. A market order first takes
-    // the current market price for its side into modified.price.
-    std::shared_ptr<Message> replaceOrder(const Order& stored, Order& modified) const;
-    std::shared_ptr<Message> cancelOrder(const Order& order) const;
-    std::shared_ptr<Message> modifyPosition(const Position& position) const;
-    std::shared_ptr<Message> checkMargin(const Order& order) const;
-    std::shared_ptr<Message> accountOperation(EAccountOperationType type, std::int32_t accountID,
-                                              std::int32_t assetID, const Decimal& amount,
-                                              const std::string& comment) const;
-    std::shared_ptr<Message> createAlort(const AlortModel& alort) const;
-    std::shared_ptr<Message> replaceAlort(const AlortModel& alort) const;
     std::shared_ptr<Message> commandAlort(std::int64_t alortID, AlortCommand command) const;
 
     // The next client order id; process-wide, the first is 0.

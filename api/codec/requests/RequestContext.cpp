@@ -10,10 +10,6 @@ class DefaultRequestContext final : public RequestContext {
 public:
     bool unsecureConnect() const override { return false; }
     std::string uniqueFingerprint() const override { return {}; }
-    bool useStopLimitInsteadStop() const override { return false; }
-    bool allowTrailingStopByPrice() const override { return false; }
-    std::shared_ptr<const Account> account(std::int64_t) const override { return nullptr; }
-    std::shared_ptr<const SymbolInfo> symbol(const SymbolID&) const override { return nullptr; }
 };
 
 // Never destroyed: requests may be built on a library queue while the process exits.

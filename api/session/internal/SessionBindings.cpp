@@ -12,6 +12,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "protocol/LocalizationSettings.h"
+#include "trading/TradingRequestContext.h"
 
 namespace quantelo {
 
@@ -47,6 +48,14 @@ public:
     explicit SessionRequestContext(const Session& session) : session_(session) {}
     bool unsecureConnect() const override { return session_.unsecureConnect(); }
     std::string uniqueFingerprint() const override { return session_.settings()->uniqueFingerprint(); }
+
+private:
+    const Session& session_;
+};
+
+class SessionTradingRequestContext final : public TradingRequestContext {
+public:
+    explicit SessionTradingRequestContext(const Session& session) : session_(session) {}
     bool useStopLimitInsteadStop() const override { return session_.settings()->useStopLimitInsteadStop(); }
     bool allowTrailingStopByPrice() const override {
         return session_.settingsRules().allowTrailingStopByPrice;
@@ -106,6 +115,7 @@ void Session::installLowerLayerBindings() {
     FormattingSettings::install(std::make_shared<SessionFormattingSettings>(*this));
     LocalizationSettings::install(std::make_shared<SessionLocalizationSettings>(*this));
     RequestContext::install(std::make_shared<SessionRequestContext>(*this));
+    TradingRequestContext::install(std::make_shared<SessionTradingRequestContext>(*this));
     MessageLogSink::install(std::make_shared<SessionMessageLog>(*this));
     PinningFailureHandler::install(std::make_shared<SessionPinningFailure>(*this));
     CommissionConversion::install(std::make_shared<CommissionRates>(
@@ -118,6 +128,7 @@ void Session::removeLowerLayerBindings() {
     FormattingSettings::install(nullptr);
     LocalizationSettings::install(nullptr);
     RequestContext::install(nullptr);
+    TradingRequestContext::install(nullptr);
     MessageLogSink::install(nullptr);
     PinningFailureHandler::install(nullptr);
     CommissionConversion::install(nullptr);

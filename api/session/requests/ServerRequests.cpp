@@ -199,25 +199,27 @@ std::shared_ptr<Message> build(Build&& make, std::string& failure) {
     } while (false)
 
 void ServerRequests::placeOrder(const Order& order, RequestCompletion completion) const {
-    QUANTELO_BUILD_AND_SEND(ServerRequest::placeOrder, order.accountID, builder_.newOrder(order), false);
+    QUANTELO_BUILD_AND_SEND(ServerRequest::placeOrder, order.accountID, tradingBuilder_.newOrder(order),
+                            false);
 }
 
 void ServerRequests::placeOrders(const std::vector<Order>& orders, RequestCompletion completion) const {
     for (const auto& order : orders) {
         [&] {
-            QUANTELO_BUILD_AND_SEND(ServerRequest::placeOrders, order.accountID, builder_.newOrder(order),
-                                    false);
+            QUANTELO_BUILD_AND_SEND(ServerRequest::placeOrders, order.accountID,
+                                    tradingBuilder_.newOrder(order), false);
         }();
     }
 }
 
 void ServerRequests::cancelOrder(const Order& order, RequestCompletion completion) const {
-    QUANTELO_BUILD_AND_SEND(ServerRequest::cancelOrder, order.accountID, builder_.cancelOrder(order), false);
+    QUANTELO_BUILD_AND_SEND(ServerRequest::cancelOrder, order.accountID, tradingBuilder_.cancelOrder(order),
+                            false);
 }
 
 void ServerRequests::replaceOrder(Order changed, const Order& working, RequestCompletion completion) const {
     QUANTELO_BUILD_AND_SEND(ServerRequest::replaceOrder, working.accountID,
-                            builder_.replaceOrder(working, changed), false);
+                            tradingBuilder_.replaceOrder(working, changed), false);
 }
 
 void ServerRequests::closePosition(const std::vector<Position>& positions,
@@ -228,24 +230,25 @@ void ServerRequests::closePosition(const std::vector<Position>& positions,
     }
     for (const auto& [account, group] : byAccount) {
         [&, account = account, &group = group] {
-            QUANTELO_BUILD_AND_SEND(ServerRequest::closePosition, account, builder_.closePositions(group),
-                                    false);
+            QUANTELO_BUILD_AND_SEND(ServerRequest::closePosition, account,
+                                    tradingBuilder_.closePositions(group), false);
         }();
     }
 }
 
 void ServerRequests::modifyPosition(const Position& position, RequestCompletion completion) const {
     QUANTELO_BUILD_AND_SEND(ServerRequest::modifyPosition, position.accountID,
-                            builder_.modifyPosition(position), false);
+                            tradingBuilder_.modifyPosition(position), false);
 }
 
 void ServerRequests::sendPositionOrder(const Position& position, RequestCompletion completion) const {
     QUANTELO_BUILD_AND_SEND(ServerRequest::sendPositionOrder, position.accountID,
-                            builder_.modifyPositionByOrders(position), false);
+                            tradingBuilder_.modifyPositionByOrders(position), false);
 }
 
 void ServerRequests::checkMargin(const Order& order, RequestCompletion completion) const {
-    QUANTELO_BUILD_AND_SEND(ServerRequest::checkMargin, order.accountID, builder_.checkMargin(order), true);
+    QUANTELO_BUILD_AND_SEND(ServerRequest::checkMargin, order.accountID, tradingBuilder_.checkMargin(order),
+                            true);
 }
 
 void ServerRequests::checkMarginRequest(const Order& order, CheckMarginCompletion completion) const {

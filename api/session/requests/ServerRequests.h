@@ -3,6 +3,7 @@
 #include "codec/requests/MessageBuilder.h"
 #include "codec/wire/MessageIDFwd.h"
 #include "session/connection/Api.h"
+#include "trading/TradingMessageBuilder.h"
 
 #include <cstdint>
 #include <functional>
@@ -186,6 +187,7 @@ private:
     const AccountSource accounts_;
     const ErrorSink errorSink_;
     const MessageBuilder builder_{};
+    const TradingMessageBuilder tradingBuilder_{};
 };
 
 } // namespace quantelo

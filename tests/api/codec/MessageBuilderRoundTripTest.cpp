@@ -1,7 +1,7 @@
 #include "MessageBuilderTestHelpers.h"
 
-#include "accounts/EAccountOperationType.h"
 #include "foundation/locale/LibraryEnums.h"
+#include "protocol/AlortEnums.h"
 #include "protocol/InstrumentEnums.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/LogonEnums.h"
@@ -9,12 +9,6 @@
 #include "protocol/RouteEnums.h"
 #include "protocol/SymbolID.h"
 #include "protocol/UserParams.h"
-#include "trading/AlortModel.h"
-#include "trading/Order.h"
-#include "trading/Position.h"
-
-#include <set>
-#include <thread>
 
 namespace quantelo {
 namespace {
@@ -32,16 +26,6 @@ TEST(MessageBuilderRoundTripTest, EveryRequestDecodesToTheSameFields) {
     user.password = "p";
     const SymbolID symbol(1, 2);
     const Date at = dateFromMilliseconds(1'000);
-    Order order;
-    order.symbolID = symbol;
-    order.accountID = 1;
-    order.orderType = OrderType::market;
-    order.operationType = MarketOperationType::sell;
-    Position position;
-    position.symbolID = symbol;
-    position.accountID = 1;
-    position.positionID = 3;
-    AlortModel alort;
     const auto tls = ChannelSecurity::tls;
 
     const std::vector<std::shared_ptr<Message>> requests = {
@@ -65,16 +49,6 @@ TEST(MessageBuilderRoundTripTest, EveryRequestDecodesToTheSameFields) {
         b.snapshotRequest(0, 0, 0),
         b.newsRequest(at, at, NewsPriority::all, {}, std::nullopt),
         b.instrumentListRequest(std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt),
-        b.newOrder(order),
-        b.closePositions({}),
-        b.mutualClosePositions({position}),
-        b.modifyPositionByOrders(position),
-        b.cancelOrder(order),
-        b.modifyPosition(position),
-        b.checkMargin(order),
-        b.accountOperation(EAccountOperationType::Swap, 1, 2, Decimal(), ""),
-        b.createAlort(alort),
-        b.replaceAlort(alort),
         b.commandAlort(0, AlortCommand::start),
         b.historyFilesRequest(symbol, 1, 1, 1, at, at, QuoteBarType::bid, -1, 0, 0, std::nullopt),
         b.historyChangedRange(symbol, QuoteBarType::bid, 1, 1, 0),
@@ -102,33 +76,6 @@ TEST(MessageBuilderRoundTripTest, EveryRequestDecodesToTheSameFields) {
         EXPECT_EQ(request->sequenceID(), 0);
         expectRoundTrip(*request);
     }
-}
-
-TEST(MessageBuilderRoundTripTest, ClientOrderIDsStayDistinctAcrossThreads) {
-    constexpr int kThreads = 4;
-    constexpr int kOrders = 50;
-    std::vector<std::vector<std::string>> seen(kThreads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&seen, t] {
-            MessageBuilder builder;
-            Order order;
-            order.symbolID = SymbolID(1, 2);
-            order.accountID = 1;
-            order.orderType = OrderType::limit;
-            for (int i = 0; i < kOrders; ++i) {
-                auto message = builder.newOrder(order);
-                seen[size_t(t)].push_back(
-                    getString(*groups(*message, GroupType::order).at(0), FieldID::clientOrderId).value());
-            }
-        });
-    }
-    for (auto& thread : threads)
-        thread.join();
-    std::set<std::string> distinct;
-    for (const auto& ids : seen)
-        distinct.insert(ids.begin(), ids.end());
-    EXPECT_EQ(distinct.size(), size_t(kThreads * kOrders));
 }
 
 } // namespace

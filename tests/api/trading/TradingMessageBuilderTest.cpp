@@ -1,14 +1,16 @@
 #include "api/codec/MessageBuilderTestHelpers.h"
 
-#include "accounts/EAccountOperationType.h"
 #include "cache/DataCache.h"
 #include "session/Session.h"
 #include "trading/AlortModel.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingMessageBuilder.h"
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <thread>
 
 namespace quantelo {
 namespace {
@@ -55,7 +57,7 @@ std::shared_ptr<const SymbolInfo> makeSymbol(bool allowTriggers, Quote quote = {
     return std::make_shared<SymbolInfo>(std::move(fields));
 }
 
-class MessageBuilderTradingTest : public ::testing::Test {
+class TradingMessageBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override { allowTriggers(true, true); }
 
@@ -104,10 +106,10 @@ protected:
         return std::stoll(getString(group, FieldID::clientOrderId).value());
     }
 
-    MessageBuilder builder;
+    TradingMessageBuilder builder;
 };
 
-TEST_F(MessageBuilderTradingTest, LimitBuyOrder) {
+TEST_F(TradingMessageBuilderTest, LimitBuyOrder) {
     auto message = builder.newOrder(limitBuy());
     expectFields(*message, {{FieldID::messageType, int16_t{73}}});
     const auto orders = groups(*message, GroupType::order);
@@ -133,7 +135,7 @@ TEST_F(MessageBuilderTradingTest, LimitBuyOrder) {
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, ClosingStopLimitOrderWithEveryOptionalField) {
+TEST_F(TradingMessageBuilderTest, ClosingStopLimitOrderWithEveryOptionalField) {
     SessionShared().setSettingsRules(SettingsRules{.allowTrailingStopByPrice = true});
     Order order = limitBuy();
     order.orderType = OrderType::stopLimit;
@@ -197,7 +199,7 @@ TEST_F(MessageBuilderTradingTest, ClosingStopLimitOrderWithEveryOptionalField) {
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, TriggersNeedTheAccountAndTheInstrumentToAllowThem) {
+TEST_F(TradingMessageBuilderTest, TriggersNeedTheAccountAndTheInstrumentToAllowThem) {
     struct Case {
         const char* name;
         bool account, accountAllows, symbol, symbolAllows;
@@ -232,7 +234,7 @@ TEST_F(MessageBuilderTradingTest, TriggersNeedTheAccountAndTheInstrumentToAllowT
     }
 }
 
-TEST_F(MessageBuilderTradingTest, ClientOrderIDsAreConsecutiveAndOCOLegsAreCrossLinked) {
+TEST_F(TradingMessageBuilderTest, ClientOrderIDsAreConsecutiveAndOCOLegsAreCrossLinked) {
     const int64_t first = clientOrderID(*groups(*builder.newOrder(limitBuy()), GroupType::order).at(0));
     const int64_t second = clientOrderID(*groups(*builder.newOrder(limitBuy()), GroupType::order).at(0));
     EXPECT_EQ(second, first + 1);
@@ -270,7 +272,7 @@ TEST_F(MessageBuilderTradingTest, ClientOrderIDsAreConsecutiveAndOCOLegsAreCross
     EXPECT_EQ(getDouble(*stopLimitLeg, FieldID::price), 1.31);
 }
 
-TEST_F(MessageBuilderTradingTest, OrderTypeNumbersOfTheWriterAndOfReplaceAndMarginCheck) {
+TEST_F(TradingMessageBuilderTest, OrderTypeNumbersOfTheWriterAndOfReplaceAndMarginCheck) {
     struct Case {
         OrderType type;
         int8_t writer;
@@ -301,7 +303,7 @@ TEST_F(MessageBuilderTradingTest, OrderTypeNumbersOfTheWriterAndOfReplaceAndMarg
     }
 }
 
-TEST_F(MessageBuilderTradingTest, OrdersTheWriterCannotSendAreRefused) {
+TEST_F(TradingMessageBuilderTest, OrdersTheWriterCannotSendAreRefused) {
     Order noSymbol = limitBuy();
     noSymbol.symbolID.reset();
     Order gtdWithoutDate = limitBuy();
@@ -319,7 +321,7 @@ TEST_F(MessageBuilderTradingTest, OrdersTheWriterCannotSendAreRefused) {
     EXPECT_THROW(builder.modifyPositionByOrders(unplaced), MessageBuilderError);
 }
 
-TEST_F(MessageBuilderTradingTest, ReplaceWithNothingChanged) {
+TEST_F(TradingMessageBuilderTest, ReplaceWithNothingChanged) {
     Order stored = limitBuy();
     stored.orderID = 777;
     Order modified = stored;
@@ -342,7 +344,7 @@ TEST_F(MessageBuilderTradingTest, ReplaceWithNothingChanged) {
                                                            {FieldID::clientPanelID, int8_t{4}}});
 }
 
-TEST_F(MessageBuilderTradingTest, ReplaceSendsWhatChangedInOrder) {
+TEST_F(TradingMessageBuilderTest, ReplaceSendsWhatChangedInOrder) {
     Order stored = limitBuy();
     stored.orderID = 778;
     stored.orderType = OrderType::stopLimit;
@@ -383,7 +385,7 @@ TEST_F(MessageBuilderTradingTest, ReplaceSendsWhatChangedInOrder) {
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, ReplaceAtMarketTakesTheSidePrice) {
+TEST_F(TradingMessageBuilderTest, ReplaceAtMarketTakesTheSidePrice) {
     Order stored = limitBuy();
     stored.account = makeAccount(true);
     stored.setSymbol(makeSymbol(true, askBid(1.5, 1.4)));
@@ -405,7 +407,7 @@ TEST_F(MessageBuilderTradingTest, ReplaceAtMarketTakesTheSidePrice) {
     EXPECT_THROW(builder.replaceOrder(stored, modified), MessageBuilderError);
 }
 
-TEST_F(MessageBuilderTradingTest, ReplaceOfATrailingStop) {
+TEST_F(TradingMessageBuilderTest, ReplaceOfATrailingStop) {
     SessionShared().setSettingsRules(SettingsRules{.allowTrailingStopByPrice = true});
     Order stored = limitBuy();
     stored.orderType = OrderType::trailingStop;
@@ -419,7 +421,7 @@ TEST_F(MessageBuilderTradingTest, ReplaceOfATrailingStop) {
               (std::vector<FieldID>{FieldID::orderId, FieldID::trOffset, FieldID::price, FieldID::validity}));
 }
 
-TEST_F(MessageBuilderTradingTest, CloseThreePositions) {
+TEST_F(TradingMessageBuilderTest, CloseThreePositions) {
     auto message =
         builder.closePositions({position(1, MarketOperationType::buy), position(2, MarketOperationType::sell),
                                 position(3, MarketOperationType::buy)});
@@ -448,7 +450,7 @@ TEST_F(MessageBuilderTradingTest, CloseThreePositions) {
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, MutualCloseOfThreePositions) {
+TEST_F(TradingMessageBuilderTest, MutualCloseOfThreePositions) {
     auto message = builder.mutualClosePositions({position(41, MarketOperationType::sell),
                                                  position(42, MarketOperationType::buy),
                                                  position(43, MarketOperationType::buy)});
@@ -476,7 +478,7 @@ TEST_F(MessageBuilderTradingTest, MutualCloseOfThreePositions) {
     expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, ModifyingAPositionByTwoLinkedOrders) {
+TEST_F(TradingMessageBuilderTest, ModifyingAPositionByTwoLinkedOrders) {
     const int64_t before = MessageBuilder::nextClientOrderID();
     auto message = builder.modifyPositionByOrders(position(60, MarketOperationType::buy));
     const std::string a = std::to_string(before + 1);
@@ -528,7 +530,7 @@ TEST_F(MessageBuilderTradingTest, ModifyingAPositionByTwoLinkedOrders) {
     EXPECT_EQ(getInt8(*sell.at(1), FieldID::operationType), 1);
 }
 
-TEST_F(MessageBuilderTradingTest, CancelModifyAndMarginCheck) {
+TEST_F(TradingMessageBuilderTest, CancelModifyAndMarginCheck) {
     Order order = limitBuy();
     order.orderID = 5150;
     auto cancel = builder.cancelOrder(order);
@@ -580,24 +582,7 @@ TEST_F(MessageBuilderTradingTest, CancelModifyAndMarginCheck) {
         expectRoundTrip(*message);
 }
 
-TEST_F(MessageBuilderTradingTest, AccountOperations) {
-    const std::pair<EAccountOperationType, int8_t> cases[] = {{EAccountOperationType::Unknown, -1},
-                                                              {EAccountOperationType::Trading, 1},
-                                                              {EAccountOperationType::Deposit, 4},
-                                                              {EAccountOperationType::Funding, 9}};
-    for (const auto& [type, byte] : cases) {
-        auto message = builder.accountOperation(type, 31, 840, dec("100.25"), "top up");
-        expectFields(*message, {{FieldID::messageType, int16_t{76}},
-                                {FieldID::operationType, byte},
-                                {FieldID::accountId, int32_t{31}},
-                                {FieldID::assetId, int32_t{840}},
-                                {FieldID::amount, 100.25},
-                                {FieldID::comment, std::string("top up")}});
-        expectRoundTrip(*message);
-    }
-}
-
-TEST_F(MessageBuilderTradingTest, PriceAlerts) {
+TEST_F(TradingMessageBuilderTest, PriceAlerts) {
     AlortModel alort;
     alort.symbolID = kSymbol;
     alort.alortID = 300;
@@ -648,11 +633,75 @@ TEST_F(MessageBuilderTradingTest, PriceAlerts) {
     EXPECT_EQ(groupTypeCount(*replace), 0u);
     expectRoundTrip(*replace);
 
-    auto command = builder.commandAlort(300, AlortCommand::delete_);
+    auto command = MessageBuilder().commandAlort(300, AlortCommand::delete_);
     expectFields(*command, {{FieldID::messageType, int16_t{486}},
                             {FieldID::alortId, int64_t{300}},
                             {FieldID::alortCommand, int8_t{2}}});
     expectRoundTrip(*command);
+}
+
+// Every trading request, each in its barest form, survives the encoder and the
+// stream decoder unchanged.
+TEST(TradingMessageBuilderRoundTripTest, EveryRequestDecodesToTheSameFields) {
+    const TradingMessageBuilder b;
+    const SymbolID symbol(1, 2);
+    Order order;
+    order.symbolID = symbol;
+    order.accountID = 1;
+    order.orderType = OrderType::market;
+    order.operationType = MarketOperationType::sell;
+    Position position;
+    position.symbolID = symbol;
+    position.accountID = 1;
+    position.positionID = 3;
+    AlortModel alort;
+
+    const std::vector<std::shared_ptr<Message>> requests = {
+        b.newOrder(order),
+        b.closePositions({}),
+        b.mutualClosePositions({position}),
+        b.modifyPositionByOrders(position),
+        b.cancelOrder(order),
+        b.modifyPosition(position),
+        b.checkMargin(order),
+        b.createAlort(alort),
+        b.replaceAlort(alort),
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request->fullDescription());
+        ASSERT_FALSE(request->fields().empty());
+        EXPECT_EQ(request->fields().front().id(), FieldID::messageType);
+        EXPECT_EQ(getInt16(*request, FieldID::messageType), request->_type());
+        EXPECT_EQ(request->sequenceID(), 0);
+        expectRoundTrip(*request);
+    }
+}
+
+TEST(TradingMessageBuilderRoundTripTest, ClientOrderIDsStayDistinctAcrossThreads) {
+    constexpr int kThreads = 4;
+    constexpr int kOrders = 50;
+    std::vector<std::vector<std::string>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&seen, t] {
+            TradingMessageBuilder builder;
+            Order order;
+            order.symbolID = SymbolID(1, 2);
+            order.accountID = 1;
+            order.orderType = OrderType::limit;
+            for (int i = 0; i < kOrders; ++i) {
+                auto message = builder.newOrder(order);
+                seen[size_t(t)].push_back(
+                    getString(*groups(*message, GroupType::order).at(0), FieldID::clientOrderId).value());
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    std::set<std::string> distinct;
+    for (const auto& ids : seen)
+        distinct.insert(ids.begin(), ids.end());
+    EXPECT_EQ(distinct.size(), size_t(kThreads * kOrders));
 }
 
 } // namespace
