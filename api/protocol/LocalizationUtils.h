@@ -8,6 +8,8 @@
 //
 // Texts that come from the server are never used as a format: localized formats
 // are filled through fillLocalizedFormat (protocol/LocalizationUtilsFormat.h).
+// The texts of the records themselves live beside them: SymbolInfoTexts,
+// OrderTexts and AccountTexts.
 
 #include "foundation/locale/LibraryEnums.h"
 #include "protocol/AccountEnums.h"
@@ -29,29 +31,20 @@
 
 namespace quantelo {
 
-class SymbolInfo;
-struct Account;
-struct Order;
-
 class LocalizationUtils {
 public:
     LocalizationUtils() = delete;
 
-    // --- Instruments and symbol information ---
+    // --- Instruments
 
     // By the raw value of a ProductType; delivery products of futures, options
     // and futures CFDs read "carry forward". Unknown raw values: the empty key.
     static std::string productTypeKey(std::int64_t productTypeRaw, KXInstrumentType instrumentType);
     static std::string productTypeText(std::int64_t productTypeRaw, KXInstrumentType instrumentType);
-    static std::string symbolProductTypeKey(ProductType type, const SymbolInfo* symbol);
-    static std::string symbolProductTypeText(ProductType type, const SymbolInfo* symbol);
-    static std::vector<std::string> productTypeKeys(const std::vector<ProductType>& types,
-                                                    const SymbolInfo* symbol);
     static std::string offsetTypeKey(OffsetType type);
     static std::string offsetTypeText(OffsetType type);
     static std::string couponCycleText(CouponCycle cycle);
     static std::string deliveryMethodText(DeliveryMethod method);
-    static std::string deliveryStatusText(const SymbolInfo& symbol);
     static std::string dayPeriodText(TradeSessionDayPeriodType period);
     static std::string boolText(bool value);
 
@@ -63,10 +56,6 @@ public:
     static std::string offsetValueText(double value, bool hideNegative, int offsetMode,
                                        const PriceFormatter& priceFormatter);
 
-    static std::string tradingStatusText(const SymbolInfo& symbol);
-    static std::string allowedOperationsText(const SymbolInfo& symbol);
-    static std::string allowedOperationsSummary(const SymbolInfo& symbol, TradeMode mode);
-    static std::string sessionPeriodText(TradeSessionDayPeriodType period, const SymbolInfo* symbol);
     static std::string leverageText(double leverage);
 
     // --- Orders and trading operations ---
@@ -79,13 +68,11 @@ public:
     static std::string plainOrderTypeKey(OrderType type, bool isSLTP, std::int64_t protectedID,
                                          bool asStopLimit);
     static std::string orderTypeText(OrderType type, bool isSLTP, std::int64_t protectedID, bool asStopLimit);
-    static std::optional<std::string> orderOverviewText(const Order& order, OrderType type);
     static std::string orderStatusText(OrderStatus status);
     static std::string externalOrderStatusText(ExternalOrderStatus status);
     static std::string operationText(MarketOperationType side);
     static std::string tradeOperationText(TradeOperation operation);
     static std::string positionSideText(MarketOperationType side);
-    static std::string allowedOrderTypesText(const SymbolInfo& symbol);
 
     // --- Accounts, risk and account operations ---
 
@@ -94,7 +81,6 @@ public:
     static std::string accountModeText(AccountMode mode);
     static std::string eventTypeText(EventType type);
     static std::string stopTradingReasonText(StopTradingReason reason);
-    static std::string riskTradingStatusText(const Account& account);
     // Any code: one without a key of its own reads as the unknown operation and its number.
     static std::string accountOperationText(std::int64_t code);
 

@@ -1,6 +1,5 @@
 #include "protocol/LocalizationUtils.h"
 
-#include "accounts/Account.h"
 #include "foundation/locale/LanguageSwitch.h"
 
 #include <array>
@@ -120,32 +119,6 @@ std::string LocalizationUtils::stopTradingReasonText(StopTradingReason reason) {
     case StopTradingReason::maxPerDay: return localized("event_message_max_number_or_orders_was_reached");
     case StopTradingReason::stopTradingRelativeDrawdownLevel:
         return localized("event_message_max_relative_drawdown_reached");
-    default: return {};
-    }
-}
-
-std::string LocalizationUtils::riskTradingStatusText(const Account& account) {
-    if (account.stopTradingReason != StopTradingReason::none) {
-        const std::string reason = stopTradingReasonText(account.stopTradingReason);
-        const std::string autoClosed =
-            localized("panel.accounts.accountDetails.RiskManagement.TradingStatus.Auto closed");
-        if (reason.empty())
-            return autoClosed;
-        if (account.stopTradingReason == StopTradingReason::maxDailyProfit)
-            return localized("event_trading_disabled_title");
-        return autoClosed + ": " + reason;
-    }
-    switch (account.tradingStatus) {
-    case AccountTradingStatus::active:
-        return localized("panel.accounts.accountDetails.RiskManagement.TradingStatus.Active");
-    case AccountTradingStatus::closed:
-        return localized("panel.accounts.accountDetails.RiskManagement.TradingStatus.Closed");
-    case AccountTradingStatus::suspensed:
-        return localized("panel.accounts.accountDetails.RiskManagement.TradingStatus.Suspend");
-    case AccountTradingStatus::tradeOff:
-        return localized("panel.accounts.accountDetails.RiskManagement.TradingStatus.Closed by broker");
-    case AccountTradingStatus::FINRADayTradePattern:
-        return localized("panel.accounts.accountDetails.RiskManagement.FINRADayTraderPattern");
     default: return {};
     }
 }

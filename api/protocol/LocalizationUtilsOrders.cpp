@@ -1,10 +1,8 @@
 #include "protocol/LocalizationUtils.h"
 
 #include "foundation/locale/LanguageSwitch.h"
-#include "instruments/SymbolInfo.h"
 #include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtilsFormat.h"
-#include "trading/Order.h"
 
 namespace quantelo {
 
@@ -90,26 +88,6 @@ std::string LocalizationUtils::orderTypeText(OrderType type, bool isSLTP, std::i
     return orderTypeKey(type, isSLTP, protectedID, asStopLimit).second;
 }
 
-std::optional<std::string> LocalizationUtils::orderOverviewText(const Order& order, OrderType type) {
-    if (!order.symbol())
-        return std::nullopt;
-    const bool buy = order.operationType == MarketOperationType::buy;
-    std::string_view key;
-    switch (type) {
-    case OrderType::market:
-        key = buy ? "general.or_type_overview_buy_market" : "general.or_type_overview_sell_market";
-        break;
-    case OrderType::stop:
-        key = buy ? "general.or_type_overview_buy_stop" : "general.or_type_overview_sell_stop";
-        break;
-    case OrderType::limit:
-        key = buy ? "general.or_type_overview_buy_limit" : "general.or_type_overview_sell_limit";
-        break;
-    default: return std::nullopt;
-    }
-    return localizedFormat(key, {order.symbol()->name()});
-}
-
 std::string LocalizationUtils::orderStatusText(OrderStatus status) {
     std::string_view key;
     switch (status) {
@@ -186,16 +164,6 @@ std::string LocalizationUtils::positionSideText(MarketOperationType side) {
     case MarketOperationType::sell: return localized("general.trading.position.Sell");
     default: return localized("general.trading.position.Sell Short");
     }
-}
-
-std::string LocalizationUtils::allowedOrderTypesText(const SymbolInfo& symbol) {
-    std::string out;
-    for (const auto type : symbol.allowedOrderTypes()) {
-        if (!out.empty())
-            out += ", ";
-        out += orderTypeText(type, false, -1, false);
-    }
-    return out.empty() ? localized("watchlist.allowedOperations.notAllow") : out;
 }
 
 } // namespace quantelo

@@ -5,13 +5,9 @@
 
 #include "EnumTestSupport.h"
 
-#include "accounts/Account.h"
-#include "foundation/dates/FormatType.h"
-#include "instruments/SymbolInfo.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
 #include "support/ScopedInstall.h"
-#include "trading/Order.h"
 
 #include <memory>
 #include <string>
@@ -22,23 +18,6 @@
 
 namespace quantelo {
 namespace {
-
-std::shared_ptr<const SymbolInfo> makeSymbol(std::optional<KXInstrumentType> type,
-                                             void (*adjust)(SymbolInfo::Fields&) = nullptr) {
-    SymbolInfo::Fields fields;
-    fields.name = "EURUSD";
-    if (type) {
-        auto instrument = std::make_shared<Instrument>();
-        instrument->type = *type;
-        fields.instrument = instrument;
-    }
-    auto route = std::make_shared<Route>();
-    route->tradeMode = Route::kTradingFlag;
-    fields.route = route;
-    if (adjust)
-        adjust(fields);
-    return std::make_shared<SymbolInfo>(std::move(fields));
-}
 
 // Installs settings on the shared session for one test.
 class ScopedSettings {
@@ -119,27 +98,6 @@ TEST(LocalizationUtilsInstrumentTest, ProductTypeKeysByInstrument) {
     }
 }
 
-TEST(LocalizationUtilsInstrumentTest, SymbolProductTypeKeys) {
-    test::ScopedStringTable strings({});
-    const auto futures = makeSymbol(KXInstrumentType::futures);
-    const auto equity = makeSymbol(KXInstrumentType::equities);
-    const auto bare = makeSymbol(std::nullopt);
-    EXPECT_EQ(LocalizationUtils::symbolProductTypeKey(ProductType::delivery, futures.get()),
-              "symbolInfo.ProductType.carryForward");
-    EXPECT_EQ(LocalizationUtils::symbolProductTypeKey(ProductType::delivery, equity.get()),
-              "symbolInfo.ProductType.delivery");
-    EXPECT_EQ(LocalizationUtils::symbolProductTypeKey(ProductType::delivery, bare.get()),
-              "symbolInfo.ProductType.delivery");
-    EXPECT_EQ(LocalizationUtils::symbolProductTypeKey(ProductType::delivery, nullptr),
-              "symbolInfo.ProductType.delivery");
-    // Only the raw-value form knows the intraday-delivery keys.
-    EXPECT_EQ(LocalizationUtils::symbolProductTypeKey(ProductType::intradayDelivery, futures.get()), "");
-    EXPECT_EQ(LocalizationUtils::productTypeKeys(
-                  {ProductType::general, ProductType::delivery, ProductType::null}, futures.get()),
-              (std::vector<std::string>{"symbolInfo.ProductType.general",
-                                        "symbolInfo.ProductType.carryForward", ""}));
-}
-
 TEST(LocalizationUtilsInstrumentTest, NoTextValuesSkipTheLookup) {
     // The empty key has a text here: a value without text must not look it up.
     test::ScopedStringTable strings({{"", "EMPTY"}});
@@ -150,106 +108,6 @@ TEST(LocalizationUtilsInstrumentTest, NoTextValuesSkipTheLookup) {
     EXPECT_EQ(LocalizationUtils::assetTypeText(KXAssetType::none), "");
     EXPECT_EQ(LocalizationUtils::accountModeText(AccountMode::none), "");
     EXPECT_EQ(LocalizationUtils::stopTradingReasonText(StopTradingReason::maxDayVol), "");
-}
-
-TEST(LocalizationUtilsInstrumentTest, DeliveryStatusByInstrumentType) {
-    test::ScopedStringTable strings({});
-    const auto withStatus = [](KXInstrumentType type, DeliveryStatus status) {
-        SymbolInfo::Fields fields;
-        auto instrument = std::make_shared<Instrument>();
-        instrument->type = type;
-        fields.instrument = instrument;
-        fields.deliveryStatus = status;
-        return LocalizationUtils::deliveryStatusText(SymbolInfo(std::move(fields)));
-    };
-    EXPECT_EQ(withStatus(KXInstrumentType::futures, DeliveryStatus::delivered), "symbolInfo.Delivered");
-    EXPECT_EQ(withStatus(KXInstrumentType::cfdFutures, DeliveryStatus::waitForPrice),
-              "symbolInfo.WaitForPrice");
-    EXPECT_EQ(withStatus(KXInstrumentType::futures, DeliveryStatus::null), "symbolInfo.Ready");
-    EXPECT_EQ(withStatus(KXInstrumentType::spot, DeliveryStatus::delivered), "symbolInfo.WaitForPrice");
-    EXPECT_EQ(withStatus(KXInstrumentType::forward, DeliveryStatus::ready), "symbolInfo.WaitForPrice");
-    EXPECT_EQ(withStatus(KXInstrumentType::equities, DeliveryStatus::delivered), "noValue");
-    EXPECT_EQ(LocalizationUtils::deliveryStatusText(*makeSymbol(std::nullopt)), "noValue");
-}
-
-TEST(LocalizationUtilsInstrumentTest, TradingStatusAndAllowedOperations) {
-    test::ScopedStringTable strings({});
-    const auto symbol = [](std::uint64_t routeMode, TradeMode mode,
-                           std::optional<SymbolInfo::SessionPeriod> period) {
-        SymbolInfo::Fields fields;
-        auto route = std::make_shared<Route>();
-        route->tradeMode = routeMode;
-        fields.route = route;
-        fields.tradingMode = mode;
-        fields.currentSessionPeriod = std::move(period);
-        return SymbolInfo(std::move(fields));
-    };
-    const SymbolInfo::SessionPeriod everything{0, 1000, {1, 2, 3}, true};
-    const SymbolInfo::SessionPeriod cancelOnly{0, 1000, {3}, false};
-
-    // A route without the trading flag makes the symbol indicative, whatever its mode.
-    const auto indicative = symbol(1, TradeMode::tradingAllowed, everything);
-    EXPECT_EQ(LocalizationUtils::tradingStatusText(indicative),
-              "symbolInfo.Closed symbolInfo.IndicativeSymbol");
-    EXPECT_EQ(LocalizationUtils::allowedOperationsText(indicative),
-              "symbolInfo.Closed symbolInfo.IndicativeSymbol");
-
-    EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::tradingHalt, everything)),
-              "symbolInfo.TradingHalt");
-    EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::notAllowed, everything)),
-              "symbolInfo.Closed");
-    EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::null, everything)), "nothing");
-    EXPECT_EQ(LocalizationUtils::tradingStatusText(symbol(2, TradeMode::tradingAllowed, everything)),
-              "symbolInfo.Open");
-
-    EXPECT_EQ(LocalizationUtils::allowedOperationsText(symbol(2, TradeMode::tradingAllowed, everything)),
-              "watchlist.allowedOperations.allow (watchlist.allowedOperations.new, "
-              "watchlist.allowedOperations.modify, watchlist.allowedOperations.cancel, "
-              "watchlist.allowedOperations.onlyCloseOrders)");
-    EXPECT_EQ(LocalizationUtils::allowedOperationsText(symbol(2, TradeMode::null, everything)), "nothing");
-
-    const auto open = symbol(2, TradeMode::tradingAllowed, everything);
-    // A halted symbol may only cancel; a closed one nothing at all.
-    EXPECT_EQ(LocalizationUtils::allowedOperationsSummary(open, TradeMode::tradingHalt),
-              "watchlist.allowedOperations.cancel");
-    EXPECT_EQ(LocalizationUtils::allowedOperationsSummary(open, TradeMode::notAllowed),
-              "watchlist.allowedOperations.notAllow");
-    EXPECT_EQ(LocalizationUtils::allowedOperationsSummary(symbol(2, TradeMode::tradingAllowed, std::nullopt),
-                                                          TradeMode::tradingAllowed),
-              "watchlist.allowedOperations.notAllow");
-    EXPECT_EQ(
-        LocalizationUtils::allowedOperationsSummary(symbol(2, TradeMode::null, cancelOnly), TradeMode::null),
-        "watchlist.allowedOperations.notAllow");
-}
-
-TEST(LocalizationUtilsInstrumentTest, SessionPeriodNeedsEveryPart) {
-    test::ScopedStringTable strings({{"symbolInfo.MAIN", "Main"}});
-    ASSERT_TRUE(FormatType::setGlobalTimeZone("UTC"));
-    const auto full = makeSymbol(KXInstrumentType::equities, [](SymbolInfo::Fields& f) {
-        f.tradingSessionName = "XETRA";
-        f.tradingDayBaseTime = 1'700'006'400'000; // 15 Nov 2023 00:00 UTC
-        f.currentSessionPeriod =
-            SymbolInfo::SessionPeriod{9 * 3'600'000, 17 * 3'600'000 + 30 * 60'000, {}, false};
-    });
-    const std::string text =
-        LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::main, full.get());
-    EXPECT_EQ(text.rfind("Main (XETRA ", 0), 0u) << text;
-    EXPECT_NE(text.find(FormatType::shortTimeString(dateFromMilliseconds(1'700'006'400'000 + 9 * 3'600'000))),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find(" - "), std::string::npos);
-    EXPECT_EQ(text.back(), ')');
-
-    const auto noBase = makeSymbol(KXInstrumentType::equities, [](SymbolInfo::Fields& f) {
-        f.tradingSessionName = "XETRA";
-        f.currentSessionPeriod = SymbolInfo::SessionPeriod{0, 1, {}, false};
-    });
-    EXPECT_EQ(LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::main, noBase.get()),
-              "symbolInfo.NotDefined");
-    EXPECT_EQ(LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::main, nullptr),
-              "symbolInfo.NotDefined");
-    EXPECT_EQ(LocalizationUtils::sessionPeriodText(TradeSessionDayPeriodType::null, full.get()),
-              "symbolInfo.NotDefined");
 }
 
 TEST(LocalizationUtilsInstrumentTest, OffsetValueByMode) {
@@ -355,19 +213,6 @@ TEST(LocalizationUtilsOrderTest, StopLossAndTakeProfitVariantsOfTheOrderTypeKeys
     SessionShared().setPlainProtectiveOrderTypes(false);
 }
 
-TEST(LocalizationUtilsOrderTest, OverviewFillsTheSymbolName) {
-    test::ScopedStringTable strings({{"general.or_type_overview_buy_limit", "Buy %@ at limit"},
-                                     {"general.or_type_overview_sell_stop", "Sell %@ on stop"}});
-    Order order;
-    EXPECT_FALSE(LocalizationUtils::orderOverviewText(order, OrderType::limit)) << "no symbol";
-    order.setSymbol(makeSymbol(KXInstrumentType::forex, [](SymbolInfo::Fields& f) { f.name = "100%@ %s"; }));
-    order.operationType = MarketOperationType::buy;
-    EXPECT_EQ(LocalizationUtils::orderOverviewText(order, OrderType::limit), "Buy 100%@ %s at limit");
-    order.operationType = MarketOperationType::null; // anything but buy reads as sell
-    EXPECT_EQ(LocalizationUtils::orderOverviewText(order, OrderType::stop), "Sell 100%@ %s on stop");
-    EXPECT_FALSE(LocalizationUtils::orderOverviewText(order, OrderType::stopLimit));
-}
-
 TEST(LocalizationUtilsOrderTest, StatusAndSideKeys) {
     test::ScopedStringTable strings({});
     EXPECT_EQ(LocalizationUtils::orderStatusText(OrderStatus::partFilled), "Event_partialFilled");
@@ -382,17 +227,6 @@ TEST(LocalizationUtilsOrderTest, StatusAndSideKeys) {
     EXPECT_EQ(LocalizationUtils::positionSideText(MarketOperationType::null),
               "general.trading.position.Sell Short");
     EXPECT_EQ(LocalizationUtils::positionSideText(MarketOperationType::buy), "general.trading.position.Buy");
-}
-
-TEST(LocalizationUtilsOrderTest, AllowedOrderTypesJoinedInTheSymbolsOrder) {
-    test::ScopedStringTable strings({});
-    const auto none = makeSymbol(KXInstrumentType::forex);
-    EXPECT_EQ(LocalizationUtils::allowedOrderTypesText(*none), "watchlist.allowedOperations.notAllow");
-    const auto some = makeSymbol(KXInstrumentType::forex, [](SymbolInfo::Fields& f) {
-        f.allowedOrderTypes = {OrderType::limit, OrderType::market, OrderType::stop};
-    });
-    EXPECT_EQ(LocalizationUtils::allowedOrderTypesText(*some),
-              "general.or_type_limit, general.or_type_market, general.or_type_stop");
 }
 
 // --- Accounts ------------------------------------------------------------------
@@ -426,34 +260,6 @@ TEST(LocalizationUtilsAccountTest, AccountOperationTextsForKnownAndUnknownCodes)
         SCOPED_TRACE(row.code);
         EXPECT_EQ(LocalizationUtils::accountOperationText(row.code), row.text);
     }
-}
-
-TEST(LocalizationUtilsAccountTest, RiskTradingStatus) {
-    test::ScopedStringTable strings({
-        {"panel.accounts.accountDetails.RiskManagement.TradingStatus.Auto closed", "Auto closed"},
-        {"event_message_unrealized_loss_limit_was_reached", "Unrealized loss limit"},
-        {"event_trading_disabled_title", "Trading disabled"},
-    });
-    Account account;
-    account.tradingStatus = AccountTradingStatus::active;
-    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account),
-              "panel.accounts.accountDetails.RiskManagement.TradingStatus.Active");
-    account.tradingStatus = AccountTradingStatus::tradeOff;
-    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account),
-              "panel.accounts.accountDetails.RiskManagement.TradingStatus.Closed by broker");
-    account.tradingStatus = AccountTradingStatus::liquidationOnly;
-    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account), "");
-
-    // A stop reason wins over the trading status.
-    account.tradingStatus = AccountTradingStatus::active;
-    account.stopTradingReason = StopTradingReason::maxUnrealizedLoss;
-    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account), "Auto closed: Unrealized loss limit");
-    account.stopTradingReason = StopTradingReason::maxDailyProfit;
-    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account), "Trading disabled");
-    account.stopTradingReason = StopTradingReason::unknown;
-    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account), "Auto closed");
-    account.stopTradingReason = StopTradingReason::maxDayVol;
-    EXPECT_EQ(LocalizationUtils::riskTradingStatusText(account), "Auto closed");
 }
 
 TEST(LocalizationUtilsAccountTest, EventAndAccountKinds) {
@@ -565,12 +371,6 @@ TEST(LocalizationUtilsEnglishTest, EveryKeyedValueHasAnEnglishText) {
         expectText(LocalizationUtils::accountOperationText(code), std::to_string(code));
     for (const auto& c : enumCases<TradeOperation>())
         expectText(LocalizationUtils::tradeOperationText(c.value), c.name);
-    for (const auto& c : enumCases<StopTradingReason>()) {
-        Account account;
-        account.stopTradingReason = c.value;
-        if (c.value != StopTradingReason::none)
-            expectText(LocalizationUtils::riskTradingStatusText(account), c.name);
-    }
     for (const auto& c : enumCases<VerificationType>())
         EXPECT_EQ(LocalizationUtils::verificationText(c.value).find('_'), std::string::npos) << c.name;
     for (const auto& c : enumCases<EGSMFlag>())
