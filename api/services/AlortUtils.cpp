@@ -1,12 +1,11 @@
 #include "services/AlortUtils.h"
 
-#include "cache/DataCache.h"
+#include "accounts/Account.h"
 #include "foundation/dates/DateIcu.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/LocalizationUtilsFormat.h"
-#include "session/Session.h"
 
 #include <cmath>
 
@@ -14,16 +13,9 @@ namespace quantelo {
 
 namespace {
 
-std::shared_ptr<const Account> accountByID(std::int64_t id) {
-    return SessionShared().dataCache()->accountsDictionary.valueForKey(id).value_or(nullptr);
-}
-
 // Without a main account, or when its rules do not link accounts to
 // workspaces, any account may be chosen.
-bool linkedWorkspacesOff() {
-    const auto main = SessionShared().dataCache()->mainUsersAccount();
-    return !main || !main->rules.allowAccountLinkedWorkspace;
-}
+bool linkedWorkspacesOff(const Account* main) { return !main || !main->rules.allowAccountLinkedWorkspace; }
 
 } // namespace
 
@@ -62,10 +54,10 @@ std::string AlortUtils::valueText(const AlortModel& alort, const SymbolInfo* sym
     return {};
 }
 
-std::string AlortUtils::alortDescription(const AlortModel& alort, const SymbolInfo& symbol) {
+std::string AlortUtils::alortDescription(const AlortModel& alort, const SymbolInfo& symbol,
+                                         const Account* account) {
     std::string condition;
     conditionText(alort.condition, condition);
-    const auto account = accountByID(alort.accountID);
     const std::string accountText =
         localizedFormat("alort.account.for", {account ? account->name : std::string()});
     return symbol.name() + " " + localizedName(alort.type) + " " + condition + " " +
@@ -134,21 +126,18 @@ Date AlortUtils::expirationDate(int days) {
     return dateicu::fromUDate(result).value_or(now);
 }
 
-bool AlortUtils::isOwnLinkedAccount(std::int64_t accountID) {
-    const auto account = accountByID(accountID);
+bool AlortUtils::isOwnLinkedAccount(const Account* account, const Account* mainAccount) {
     if (!account)
         return false;
-    if (linkedWorkspacesOff())
+    if (linkedWorkspacesOff(mainAccount))
         return true;
     return account->isOwnAccount();
 }
 
-bool AlortUtils::canChangeAccount(std::int64_t accountID, bool withoutFirst, std::int64_t secondAccountID) {
-    const auto second = accountByID(secondAccountID);
+bool AlortUtils::canChangeAccount(const Account* first, const Account* second, const Account* mainAccount) {
     if (!second)
         return false;
-    const auto first = accountByID(withoutFirst ? -1 : accountID);
-    if (linkedWorkspacesOff())
+    if (linkedWorkspacesOff(mainAccount))
         return true;
     if (first && !first->isOwnAccount())
         return true;

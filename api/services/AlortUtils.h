@@ -16,6 +16,7 @@
 namespace quantelo {
 
 class SymbolInfo;
+struct Account;
 
 class AlortUtils {
 public:
@@ -25,8 +26,10 @@ public:
     static void conditionText(AlortCondition condition, std::string& out);
     // The alert's value as the user reads it; empty without a symbol.
     static std::string valueText(const AlortModel& alort, const SymbolInfo* symbol);
-    // Symbol, type, condition, value and account, joined by blanks.
-    static std::string alortDescription(const AlortModel& alort, const SymbolInfo& symbol);
+    // Symbol, type, condition, value and the name of `account` (the alert's
+    // account; nullptr when unknown), joined by blanks.
+    static std::string alortDescription(const AlortModel& alort, const SymbolInfo& symbol,
+                                        const Account* account);
     // The symbol's current value of the kind the alert watches, to ten decimals.
     // Ask, bid and change are the ones the account's spread level gives (-1: no
     // account).
@@ -37,9 +40,11 @@ public:
     // `days` days from now at 23:59:59, in the current calendar (the process's
     // default time zone); now when no such date can be made.
     static Date expirationDate(int days);
-    // The checks of the alert form's account row, over the session's accounts.
-    static bool canChangeAccount(std::int64_t accountID, bool withoutFirst, std::int64_t secondAccountID);
-    static bool isOwnLinkedAccount(std::int64_t accountID);
+    // The checks of the alert form's account row. An unknown account is
+    // nullptr; `mainAccount` is the session's main account, whose rules say
+    // whether accounts are linked to workspaces (without it they are not).
+    static bool canChangeAccount(const Account* first, const Account* second, const Account* mainAccount);
+    static bool isOwnLinkedAccount(const Account* account, const Account* mainAccount);
 };
 
 } // namespace quantelo

@@ -7,7 +7,6 @@
 #include "messages/ReplyMessages.h"
 #include "protocol/KXEBusinessReject.h"
 #include "protocol/LocalizationUtilsFormat.h"
-#include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "session/settings/PlugSettings.h"
 
@@ -68,17 +67,6 @@ std::string rejectText(KXEBusinessReject code, const std::string& comment) {
 
 } // namespace
 
-EventLogBox::Environment EventLogBox::sessionEnvironment() {
-    Environment environment;
-    environment.dataCache = [] { return SessionShared().dataCache(); };
-    environment.settings = [] { return SessionShared().settings(); };
-    environment.settingsRules = [] { return SessionShared().settingsRules(); };
-    environment.disconnectWithReason = [](const std::string& reason) {
-        SessionShared().disconnectWithReason(reason, true, LogoutType::disconnect);
-    };
-    return environment;
-}
-
 std::shared_ptr<DataCache> EventLogBox::cache() const {
     return environment_.dataCache ? environment_.dataCache() : nullptr;
 }
@@ -87,19 +75,6 @@ std::shared_ptr<const ICommonSettings> EventLogBox::settings() const {
     auto current = environment_.settings ? environment_.settings() : nullptr;
     return current ? current : std::make_shared<PlugSettings>();
 }
-
-EventLogBox::Environment EventLogBox::environmentOf(Session& session) {
-    Environment environment;
-    environment.dataCache = [&session] { return session.dataCache(); };
-    environment.settings = [&session] { return session.settings(); };
-    environment.settingsRules = [&session] { return session.settingsRules(); };
-    environment.disconnectWithReason = [&session](const std::string& reason) {
-        session.disconnectWithReason(reason, true, LogoutType::disconnect);
-    };
-    return environment;
-}
-
-EventLogBox::EventLogBox() : EventLogBox(sessionEnvironment()) {}
 
 EventLogBox::EventLogBox(Environment environment) : environment_(std::move(environment)) {}
 

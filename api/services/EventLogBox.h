@@ -14,7 +14,6 @@ namespace quantelo {
 
 class DataCache;
 class ICommonSettings;
-class Session;
 
 // The store of event-log entries and the home of the builders that turn server
 // messages and local refusals into entries. The list itself is
@@ -26,7 +25,8 @@ class EventLogBox : public IEventLogBox {
 public:
     static constexpr std::size_t kMaximumEntries = 500;
 
-    // What the store reaches outside itself; the default is the session's.
+    // What the store reaches outside itself. The session root gives its own
+    // when it makes the store; tests give fakes.
     struct Environment {
         // The cache whose list is written (read at every use, never kept).
         std::function<std::shared_ptr<DataCache>()> dataCache;
@@ -36,11 +36,6 @@ public:
         // Closes the session's connection with a reason text.
         std::function<void(const std::string& reason)> disconnectWithReason;
     };
-    static Environment sessionEnvironment();
-    // The same over a given session, which must outlive the store.
-    static Environment environmentOf(Session& session);
-
-    EventLogBox();
     explicit EventLogBox(Environment environment);
 
     // A refusal text as a pop-up entry of type error titled "Error"; the list

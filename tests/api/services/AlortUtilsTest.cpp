@@ -1,6 +1,6 @@
 #include "services/AlortUtils.h"
 
-#include "cache/DataCache.h"
+#include "accounts/Account.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
@@ -17,8 +17,8 @@
 namespace quantelo {
 namespace {
 
-// A temporary English string table, the regional number format off, and an
-// empty set of session accounts for each test.
+// A temporary English string table and the regional number format off for
+// each test.
 class AlortUtilsTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -33,11 +33,9 @@ protected:
         settings_->setDisableRegionalFormattingNumbers(true);
         SessionShared().setSettings(settings_);
         savedZone_ = systemTimeZone();
-        clearAccounts();
     }
 
     void TearDown() override {
-        clearAccounts();
         setSystemTimeZone(savedZone_);
         SessionShared().setSettings(nullptr);
         LanguageSwitch::setResourceRoot(previousRoot_);
@@ -45,19 +43,13 @@ protected:
         std::filesystem::remove_all(root_, ec);
     }
 
-    static void clearAccounts() {
-        SessionShared().dataCache()->accountsDictionary.removeAll();
-        SessionShared().dataCache()->setMainUsersAccount(nullptr);
-    }
-
-    static std::shared_ptr<const Account> addAccount(std::int64_t id, bool own,
-                                                     bool linkedWorkspaces = false) {
+    static std::shared_ptr<const Account> makeAccount(std::int64_t id, bool own,
+                                                      bool linkedWorkspaces = false) {
         auto account = std::make_shared<Account>();
         account->accountID = id;
         account->name = "Acc" + std::to_string(id);
         account->accountVisibilityFlag = own ? Account::kOwnAccountFlag : 0;
         account->rules.allowAccountLinkedWorkspace = linkedWorkspaces;
-        SessionShared().dataCache()->accountsDictionary.setValue(account, id);
         return account;
     }
 
@@ -166,16 +158,15 @@ TEST_F(AlortUtilsTest, DefaultTypeFollowsTheChartBarType) {
 }
 
 TEST_F(AlortUtilsTest, DescriptionNamesTheAccount) {
-    addAccount(7, true);
+    const auto account = makeAccount(7, true);
     const auto info = symbol();
     AlortModel alort;
     alort.type = AlortType::ask;
     alort.condition = AlortCondition::equalOrMore;
     alort.value = Decimal::fromString("1.5");
     alort.accountID = 7;
-    EXPECT_EQ(AlortUtils::alortDescription(alort, info), "EURUSD Ask >= 1.5000 for Acc7");
-    alort.accountID = 8;
-    EXPECT_EQ(AlortUtils::alortDescription(alort, info), "EURUSD Ask >= 1.5000 for ");
+    EXPECT_EQ(AlortUtils::alortDescription(alort, info, account.get()), "EURUSD Ask >= 1.5000 for Acc7");
+    EXPECT_EQ(AlortUtils::alortDescription(alort, info, nullptr), "EURUSD Ask >= 1.5000 for ");
 
     std::string built = "x ";
     AlortUtils::conditionText(AlortCondition::less, built);
@@ -183,31 +174,32 @@ TEST_F(AlortUtilsTest, DescriptionNamesTheAccount) {
 }
 
 TEST_F(AlortUtilsTest, AccountChecks) {
+    const auto own = makeAccount(1, true);
+    const auto other = makeAccount(2, false);
     // Unknown accounts never qualify, even with linked workspaces off.
-    EXPECT_FALSE(AlortUtils::isOwnLinkedAccount(1));
-    EXPECT_FALSE(AlortUtils::canChangeAccount(1, false, 2));
+    EXPECT_FALSE(AlortUtils::isOwnLinkedAccount(nullptr, nullptr));
+    EXPECT_FALSE(AlortUtils::canChangeAccount(own.get(), nullptr, nullptr));
 
-    addAccount(1, true);
-    addAccount(2, false);
     // Without a main account every known account qualifies.
-    EXPECT_TRUE(AlortUtils::isOwnLinkedAccount(2));
-    EXPECT_TRUE(AlortUtils::canChangeAccount(1, false, 2));
+    EXPECT_TRUE(AlortUtils::isOwnLinkedAccount(other.get(), nullptr));
+    EXPECT_TRUE(AlortUtils::canChangeAccount(own.get(), other.get(), nullptr));
 
     // Main account whose rules do not link workspaces.
-    SessionShared().dataCache()->setMainUsersAccount(addAccount(10, true, false));
-    EXPECT_TRUE(AlortUtils::isOwnLinkedAccount(2));
-    EXPECT_TRUE(AlortUtils::canChangeAccount(1, false, 2));
+    const auto unlinked = makeAccount(10, true, false);
+    EXPECT_TRUE(AlortUtils::isOwnLinkedAccount(other.get(), unlinked.get()));
+    EXPECT_TRUE(AlortUtils::canChangeAccount(own.get(), other.get(), unlinked.get()));
 
     // Linked workspaces on: only own accounts are linked.
-    SessionShared().dataCache()->setMainUsersAccount(addAccount(10, true, true));
-    EXPECT_TRUE(AlortUtils::isOwnLinkedAccount(1));
-    EXPECT_FALSE(AlortUtils::isOwnLinkedAccount(2));
-    EXPECT_TRUE(AlortUtils::canChangeAccount(2, false, 1)) << "first account is not the user's own";
-    EXPECT_FALSE(AlortUtils::canChangeAccount(1, false, 1)) << "own to own";
-    EXPECT_TRUE(AlortUtils::canChangeAccount(1, false, 2));
-    EXPECT_FALSE(AlortUtils::canChangeAccount(2, true, 1))
+    const auto linked = makeAccount(10, true, true);
+    EXPECT_TRUE(AlortUtils::isOwnLinkedAccount(own.get(), linked.get()));
+    EXPECT_FALSE(AlortUtils::isOwnLinkedAccount(other.get(), linked.get()));
+    EXPECT_TRUE(AlortUtils::canChangeAccount(other.get(), own.get(), linked.get()))
+        << "first account is not the user's own";
+    EXPECT_FALSE(AlortUtils::canChangeAccount(own.get(), own.get(), linked.get())) << "own to own";
+    EXPECT_TRUE(AlortUtils::canChangeAccount(own.get(), other.get(), linked.get()));
+    EXPECT_FALSE(AlortUtils::canChangeAccount(nullptr, own.get(), linked.get()))
         << "without the first: the own-flag of the second decides";
-    EXPECT_FALSE(AlortUtils::canChangeAccount(1, false, 99)) << "unknown second account";
+    EXPECT_FALSE(AlortUtils::canChangeAccount(own.get(), nullptr, linked.get())) << "unknown second account";
 }
 
 } // namespace
