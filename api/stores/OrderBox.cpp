@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "foundation/concurrency/Mutex.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <unordered_set>
 
 namespace quantelo {
@@ -72,9 +72,9 @@ std::int64_t millisSince1970(const Date& date) { return millisecondsSince1970(da
 } // namespace
 
 struct OrderBox::WaitingMaps {
-    mutable std::mutex mutex;
-    WaitingOrders stopLoss;
-    WaitingOrders takeProfit;
+    mutable Mutex mutex;
+    WaitingOrders stopLoss GUARDED_BY(mutex);
+    WaitingOrders takeProfit GUARDED_BY(mutex);
 };
 
 OrderBox::OrderBox(Dependencies dependencies)
@@ -435,32 +435,32 @@ int OrderBox::countOrdersForAsset(std::int64_t accountID, std::int64_t assetID,
 }
 
 OrderBox::WaitingOrders OrderBox::SLWaitingOrders() const {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     return waiting_->stopLoss;
 }
 
 void OrderBox::setSLWaitingOrders(WaitingOrders orders) {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     waiting_->stopLoss = std::move(orders);
 }
 
 void OrderBox::modifySLWaitingOrders(const std::function<void(WaitingOrders&)>& change) {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     change(waiting_->stopLoss);
 }
 
 OrderBox::WaitingOrders OrderBox::TPWaitingOrders() const {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     return waiting_->takeProfit;
 }
 
 void OrderBox::setTPWaitingOrders(WaitingOrders orders) {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     waiting_->takeProfit = std::move(orders);
 }
 
 void OrderBox::modifyTPWaitingOrders(const std::function<void(WaitingOrders&)>& change) {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     change(waiting_->takeProfit);
 }
 
