@@ -2,6 +2,7 @@
 
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
+#include "platform/QueueAffinity.h"
 #include "platform/TimerSource.h"
 #include "session/SessionNotification.h"
 
@@ -181,6 +182,7 @@ void Scheduler::updateAccountDerivedValues(const ValuedAccount& account, const A
 }
 
 void Scheduler::recalculateAccounts() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     const ValuationSources sources = sources_ ? sources_() : ValuationSources{};
     const auto accounts = sources.accounts ? sources.accounts->accounts() : std::vector<ValuedAccount>{};
     const auto positions = sources.positions ? sources.positions->positions()
@@ -357,6 +359,7 @@ void Scheduler::recalculateAccounts() {
 }
 
 void Scheduler::recalculateTradeExposure() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     const ValuationSources sources = sources_ ? sources_() : ValuationSources{};
     if (!sources.trades || !sources.accounts) {
         return;

@@ -9,6 +9,7 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 #include "session/ServerRequests.h"
 #include "session/SessionNotification.h"
@@ -159,6 +160,7 @@ void Session::stopConnectionCheck() {
 }
 
 void Session::scheduleReconnect() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     {
         MutexLock lock(stateMutex_);
         if (isScheduledReconnect_) {
@@ -205,6 +207,7 @@ void Session::reconnectTick(std::uint64_t generation) {
 }
 
 void Session::startConnectionCheck() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     stopReconnectTimer();
     std::uint64_t generation = 0;
     std::chrono::milliseconds interval{};
@@ -250,6 +253,7 @@ void Session::connectionCheckTick(std::uint64_t generation) {
 }
 
 void Session::resetSessionData() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     finishLoading_.store(false, std::memory_order_release);
     auto fresh = std::make_shared<DataCache>();
     SessionStoresFactory factory;

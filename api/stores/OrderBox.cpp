@@ -2,10 +2,12 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
+#include "platform/QueueAffinity.h"
 #include "services/EventItem.h"
 #include "session/ServerRequests.h"
 #include "session/Session.h"
@@ -98,6 +100,7 @@ std::shared_ptr<ServerRequests> OrderBox::server() const { return deps_.server ?
 // --- Order messages ---
 
 void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& message, bool live) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     DataCache& cache = *deps_.setupCache;
     const std::int64_t orderID = message->orderId;
     const auto found = cache.ordersDictionary.valueForKey(orderID);
@@ -465,6 +468,7 @@ void OrderBox::modifyTPWaitingOrders(const std::function<void(WaitingOrders&)>& 
 }
 
 void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!message->executionType) {
         return;
     }
@@ -502,6 +506,7 @@ void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& m
 }
 
 void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>&) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     // Trades are kept by the trade store.
 }
 
