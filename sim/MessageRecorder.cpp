@@ -6,14 +6,14 @@ namespace quantelo::sim {
 
 void MessageRecorder::add(ReceivedMessage received) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         messages_.push_back(std::move(received));
     }
     added_.notify_all();
 }
 
 std::vector<ReceivedMessage> MessageRecorder::all() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return messages_;
 }
 
@@ -29,13 +29,14 @@ std::optional<ReceivedMessage> MessageRecorder::findLocked(const MessageMatch& m
 std::optional<ReceivedMessage> MessageRecorder::waitFor(const MessageMatch& match,
                                                         std::chrono::milliseconds timeout,
                                                         std::optional<SimRole> role) const {
-    std::unique_lock lock(mutex_);
-    std::optional<ReceivedMessage> found;
-    added_.wait_for(lock, timeout, [&] {
-        found = findLocked(match, role);
-        return found.has_value();
-    });
-    return found;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    MutexLock lock(mutex_);
+    while (true) {
+        if (auto found = findLocked(match, role))
+            return found;
+        if (!lock.waitUntil(added_, deadline))
+            return findLocked(match, role);
+    }
 }
 
 } // namespace quantelo::sim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
 #include "sim/MessageMatch.h"
 #include "sim/SimRole.h"
 
@@ -7,7 +8,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -40,11 +40,12 @@ public:
                                            std::optional<SimRole> role = std::nullopt) const;
 
 private:
-    std::optional<ReceivedMessage> findLocked(const MessageMatch& match, std::optional<SimRole> role) const;
+    std::optional<ReceivedMessage> findLocked(const MessageMatch& match, std::optional<SimRole> role) const
+        REQUIRES(mutex_);
 
-    mutable std::mutex mutex_;
+    mutable Mutex mutex_;
     mutable std::condition_variable added_;
-    std::vector<ReceivedMessage> messages_;
+    std::vector<ReceivedMessage> messages_ GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo::sim

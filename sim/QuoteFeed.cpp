@@ -61,7 +61,7 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
         setInt32(*answer, FieldID::delayPeriod, 0);
     }
     if (groups) {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         for (const auto& group : *groups) {
             const int32_t type = getInt32(*group, FieldID::subscriptionType).value_or(0);
             const int32_t route = getInt32(*group, FieldID::routeId).value_or(0);
@@ -86,7 +86,7 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
 }
 
 void QuoteFeed::connectionEnded(uint64_t connection) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     for (auto it = subscribers_.begin(); it != subscribers_.end();) {
         it->second.erase(connection);
         it = it->second.empty() ? subscribers_.erase(it) : std::next(it);
@@ -94,7 +94,7 @@ void QuoteFeed::connectionEnded(uint64_t connection) {
 }
 
 std::vector<uint64_t> QuoteFeed::subscribers(int32_t route, int64_t tradableId, int32_t type) const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto found = subscribers_.find({route, tradableId, type});
     if (found == subscribers_.end())
         return {};
@@ -102,7 +102,7 @@ std::vector<uint64_t> QuoteFeed::subscribers(int32_t route, int64_t tradableId, 
 }
 
 std::vector<uint64_t> QuoteFeed::subscribedConnections() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     std::set<uint64_t> all;
     for (const auto& [key, connections] : subscribers_)
         all.insert(connections.begin(), connections.end());
@@ -120,7 +120,7 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
         double bid = 0;
         double ask = 0;
         {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             auto& walked = walk_[{instrument.route, instrument.tradableId}];
             if (walked.first + change > 0) {
                 walked.first += change;
@@ -136,7 +136,7 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
 }
 
 std::optional<QuoteFeed::Price> QuoteFeed::price(int32_t route, int64_t tradableId) const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto found = walk_.find({route, tradableId});
     if (found == walk_.end())
         return std::nullopt;
@@ -144,7 +144,7 @@ std::optional<QuoteFeed::Price> QuoteFeed::price(int32_t route, int64_t tradable
 }
 
 bool QuoteFeed::setPrice(int32_t route, int64_t tradableId, double bid, double ask) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto found = walk_.find({route, tradableId});
     if (found == walk_.end())
         return false;

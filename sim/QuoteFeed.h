@@ -1,12 +1,12 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
 #include "sim/PlatformScript.h"
 #include "sim/Scenario.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -95,10 +95,9 @@ private:
     using Key = std::tuple<int32_t, int64_t, int32_t>;
 
     QuoteSettings settings_;
-    mutable std::mutex mutex_;
-    std::map<Key, std::set<uint64_t>> subscribers_;
-    // Guarded by mutex_.
-    std::map<std::pair<int32_t, int64_t>, std::pair<double, double>> walk_;
+    mutable Mutex mutex_;
+    std::map<Key, std::set<uint64_t>> subscribers_ GUARDED_BY(mutex_);
+    std::map<std::pair<int32_t, int64_t>, std::pair<double, double>> walk_ GUARDED_BY(mutex_);
     std::mt19937 random_;
 };
 

@@ -12,32 +12,32 @@ size_t slot(SimRole role) { return static_cast<size_t>(role); }
 } // namespace
 
 void SimControls::setSilent(SimRole role, bool silent) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     silent_[slot(role)] = silent;
 }
 
 bool SimControls::isSilent(SimRole role) const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return silent_[slot(role)];
 }
 
 void SimControls::repeat(MessageMatch match, int extraCopies) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     repeats_.emplace_back(std::move(match), std::max(extraCopies, 0));
 }
 
 void SimControls::delay(MessageMatch match, std::chrono::milliseconds delay) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     delays_.emplace_back(std::move(match), std::max(delay, std::chrono::milliseconds(0)));
 }
 
 void SimControls::dropMidFrame(MessageMatch match) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     cuts_.push_back(std::move(match));
 }
 
 void SimControls::clear() {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     silent_[0] = silent_[1] = false;
     repeats_.clear();
     delays_.clear();
@@ -57,7 +57,7 @@ void SimControls::apply(const ScenarioControls& controls) {
 
 SimControls::Plan SimControls::plan(SimRole role, const Message& message) {
     Plan plan;
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (silent_[slot(role)]) {
         plan.drop = true;
         return plan;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
 #include "sim/MessageMatch.h"
 #include "sim/SimRole.h"
 
 #include <chrono>
 #include <iterator>
-#include <mutex>
 #include <vector>
 
 namespace quantelo {
@@ -55,11 +55,11 @@ public:
     Plan plan(SimRole role, const Message& message);
 
 private:
-    mutable std::mutex mutex_;
-    bool silent_[std::size(kAllSimRoles)] = {};
-    std::vector<std::pair<MessageMatch, int>> repeats_;
-    std::vector<std::pair<MessageMatch, std::chrono::milliseconds>> delays_;
-    std::vector<MessageMatch> cuts_;
+    mutable Mutex mutex_;
+    bool silent_[std::size(kAllSimRoles)] GUARDED_BY(mutex_) = {};
+    std::vector<std::pair<MessageMatch, int>> repeats_ GUARDED_BY(mutex_);
+    std::vector<std::pair<MessageMatch, std::chrono::milliseconds>> delays_ GUARDED_BY(mutex_);
+    std::vector<MessageMatch> cuts_ GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo::sim

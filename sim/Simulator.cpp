@@ -5,6 +5,7 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/MessageIDFwd.h"
 #include "codec/wire/TypedFieldAccess.h"
+#include "foundation/concurrency/Mutex.h"
 #include "sim/OrderEngine.h"
 #include "sim/PlatformScript.h"
 #include "sim/QuoteFeed.h"
@@ -16,7 +17,6 @@
 
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -136,7 +136,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             auto connection = std::make_shared<SimConnection>(*this, std::move(socket), *context,
                                                               listener.secure, id, listener.role);
             {
-                std::lock_guard lock(registryMutex);
+                MutexLock lock(registryMutex);
                 connectionsById[id] = connection;
                 infos[id] = ConnectionInfo{id, listener.role, true, false, {}, listener.node};
             }
@@ -185,7 +185,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     }
 
     std::shared_ptr<SimConnection> tradeConnectionOf(const std::string& login) {
-        std::lock_guard lock(registryMutex);
+        MutexLock lock(registryMutex);
         for (auto it = infos.rbegin(); it != infos.rend(); ++it) {
             const ConnectionInfo& info = it->second;
             if (info.open && info.loggedOn && info.role == SimRole::tradeNode && info.login == login) {
@@ -283,7 +283,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             connection.state().loggedOn && OrderEngine::handles(*message))
             orderReplies = orders.handle(connection.state(), *message);
         {
-            std::lock_guard lock(registryMutex);
+            MutexLock lock(registryMutex);
             ConnectionInfo& info = infos[connection.id()];
             info.loggedOn = connection.state().loggedOn;
             info.login = connection.state().login;
@@ -301,7 +301,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
 
     void connectionEnded(SimConnection& connection) override {
         {
-            std::lock_guard lock(registryMutex);
+            MutexLock lock(registryMutex);
             infos[connection.id()].open = false;
             // Dropped only after this call has returned: the handler that ended
             // the connection still holds it.
@@ -329,7 +329,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     }
 
     std::shared_ptr<SimConnection> find(uint64_t id) {
-        std::lock_guard lock(registryMutex);
+        MutexLock lock(registryMutex);
         auto it = connectionsById.find(id);
         return it == connectionsById.end() ? nullptr : it->second;
     }
@@ -345,7 +345,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                 }
                 std::map<uint64_t, std::shared_ptr<SimConnection>> open;
                 {
-                    std::lock_guard lock(self.registryMutex);
+                    MutexLock lock(self.registryMutex);
                     open = self.connectionsById;
                 }
                 for (auto& [id, connection] : open)
@@ -357,7 +357,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             else
                 thread.join();
         }
-        std::lock_guard lock(registryMutex);
+        MutexLock lock(registryMutex);
         connectionsById.clear();
     }
 
@@ -376,9 +376,9 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     std::vector<std::unique_ptr<Listener>> listeners;
     std::vector<tcp::acceptor> refusingAcceptors;
     std::atomic<uint64_t> connectionCount{0};
-    mutable std::mutex registryMutex;
-    std::map<uint64_t, std::shared_ptr<SimConnection>> connectionsById;
-    std::map<uint64_t, ConnectionInfo> infos;
+    mutable Mutex registryMutex;
+    std::map<uint64_t, std::shared_ptr<SimConnection>> connectionsById GUARDED_BY(registryMutex);
+    std::map<uint64_t, ConnectionInfo> infos GUARDED_BY(registryMutex);
     std::thread thread;
     std::atomic<bool> stopped{false};
 };
@@ -426,7 +426,7 @@ std::optional<ReceivedMessage> Simulator::waitForMessage(const MessageMatch& mat
 }
 
 std::vector<ConnectionInfo> Simulator::connections() const {
-    std::lock_guard lock(impl_->registryMutex);
+    MutexLock lock(impl_->registryMutex);
     std::vector<ConnectionInfo> out;
     for (const auto& [id, info] : impl_->infos)
         out.push_back(info);

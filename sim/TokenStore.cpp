@@ -33,14 +33,14 @@ TokenStore::Pair TokenStore::issue(const Grant& grant) {
             return std::nullopt;
         return now + std::chrono::seconds(*seconds);
     };
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     accessTokens_[pair.accessToken] = Entry{grant, until(accessLifetime_), pair.refreshToken};
     refreshTokens_[pair.refreshToken] = Entry{grant, until(refreshLifetime_), pair.accessToken};
     return pair;
 }
 
 std::optional<TokenStore::Grant> TokenStore::access(const std::string& accessToken) const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto it = accessTokens_.find(accessToken);
     if (it == accessTokens_.end() || !valid(it->second))
         return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<TokenStore::Grant> TokenStore::access(const std::string& accessTok
 std::optional<TokenStore::Pair> TokenStore::refresh(const std::string& refreshToken) {
     Grant grant;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         auto it = refreshTokens_.find(refreshToken);
         if (it == refreshTokens_.end() || !valid(it->second))
             return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<TokenStore::Pair> TokenStore::refresh(const std::string& refreshTo
 }
 
 void TokenStore::expireAll() {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     const auto past = Clock::now() - std::chrono::seconds(1);
     for (auto& [token, entry] : accessTokens_)
         entry.expires = past;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
+
 #include <chrono>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -49,9 +50,9 @@ private:
 
     const std::optional<int64_t> accessLifetime_;
     const std::optional<int64_t> refreshLifetime_;
-    mutable std::mutex mutex_;
-    std::map<std::string, Entry> accessTokens_;
-    std::map<std::string, Entry> refreshTokens_;
+    mutable Mutex mutex_;
+    std::map<std::string, Entry> accessTokens_ GUARDED_BY(mutex_);
+    std::map<std::string, Entry> refreshTokens_ GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo::sim

@@ -4,6 +4,7 @@
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
+#include "foundation/concurrency/Mutex.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    std::mutex outputMutex;
+    // Keeps the record's and the log's lines whole.
+    Mutex outputMutex;
     std::ofstream record;
     if (!args.record.empty()) {
         record.open(args.record, std::ios::app);
@@ -228,14 +229,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         args.options.onReceived = [&](const ReceivedMessage& received) {
-            std::lock_guard lock(outputMutex);
+            MutexLock lock(outputMutex);
             record << timestamp(received.time) << " connection " << received.connection << " "
                    << toString(received.role) << " " << received.message->fullDescription() << std::endl;
         };
     }
     if (!args.quiet) {
         args.options.log = [&](const std::string& line) {
-            std::lock_guard lock(outputMutex);
+            MutexLock lock(outputMutex);
             std::cout << timestamp(std::chrono::system_clock::now()) << " " << line << std::endl;
         };
     }
@@ -248,7 +249,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     {
-        std::lock_guard lock(outputMutex);
+        MutexLock lock(outputMutex);
         const char* kind = simulator->isSecure() ? " (TLS)" : " (plain)";
         for (SimRole role : kAllSimRoles)
             std::cout << toString(role) << " " << simulator->address(role) << kind << "\n";

@@ -8,6 +8,7 @@
 #include "instruments/SubscribeResponse.h"
 #include "messages/PriceMessages.h"
 #include "messages/ReplyMessages.h"
+#include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 #include "protocol/MarketDataEnums.h"
 #include "session/Session.h"
@@ -92,6 +93,7 @@ bool SnapshotBox::isSnapshotMode(const std::optional<SymbolID>& symbolID) const 
 }
 
 void SnapshotBox::applyProperty(const std::string& name, const std::string& value) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (name == kAvailableNumberProperty) {
         if (const auto number = wholeInteger(value)) {
             availableQuantity_.store(*number);
@@ -120,6 +122,7 @@ void SnapshotBox::requestSnapshot(const SymbolID& symbolID, Completion completio
 }
 
 void SnapshotBox::applySnapshot(const SnapshotMessage& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     std::optional<SymbolID> symbolID;
     {
         MutexLock lock(pending_->mutex);
@@ -164,6 +167,7 @@ void SnapshotBox::applySnapshot(const SnapshotMessage& message) {
 }
 
 bool SnapshotBox::applyReject(const RejectMessage& reject) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     Completion completion;
     {
         MutexLock lock(pending_->mutex);

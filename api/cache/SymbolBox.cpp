@@ -1,6 +1,7 @@
 #include "cache/SymbolBox.h"
 
 #include "cache/DataCache.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/dates/DateIcu.h"
 #include "foundation/dates/DateUtils.h"
@@ -10,6 +11,7 @@
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
+#include "platform/QueueAffinity.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 
@@ -153,12 +155,14 @@ SymbolBox::SymbolBox(std::shared_ptr<DataCache> cache)
 SymbolBox::~SymbolBox() = default;
 
 void SymbolBox::applyRoute(const std::shared_ptr<const RouteMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (message) {
         processRouteMessage(*message);
     }
 }
 
 void SymbolBox::applyInstrument(const std::shared_ptr<const InstrumentMessage>& message, bool finishLoading) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (message) {
         processInstrumentMessage(*message, finishLoading);
     }

@@ -1,6 +1,7 @@
 #include "cache/TradeSessionBox.h"
 
 #include "cache/DataCache.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/SessionTimeZone.h"
@@ -10,6 +11,7 @@
 #include "messages/InstrumentMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/TradeSessionGroups.h"
+#include "platform/QueueAffinity.h"
 
 #include <limits>
 #include <unordered_map>
@@ -173,6 +175,7 @@ std::shared_ptr<TradeSessionHoliday> TradeSessionBox::makeTradeSessionHoliday(co
 }
 
 void TradeSessionBox::applyTradeSessionStatus(const TradeSessionStatusMessage& message, bool notify) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     const auto published = cache_->tradeSessionStatuses.valueForKey(message.id).value_or(nullptr);
     auto status =
         published ? std::make_shared<TradeSessionStatus>(*published) : std::make_shared<TradeSessionStatus>();
@@ -197,6 +200,7 @@ void TradeSessionBox::applyTradeSessionStatus(const TradeSessionStatusMessage& m
 }
 
 void TradeSessionBox::applyTradeInstrument(const TradeInstrumentMessage& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     const auto symbols = cache_->symbolsByTradableID.read([&](const auto& index) {
         const auto found = index.find(message.tradableInstrumentID);
         return found == index.end() ? std::vector<SymbolPtr>{} : found->second;
@@ -211,6 +215,7 @@ void TradeSessionBox::applyTradeInstrument(const TradeInstrumentMessage& message
 }
 
 void TradeSessionBox::applyTradeSessionSwitch(const TradeSessionSwitchMessage& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!message.tradeSessionID || !message.tradeSessionStatusID) {
         return;
     }
@@ -234,6 +239,7 @@ void TradeSessionBox::applyTradeSessionSwitch(const TradeSessionSwitchMessage& m
 }
 
 void TradeSessionBox::applyTradeSession(const TradeSessionMessage& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     const auto published =
         cache_->tradeSessionsDictionary.valueForKey(message.tradeSessionID).value_or(nullptr);
     const bool existed = published != nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
+#include "platform/QueueAffinity.h"
 #include "platform/TimerSource.h"
 #include "session/connection/SessionNotification.h"
 
@@ -82,6 +83,190 @@ struct Totals {
     double stockValue = 0;
     double stocksBlock = 0;
 };
+
+// What one valuation pass reads.
+struct Pass {
+    const ValuationSources& sources;
+
+    double rate(const std::string& from, const std::string& to) const {
+        return sources.rates ? sources.rates->crossRate(from, to) : (from == to ? 1.0 : kNaN);
+    }
+};
+
+// Whether the position counts towards the asset account: on a multi-asset
+// account only positions quoted in the asset account's asset do.
+bool countsTowards(const ValuedAccount& account, const ValuedAssetAccount& asset,
+                   const IValuedSymbol& symbol) {
+    if (account.accountType != AccountType::multiAsset) {
+        return true;
+    }
+    const auto quoteAsset = symbol.quoteAssetID();
+    return asset.assetType ? (quoteAsset && *quoteAsset == asset.assetType->assetID) : !quoteAsset;
+}
+
+// Values one position in the asset account's and the server's currency,
+// writes its current price and valuation, and adds it to the asset account's
+// totals (a main position only, apart from the count).
+void valuePosition(const Pass& pass, const ValuedAccount& account, const ValuedAssetAccount& asset,
+                   const IValuedPosition& position, const IValuedSymbol& symbol, Totals& totals) {
+    const bool isMain = !position.superPositionID() || *position.superPositionID() == position.positionID();
+    if (isMain) {
+        ++totals.count;
+    }
+    if (!asset.assetType) {
+        return;
+    }
+    const std::string currency = symbol.currency();
+    const double rateAsset = pass.rate(currency, asset.assetType->name);
+    const double rateServer = pass.rate(currency, account.serverCurrency);
+    const ValuationCurrentPrice current = position.currentPrice();
+    if (pass.sources.positions) {
+        pass.sources.positions->writeCurrentPrice(position, current);
+    }
+    const auto entry = riskEntryOf(symbol, position);
+    if (!entry) {
+        return;
+    }
+    const MarketOperationType side = position.operationType();
+    const bool isBuy = side == MarketOperationType::buy;
+    const double s = sign(side);
+    const double multiplier = symbol.priceMultiplier();
+    const double openPrice = position.price();
+    const double qty = position.amount();
+    const double exposureRate = entry->useSameCrossPriceforCloseOpen ? rateAsset : position.openCrossPrice();
+
+    PositionValuation v;
+    v.exposure = qty * multiplier * openPrice * exposureRate;
+    v.exposureValueServCurr = qty * multiplier * openPrice * rateServer;
+    if (std::isnan(current.price) || std::isnan(rateAsset)) {
+        v.grossPnL = v.grossPnLServCurr = v.netPnL = kNaN;
+        v.SLValue = kNaN;
+        v.PnLTicks = kNaN;
+        v.positionValueAccCurr = v.positionValueServCurr = kNaN;
+    } else {
+        int markupType = 1;
+        double markupAsset = 0;
+        double markupServer = 0;
+        if (const auto markup = pass.sources.rates ? pass.sources.rates->crossRateMarkup(
+                                                         account.crossRatesPlanID, symbol.instrumentGroupID())
+                                                   : nullptr) {
+            markupType = markup->markupType();
+            markupAsset = markup->markup(currency, asset.assetType->name);
+            markupServer = markup->markup(currency, account.serverCurrency);
+        }
+        const double openRate = entry->useSameCrossPriceforCloseOpen ? rateAsset * (1 + s * markupAsset)
+                                                                     : position.openCrossPrice();
+        const double openRateServer = rateServer * (1 + s * markupServer);
+        const double grossAsset = Scheduler::positionProfit(side, markupType, qty, openPrice, current.price,
+                                                            multiplier, markupAsset, rateAsset, openRate);
+        const double grossServer =
+            Scheduler::positionProfit(side, markupType, qty, openPrice, current.price, multiplier,
+                                      markupServer, rateServer, openRateServer);
+        if (const auto stopLoss = position.stopLossPrice()) {
+            v.SLValue = Scheduler::positionProfit(side, markupType, qty, openPrice, *stopLoss, multiplier,
+                                                  markupServer, rateAsset, openRate);
+        }
+        v.positionValueAccCurr = v.exposure + s * grossAsset;
+        v.positionValueServCurr = v.exposureValueServCurr + s * grossServer;
+        totals.positionValue += std::fabs(v.positionValueAccCurr);
+        v.grossPnL = grossAsset;
+        v.grossPnLServCurr = grossServer;
+        v.netPnL = grossAsset - position.commission() + position.swap();
+        // The net P/L in the server currency: the net P/L of the
+        // asset account's currency at the asset-to-server rate.
+        v.netPnLServerCurr = rateAsset != 0 ? v.netPnL * (rateServer / rateAsset) : kNaN;
+        const double ticksNow = symbol.ticksForPrice(current.price);
+        const double ticksOpen = symbol.ticksForPrice(openPrice);
+        v.PnLTicks = isBuy ? ticksNow - ticksOpen : ticksOpen - ticksNow;
+        if (isMain) {
+            totals.profitForMargin += profitForMargin(v.grossPnL, *entry, symbol, isBuy);
+            totals.net += v.netPnL;
+            totals.gross += v.grossPnL;
+            if (isBuy && entry->marginType == InstrumentMarginType::stocksPrePaid) {
+                v.stockValueAccCurr = rateAsset * (1 - markupAsset) * current.price * qty * symbol.lotSize();
+                totals.stockValue += *v.stockValueAccCurr;
+            } else {
+                v.stockValueAccCurr = kNaN;
+            }
+            if (symbol.isOption()) {
+                const double signedQty = s * qty * multiplier;
+                const auto style = symbol.optionTradingStyle();
+                if (style == OptionTradingStyle::premium || style == OptionTradingStyle::markToMarket) {
+                    totals.optionValue += rateAsset * signedQty * current.price;
+                }
+                if (style == OptionTradingStyle::premium) {
+                    totals.optionPremium += openRate * signedQty * openPrice;
+                } else if (style == OptionTradingStyle::markToMarket) {
+                    totals.optionPremium +=
+                        rateAsset * signedQty * current.price - (std::isnan(v.netPnL) ? 0 : v.netPnL);
+                }
+            }
+        }
+    }
+    if (isMain && (entry->marginType == InstrumentMarginType::stocksPrePaid ||
+                   entry->marginType == InstrumentMarginType::customCoefWithFixedValue)) {
+        const double value = openPrice * position.openCrossPrice() * qty * symbol.lotSize();
+        if (isBuy) {
+            totals.stocksBlock += value;
+        } else if (entry->marginType == InstrumentMarginType::customCoefWithFixedValue) {
+            totals.stocksBlock -= value;
+        }
+    }
+    if (pass.sources.positions) {
+        pass.sources.positions->writeValuation(position, v);
+    }
+}
+
+// Values the account's positions that count towards one of its asset
+// accounts, then writes the asset account's figures.
+void valueAssetAccount(const Pass& pass, const ValuedAccount& account, std::size_t assetIndex,
+                       const std::vector<std::shared_ptr<const IValuedPosition>>& positions) {
+    const ValuedAssetAccount& asset = account.assetAccounts[assetIndex];
+    Totals totals;
+    for (const auto& position : positions) {
+        if (!position || position->accountID() != account.accountID) {
+            continue;
+        }
+        const auto symbol = position->symbol();
+        if (!symbol || !countsTowards(account, asset, *symbol)) {
+            continue;
+        }
+        valuePosition(pass, account, asset, *position, *symbol, totals);
+    }
+
+    AssetAccountFigures figures;
+    figures.blockedForStocks = totals.stocksBlock;
+    figures.positionValue = totals.positionValue;
+    figures.positions = totals.count;
+    figures.grossPL = totals.gross;
+    figures.netPL = totals.net;
+    figures.PnLForMargin = totals.profitForMargin;
+    figures.optionPremium = totals.optionPremium;
+    figures.optionValue = totals.optionValue;
+    Scheduler::updateAccountDerivedValues(account, asset.inputs, figures);
+    figures.stockValue = totals.stockValue;
+    if (totals.count == 0) {
+        figures.grossPL = figures.netPL = figures.blockedForStocks = figures.PnLForMargin = 0;
+        figures.positions = 0;
+        figures.positionValue = 0;
+        Scheduler::updateAccountDerivedValues(account, asset.inputs, figures);
+    }
+    if (asset.assetType && pass.sources.accounts) {
+        figures.orders = pass.sources.accounts->orderCount(account.accountID, asset.assetType->assetID,
+                                                           account.accountType);
+    }
+    if (pass.sources.accounts) {
+        pass.sources.accounts->writeAssetAccount(account.accountID, assetIndex, figures);
+    }
+}
+
+// Each asset account of the account.
+void valueAccount(const Pass& pass, const ValuedAccount& account,
+                  const std::vector<std::shared_ptr<const IValuedPosition>>& positions) {
+    for (std::size_t assetIndex = 0; assetIndex < account.assetAccounts.size(); ++assetIndex) {
+        valueAssetAccount(pass, account, assetIndex, positions);
+    }
+}
 
 } // namespace
 
@@ -181,174 +366,14 @@ void Scheduler::updateAccountDerivedValues(const ValuedAccount& account, const A
 }
 
 void Scheduler::recalculateAccounts() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     const ValuationSources sources = sources_ ? sources_() : ValuationSources{};
     const auto accounts = sources.accounts ? sources.accounts->accounts() : std::vector<ValuedAccount>{};
     const auto positions = sources.positions ? sources.positions->positions()
                                              : std::vector<std::shared_ptr<const IValuedPosition>>{};
-    const auto rate = [&](const std::string& from, const std::string& to) {
-        return sources.rates ? sources.rates->crossRate(from, to) : (from == to ? 1.0 : kNaN);
-    };
-
+    const Pass pass{sources};
     for (const ValuedAccount& account : accounts) {
-        for (std::size_t assetIndex = 0; assetIndex < account.assetAccounts.size(); ++assetIndex) {
-            const ValuedAssetAccount& asset = account.assetAccounts[assetIndex];
-            Totals totals;
-            for (const auto& position : positions) {
-                if (!position || position->accountID() != account.accountID) {
-                    continue;
-                }
-                const auto symbol = position->symbol();
-                if (!symbol) {
-                    continue;
-                }
-                if (account.accountType == AccountType::multiAsset) {
-                    const auto quoteAsset = symbol->quoteAssetID();
-                    const bool same = asset.assetType
-                                          ? (quoteAsset && *quoteAsset == asset.assetType->assetID)
-                                          : !quoteAsset;
-                    if (!same) {
-                        continue;
-                    }
-                }
-                const bool isMain =
-                    !position->superPositionID() || *position->superPositionID() == position->positionID();
-                if (isMain) {
-                    ++totals.count;
-                }
-                if (!asset.assetType) {
-                    continue;
-                }
-                const std::string currency = symbol->currency();
-                const double rateAsset = rate(currency, asset.assetType->name);
-                const double rateServer = rate(currency, account.serverCurrency);
-                const ValuationCurrentPrice current = position->currentPrice();
-                if (sources.positions) {
-                    sources.positions->writeCurrentPrice(*position, current);
-                }
-                const auto entry = riskEntryOf(*symbol, *position);
-                if (!entry) {
-                    continue;
-                }
-                const MarketOperationType side = position->operationType();
-                const bool isBuy = side == MarketOperationType::buy;
-                const double s = sign(side);
-                const double multiplier = symbol->priceMultiplier();
-                const double openPrice = position->price();
-                const double qty = position->amount();
-                const double exposureRate =
-                    entry->useSameCrossPriceforCloseOpen ? rateAsset : position->openCrossPrice();
-
-                PositionValuation v;
-                v.exposure = qty * multiplier * openPrice * exposureRate;
-                v.exposureValueServCurr = qty * multiplier * openPrice * rateServer;
-                if (std::isnan(current.price) || std::isnan(rateAsset)) {
-                    v.grossPnL = v.grossPnLServCurr = v.netPnL = kNaN;
-                    v.SLValue = kNaN;
-                    v.PnLTicks = kNaN;
-                    v.positionValueAccCurr = v.positionValueServCurr = kNaN;
-                } else {
-                    int markupType = 1;
-                    double markupAsset = 0;
-                    double markupServer = 0;
-                    if (const auto markup = sources.rates
-                                                ? sources.rates->crossRateMarkup(account.crossRatesPlanID,
-                                                                                 symbol->instrumentGroupID())
-                                                : nullptr) {
-                        markupType = markup->markupType();
-                        markupAsset = markup->markup(currency, asset.assetType->name);
-                        markupServer = markup->markup(currency, account.serverCurrency);
-                    }
-                    const double openRate = entry->useSameCrossPriceforCloseOpen
-                                                ? rateAsset * (1 + s * markupAsset)
-                                                : position->openCrossPrice();
-                    const double openRateServer = rateServer * (1 + s * markupServer);
-                    const double grossAsset = positionProfit(side, markupType, qty, openPrice, current.price,
-                                                             multiplier, markupAsset, rateAsset, openRate);
-                    const double grossServer =
-                        positionProfit(side, markupType, qty, openPrice, current.price, multiplier,
-                                       markupServer, rateServer, openRateServer);
-                    if (const auto stopLoss = position->stopLossPrice()) {
-                        v.SLValue = positionProfit(side, markupType, qty, openPrice, *stopLoss, multiplier,
-                                                   markupServer, rateAsset, openRate);
-                    }
-                    v.positionValueAccCurr = v.exposure + s * grossAsset;
-                    v.positionValueServCurr = v.exposureValueServCurr + s * grossServer;
-                    totals.positionValue += std::fabs(v.positionValueAccCurr);
-                    v.grossPnL = grossAsset;
-                    v.grossPnLServCurr = grossServer;
-                    v.netPnL = grossAsset - position->commission() + position->swap();
-                    // The net P/L in the server currency: the net P/L of the
-                    // asset account's currency at the asset-to-server rate.
-                    v.netPnLServerCurr = rateAsset != 0 ? v.netPnL * (rateServer / rateAsset) : kNaN;
-                    const double ticksNow = symbol->ticksForPrice(current.price);
-                    const double ticksOpen = symbol->ticksForPrice(openPrice);
-                    v.PnLTicks = isBuy ? ticksNow - ticksOpen : ticksOpen - ticksNow;
-                    if (isMain) {
-                        totals.profitForMargin += profitForMargin(v.grossPnL, *entry, *symbol, isBuy);
-                        totals.net += v.netPnL;
-                        totals.gross += v.grossPnL;
-                        if (isBuy && entry->marginType == InstrumentMarginType::stocksPrePaid) {
-                            v.stockValueAccCurr =
-                                rateAsset * (1 - markupAsset) * current.price * qty * symbol->lotSize();
-                            totals.stockValue += *v.stockValueAccCurr;
-                        } else {
-                            v.stockValueAccCurr = kNaN;
-                        }
-                        if (symbol->isOption()) {
-                            const double signedQty = s * qty * multiplier;
-                            const auto style = symbol->optionTradingStyle();
-                            if (style == OptionTradingStyle::premium ||
-                                style == OptionTradingStyle::markToMarket) {
-                                totals.optionValue += rateAsset * signedQty * current.price;
-                            }
-                            if (style == OptionTradingStyle::premium) {
-                                totals.optionPremium += openRate * signedQty * openPrice;
-                            } else if (style == OptionTradingStyle::markToMarket) {
-                                totals.optionPremium += rateAsset * signedQty * current.price -
-                                                        (std::isnan(v.netPnL) ? 0 : v.netPnL);
-                            }
-                        }
-                    }
-                }
-                if (isMain && (entry->marginType == InstrumentMarginType::stocksPrePaid ||
-                               entry->marginType == InstrumentMarginType::customCoefWithFixedValue)) {
-                    const double value = openPrice * position->openCrossPrice() * qty * symbol->lotSize();
-                    if (isBuy) {
-                        totals.stocksBlock += value;
-                    } else if (entry->marginType == InstrumentMarginType::customCoefWithFixedValue) {
-                        totals.stocksBlock -= value;
-                    }
-                }
-                if (sources.positions) {
-                    sources.positions->writeValuation(*position, v);
-                }
-            }
-
-            AssetAccountFigures figures;
-            figures.blockedForStocks = totals.stocksBlock;
-            figures.positionValue = totals.positionValue;
-            figures.positions = totals.count;
-            figures.grossPL = totals.gross;
-            figures.netPL = totals.net;
-            figures.PnLForMargin = totals.profitForMargin;
-            figures.optionPremium = totals.optionPremium;
-            figures.optionValue = totals.optionValue;
-            updateAccountDerivedValues(account, asset.inputs, figures);
-            figures.stockValue = totals.stockValue;
-            if (totals.count == 0) {
-                figures.grossPL = figures.netPL = figures.blockedForStocks = figures.PnLForMargin = 0;
-                figures.positions = 0;
-                figures.positionValue = 0;
-                updateAccountDerivedValues(account, asset.inputs, figures);
-            }
-            if (asset.assetType && sources.accounts) {
-                figures.orders = sources.accounts->orderCount(account.accountID, asset.assetType->assetID,
-                                                              account.accountType);
-            }
-            if (sources.accounts) {
-                sources.accounts->writeAssetAccount(account.accountID, assetIndex, figures);
-            }
-        }
+        valueAccount(pass, account, positions);
     }
     if (sources.positions) {
         sources.positions->recalculatePositionBalances();
@@ -357,6 +382,7 @@ void Scheduler::recalculateAccounts() {
 }
 
 void Scheduler::recalculateTradeExposure() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     const ValuationSources sources = sources_ ? sources_() : ValuationSources{};
     if (!sources.trades || !sources.accounts) {
         return;

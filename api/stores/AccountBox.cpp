@@ -4,11 +4,13 @@
 #include "accounts/MammGroup.h"
 #include "accounts/PammStatus.h"
 #include "cache/DataCache.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "messages/AccountMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/ManagedAccountMessages.h"
 #include "messages/RuleMessages.h"
+#include "platform/QueueAffinity.h"
 #include "protocol/LogonEnums.h"
 #include "session/Session.h"
 #include "session/connection/BrandingSettings.h"
@@ -251,6 +253,7 @@ AccountBox::AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoa
       brandingRules_(std::move(brandingRules)) {}
 
 void AccountBox::applyAccount(const std::shared_ptr<const AccountMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     const auto published = cache_->accountsDictionary.valueForKey(message->accountId).value_or(nullptr);
     auto account = published ? std::make_shared<Account>(*published) : std::make_shared<Account>();
     fillFields(*account, *message);
@@ -280,6 +283,7 @@ void AccountBox::applyAccount(const std::shared_ptr<const AccountMessage>& messa
 }
 
 void AccountBox::updateAccount(const std::shared_ptr<const AccountMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     applyAccount(message);
 }
 
@@ -324,6 +328,7 @@ void AccountBox::publish(DataCache& cache, const std::shared_ptr<const Account>&
 }
 
 void AccountBox::applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     const auto published = cache_->pammStatusDictionary.valueForKey(message->accountID).value_or(nullptr);
     auto status = published && message->mode != PammStatusMode::initial
                       ? std::make_shared<PammStatus>(*published)
@@ -357,6 +362,7 @@ void AccountBox::applyPammStatus(const std::shared_ptr<const PammAccountStatusMe
 void AccountBox::updateFundInvestors() {}
 
 void AccountBox::applyMamGroup(const std::shared_ptr<const MamGroupMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     auto group = std::make_shared<MammGroup>();
     group->activateFee = message->isActivateFee;
     group->mamGroupID = message->mamGroupID;
@@ -375,6 +381,7 @@ void AccountBox::applyMamGroup(const std::shared_ptr<const MamGroupMessage>& mes
 }
 
 void AccountBox::applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     AssetType asset;
     asset.assetID = message->assetId;
     asset.overview = message->overview;

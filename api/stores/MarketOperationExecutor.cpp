@@ -1,6 +1,7 @@
 #include "stores/MarketOperationExecutor.h"
 
 #include "accounts/Account.h"
+#include "foundation/concurrency/Mutex.h"
 #include "session/requests/ServerRequests.h"
 #include "stores/ICertificateManager.h"
 #include "stores/OrderBox.h"
@@ -8,7 +9,6 @@
 #include "trading/Position.h"
 
 #include <atomic>
-#include <mutex>
 
 namespace quantelo {
 
@@ -16,8 +16,8 @@ namespace {
 
 // Never destroyed: a store set that ends while statics are torn down at exit
 // (the shared session's) still drops its targets here.
-std::mutex& targetsMutex() {
-    static auto* mutex = new std::mutex;
+Mutex& targetsMutex() {
+    static auto* mutex = new Mutex;
     return *mutex;
 }
 
@@ -68,12 +68,12 @@ void withPositionBox(Run run) {
 } // namespace
 
 void MarketOperationExecutor::install(Targets targets) {
-    std::lock_guard lock(targetsMutex());
+    MutexLock lock(targetsMutex());
     targetsSlot() = std::move(targets);
 }
 
 void MarketOperationExecutor::uninstall(const void* owner) {
-    std::lock_guard lock(targetsMutex());
+    MutexLock lock(targetsMutex());
     auto& targets = targetsSlot();
     if (owner == nullptr || targets.owner != owner) {
         return;
@@ -84,7 +84,7 @@ void MarketOperationExecutor::uninstall(const void* owner) {
 }
 
 MarketOperationExecutor::Targets MarketOperationExecutor::installed() {
-    std::lock_guard lock(targetsMutex());
+    MutexLock lock(targetsMutex());
     return targetsSlot();
 }
 

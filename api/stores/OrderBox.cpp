@@ -2,9 +2,12 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/concurrency/Mutex.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
+#include "platform/QueueAffinity.h"
 #include "services/EventItem.h"
 #include "session/Session.h"
 #include "session/requests/ServerRequests.h"
@@ -17,7 +20,6 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <unordered_set>
 
 namespace quantelo {
@@ -27,8 +29,6 @@ namespace {
 using OrderPtr = std::shared_ptr<const Order>;
 
 Decimal rounded(double value) { return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain); }
-
-Date dateFromMillis(std::int64_t millis) { return dateFromMilliseconds(millis); }
 
 void post(const char* name, const OrderPtr& order) {
     if (order) {
@@ -72,9 +72,9 @@ std::int64_t millisSince1970(const Date& date) { return millisecondsSince1970(da
 } // namespace
 
 struct OrderBox::WaitingMaps {
-    mutable std::mutex mutex;
-    WaitingOrders stopLoss;
-    WaitingOrders takeProfit;
+    mutable Mutex mutex;
+    WaitingOrders stopLoss GUARDED_BY(mutex);
+    WaitingOrders takeProfit GUARDED_BY(mutex);
 };
 
 OrderBox::OrderBox(Dependencies dependencies)
@@ -98,6 +98,7 @@ std::shared_ptr<ServerRequests> OrderBox::server() const { return deps_.server ?
 // --- Order messages ---
 
 void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& message, bool live) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     DataCache& cache = *deps_.setupCache;
     const std::int64_t orderID = message->orderId;
     const auto found = cache.ordersDictionary.valueForKey(orderID);
@@ -179,195 +180,9 @@ void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
     if (message.accountId) {
         order.account = cache.accountsDictionary.valueForKey(*message.accountId).value_or(nullptr);
     }
-    order.updateFromMessage(message);
-
-    if (message.disclosedAmount) {
-        order.setDisclosedAmount(rounded(*message.disclosedAmount));
-    }
-    if (message.filledAmount) {
-        order.setFilledAmount(rounded(*message.filledAmount));
-    }
-    if (message.lastAmount) {
-        order.setLastAmount(rounded(*message.lastAmount));
-    }
-    if (order.orderType == OrderType::stopLimit) {
-        if (message.stopPrice) {
-            order.setPrice2(rounded(*message.stopPrice));
-        }
-    } else {
-        order.setPrice2(std::nullopt);
-    }
-    if (message.boundToOrderId) {
-        order.boundToOrderID = *message.boundToOrderId;
-    }
-    if (message.validity) {
-        order.validity = *message.validity;
-    }
-    if (message.comment) {
-        order.comment = *message.comment;
-    }
-    if (message.operationType) {
-        order.operationType = *message.operationType;
-    }
-    if (message.isCreatedByBroker) {
-        order.createdByBroker = *message.isCreatedByBroker;
-    }
-    if (message.executionType) {
-        order.executionType = message.executionType;
-    }
-    if (message.initMargin) {
-        order.initMargin = *message.initMargin;
-    }
-    if (message.isFilled) {
-        order.isFilled = *message.isFilled;
-    }
-    if (message.createdBy) {
-        order.createdBy = message.createdBy;
-    }
-    if (message.positionID) {
-        order.positionID = *message.positionID;
-    }
-    if (message.isAutotradeOrder) {
-        order.isAutotradeOrder = message.isAutotradeOrder;
-    }
-    if (message.lastPrice) {
-        order.lastPrice = message.lastPrice;
-    }
-    if (message.status) {
-        order.status = *message.status;
-    }
-    if (message.extStatus) {
-        order.extStatus = *message.extStatus;
-    }
-    if (message.masterId) {
-        order.masterID = message.masterId;
-    }
-    if (message.orderGroupId) {
-        order.orderGroupID = *message.orderGroupId;
-    }
-    order.lackOfMargin = message.lackOfMargin;
-    if (message.expireDate) {
-        order.expireAtDate = dateFromMillis(*message.expireDate);
-    }
-    if (message.timestamp) {
-        order.timestamp = dateFromMillis(*message.timestamp);
-    }
-
-    const bool wasActivated = order.isActivated;
-    if (message.isActivated) {
-        order.isActivated = *message.isActivated;
-    }
-    if (order.orderType != OrderType::stopLimit) {
-        order.isActivated = false;
-    }
-    if (!wasActivated && order.isActivated) {
+    if (order.update(message, symbolOf(cache, message.symbolId))) {
         postNotificationWithObject("ORDER_ACTIVATED", std::make_shared<const Order>(order));
     }
-    if (message.isOpen && !*message.isOpen) {
-        order.isOpen = false;
-    }
-
-    const auto symbol = symbolOf(cache, message.symbolId);
-    if (!symbol) {
-        return;
-    }
-    order.setSymbol(symbol);
-    const bool buy = order.isBuy();
-    const bool sell = order.isSell();
-    const Decimal priceTicks = symbol->ticksForDecimalPrice(order.price());
-
-    // Stop-loss: an absolute price or a distance in ticks, as its price type says.
-    if (message.slTrigger) {
-        order.slTrigger = *message.slTrigger;
-    }
-    if (message.slPriceType) {
-        order.slPriceType = *message.slPriceType;
-    }
-    if (message.slLimitPrice) {
-        order.slLimitPrice = rounded(*message.slLimitPrice);
-    }
-    if (order.slPriceType == PriceType::trailingOffset) {
-        order.slLimitPrice.reset();
-        order.slLimitPriceDouble.reset();
-    }
-    if (!message.stopLossPrice || std::isnan(*message.stopLossPrice)) {
-        order.slPriceType = PriceType::null;
-        order.stopLossPrice.reset();
-        order.slOffset.reset();
-        order.slPriceDouble.reset();
-        order.slLimitPriceDouble.reset();
-        order.slLimitOffset.reset();
-        order.slLimitPrice.reset();
-        order.slTrigger = SLTPTriggerType::noValue;
-    } else {
-        const Decimal stop = rounded(*message.stopLossPrice);
-        order.stopLossPrice = stop;
-        if (order.slPriceType == PriceType::price || order.slPriceType == PriceType::protectiveAbsolute) {
-            const Decimal stopTicks = symbol->ticksForDecimalPrice(stop);
-            order.slOffset = static_cast<std::int64_t>(std::fabs((stopTicks - priceTicks).doubleValue()));
-            order.slPriceDouble = stop.doubleValue();
-            if (order.slLimitPrice) {
-                const Decimal limitTicks = symbol->ticksForDecimalPrice(*order.slLimitPrice);
-                const Decimal distance = buy ? stopTicks - limitTicks : limitTicks - stopTicks;
-                order.slLimitOffset = static_cast<std::int64_t>(distance.doubleValue());
-                order.slLimitPriceDouble = order.slLimitPrice->doubleValue();
-            } else {
-                order.slLimitOffset.reset();
-                order.slLimitPriceDouble.reset();
-            }
-        } else {
-            order.slOffset = static_cast<std::int64_t>(stop.doubleValue());
-            const Decimal slTicks = sell ? priceTicks + stop : priceTicks - stop;
-            order.slPriceDouble = symbol->decimalPriceForTicks(slTicks).doubleValue();
-            if (order.slLimitPrice && order.slPriceDouble) {
-                const double fromTicks = symbol->ticksForPrice(*order.slPriceDouble);
-                const double limit = order.slLimitPrice->doubleValue();
-                order.slLimitPriceDouble = symbol->priceForTicks(buy ? fromTicks - limit : fromTicks + limit);
-                order.slLimitOffset = static_cast<std::int64_t>(limit);
-            } else {
-                order.slLimitPriceDouble.reset();
-                order.slLimitOffset.reset();
-            }
-        }
-    }
-    order.stopLossOrderID = message.orderId;
-
-    // Take-profit, the same way.
-    if (message.tpPriceType) {
-        order.tpPriceType = *message.tpPriceType;
-    }
-    if (message.tpTrigger) {
-        order.tpTrigger = *message.tpTrigger;
-    }
-    if (!message.takeProfitPrice || std::isnan(*message.takeProfitPrice)) {
-        order.takeProfitPrice.reset();
-        order.tpOffset.reset();
-        order.tpPriceDouble.reset();
-        order.tpPriceType = PriceType::null;
-        order.tpTrigger = SLTPTriggerType::noValue;
-    } else {
-        const Decimal target = rounded(*message.takeProfitPrice);
-        order.takeProfitPrice = target;
-        if (order.tpPriceType == PriceType::price || order.tpPriceType == PriceType::protectiveAbsolute) {
-            order.tpPriceDouble = target.doubleValue();
-            const Decimal targetTicks = symbol->ticksForDecimalPrice(target);
-            order.tpOffset = static_cast<std::int64_t>(std::fabs((targetTicks - priceTicks).doubleValue()));
-        } else {
-            order.tpOffset = static_cast<std::int64_t>(target.doubleValue());
-            const Decimal tpTicks = sell ? priceTicks - target : priceTicks + target;
-            order.tpPriceDouble = symbol->decimalPriceForTicks(tpTicks).doubleValue();
-        }
-    }
-    order.takeProfitOrderID = message.orderId;
-
-    if (message.trailingOffset) {
-        order.trailingOffset = rounded(*message.trailingOffset);
-    }
-    if (message.slTpTrigger) {
-        order.slTpTrigger = *message.slTpTrigger;
-    }
-    order.leverageShort = message.leverageShort;
-    order.fillBoughtSold();
 }
 
 void OrderBox::linkClosingOrderToPosition(const Order& order) const {
@@ -435,36 +250,37 @@ int OrderBox::countOrdersForAsset(std::int64_t accountID, std::int64_t assetID,
 }
 
 OrderBox::WaitingOrders OrderBox::SLWaitingOrders() const {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     return waiting_->stopLoss;
 }
 
 void OrderBox::setSLWaitingOrders(WaitingOrders orders) {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     waiting_->stopLoss = std::move(orders);
 }
 
 void OrderBox::modifySLWaitingOrders(const std::function<void(WaitingOrders&)>& change) {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     change(waiting_->stopLoss);
 }
 
 OrderBox::WaitingOrders OrderBox::TPWaitingOrders() const {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     return waiting_->takeProfit;
 }
 
 void OrderBox::setTPWaitingOrders(WaitingOrders orders) {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     waiting_->takeProfit = std::move(orders);
 }
 
 void OrderBox::modifyTPWaitingOrders(const std::function<void(WaitingOrders&)>& change) {
-    std::lock_guard lock(waiting_->mutex);
+    MutexLock lock(waiting_->mutex);
     change(waiting_->takeProfit);
 }
 
 void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!message->executionType) {
         return;
     }
@@ -502,6 +318,7 @@ void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& m
 }
 
 void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>&) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     // Trades are kept by the trade store.
 }
 

@@ -90,7 +90,8 @@ public:
     void applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) override;
     void applyTradeMessage(const std::shared_ptr<const TradeMessage>& message) override;
 
-    // Copies the message into the order.
+    // Copies the message into the order (Order::update) with the account and
+    // symbol it names, and posts "ORDER_ACTIVATED" when it activates the order.
     void updateOrder(Order& order, const OrderMessage& message) const;
     // Ties a closing order to its position as its stop-loss or take-profit
     // order while it works, and unties it once it is done.

@@ -2,6 +2,7 @@
 
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
+#include "messages/MarketOperationMessages.h"
 #include "session/settings/ICommonSettings.h"
 
 #include "session/Session.h"
@@ -34,6 +35,209 @@ void Order::setPrice2(const std::optional<Decimal>& price) {
     if (price) {
         price2Double_ = price->doubleValue();
     }
+}
+
+namespace {
+
+Decimal rounded(double value) { return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain); }
+
+} // namespace
+
+bool Order::update(const OrderMessage& message, const std::shared_ptr<const SymbolInfo>& symbol) {
+    updateFromMessage(message);
+
+    if (message.disclosedAmount) {
+        setDisclosedAmount(rounded(*message.disclosedAmount));
+    }
+    if (message.filledAmount) {
+        setFilledAmount(rounded(*message.filledAmount));
+    }
+    if (message.lastAmount) {
+        setLastAmount(rounded(*message.lastAmount));
+    }
+    if (orderType == OrderType::stopLimit) {
+        if (message.stopPrice) {
+            setPrice2(rounded(*message.stopPrice));
+        }
+    } else {
+        setPrice2(std::nullopt);
+    }
+    if (message.boundToOrderId) {
+        boundToOrderID = *message.boundToOrderId;
+    }
+    if (message.validity) {
+        validity = *message.validity;
+    }
+    if (message.comment) {
+        comment = *message.comment;
+    }
+    if (message.operationType) {
+        operationType = *message.operationType;
+    }
+    if (message.isCreatedByBroker) {
+        createdByBroker = *message.isCreatedByBroker;
+    }
+    if (message.executionType) {
+        executionType = message.executionType;
+    }
+    if (message.initMargin) {
+        initMargin = *message.initMargin;
+    }
+    if (message.isFilled) {
+        isFilled = *message.isFilled;
+    }
+    if (message.createdBy) {
+        createdBy = message.createdBy;
+    }
+    if (message.positionID) {
+        positionID = *message.positionID;
+    }
+    if (message.isAutotradeOrder) {
+        isAutotradeOrder = message.isAutotradeOrder;
+    }
+    if (message.lastPrice) {
+        lastPrice = message.lastPrice;
+    }
+    if (message.status) {
+        status = *message.status;
+    }
+    if (message.extStatus) {
+        extStatus = *message.extStatus;
+    }
+    if (message.masterId) {
+        masterID = message.masterId;
+    }
+    if (message.orderGroupId) {
+        orderGroupID = *message.orderGroupId;
+    }
+    lackOfMargin = message.lackOfMargin;
+    if (message.expireDate) {
+        expireAtDate = dateFromMilliseconds(*message.expireDate);
+    }
+    if (message.timestamp) {
+        timestamp = dateFromMilliseconds(*message.timestamp);
+    }
+
+    const bool wasActivated = isActivated;
+    if (message.isActivated) {
+        isActivated = *message.isActivated;
+    }
+    if (orderType != OrderType::stopLimit) {
+        isActivated = false;
+    }
+    if (message.isOpen && !*message.isOpen) {
+        isOpen = false;
+    }
+
+    if (!symbol) {
+        return !wasActivated && isActivated;
+    }
+    setSymbol(symbol);
+    const Decimal priceTicks = symbol->ticksForDecimalPrice(price());
+    updateStopLoss(message, *symbol, priceTicks);
+    updateTakeProfit(message, *symbol, priceTicks);
+
+    if (message.trailingOffset) {
+        trailingOffset = rounded(*message.trailingOffset);
+    }
+    if (message.slTpTrigger) {
+        slTpTrigger = *message.slTpTrigger;
+    }
+    leverageShort = message.leverageShort;
+    fillBoughtSold();
+    return !wasActivated && isActivated;
+}
+
+// An absolute price or a distance in ticks, as its price type says.
+void Order::updateStopLoss(const OrderMessage& message, const SymbolInfo& symbol, const Decimal& priceTicks) {
+    const bool buy = isBuy();
+    const bool sell = isSell();
+    if (message.slTrigger) {
+        slTrigger = *message.slTrigger;
+    }
+    if (message.slPriceType) {
+        slPriceType = *message.slPriceType;
+    }
+    if (message.slLimitPrice) {
+        slLimitPrice = rounded(*message.slLimitPrice);
+    }
+    if (slPriceType == PriceType::trailingOffset) {
+        slLimitPrice.reset();
+        slLimitPriceDouble.reset();
+    }
+    if (!message.stopLossPrice || std::isnan(*message.stopLossPrice)) {
+        slPriceType = PriceType::null;
+        stopLossPrice.reset();
+        slOffset.reset();
+        slPriceDouble.reset();
+        slLimitPriceDouble.reset();
+        slLimitOffset.reset();
+        slLimitPrice.reset();
+        slTrigger = SLTPTriggerType::noValue;
+    } else {
+        const Decimal stop = rounded(*message.stopLossPrice);
+        stopLossPrice = stop;
+        if (slPriceType == PriceType::price || slPriceType == PriceType::protectiveAbsolute) {
+            const Decimal stopTicks = symbol.ticksForDecimalPrice(stop);
+            slOffset = static_cast<std::int64_t>(std::fabs((stopTicks - priceTicks).doubleValue()));
+            slPriceDouble = stop.doubleValue();
+            if (slLimitPrice) {
+                const Decimal limitTicks = symbol.ticksForDecimalPrice(*slLimitPrice);
+                const Decimal distance = buy ? stopTicks - limitTicks : limitTicks - stopTicks;
+                slLimitOffset = static_cast<std::int64_t>(distance.doubleValue());
+                slLimitPriceDouble = slLimitPrice->doubleValue();
+            } else {
+                slLimitOffset.reset();
+                slLimitPriceDouble.reset();
+            }
+        } else {
+            slOffset = static_cast<std::int64_t>(stop.doubleValue());
+            const Decimal slTicks = sell ? priceTicks + stop : priceTicks - stop;
+            slPriceDouble = symbol.decimalPriceForTicks(slTicks).doubleValue();
+            if (slLimitPrice && slPriceDouble) {
+                const double fromTicks = symbol.ticksForPrice(*slPriceDouble);
+                const double limit = slLimitPrice->doubleValue();
+                slLimitPriceDouble = symbol.priceForTicks(buy ? fromTicks - limit : fromTicks + limit);
+                slLimitOffset = static_cast<std::int64_t>(limit);
+            } else {
+                slLimitPriceDouble.reset();
+                slLimitOffset.reset();
+            }
+        }
+    }
+    stopLossOrderID = message.orderId;
+}
+
+// The same way as the stop-loss, without a limit price.
+void Order::updateTakeProfit(const OrderMessage& message, const SymbolInfo& symbol,
+                             const Decimal& priceTicks) {
+    const bool sell = isSell();
+    if (message.tpPriceType) {
+        tpPriceType = *message.tpPriceType;
+    }
+    if (message.tpTrigger) {
+        tpTrigger = *message.tpTrigger;
+    }
+    if (!message.takeProfitPrice || std::isnan(*message.takeProfitPrice)) {
+        takeProfitPrice.reset();
+        tpOffset.reset();
+        tpPriceDouble.reset();
+        tpPriceType = PriceType::null;
+        tpTrigger = SLTPTriggerType::noValue;
+    } else {
+        const Decimal target = rounded(*message.takeProfitPrice);
+        takeProfitPrice = target;
+        if (tpPriceType == PriceType::price || tpPriceType == PriceType::protectiveAbsolute) {
+            tpPriceDouble = target.doubleValue();
+            const Decimal targetTicks = symbol.ticksForDecimalPrice(target);
+            tpOffset = static_cast<std::int64_t>(std::fabs((targetTicks - priceTicks).doubleValue()));
+        } else {
+            tpOffset = static_cast<std::int64_t>(target.doubleValue());
+            const Decimal tpTicks = sell ? priceTicks - target : priceTicks + target;
+            tpPriceDouble = symbol.decimalPriceForTicks(tpTicks).doubleValue();
+        }
+    }
+    takeProfitOrderID = message.orderId;
 }
 
 Order Order::initCopy(const Order& other) {

@@ -6,6 +6,8 @@
 
 namespace quantelo {
 
+class OrderMessage;
+
 // A working or historical order as the server reports it, or a new order a
 // view builds before sending. Adds to the common operation its status and
 // validity, the second price, the filled, last and disclosed quantities (each
@@ -75,6 +77,15 @@ public:
     const std::optional<Decimal>& trailingStopPrice() const { return trailingStopPrice_; }
     void setTrailingStopPrice(const std::optional<Decimal>& price) { trailingStopPrice_ = price; }
 
+    // Takes over what a report of the order carries: the common operation
+    // fields, quantities, second price (a stop-limit's only), status, flags,
+    // ids and dates; then, given the symbol the report names, the symbol and
+    // the stop-loss and take-profit as prices, offsets and ticks, the trailing
+    // offset and the bought and sold quantities (without it those stay as they
+    // were). The account is the caller's to look up. Answers whether the
+    // report activated the order (stop-limit orders only activate).
+    bool update(const OrderMessage& message, const std::shared_ptr<const SymbolInfo>& symbol);
+
     // A copy to modify, replace or execute: the base fields and the order's
     // own, each with its double twin. The strike total, master id, activation
     // and lack of margin are not copied.
@@ -132,6 +143,11 @@ public:
     std::string filledAmountText(bool unsignedText, const std::optional<std::string>& locale) const;
 
 private:
+    // The parts of update() that need the symbol's ticks; `priceTicks` is the
+    // order price in ticks.
+    void updateStopLoss(const OrderMessage& message, const SymbolInfo& symbol, const Decimal& priceTicks);
+    void updateTakeProfit(const OrderMessage& message, const SymbolInfo& symbol, const Decimal& priceTicks);
+
     std::optional<Decimal> disclosedAmount_;
     Decimal lastAmount_;
     Decimal filledAmount_;

@@ -1,22 +1,23 @@
 #include "foundation/crypto/KeychainManager.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "foundation/text/Utf8.h"
 
 #include <cstdint>
-#include <mutex>
 
 namespace quantelo {
 
 namespace {
 
-std::mutex& storeMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+// The store installed in place of the system's, if any.
+struct InstalledStore {
+    Mutex mutex;
+    std::shared_ptr<KeychainStore> store GUARDED_BY(mutex);
+};
 
-std::shared_ptr<KeychainStore>& installedStore() {
-    static std::shared_ptr<KeychainStore> store;
-    return store;
+InstalledStore& installed() {
+    static InstalledStore slot;
+    return slot;
 }
 
 std::shared_ptr<KeychainStore> systemStore() {
@@ -28,18 +29,20 @@ std::shared_ptr<KeychainStore> systemStore() {
 
 std::shared_ptr<KeychainStore> KeychainManager::store() {
     {
-        std::lock_guard<std::mutex> lock(storeMutex());
-        if (installedStore()) {
-            return installedStore();
+        InstalledStore& slot = installed();
+        MutexLock lock(slot.mutex);
+        if (slot.store) {
+            return slot.store;
         }
     }
     return systemStore();
 }
 
 std::shared_ptr<KeychainStore> KeychainManager::setStore(std::shared_ptr<KeychainStore> store) {
-    std::lock_guard<std::mutex> lock(storeMutex());
-    std::shared_ptr<KeychainStore> former = installedStore();
-    installedStore() = std::move(store);
+    InstalledStore& slot = installed();
+    MutexLock lock(slot.mutex);
+    std::shared_ptr<KeychainStore> former = std::move(slot.store);
+    slot.store = std::move(store);
     return former;
 }
 

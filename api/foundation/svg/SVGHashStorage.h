@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/concurrency/ConcurrentDictionary.h"
+#include "foundation/concurrency/Mutex.h"
 
 #include <functional>
-#include <mutex>
 #include <optional>
 
 namespace quantelo {
@@ -20,13 +20,13 @@ public:
     SVGHashStorage& operator=(const SVGHashStorage&) = delete;
 
     std::optional<Value> get(const Key& key) const {
-        std::lock_guard<std::mutex> typeGuard(typeLock());
+        MutexLock typeGuard(typeLock());
         return items_.valueForKey(key);
     }
 
     // A value stores it for the key; nothing removes the key's entry.
     void set(const Key& key, std::optional<Value> value) {
-        std::lock_guard<std::mutex> typeGuard(typeLock());
+        MutexLock typeGuard(typeLock());
         items_.assign(key, std::move(value));
     }
 
@@ -43,7 +43,7 @@ public:
     // Removes the key's entry only while it still holds the given value, in one
     // step (so a newer entry registered meanwhile is never dropped).
     bool removeIfEqual(const Key& key, const Value& value) {
-        std::lock_guard<std::mutex> typeGuard(typeLock());
+        MutexLock typeGuard(typeLock());
         return items_.update(key, [&value](std::optional<Value>& slot) {
             if (slot && *slot == value) {
                 slot.reset();
@@ -54,8 +54,8 @@ public:
     }
 
 private:
-    static std::mutex& typeLock() {
-        static std::mutex lock;
+    static Mutex& typeLock() {
+        static Mutex lock;
         return lock;
     }
 

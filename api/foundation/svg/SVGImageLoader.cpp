@@ -112,7 +112,7 @@ std::optional<SVGLoader> LoaderManager::registeredLoader(const std::string& url)
 }
 
 SVGLoader LoaderManager::loader(const std::string& url) {
-    std::lock_guard<std::mutex> lock(registerMutex_);
+    MutexLock lock(registerMutex_);
     if (auto found = storage_.get(url)) {
         return *found;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
 #include "foundation/concurrency/RWLock.h"
 #include "foundation/svg/SVGDisk.h"
 #include "foundation/svg/SVGHashStorage.h"
@@ -9,7 +10,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,7 +149,8 @@ private:
     std::unique_ptr<HttpClient> session_;
     SVGHashStorage<std::string, SVGLoader> storage_;
     SVGDisk disk_;
-    std::mutex registerMutex_;
+    // Makes loader()'s look-up and registration one step (the storage locks itself).
+    Mutex registerMutex_;
 };
 
 // The ownerless request and the conversion of bytes.

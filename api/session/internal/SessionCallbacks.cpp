@@ -11,6 +11,7 @@
 #include "cache/QuoteBox.h"
 #include "cache/SubscribeHelper.h"
 #include "codec/requests/MessageBuilder.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/text/WipeSecret.h"
@@ -22,6 +23,7 @@
 #include "messages/MarketOperationMessages.h"
 #include "messages/ReplyMessages.h"
 #include "messages/RouteMessages.h"
+#include "platform/QueueAffinity.h"
 #include "session/connection/Api.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionServer.h"
@@ -51,6 +53,7 @@ constexpr std::int64_t kTradingLockFieldIndex = 624;
 } // namespace
 
 void Session::serverDidFinishTransfer() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     // Every further connection that finishes its transfer reports again; the
     // steps below run once per logon.
     if (finishLoading()) {
@@ -155,6 +158,7 @@ void Session::serverDidFinishTransfer() {
 }
 
 void Session::serverDidFailWithError(bool coderError, const std::string& description) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (sessionStatus() != SessionStatus::ready) {
         return;
     }
@@ -167,6 +171,7 @@ void Session::serverDidFailWithError(bool coderError, const std::string& descrip
 }
 
 void Session::serverDidLogonUser(const std::shared_ptr<const LogonMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (message->isAuthenticated()) {
         resetSessionData();
     }
@@ -179,6 +184,7 @@ void Session::serverDidLogonUser(const std::shared_ptr<const LogonMessage>& mess
 }
 
 void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutType type) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (type == LogoutType::reconnect) {
         scheduleReconnect();
         return;
@@ -197,6 +203,7 @@ void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutT
 }
 
 void Session::serverDidLoadPosition(const std::shared_ptr<const PositionMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!finishLoading()) {
         MutexLock lock(stateMutex_);
         buffers_.tempPositions.push_back(message);
@@ -206,6 +213,7 @@ void Session::serverDidLoadPosition(const std::shared_ptr<const PositionMessage>
 }
 
 void Session::serverDidClosePosition(std::int64_t positionID) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!finishLoading()) {
         // A position closed while the transfer runs must not come back when
         // the buffered positions are applied.
@@ -221,6 +229,7 @@ void Session::serverDidClosePosition(std::int64_t positionID) {
 }
 
 void Session::serverDidLoadMamGroup(const std::shared_ptr<const MamGroupMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!finishLoading()) {
         MutexLock lock(stateMutex_);
         buffers_.tempMammGroups.push_back(message);
@@ -230,6 +239,7 @@ void Session::serverDidLoadMamGroup(const std::shared_ptr<const MamGroupMessage>
 }
 
 void Session::serverDidLoadOrder(const std::shared_ptr<const OrderMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!finishLoading()) {
         MutexLock lock(stateMutex_);
         buffers_.tempOrdes.push_back(message);
@@ -241,6 +251,7 @@ void Session::serverDidLoadOrder(const std::shared_ptr<const OrderMessage>& mess
 }
 
 void Session::serverDidLoadTrade(const std::shared_ptr<const TradeMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!finishLoading()) {
         MutexLock lock(stateMutex_);
         buffers_.tempTrades.push_back(message);
@@ -251,6 +262,7 @@ void Session::serverDidLoadTrade(const std::shared_ptr<const TradeMessage>& mess
 
 void Session::serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
                                  const std::shared_ptr<const RouteMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     {
         MutexLock lock(stateMutex_);
         quoteServerByRouteID_[message->routeID] = server;
@@ -259,10 +271,12 @@ void Session::serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
 }
 
 void Session::serverDidLoadInstrument(const std::shared_ptr<const InstrumentMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     stores().symbolBox->applyInstrument(message, finishLoading());
 }
 
 void Session::serverDidLoadAccount(const std::shared_ptr<const AccountMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!finishLoading()) {
         MutexLock lock(stateMutex_);
         buffers_.tempAccounts.push_back(message);
@@ -281,6 +295,7 @@ void Session::serverDidLoadAccount(const std::shared_ptr<const AccountMessage>& 
 }
 
 void Session::serverDidLoadPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!finishLoading()) {
         MutexLock lock(stateMutex_);
         buffers_.tempPammAccounts.push_back(message);
@@ -292,6 +307,7 @@ void Session::serverDidLoadPammStatus(const std::shared_ptr<const PammAccountSta
 }
 
 void Session::serverDidReceiveReject(const std::shared_ptr<const RejectMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (const auto box = stores().snapshotBox) {
         // A reject of a snapshot request ends that request; the event log still gets it.
         box->applyReject(*message);
@@ -300,6 +316,7 @@ void Session::serverDidReceiveReject(const std::shared_ptr<const RejectMessage>&
 }
 
 void Session::serverDidLoadMarginCall(const std::shared_ptr<const MarginCallMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!finishLoading()) {
         // Kept and delivered once the transfer has been applied.
         MutexLock lock(stateMutex_);
@@ -310,6 +327,7 @@ void Session::serverDidLoadMarginCall(const std::shared_ptr<const MarginCallMess
 }
 
 void Session::serverDidLoadAlort(const std::shared_ptr<const AlortMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!finishLoading()) {
         MutexLock lock(stateMutex_);
         buffers_.tempAlorts.push_back(message);
@@ -319,11 +337,13 @@ void Session::serverDidLoadAlort(const std::shared_ptr<const AlortMessage>& mess
 }
 
 void Session::serverDidReceiveMessage() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     MutexLock lock(stateMutex_);
     lastMessageTime_ = std::chrono::steady_clock::now();
 }
 
 void Session::serverDidReceiveBrandingRules(const std::shared_ptr<const BrandingRulesResponse>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (message) {
         BrandingSettings::shared().applyRules(message->rulesMap, false);
     }

@@ -11,6 +11,7 @@
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/text/WipeSecret.h"
+#include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionServer.h"
@@ -161,6 +162,7 @@ void Session::stopConnectionCheck() {
 }
 
 void Session::scheduleReconnect() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     {
         MutexLock lock(stateMutex_);
         if (isScheduledReconnect_) {
@@ -207,6 +209,7 @@ void Session::reconnectTick(std::uint64_t generation) {
 }
 
 void Session::startConnectionCheck() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     stopReconnectTimer();
     std::uint64_t generation = 0;
     std::chrono::milliseconds interval{};
@@ -252,6 +255,7 @@ void Session::connectionCheckTick(std::uint64_t generation) {
 }
 
 void Session::resetSessionData() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     finishLoading_.store(false, std::memory_order_release);
     auto fresh = std::make_shared<DataCache>();
     SessionStoresFactory factory;

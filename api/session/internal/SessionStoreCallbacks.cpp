@@ -4,12 +4,15 @@
 #include "session/Session.h"
 
 #include "cache/DataCache.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/RuleMessages.h"
+#include "platform/QueueAffinity.h"
 #include "session/settings/SettingsRules.h"
 
 namespace quantelo {
 
 void Session::serverDidLoadRule(const std::shared_ptr<const RuleMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     const auto setup = setupDataCache();
     const auto ownerType = static_cast<std::int32_t>(message->ownerType);
     auto table = setup->rulesDictionary.modify([ownerType](auto& tables) {
@@ -40,12 +43,14 @@ void Session::serverDidLoadRule(const std::shared_ptr<const RuleMessage>& messag
 }
 
 void Session::serverDidLoadAssetType(const std::shared_ptr<const AssetTypeMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     // Accounts and balances name their asset types, so these are filed at
     // once, during the transfer as after it.
     stores().accountBox->applyAssetTypeMessage(message);
 }
 
 void Session::serverDidLoadTradeSession(const std::shared_ptr<const TradeSessionMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (const auto box = stores().tradeSessionBox) {
         box->applyTradeSession(*message);
     }
@@ -53,12 +58,14 @@ void Session::serverDidLoadTradeSession(const std::shared_ptr<const TradeSession
 
 void Session::serverDidLoadTradeSessionStatus(
     const std::shared_ptr<const TradeSessionStatusMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (const auto box = stores().tradeSessionBox) {
         box->applyTradeSessionStatus(*message, finishLoading());
     }
 }
 
 void Session::serverDidLoadTradeInstrument(const std::shared_ptr<const TradeInstrumentMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (const auto box = stores().tradeSessionBox) {
         box->applyTradeInstrument(*message);
     }
@@ -66,30 +73,35 @@ void Session::serverDidLoadTradeInstrument(const std::shared_ptr<const TradeInst
 
 void Session::serverDidLoadTradeSessionSwitch(
     const std::shared_ptr<const TradeSessionSwitchMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (const auto box = stores().tradeSessionBox) {
         box->applyTradeSessionSwitch(*message);
     }
 }
 
 void Session::serverDidLoadProperty(const std::string& name, const std::optional<std::string>& value) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (const auto box = stores().snapshotBox) {
         box->applyProperty(name, value.value_or(""));
     }
 }
 
 void Session::serverDidLoadSnapshot(const std::shared_ptr<const SnapshotMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (const auto box = stores().snapshotBox) {
         box->applySnapshot(*message);
     }
 }
 
 void Session::serverDidLoadYTM(const std::shared_ptr<const YTMMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (const auto box = stores().symbolListBox) {
         box->applyYield(*message);
     }
 }
 
 void Session::serverDidLoadCustomList(const std::shared_ptr<const CustomListMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (const auto box = stores().symbolListBox) {
         box->applyCustomList(*message);
     }

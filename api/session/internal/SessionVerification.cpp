@@ -2,10 +2,12 @@
 #include "session/Session.h"
 
 #include "cache/DataCache.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/text/WipeSecret.h"
 #include "messages/SessionMessages.h"
+#include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 #include "session/requests/ServerRequests.h"
 
@@ -14,6 +16,7 @@
 namespace quantelo {
 
 void Session::serverNeedVerification(std::int64_t, VerificationType type) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     setSessionStatus(SessionStatus::verificationPassword);
     postNotificationWithObject(SessionNotification::connectionVerificationProcess(),
                                static_cast<std::int8_t>(type));
@@ -36,21 +39,27 @@ std::optional<std::string> Session::verificationPasswort() const {
 }
 
 void Session::serverChangePasswordForUser(std::int64_t userId) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     stop(std::nullopt);
     postNotificationWithObject(SessionNotification::notificationChangePassword(), userId);
 }
 
-void Session::serverDidChangePassword() { setSessionStatus(SessionStatus::passwordChanged); }
+void Session::serverDidChangePassword() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    setSessionStatus(SessionStatus::passwordChanged);
+}
 
 void Session::markPasswordChanged() { setSessionStatus(SessionStatus::passwordChanged); }
 
 void Session::serverDidLoadChangePasswordStatus(std::int64_t status, std::int64_t minLength,
                                                 std::int64_t maxLength) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     postNotificationWithObject(SessionNotification::passwordChangeResponse(),
                                std::make_tuple(status, minLength, maxLength));
 }
 
 void Session::serverDidLoadChangeTradingPasswordStatus(std::int64_t status) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     postNotificationWithObject(SessionNotification::tradingPasswordChangeResponse(), status);
 }
 
@@ -83,6 +92,7 @@ void Session::requestTradingUnlock(const std::string& password) {
 }
 
 void Session::serverDidReceiveOneTimePassword(const std::shared_ptr<const OneTimePasswordMessage>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     // The one-time password goes straight back with the trading password, as
     // the platform expects; the trading password is not kept after that.
     const auto main = dataCache()->mainUsersAccount();
@@ -114,6 +124,7 @@ void Session::unlockTrading(const std::string& password, const std::string& oneT
 
 void Session::serverDidReceiveTradingUnlock(
     const std::shared_ptr<const TradingUnlockMessageResponse>& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     const bool previous = isTradingUnlocked();
     setIsTradingUnlocked(message->isTradingUnlocked);
     postNotificationWithObject(SessionNotification::tradingLockStatusChanged(),

@@ -3,6 +3,7 @@
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
 #include "cache/QuoteBox.h"
+#include "foundation/concurrency/Mutex.h"
 #include "session/Session.h"
 #include "session/wiring/BasicSessionStores.h"
 #include "stores/AccountValuationSource.h"
@@ -10,7 +11,6 @@
 #include "stores/OrderBox.h"
 #include "stores/ValuationRatesSource.h"
 
-#include <mutex>
 #include <unordered_map>
 
 namespace quantelo {
@@ -82,7 +82,7 @@ public:
     void registerOrder(std::int64_t orderID, const SymbolID& symbolID) override {
         auto listener = std::make_shared<WorkingOrderQuoteListener>();
         {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             if (!listeners_.try_emplace(orderID, Entry{symbolID, listener}).second) {
                 return;
             }
@@ -95,7 +95,7 @@ public:
     void unregisterOrder(std::int64_t orderID, const SymbolID&) override {
         Entry entry;
         {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             const auto found = listeners_.find(orderID);
             if (found == listeners_.end()) {
                 return;
@@ -117,8 +117,8 @@ private:
     };
 
     const std::shared_ptr<const StoreSetLink> link_;
-    std::mutex mutex_;
-    std::unordered_map<std::int64_t, Entry> listeners_;
+    Mutex mutex_;
+    std::unordered_map<std::int64_t, Entry> listeners_ GUARDED_BY(mutex_);
 };
 
 void installExecutorTargets(const std::shared_ptr<const StoreSetLink>& link,

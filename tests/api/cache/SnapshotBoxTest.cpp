@@ -8,6 +8,7 @@
 #include "protocol/MarketDataEnums.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 
 namespace quantelo {
 namespace {
+
+using test::runOnTradeQueue;
 
 const SymbolID kSymbol(3, 77);
 
@@ -76,7 +79,7 @@ TEST_F(SnapshotBoxTest, LimitPropertyReadsWholeIntegersOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         recorder.received.clear();
-        box_.applyProperty(SnapshotBox::kAvailableNumberProperty, c.value);
+        runOnTradeQueue([&] { box_.applyProperty(SnapshotBox::kAvailableNumberProperty, c.value); });
         mainQueue_->drain();
         EXPECT_EQ(box_.availableQuantity(), c.expected);
         EXPECT_EQ(recorder.received.size(), c.posted ? 1u : 0u);
@@ -84,13 +87,13 @@ TEST_F(SnapshotBoxTest, LimitPropertyReadsWholeIntegersOnly) {
 }
 
 TEST_F(SnapshotBoxTest, OrderRulePropertiesCompareExactly) {
-    box_.applyProperty("PROTECTIVE_ORDERS", "TRUE");
+    runOnTradeQueue([&] { box_.applyProperty("PROTECTIVE_ORDERS", "TRUE"); });
     EXPECT_FALSE(settings_.at("PROTECTIVE_ORDERS"));
-    box_.applyProperty("PROTECTIVE_ORDERS", "true");
+    runOnTradeQueue([&] { box_.applyProperty("PROTECTIVE_ORDERS", "true"); });
     EXPECT_TRUE(settings_.at("PROTECTIVE_ORDERS"));
-    box_.applyProperty("VALIDATE_MAX_LOT_CLOSE_ORDER", "1");
+    runOnTradeQueue([&] { box_.applyProperty("VALIDATE_MAX_LOT_CLOSE_ORDER", "1"); });
     EXPECT_FALSE(settings_.at("VALIDATE_MAX_LOT_CLOSE_ORDER"));
-    box_.applyProperty("SOMETHING_ELSE", "true");
+    runOnTradeQueue([&] { box_.applyProperty("SOMETHING_ELSE", "true"); });
     EXPECT_EQ(settings_.size(), 2u);
 }
 
@@ -126,11 +129,11 @@ TEST_F(SnapshotBoxTest, EachRequestGetsItsOwnReply) {
 
     SnapshotMessage stray;
     stray.requestID = sent_[1].first + 1000;
-    box_.applySnapshot(stray);
+    runOnTradeQueue([&] { box_.applySnapshot(stray); });
     SnapshotMessage reply;
     reply.requestID = sent_[1].first;
     reply.lastPrice = 101.5;
-    box_.applySnapshot(reply);
+    runOnTradeQueue([&] { box_.applySnapshot(reply); });
     EXPECT_TRUE(second.empty()); // completions run on "trade_queue"
     runQueue();
     ASSERT_EQ(second.size(), 1u);
@@ -141,7 +144,7 @@ TEST_F(SnapshotBoxTest, EachRequestGetsItsOwnReply) {
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(box_.pendingCount(), 1u);
 
-    box_.applySnapshot(reply); // already answered
+    runOnTradeQueue([&] { box_.applySnapshot(reply); }); // already answered
     runQueue();
     EXPECT_EQ(second.size(), 1u);
 }
@@ -156,7 +159,7 @@ TEST_F(SnapshotBoxTest, ARejectCompletesWithAnError) {
     RejectMessage reject;
     reject.requestId = sent_[0].first;
     reject.comment = "No snapshots left";
-    EXPECT_TRUE(box_.applyReject(reject));
+    EXPECT_TRUE(runOnTradeQueue([&] { return box_.applyReject(reject); }));
     runQueue();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].quote);
@@ -164,8 +167,8 @@ TEST_F(SnapshotBoxTest, ARejectCompletesWithAnError) {
 
     // A request without a completion is ended too; other rejects are not ours.
     reject.requestId = sent_[1].first;
-    EXPECT_TRUE(box_.applyReject(reject));
-    EXPECT_FALSE(box_.applyReject(reject));
+    EXPECT_TRUE(runOnTradeQueue([&] { return box_.applyReject(reject); }));
+    EXPECT_FALSE(runOnTradeQueue([&] { return box_.applyReject(reject); }));
     EXPECT_EQ(box_.pendingCount(), 0u);
 }
 

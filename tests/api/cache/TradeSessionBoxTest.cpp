@@ -10,6 +10,7 @@
 #include "messages/TradeSessionGroups.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 
 namespace quantelo {
 namespace {
+
+using test::runOnTradeQueue;
 
 using Box = TradeSessionBox;
 
@@ -98,7 +101,7 @@ TEST_F(TradeSessionBoxTest, StatusesConvertRawValuesAndNotifyOnlyAfterTheTransfe
     message.name = "Open";
     message.allowedOrderTypes = {-1, 0, 6, 100, 7};
     message.allowedOperations = {2, 5};
-    box_.applyTradeSessionStatus(message, false);
+    runOnTradeQueue([&] { box_.applyTradeSessionStatus(message, false); });
     mainQueue_->drain();
     EXPECT_TRUE(recorder.received.empty());
 
@@ -112,7 +115,7 @@ TEST_F(TradeSessionBoxTest, StatusesConvertRawValuesAndNotifyOnlyAfterTheTransfe
                                                              TradeSessionAllowedOperationType::null}));
 
     message.allowedOperations = {0};
-    box_.applyTradeSessionStatus(message, true);
+    runOnTradeQueue([&] { box_.applyTradeSessionStatus(message, true); });
     EXPECT_TRUE(recorder.received.empty()); // posted, not yet delivered
     mainQueue_->drain();
     ASSERT_EQ(recorder.received.size(), 1u);
@@ -124,7 +127,7 @@ TEST_F(TradeSessionBoxTest, TheFirstMessageIsSilentAndTheSoundMarksEnteringAMain
     test::NotificationRecorder recorder({Box::kSessionUpdate, Box::kSoundSessionUpdate});
     const auto step = [&](std::optional<std::int32_t> current) {
         recorder.received.clear();
-        box_.applyTradeSession(sessionMessage(current));
+        runOnTradeQueue([&] { box_.applyTradeSession(sessionMessage(current)); });
         mainQueue_->drain();
         return recorder.names();
     };
@@ -142,7 +145,7 @@ TEST_F(TradeSessionBoxTest, SessionFieldsAndMarkers) {
     auto message = sessionMessage(2);
     message.dayStartOffset = 60;
     message.name = "CME";
-    box_.applyTradeSession(message);
+    runOnTradeQueue([&] { box_.applyTradeSession(message); });
     auto stored = session();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->dayStartOffset, 3'600'000);
@@ -158,7 +161,7 @@ TEST_F(TradeSessionBoxTest, SessionFieldsAndMarkers) {
     update.tradeSessionID = 5;
     update.tradeSessionPeriods = std::vector<TradeSessionPeriodGroup>{};
     update.dayStartOffset = std::numeric_limits<std::int64_t>::max() / 1000;
-    box_.applyTradeSession(update);
+    runOnTradeQueue([&] { box_.applyTradeSession(update); });
     stored = session();
     EXPECT_EQ(stored->name, "CME");
     EXPECT_EQ(stored->tradeSessionPeriods.size(), 4u);
@@ -171,14 +174,14 @@ TEST_F(TradeSessionBoxTest, CurrentAndNextHoliday) {
     message.holidays =
         std::vector<HolidaysGroup>{holiday(2025, 12, 31), holiday(2025, 12, 24), holiday(2025, 1, 1)};
     message.beginDayTime = noonUTC(2025, 12, 24);
-    box_.applyTradeSession(message);
+    runOnTradeQueue([&] { box_.applyTradeSession(message); });
     EXPECT_EQ(session()->currentHoliday->expDay, 24);
     ASSERT_TRUE(session()->nextHoliday);
     EXPECT_EQ(session()->nextHoliday->expDay, 31);
     EXPECT_EQ(session()->holidaysMap.size(), 3u);
 
     message.beginDayTime = noonUTC(2026, 1, 1);
-    box_.applyTradeSession(message);
+    runOnTradeQueue([&] { box_.applyTradeSession(message); });
     EXPECT_FALSE(session()->nextHoliday);
     EXPECT_EQ(session()->currentHoliday->expDay, 24); // no match keeps the holiday
 }
@@ -190,7 +193,7 @@ TEST_F(TradeSessionBoxTest, AShortenedHolidayHasItsOwnCurrentPeriod) {
         std::vector<TradeSessionPeriodGroup>{period(20, TradeSessionDayPeriodType::main)};
     message.holidays = std::vector<HolidaysGroup>{shortDay};
     message.beginDayTime = noonUTC(2025, 12, 24);
-    box_.applyTradeSession(message);
+    runOnTradeQueue([&] { box_.applyTradeSession(message); });
     ASSERT_TRUE(session()->currentTradeSessionPeriod);
     EXPECT_EQ(session()->currentTradeSessionPeriod->id, 20);
     EXPECT_EQ(session()->currentHoliday->startMainSessionPeriod->id, 20);
@@ -203,21 +206,21 @@ TEST_F(TradeSessionBoxTest, TradeInstrumentUpdatesItsSymbolsAndAlwaysNotifies) {
     message.tradableInstrumentID = 77;
     message.tradeSessionStatusId = 3;
     message.exchangeSessionName = "Regular";
-    box_.applyTradeInstrument(message); // status 3 unknown: symbols unchanged
+    runOnTradeQueue([&] { box_.applyTradeInstrument(message); }); // status 3 unknown: symbols unchanged
     EXPECT_EQ(symbol(1)->fields().tradeSessionStatusID, -1);
 
     TradeSessionStatusMessage status;
     status.id = 3;
-    box_.applyTradeSessionStatus(status, false);
+    runOnTradeQueue([&] { box_.applyTradeSessionStatus(status, false); });
     const auto before = symbol(1);
-    box_.applyTradeInstrument(message);
+    runOnTradeQueue([&] { box_.applyTradeInstrument(message); });
     EXPECT_EQ(symbol(1)->fields().tradeSessionStatusID, 3);
     EXPECT_EQ(symbol(2)->fields().exchangeSessionName, "Regular");
     EXPECT_EQ(before->fields().tradeSessionStatusID, -1); // the published record stays as it was
     EXPECT_EQ(cache_->symbolsByTradableID.get().at(77)[0], symbol(1));
 
     message.tradableInstrumentID = 404; // no symbols
-    box_.applyTradeInstrument(message);
+    runOnTradeQueue([&] { box_.applyTradeInstrument(message); });
     mainQueue_->drain();
     ASSERT_EQ(recorder.received.size(), 3u);
     EXPECT_EQ(std::any_cast<Decimal>(recorder.received[2].object), Decimal(std::int64_t{404}));
@@ -228,16 +231,16 @@ TEST_F(TradeSessionBoxTest, SessionSwitch) {
     addSymbols();
     TradeSessionSwitchMessage message;
     message.tradeSessionID = 9;
-    box_.applyTradeSessionSwitch(message); // no status id
+    runOnTradeQueue([&] { box_.applyTradeSessionSwitch(message); }); // no status id
     message.tradeSessionStatusID = 4;
     message.tradeSessionID = 8; // no symbols
-    box_.applyTradeSessionSwitch(message);
+    runOnTradeQueue([&] { box_.applyTradeSessionSwitch(message); });
     mainQueue_->drain();
     EXPECT_TRUE(recorder.received.empty());
     EXPECT_EQ(symbol(1)->fields().tradeSessionStatusID, -1);
 
     message.tradeSessionID = 9;
-    box_.applyTradeSessionSwitch(message);
+    runOnTradeQueue([&] { box_.applyTradeSessionSwitch(message); });
     mainQueue_->drain();
     EXPECT_EQ(symbol(1)->fields().tradeSessionStatusID, 4);
     EXPECT_EQ(symbol(2)->fields().exchangeSessionName, ""); // absent name: empty text

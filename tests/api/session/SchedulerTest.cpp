@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "support/ManualMainQueue.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 
 namespace quantelo {
 namespace {
+
+using test::runOnTradeQueue;
 
 using namespace std::chrono_literals;
 
@@ -186,7 +189,7 @@ TEST_F(SchedulerTest, NoAccountsStillPostsProfitsUpdated) {
                                     ++posted;
                                 });
     auto plain = Scheduler::create([] { return ValuationSources{}; });
-    plain->recalculateAccounts();
+    runOnTradeQueue([&] { plain->recalculateAccounts(); });
     mainQueue->drain();
     EXPECT_EQ(posted, 1);
     EXPECT_TRUE(stores->figures.empty());
@@ -199,7 +202,7 @@ TEST_F(SchedulerTest, PositionFiguresAndAccountTotals) {
     position->commissionValue = 3;
     position->swapValue = 1;
     position->stopLoss = 95;
-    scheduler->recalculateAccounts();
+    runOnTradeQueue([&] { scheduler->recalculateAccounts(); });
 
     const auto& v = stores->valuations.at(1);
     EXPECT_EQ(v.exposure, 200);
@@ -231,7 +234,7 @@ TEST_F(SchedulerTest, ServerCurrencyNetPnLUsesOneRate) {
     auto position = addPosition();
     position->commissionValue = 4;
     position->swapValue = 2;
-    scheduler->recalculateAccounts();
+    runOnTradeQueue([&] { scheduler->recalculateAccounts(); });
     const auto& v = stores->valuations.at(1);
     EXPECT_EQ(v.grossPnL, 10);
     EXPECT_EQ(v.grossPnLServCurr, 5);
@@ -246,7 +249,7 @@ TEST_F(SchedulerTest, MarkupAppliesToProfitsAndLosses) {
     winner->current = 200;
     auto loser = addPosition();
     loser->current = 0;
-    scheduler->recalculateAccounts();
+    runOnTradeQueue([&] { scheduler->recalculateAccounts(); });
     EXPECT_NEAR(stores->valuations.at(1).grossPnL, 90, 1e-9);
     EXPECT_NEAR(stores->valuations.at(2).grossPnL, -110, 1e-9);
 }
@@ -258,7 +261,7 @@ TEST_F(SchedulerTest, UnknownPriceOrRateGivesNaNFigures) {
     position->stopLoss = 90;
     auto foreign = addPosition();
     foreign->instrument->currencyName = "JPY";
-    scheduler->recalculateAccounts();
+    runOnTradeQueue([&] { scheduler->recalculateAccounts(); });
     for (std::int64_t id : {1, 2}) {
         const auto& v = stores->valuations.at(id);
         EXPECT_TRUE(std::isnan(v.grossPnL)) << id;
@@ -286,7 +289,7 @@ TEST_F(SchedulerTest, WhichPositionsCount) {
     unplanned->instrument->entries.clear();
     auto corporate = addPosition();
     corporate->product = ProductType::corporateAction;
-    scheduler->recalculateAccounts();
+    runOnTradeQueue([&] { scheduler->recalculateAccounts(); });
 
     EXPECT_EQ(stores->valuations.count(other->id), 0u);
     EXPECT_EQ(stores->valuations.count(unplanned->id), 0u);
@@ -327,7 +330,7 @@ TEST_F(SchedulerTest, ProfitForMarginOfOptionsAndFullyPaid) {
         position->instrument->entries[ProductType::general].marginType = c.margin;
         position->side = c.side;
         position->current = c.current;
-        scheduler->recalculateAccounts();
+        runOnTradeQueue([&] { scheduler->recalculateAccounts(); });
         EXPECT_EQ(stores->figures.at({1, 0}).PnLForMargin, c.expected) << static_cast<int>(c.style);
     }
 }
@@ -338,7 +341,7 @@ TEST_F(SchedulerTest, DerivedValuesWithoutPositions) {
     inputs.maintanceMargin = 100;
     inputs.initMargin = 50;
     stores->accountList = {account};
-    scheduler->recalculateAccounts();
+    runOnTradeQueue([&] { scheduler->recalculateAccounts(); });
     const auto& f = stores->figures.at({1, 0});
     EXPECT_EQ(f.positions, 0);
     EXPECT_EQ(f.grossPL, 0);
@@ -378,7 +381,7 @@ TEST_F(SchedulerTest, TradeExposureInTheAssetCurrency) {
     eur->currencyName = "EUR";
     eur->multiplier = 10;
     stores->tradeList = {{1, 1, eur, 3, 2}, {2, 2, eur, 3, 2}, {3, 7, eur, 3, 2}};
-    scheduler->recalculateTradeExposure();
+    runOnTradeQueue([&] { scheduler->recalculateTradeExposure(); });
     EXPECT_EQ(stores->exposures.at(1), 2 * 3 * 2 * 10);
     EXPECT_EQ(stores->exposures.at(2), 1 * 3 * 2 * 10) << "the multi-asset account's EUR asset";
     EXPECT_EQ(stores->exposures.count(3), 0u) << "unknown account";

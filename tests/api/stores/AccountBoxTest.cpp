@@ -10,6 +10,7 @@
 #include "session/wiring/BasicSessionStores.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 
 namespace quantelo {
 namespace {
+
+using test::runOnTradeQueue;
 
 class AccountBoxTest : public ::testing::Test {
 protected:
@@ -77,7 +80,7 @@ TEST_F(AccountBoxTest, MessagesFillAndUpdateThePublishedAccount) {
     usd.balance = 1000;
     usd.availableMargin = 800;
     first->assetAccounts = std::vector<AssetAccountGroup>{usd};
-    box_.applyAccount(first);
+    runOnTradeQueue([&] { box_.applyAccount(first); });
 
     const auto published = account(10);
     ASSERT_TRUE(published);
@@ -95,7 +98,7 @@ TEST_F(AccountBoxTest, MessagesFillAndUpdateThePublishedAccount) {
     usd.balance = 1200;
     usd.availableMargin.reset();
     second->assetAccounts = std::vector<AssetAccountGroup>{usd};
-    box_.updateAccount(second);
+    runOnTradeQueue([&] { box_.updateAccount(second); });
     const auto updated = account(10);
     EXPECT_EQ(updated->email, "ann@example.com");
     EXPECT_EQ(updated->dailyLossLimit, 700);
@@ -115,7 +118,7 @@ TEST_F(AccountBoxTest, RulesOfGroupAccountAndBrandingAreAppliedInAFixedOrder) {
     setRule(OwnerType::OWNER_ACCOUNT, 10, "VISIBILITY_INSTRUMENT_TYPE", "3");
     setRule(OwnerType::OWNER_ACCOUNT, 10, "VISIBILITY_ROUTE", "7");
     branding_ = {{"FUNCTION_LEVEL2", "0"}};
-    box_.applyAccount(message(10));
+    runOnTradeQueue([&] { box_.applyAccount(message(10)); });
 
     const auto rules = account(10)->rules;
     EXPECT_TRUE(rules.allowNews);
@@ -132,13 +135,13 @@ TEST_F(AccountBoxTest, RulesOfGroupAccountAndBrandingAreAppliedInAFixedOrder) {
 TEST_F(AccountBoxTest, RevokedRightsApplyAtOnceAfterTheTransfer) {
     setRule(OwnerType::OWNER_ACCOUNT, 10, "FUNCTION_TRADING", "1");
     setRule(OwnerType::OWNER_ACCOUNT, 10, "VISIBILITY_ROUTE", "7");
-    box_.applyAccount(message(10));
+    runOnTradeQueue([&] { box_.applyAccount(message(10)); });
     ASSERT_TRUE(account(10)->rules.allowTrading);
 
     finishLoading_ = true;
     setRule(OwnerType::OWNER_ACCOUNT, 10, "FUNCTION_TRADING", "0");
     setRule(OwnerType::OWNER_ACCOUNT, 10, "VISIBILITY_ROUTE", "8");
-    box_.updateAccount(message(10));
+    runOnTradeQueue([&] { box_.updateAccount(message(10)); });
     EXPECT_FALSE(account(10)->rules.allowTrading);
     EXPECT_FALSE(cache_->userRules.get()->isRouteVisible(7));
     EXPECT_TRUE(cache_->userRules.get()->isRouteVisible(8));
@@ -149,7 +152,7 @@ TEST_F(AccountBoxTest, ChangeNoticesArriveOnTheMainQueue) {
         {AccountBox::kTradingDidChange, AccountBox::kAllowWithdrawalChanged, AccountBox::kAccountUpdate});
     setRule(OwnerType::OWNER_ACCOUNT, 10, "FUNCTION_TRADING", "1");
     setRule(OwnerType::OWNER_ACCOUNT, 10, "FUNCTION_RESERVER_WITHDRAWAL", "1");
-    box_.applyAccount(message(10));
+    runOnTradeQueue([&] { box_.applyAccount(message(10)); });
     EXPECT_TRUE(recorder.received.empty()); // nothing on the applying thread
     mainQueue_->drain();
     // During the transfer a changed withdrawal right is not announced.
@@ -158,14 +161,15 @@ TEST_F(AccountBoxTest, ChangeNoticesArriveOnTheMainQueue) {
 
     finishLoading_ = true;
     recorder.received.clear();
-    box_.updateAccount(message(10)); // same values: trading is announced again, withdrawal not
+    runOnTradeQueue(
+        [&] { box_.updateAccount(message(10)); }); // same values: trading is announced again, withdrawal not
     mainQueue_->drain();
     EXPECT_EQ(recorder.names(),
               (std::vector<std::string>{AccountBox::kTradingDidChange, AccountBox::kAccountUpdate}));
 
     recorder.received.clear();
     setRule(OwnerType::OWNER_ACCOUNT, 10, "FUNCTION_RESERVER_WITHDRAWAL", "0");
-    box_.updateAccount(message(10));
+    runOnTradeQueue([&] { box_.updateAccount(message(10)); });
     mainQueue_->drain();
     EXPECT_EQ(recorder.names(),
               (std::vector<std::string>{AccountBox::kTradingDidChange, AccountBox::kAllowWithdrawalChanged,
@@ -175,12 +179,12 @@ TEST_F(AccountBoxTest, ChangeNoticesArriveOnTheMainQueue) {
 TEST_F(AccountBoxTest, OnlyTheLoggedOnUsersAccountBecomesTheMainAccount) {
     auto other = message(20);
     other->userId = 2;
-    box_.applyAccount(other);
+    runOnTradeQueue([&] { box_.applyAccount(other); });
     EXPECT_FALSE(cache_->mainUsersAccount());
-    box_.applyAccount(message(10));
+    runOnTradeQueue([&] { box_.applyAccount(message(10)); });
     ASSERT_TRUE(cache_->mainUsersAccount());
     EXPECT_EQ(cache_->mainUsersAccount()->accountID, 10);
-    box_.applyAccount(message(11));
+    runOnTradeQueue([&] { box_.applyAccount(message(11)); });
     EXPECT_EQ(cache_->mainUsersAccount()->accountID, 10);
 }
 
@@ -199,7 +203,7 @@ TEST_F(AccountBoxTest, BalancesReferToThePublishedAccountAndStatisticsAreKeyedBy
     AssetAccountGroup usd;
     usd.assetId = 2;
     account->assetAccounts = std::vector<AssetAccountGroup>{usd};
-    box_.applyAccount(account);
+    runOnTradeQueue([&] { box_.applyAccount(account); });
 
     const auto published = this->account(10);
     const auto stored = published->assetBalances.at("AAPL");
@@ -208,7 +212,7 @@ TEST_F(AccountBoxTest, BalancesReferToThePublishedAccountAndStatisticsAreKeyedBy
     EXPECT_EQ(published->accountStatistics.at(0).accountOperations.at(2).amount, 100);
 
     // A later message without balances keeps them, pointing at the new record.
-    box_.applyAccount(message(10));
+    runOnTradeQueue([&] { box_.applyAccount(message(10)); });
     const auto republished = this->account(10);
     ASSERT_NE(republished, published);
     EXPECT_EQ(republished->assetBalances.at("AAPL")->account.lock(), republished);
@@ -220,7 +224,7 @@ TEST_F(AccountBoxTest, AccountRulesAfterTheTransferReachTheMainAccountAndKeepBal
     AssetBalanceGroup balance;
     balance.name = "AAPL";
     account->assetBalances = std::vector<AssetBalanceGroup>{balance};
-    box_.applyAccount(account);
+    runOnTradeQueue([&] { box_.applyAccount(account); });
     const auto stores = makeBasicSessionStores(cache_);
     ASSERT_TRUE(stores.accountRuleBox);
 
@@ -248,7 +252,7 @@ TEST_F(AccountBoxTest, AssetTypesAreFiledByIdAndNameAndAnnounced) {
     usd->liquidityRate = 0.5;
     usd->type = KXAssetType::currency;
     usd->symbolId = SymbolID(3, 7);
-    box_.applyAssetTypeMessage(usd);
+    runOnTradeQueue([&] { box_.applyAssetTypeMessage(usd); });
 
     const auto byID = cache_->assetTypeDictionary.valueForKey(2);
     ASSERT_TRUE(byID);
@@ -265,7 +269,7 @@ TEST_F(AccountBoxTest, AssetTypesAreFiledByIdAndNameAndAnnounced) {
     // A later message for the asset replaces it whole.
     usd->minChange = 0.01;
     usd->overview.clear();
-    box_.applyAssetTypeMessage(usd);
+    runOnTradeQueue([&] { box_.applyAssetTypeMessage(usd); });
     EXPECT_EQ(cache_->assetTypeDictionary.valueForKey(2)->precision, 2);
     EXPECT_EQ(cache_->assetTypeByNameDictionary.valueForKey("USD").value_or(nullptr)->overview, "");
 

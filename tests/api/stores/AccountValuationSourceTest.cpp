@@ -11,6 +11,7 @@
 #include "session/wiring/TradingStores.h"
 #include "stores/OrderBox.h"
 #include "stores/ValuationRatesSource.h"
+#include "support/TradeQueue.h"
 #include "trading/Order.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 
 namespace quantelo {
 namespace {
+
+using test::runOnTradeQueue;
 
 constexpr std::int64_t kAccountID = 21;
 constexpr std::int64_t kEUR = 1;
@@ -105,7 +108,7 @@ protected:
                 return ValuationSources{source, {}, {}, {}};
             },
             [] {});
-        scheduler->recalculateAccounts();
+        runOnTradeQueue([&] { scheduler->recalculateAccounts(); });
     }
 
     std::shared_ptr<const Account> published() const {

@@ -18,6 +18,7 @@
 #include "session/requests/ServerRequests.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
+#include "support/TradeQueue.h"
 #include "trading/Order.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@
 
 namespace quantelo {
 namespace {
+
+using test::runOnTradeQueue;
 
 constexpr std::int32_t kAccountID = 21;
 const SymbolID kSymbolID(7, 1001);
@@ -178,19 +181,19 @@ using Names = std::vector<std::string>;
 
 TEST_F(OrderBoxTest, LiveLifecycleFromNewToFilled) {
     OrderBox box = makeBox();
-    box.applyOrderMessage(message(5, OrderStatus::new_), true);
+    runOnTradeQueue([&] { box.applyOrderMessage(message(5, OrderStatus::new_), true); });
     EXPECT_EQ(notices(), (Names{"SOUND_ORDER", "ORDER_ADD", "ORDER_CHANGE"}));
     ASSERT_TRUE(cache_->ordersDictionary.containsKey(5));
     EXPECT_EQ(listeners_->lines, (Names{"register 5"}));
 
     auto accepted = message(5, OrderStatus::accepted);
     accepted->amount = 3;
-    box.applyOrderMessage(accepted, true);
+    runOnTradeQueue([&] { box.applyOrderMessage(accepted, true); });
     EXPECT_EQ(notices(), (Names{"ORDER_CHANGE"}));
     EXPECT_EQ((*cache_->ordersDictionary.valueForKey(5))->status, OrderStatus::accepted);
 
     auto filled = message(5, OrderStatus::filled);
-    box.applyOrderMessage(filled, true);
+    runOnTradeQueue([&] { box.applyOrderMessage(filled, true); });
     EXPECT_EQ(notices(), (Names{"ORDER_FILLED", "ORDER_CHANGE"}));
     EXPECT_FALSE(cache_->ordersDictionary.containsKey(5));
     EXPECT_EQ(listeners_->lines, (Names{"register 5", "unregister 5"}));
@@ -201,18 +204,18 @@ TEST_F(OrderBoxTest, LiveLifecycleFromNewToFilled) {
 
 TEST_F(OrderBoxTest, FirstMessagesThatEndTheOrder) {
     OrderBox box = makeBox();
-    box.applyOrderMessage(message(6, OrderStatus::refused), true);
+    runOnTradeQueue([&] { box.applyOrderMessage(message(6, OrderStatus::refused), true); });
     EXPECT_EQ(notices(), (Names{"ORDER_REMOVED", "ORDER_CHANGE"}));
     EXPECT_FALSE(cache_->ordersDictionary.containsKey(6));
     EXPECT_EQ(listeners_->lines, (Names{"unregister 6"})) << "a refused order stops following quotes";
 
     listeners_->lines.clear();
-    box.applyOrderMessage(message(7, OrderStatus::filled), true);
+    runOnTradeQueue([&] { box.applyOrderMessage(message(7, OrderStatus::filled), true); });
     EXPECT_EQ(notices(), (Names{"ORDER_FILLED", "ORDER_CHANGE"})) << "no ORDER_ADD";
     EXPECT_EQ(listeners_->lines, (Names{"unregister 7"}));
 
-    box.applyOrderMessage(message(8, OrderStatus::new_), true);
-    box.applyOrderMessage(message(8, OrderStatus::cancelled), true);
+    runOnTradeQueue([&] { box.applyOrderMessage(message(8, OrderStatus::new_), true); });
+    runOnTradeQueue([&] { box.applyOrderMessage(message(8, OrderStatus::cancelled), true); });
     EXPECT_EQ(notices(),
               (Names{"SOUND_ORDER", "ORDER_ADD", "ORDER_CHANGE", "ORDER_REMOVED", "ORDER_CHANGE"}));
     EXPECT_TRUE(cache_->ordersDictionary.isEmpty());
@@ -227,7 +230,7 @@ TEST_F(OrderBoxTest, MessagesThatCannotBeResolvedAreDropped) {
     auto unknownAccount = message(3, OrderStatus::new_);
     unknownAccount->accountId = 404;
     for (const auto& m : {noSymbol, unknownSymbol, unknownAccount}) {
-        box.applyOrderMessage(m, true);
+        runOnTradeQueue([&] { box.applyOrderMessage(m, true); });
     }
     EXPECT_TRUE(notices().empty());
     EXPECT_TRUE(cache_->ordersDictionary.isEmpty());
@@ -241,7 +244,7 @@ TEST_F(OrderBoxTest, BufferedOrdersFlushInTwoPassesWithoutSoundOrLog) {
     auto opening = message(2, OrderStatus::new_);
     opening->isOpen = true;
     auto unsaid = message(3, OrderStatus::new_);
-    box.flushBufferedOrders({closing, opening, unsaid});
+    runOnTradeQueue([&] { box.flushBufferedOrders({closing, opening, unsaid}); });
     EXPECT_EQ(listeners_->lines, (Names{"register 2", "register 3", "register 1"}));
     EXPECT_EQ(notices(),
               (Names{"ORDER_ADD", "ORDER_CHANGE", "ORDER_ADD", "ORDER_CHANGE", "ORDER_ADD", "ORDER_CHANGE"}));
@@ -253,12 +256,12 @@ TEST_F(OrderBoxTest, UpdateKeepsIsOpenFalseAndActivatesOnlyStopLimits) {
     auto first = message(1, OrderStatus::new_, OrderType::stopLimit);
     first->isOpen = false;
     first->stopPrice = 99;
-    box.applyOrderMessage(first, false);
+    runOnTradeQueue([&] { box.applyOrderMessage(first, false); });
     auto second = message(1, OrderStatus::accepted, OrderType::stopLimit);
     second->isOpen = true;
     second->isActivated = true;
-    box.applyOrderMessage(second, false);
-    box.applyOrderMessage(second, false);
+    runOnTradeQueue([&] { box.applyOrderMessage(second, false); });
+    runOnTradeQueue([&] { box.applyOrderMessage(second, false); });
     auto stored = *cache_->ordersDictionary.valueForKey(1);
     EXPECT_FALSE(stored->isOpen);
     EXPECT_TRUE(stored->isActivated);
@@ -268,7 +271,7 @@ TEST_F(OrderBoxTest, UpdateKeepsIsOpenFalseAndActivatesOnlyStopLimits) {
 
     auto limit = message(2, OrderStatus::new_);
     limit->isActivated = true;
-    box.applyOrderMessage(limit, false);
+    runOnTradeQueue([&] { box.applyOrderMessage(limit, false); });
     EXPECT_FALSE((*cache_->ordersDictionary.valueForKey(2))->isActivated);
 }
 
@@ -278,7 +281,7 @@ TEST_F(OrderBoxTest, StopLossAsOffsetOrPrice) {
     offset->price = 10.00; // tick 1000
     offset->slPriceType = PriceType::offset;
     offset->stopLossPrice = 12;
-    box.applyOrderMessage(offset, false);
+    runOnTradeQueue([&] { box.applyOrderMessage(offset, false); });
     auto stored = *cache_->ordersDictionary.valueForKey(1);
     EXPECT_EQ(stored->slOffset, 12);
     ASSERT_TRUE(stored->slPriceDouble);
@@ -288,11 +291,11 @@ TEST_F(OrderBoxTest, StopLossAsOffsetOrPrice) {
     price->price = 10.00;
     price->slPriceType = PriceType::price;
     price->stopLossPrice = 9.88;
-    box.applyOrderMessage(price, false);
+    runOnTradeQueue([&] { box.applyOrderMessage(price, false); });
     EXPECT_EQ((*cache_->ordersDictionary.valueForKey(2))->slOffset, 12);
 
     auto cleared = message(2, OrderStatus::accepted);
-    box.applyOrderMessage(cleared, false);
+    runOnTradeQueue([&] { box.applyOrderMessage(cleared, false); });
     stored = *cache_->ordersDictionary.valueForKey(2);
     EXPECT_EQ(stored->slPriceType, PriceType::null);
     EXPECT_FALSE(stored->stopLossPrice);
