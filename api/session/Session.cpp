@@ -56,6 +56,7 @@ Session::Session()
         storesFactory_ = makeBasicSessionStores;
         serverFactory_ = clusterServerFactory();
         stores_ = storesFactory_(setupDataCache_);
+        messageSink_->install(messageHandlers(stores_));
         eventLogBox_ = std::make_shared<DroppingEventLog>();
         reachability_ = std::make_shared<AlwaysReachable>();
         startReconnecting_ = std::chrono::steady_clock::now();

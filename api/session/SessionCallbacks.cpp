@@ -258,10 +258,6 @@ void Session::serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
     stores().symbolBox->applyRoute(message);
 }
 
-void Session::serverDidLoadInstrument(const std::shared_ptr<const InstrumentMessage>& message) {
-    stores().symbolBox->applyInstrument(message, finishLoading());
-}
-
 void Session::serverDidLoadAccount(const std::shared_ptr<const AccountMessage>& message) {
     if (!finishLoading()) {
         MutexLock lock(stateMutex_);

@@ -321,7 +321,7 @@ TEST_F(SessionTest, AssetTypesAreFiledAtOnceDuringTheTransfer) {
     onTradeQueue([] {
         auto usd = std::make_shared<AssetTypeMessage>();
         usd->assetId = 2;
-        session().serverDidLoadAssetType(usd);
+        session().messageSink()->deliver(usd);
     });
     EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"assetType 2"}));
 }
