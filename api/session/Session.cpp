@@ -1,7 +1,6 @@
 #include "session/Session.h"
 
 #include "cache/AlgorithmBox.h"
-#include "cache/BasicSessionStores.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "codec/wire/ProtocolVersionSource.h"
@@ -13,6 +12,7 @@
 #include "session/PlugSettings.h"
 #include "session/Scheduler.h"
 #include "session/ServerRequests.h"
+#include "session/SessionComposition.h"
 #include "session/SessionNotification.h"
 #include "session/SessionServer.h"
 

@@ -2,7 +2,7 @@
 // store, which writes the session's event log, follows quotes in the session's
 // quote store and serves the executor while its store set lives.
 
-#include "services/SessionServices.h"
+#include "session/SessionComposition.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -64,7 +64,7 @@ protected:
         session().setServerFactory([server = server_](const ServerInfo&, const UserParams&, Session&) {
             return std::static_pointer_cast<SessionServer>(server);
         });
-        installSessionServices(session());
+        composeSession(session());
         logOnAndTransfer();
     }
 

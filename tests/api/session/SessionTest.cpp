@@ -114,10 +114,7 @@ protected:
         session().setServerFactory([server = server_](const ServerInfo&, const UserParams&, Session&) {
             return std::static_pointer_cast<SessionServer>(server);
         });
-        session().setStoresFactory([journal = journal_](const std::shared_ptr<DataCache>& cache) {
-            return makeRecordingStores(journal, cache);
-        });
-        session().setEventLogBox(eventLog_);
+        composeSession(session(), recordingParts(journal_, eventLog_));
         session().setReachability(reachability_);
         SessionTimings timings;
         timings.reconnectTimeout = 5000ms;

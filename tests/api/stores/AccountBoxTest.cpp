@@ -1,13 +1,13 @@
 #include "stores/AccountBox.h"
 
 #include "accounts/Account.h"
-#include "cache/BasicSessionStores.h"
 #include "cache/DataCache.h"
 #include "messages/AccountMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/ManagedAccountMessages.h"
 #include "messages/RuleMessages.h"
 #include "protocol/LogonEnums.h"
+#include "session/SessionComposition.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
 
