@@ -42,8 +42,8 @@ public:
     std::int64_t refreshTokenCreated() const override { return 0; }
 };
 
-std::vector<std::shared_ptr<const InstrumentMessage>> transferInstruments() {
-    std::vector<std::shared_ptr<const InstrumentMessage>> instruments;
+std::vector<std::shared_ptr<InstrumentMessage>> transferInstruments() {
+    std::vector<std::shared_ptr<InstrumentMessage>> instruments;
     for (std::int32_t id = 1; id <= 12000; ++id) {
         auto instrument = std::make_shared<InstrumentMessage>();
         instrument->instrumentID = id;
@@ -90,7 +90,7 @@ void BM_SessionInitialTransfer(benchmark::State& state) {
             route->routeID = 1;
             session.serverDidLoadRoute(server, route);
             for (const auto& instrument : instruments) {
-                session.serverDidLoadInstrument(instrument);
+                session.messageSink()->deliver(instrument);
             }
             session.serverDidFinishTransfer();
         });

@@ -9,6 +9,7 @@
 #include "foundation/concurrency/NotificationPosting.h"
 #include "platform/SerialQueue.h"
 #include "session/Scheduler.h"
+#include "session/SessionComposition.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionServer.h"
 #include "session/internal/ClusterSessionServer.h"
@@ -56,6 +57,7 @@ Session::Session()
         storesFactory_ = makeBasicSessionStores;
         serverFactory_ = clusterServerFactory();
         stores_ = storesFactory_(setupDataCache_);
+        messageSink_->install(messageHandlers(stores_));
         eventLogBox_ = std::make_shared<DroppingEventLog>();
         reachability_ = std::make_shared<AlwaysReachable>();
         startReconnecting_ = std::chrono::steady_clock::now();

@@ -6,6 +6,7 @@
 #include "protocol/PortfolioEnums.h"
 #include "protocol/ServerInfo.h"
 #include "protocol/UserParams.h"
+#include "session/MessageSink.h"
 #include "session/connection/ServerProtocol.h"
 #include "session/connection/SessionStatus.h"
 #include "session/settings/ICommonSettings.h"
@@ -31,11 +32,9 @@ class AlgorithmBox;
 class AlortMessage;
 class BrandingRulesResponse;
 class DataCache;
-class InstrumentMessage;
 class KXMessageWrapper;
 class LogonMessage;
 class MamGroupMessage;
-class AssetTypeMessage;
 class MarginCallMessage;
 class OneTimePasswordMessage;
 class OrderMessage;
@@ -46,13 +45,6 @@ class QuoteBox;
 class RejectMessage;
 class RouteMessage;
 class RuleMessage;
-class CustomListMessage;
-class SnapshotMessage;
-class TradeInstrumentMessage;
-class TradeSessionMessage;
-class TradeSessionStatusMessage;
-class TradeSessionSwitchMessage;
-class YTMMessage;
 class ServerRequests;
 class SessionLoggingDelegate;
 class Scheduler;
@@ -237,6 +229,12 @@ public:
     // rules name it.
     ExtResource externalAuthentication() const;
 
+    // --- The message road (SessionMessageHandlers.cpp) ---
+    // Where the session's connections hand every typed message. Its table is
+    // made with every store set: the messages go to the stores, or to the
+    // steps below that hold them until the initial transfer has been applied.
+    const std::shared_ptr<MessageSink>& messageSink() const { return messageSink_; }
+
     // --- What the server reports (SessionCallbacks.cpp); all on "trade_queue" ---
     void serverDidFinishTransfer();
     // A failure of a connection; `coderError` tells a codec failure apart.
@@ -248,12 +246,10 @@ public:
     void serverDidLoadPosition(const std::shared_ptr<const PositionMessage>& message);
     void serverDidClosePosition(std::int64_t positionID);
     void serverDidLoadMamGroup(const std::shared_ptr<const MamGroupMessage>& message);
-    void serverDidLoadAssetType(const std::shared_ptr<const AssetTypeMessage>& message);
     void serverDidLoadOrder(const std::shared_ptr<const OrderMessage>& message);
     void serverDidLoadTrade(const std::shared_ptr<const TradeMessage>& message);
     void serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
                             const std::shared_ptr<const RouteMessage>& message);
-    void serverDidLoadInstrument(const std::shared_ptr<const InstrumentMessage>& message);
     void serverDidLoadAccount(const std::shared_ptr<const AccountMessage>& message);
     void serverDidLoadPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message);
     void serverDidReceiveReject(const std::shared_ptr<const RejectMessage>& message);
@@ -273,15 +269,6 @@ public:
     // type, owner id and name, then applied to the settings rules or, after
     // the transfer, to the account they belong to.
     void serverDidLoadRule(const std::shared_ptr<const RuleMessage>& message);
-    void serverDidLoadTradeSession(const std::shared_ptr<const TradeSessionMessage>& message);
-    void serverDidLoadTradeSessionStatus(const std::shared_ptr<const TradeSessionStatusMessage>& message);
-    void serverDidLoadTradeInstrument(const std::shared_ptr<const TradeInstrumentMessage>& message);
-    void serverDidLoadTradeSessionSwitch(const std::shared_ptr<const TradeSessionSwitchMessage>& message);
-    // An absent value is handed on as the empty text.
-    void serverDidLoadProperty(const std::string& name, const std::optional<std::string>& value);
-    void serverDidLoadSnapshot(const std::shared_ptr<const SnapshotMessage>& message);
-    void serverDidLoadYTM(const std::shared_ptr<const YTMMessage>& message);
-    void serverDidLoadCustomList(const std::shared_ptr<const CustomListMessage>& message);
 
     // --- What the server connections keep on the session ---
     ServerProtocol serverProtocol() const;
@@ -320,6 +307,7 @@ private:
     void stopNow(const std::optional<std::string>& message);
     bool networkReachableNow() const;
     SessionStores stores() const;
+    MessageSink::Table messageHandlers(const SessionStores& stores);
     void addEvent(std::int8_t type, const std::string& title, const std::string& information);
     void clearSecrets();
 
@@ -382,6 +370,7 @@ private:
     std::atomic<bool> isTesting_{false};
     // Expires when the session goes; queued work checks it first.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
+    const std::shared_ptr<MessageSink> messageSink_ = std::make_shared<MessageSink>();
     // Values the stores' positions and accounts; made after lifeToken_.
     std::shared_ptr<Scheduler> scheduler_;
 };

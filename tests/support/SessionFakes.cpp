@@ -172,6 +172,16 @@ SessionStores makeRecordingStores(const std::shared_ptr<StoreJournal>& journal,
     return result;
 }
 
+SessionParts recordingParts(const std::shared_ptr<StoreJournal>& journal,
+                            std::shared_ptr<RecordingEventLog> eventLog) {
+    SessionParts parts;
+    parts.eventLog = std::move(eventLog);
+    parts.stores = [journal](const std::shared_ptr<DataCache>& setupCache) {
+        return makeRecordingStores(journal, setupCache);
+    };
+    return parts;
+}
+
 void RecordingEventLog::addEvent(const SessionEvent& event, bool notify) {
     journal_->add("event " + event.title + flag(notify));
     std::lock_guard<std::mutex> lock(mutex_);

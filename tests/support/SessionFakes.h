@@ -7,6 +7,7 @@
 #include "codec/wire/Message.h"
 #include "platform/NotificationCenter.h"
 #include "session/Session.h"
+#include "session/SessionComposition.h"
 #include "session/connection/SessionServer.h"
 #include "session/connection/TradeApi.h"
 #include "session/stores/SessionStores.h"
@@ -112,6 +113,11 @@ private:
     mutable std::mutex mutex_;
     std::vector<SessionEvent> events_;
 };
+
+// A session composed with the recording stores and event log in place of the
+// library's (composeSession(session, recordingParts(...))).
+SessionParts recordingParts(const std::shared_ptr<StoreJournal>& journal,
+                            std::shared_ptr<RecordingEventLog> eventLog);
 
 // Records the notifications of the given names as they are posted on the
 // default centre (on the main queue the test drains).

@@ -234,8 +234,9 @@ void Api::onHelloReply(const Message& reply, HelloPath path,
     const ChannelSecurity security = channelSecurity();
     const std::int32_t mode = connectionMode();
     if (path == HelloPath::password) {
-        const auto verificationType = session.verificationType();
-        const auto verificationDescription = session.verificationDescription();
+        const VerificationTexts texts = verificationTexts();
+        const auto& verificationType = texts.type;
+        const auto& verificationDescription = texts.description;
         sendBuilt("The logon", [&] {
             return messageFactory_.logonWithPassword(*user, verificationPassword, mode, protectionMode,
                                                      protectionKey, source, verificationType,
@@ -462,6 +463,16 @@ std::optional<UserParams> Api::userParams() const {
 std::int64_t Api::verificationId() const {
     MutexLock lock(mutex_);
     return verificationId_;
+}
+
+VerificationTexts Api::verificationTexts() const {
+    MutexLock lock(mutex_);
+    return verificationTexts_;
+}
+
+void Api::setVerificationTexts(VerificationTexts texts) {
+    MutexLock lock(mutex_);
+    verificationTexts_ = std::move(texts);
 }
 
 std::optional<std::string> Api::verificationTokenId() const {

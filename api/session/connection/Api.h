@@ -20,9 +20,17 @@
 namespace quantelo {
 
 class ApiDelegate;
+class IMessage;
 class Message;
 class QLConnection;
 class SerialQueue;
+
+// The texts a logon answer gives with a verification request: its kind and a
+// description for the user.
+struct VerificationTexts {
+    std::optional<std::string> type;
+    std::optional<std::string> description;
+};
 
 // Why a request with a reply handler ended without a reply.
 enum class ApiRequestError {
@@ -149,6 +157,11 @@ public:
     std::int64_t verificationId() const;
     // The tokenId of the last logon answer that asked for a verification.
     std::optional<std::string> verificationTokenId() const;
+    // The verification texts of the logon answers (each kept from the last
+    // answer that carried it); a password logon sends them back. The server
+    // hands them on to the next connection of the same logon.
+    VerificationTexts verificationTexts() const;
+    void setVerificationTexts(VerificationTexts texts);
     // A plain connection that the user configured as not secure: the token and
     // the password may then travel on it in clear. Off by default.
     void setPlainChosenByUser(bool chosen);
@@ -204,6 +217,8 @@ private:
     void handleChangePassword(const Message& message);
     void handlePingAnswer(const Message& message);
     void requestVerification(VerificationType type);
+    // Hands a typed message to the delegate; nullptr is dropped.
+    void hand(const std::shared_ptr<IMessage>& message);
 
     void completeReply(std::int32_t requestId, ApiReply reply);
     void failPendingReplies(ApiRequestError error);
@@ -230,6 +245,7 @@ private:
     bool isSessionLess_ GUARDED_BY(mutex_) = false;
     std::optional<ClusterNodeGroup> node_ GUARDED_BY(mutex_);
     std::optional<std::string> verificationTokenId_ GUARDED_BY(mutex_);
+    VerificationTexts verificationTexts_ GUARDED_BY(mutex_);
     bool plainChosenByUser_ GUARDED_BY(mutex_) = false;
     std::map<std::int64_t, std::chrono::steady_clock::time_point> pingDictionary_ GUARDED_BY(mutex_);
 };

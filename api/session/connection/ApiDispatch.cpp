@@ -10,6 +10,7 @@
 #include "decoders/rules/RuleDecoders.h"
 #include "decoders/session/LogonMessageDecoder.h"
 #include "foundation/concurrency/NotificationPosting.h"
+#include "messages/ConnectionMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RuleMessages.h"
 #include "session/Session.h"
@@ -82,18 +83,21 @@ bool Api::dispatch(ApiMessageSet set, const std::shared_ptr<Message>& message) {
     const ApiDispatchRow* row = findApiDispatchRow(set, *type);
     if (!row)
         return false;
+    std::shared_ptr<IMessage> typed;
     if (row->readInPlace) {
-        if (auto target = delegate())
-            row->readInPlace(*target, *this, *message);
-        return true;
+        typed = row->readInPlace(*message);
+    } else if (const auto decode = serverDecoder(*type)) {
+        typed = (*decode)(*message);
     }
-    const auto decode = serverDecoder(*type);
-    if (!decode)
-        return true;
-    const std::shared_ptr<IMessage> typed = (*decode)(*message);
-    if (auto target = delegate())
-        row->deliver(*target, *this, typed);
+    hand(typed);
     return true;
+}
+
+void Api::hand(const std::shared_ptr<IMessage>& message) {
+    if (!message)
+        return;
+    if (auto target = delegate())
+        target->apiDidReceiveMessage(*this, message);
 }
 
 void Api::requestVerification(VerificationType type) {
@@ -111,11 +115,14 @@ void Api::handleLogonAnswer(const Message& message) {
     const bool needVerificationPassword = getBool(message, FieldID::needVerificationPassword).value_or(false);
     const bool passwordExpired = getBool(message, FieldID::passwordExpired).value_or(false);
     const std::int8_t twoFactorAuthType = getInt8(message, FieldID::twoFactorAuthType).value_or(0);
-    Session& session = SessionShared();
-    if (auto description = getString(message, FieldID::verificationDescription))
-        session.setVerificationDescription(std::move(description));
-    if (auto verificationType = getString(message, FieldID::verificationType))
-        session.setVerificationType(std::move(verificationType));
+    {
+        // The texts go back with the next logon that carries the code.
+        MutexLock lock(mutex_);
+        if (auto description = getString(message, FieldID::verificationDescription))
+            verificationTexts_.description = std::move(description);
+        if (auto verificationType = getString(message, FieldID::verificationType))
+            verificationTexts_.type = std::move(verificationType);
+    }
 
     if (needVerificationPassword || twoFactorAuthType != 0) {
         // The answer's tokenId identifies this verification; the server keeps
@@ -183,32 +190,30 @@ void Api::handleProperty(const Message& message) {
         return;
     }
     if (name == KXRuleProperty) {
-        auto rule = RuleMessageDecoder::decode(message);
-        if (auto target = delegate())
-            target->apiDidLoadRule(*this, rule);
+        hand(RuleMessageDecoder::decode(message));
         return;
     }
     const std::string_view reportPrefix = KXReportProperty;
-    auto target = delegate();
-    if (!target)
-        return;
     if (name.starts_with(reportPrefix)) {
-        target->apiDidAllowReportWithName(*this, name.substr(reportPrefix.size()));
+        auto report = std::make_shared<AllowedReportMessage>();
+        report->name = name.substr(reportPrefix.size());
+        hand(report);
         return;
     }
-    target->apiDidLoadPropertyWithName(*this, name, getString(message, FieldID::value));
+    auto property = std::make_shared<PropertyMessage>();
+    property->name = name;
+    property->value = getString(message, FieldID::value);
+    hand(property);
 }
 
 void Api::handleChangePassword(const Message& message) {
     const auto status = getInt8(message, FieldID::changePasswordStatus);
-    auto target = delegate();
-    if (!target)
-        return;
-    if (!status || *status == 0)
-        target->didChangePassword();
-    target->apiDidLoadChangePasswordStatus(
-        *this, status.value_or(0), getInt32(message, FieldID::minPasswordLength).value_or(0),
-        getInt32(message, FieldID::maxPasswordLength).value_or(2147483647), std::string());
+    auto answer = std::make_shared<ChangePasswordStatusMessage>();
+    answer->changed = !status || *status == 0;
+    answer->status = status.value_or(0);
+    answer->minLength = getInt32(message, FieldID::minPasswordLength).value_or(0);
+    answer->maxLength = getInt32(message, FieldID::maxPasswordLength).value_or(2147483647);
+    hand(answer);
 }
 
 void Api::handlePingAnswer(const Message& message) {

@@ -8,180 +8,148 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/dates/DateUtils.h"
-#include "messages/AccountMessages.h"
-#include "messages/AlortMessage.h"
-#include "messages/ChatMessages.h"
-#include "messages/InstrumentMessages.h"
-#include "messages/ManagedAccountMessages.h"
-#include "messages/MarketOperationMessages.h"
-#include "messages/NewsMessages.h"
-#include "messages/PlanMessages.h"
-#include "messages/PortfolioMessages.h"
-#include "messages/PriceMessages.h"
-#include "messages/ProductMessages.h"
-#include "messages/QuoteMessages.h"
-#include "messages/ReplyMessages.h"
-#include "messages/ReportMessages.h"
-#include "messages/RouteMessages.h"
-#include "messages/RuleMessages.h"
-#include "messages/ScannerMessages.h"
-#include "messages/SessionMessages.h"
-#include "messages/SignalMessages.h"
-#include "session/connection/ApiDelegate.h"
-
-#include <cmath>
+#include "messages/ConnectionMessages.h"
 
 namespace quantelo {
 
 namespace {
 
-template <class T, void (ApiDelegate::*Requirement)(Api&, const std::shared_ptr<T>&)>
-void deliver(ApiDelegate& delegate, Api& api, const std::shared_ptr<IMessage>& message) {
-    if (auto typed = std::dynamic_pointer_cast<T>(message))
-        (delegate.*Requirement)(api, typed);
-}
-
-#define DECODED(type, Class, requirement)                                                                    \
-    ApiDispatchRow { MessageID::type, &deliver<Class, &ApiDelegate::requirement>, nullptr }
+#define DECODED(type)                                                                                        \
+    ApiDispatchRow { MessageID::type, nullptr }
 #define IN_PLACE(type, reader)                                                                               \
-    ApiDispatchRow { MessageID::type, nullptr, &reader }
+    ApiDispatchRow { MessageID::type, &reader }
 
 // ---- rows read in place
 
 // Consumed only by the reply handler of its request.
-void ignore(ApiDelegate&, Api&, const Message&) {}
+std::shared_ptr<IMessage> ignore(const Message&) { return nullptr; }
 
-void closePosition(ApiDelegate& delegate, Api& api, const Message& message) {
-    if (auto positionId = getInt64(message, FieldID::positionId))
-        delegate.apiDidClosePositionWithId(api, *positionId);
+std::shared_ptr<IMessage> closePosition(const Message& message) {
+    const auto positionId = getInt64(message, FieldID::positionId);
+    if (!positionId)
+        return nullptr;
+    auto closed = std::make_shared<ClosePositionMessage>();
+    closed->positionId = *positionId;
+    return closed;
 }
 
-void refuseOrderAction(ApiDelegate& delegate, Api& api, const Message& message) {
-    delegate.apiDidReceiveErrorMessage(api, getString(message, FieldID::comment).value_or(std::string()));
+std::shared_ptr<IMessage> refuseOrderAction(const Message& message) {
+    auto refused = std::make_shared<OrderActionRefusedMessage>();
+    refused->comment = getString(message, FieldID::comment).value_or(std::string());
+    return refused;
 }
 
-void overnightMarginNotification(ApiDelegate& delegate, Api& api, const Message& message) {
+std::shared_ptr<IMessage> overnightMarginNotification(const Message& message) {
+    auto notice = std::make_shared<OvernightMarginMessage>();
+    notice->accountId = getInt32(message, FieldID::accountId).value_or(0);
+    notice->maintanceMargin = getDouble(message, FieldID::maintanceMargin).value_or(0.0);
+    notice->availableMargin = getDouble(message, FieldID::availableMargin).value_or(0.0);
     // The date field travels as a date record: milliseconds since 1970.
-    const std::int64_t milliseconds = getInt64(message, FieldID::date).value_or(0);
-    delegate.apiOvernightNotificationForAccountId(api, getInt32(message, FieldID::accountId).value_or(0),
-                                                  getDouble(message, FieldID::maintanceMargin).value_or(0.0),
-                                                  getDouble(message, FieldID::availableMargin).value_or(0.0),
-                                                  dateFromMilliseconds(milliseconds));
+    notice->date = dateFromMilliseconds(getInt64(message, FieldID::date).value_or(0));
+    return notice;
 }
 
-void cancelTradingSignal(ApiDelegate& delegate, Api& api, const Message& message) {
-    delegate.apiCancelTradingSignal(api, getInt64(message, FieldID::tradingSignalId).value_or(0));
+std::shared_ptr<IMessage> cancelTradingSignal(const Message& message) {
+    auto cancel = std::make_shared<CancelTradingSignalMessage>();
+    cancel->tradingSignalId = getInt64(message, FieldID::tradingSignalId).value_or(0);
+    return cancel;
 }
 
-void changeTradingPassword(ApiDelegate& delegate, Api& api, const Message& message) {
-    delegate.apiDidLoadChangeTradingPasswordStatus(
-        api, getInt8(message, FieldID::changePasswordStatus).value_or(0), std::string());
+std::shared_ptr<IMessage> changeTradingPassword(const Message& message) {
+    auto status = std::make_shared<ChangeTradingPasswordStatusMessage>();
+    status->status = getInt8(message, FieldID::changePasswordStatus).value_or(0);
+    return status;
 }
 
 // ---- the sets
 
 const ApiDispatchRow kBaseRows[] = {
-    DECODED(businessReject, RejectMessage, apiDidReceiveRejectMessage),
-    DECODED(chat, ChatMessage, apiDidLoadChatMessage),
-    DECODED(news, NewsMessage, apiDidLoadNews),
-    DECODED(sourceList, SourceListMessage, apiDidLoadSourceList),
-    DECODED(report, ReportMessage, apiDidLoadReportMessage),
-    DECODED(route, RouteMessage, apiDidLoadRouteMessage),
-    DECODED(tradeSessionStatus, TradeSessionStatusMessage, apiDidLoadTradeSessionStatusMessage),
-    DECODED(brandingRulesResp, BrandingRulesResponse, apiDidReceiveBrandingRulesMessage),
-    DECODED(tradeSessionSwitch, TradeSessionSwitchMessage, apiDidLoadTradeSessionSwitch),
-    DECODED(productMessage, ProductMessage, apiDidLoadProductMessage),
-    DECODED(productDocumentResponse, ProductDocumentResponseMessage, apiDidLoadProductDocumentResponse),
-    DECODED(productSubscriptionManagementResponse, ProductSubscriptionManagementResponseMessage,
-            apiDidLoadProductSubscriptionManagementResponse),
-    DECODED(investingStatisticsResponse, InvestingStatisticsResponseMessage,
-            apiDidLoadInvestingStatisticsResponse),
-    DECODED(fileResponse, FileMessage, apiDidLoadFileMessage),
-    DECODED(tradingUnlockResponse, TradingUnlockMessageResponse, apiDidReceiveTradingUnlock),
-    DECODED(tradeInstrumentMessage, TradeInstrumentMessage, apiDidLoadTradeInstrumentMessage),
-    DECODED(oneTimePasswordMessage, OneTimePasswordMessage, apiDidReceiveOneTimePassword),
-    DECODED(algorithmsAvailable, AlgorithmAvailableMessage, apiDidLoadAlgorithmAvailableMessage),
-    DECODED(algorithmGainersLosersKxix, AlgorithmGainersLosersMessage,
-            apiDidLoadAlgorithmGainersLosersMessage),
-    DECODED(algorithmHighLowKxix, AlgorithmHighLowMessage, apiDidLoadAlgorithmHighLowMessage),
-    DECODED(portfolioSystem, PortfolioSystemMessage, apiDidLoadPortfolioSystemMessage),
-    DECODED(portfolioInvestor, PortfolioInsvestorMessage, apiDidLoadPortfolioInvestorMessage),
-    DECODED(portfolioModel, PortfolioModelMessage, apiDidLoadPortfolioModelMessage),
-    DECODED(cancelPortfolioModel, CancelPortfolioModelMessage, apiDidLoadCancelPortfolioMessage),
-    DECODED(portfolioModelSubscribe, PortfolioModelSubscribeMessage,
-            apiDidLoadPortfolioModelSubscribeMessage),
-    DECODED(reportGroupResponse, ReportTableMessage, apiDidLoadReport),
-    DECODED(portfolioStatisticResponse, PortfolioStatisticsResponseMessage,
-            apiDidLoadPortfolioStatisticsResponse),
-    DECODED(portfolioRealtimeStatistics, PortfolioRealtimeStatisticsMessage,
-            apiDidLoadPortfolioRealtimeStatistics),
-    DECODED(alort, AlortMessage, apiDidLoadAlortMessage),
-    DECODED(snapshotResponse, SnapshotMessage, apiDidLoadSnapshotMessage),
-    DECODED(externalLinkMessage, ExternalLinkMessage, apiDidLoadExternalLinkMessage),
-    DECODED(externalLinkRemoveMessage, ExternalLinkRemoveMessage, apiDidLoadExternalLinkRemoveMessage),
-    DECODED(customListMessage, CustomListMessage, apiDidLoadCustomListMessage),
+    DECODED(businessReject),
+    DECODED(chat),
+    DECODED(news),
+    DECODED(sourceList),
+    DECODED(report),
+    DECODED(route),
+    DECODED(tradeSessionStatus),
+    DECODED(brandingRulesResp),
+    DECODED(tradeSessionSwitch),
+    DECODED(productMessage),
+    DECODED(productDocumentResponse),
+    DECODED(productSubscriptionManagementResponse),
+    DECODED(investingStatisticsResponse),
+    DECODED(fileResponse),
+    DECODED(tradingUnlockResponse),
+    DECODED(tradeInstrumentMessage),
+    DECODED(oneTimePasswordMessage),
+    DECODED(algorithmsAvailable),
+    DECODED(algorithmGainersLosersKxix),
+    DECODED(algorithmHighLowKxix),
+    DECODED(portfolioSystem),
+    DECODED(portfolioInvestor),
+    DECODED(portfolioModel),
+    DECODED(cancelPortfolioModel),
+    DECODED(portfolioModelSubscribe),
+    DECODED(reportGroupResponse),
+    DECODED(portfolioStatisticResponse),
+    DECODED(portfolioRealtimeStatistics),
+    DECODED(alort),
+    DECODED(snapshotResponse),
+    DECODED(externalLinkMessage),
+    DECODED(externalLinkRemoveMessage),
+    DECODED(customListMessage),
     IN_PLACE(IPOsResponse, ignore),
-    DECODED(dividendResponse, DividendsResponseMessage, apiDidLoadDividendsResponse),
-    DECODED(algorithmMarketConsensus, AlgorithmMarketConsensusMessage,
-            apiDidLoadAlgorithmMarketConsensusMessage),
-    DECODED(algorithmTopVolumeKxix, AlgorithmTopVolumeMessage, apiDidLoadAlgorithmTopVolumeMessage),
-    DECODED(algorithmHistoricalGainersLosersKxix, AlgorithmHistoricalGainersLosersMessage,
-            apiDidLoadHistoricalGainersLosersMessage),
-    DECODED(algorithmMostTraded, AlgorithmMostTradedMessage, apiDidLoadMostTradedMessage),
-    DECODED(brokerMessageHistoryResponse, BrokerMessageHistoryResponseMessage,
-            apiDidLoadBrokerMessageHistoryResponse),
-    DECODED(brokerMessageCounter, BrokerMessageCounterMessage, apiDidLoadBrokerMessageCounter),
-    DECODED(algorithmHeatmap, AlgorithmHeatmapMessage, apiDidLoadAlgorithmHeatmapMessage),
-    DECODED(priceLimits, PriceLimitsMessage, apiDidLoadPriceLimits),
-    DECODED(fundingRateMarkupPlan, FundingRateMarkupPlanMessage, apiDidLoadFundingRateMarkupPlan),
-    DECODED(closeAccountResponse, CloseAccountResponseMessage, apiDidLoadCloseAccountResponse),
+    DECODED(dividendResponse),
+    DECODED(algorithmMarketConsensus),
+    DECODED(algorithmTopVolumeKxix),
+    DECODED(algorithmHistoricalGainersLosersKxix),
+    DECODED(algorithmMostTraded),
+    DECODED(brokerMessageHistoryResponse),
+    DECODED(brokerMessageCounter),
+    DECODED(algorithmHeatmap),
+    DECODED(priceLimits),
+    DECODED(fundingRateMarkupPlan),
+    DECODED(closeAccountResponse),
 };
 
 const ApiDispatchRow kTradeRows[] = {
-    DECODED(instrument, InstrumentMessage, apiDidLoadInstrument),
-    DECODED(marginCall, MarginCallMessage, apiDidLoadMarginCall),
-    DECODED(accountStatus, AccountMessage, apiDidLoadAccountMessage),
-    DECODED(openPosition, PositionMessage, apiDidLoadPositionMessage),
+    DECODED(instrument),
+    DECODED(marginCall),
+    DECODED(accountStatus),
+    DECODED(openPosition),
     IN_PLACE(closePosition, closePosition),
-    DECODED(openOrder, OrderMessage, apiDidLoadOrderMessage),
-    DECODED(instrumentGroup, InstrumentGroupMessage, apiDidLoadInstrumentGroup),
-    DECODED(userGroup, UserGroupMessage, apiDidLoadUserGroup),
+    DECODED(openOrder),
+    DECODED(instrumentGroup),
+    DECODED(userGroup),
     IN_PLACE(refuseOrderAction, refuseOrderAction),
-    DECODED(trade, TradeMessage, apiDidLoadTradeMessage),
-    DECODED(pammAccountStatus, PammAccountStatusMessage, apiDidLoadPammAccountStatusMessage),
-    DECODED(tradeSession, TradeSessionMessage, apiDidLoadTradeSession),
+    DECODED(trade),
+    DECODED(pammAccountStatus),
+    DECODED(tradeSession),
     IN_PLACE(overnightMarginNotification, overnightMarginNotification),
-    DECODED(accountOperationMessage, AccountOperationMessage, apiDidLoadAccountOperation),
+    DECODED(accountOperationMessage),
     IN_PLACE(cancelTradingSignal, cancelTradingSignal),
-    DECODED(tradingSignal, TradingSignalMessage, apiDidLoadTradeSignalMessage),
-    DECODED(subscriptionStrategy, SubscriptionStrategyMessage, apiDidLoadSubscriptionStrategy),
-    DECODED(tradingStrategy, TradingStrategyMessage, apiDidLoadStrategyMessage),
-    DECODED(tradingSystemRemoveMessage, TradingSystemRemoveMessage, apiDidLoadTradingSystemRemove),
-    DECODED(seenTradingSignalMessage, SeenTradingSignalMessage, apiDidLoadSeenTradingSignalMessage),
-    DECODED(commisionPlan, CommissionPlanMessage, apiDidLoadCommissionPlan),
-    DECODED(checkMarginResp, CheckMarginResponse, apiDidLoadCheckMarginResponse),
-    DECODED(spreadPlan, SpreadPlanMessage, apiDidLoadSpreadPlan),
-    DECODED(assetType, AssetTypeMessage, apiDidLoadAssetType),
-    DECODED(crossRatesPlanMessage, CrossRatePlanMessage, apiDidLoadCrossRatePlan),
-    DECODED(mamGroup, MamGroupMessage, apiDidLoadMamGroup),
-    DECODED(riskPlan, RiskPlanMessage, apiDidLoadRiskPlan),
-    DECODED(interestsOnBalancePlan, InterestsOnBalancePlanMessage, apiDidLoadInterestsOnBalancePlanMessage),
-    DECODED(YTM, YTMMessage, apiDidLoadYTM),
+    DECODED(tradingSignal),
+    DECODED(subscriptionStrategy),
+    DECODED(tradingStrategy),
+    DECODED(tradingSystemRemoveMessage),
+    DECODED(seenTradingSignalMessage),
+    DECODED(commisionPlan),
+    DECODED(checkMarginResp),
+    DECODED(spreadPlan),
+    DECODED(assetType),
+    DECODED(crossRatesPlanMessage),
+    DECODED(mamGroup),
+    DECODED(riskPlan),
+    DECODED(interestsOnBalancePlan),
+    DECODED(YTM),
     IN_PLACE(changeTradingPassword, changeTradingPassword),
-    DECODED(riskWarnMessage, RiskWarnMessage, apiDidLoadRiskWarnMessage),
-    DECODED(custodialPlan, CustodialPlanMessage, apiDidLoadCustodialPlan),
+    DECODED(riskWarnMessage),
+    DECODED(custodialPlan),
 };
 
 const ApiDispatchRow kQuoteRows[] = {
-    DECODED(level1Quote, QuoteMessage, apiDidLoadQuoteMessage),
-    DECODED(subscribeResponse, SubscribeResponseMessage, apiDidLoadResponceMessage),
-    DECODED(crossRatesMessage, CrossRatesMessage, apiDidLoadCrossRatesMessage),
-    DECODED(level2Quote, Level2QuoteMessage, apiDidLoadLevel2Quote),
-    DECODED(level3Quote, Level3QuoteMessage, apiDidLoadLevel3QuoteMessage),
-    DECODED(level4Quote, QuoteMessage, apiDidLoadQuoteMessage),
-    DECODED(level2QuoteAggregated, Level2QuotePackageMessage, apiDidLoadLevel2QuotePackage),
-    DECODED(instrumentPrices, InstrumentPricesMessage, apiDidLoadInstrumentPrices),
-    DECODED(instrumentDayPrices, InstrumentDayPricesMessage, apiDidLoadInstrumentDayPrices),
+    DECODED(level1Quote),           DECODED(subscribeResponse), DECODED(crossRatesMessage),
+    DECODED(level2Quote),           DECODED(level3Quote),       DECODED(level4Quote),
+    DECODED(level2QuoteAggregated), DECODED(instrumentPrices),  DECODED(instrumentDayPrices),
 };
 
 #undef DECODED

@@ -1,10 +1,11 @@
 #pragma once
 
-// Which ApiDelegate requirement receives each message type, by message set:
-// the base set that every connection handles, the trade set of TradeApi (and
-// EntryPointApi) and the quote set of QuoteApi. The rows are data, in
-// ApiDispatchTable.cpp; the logon, logout, ping, password-change and property
-// messages of the base set are handled by Api itself and have no row.
+// Which message types a connection hands on as typed messages
+// (ApiDelegate::apiDidReceiveMessage), by message set: the base set that every
+// connection handles, the trade set of TradeApi (and EntryPointApi) and the
+// quote set of QuoteApi. The rows are data, in ApiDispatchTable.cpp; the
+// logon, logout, ping, password-change and property messages of the base set
+// are handled by Api itself and have no row.
 
 #include "codec/wire/MessageIDFwd.h"
 
@@ -13,8 +14,6 @@
 
 namespace quantelo {
 
-class Api;
-class ApiDelegate;
 class IMessage;
 class Message;
 
@@ -22,12 +21,11 @@ enum class ApiMessageSet { base, trade, quote };
 
 struct ApiDispatchRow {
     MessageID type;
-    // A decoded row: the decoder catalogue's typed message goes to the
-    // requirement. A typed message of another class is dropped.
-    void (*deliver)(ApiDelegate& delegate, Api& api, const std::shared_ptr<IMessage>& message);
-    // A row read from the received message itself (no typed message), or
-    // nullptr for a decoded row.
-    void (*readInPlace)(ApiDelegate& delegate, Api& api, const Message& message);
+    // A row read from the received message itself (a message of
+    // messages/ConnectionMessages.h, or nullptr when there is nothing to hand
+    // on), or nullptr for a decoded row, whose typed message the decoder
+    // catalogue makes.
+    std::shared_ptr<IMessage> (*readInPlace)(const Message& message);
 };
 
 std::span<const ApiDispatchRow> apiDispatchRows(ApiMessageSet set) noexcept;

@@ -4,6 +4,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/services/IPDetectManager.h"
 #include "messages/AccountMessages.h"
+#include "messages/ConnectionMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
 #include "platform/SerialQueue.h"
@@ -58,10 +59,10 @@ std::shared_ptr<ServerSessionContext> sharedSessionContext() {
 }
 
 std::shared_ptr<Server> Server::create(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate,
-                                       UserParams userParams, std::shared_ptr<ServerSessionContext> context,
-                                       ServerTimings timings) {
+                                       std::shared_ptr<const MessageSink> sink, UserParams userParams,
+                                       std::shared_ptr<ServerSessionContext> context, ServerTimings timings) {
     std::shared_ptr<Server> server(
-        new Server(std::move(serverInfo), std::move(delegate), std::move(userParams),
+        new Server(std::move(serverInfo), std::move(delegate), std::move(sink), std::move(userParams),
                    context ? std::move(context) : sharedSessionContext(), timings));
     server->token_->setOwner(server);
     MutexLock lock(server->historyMutex_);
@@ -69,11 +70,12 @@ std::shared_ptr<Server> Server::create(ServerInfo serverInfo, std::shared_ptr<Se
     return server;
 }
 
-Server::Server(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate, UserParams userParams,
+Server::Server(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate,
+               std::shared_ptr<const MessageSink> sink, UserParams userParams,
                std::shared_ptr<ServerSessionContext> context, ServerTimings timings)
     : context_(std::move(context)), timings_(timings), token_(Token::create(TokenTimings{timings.second})),
-      delegate_(std::move(delegate)), serverInfo_(std::move(serverInfo)), userParams_(std::move(userParams)) {
-}
+      sink_(sink ? std::move(sink) : std::make_shared<const MessageSink>()), delegate_(std::move(delegate)),
+      serverInfo_(std::move(serverInfo)), userParams_(std::move(userParams)) {}
 
 Server::~Server() {
     // As disconnect(true), without a shared_from_this.
@@ -185,6 +187,8 @@ void Server::reportFailure(const ServerFailure& failure) {
         target->serverDidFailWithError(*this, failure);
 }
 
+void Server::deliver(const std::shared_ptr<IMessage>& message) const { sink_->deliver(message); }
+
 // ---- node addresses
 
 std::optional<Server::NodeAddress> Server::addressOf(const ClusterNodeGroup& node, NodeUse use,
@@ -235,6 +239,7 @@ void Server::connect() {
         entryPointApi_ = entry;
         info = serverInfo_;
         user = userParams_;
+        entry->setVerificationTexts(verificationTexts_);
     }
     prepareApi(*entry);
     if (!entry->connect(info, context_->needValidateSSL(), false))
@@ -265,6 +270,7 @@ void Server::reconnectThroughEntryPoint(bool allowCredentials) {
         entryPointApi_ = entry;
         info = serverInfo_;
         user = userParams_;
+        entry->setVerificationTexts(verificationTexts_);
     }
     prepareApi(*entry);
     if (!entry->connect(info, context_->needValidateSSL(), false))
@@ -318,11 +324,48 @@ void Server::apiDidDisconnect(Api&) {}
 
 void Server::apiNeedVerificationWithId(Api& api, std::int64_t verificationId,
                                        VerificationType verificationType) {
-    // The logon with the verification code names the verification by this token.
+    // The logon with the verification code names the verification by this
+    // token, and sends the texts back.
     if (auto tokenId = api.verificationTokenId())
         token_->setExternalToken(std::move(tokenId));
+    const VerificationTexts texts = api.verificationTexts();
+    {
+        MutexLock lock(mutex_);
+        verificationTexts_ = texts;
+    }
+    auto request = std::make_shared<VerificationRequestMessage>();
+    request->verificationId = verificationId;
+    request->type = verificationType;
+    request->verificationType = texts.type;
+    request->verificationDescription = texts.description;
+    deliver(request);
+}
+
+void Server::apiChangePasswordForUser(Api&, std::int64_t userId) {
+    auto expired = std::make_shared<PasswordExpiredMessage>();
+    expired->userId = userId;
+    deliver(expired);
+}
+
+void Server::apiDidLogoutWithReason(Api&, const std::string& reason, bool needEvent, LogoutType type,
+                                    std::int64_t /*errorCode*/) {
     if (auto target = delegate())
-        target->serverNeedVerificationWithId(*this, verificationId, verificationType);
+        target->serverDidLogoutWithReason(*this, reason, needEvent, type);
+}
+
+void Server::didReceivedMessageApi(Api&) {
+    if (auto target = delegate())
+        target->serverDidReceiveMessage(*this);
+}
+
+void Server::apiDidReceiveMessage(Api& api, const std::shared_ptr<IMessage>& message) {
+    if (auto route = std::dynamic_pointer_cast<RouteMessage>(message)) {
+        handleRoute(api, route);
+        return;
+    }
+    if (const auto* account = dynamic_cast<const AccountMessage*>(message.get()))
+        noteAccount(api, *account);
+    deliver(message);
 }
 
 void Server::apiDidLogonUser(Api& api, const std::shared_ptr<LogonMessage>& message) {
@@ -477,8 +520,7 @@ void Server::handleFirstTradeLogon(Api& api, const std::shared_ptr<LogonMessage>
         MutexLock lock(mutex_);
         userParams_.login = *message->login;
     }
-    if (auto target = delegate())
-        target->serverDidLogonUser(*this, message);
+    deliver(message);
     requestInitialData(api);
 
     const auto firstInfo = api.serverInfo();
@@ -589,21 +631,15 @@ void Server::onTransferTimeout(std::uint64_t generation) {
 
 // ---- accounts and routes
 
-void Server::apiDidLoadAccountMessage(Api& api, const std::shared_ptr<AccountMessage>& message) {
-    if (!message)
-        return;
-    {
-        MutexLock lock(mutex_);
-        std::shared_ptr<Api> reporting;
-        for (const auto& trade : tradesCluster_.apis())
-            if (trade.get() == &api)
-                reporting = trade;
-        if (!reporting)
-            reporting = api.shared_from_this();
-        tradeApiByAccount_[message->accountId] = reporting;
-    }
-    if (auto target = delegate())
-        target->serverDidLoadAccountMessage(*this, message);
+void Server::noteAccount(Api& api, const AccountMessage& message) {
+    MutexLock lock(mutex_);
+    std::shared_ptr<Api> reporting;
+    for (const auto& trade : tradesCluster_.apis())
+        if (trade.get() == &api)
+            reporting = trade;
+    if (!reporting)
+        reporting = api.shared_from_this();
+    tradeApiByAccount_[message.accountId] = reporting;
 }
 
 std::shared_ptr<Api> Server::tradeApiForAccount(std::int64_t accountId) const {
@@ -618,12 +654,10 @@ std::shared_ptr<Api> Server::quoteApiForRoute(std::int32_t routeId) const {
     return found == quoteApiByRoute_.end() ? nullptr : found->second;
 }
 
-void Server::apiDidLoadRouteMessage(Api& api, const std::shared_ptr<RouteMessage>& message) {
-    if (!message)
-        return;
+void Server::handleRoute(Api& api, const std::shared_ptr<RouteMessage>& message) {
+    // Only the trade connections' routes are the session's.
     if (api.isTrade()) {
-        if (auto target = delegate())
-            target->serverDidLoadRouteMessage(*this, message);
+        deliver(message);
         if (tradesCluster().isTransferFinished())
             return;
     }
@@ -734,11 +768,6 @@ SessionStatus Server::tokenSessionStatus() const { return context_->sessionStatu
 void Server::tokenEndsLogon(const std::string& reason) {
     if (auto target = delegate())
         target->serverDidLogoutWithReason(*this, reason, true, LogoutType::disconnect);
-}
-
-void Server::forwardMessage(const std::shared_ptr<IMessage>& message) {
-    if (auto target = delegate())
-        target->serverDidForwardMessage(*this, message);
 }
 
 } // namespace quantelo

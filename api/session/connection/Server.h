@@ -4,6 +4,7 @@
 #include "messages/ClusterNodeGroup.h"
 #include "protocol/ServerInfo.h"
 #include "protocol/UserParams.h"
+#include "session/MessageSink.h"
 #include "session/connection/Api.h"
 #include "session/connection/ApiDelegate.h"
 #include "session/connection/ClusterApi.h"
@@ -23,7 +24,9 @@
 
 namespace quantelo {
 
+class AccountMessage;
 class EntryPointApi;
+class RouteMessage;
 class QuoteApi;
 class ServerDelegate;
 class TradeApi;
@@ -73,8 +76,9 @@ struct ServerTimings {
 // the cluster's nodes, opens one trade connection per trading node and one
 // quote connection per quote node, logs them on with the access token, pairs
 // accounts with trade connections and routes with the quote connection of
-// lowest load, counts the initial transfers and passes everything received on
-// to its ServerDelegate (ServerDelegateTable.h).
+// lowest load, counts the initial transfers and hands every message received
+// to its MessageSink (the logon answer of the first trade connection among
+// them); its own events go to its ServerDelegate.
 //
 // Security: when the entry point's connection is TLS, every connection that
 // carries a token is TLS; a node without a TLS address is refused and reported
@@ -89,8 +93,11 @@ class Server : public ApiDelegate,
                public HistoryLoaderFinisherDelegate,
                public std::enable_shared_from_this<Server> {
 public:
+    // Every message the connections receive goes to `sink`, which outlives
+    // the server (the session's); the delegate hears the server's own events.
     static std::shared_ptr<Server>
-    create(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate, UserParams userParams,
+    create(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate,
+           std::shared_ptr<const MessageSink> sink, UserParams userParams,
            std::shared_ptr<ServerSessionContext> context = sharedSessionContext(),
            ServerTimings timings = {});
     ~Server() override;
@@ -148,169 +155,21 @@ public:
     void setUseNonSslConnectionsForQuotesAndHistory(bool use);
     bool useNonSslConnectionsForQuotesAndHistory() const;
 
-    // Passes a message on to the delegate's forwarding requirement.
-    void forwardMessage(const std::shared_ptr<IMessage>& message);
-
-    // ---- ApiDelegate: handled here
+    // ---- ApiDelegate
     void apiDidFailConnectionWithError(Api& api, std::error_code error) override;
     void apiDidReceiveCoderError(Api& api, const CodingError& error) override;
     void apiDidDisconnect(Api& api) override;
     void apiDidLogonUser(Api& api, const std::shared_ptr<LogonMessage>& message) override;
-    void didFinishTransferApi(Api& api) override;
-    void apiDidLoadRouteMessage(Api& api, const std::shared_ptr<RouteMessage>& message) override;
-    void apiDidLoadAccountMessage(Api& api, const std::shared_ptr<AccountMessage>& message) override;
-    void didChangePassword() override;
-
-    // ---- ApiDelegate: passed on (ServerForwarding.cpp)
     void apiNeedVerificationWithId(Api& api, std::int64_t verificationId,
                                    VerificationType verificationType) override;
     void apiChangePasswordForUser(Api& api, std::int64_t userId) override;
     void apiDidLogoutWithReason(Api& api, const std::string& reason, bool needEvent, LogoutType type,
                                 std::int64_t errorCode) override;
-    void apiDidLoadQuoteMessage(Api& api, const std::shared_ptr<QuoteMessage>& message) override;
-    void apiDidLoadLevel3QuoteMessage(Api& api, const std::shared_ptr<Level3QuoteMessage>& message) override;
-    void apiDidLoadLevel2Quote(Api& api, const std::shared_ptr<Level2QuoteMessage>& message) override;
-    void apiDidLoadLevel2QuotePackage(Api& api,
-                                      const std::shared_ptr<Level2QuotePackageMessage>& message) override;
-    void apiDidLoadYTM(Api& api, const std::shared_ptr<YTMMessage>& message) override;
-    void apiDidLoadInstrument(Api& api, const std::shared_ptr<InstrumentMessage>& message) override;
-    void apiDidLoadInstrumentGroup(Api& api, const std::shared_ptr<InstrumentGroupMessage>& message) override;
-    void apiDidLoadUserGroup(Api& api, const std::shared_ptr<UserGroupMessage>& message) override;
-    void apiDidLoadPositionMessage(Api& api, const std::shared_ptr<PositionMessage>& message) override;
-    void apiDidLoadMamGroup(Api& api, const std::shared_ptr<MamGroupMessage>& message) override;
-    void apiDidClosePositionWithId(Api& api, std::int64_t positionId) override;
-    void apiDidLoadOrderMessage(Api& api, const std::shared_ptr<OrderMessage>& message) override;
-    void apiDidLoadTradeMessage(Api& api, const std::shared_ptr<TradeMessage>& message) override;
-    void
-    apiDidLoadPammAccountStatusMessage(Api& api,
-                                       const std::shared_ptr<PammAccountStatusMessage>& message) override;
-    void apiDidLoadNews(Api& api, const std::shared_ptr<NewsMessage>& message) override;
-    void apiDidReceiveErrorMessage(Api& api, const std::string& comment) override;
-    void apiDidReceiveBrandingRulesMessage(Api& api,
-                                           const std::shared_ptr<BrandingRulesResponse>& message) override;
-    void apiDidReceiveRejectMessage(Api& api, const std::shared_ptr<RejectMessage>& message) override;
-    void apiDidLoadReport(Api& api, const std::shared_ptr<ReportTableMessage>& message) override;
-    void apiDidLoadChatMessage(Api& api, const std::shared_ptr<ChatMessage>& message) override;
-    void apiDidLoadChangePasswordStatus(Api& api, std::int64_t status, std::int64_t minLength,
-                                        std::int64_t maxLength, const std::string& reason) override;
-    void apiDidLoadChangeTradingPasswordStatus(Api& api, std::int64_t status,
-                                               const std::string& reason) override;
-    void apiDidLoadRule(Api& api, const std::shared_ptr<RuleMessage>& message) override;
-    void apiDidAllowReportWithName(Api& api, const std::string& name) override;
-    void apiDidLoadCommissionPlan(Api& api, const std::shared_ptr<CommissionPlanMessage>& message) override;
-    void apiDidLoadCustodialPlan(Api& api, const std::shared_ptr<CustodialPlanMessage>& message) override;
-    void apiDidLoadSpreadPlan(Api& api, const std::shared_ptr<SpreadPlanMessage>& message) override;
-    void apiDidLoadRiskPlan(Api& api, const std::shared_ptr<RiskPlanMessage>& message) override;
-    void apiDidLoadAssetType(Api& api, const std::shared_ptr<AssetTypeMessage>& message) override;
-    void apiDidLoadTradeSession(Api& api, const std::shared_ptr<TradeSessionMessage>& message) override;
-    void apiDidLoadCrossRatesMessage(Api& api, const std::shared_ptr<CrossRatesMessage>& message) override;
-    void apiOvernightNotificationForAccountId(Api& api, std::int64_t accountId, double maintanceMargin,
-                                              double availableMargin, Date date) override;
-    void apiDidLoadAccountOperation(Api& api,
-                                    const std::shared_ptr<AccountOperationMessage>& message) override;
-    void apiDidLoadMarginCall(Api& api, const std::shared_ptr<MarginCallMessage>& message) override;
-    void apiDidLoadCrossRatePlan(Api& api, const std::shared_ptr<CrossRatePlanMessage>& message) override;
-    void apiDidLoadPropertyWithName(Api& api, const std::string& name,
-                                    const std::optional<std::string>& value) override;
-    void apiDidLoadInstrumentDayPrices(Api& api,
-                                       const std::shared_ptr<InstrumentDayPricesMessage>& message) override;
-    void apiDidLoadInstrumentPrices(Api& api,
-                                    const std::shared_ptr<InstrumentPricesMessage>& message) override;
-    void apiDidLoadCheckMarginResponse(Api& api,
-                                       const std::shared_ptr<CheckMarginResponse>& message) override;
-    void apiDidLoadSourceList(Api& api, const std::shared_ptr<SourceListMessage>& message) override;
-    void apiDidLoadReportMessage(Api& api, const std::shared_ptr<ReportMessage>& message) override;
-    void apiDidLoadInterestsOnBalancePlanMessage(
-        Api& api, const std::shared_ptr<InterestsOnBalancePlanMessage>& message) override;
-    void apiDidLoadResponceMessage(Api& api,
-                                   const std::shared_ptr<SubscribeResponseMessage>& message) override;
+    void didFinishTransferApi(Api& api) override;
     void didReceivedMessageApi(Api& api) override;
-    void apiDidReceiveOneTimePassword(Api& api,
-                                      const std::shared_ptr<OneTimePasswordMessage>& message) override;
-    void apiDidReceiveTradingUnlock(Api& api,
-                                    const std::shared_ptr<TradingUnlockMessageResponse>& message) override;
-    void
-    apiDidLoadTradeSessionStatusMessage(Api& api,
-                                        const std::shared_ptr<TradeSessionStatusMessage>& message) override;
-    void apiDidLoadTradeInstrumentMessage(Api& api,
-                                          const std::shared_ptr<TradeInstrumentMessage>& message) override;
-    void apiDidLoadRiskWarnMessage(Api& api, const std::shared_ptr<RiskWarnMessage>& message) override;
-    void apiDidLoadTradeSignalMessage(Api& api,
-                                      const std::shared_ptr<TradingSignalMessage>& message) override;
-    void apiDidLoadSubscriptionStrategy(Api& api,
-                                        const std::shared_ptr<SubscriptionStrategyMessage>& message) override;
-    void apiDidLoadStrategyMessage(Api& api, const std::shared_ptr<TradingStrategyMessage>& message) override;
-    void apiDidLoadTradingSystemRemove(Api& api,
-                                       const std::shared_ptr<TradingSystemRemoveMessage>& message) override;
-    void
-    apiDidLoadSeenTradingSignalMessage(Api& api,
-                                       const std::shared_ptr<SeenTradingSignalMessage>& message) override;
-    void apiCancelTradingSignal(Api& api, std::int64_t tradingSignalId) override;
-    void
-    apiDidLoadAlgorithmAvailableMessage(Api& api,
-                                        const std::shared_ptr<AlgorithmAvailableMessage>& message) override;
-    void apiDidLoadAlgorithmHighLowMessage(Api& api,
-                                           const std::shared_ptr<AlgorithmHighLowMessage>& message) override;
-    void apiDidLoadAlgorithmGainersLosersMessage(
-        Api& api, const std::shared_ptr<AlgorithmGainersLosersMessage>& message) override;
-    void
-    apiDidLoadAlgorithmTopVolumeMessage(Api& api,
-                                        const std::shared_ptr<AlgorithmTopVolumeMessage>& message) override;
-    void apiDidLoadHistoricalGainersLosersMessage(
-        Api& api, const std::shared_ptr<AlgorithmHistoricalGainersLosersMessage>& message) override;
-    void apiDidLoadMostTradedMessage(Api& api,
-                                     const std::shared_ptr<AlgorithmMostTradedMessage>& message) override;
-    void apiDidLoadPortfolioSystemMessage(Api& api,
-                                          const std::shared_ptr<PortfolioSystemMessage>& message) override;
-    void apiDidLoadPortfolioModelMessage(Api& api,
-                                         const std::shared_ptr<PortfolioModelMessage>& message) override;
-    void
-    apiDidLoadPortfolioInvestorMessage(Api& api,
-                                       const std::shared_ptr<PortfolioInsvestorMessage>& message) override;
-    void
-    apiDidLoadCancelPortfolioMessage(Api& api,
-                                     const std::shared_ptr<CancelPortfolioModelMessage>& message) override;
-    void apiDidLoadPortfolioStatisticsResponse(
-        Api& api, const std::shared_ptr<PortfolioStatisticsResponseMessage>& message) override;
-    void apiDidLoadPortfolioRealtimeStatistics(
-        Api& api, const std::shared_ptr<PortfolioRealtimeStatisticsMessage>& message) override;
-    void apiDidLoadPortfolioModelSubscribeMessage(
-        Api& api, const std::shared_ptr<PortfolioModelSubscribeMessage>& message) override;
-    void apiDidLoadAlortMessage(Api& api, const std::shared_ptr<AlortMessage>& message) override;
-    void apiDidLoadTradeSessionSwitch(Api& api,
-                                      const std::shared_ptr<TradeSessionSwitchMessage>& message) override;
-    void apiDidLoadSnapshotMessage(Api& api, const std::shared_ptr<SnapshotMessage>& message) override;
-    void apiDidLoadProductMessage(Api& api, const std::shared_ptr<ProductMessage>& message) override;
-    void apiDidLoadProductDocumentResponse(
-        Api& api, const std::shared_ptr<ProductDocumentResponseMessage>& message) override;
-    void apiDidLoadProductSubscriptionManagementResponse(
-        Api& api, const std::shared_ptr<ProductSubscriptionManagementResponseMessage>& message) override;
-    void apiDidLoadExternalLinkMessage(Api& api,
-                                       const std::shared_ptr<ExternalLinkMessage>& message) override;
-    void
-    apiDidLoadExternalLinkRemoveMessage(Api& api,
-                                        const std::shared_ptr<ExternalLinkRemoveMessage>& message) override;
-    void apiDidLoadInvestingStatisticsResponse(
-        Api& api, const std::shared_ptr<InvestingStatisticsResponseMessage>& message) override;
-    void apiDidLoadCustomListMessage(Api& api, const std::shared_ptr<CustomListMessage>& message) override;
-    void apiDidLoadFundamentals(Api& api, const std::shared_ptr<IMessage>& message) override;
-    void apiDidLoadFileMessage(Api& api, const std::shared_ptr<FileMessage>& message) override;
-    void apiDidLoadDividendsResponse(Api& api,
-                                     const std::shared_ptr<DividendsResponseMessage>& message) override;
-    void apiDidLoadAlgorithmMarketConsensusMessage(
-        Api& api, const std::shared_ptr<AlgorithmMarketConsensusMessage>& message) override;
-    void apiDidLoadBrokerMessageHistoryResponse(
-        Api& api, const std::shared_ptr<BrokerMessageHistoryResponseMessage>& message) override;
-    void apiDidLoadBrokerMessageCounter(Api& api,
-                                        const std::shared_ptr<BrokerMessageCounterMessage>& message) override;
-    void apiDidLoadPriceLimits(Api& api, const std::shared_ptr<PriceLimitsMessage>& message) override;
-    void apiDidLoadAlgorithmHeatmapMessage(Api& api,
-                                           const std::shared_ptr<AlgorithmHeatmapMessage>& message) override;
-    void
-    apiDidLoadFundingRateMarkupPlan(Api& api,
-                                    const std::shared_ptr<FundingRateMarkupPlanMessage>& message) override;
-    void apiDidLoadCloseAccountResponse(Api& api,
-                                        const std::shared_ptr<CloseAccountResponseMessage>& message) override;
+    // Accounts and routes are noted here first; every message then goes to
+    // the sink.
+    void apiDidReceiveMessage(Api& api, const std::shared_ptr<IMessage>& message) override;
 
     // ---- TokenOwner
     ServerInfo tokenServerInfo() const override;
@@ -322,7 +181,8 @@ public:
     void historyLoaderDidFinish(const HistoryLoader& loader) override;
 
 private:
-    Server(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate, UserParams userParams,
+    Server(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate,
+           std::shared_ptr<const MessageSink> sink, UserParams userParams,
            std::shared_ptr<ServerSessionContext> context, ServerTimings timings);
 
     // How a connection of a kind reaches its node: the address and whether it
@@ -343,6 +203,9 @@ private:
     std::optional<ServerInfo> makeHistoryServerInfo(const ClusterNodeGroup& node) const;
     void reconnectThroughEntryPoint(bool allowCredentials);
     void reportFailure(const ServerFailure& failure);
+    void deliver(const std::shared_ptr<IMessage>& message) const;
+    void noteAccount(Api& api, const AccountMessage& message);
+    void handleRoute(Api& api, const std::shared_ptr<RouteMessage>& message);
     void startTransferTimer();
     void onTransferTimeout(std::uint64_t generation);
     ApiTimings apiTimings() const { return timings_.api; }
@@ -352,6 +215,7 @@ private:
     const std::shared_ptr<ServerSessionContext> context_;
     const ServerTimings timings_;
     const std::shared_ptr<Token> token_;
+    const std::shared_ptr<const MessageSink> sink_;
 
     mutable Mutex mutex_;
     std::shared_ptr<ServerDelegate> delegate_ GUARDED_BY(mutex_);
@@ -366,6 +230,8 @@ private:
     std::vector<ClusterNodeGroup> nodesArray_ GUARDED_BY(mutex_);
     std::shared_ptr<EntryPointApi> entryPointApi_ GUARDED_BY(mutex_);
     std::shared_ptr<TradeApi> firstTradeApi_ GUARDED_BY(mutex_);
+    // The verification texts of the logon, for the entry point that sends the code.
+    VerificationTexts verificationTexts_ GUARDED_BY(mutex_);
     bool isActiveServerFinded_ GUARDED_BY(mutex_) = false;
     std::optional<std::chrono::steady_clock::time_point> startAutorizationTime_ GUARDED_BY(mutex_);
     bool useNonSslConnectionsForQuotesAndHistory_ GUARDED_BY(mutex_) = false;

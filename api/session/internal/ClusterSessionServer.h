@@ -12,8 +12,8 @@ namespace quantelo {
 class Session;
 
 // The session's server over a cluster logon (Server): the connection lookups
-// and the logon operations the session uses, and a ServerDelegate that hands
-// every report to the session.
+// and the logon operations the session uses; the server hands its messages to
+// the session's sink and its own events to the session.
 class ClusterSessionServer final : public SessionServer,
                                    public std::enable_shared_from_this<ClusterSessionServer> {
 public:

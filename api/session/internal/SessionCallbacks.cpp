@@ -270,11 +270,6 @@ void Session::serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
     stores().symbolBox->applyRoute(message);
 }
 
-void Session::serverDidLoadInstrument(const std::shared_ptr<const InstrumentMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    stores().symbolBox->applyInstrument(message, finishLoading());
-}
-
 void Session::serverDidLoadAccount(const std::shared_ptr<const AccountMessage>& message) {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!finishLoading()) {

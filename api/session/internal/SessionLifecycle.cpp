@@ -265,6 +265,7 @@ void Session::resetSessionData() {
         factory = storesFactory_;
     }
     SessionStores stores = factory(fresh);
+    messageSink_->install(messageHandlers(stores));
     MutexLock lock(stateMutex_);
     setupDataCache_ = std::move(fresh);
     stores_ = std::move(stores);

@@ -3,6 +3,7 @@
 // quote store and serves the executor while its store set lives.
 
 #include "session/wiring/SessionServices.h"
+#include "session/SessionComposition.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -64,7 +65,7 @@ protected:
         session().setServerFactory([server = server_](const ServerInfo&, const UserParams&, Session&) {
             return std::static_pointer_cast<SessionServer>(server);
         });
-        installSessionServices(session());
+        composeSession(session());
         logOnAndTransfer();
     }
 

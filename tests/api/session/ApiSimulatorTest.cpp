@@ -191,7 +191,7 @@ TEST_F(ApiSimulatorTest, SmsVerificationSecretsReachTheMessageLogMasked) {
     entry->logon(user("sms"), std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(delegate_->waitFor("apiNeedVerificationWithId"));
     EXPECT_EQ(delegate_->callsOf("apiNeedVerificationWithId")[0].arguments, "2|1"); // SMS
-    EXPECT_EQ(SessionShared().verificationType(), "SMS");
+    EXPECT_EQ(entry->verificationTexts().type, "SMS");
     entry->logon(user("sms"), std::string("424242"), std::nullopt, std::string("sms-verification-1"));
     ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
     SessionShared().setLoggingEnabled(false);
@@ -290,7 +290,7 @@ TEST_F(ApiSimulatorTest, TheTransferFinishedPropertyEndsTheTransfer) {
                MessageFactory(MessageID::property).text(FieldID::name, "finishblocktransfer").build());
     ASSERT_TRUE(delegate_->waitFor("didFinishTransferApi"));
     EXPECT_TRUE(entry->isTransferFinished());
-    EXPECT_TRUE(delegate_->callsOf("apiDidLoadPropertyWithName").empty());
+    EXPECT_TRUE(delegate_->callsOf("PropertyMessage").empty());
 }
 
 TEST_F(ApiSimulatorTest, APingAnswerPostsThePingTime) {
@@ -337,9 +337,9 @@ TEST_F(ApiSimulatorTest, AReplyHandlerRunsBeforeTheRowOfItsRequestId) {
     entry->sendVerification("demo", [&](const ApiReply& reply) {
         std::lock_guard lock(mutex);
         seen.push_back(reply.message ? std::to_string(reply.message->type()) : toString(*reply.error));
-        seen.push_back("rows:" + std::to_string(delegate_->callsOf("apiDidReceiveRejectMessage").size()));
+        seen.push_back("rows:" + std::to_string(delegate_->callsOf("RejectMessage").size()));
     });
-    ASSERT_TRUE(delegate_->waitFor("apiDidReceiveRejectMessage"));
+    ASSERT_TRUE(delegate_->waitFor("RejectMessage"));
     settle();
     std::lock_guard lock(mutex);
     EXPECT_EQ(seen, (std::vector<std::string>{"49", "rows:0"}));
@@ -369,13 +369,13 @@ TEST_F(ApiSimulatorTest, ATradeOnlyMessageOnAQuoteConnectionIsIgnored) {
     sim_->send(quoteConnection,
                MessageFactory(MessageID::accountStatus).int32(FieldID::accountId, 3).build());
     sim_->send(quoteConnection, MessageFactory(MessageID::level1Quote).build());
-    ASSERT_TRUE(quoteDelegate->waitFor("apiDidLoadQuoteMessage"));
+    ASSERT_TRUE(quoteDelegate->waitFor("QuoteMessage"));
     const auto calls = quoteDelegate->calls();
     std::vector<std::string> after;
     for (std::size_t i = before; i < calls.size(); ++i)
         after.push_back(calls[i].requirement);
     EXPECT_EQ(after, (std::vector<std::string>{"didReceivedMessageApi", "didReceivedMessageApi",
-                                               "didReceivedMessageApi", "apiDidLoadQuoteMessage"}));
+                                               "didReceivedMessageApi", "QuoteMessage"}));
 }
 
 TEST_F(ApiSimulatorTest, AServerVersionOfThreePiecesCountsAs113) {

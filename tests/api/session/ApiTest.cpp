@@ -212,8 +212,8 @@ TEST_F(ApiTest, VerificationAsksWithAFreshIdAndStartsNoPing) {
     EXPECT_EQ(asks[0].arguments, "2|0");
     EXPECT_EQ(asks[1].arguments, "3|0");
     EXPECT_FALSE(api->isLoggedOn());
-    EXPECT_EQ(SessionShared().verificationType(), "sms");
-    EXPECT_EQ(SessionShared().verificationDescription(), "code sent");
+    EXPECT_EQ(api->verificationTexts().type, "sms");
+    EXPECT_EQ(api->verificationTexts().description, "code sent");
     // The second logon sends the stored verification texts back.
     std::shared_ptr<Message> second;
     for (const auto& m : server.received()) {
@@ -330,10 +330,9 @@ TEST_F(ApiTest, AReplyHandlerRunsBeforeTheRowAndOnlyOnce) {
         ++handlerRuns;
         std::lock_guard lock(orderMutex);
         order.push_back(reply.message ? "handler:" + std::to_string(reply.message->type()) : "handler:error");
-        order.push_back("rows before:" +
-                        std::to_string(delegate_->callsOf("apiDidReceiveRejectMessage").size()));
+        order.push_back("rows before:" + std::to_string(delegate_->callsOf("RejectMessage").size()));
     });
-    ASSERT_TRUE(delegate_->waitFor("apiDidReceiveRejectMessage", 2));
+    ASSERT_TRUE(delegate_->waitFor("RejectMessage", 2));
     settle();
     EXPECT_EQ(handlerRuns.load(), 1);
     std::lock_guard lock(orderMutex);
@@ -399,19 +398,18 @@ TEST_F(ApiTest, MessagesOfAnotherConnectionsSetAreIgnored) {
     for (const auto& m : {position, closed, signal, quoteMessage})
         server.push(*m);
     ASSERT_TRUE(tradeDelegate->waitFor("didReceivedMessageApi", 4));
-    ASSERT_TRUE(delegate_->waitFor("apiDidLoadQuoteMessage"));
+    ASSERT_TRUE(delegate_->waitFor("QuoteMessage"));
     settle();
 
     // The quote connection took only the quote; the trade connection the
     // position and the signal (id 0), and nothing for a close without id.
     for (const auto& call : delegate_->calls())
-        EXPECT_TRUE(call.requirement == "didReceivedMessageApi" ||
-                    call.requirement == "apiDidLoadQuoteMessage")
+        EXPECT_TRUE(call.requirement == "didReceivedMessageApi" || call.requirement == "QuoteMessage")
             << call.requirement;
-    EXPECT_EQ(tradeDelegate->callsOf("apiDidLoadPositionMessage").size(), 1u);
-    EXPECT_TRUE(tradeDelegate->callsOf("apiDidClosePositionWithId").empty());
-    EXPECT_TRUE(tradeDelegate->callsOf("apiDidLoadQuoteMessage").empty());
-    EXPECT_EQ(tradeDelegate->callsOf("apiCancelTradingSignal")[0].arguments, "0");
+    EXPECT_EQ(tradeDelegate->callsOf("PositionMessage").size(), 1u);
+    EXPECT_TRUE(tradeDelegate->callsOf("ClosePositionMessage").empty());
+    EXPECT_TRUE(tradeDelegate->callsOf("QuoteMessage").empty());
+    EXPECT_EQ(tradeDelegate->callsOf("CancelTradingSignalMessage")[0].arguments, "0");
     EXPECT_EQ(tradeDelegate->callsOf("didReceivedMessageApi").size(), 4u);
     trade->disconnect();
 }
@@ -465,13 +463,13 @@ TEST_F(ApiTest, PropertiesEndTheTransferCarryRulesAndAllowReports) {
     server.push(
         *MessageFactory(MessageID::property).text(FieldID::name, "RULE").text(FieldID::value, "A=1").build());
     server.push(*MessageFactory(MessageID::property).text(FieldID::name, "colour").build());
-    ASSERT_TRUE(delegate_->waitFor("apiDidLoadPropertyWithName"));
+    ASSERT_TRUE(delegate_->waitFor("PropertyMessage"));
     EXPECT_EQ(consumed.load(), 1);
     EXPECT_TRUE(api->isTransferFinished());
     EXPECT_EQ(delegate_->callsOf("didFinishTransferApi").size(), 1u);
-    EXPECT_EQ(delegate_->callsOf("apiDidAllowReportWithName")[0].arguments, "Statement");
-    EXPECT_EQ(delegate_->callsOf("apiDidLoadRule").size(), 1u);
-    EXPECT_EQ(delegate_->callsOf("apiDidLoadPropertyWithName")[0].arguments, "colour|<none>");
+    EXPECT_EQ(delegate_->callsOf("AllowedReportMessage")[0].arguments, "Statement");
+    EXPECT_EQ(delegate_->callsOf("RuleMessage").size(), 1u);
+    EXPECT_EQ(delegate_->callsOf("PropertyMessage")[0].arguments, "colour|<none>");
 }
 
 TEST_F(ApiTest, LogoutMessagesReachTheDelegateWithTheirReason) {

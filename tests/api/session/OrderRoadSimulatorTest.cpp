@@ -14,6 +14,7 @@
 #include "foundation/numbers/Decimal.h"
 #include "protocol/EventType.h"
 #include "services/EventItem.h"
+#include "session/SessionComposition.h"
 #include "session/wiring/SessionServices.h"
 #include "sim/MessageMatch.h"
 #include "sim/Scenario.h"
@@ -101,9 +102,10 @@ protected:
         options.tls = sim::TlsFiles{test::testPki().leafChain, test::testPki().leafKey};
         sim_ = std::make_unique<Simulator>(orderScenario(), options);
 
-        // The session's own services: the event log store and the trading
-        // stores with the real order store, made at the logon's reset.
-        installSessionServices(SessionShared());
+        // The session as the library composes it: the event log store and
+        // the full store set with the real order store, made at the logon's
+        // reset.
+        composeSession(SessionShared());
     }
 
     void TearDown() override {

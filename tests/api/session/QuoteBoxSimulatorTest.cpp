@@ -11,6 +11,7 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "messages/CommissionGroups.h"
 #include "messages/LogonMessage.h"
+#include "session/MessageSink.h"
 #include "session/Session.h"
 #include "session/connection/ApiDelegate.h"
 #include "session/connection/EntryPointApi.h"
@@ -40,42 +41,31 @@ using sim::SimRole;
 // records the rest.
 class StoreDelegate final : public RecordingApiDelegate {
 public:
-    explicit StoreDelegate(QuoteBox& box) : box_(box) {}
+    explicit StoreDelegate(QuoteBox& box) {
+        table_.on<QuoteMessage>([&box](const auto& message) { box.applyQuoteMessage(*message); })
+            .on<Level3QuoteMessage>([&box](const auto& message) { box.applyTradeMessage(*message); })
+            .on<Level2QuoteMessage>([&box](const auto& message) { box.applyLevel2Message(*message, false); })
+            .on<Level2QuotePackageMessage>([&box](const auto& message) { box.applyLevel2Package(*message); })
+            .on<InstrumentDayPricesMessage>([&box](const auto& message) { box.applyDayPrices(*message); })
+            .on<CrossRatesMessage>([&box](const auto& message) { box.applyCrossRates(*message); })
+            .on<SubscribeResponseMessage>(
+                [&box](const auto& message) { box.applySubscribeResponse(message); });
+    }
 
-    void apiDidLoadQuoteMessage(Api&, const std::shared_ptr<QuoteMessage>& message) override {
-        box_.applyQuoteMessage(*message);
-    }
-    void apiDidLoadLevel3QuoteMessage(Api&, const std::shared_ptr<Level3QuoteMessage>& message) override {
-        box_.applyTradeMessage(*message);
-    }
-    void apiDidLoadLevel2Quote(Api&, const std::shared_ptr<Level2QuoteMessage>& message) override {
-        box_.applyLevel2Message(*message, false);
-    }
-    void apiDidLoadLevel2QuotePackage(Api&,
-                                      const std::shared_ptr<Level2QuotePackageMessage>& message) override {
-        box_.applyLevel2Package(*message);
-    }
-    void apiDidLoadInstrumentDayPrices(Api&,
-                                       const std::shared_ptr<InstrumentDayPricesMessage>& message) override {
-        box_.applyDayPrices(*message);
-    }
-    void apiDidLoadCrossRatesMessage(Api&, const std::shared_ptr<CrossRatesMessage>& message) override {
-        box_.applyCrossRates(*message);
-    }
-    void apiDidLoadResponceMessage(Api& api,
-                                   const std::shared_ptr<SubscribeResponseMessage>& message) override {
-        box_.applySubscribeResponse(message);
-        RecordingApiDelegate::apiDidLoadResponceMessage(api, message);
+    void apiDidReceiveMessage(Api& api, const std::shared_ptr<IMessage>& message) override {
+        const bool response = dynamic_cast<const SubscribeResponseMessage*>(message.get()) != nullptr;
+        if (!table_.deliver(message) || response)
+            RecordingApiDelegate::apiDidReceiveMessage(api, message);
     }
     std::vector<std::shared_ptr<SubscribeResponseMessage>> responses() const {
         std::vector<std::shared_ptr<SubscribeResponseMessage>> out;
-        for (const auto& call : callsOf("apiDidLoadResponceMessage"))
+        for (const auto& call : callsOf("SubscribeResponseMessage"))
             out.push_back(std::static_pointer_cast<SubscribeResponseMessage>(call.message));
         return out;
     }
 
 private:
-    QuoteBox& box_;
+    MessageSink::Table table_;
 };
 
 class QuoteBoxSimulatorTest : public QuoteBoxFixture {

@@ -1,19 +1,28 @@
 #pragma once
 
-// A ServerDelegate for the server's tests: records the number of every call,
-// the failures and logout reasons, and lets the test thread wait for a call.
+// A ServerDelegate for the server's tests, with the message sink the server
+// hands its messages to: records every event by its requirement's name and
+// every message by its class name, the failures and logout reasons, and lets
+// the test thread wait for an entry.
 
 #include "NumberingServerDelegate.h"
+#include "RecordingApiDelegate.h"
+#include "session/MessageSink.h"
 #include "session/connection/Server.h"
+#include "session/connection/ServerDelegate.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace quantelo::test {
 
-class RecordingServerDelegate final : public NumberingServerDelegate {
+class RecordingServerDelegate final : public ServerDelegate,
+                                      public std::enable_shared_from_this<RecordingServerDelegate> {
 public:
     struct Logout {
         std::string reason;
@@ -21,45 +30,76 @@ public:
         LogoutType type{};
     };
 
-    bool waitFor(int number, std::size_t count = 1,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        std::unique_lock lock(waitMutex_);
-        return changed_.wait_for(lock, timeout, [&] { return countLocked(number) >= count; });
+    // The sink to give the server: every message is recorded.
+    std::shared_ptr<MessageSink> sink() {
+        auto sink = std::make_shared<MessageSink>();
+        MessageSink::Table table;
+        table.otherwise([weak = weak_from_this()](const std::shared_ptr<IMessage>& message) {
+            if (auto self = weak.lock())
+                self->note(RecordingApiDelegate::messageClassName(*message), message);
+        });
+        sink->install(std::move(table));
+        return sink;
     }
-    std::size_t count(int number) {
-        std::lock_guard lock(waitMutex_);
-        return countLocked(number);
+
+    bool waitFor(const std::string& name, std::size_t count = 1,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] { return countLocked(name) >= count; });
+    }
+    std::size_t count(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        return countLocked(name);
+    }
+    std::vector<std::string> names() {
+        std::lock_guard lock(mutex_);
+        return names_;
+    }
+    std::vector<std::shared_ptr<IMessage>> messagesOf(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        std::vector<std::shared_ptr<IMessage>> out;
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            if (names_[i] == name && messages_[i])
+                out.push_back(messages_[i]);
+        return out;
+    }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        names_.clear();
+        messages_.clear();
     }
     std::vector<std::error_code> failures() {
-        std::lock_guard lock(waitMutex_);
+        std::lock_guard lock(mutex_);
         return failures_;
     }
     std::vector<Logout> logouts() {
-        std::lock_guard lock(waitMutex_);
+        std::lock_guard lock(mutex_);
         return logouts_;
     }
     // Whether every connection of both groups had finished its transfer when
     // the whole transfer was reported finished, one entry per report.
     std::vector<bool> completeAtTransferEnd() {
-        std::lock_guard lock(waitMutex_);
+        std::lock_guard lock(mutex_);
         return completeAtTransferEnd_;
     }
 
+    void serverDidFinishTradesTransfer(Server&) override { note("serverDidFinishTradesTransfer"); }
+    void serverDidLogonQuoteConnections(Server&) override { note("serverDidLogonQuoteConnections"); }
     void serverDidFailWithError(Server&, const ServerFailure& failure) override {
         {
-            std::lock_guard lock(waitMutex_);
+            std::lock_guard lock(mutex_);
             if (const auto* code = std::get_if<std::error_code>(&failure.cause))
                 failures_.push_back(*code);
         }
-        note(3);
+        note("serverDidFailWithError");
     }
     void serverDidLogoutWithReason(Server&, const std::string& reason, bool needEvent,
                                    LogoutType type) override {
         {
-            std::lock_guard lock(waitMutex_);
+            std::lock_guard lock(mutex_);
             logouts_.push_back({reason, needEvent, type});
         }
-        note(7);
+        note("serverDidLogoutWithReason");
     }
     void serverDidFinishTransfer(Server& server) override {
         bool all = true;
@@ -70,29 +110,32 @@ public:
         for (const auto& api : quotes.apis())
             all = all && api->isTransferFinished();
         {
-            std::lock_guard lock(waitMutex_);
+            std::lock_guard lock(mutex_);
             completeAtTransferEnd_.push_back(all);
         }
-        note(2);
-    }
-
-protected:
-    void note(int number) override {
-        NumberingServerDelegate::note(number);
-        std::lock_guard lock(waitMutex_);
-        changed_.notify_all();
+        note("serverDidFinishTransfer");
     }
 
 private:
-    std::size_t countLocked(int number) const {
+    void note(const std::string& name, std::shared_ptr<IMessage> message = nullptr) {
+        {
+            std::lock_guard lock(mutex_);
+            names_.push_back(name);
+            messages_.push_back(std::move(message));
+        }
+        changed_.notify_all();
+    }
+    std::size_t countLocked(const std::string& name) const {
         std::size_t n = 0;
-        for (int seen : numbers())
-            n += seen == number ? 1 : 0;
+        for (const auto& seen : names_)
+            n += seen == name ? 1 : 0;
         return n;
     }
 
-    std::mutex waitMutex_;
+    std::mutex mutex_;
     std::condition_variable changed_;
+    std::vector<std::string> names_;
+    std::vector<std::shared_ptr<IMessage>> messages_;
     std::vector<std::error_code> failures_;
     std::vector<Logout> logouts_;
     std::vector<bool> completeAtTransferEnd_;

@@ -37,12 +37,14 @@ using sim::Simulator;
 using test::FakeSessionContext;
 using test::RecordingServerDelegate;
 
-// ServerDelegate numbers.
-constexpr int kTradesTransferFinished = 0;
-constexpr int kTransferFinished = 2;
-constexpr int kFailure = 3;
-constexpr int kLogonUser = 4;
-constexpr int kLogout = 7;
+// What the recording delegate notes: the server's events and the messages of
+// its sink.
+const std::string kTradesTransferFinished = "serverDidFinishTradesTransfer";
+const std::string kTransferFinished = "serverDidFinishTransfer";
+const std::string kFailure = "serverDidFailWithError";
+const std::string kLogonUser = "LogonMessage";
+const std::string kLogout = "serverDidLogoutWithReason";
+const std::string kVerification = "VerificationRequestMessage";
 
 sim::Scenario clusterScenario(const std::function<void(nlohmann::json&)>& edit = {}) {
     std::ifstream in(test::sourceRoot() / "sim" / "scenarios" / "cluster.json");
@@ -115,7 +117,7 @@ protected:
                                   ServerTimings timings = {}, bool connect = true) {
         server_ = Server::create(
             ServerInfo(addresses.value_or(sim_->address(SimRole::entryPoint)), sim_->isSecure()), delegate_,
-            demoUser(), context_, timings);
+            delegate_->sink(), demoUser(), context_, timings);
         if (connect)
             server_->connect();
         return server_;
@@ -293,9 +295,10 @@ TEST_F(ServerSimulatorTest, AVerificationKeepsItsTokenIdForTheLogonWithTheCode) 
     UserParams sms = demoUser();
     sms.login = "sms";
     sms.password = "sms";
-    server_ = Server::create(ServerInfo(sim_->address(SimRole::entryPoint), true), delegate_, sms, context_);
+    server_ = Server::create(ServerInfo(sim_->address(SimRole::entryPoint), true), delegate_,
+                             delegate_->sink(), sms, context_);
     server_->connect();
-    ASSERT_TRUE(delegate_->waitFor(5)); // the verification is asked for
+    ASSERT_TRUE(delegate_->waitFor(kVerification));
     EXPECT_EQ(server_->token()->externalToken(), "sms-verification-1");
     server_->disconnect(true);
     server_->connect();

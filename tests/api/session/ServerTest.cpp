@@ -1,4 +1,4 @@
-// The server without a network: its delegate table, its transfer groups and
+// The server without a network: its message road, its transfer groups and
 // its token's timer arithmetic.
 
 #include "session/connection/Server.h"
@@ -10,7 +10,9 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/AccountMessages.h"
+#include "messages/ConnectionMessages.h"
 #include "messages/MarketOperationMessages.h"
+#include "messages/RouteMessages.h"
 #include "protocol/KXEBusinessReject.h"
 #include "session/connection/ClusterApi.h"
 #include "session/connection/QuoteApi.h"
@@ -31,83 +33,62 @@ namespace quantelo {
 namespace {
 
 using test::FakeSessionContext;
-using test::NumberingServerDelegate;
 using test::RecordingServerDelegate;
 
-std::shared_ptr<Server> makeServer(std::shared_ptr<ServerDelegate> delegate,
+std::shared_ptr<Server> makeServer(std::shared_ptr<RecordingServerDelegate> delegate,
                                    std::shared_ptr<FakeSessionContext> context = nullptr) {
     if (!context)
         context = std::make_shared<FakeSessionContext>();
-    return Server::create(ServerInfo("127.0.0.1:1", true), std::move(delegate), UserParams{}, context);
+    auto sink = delegate->sink();
+    return Server::create(ServerInfo("127.0.0.1:1", true), std::move(delegate), std::move(sink), UserParams{},
+                          context);
 }
 
-TEST(ServerDelegateTableTest, TheNumberingsDifferOnlyWhereTheyMust) {
-    const auto table = apiToServerDelegateTable();
-    const std::map<int, int> moved = {{4, 5},   {5, 6},   {6, 7},   {17, 18}, {18, 17}, {48, 56},
-                                      {49, 48}, {50, 49}, {51, 50}, {52, 51}, {53, 52}, {55, 53},
-                                      {56, 54}, {57, 55}, {58, 57}, {59, 58}};
-    const std::set<int> ownHandling = {0, 1, 2, 3, 7, 21, 22, 54};
-    std::set<int> targets;
-    for (int api = 0; api < 100; ++api) {
-        const int target = table[static_cast<std::size_t>(api)];
-        if (ownHandling.count(api)) {
-            EXPECT_EQ(target, kHandledByServer) << api;
-            continue;
-        }
-        const auto found = moved.find(api);
-        EXPECT_EQ(target, found == moved.end() ? api : found->second) << api;
-        EXPECT_TRUE(targets.insert(target).second) << "two requirements reach " << target;
-    }
-    // The server's own handling reaches these; nothing is forwarded to them.
-    for (int reserved : {0, 1, 2, 3, 4, 21, 22, 59})
-        EXPECT_EQ(targets.count(reserved), 0u) << reserved;
-}
-
-// Every forwarded requirement, called on the server, reaches exactly the
-// ServerDelegate requirement of its row.
-TEST(ServerDelegateTableTest, EveryForwardedRequirementReachesItsRow) {
-    auto delegate = std::make_shared<NumberingServerDelegate>();
+// Every message goes to the sink, whether or not a delegate listens; accounts
+// pair with their connection first, and only a trade connection's routes are
+// handed on. The server's own events go to the delegate.
+TEST(ServerMessageRoadTest, MessagesReachTheSinkAndTheServerKeepsWhatItHandles) {
+    auto delegate = std::make_shared<RecordingServerDelegate>();
     auto server = makeServer(delegate);
     auto api = TradeApi::create();
-    const auto table = apiToServerDelegateTable();
-    for (int number = 0; number < 100; ++number) {
-        if (table[static_cast<std::size_t>(number)] == kHandledByServer)
-            continue;
-        delegate->clear();
-        test::callApiRequirement(*server, *api, number);
-        EXPECT_EQ(delegate->numbers(), std::vector<int>{table[static_cast<std::size_t>(number)]})
-            << "ApiDelegate requirement " << number;
-    }
-}
+    auto quote = QuoteApi::create();
 
-TEST(ServerDelegateTableTest, OwnHandlingAndAClearedDelegate) {
-    auto delegate = std::make_shared<NumberingServerDelegate>();
-    auto server = makeServer(delegate);
-    auto api = TradeApi::create();
-
-    EXPECT_FALSE(server->shouldApiSendLogs());
-    test::callApiRequirement(*server, *api, 2); // a disconnect notice: nothing
-    EXPECT_TRUE(delegate->numbers().empty());
-
-    // A coder error reaches the failure requirement.
+    server->apiDidDisconnect(*api); // a disconnect notice: nothing
+    EXPECT_TRUE(delegate->names().empty());
     server->apiDidReceiveCoderError(*api, MessageCoderError(MessageCoderError::Kind::invalidTail));
-    EXPECT_EQ(delegate->numbers(), std::vector<int>{3});
+    EXPECT_EQ(delegate->names(), std::vector<std::string>{"serverDidFailWithError"});
 
-    // Without a delegate an order changes nothing, while an account still
-    // pairs with its trade connection.
-    server->setDelegate(nullptr);
     delegate->clear();
-    server->apiDidLoadOrderMessage(*api, std::make_shared<OrderMessage>());
+    server->setDelegate(nullptr);
+    server->apiDidReceiveMessage(*api, std::make_shared<OrderMessage>());
     auto account = std::make_shared<AccountMessage>();
     account->accountId = 7;
-    server->apiDidLoadAccountMessage(*api, account);
-    EXPECT_TRUE(delegate->numbers().empty());
+    server->apiDidReceiveMessage(*api, account);
     EXPECT_EQ(server->tradeApiForAccount(7), api);
-
     // A later announcement on another connection takes the account over.
     auto other = TradeApi::create();
-    server->apiDidLoadAccountMessage(*other, account);
+    server->apiDidReceiveMessage(*other, account);
     EXPECT_EQ(server->tradeApiForAccount(7), other);
+    auto route = std::make_shared<RouteMessage>();
+    route->routeID = 3;
+    server->apiDidReceiveMessage(*quote, route);
+    server->apiDidReceiveMessage(*api, route);
+    EXPECT_EQ(delegate->names(),
+              (std::vector<std::string>{"OrderMessage", "AccountMessage", "AccountMessage", "RouteMessage"}));
+
+    // The logon answers' requests travel as typed messages too.
+    delegate->clear();
+    server->apiNeedVerificationWithId(*api, 4, VerificationType::AUTH_TYPE_SMS_ONE_TIME_PASS);
+    server->apiChangePasswordForUser(*api, 11);
+    EXPECT_EQ(delegate->names(),
+              (std::vector<std::string>{"VerificationRequestMessage", "PasswordExpiredMessage"}));
+    const auto request = std::static_pointer_cast<VerificationRequestMessage>(
+        delegate->messagesOf("VerificationRequestMessage")[0]);
+    EXPECT_EQ(request->verificationId, 4);
+    EXPECT_EQ(request->type, VerificationType::AUTH_TYPE_SMS_ONE_TIME_PASS);
+    const auto expired =
+        std::static_pointer_cast<PasswordExpiredMessage>(delegate->messagesOf("PasswordExpiredMessage")[0]);
+    EXPECT_EQ(expired->userId, 11);
 }
 
 TEST(ClusterApiTest, ARepeatedReportCountsOnce) {
@@ -174,7 +155,7 @@ TEST(TokenTest, ARejectWhileTheSessionIsEmptyOnlyStopsTheTimer) {
              static_cast<std::int16_t>(KXEBusinessReject::REFRESH_TOKEN_INVALIDATE));
     token.handleMessage(reject);
     EXPECT_EQ(token.refreshInterval(), std::nullopt);
-    EXPECT_EQ(delegate->count(7), 0u);
+    EXPECT_EQ(delegate->count("serverDidLogoutWithReason"), 0u);
 
     context->status = SessionStatus::connecting;
     token.update(std::string("a"), std::string("r"), 3600, 86400);
@@ -184,7 +165,7 @@ TEST(TokenTest, ARejectWhileTheSessionIsEmptyOnlyStopsTheTimer) {
 }
 
 TEST(ServerHistoryTest, DaysAndShortPeriodsWithoutAHistoryNode) {
-    auto server = makeServer(std::make_shared<NumberingServerDelegate>());
+    auto server = makeServer(std::make_shared<RecordingServerDelegate>());
     EXPECT_TRUE(server->supportsHistoryAggregation(1440));
     EXPECT_TRUE(server->supportsHistoryAggregation(1));
     EXPECT_FALSE(server->supportsHistoryAggregation(60));
@@ -228,8 +209,9 @@ TEST(ServerWatchdogTest, ALogonThatNeverYieldsAClusterTimesOut) {
     // A port that takes the connection but never answers the hello: the logon
     // stays under way. (A refused port would end it before the first look.)
     SilentListener silent;
-    auto server = Server::create(ServerInfo("127.0.0.1:" + std::to_string(silent.port()), false),
-                                 std::make_shared<NumberingServerDelegate>(), UserParams{}, context, timings);
+    auto server =
+        Server::create(ServerInfo("127.0.0.1:" + std::to_string(silent.port()), false),
+                       std::make_shared<RecordingServerDelegate>(), nullptr, UserParams{}, context, timings);
     EXPECT_FALSE(server->isConnectionAlive(14)); // no logon under way
     server->connect();
     EXPECT_TRUE(server->isConnectionAlive(14));

@@ -5,6 +5,7 @@
 
 #include "cache/DataCache.h"
 #include "foundation/concurrency/GlobalQueues.h"
+#include "messages/ConnectionMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/RuleMessages.h"
 #include "platform/SerialQueue.h"
@@ -65,8 +66,11 @@ TEST_F(SessionStoreWiringTest, TradeSessionsAndPropertiesReachTheirStores) {
     onTradeQueue([] {
         auto message = std::make_shared<TradeSessionMessage>();
         message->tradeSessionID = 42;
-        session().serverDidLoadTradeSession(message);
-        session().serverDidLoadProperty("PROTECTIVE_ORDERS", std::string("true"));
+        session().messageSink()->deliver(message);
+        auto property = std::make_shared<PropertyMessage>();
+        property->name = "PROTECTIVE_ORDERS";
+        property->value = "true";
+        session().messageSink()->deliver(property);
     });
     onTradeQueue([] {});
     EXPECT_TRUE(session().setupDataCache()->tradeSessionsDictionary.containsKey(42));

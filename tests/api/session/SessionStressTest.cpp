@@ -70,7 +70,7 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
         for (std::int32_t id = 0; id < 1000; ++id) {
             auto instrument = std::make_shared<InstrumentMessage>();
             instrument->instrumentID = id;
-            session.serverDidLoadInstrument(instrument);
+            session.messageSink()->deliver(instrument);
         }
         session.serverDidFinishTransfer();
     });
@@ -81,7 +81,7 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
                 if (index % 2 == 0) {
                     auto instrument = std::make_shared<InstrumentMessage>();
                     instrument->instrumentID = index % 5000;
-                    session.serverDidLoadInstrument(instrument);
+                    session.messageSink()->deliver(instrument);
                 } else {
                     auto account = std::make_shared<AccountMessage>();
                     account->accountId = 1;

@@ -114,10 +114,7 @@ protected:
         session().setServerFactory([server = server_](const ServerInfo&, const UserParams&, Session&) {
             return std::static_pointer_cast<SessionServer>(server);
         });
-        session().setStoresFactory([journal = journal_](const std::shared_ptr<DataCache>& cache) {
-            return makeRecordingStores(journal, cache);
-        });
-        session().setEventLogBox(eventLog_);
+        composeSession(session(), recordingParts(journal_, eventLog_));
         session().setReachability(reachability_);
         SessionTimings timings;
         timings.reconnectTimeout = 5000ms;
@@ -321,7 +318,7 @@ TEST_F(SessionTest, AssetTypesAreFiledAtOnceDuringTheTransfer) {
     onTradeQueue([] {
         auto usd = std::make_shared<AssetTypeMessage>();
         usd->assetId = 2;
-        session().serverDidLoadAssetType(usd);
+        session().messageSink()->deliver(usd);
     });
     EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"assetType 2"}));
 }

@@ -7,6 +7,7 @@
 #include "messages/ManagedAccountMessages.h"
 #include "messages/RuleMessages.h"
 #include "protocol/LogonEnums.h"
+#include "session/SessionComposition.h"
 #include "session/wiring/BasicSessionStores.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"

@@ -8,6 +8,7 @@
 #include "instruments/SymbolInfo.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
+#include "session/SessionComposition.h"
 #include "session/wiring/TradingStores.h"
 #include "stores/OrderBox.h"
 #include "stores/ValuationRatesSource.h"
@@ -268,7 +269,7 @@ TEST(TradingStoresValuation, SetValuesThroughItsCacheAndTheSessionRates) {
     account->accountID = kAccountID;
     cache->accountsDictionary.setValue(account, kAccountID);
 
-    const SessionStores stores = makeTradingStoresFactory(session)(cache);
+    const SessionStores stores = makeSessionStores(session, cache);
     ASSERT_TRUE(stores.valuation.accounts);
     ASSERT_TRUE(stores.valuation.rates);
     EXPECT_EQ(stores.valuation.accounts->accounts().size(), 1u);

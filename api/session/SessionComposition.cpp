@@ -1,0 +1,300 @@
+#include "session/SessionComposition.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "cache/DataCacheDirectory.h"
+#include "cache/IQuoteListener.h"
+#include "cache/QuoteBox.h"
+#include "cache/SnapshotBox.h"
+#include "cache/SymbolBox.h"
+#include "cache/TradeSessionBox.h"
+#include "messages/AccountMessages.h"
+#include "messages/InstrumentMessages.h"
+#include "messages/RuleMessages.h"
+#include "services/EventLogBox.h"
+#include "session/Session.h"
+#include "stores/AccountBox.h"
+#include "stores/AccountValuationSource.h"
+#include "stores/MarketOperationExecutor.h"
+#include "stores/OrderBox.h"
+#include "stores/ValuationRatesSource.h"
+
+#include "foundation/concurrency/Mutex.h"
+#include <unordered_map>
+
+namespace quantelo {
+
+namespace {
+
+// ---- the adapters of the basic stores
+
+class DroppingStores final : public IQuoteSubscriptions,
+                             public IPositionBox,
+                             public IOrderBox,
+                             public IAlortBox {
+public:
+    void sendSubscriptionsAsync() override {}
+    void applyPositionMessage(const std::shared_ptr<const PositionMessage>&, bool) override {}
+    void removePosition(std::int64_t) override {}
+    void applyOrderMessage(const std::shared_ptr<const OrderMessage>&, bool) override {}
+    void applyOperationUpdate(const std::shared_ptr<const OrderMessage>&) override {}
+    void applyTradeMessage(const std::shared_ptr<const TradeMessage>&) override {}
+    void applyAlortMessage(const std::shared_ptr<const AlortMessage>&, bool) override {}
+};
+
+class TradeSessionStore final : public ITradeSessionBox {
+public:
+    explicit TradeSessionStore(std::shared_ptr<DataCache> cache) : box_(std::move(cache)) {}
+    void applyTradeSession(const TradeSessionMessage& message) override { box_.applyTradeSession(message); }
+    void applyTradeSessionStatus(const TradeSessionStatusMessage& message, bool notify) override {
+        box_.applyTradeSessionStatus(message, notify);
+    }
+    void applyTradeInstrument(const TradeInstrumentMessage& message) override {
+        box_.applyTradeInstrument(message);
+    }
+    void applyTradeSessionSwitch(const TradeSessionSwitchMessage& message) override {
+        box_.applyTradeSessionSwitch(message);
+    }
+
+private:
+    TradeSessionBox box_;
+};
+
+class SnapshotStore final : public ISnapshotBox {
+public:
+    explicit SnapshotStore(std::shared_ptr<DataCache> cache) : box_(std::move(cache)) {}
+    void applyProperty(const std::string& name, const std::string& value) override {
+        box_.applyProperty(name, value);
+    }
+    void applySnapshot(const SnapshotMessage& message) override { box_.applySnapshot(message); }
+    bool applyReject(const RejectMessage& reject) override { return box_.applyReject(reject); }
+
+private:
+    SnapshotBox box_;
+};
+
+class SymbolListStore final : public ISymbolListBox {
+public:
+    explicit SymbolListStore(std::shared_ptr<SymbolBox> box) : box_(std::move(box)) {}
+    void applyYield(const YTMMessage& message) override { box_->processYieldMessage(message); }
+    void applyCustomList(const CustomListMessage& message) override {
+        box_->processCustomListMessage(message);
+    }
+
+private:
+    const std::shared_ptr<SymbolBox> box_;
+};
+
+// Works on the cache the session reads after the transfer.
+class AccountRuleStore final : public IAccountRuleBox {
+public:
+    explicit AccountRuleStore(std::shared_ptr<DataCache> cache) : cache_(std::move(cache)) {}
+    void applyAccountRule(const RuleMessage& rule) override {
+        if (AccountRules::ruleSavers().count(rule.name) == 0) {
+            return;
+        }
+        const auto published = cache_->accountsDictionary.valueForKey(rule.ownerId).value_or(nullptr);
+        if (!published) {
+            return;
+        }
+        auto changed = std::make_shared<Account>(*published);
+        changed->rules.applyRule(rule);
+        Account::adoptAssetBalances(changed);
+        // Published like the account store does, so the main account and the
+        // by-name index carry the rule too.
+        AccountBox::publish(*cache_, changed);
+    }
+
+private:
+    const std::shared_ptr<DataCache> cache_;
+};
+
+// ---- what a trading store set shares with the session
+
+// What one store set shares with the outside: the session it belongs to. The
+// executor holds it weakly, so its targets lapse with the set.
+class StoreSetLink final {
+public:
+    explicit StoreSetLink(Session& session) : session_(session) {}
+    StoreSetLink(const StoreSetLink&) = delete;
+    StoreSetLink& operator=(const StoreSetLink&) = delete;
+    ~StoreSetLink() { MarketOperationExecutor::uninstall(this); }
+
+    Session& session() const { return session_; }
+
+private:
+    Session& session_;
+};
+
+// The order store's entries go to whatever event log store the session has
+// at that moment.
+class SessionOrderEventLog final : public IOrderEventLog {
+public:
+    explicit SessionOrderEventLog(std::shared_ptr<const StoreSetLink> link) : link_(std::move(link)) {}
+
+    void addOrderRequestEvent(const Order& order, int kind) override {
+        OrderAction action = OrderAction::entry;
+        if (kind == kModify) {
+            action = OrderAction::modify;
+        } else if (kind == kCancel) {
+            action = OrderAction::cancel;
+        }
+        link_->session().eventLogBox()->addOrderRequestEvent(order, action);
+    }
+    void addOrderEvent(const Order& order, const Decimal& previousAmount) override {
+        link_->session().eventLogBox()->addOrderStatusEvent(order, previousAmount);
+    }
+    void addErrorEvent(const std::string& text) override {
+        link_->session().eventLogBox()->addErrorEvent(text);
+    }
+
+private:
+    const std::shared_ptr<const StoreSetLink> link_;
+};
+
+// A working order as a listener of its instrument's quotes: it asks for
+// nothing but keeps the instrument's level 1, day prices and trades coming
+// while the order works.
+class WorkingOrderQuoteListener final : public IQuoteListener {};
+
+// Registers each working order with the session's quote store, once, and
+// takes the registrations back when the order leaves or the set goes.
+class SessionOrderQuoteListeners final : public IOrderQuoteListeners {
+public:
+    explicit SessionOrderQuoteListeners(std::shared_ptr<const StoreSetLink> link) : link_(std::move(link)) {}
+    SessionOrderQuoteListeners(const SessionOrderQuoteListeners&) = delete;
+    SessionOrderQuoteListeners& operator=(const SessionOrderQuoteListeners&) = delete;
+
+    ~SessionOrderQuoteListeners() override {
+        QuoteBox& quotes = link_->session().quoteBox();
+        for (const auto& [orderID, entry] : listeners_) {
+            quotes.unsubscribeQuotes(entry.symbolID, std::nullopt, entry.listener);
+            quotes.unsubscribeTrades(entry.symbolID, std::nullopt, entry.listener);
+        }
+    }
+
+    void registerOrder(std::int64_t orderID, const SymbolID& symbolID) override {
+        auto listener = std::make_shared<WorkingOrderQuoteListener>();
+        {
+            MutexLock lock(mutex_);
+            if (!listeners_.try_emplace(orderID, Entry{symbolID, listener}).second) {
+                return;
+            }
+        }
+        QuoteBox& quotes = link_->session().quoteBox();
+        quotes.subscribeQuotes(symbolID, std::nullopt, listener);
+        quotes.subscribeTrades(symbolID, std::nullopt, listener);
+    }
+
+    void unregisterOrder(std::int64_t orderID, const SymbolID&) override {
+        Entry entry;
+        {
+            MutexLock lock(mutex_);
+            const auto found = listeners_.find(orderID);
+            if (found == listeners_.end()) {
+                return;
+            }
+            entry = std::move(found->second);
+            listeners_.erase(found);
+        }
+        // The symbol of the registration: an order keeps following the
+        // instrument it was registered for.
+        QuoteBox& quotes = link_->session().quoteBox();
+        quotes.unsubscribeQuotes(entry.symbolID, std::nullopt, entry.listener);
+        quotes.unsubscribeTrades(entry.symbolID, std::nullopt, entry.listener);
+    }
+
+private:
+    struct Entry {
+        SymbolID symbolID;
+        std::shared_ptr<IQuoteListener> listener;
+    };
+
+    const std::shared_ptr<const StoreSetLink> link_;
+    Mutex mutex_;
+    std::unordered_map<std::int64_t, Entry> listeners_ GUARDED_BY(mutex_);
+};
+
+void installExecutorTargets(const std::shared_ptr<const StoreSetLink>& link,
+                            const std::shared_ptr<OrderBox>& orderBox) {
+    MarketOperationExecutor::Targets targets;
+    targets.orderBox = [box = std::weak_ptr<OrderBox>(orderBox)] { return box.lock(); };
+    const std::weak_ptr<const StoreSetLink> weakLink = link;
+    targets.server = [weakLink]() -> std::shared_ptr<ServerRequests> {
+        const auto alive = weakLink.lock();
+        return alive ? alive->session().requests() : nullptr;
+    };
+    targets.mainUsersAccount = [weakLink]() -> std::shared_ptr<const Account> {
+        const auto alive = weakLink.lock();
+        const auto cache = alive ? alive->session().dataCache() : nullptr;
+        return cache ? cache->mainUsersAccount() : nullptr;
+    };
+    // The application's certificate manager stays; positions have no store
+    // that takes their actions yet.
+    targets.certificateManager = MarketOperationExecutor::installed().certificateManager;
+    targets.owner = link.get();
+    MarketOperationExecutor::install(std::move(targets));
+}
+
+} // namespace
+
+void composeSession(Session& session, SessionParts parts) {
+    session.setEventLogBox(parts.eventLog
+                               ? std::move(parts.eventLog)
+                               : std::make_shared<EventLogBox>(EventLogBox::environmentOf(session)));
+    if (!parts.stores) {
+        parts.stores = [&session](const std::shared_ptr<DataCache>& setupCache) {
+            return makeSessionStores(session, setupCache);
+        };
+    }
+    session.setStoresFactory(std::move(parts.stores));
+}
+
+SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCache>& setupCache) {
+    SessionStores stores = makeBasicSessionStores(setupCache);
+    const auto link = std::make_shared<const StoreSetLink>(session);
+
+    OrderBox::Dependencies deps;
+    deps.setupCache = setupCache;
+    deps.dataCache = [link] { return link->session().dataCache(); };
+    deps.server = [link] { return link->session().requests(); };
+    deps.eventLog = std::make_shared<SessionOrderEventLog>(link);
+    deps.quoteListeners = std::make_shared<SessionOrderQuoteListeners>(link);
+    auto orderBox = std::make_shared<OrderBox>(std::move(deps));
+
+    installExecutorTargets(link, orderBox);
+    stores.valuation.accounts = std::make_shared<AccountValuationSource>(setupCache, orderBox);
+    // The quote store is the session's; the set only borrows it.
+    stores.valuation.rates = std::make_shared<ValuationRatesSource>(
+        [weakLink = std::weak_ptr<const StoreSetLink>(link)]() -> const QuoteBox* {
+            const auto alive = weakLink.lock();
+            return alive ? &alive->session().quoteBox() : nullptr;
+        });
+    stores.orderBox = std::move(orderBox);
+    return stores;
+}
+
+SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache) {
+    auto dropping = std::make_shared<DroppingStores>();
+    SessionStores stores;
+    auto symbolBox = std::make_shared<SymbolBox>(setupCache);
+    stores.symbolBox = symbolBox;
+    // The instrument model looks routes, instruments and symbols up in the
+    // session's caches from here on, unless another directory (a test's) is
+    // installed.
+    if (InstrumentDirectory::nothingInstalled()) {
+        InstrumentDirectory::install(std::make_shared<DataCacheDirectory>());
+    }
+    stores.quoteSubscriptions = dropping;
+    stores.accountBox = std::make_shared<AccountBox>(setupCache);
+    stores.positionBox = dropping;
+    stores.orderBox = dropping;
+    stores.alortBox = dropping;
+    stores.tradeSessionBox = std::make_shared<TradeSessionStore>(setupCache);
+    stores.snapshotBox = std::make_shared<SnapshotStore>(setupCache);
+    stores.symbolListBox = std::make_shared<SymbolListStore>(symbolBox);
+    stores.accountRuleBox = std::make_shared<AccountRuleStore>(setupCache);
+    return stores;
+}
+
+} // namespace quantelo

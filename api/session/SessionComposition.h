@@ -1,0 +1,57 @@
+#pragma once
+
+// What a logged-in session is made of, in one place:
+// - the setup cache of each logon, which Session::resetSessionData makes and
+//   hands to the store set (the previous login's data taken over);
+// - the store set over it: the symbol store (routes, instruments, symbols,
+//   yields, custom lists), the account store and the account rules, the
+//   trade-session and snapshot stores, the order store, and the valuation
+//   sources the valuation engine reads (accounts over the set's cache and
+//   order store, cross rates from the session's quote store), with the
+//   market-operation executor pointed at the set;
+// - the event log store, kept across the session's resets;
+// - the message road: the session installs the handler table of each store
+//   set on its sink as the set is made (SessionMessageHandlers.cpp).
+// The application composes its session here before the logon; tests compose
+// theirs here too, with fakes in place of the parts they replace.
+
+#include "session/stores/SessionStores.h"
+
+#include <memory>
+
+namespace quantelo {
+
+class Session;
+
+// The parts a composition may replace; an empty part is the library's own.
+struct SessionParts {
+    // The event log store. The library's: an EventLogBox over the session.
+    std::shared_ptr<IEventLogBox> eventLog;
+    // How each logon's store set is made. The library's: makeSessionStores
+    // over the session.
+    SessionStoresFactory stores;
+};
+
+// Installs the parts on the session; the store set is made at the session's
+// next reset (the next logon). The session must outlive what it is given, as
+// its own members do.
+void composeSession(Session& session, SessionParts parts = {});
+
+// The full store set of a logon over its setup cache. The order store writes
+// the setup cache, sends through the session's request senders, files its
+// entries in the session's event log store (read at every entry, so one
+// installed later is used) and lets its working orders follow their
+// instruments' quotes in the session's quote store. Making a set points
+// MarketOperationExecutor at its order store and the session's requests and
+// main account; when the set goes (the next reset, or the session's end) the
+// executor's targets are dropped, unless a newer set installed its own.
+SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCache>& setupCache);
+
+// The store set without the trading part: the symbol store (with the
+// instrument directory over the session's caches installed), the account
+// store, trade sessions, snapshots, symbol lists and account rules; orders,
+// positions, alerts and quote subscriptions are accepted and dropped. What a
+// session has until it is composed.
+SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache);
+
+} // namespace quantelo

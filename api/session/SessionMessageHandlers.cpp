@@ -1,0 +1,110 @@
+// The session's message road: which store or transfer step takes each typed
+// message the connections receive. The table is made with every store set
+// and installed on the session's sink (MessageSink.h).
+#include "session/Session.h"
+
+#include "cache/QuoteBox.h"
+#include "messages/AccountMessages.h"
+#include "messages/AlortMessage.h"
+#include "messages/ConnectionMessages.h"
+#include "messages/InstrumentMessages.h"
+#include "messages/LogonMessage.h"
+#include "messages/ManagedAccountMessages.h"
+#include "messages/MarketOperationMessages.h"
+#include "messages/PlanMessages.h"
+#include "messages/PriceMessages.h"
+#include "messages/QuoteMessages.h"
+#include "messages/ReplyMessages.h"
+#include "messages/RouteMessages.h"
+#include "messages/RuleMessages.h"
+#include "messages/SessionMessages.h"
+#include "session/MessageSink.h"
+
+namespace quantelo {
+
+MessageSink::Table Session::messageHandlers(const SessionStores& stores) {
+    MessageSink::Table table;
+
+    // The logon and what the session keeps of it.
+    table.on<LogonMessage>([this](const auto& message) { serverDidLogonUser(message); })
+        .on<VerificationRequestMessage>([this](const auto& message) {
+            if (message->verificationType)
+                setVerificationType(message->verificationType);
+            if (message->verificationDescription)
+                setVerificationDescription(message->verificationDescription);
+            serverNeedVerification(message->verificationId, message->type);
+        })
+        .on<PasswordExpiredMessage>(
+            [this](const auto& message) { serverChangePasswordForUser(message->userId); })
+        .on<ChangePasswordStatusMessage>([this](const auto& message) {
+            if (message->changed)
+                serverDidChangePassword();
+            serverDidLoadChangePasswordStatus(message->status, message->minLength, message->maxLength);
+        })
+        .on<ChangeTradingPasswordStatusMessage>(
+            [this](const auto& message) { serverDidLoadChangeTradingPasswordStatus(message->status); })
+        .on<OneTimePasswordMessage>([this](const auto& message) { serverDidReceiveOneTimePassword(message); })
+        .on<TradingUnlockMessageResponse>(
+            [this](const auto& message) { serverDidReceiveTradingUnlock(message); })
+        .on<BrandingRulesResponse>([this](const auto& message) { serverDidReceiveBrandingRules(message); })
+        .on<RuleMessage>([this](const auto& message) { serverDidLoadRule(message); });
+
+    // Trading data that waits for the end of the initial transfer.
+    table.on<AccountMessage>([this](const auto& message) { serverDidLoadAccount(message); })
+        .on<PammAccountStatusMessage>([this](const auto& message) { serverDidLoadPammStatus(message); })
+        .on<MamGroupMessage>([this](const auto& message) { serverDidLoadMamGroup(message); })
+        .on<PositionMessage>([this](const auto& message) { serverDidLoadPosition(message); })
+        .on<ClosePositionMessage>(
+            [this](const auto& message) { serverDidClosePosition(message->positionId); })
+        .on<OrderMessage>([this](const auto& message) { serverDidLoadOrder(message); })
+        .on<TradeMessage>([this](const auto& message) { serverDidLoadTrade(message); })
+        .on<AlortMessage>([this](const auto& message) { serverDidLoadAlort(message); })
+        .on<MarginCallMessage>([this](const auto& message) { serverDidLoadMarginCall(message); })
+        .on<RejectMessage>([this](const auto& message) { serverDidReceiveReject(message); })
+        .on<RouteMessage>([this](const auto& message) { serverDidLoadRoute(server(), message); });
+
+    // Straight to the stores.
+    table.on<InstrumentMessage>([this, symbols = stores.symbolBox](const auto& message) {
+        symbols->applyInstrument(message, finishLoading());
+    });
+    table.on<AssetTypeMessage>([accounts = stores.accountBox](const auto& message) {
+        // Accounts and balances name their asset types, so these are filed at
+        // once, during the transfer as after it.
+        accounts->applyAssetTypeMessage(message);
+    });
+    QuoteBox& quotes = *quoteBox_;
+    table.on<QuoteMessage>([&quotes](const auto& message) { quotes.applyQuoteMessage(*message); })
+        .on<Level3QuoteMessage>([&quotes](const auto& message) { quotes.applyTradeMessage(*message); })
+        .on<Level2QuoteMessage>(
+            [&quotes](const auto& message) { quotes.applyLevel2Message(*message, false); })
+        .on<Level2QuotePackageMessage>(
+            [&quotes](const auto& message) { quotes.applyLevel2Package(*message); })
+        .on<InstrumentPricesMessage>(
+            [&quotes](const auto& message) { quotes.applyInstrumentPrices(*message); })
+        .on<InstrumentDayPricesMessage>([&quotes](const auto& message) { quotes.applyDayPrices(*message); })
+        .on<CrossRatesMessage>([&quotes](const auto& message) { quotes.applyCrossRates(*message); })
+        .on<SubscribeResponseMessage>(
+            [&quotes](const auto& message) { quotes.applySubscribeResponse(message); });
+    if (const auto box = stores.tradeSessionBox) {
+        table.on<TradeSessionMessage>([box](const auto& message) { box->applyTradeSession(*message); })
+            .on<TradeSessionStatusMessage>(
+                [this, box](const auto& message) { box->applyTradeSessionStatus(*message, finishLoading()); })
+            .on<TradeInstrumentMessage>([box](const auto& message) { box->applyTradeInstrument(*message); })
+            .on<TradeSessionSwitchMessage>(
+                [box](const auto& message) { box->applyTradeSessionSwitch(*message); });
+    }
+    if (const auto box = stores.snapshotBox) {
+        table
+            .on<PropertyMessage>([box](const auto& message) {
+                box->applyProperty(message->name, message->value.value_or(""));
+            })
+            .on<SnapshotMessage>([box](const auto& message) { box->applySnapshot(*message); });
+    }
+    if (const auto box = stores.symbolListBox) {
+        table.on<YTMMessage>([box](const auto& message) { box->applyYield(*message); })
+            .on<CustomListMessage>([box](const auto& message) { box->applyCustomList(*message); });
+    }
+    return table;
+}
+
+} // namespace quantelo

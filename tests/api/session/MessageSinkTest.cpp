@@ -1,0 +1,42 @@
+// The sink's table: one handler per exact message class, a catch-all for the
+// rest, and a whole table replaced by the next store set's.
+
+#include "session/MessageSink.h"
+
+#include "messages/ConnectionMessages.h"
+#include "messages/LogonMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+TEST(MessageSinkTest, EachClassReachesItsOwnHandlerAndTheNextTableReplacesTheLast) {
+    MessageSink sink;
+    std::vector<std::string> seen;
+    MessageSink::Table first;
+    first.on<ClosePositionMessage>(
+        [&](const auto& message) { seen.push_back("close " + std::to_string(message->positionId)); });
+    // A derived class is not its base: LogonMessage has no handler here.
+    first.on<UserMessage>([&](const auto&) { seen.push_back("user"); });
+    sink.install(std::move(first));
+
+    auto close = std::make_shared<ClosePositionMessage>();
+    close->positionId = 9;
+    EXPECT_TRUE(sink.deliver(close));
+    EXPECT_FALSE(sink.deliver(std::make_shared<LogonMessage>()));
+    EXPECT_FALSE(sink.deliver(nullptr));
+    EXPECT_EQ(seen, std::vector<std::string>{"close 9"});
+
+    MessageSink::Table second;
+    second.otherwise([&](const auto&) { seen.push_back("other"); });
+    sink.install(std::move(second));
+    EXPECT_TRUE(sink.deliver(close));
+    EXPECT_EQ(seen, (std::vector<std::string>{"close 9", "other"}));
+}
+
+} // namespace
+} // namespace quantelo
