@@ -6,7 +6,7 @@
 #include "protocol/PortfolioEnums.h"
 #include "protocol/ServerInfo.h"
 #include "protocol/UserParams.h"
-#include "session/MessageSink.h"
+#include "session/connection/MessageSink.h"
 #include "session/connection/ServerProtocol.h"
 #include "session/connection/SessionStatus.h"
 #include "session/settings/ICommonSettings.h"

@@ -18,7 +18,7 @@
 #include "messages/RouteMessages.h"
 #include "messages/RuleMessages.h"
 #include "messages/SessionMessages.h"
-#include "session/MessageSink.h"
+#include "session/connection/MessageSink.h"
 
 namespace quantelo {
 

@@ -1,7 +1,7 @@
 // The sink's table: one handler per exact message class, a catch-all for the
 // rest, and a whole table replaced by the next store set's.
 
-#include "session/MessageSink.h"
+#include "session/connection/MessageSink.h"
 
 #include "messages/ConnectionMessages.h"
 #include "messages/LogonMessage.h"

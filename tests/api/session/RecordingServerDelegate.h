@@ -7,7 +7,7 @@
 
 #include "NumberingServerDelegate.h"
 #include "RecordingApiDelegate.h"
-#include "session/MessageSink.h"
+#include "session/connection/MessageSink.h"
 #include "session/connection/Server.h"
 #include "session/connection/ServerDelegate.h"
 

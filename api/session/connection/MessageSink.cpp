@@ -1,4 +1,4 @@
-#include "session/MessageSink.h"
+#include "session/connection/MessageSink.h"
 
 namespace quantelo {
 
