@@ -15,7 +15,6 @@
 #include "session/internal/ClusterSessionServer.h"
 #include "session/requests/ServerRequests.h"
 #include "session/settings/PlugSettings.h"
-#include "session/wiring/BasicSessionStores.h"
 
 #include <iostream>
 

@@ -236,12 +236,24 @@ void installExecutorTargets(const std::shared_ptr<const StoreSetLink>& link,
     MarketOperationExecutor::install(std::move(targets));
 }
 
+// The event log reads the session's current cache, settings and rules, and
+// closes its connection, over the session, which outlives the store.
+EventLogBox::Environment eventLogEnvironment(Session& session) {
+    EventLogBox::Environment environment;
+    environment.dataCache = [&session] { return session.dataCache(); };
+    environment.settings = [&session] { return session.settings(); };
+    environment.settingsRules = [&session] { return session.settingsRules(); };
+    environment.disconnectWithReason = [&session](const std::string& reason) {
+        session.disconnectWithReason(reason, true, LogoutType::disconnect);
+    };
+    return environment;
+}
+
 } // namespace
 
 void composeSession(Session& session, SessionParts parts) {
-    session.setEventLogBox(parts.eventLog
-                               ? std::move(parts.eventLog)
-                               : std::make_shared<EventLogBox>(EventLogBox::environmentOf(session)));
+    session.setEventLogBox(parts.eventLog ? std::move(parts.eventLog)
+                                          : std::make_shared<EventLogBox>(eventLogEnvironment(session)));
     if (!parts.stores) {
         parts.stores = [&session](const std::shared_ptr<DataCache>& setupCache) {
             return makeSessionStores(session, setupCache);

@@ -2,7 +2,6 @@
 // store, which writes the session's event log, follows quotes in the session's
 // quote store and serves the executor while its store set lives.
 
-#include "session/wiring/SessionServices.h"
 #include "session/SessionComposition.h"
 
 #include "accounts/Account.h"

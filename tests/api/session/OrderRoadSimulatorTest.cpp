@@ -15,7 +15,6 @@
 #include "protocol/EventType.h"
 #include "services/EventItem.h"
 #include "session/SessionComposition.h"
-#include "session/wiring/SessionServices.h"
 #include "sim/MessageMatch.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"

@@ -5,7 +5,6 @@
 // every message by its class name, the failures and logout reasons, and lets
 // the test thread wait for an entry.
 
-#include "NumberingServerDelegate.h"
 #include "RecordingApiDelegate.h"
 #include "session/connection/MessageSink.h"
 #include "session/connection/Server.h"

@@ -16,7 +16,6 @@
 #include "protocol/KXEBusinessReject.h"
 #include "session/connection/ClusterApi.h"
 #include "session/connection/QuoteApi.h"
-#include "session/connection/ServerDelegateTable.h"
 #include "session/connection/TradeApi.h"
 
 #include <gtest/gtest.h>

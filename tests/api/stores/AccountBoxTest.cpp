@@ -8,7 +8,6 @@
 #include "messages/RuleMessages.h"
 #include "protocol/LogonEnums.h"
 #include "session/SessionComposition.h"
-#include "session/wiring/BasicSessionStores.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
 #include "support/TradeQueue.h"

@@ -9,7 +9,6 @@
 #include "session/Scheduler.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
-#include "session/wiring/TradingStores.h"
 #include "stores/OrderBox.h"
 #include "stores/ValuationRatesSource.h"
 #include "support/TradeQueue.h"
