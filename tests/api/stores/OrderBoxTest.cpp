@@ -11,6 +11,7 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/RuleMessages.h"
+#include "platform/QueueAffinity.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "services/EventItem.h"
@@ -562,6 +563,19 @@ TEST_F(OrderBoxTest, BlankCreateEventsHoldOneEmptyCreateEntry) {
     EXPECT_TRUE(events[0]->title.empty());
     EXPECT_FALSE(events[0]->informationText);
     EXPECT_GT(millisecondsSince1970(events[0]->date), 0);
+}
+
+TEST_F(OrderBoxTest, AMessageAppliedOffTheTradeQueueStops) {
+    if (!QUANTELO_QUEUE_CHECKS) {
+        GTEST_SKIP() << "queue checks are compiled out (NDEBUG without QUANTELO_ASSERT_QUEUES)";
+    }
+    // The store runs queue threads: the child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    OrderBox box = makeBox();
+    EXPECT_DEATH(box.applyOrderMessage(message(5, OrderStatus::new_), true),
+                 "must run on queue \"trade_queue\"");
+    runOnTradeQueue([&] { box.applyOrderMessage(message(5, OrderStatus::new_), true); });
+    EXPECT_TRUE(cache_->ordersDictionary.containsKey(5));
 }
 
 } // namespace
