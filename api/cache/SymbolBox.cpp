@@ -11,7 +11,6 @@
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
 #include "session/Session.h"
-#include "session/SessionNotification.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "cache/SnapshotBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "instruments/SubscribeResponse.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/PriceMessages.h"
@@ -66,7 +67,7 @@ protected:
 };
 
 TEST_F(SnapshotBoxTest, LimitPropertyReadsWholeIntegersOnly) {
-    test::NotificationRecorder recorder({SnapshotBox::kLimitChanged});
+    test::NotificationRecorder recorder({StoreNotification::snapshotAvailableLimitChanged()});
     const struct {
         const char* value;
         std::int64_t expected;

@@ -5,6 +5,7 @@
 #include "cache/SymbolBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
@@ -12,7 +13,6 @@
 #include "messages/InstrumentMessages.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
-#include "session/SessionNotification.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"
@@ -122,8 +122,8 @@ protected:
 };
 
 TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRoutesAreAnnounced) {
-    test::NotificationLog log({SessionNotification::instrumentNew(), SessionNotification::instrumentUpdated(),
-                               SessionNotification::routeUpdate()});
+    test::NotificationLog log({StoreNotification::instrumentNew(), StoreNotification::instrumentUpdated(),
+                               StoreNotification::routeUpdate()});
     logOn();
     auto& session = SessionShared();
     const auto cache = session.dataCache();
@@ -150,8 +150,9 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
     // A new instrument and a changed route after the transfer.
     box->requestInstrument(30);
     ASSERT_TRUE(waitFor([&] { return log.names().size() >= 3; }, 10s)) << log.names().size();
-    EXPECT_EQ(log.names(),
-              (std::vector<std::string>{"INSTRUMENT_NEW", "INSTRUMENT_UPDATED", "ROUTE_UPDATE"}));
+    EXPECT_EQ(log.names(), (std::vector<std::string>{StoreNotification::instrumentNew(),
+                                                     StoreNotification::instrumentUpdated(),
+                                                     StoreNotification::routeUpdate()}));
     const auto announced = std::any_cast<std::shared_ptr<const Instrument>>(log.entries()[0].object);
     EXPECT_EQ(announced->instrumentID, 30);
     const auto route = std::any_cast<std::shared_ptr<const Route>>(log.entries()[2].object);
@@ -165,7 +166,7 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
     log.clear();
     box->requestInstrumentsByTradableID(1010);
     ASSERT_TRUE(waitFor([&] { return !log.names().empty(); }, 10s));
-    EXPECT_EQ(log.names(), (std::vector<std::string>{"INSTRUMENT_UPDATED"}));
+    EXPECT_EQ(log.names(), (std::vector<std::string>{StoreNotification::instrumentUpdated()}));
     const auto updated = box->symbol(SymbolID(2, 1010));
     ASSERT_TRUE(updated);
     EXPECT_NE(updated, pair[0]);

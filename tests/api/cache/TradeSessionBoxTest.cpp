@@ -1,6 +1,7 @@
 #include "cache/TradeSessionBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
@@ -92,7 +93,7 @@ protected:
 };
 
 TEST_F(TradeSessionBoxTest, StatusesConvertRawValuesAndNotifyOnlyAfterTheTransfer) {
-    test::NotificationRecorder recorder({Box::kSessionStatusUpdate});
+    test::NotificationRecorder recorder({StoreNotification::sessionStatusUpdate()});
     TradeSessionStatusMessage message;
     message.id = 3;
     message.name = "Open";
@@ -121,7 +122,8 @@ TEST_F(TradeSessionBoxTest, StatusesConvertRawValuesAndNotifyOnlyAfterTheTransfe
 }
 
 TEST_F(TradeSessionBoxTest, TheFirstMessageIsSilentAndTheSoundMarksEnteringAMainPeriod) {
-    test::NotificationRecorder recorder({Box::kSessionUpdate, Box::kSoundSessionUpdate});
+    test::NotificationRecorder recorder(
+        {StoreNotification::sessionUpdate(), StoreNotification::soundSessionUpdate()});
     const auto step = [&](std::optional<std::int32_t> current) {
         recorder.received.clear();
         box_.applyTradeSession(sessionMessage(current));
@@ -129,13 +131,15 @@ TEST_F(TradeSessionBoxTest, TheFirstMessageIsSilentAndTheSoundMarksEnteringAMain
         return recorder.names();
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(step(2), Names{});                    // created: silent even in main
-    EXPECT_EQ(step(1), Names{Box::kSessionUpdate}); // main to pre-open
-    EXPECT_EQ(step(2), (Names{Box::kSessionUpdate, Box::kSoundSessionUpdate})); // pre-open to main
-    EXPECT_EQ(step(3), Names{Box::kSessionUpdate});                             // main to main
-    EXPECT_EQ(step(-1), Names{Box::kSessionUpdate});                            // none
+    EXPECT_EQ(step(2), Names{});                                   // created: silent even in main
+    EXPECT_EQ(step(1), Names{StoreNotification::sessionUpdate()}); // main to pre-open
+    EXPECT_EQ(step(2), (Names{StoreNotification::sessionUpdate(),
+                              StoreNotification::soundSessionUpdate()})); // pre-open to main
+    EXPECT_EQ(step(3), Names{StoreNotification::sessionUpdate()});        // main to main
+    EXPECT_EQ(step(-1), Names{StoreNotification::sessionUpdate()});       // none
     EXPECT_FALSE(session()->currentTradeSessionPeriod);
-    EXPECT_EQ(step(3), (Names{Box::kSessionUpdate, Box::kSoundSessionUpdate})); // none to main
+    EXPECT_EQ(step(3), (Names{StoreNotification::sessionUpdate(),
+                              StoreNotification::soundSessionUpdate()})); // none to main
 }
 
 TEST_F(TradeSessionBoxTest, SessionFieldsAndMarkers) {
@@ -197,7 +201,7 @@ TEST_F(TradeSessionBoxTest, AShortenedHolidayHasItsOwnCurrentPeriod) {
 }
 
 TEST_F(TradeSessionBoxTest, TradeInstrumentUpdatesItsSymbolsAndAlwaysNotifies) {
-    test::NotificationRecorder recorder({Box::kTradeInstrumentUpdate});
+    test::NotificationRecorder recorder({StoreNotification::tradeInstrumentUpdate()});
     addSymbols();
     TradeInstrumentMessage message;
     message.tradableInstrumentID = 77;
@@ -224,7 +228,7 @@ TEST_F(TradeSessionBoxTest, TradeInstrumentUpdatesItsSymbolsAndAlwaysNotifies) {
 }
 
 TEST_F(TradeSessionBoxTest, SessionSwitch) {
-    test::NotificationRecorder recorder({Box::kTradeSessionSwitch});
+    test::NotificationRecorder recorder({StoreNotification::tradeSessionSwitch()});
     addSymbols();
     TradeSessionSwitchMessage message;
     message.tradeSessionID = 9;

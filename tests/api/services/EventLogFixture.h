@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
@@ -138,8 +139,10 @@ protected:
     }
 
     ScopedManualMainQueue queue_;
-    NotificationRecorder recorder_{"EVENTS_UPDATED", "USER_NOTIFICATION", "BUSINESS_MESSAGE_REJECT",
-                                   "PASSWORD_CHANGE_RESPONSE_REJECT", "SOUND_REJECT"};
+    NotificationRecorder recorder_{StoreNotification::eventsUpdated(), StoreNotification::userNotification(),
+                                   StoreNotification::businessMessageReject(),
+                                   StoreNotification::passwordChangeResponseReject(),
+                                   StoreNotification::soundReject()};
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     std::shared_ptr<PlugSettings> settings_;
     SettingsRules rules_;

@@ -9,12 +9,14 @@
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
 #include "cache/QuoteBox.h"
+#include "cache/StoreNotification.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/numbers/Decimal.h"
 #include "services/EventItem.h"
 #include "services/EventType.h"
 #include "services/SessionServices.h"
+#include "session/SessionNotification.h"
 #include "sim/MessageMatch.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
@@ -192,8 +194,9 @@ protected:
     }
 
     test::ScopedManualMainQueue main_;
-    test::NotificationLog log_{
-        {"ORDER_ADD", "ORDER_CHANGE", "ORDER_FILLED", "ORDER_REMOVED", "DID_FINISH_TRANSFER"}};
+    test::NotificationLog log_{{StoreNotification::orderAdd(), StoreNotification::orderChange(),
+                                StoreNotification::orderFilled(), StoreNotification::orderRemoved(),
+                                SessionNotification::didFinishTransfer()}};
     std::unique_ptr<Simulator> sim_;
 };
 
@@ -241,7 +244,8 @@ TEST_F(OrderRoadSimulatorTest, TransferOrdersFlushInTwoPassesAtTransferEnd) {
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
               (std::vector<std::string>{"ORDER_ADD 5001", "ORDER_CHANGE 5001", "ORDER_ADD 5000",
                                         "ORDER_CHANGE 5000"}));
-    EXPECT_NE(std::find(names.begin() + 4, names.end(), "DID_FINISH_TRANSFER"), names.end());
+    EXPECT_NE(std::find(names.begin() + 4, names.end(), SessionNotification::didFinishTransfer()),
+              names.end());
     for (const auto& [type, orderID] : eventsFrom(0)) {
         EXPECT_NE(orderID, 5000);
         EXPECT_NE(orderID, 5001);
@@ -270,8 +274,10 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
     sim_->setQuote(kRoute, kEurUsd, 1.0833, 1.0835);
     sim_->setQuote(kRoute, kEurUsd, 1.0828, 1.0830);
     ASSERT_TRUE(waitFor([&] { return notificationsOf(id).size() >= 5; }));
-    EXPECT_EQ(notificationsOf(id), (std::vector<std::string>{"ORDER_ADD", "ORDER_CHANGE", "ORDER_CHANGE",
-                                                             "ORDER_FILLED", "ORDER_CHANGE"}));
+    EXPECT_EQ(notificationsOf(id),
+              (std::vector<std::string>{StoreNotification::orderAdd(), StoreNotification::orderChange(),
+                                        StoreNotification::orderChange(), StoreNotification::orderFilled(),
+                                        StoreNotification::orderChange()}));
     EXPECT_EQ(cachedOrder(id), nullptr);
     const auto filled = SessionShared().dataCache()->operationsDictionary.valueForKey(id).value_or(nullptr);
     ASSERT_NE(filled, nullptr);
@@ -297,8 +303,10 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
     MarketOperationExecutor::cancelOrder(*cachedOrder(other));
     ASSERT_TRUE(waitFor([&] { return cachedOrder(other) == nullptr; }));
     ASSERT_TRUE(waitFor([&] { return notificationsOf(other).size() >= 5; }));
-    EXPECT_EQ(notificationsOf(other), (std::vector<std::string>{"ORDER_ADD", "ORDER_CHANGE", "ORDER_CHANGE",
-                                                                "ORDER_REMOVED", "ORDER_CHANGE"}));
+    EXPECT_EQ(notificationsOf(other),
+              (std::vector<std::string>{StoreNotification::orderAdd(), StoreNotification::orderChange(),
+                                        StoreNotification::orderChange(), StoreNotification::orderRemoved(),
+                                        StoreNotification::orderChange()}));
     ASSERT_TRUE(waitFor([&] { return eventsFrom(from).size() >= 5; }));
     EXPECT_EQ(eventsFrom(from),
               (std::vector<std::pair<EventType, std::int64_t>>{{EventType::request, 0},

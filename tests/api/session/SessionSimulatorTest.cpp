@@ -103,9 +103,10 @@ TEST_F(SessionSimulatorTest, LogsOnAppliesTheTransferToAFreshCacheAndReconnectsA
     ASSERT_TRUE(cache->mainUsersAccount());
     EXPECT_EQ(cache->routesDictionary.get().size(), 2u);
     EXPECT_TRUE(cache->dateFromLogin.get().has_value());
-    EXPECT_EQ(log_.names(),
-              (std::vector<std::string>{"CONNECTION_STATUS_DID_CHANGED", "DID_LOGON_USER",
-                                        "DID_FINISH_TRANSFER", "CONNECTION_STATUS_DID_CHANGED"}));
+    EXPECT_EQ(log_.names(), (std::vector<std::string>{SessionNotification::connectionStatusDidChanged(),
+                                                      SessionNotification::didLogonUser(),
+                                                      SessionNotification::didFinishTransfer(),
+                                                      SessionNotification::connectionStatusDidChanged()}));
 
     // The trade node drops its socket: a countdown, then a reconnect with the tokens.
     log_.clear();

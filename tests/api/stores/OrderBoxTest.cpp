@@ -3,6 +3,7 @@
 #include "accounts/Account.h"
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "instruments/Instrument.h"
@@ -60,8 +61,10 @@ public:
 };
 
 const std::vector<std::string> kOrderNotices = {
-    "ORDER_ADD",       "ORDER_CHANGE", "ORDER_FILLED",    "ORDER_REMOVED",
-    "ORDER_ACTIVATED", "SOUND_ORDER",  "POSITION_CHANGE", "ORDER_ACTION_INNER_REFUSE"};
+    StoreNotification::orderAdd(),       StoreNotification::orderChange(),
+    StoreNotification::orderFilled(),    StoreNotification::orderRemoved(),
+    StoreNotification::orderActivated(), StoreNotification::soundOrder(),
+    StoreNotification::positionChange(), StoreNotification::orderActionInnerRefuse()};
 
 class OrderBoxTest : public ::testing::Test {
 protected:
@@ -178,19 +181,20 @@ using Names = std::vector<std::string>;
 TEST_F(OrderBoxTest, LiveLifecycleFromNewToFilled) {
     OrderBox box = makeBox();
     box.applyOrderMessage(message(5, OrderStatus::new_), true);
-    EXPECT_EQ(notices(), (Names{"SOUND_ORDER", "ORDER_ADD", "ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::soundOrder(), StoreNotification::orderAdd(),
+                                StoreNotification::orderChange()}));
     ASSERT_TRUE(cache_->ordersDictionary.containsKey(5));
     EXPECT_EQ(listeners_->lines, (Names{"register 5"}));
 
     auto accepted = message(5, OrderStatus::accepted);
     accepted->amount = 3;
     box.applyOrderMessage(accepted, true);
-    EXPECT_EQ(notices(), (Names{"ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderChange()}));
     EXPECT_EQ((*cache_->ordersDictionary.valueForKey(5))->status, OrderStatus::accepted);
 
     auto filled = message(5, OrderStatus::filled);
     box.applyOrderMessage(filled, true);
-    EXPECT_EQ(notices(), (Names{"ORDER_FILLED", "ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderFilled(), StoreNotification::orderChange()}));
     EXPECT_FALSE(cache_->ordersDictionary.containsKey(5));
     EXPECT_EQ(listeners_->lines, (Names{"register 5", "unregister 5"}));
     // The event log hears each report with the quantity before it.
@@ -201,19 +205,21 @@ TEST_F(OrderBoxTest, LiveLifecycleFromNewToFilled) {
 TEST_F(OrderBoxTest, FirstMessagesThatEndTheOrder) {
     OrderBox box = makeBox();
     box.applyOrderMessage(message(6, OrderStatus::refused), true);
-    EXPECT_EQ(notices(), (Names{"ORDER_REMOVED", "ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderRemoved(), StoreNotification::orderChange()}));
     EXPECT_FALSE(cache_->ordersDictionary.containsKey(6));
     EXPECT_EQ(listeners_->lines, (Names{"unregister 6"})) << "a refused order stops following quotes";
 
     listeners_->lines.clear();
     box.applyOrderMessage(message(7, OrderStatus::filled), true);
-    EXPECT_EQ(notices(), (Names{"ORDER_FILLED", "ORDER_CHANGE"})) << "no ORDER_ADD";
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderFilled(), StoreNotification::orderChange()}))
+        << "no ORDER_ADD";
     EXPECT_EQ(listeners_->lines, (Names{"unregister 7"}));
 
     box.applyOrderMessage(message(8, OrderStatus::new_), true);
     box.applyOrderMessage(message(8, OrderStatus::cancelled), true);
-    EXPECT_EQ(notices(),
-              (Names{"SOUND_ORDER", "ORDER_ADD", "ORDER_CHANGE", "ORDER_REMOVED", "ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::soundOrder(), StoreNotification::orderAdd(),
+                                StoreNotification::orderChange(), StoreNotification::orderRemoved(),
+                                StoreNotification::orderChange()}));
     EXPECT_TRUE(cache_->ordersDictionary.isEmpty());
 }
 
@@ -242,8 +248,9 @@ TEST_F(OrderBoxTest, BufferedOrdersFlushInTwoPassesWithoutSoundOrLog) {
     auto unsaid = message(3, OrderStatus::new_);
     box.flushBufferedOrders({closing, opening, unsaid});
     EXPECT_EQ(listeners_->lines, (Names{"register 2", "register 3", "register 1"}));
-    EXPECT_EQ(notices(),
-              (Names{"ORDER_ADD", "ORDER_CHANGE", "ORDER_ADD", "ORDER_CHANGE", "ORDER_ADD", "ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderAdd(), StoreNotification::orderChange(),
+                                StoreNotification::orderAdd(), StoreNotification::orderChange(),
+                                StoreNotification::orderAdd(), StoreNotification::orderChange()}));
     EXPECT_TRUE(eventLog_->lines.empty());
 }
 
@@ -263,7 +270,7 @@ TEST_F(OrderBoxTest, UpdateKeepsIsOpenFalseAndActivatesOnlyStopLimits) {
     EXPECT_TRUE(stored->isActivated);
     EXPECT_EQ(stored->price2Double(), 99);
     const auto names = notices();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "ORDER_ACTIVATED"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), StoreNotification::orderActivated()), 1);
 
     auto limit = message(2, OrderStatus::new_);
     limit->isActivated = true;
@@ -302,7 +309,7 @@ TEST_F(OrderBoxTest, ReplacingAnUncachedOrderIsRefusedInside) {
     OrderBox box = makeBox();
     box.replaceOrder(cachedOrder(77, OrderStatus::accepted));
     EXPECT_EQ(eventLog_->lines, (Names{"request 1 77"}));
-    EXPECT_EQ(notices(), (Names{"ORDER_ACTION_INNER_REFUSE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderActionInnerRefuse()}));
     EXPECT_EQ(sentCount(), 0u);
 
     cache_->ordersDictionary.setValue(std::make_shared<const Order>(cachedOrder(77, OrderStatus::accepted)),
