@@ -13,34 +13,18 @@
 #include "messages/InstrumentMessages.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
-#include "sim/Scenario.h"
-#include "sim/Simulator.h"
-#include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
-#include "support/TestPaths.h"
-#include "support/TestPki.h"
+#include "support/SimulatorFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 namespace quantelo {
 namespace {
 
 using namespace std::chrono_literals;
-using sim::SimRole;
-using sim::Simulator;
-
-sim::Scenario symbolsScenario() {
-    std::ifstream in(test::sourceRoot() / "sim" / "scenarios" / "symbols.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return sim::parseScenario(text.str(), "symbols.json");
-}
 
 // What the completions of searches handed over, on "trade_queue".
 struct SearchAnswers {
@@ -68,63 +52,25 @@ struct SearchAnswers {
     }
 };
 
-class SymbolBoxSimulatorTest : public ::testing::Test {
+class SymbolBoxSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
-        setenv("SSL_CERT_FILE", test::testPki().rootCert.c_str(), 1);
-        setenv("SSL_CERT_DIR", test::testPki().emptyDir.c_str(), 1);
-        SessionShared().setServerProtocol(ServerProtocol(1, 14));
-        sim::SimulatorOptions options;
-        options.advertisedHost = "localhost";
-        options.tls = sim::TlsFiles{test::testPki().leafChain, test::testPki().leafKey};
-        sim_ = std::make_unique<Simulator>(symbolsScenario(), options);
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario("symbols.json"));
     }
 
-    void TearDown() override {
-        SessionShared().stop(std::nullopt);
-        GlobalQueues::shared().tradeQueue().sync([] {});
-        main_->drain();
-        sim_->stop();
-    }
-
-    bool waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout) {
-        return main_->drainUntil(condition, timeout);
-    }
-
-    std::size_t listRequests() const {
-        std::size_t count = 0;
-        for (const auto& received : sim_->received()) {
-            if (received.message->type() == static_cast<std::int16_t>(MessageID::instrumentListRequest)) {
-                ++count;
-            }
-        }
-        return count;
-    }
-
-    void logOn() {
-        auto& session = SessionShared();
-        UserParams user;
-        user.login = "demo";
-        user.password = "demo";
-        user.appInstallID = "symbols-test";
-        session.connect(user, ServerInfo(sim_->address(SimRole::entryPoint), true), "symbols");
-        ASSERT_TRUE(waitFor([&] { return session.sessionStatus() == SessionStatus::ready; }, 20s))
-            << "status " << static_cast<int>(session.sessionStatus());
-    }
+    void logOn() { SimulatorFixture::logOn("symbols", "symbols-test"); }
 
     static InstrumentListRequestParams search(const std::string& text, const std::string& dateFormat) {
         return InstrumentListRequestParams(text, std::nullopt, std::nullopt, dateFormat, false, "/", false,
                                            false, std::nullopt, std::nullopt, true);
     }
-
-    test::ScopedManualMainQueue main_;
-    std::unique_ptr<Simulator> sim_;
 };
 
 TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRoutesAreAnnounced) {
     test::NotificationLog log({StoreNotification::instrumentNew(), StoreNotification::instrumentUpdated(),
                                StoreNotification::routeUpdate()});
-    logOn();
+    ASSERT_NO_FATAL_FAILURE(logOn());
     auto& session = SessionShared();
     const auto cache = session.dataCache();
     const auto box = SymbolBox::current();
@@ -202,7 +148,7 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
 }
 
 TEST_F(SymbolBoxSimulatorTest, SearchesAreRememberedPerRequestAndRefusalsAreNot) {
-    logOn();
+    ASSERT_NO_FATAL_FAILURE(logOn());
     const auto box = SymbolBox::current();
     ASSERT_TRUE(box);
     SearchAnswers answers;
@@ -212,13 +158,13 @@ TEST_F(SymbolBoxSimulatorTest, SearchesAreRememberedPerRequestAndRefusalsAreNot)
     // The same search in another date format is answered from the cache.
     box->requestInstrumentList(search("DAX", "MMM yy"), answers.completion());
     ASSERT_TRUE(waitFor([&] { return answers.count() == 2; }, 10s));
-    EXPECT_EQ(listRequests(), 1u);
+    EXPECT_EQ(receivedCount(MessageID::instrumentListRequest), 1u);
 
     box->requestInstrumentList(search("REFUSED", "yyyyMMdd"), answers.completion());
     ASSERT_TRUE(waitFor([&] { return answers.count() == 3; }, 10s));
     box->requestInstrumentList(search("REFUSED", "yyyyMMdd"), answers.completion());
     ASSERT_TRUE(waitFor([&] { return answers.count() == 4; }, 10s));
-    EXPECT_EQ(listRequests(), 3u);
+    EXPECT_EQ(receivedCount(MessageID::instrumentListRequest), 3u);
 
     std::lock_guard lock(answers.mutex);
     const auto& got = answers.answers;
