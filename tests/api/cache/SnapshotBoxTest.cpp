@@ -9,6 +9,7 @@
 #include "protocol/MarketDataEnums.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,7 @@ protected:
               cache_, [this](std::int32_t id, const SymbolID& symbol) { sent_.emplace_back(id, symbol); },
               [this](std::function<void()> work) { queued_.push_back(std::move(work)); },
               [this](const std::string& name, bool value) { settings_[name] = value; }) {
-        SymbolInfo::Fields fields;
-        fields.symbolID = kSymbol;
-        cache_->symbolsDictionary.get()->setValue(std::make_shared<const SymbolInfo>(std::move(fields)),
-                                                  kSymbol);
+        cache_->symbolsDictionary.get()->setValue(test::SymbolBuilder().id(kSymbol).shared(), kSymbol);
     }
 
     // Runs what was queued for "trade_queue", in order.

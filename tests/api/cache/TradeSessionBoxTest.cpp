@@ -11,6 +11,7 @@
 #include "messages/TradeSessionGroups.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +73,8 @@ protected:
     void addSymbols() {
         std::vector<std::shared_ptr<const SymbolInfo>> symbols;
         for (const std::int32_t route : {1, 2}) {
-            SymbolInfo::Fields fields;
-            fields.symbolID = SymbolID(route, 77);
-            fields.name = "SYM" + std::to_string(route);
-            auto symbol = std::make_shared<const SymbolInfo>(std::move(fields));
+            std::shared_ptr<const SymbolInfo> symbol =
+                test::SymbolBuilder().id(SymbolID(route, 77)).name("SYM" + std::to_string(route)).shared();
             cache_->symbolsDictionary.get()->setValue(symbol, symbol->symbolID());
             symbols.push_back(symbol);
         }

@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 #include "services/AlortModel.h"
 #include "session/Session.h"
+#include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 
@@ -48,11 +49,7 @@ Quote askBid(double ask, double bid) {
 std::shared_ptr<const SymbolInfo> makeSymbol(bool allowTriggers, Quote quote = {}) {
     auto instrument = std::make_shared<Instrument>();
     instrument->allowCustomSlTpTriggerPrice = allowTriggers;
-    SymbolInfo::Fields fields;
-    fields.name = "EURUSD";
-    fields.instrument = instrument;
-    fields.quote = quote;
-    return std::make_shared<SymbolInfo>(std::move(fields));
+    return test::SymbolBuilder().name("EURUSD").instrument(instrument).quote(quote).shared();
 }
 
 class MessageBuilderTradingTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "codec/requests/RequestContext.h"
 #include "protocol/LogonEnums.h"
 #include "support/ScopedInstall.h"
+#include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 
 namespace quantelo {
@@ -30,9 +31,7 @@ public:
     std::shared_ptr<const SymbolInfo> symbol(const SymbolID&) const override {
         auto instrument = std::make_shared<Instrument>();
         instrument->allowCustomSlTpTriggerPrice = true;
-        SymbolInfo::Fields fields;
-        fields.instrument = instrument;
-        return std::make_shared<SymbolInfo>(std::move(fields));
+        return test::SymbolBuilder().instrument(instrument).shared();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "session/PlugSettings.h"
 #include "session/Session.h"
 #include "support/ScopedInstall.h"
+#include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 
 #include <memory>
@@ -25,19 +26,15 @@ namespace {
 
 std::shared_ptr<const SymbolInfo> makeSymbol(std::optional<KXInstrumentType> type,
                                              void (*adjust)(SymbolInfo::Fields&) = nullptr) {
-    SymbolInfo::Fields fields;
-    fields.name = "EURUSD";
-    if (type) {
-        auto instrument = std::make_shared<Instrument>();
-        instrument->type = *type;
-        fields.instrument = instrument;
-    }
     auto route = std::make_shared<Route>();
     route->tradeMode = Route::kTradingFlag;
-    fields.route = route;
+    test::SymbolBuilder symbol;
+    symbol.name("EURUSD").route(route);
+    if (type)
+        symbol.instrumentType(*type);
     if (adjust)
-        adjust(fields);
-    return std::make_shared<SymbolInfo>(std::move(fields));
+        symbol.with(adjust);
+    return symbol.shared();
 }
 
 // Installs settings on the shared session for one test.
@@ -155,12 +152,11 @@ TEST(LocalizationUtilsInstrumentTest, NoTextValuesSkipTheLookup) {
 TEST(LocalizationUtilsInstrumentTest, DeliveryStatusByInstrumentType) {
     test::ScopedStringTable strings({});
     const auto withStatus = [](KXInstrumentType type, DeliveryStatus status) {
-        SymbolInfo::Fields fields;
-        auto instrument = std::make_shared<Instrument>();
-        instrument->type = type;
-        fields.instrument = instrument;
-        fields.deliveryStatus = status;
-        return LocalizationUtils::deliveryStatusText(SymbolInfo(std::move(fields)));
+        return LocalizationUtils::deliveryStatusText(
+            test::SymbolBuilder()
+                .instrumentType(type)
+                .with([&](SymbolInfo::Fields& fields) { fields.deliveryStatus = status; })
+                .build());
     };
     EXPECT_EQ(withStatus(KXInstrumentType::futures, DeliveryStatus::delivered), "symbolInfo.Delivered");
     EXPECT_EQ(withStatus(KXInstrumentType::cfdFutures, DeliveryStatus::waitForPrice),
@@ -176,13 +172,13 @@ TEST(LocalizationUtilsInstrumentTest, TradingStatusAndAllowedOperations) {
     test::ScopedStringTable strings({});
     const auto symbol = [](std::uint64_t routeMode, TradeMode mode,
                            std::optional<SymbolInfo::SessionPeriod> period) {
-        SymbolInfo::Fields fields;
         auto route = std::make_shared<Route>();
         route->tradeMode = routeMode;
-        fields.route = route;
-        fields.tradingMode = mode;
-        fields.currentSessionPeriod = std::move(period);
-        return SymbolInfo(std::move(fields));
+        return test::SymbolBuilder()
+            .route(route)
+            .tradingMode(mode)
+            .with([&](SymbolInfo::Fields& fields) { fields.currentSessionPeriod = std::move(period); })
+            .build();
     };
     const SymbolInfo::SessionPeriod everything{0, 1000, {1, 2, 3}, true};
     const SymbolInfo::SessionPeriod cancelOnly{0, 1000, {3}, false};

@@ -18,6 +18,7 @@
 #include "session/Session.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
+#include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 
 #include <gtest/gtest.h>
@@ -78,17 +79,16 @@ protected:
         route->tradeMode = Route::kTradingFlag;
         route->validitiesForOrderTypes[OrderType::market] = {OrderValidity::day};
         route->validitiesForOrderTypes[OrderType::limit] = {OrderValidity::day};
-        SymbolInfo::Fields fields;
-        fields.symbolID = kSymbolID;
-        fields.name = "ACME";
-        fields.instrument = instrument;
-        fields.route = route;
-        VariableTickGroup group;
-        group.setTickSize(0.01);
-        group.setTickCost(0.01);
-        fields.defaultTickGroup = group;
-        fields.quote.setLastPrice(100);
-        symbol_ = std::make_shared<SymbolInfo>(std::move(fields));
+        Quote quote;
+        quote.setLastPrice(100);
+        symbol_ = test::SymbolBuilder()
+                      .id(kSymbolID)
+                      .name("ACME")
+                      .instrument(instrument)
+                      .route(route)
+                      .tickSize(0.01)
+                      .quote(quote)
+                      .shared();
         cache_->symbolsDictionary.get()->setValue(symbol_, kSymbolID);
 
         auto account = std::make_shared<Account>();
@@ -487,11 +487,8 @@ TEST_F(OrderBoxTest, OrdersCountForTheAssetTheySpend) {
     instrument->name = "EURUSD";
     instrument->exp1 = "EUR";
     instrument->exp2 = "USD";
-    SymbolInfo::Fields fields;
-    fields.symbolID = SymbolID(7, 2002);
-    fields.name = "EURUSD";
-    fields.instrument = instrument;
-    const auto pair = std::make_shared<const SymbolInfo>(std::move(fields));
+    const std::shared_ptr<const SymbolInfo> pair =
+        test::SymbolBuilder().id(SymbolID(7, 2002)).name("EURUSD").instrument(instrument).shared();
     cache_->symbolsDictionary.get()->setValue(pair, pair->symbolID());
     for (auto [name, id] : {std::pair{"EUR", 1}, {"USD", 2}}) {
         auto asset = std::make_shared<AssetType>(name);
