@@ -2,6 +2,7 @@
 
 #include "cache/DataCache.h"
 #include "cache/QuoteUpdateRules.h"
+#include "cache/StoreNotification.h"
 #include "codec/requests/MessageBuilder.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/IdGenerator.h"
@@ -111,7 +112,7 @@ private:
 
 void QuoteBoxEnvironment::postSubscribeResponse(
     const std::shared_ptr<const SubscribeResponseMessage>& message) const {
-    postNotificationWithObject("RESPONSE_TO_SUBSCRIBE", message);
+    postNotificationWithObject(StoreNotification::responseToSubscribe(), message);
 }
 
 // Everything of the store. Queued work and the timer hold it weakly; all of it

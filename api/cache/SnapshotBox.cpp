@@ -1,6 +1,7 @@
 #include "cache/SnapshotBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "codec/requests/MessageBuilder.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/IdGenerator.h"
@@ -97,7 +98,7 @@ void SnapshotBox::applyProperty(const std::string& name, const std::string& valu
     if (name == kAvailableNumberProperty) {
         if (const auto number = wholeInteger(value)) {
             availableQuantity_.store(*number);
-            postNotification(kLimitChanged);
+            postNotification(StoreNotification::snapshotAvailableLimitChanged());
         }
         return;
     }

@@ -62,7 +62,6 @@ public:
     using SettingsProperty = std::function<void(const std::string& name, bool value)>;
 
     static constexpr const char* kAvailableNumberProperty = "AVAILABLE_NUMBER_OF_SNAPSHOT_REQUESTS";
-    static constexpr const char* kLimitChanged = "SNAPSHOT_AVAILABLE_LIMIT_CHANGED";
 
     // Over the session: its server's quote connection of the symbol's route,
     // "trade_queue" and its settings rules.
@@ -74,8 +73,8 @@ public:
     // either delayed or not "ok".
     bool isSnapshotMode(const std::optional<SymbolID>& symbolID) const;
     // The limit property with a whole decimal integer sets availableQuantity
-    // and posts kLimitChanged on the main queue; "VALIDATE_MAX_LOT_CLOSE_ORDER"
-    // and "PROTECTIVE_ORDERS" set their settings rule to whether the value is
+    // and posts StoreNotification::snapshotAvailableLimitChanged() on the main queue;
+    // "VALIDATE_MAX_LOT_CLOSE_ORDER" and "PROTECTIVE_ORDERS" set their settings rule to whether the value is
     // exactly "true"; anything else changes nothing.
     void applyProperty(const std::string& name, const std::string& value);
     // Hands the reply of a pending request to its completion (on "trade_queue")

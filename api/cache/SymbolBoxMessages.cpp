@@ -3,6 +3,7 @@
 #include "cache/SymbolBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "codec/requests/MessageBuilder.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
@@ -72,7 +73,7 @@ void SymbolBox::processRouteMessage(const RouteMessage& message) {
         });
     }
     if (SessionShared().finishLoading()) {
-        post(SessionNotification::routeUpdate(), published);
+        post(StoreNotification::routeUpdate(), published);
     }
 }
 
@@ -120,9 +121,9 @@ void SymbolBox::processInstrumentMessage(const InstrumentMessage& message, bool 
     }
     buildSymbols(published, true, false, false);
     if (isNew) {
-        post(SessionNotification::instrumentNew(), published);
+        post(StoreNotification::instrumentNew(), published);
     }
-    post(SessionNotification::instrumentUpdated(), published);
+    post(StoreNotification::instrumentUpdated(), published);
 }
 
 void SymbolBox::processYieldMessage(const YTMMessage& message) {
@@ -148,7 +149,7 @@ void SymbolBox::processYieldMessage(const YTMMessage& message) {
         }
     });
     if (SessionShared().finishLoading()) {
-        post(SessionNotification::instrumentUpdated(), published);
+        post(StoreNotification::instrumentUpdated(), published);
     }
 }
 

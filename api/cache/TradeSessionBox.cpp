@@ -1,6 +1,7 @@
 #include "cache/TradeSessionBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/numbers/Decimal.h"
@@ -195,7 +196,7 @@ void TradeSessionBox::applyTradeSessionStatus(const TradeSessionStatusMessage& m
     std::shared_ptr<const TradeSessionStatus> stored = status;
     cache_->tradeSessionStatuses.setValue(stored, message.id);
     if (notify) {
-        postNotificationWithObject(kSessionStatusUpdate, stored);
+        postNotificationWithObject(StoreNotification::sessionStatusUpdate(), stored);
     }
 }
 
@@ -211,7 +212,8 @@ void TradeSessionBox::applyTradeInstrument(const TradeInstrumentMessage& message
             fields.exchangeSessionName = message.exchangeSessionName;
         });
     }
-    postNotificationWithObject(kTradeInstrumentUpdate, Decimal(message.tradableInstrumentID));
+    postNotificationWithObject(StoreNotification::tradeInstrumentUpdate(),
+                               Decimal(message.tradableInstrumentID));
 }
 
 void TradeSessionBox::applyTradeSessionSwitch(const TradeSessionSwitchMessage& message) {
@@ -235,7 +237,7 @@ void TradeSessionBox::applyTradeSessionSwitch(const TradeSessionSwitchMessage& m
         fields.tradeSessionStatusID = *message.tradeSessionStatusID;
         fields.exchangeSessionName = message.currentSessionName.value_or("");
     });
-    postNotificationWithObject(kTradeSessionSwitch, Decimal(sessionID));
+    postNotificationWithObject(StoreNotification::tradeSessionSwitch(), Decimal(sessionID));
 }
 
 void TradeSessionBox::applyTradeSession(const TradeSessionMessage& message) {
@@ -325,9 +327,9 @@ void TradeSessionBox::applyTradeSession(const TradeSessionMessage& message) {
     if (!existed) {
         return;
     }
-    postNotificationWithObject(kSessionUpdate, stored);
+    postNotificationWithObject(StoreNotification::sessionUpdate(), stored);
     if (isMain(stored->currentTradeSessionPeriod) && !isMain(oldPeriod)) {
-        postNotification(kSoundSessionUpdate);
+        postNotification(StoreNotification::soundSessionUpdate());
     }
 }
 

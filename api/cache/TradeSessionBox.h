@@ -31,12 +31,6 @@ struct TradeSessionPeriodGroup;
 // Runs on "trade_queue" like every store.
 class TradeSessionBox {
 public:
-    static constexpr const char* kSessionUpdate = "SESSION_UPDATE";
-    static constexpr const char* kSoundSessionUpdate = "SOUND_SESSION_UPDATE";
-    static constexpr const char* kSessionStatusUpdate = "SESSION_STATUS_UPDATE";
-    static constexpr const char* kTradeInstrumentUpdate = "TRADE_INSTRUMENT_UPDATE";
-    static constexpr const char* kTradeSessionSwitch = "TRADE_SESSION_SWITCH";
-
     explicit TradeSessionBox(std::shared_ptr<DataCache> cache);
 
     void applyTradeSession(const TradeSessionMessage& message);

@@ -1,12 +1,14 @@
 #include "services/EventLogBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/ReplyMessages.h"
 #include "protocol/KXEBusinessReject.h"
 #include "protocol/LocalizationUtilsFormat.h"
+#include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "session/settings/PlugSettings.h"
 
@@ -91,13 +93,13 @@ void EventLogBox::storeEvent(std::shared_ptr<const EventItem> item) {
             list.push_back(item);
         });
     }
-    postNotificationWithObject(SessionNotification::eventsUpdated(), item);
+    postNotificationWithObject(StoreNotification::eventsUpdated(), item);
 }
 
 void EventLogBox::addEvent(std::shared_ptr<const EventItem> item, bool notify) {
     storeEvent(item);
     if (notify && item) {
-        postNotificationWithObject(SessionNotification::userNotification(), std::move(item));
+        postNotificationWithObject(StoreNotification::userNotification(), std::move(item));
     }
 }
 
@@ -108,8 +110,7 @@ void EventLogBox::addErrorEvent(const std::string& text) {
     fields.informationText = text;
     fields.date = dateNow();
     auto item = std::make_shared<const EventItem>(std::move(fields));
-    postNotificationWithObject(SessionNotification::userNotification(),
-                               std::shared_ptr<const EventItem>(item));
+    postNotificationWithObject(StoreNotification::userNotification(), std::shared_ptr<const EventItem>(item));
 }
 
 std::optional<std::size_t> EventLogBox::indexOfEvent(const EventItem* item) const {
@@ -143,10 +144,10 @@ void EventLogBox::handleBusinessReject(const std::shared_ptr<const RejectMessage
     if (!message) {
         return;
     }
-    postNotificationWithObject(SessionNotification::businessMessageReject(), message);
+    postNotificationWithObject(StoreNotification::businessMessageReject(), message);
     const auto code = message->errorCode;
     if (isPasswordChangeCode(code)) {
-        postNotificationWithObject(SessionNotification::passwordChangeResponseReject(), message);
+        postNotificationWithObject(StoreNotification::passwordChangeResponseReject(), message);
     }
     if (code == KXEBusinessReject::REFRESH_TOKEN_INVALIDATE && environment_.disconnectWithReason) {
         environment_.disconnectWithReason("Live time of token is expired");
@@ -166,9 +167,8 @@ void EventLogBox::handleBusinessReject(const std::shared_ptr<const RejectMessage
     fields.rows = std::vector<std::optional<EventKeyValue>>{};
     auto item = std::make_shared<const EventItem>(std::move(fields));
     storeEvent(item);
-    postNotificationWithObject(SessionNotification::userNotification(),
-                               std::shared_ptr<const EventItem>(item));
-    postNotificationWithObject(SessionNotification::soundReject(), message);
+    postNotificationWithObject(StoreNotification::userNotification(), std::shared_ptr<const EventItem>(item));
+    postNotificationWithObject(StoreNotification::soundReject(), message);
 }
 
 } // namespace quantelo

@@ -4,6 +4,7 @@
 #include "accounts/MammGroup.h"
 #include "accounts/PammStatus.h"
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "messages/AccountMessages.h"
@@ -274,12 +275,12 @@ void AccountBox::applyAccount(const std::shared_ptr<const AccountMessage>& messa
         userRules->rebuildVisibleInstrumentGroups(*cache_);
     }
     if (tradingApplied) {
-        postNotification(kTradingDidChange);
+        postNotification(StoreNotification::functionTradingDidChanged());
     }
     if (before.allowWithdrawal != after.allowWithdrawal && finishLoading_()) {
-        postNotification(kAllowWithdrawalChanged);
+        postNotification(StoreNotification::allowWithdrawalChanged());
     }
-    postNotificationWithObject(kAccountUpdate, std::shared_ptr<const Account>(account));
+    postNotificationWithObject(StoreNotification::accountUpdate(), std::shared_ptr<const Account>(account));
 }
 
 void AccountBox::updateAccount(const std::shared_ptr<const AccountMessage>& message) {
@@ -393,7 +394,7 @@ void AccountBox::applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMess
     asset.pricingSymbolID = message->symbolId;
     cache_->assetTypeDictionary.setValue(asset, asset.assetID);
     cache_->assetTypeByNameDictionary.setValue(std::make_shared<const AssetType>(asset), asset.name);
-    postNotification(kAssetTypeChanged);
+    postNotification(StoreNotification::assetTypeChanged());
 }
 
 } // namespace quantelo

@@ -36,11 +36,6 @@ public:
     using FinishLoading = std::function<bool()>;
     using BrandingRules = std::function<std::map<std::string, std::string>()>;
 
-    static constexpr const char* kAccountUpdate = "ACCOUNT_UPDATE";
-    static constexpr const char* kTradingDidChange = "FUNCTION_TRADING_DID_CHANGED";
-    static constexpr const char* kAllowWithdrawalChanged = "ALLOW_WITHDRAWAL_CHANGED";
-    static constexpr const char* kAssetTypeChanged = "ASSET_TYPE_CHANGED";
-
     // With the session's finishLoading flag and the branding settings' rules.
     explicit AccountBox(std::shared_ptr<DataCache> cache);
     AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading, BrandingRules brandingRules);

@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/concurrency/NotificationPosting.h"
@@ -30,7 +31,7 @@ using OrderPtr = std::shared_ptr<const Order>;
 
 Decimal rounded(double value) { return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain); }
 
-void post(const char* name, const OrderPtr& order) {
+void post(const std::string& name, const OrderPtr& order) {
     if (order) {
         postNotificationWithObject(name, order);
     } else {
@@ -137,26 +138,26 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
         const OrderStatus status = *message->status;
         if (status == OrderStatus::refused) {
             const auto removed = cache.ordersDictionary.removeValue(orderID);
-            post("ORDER_REMOVED", removed.value_or(nullptr));
+            post(StoreNotification::orderRemoved(), removed.value_or(nullptr));
             // A refused order stops following quotes like any order that leaves.
             if (deps_.quoteListeners && order->symbolID) {
                 deps_.quoteListeners->unregisterOrder(orderID, *order->symbolID);
             }
-            post("ORDER_CHANGE", published);
+            post(StoreNotification::orderChange(), published);
             return;
         }
         if (status == OrderStatus::cancelled || status == OrderStatus::removed) {
             const auto removed = cache.ordersDictionary.removeValue(orderID);
-            post("ORDER_REMOVED", removed.value_or(nullptr));
+            post(StoreNotification::orderRemoved(), removed.value_or(nullptr));
             isNew = false;
         }
         if (status == OrderStatus::filled) {
             const auto removed = cache.ordersDictionary.removeValue(orderID);
-            post("ORDER_FILLED", removed.value_or(nullptr));
+            post(StoreNotification::orderFilled(), removed.value_or(nullptr));
             isNew = false;
         }
         if (status == OrderStatus::new_ && live) {
-            postNotification("SOUND_ORDER");
+            postNotification(StoreNotification::soundOrder());
         }
     }
     if (!order->isOpen) {
@@ -164,7 +165,7 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
     }
     const std::optional<SymbolID> symbolID = message->symbolId ? message->symbolId : order->symbolID;
     if (isNew) {
-        post("ORDER_ADD", published);
+        post(StoreNotification::orderAdd(), published);
         if (deps_.quoteListeners && symbolID) {
             deps_.quoteListeners->registerOrder(orderID, *symbolID);
         }
@@ -172,7 +173,7 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
     if (!cache.ordersDictionary.containsKey(orderID) && deps_.quoteListeners && symbolID) {
         deps_.quoteListeners->unregisterOrder(orderID, *symbolID);
     }
-    post("ORDER_CHANGE", published);
+    post(StoreNotification::orderChange(), published);
 }
 
 void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
@@ -181,7 +182,7 @@ void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
         order.account = cache.accountsDictionary.valueForKey(*message.accountId).value_or(nullptr);
     }
     if (order.update(message, symbolOf(cache, message.symbolId))) {
-        postNotificationWithObject("ORDER_ACTIVATED", std::make_shared<const Order>(order));
+        postNotificationWithObject(StoreNotification::orderActivated(), std::make_shared<const Order>(order));
     }
 }
 
@@ -216,7 +217,7 @@ void OrderBox::linkClosingOrderToPosition(const Order& order) const {
     }
     std::shared_ptr<const Position> published = position;
     cache.positionsDictionary.setValue(published, order.positionID);
-    postNotificationWithObject("POSITION_CHANGE", published);
+    postNotificationWithObject(StoreNotification::positionChange(), published);
 }
 
 int OrderBox::countOrdersForAsset(std::int64_t accountID, std::int64_t assetID,
@@ -314,7 +315,7 @@ void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& m
     } else if (remove) {
         cache.operationsDictionary.removeValue(message->orderId);
     }
-    postNotificationWithObject("OPERATION_CHANGE", OrderPtr(record));
+    postNotificationWithObject(StoreNotification::operationChange(), OrderPtr(record));
 }
 
 void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>&) {
@@ -345,7 +346,8 @@ void OrderBox::replaceOrder(const Order& order) {
     const auto stored =
         cache ? cache->ordersDictionary.valueForKey(order.orderID).value_or(nullptr) : nullptr;
     if (!stored) {
-        postNotificationWithObject("ORDER_ACTION_INNER_REFUSE", std::make_shared<const Order>(order));
+        postNotificationWithObject(StoreNotification::orderActionInnerRefuse(),
+                                   std::make_shared<const Order>(order));
         return;
     }
     if (const auto requests = server()) {

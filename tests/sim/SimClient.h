@@ -16,12 +16,11 @@
 #include "protocol/UserParams.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
+#include "support/SimulatorFixture.h"
 #include "support/TestPaths.h"
-#include "support/TestPki.h"
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -211,18 +210,10 @@ private:
 };
 
 // Every TLS client of the process trusts the test PKI's root only.
-inline void trustTestRoot() {
-    setenv("SSL_CERT_FILE", quantelo::test::testPki().rootCert.c_str(), 1);
-    setenv("SSL_CERT_DIR", quantelo::test::testPki().emptyDir.c_str(), 1);
-}
+inline void trustTestRoot() { quantelo::test::trustTestRoot(); }
 
 // TLS listeners with the test PKI's "localhost" certificate.
-inline SimulatorOptions tlsOptions() {
-    SimulatorOptions options;
-    options.advertisedHost = "localhost";
-    options.tls = TlsFiles{quantelo::test::testPki().leafChain, quantelo::test::testPki().leafKey};
-    return options;
-}
+inline SimulatorOptions tlsOptions() { return quantelo::test::simulatorOptions(); }
 
 inline std::filesystem::path scenarioFile(const char* name) {
     return quantelo::test::sourceRoot() / "sim" / "scenarios" / name;

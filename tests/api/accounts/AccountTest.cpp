@@ -12,6 +12,7 @@
 #include "messages/AccountMessages.h"
 #include "messages/LogonMessage.h"
 #include "support/ScopedInstall.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -242,10 +243,7 @@ TEST(AssetTypeTest, FormatValue) {
 std::shared_ptr<const SymbolInfo> symbolOn(std::string exchange, std::int64_t tradable) {
     auto instrument = std::make_shared<Instrument>();
     instrument->tradingEx = std::move(exchange);
-    SymbolInfo::Fields fields;
-    fields.symbolID = SymbolID(1, tradable);
-    fields.instrument = instrument;
-    return std::make_shared<SymbolInfo>(std::move(fields));
+    return test::SymbolBuilder().id(SymbolID(1, tradable)).instrument(instrument).shared();
 }
 
 TEST(AssetTypeTest, TradeSymbolsSortStablyByExchangeText) {
@@ -277,9 +275,8 @@ TEST(AssetTypeTest, PricingSymbolFallsBackToARouteServedByTheSameQuoteRoute) {
     EXPECT_FALSE(type.pricingSymbol(cache)); // nothing found is not kept
     cache.routeByInfoRouteDictionary.modify([](auto& routes) { routes[1] = {6, 7}; });
     const auto onSeven = symbolOn("NYSE", 4);
-    SymbolInfo::Fields fields = onSeven->fields();
-    fields.symbolID = SymbolID(7, 4);
-    const auto served = std::make_shared<const SymbolInfo>(fields);
+    const std::shared_ptr<const SymbolInfo> served =
+        test::SymbolBuilder().id(SymbolID(7, 4)).instrument(onSeven->instrument()).shared();
     cache.symbolsDictionary.get()->setValue(served, served->symbolID());
     EXPECT_EQ(type.pricingSymbol(cache), served);
 

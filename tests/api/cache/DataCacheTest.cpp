@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 
 #include "messages/RuleMessages.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,7 @@ protected:
         old_.newsFeedByRouteID.modify([](auto& feeds) { feeds[3].unreadCount = 2; });
         old_.instrumentsDictionary.modify(
             [](auto& instruments) { instruments[1] = std::make_shared<Instrument>(); });
-        old_.symbolsDictionary.get()->setValue(std::make_shared<SymbolInfo>(SymbolInfo::Fields{}),
-                                               SymbolID(1, 1));
+        old_.symbolsDictionary.get()->setValue(test::SymbolBuilder().shared(), SymbolID(1, 1));
         old_.routesDictionary.modify([](auto& routes) { routes[1] = std::make_shared<Route>(); });
         old_.accountsDictionary.setValue(std::make_shared<Account>(), 10);
         old_.allowedReports.modify([](auto& reports) { reports.insert("trades"); });
@@ -81,8 +81,7 @@ TEST_F(TakeOverTest, WithFastReconnectSymbolsAreSharedAndInstrumentsCopied) {
     EXPECT_EQ(fresh_.symbolsDictionary.get()->count(), 1u);
 
     // A symbol added to the old cache is seen by the new one (one container)...
-    old_.symbolsDictionary.get()->setValue(std::make_shared<SymbolInfo>(SymbolInfo::Fields{}),
-                                           SymbolID(1, 2));
+    old_.symbolsDictionary.get()->setValue(test::SymbolBuilder().shared(), SymbolID(1, 2));
     EXPECT_EQ(fresh_.symbolsDictionary.get()->count(), 2u);
     // ...an instrument is not (a copied map).
     old_.instrumentsDictionary.modify(

@@ -17,6 +17,7 @@
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
 #include "session/connection/QuoteApi.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -200,10 +201,12 @@ protected:
         instrument->barType = barType;
         instrument->type = type;
         instrument->instrumentID = instrumentID;
-        SymbolInfo::Fields fields;
-        fields.symbolID = SymbolID(routeID, tradableID, continuous, continuous ? instrumentID : -1);
-        fields.instrument = instrument;
-        auto symbol = std::make_shared<const SymbolInfo>(std::move(fields), instrumentID);
+        std::shared_ptr<const SymbolInfo> symbol =
+            SymbolBuilder()
+                .id(SymbolID(routeID, tradableID, continuous, continuous ? instrumentID : -1))
+                .instrumentID(instrumentID)
+                .instrument(instrument)
+                .shared();
         env_->data->symbolsDictionary.get()->setValue(symbol, symbol->symbolID());
         return symbol;
     }

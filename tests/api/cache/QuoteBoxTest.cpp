@@ -5,6 +5,7 @@
 
 #include "accounts/AssetType.h"
 #include "messages/CommissionGroups.h"
+#include "support/SymbolBuilder.h"
 
 #include <cmath>
 #include <limits>
@@ -333,11 +334,8 @@ TEST_F(QuoteBoxDelivery, ADataSourceQuoteReachesItsListenersAtTheTickOnly) {
     auto instrument = std::make_shared<Instrument>();
     instrument->dataSourceTrInstrId = 900;
     instrument->dataSourceRouteId = kQuoteRoute;
-    SymbolInfo::Fields fields;
-    fields.symbolID = SymbolID(1, 500);
-    fields.instrument = instrument;
-    env_->data->symbolsDictionary.get()->setValue(std::make_shared<const SymbolInfo>(fields, -1),
-                                                  SymbolID(1, 500));
+    env_->data->symbolsDictionary.get()->setValue(
+        SymbolBuilder().id(SymbolID(1, 500)).instrument(instrument).shared(), SymbolID(1, 500));
     auto listener = std::make_shared<RecordingListener>();
     box_->changeSubscription(SymbolID(1, 500), dataSource, false, KXSubscriptionType::quoteLevel1, listener,
                              true);

@@ -1,6 +1,7 @@
 #include "cache/SnapshotBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "instruments/SubscribeResponse.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/PriceMessages.h"
@@ -8,6 +9,7 @@
 #include "protocol/MarketDataEnums.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
+#include "support/SymbolBuilder.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +34,7 @@ protected:
               cache_, [this](std::int32_t id, const SymbolID& symbol) { sent_.emplace_back(id, symbol); },
               [this](std::function<void()> work) { queued_.push_back(std::move(work)); },
               [this](const std::string& name, bool value) { settings_[name] = value; }) {
-        SymbolInfo::Fields fields;
-        fields.symbolID = kSymbol;
-        cache_->symbolsDictionary.get()->setValue(std::make_shared<const SymbolInfo>(std::move(fields)),
-                                                  kSymbol);
+        cache_->symbolsDictionary.get()->setValue(test::SymbolBuilder().id(kSymbol).shared(), kSymbol);
     }
 
     // Runs what was queued for "trade_queue", in order.
@@ -69,7 +68,7 @@ protected:
 };
 
 TEST_F(SnapshotBoxTest, LimitPropertyReadsWholeIntegersOnly) {
-    test::NotificationRecorder recorder({SnapshotBox::kLimitChanged});
+    test::NotificationRecorder recorder({StoreNotification::snapshotAvailableLimitChanged()});
     const struct {
         const char* value;
         std::int64_t expected;

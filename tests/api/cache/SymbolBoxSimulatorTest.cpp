@@ -5,6 +5,7 @@
 #include "cache/SymbolBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
@@ -17,30 +18,17 @@
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
-#include "support/TestPaths.h"
-#include "support/TestPki.h"
+#include "support/SimulatorFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 namespace quantelo {
 namespace {
 
 using namespace std::chrono_literals;
-using sim::SimRole;
-using sim::Simulator;
-
-sim::Scenario symbolsScenario() {
-    std::ifstream in(test::sourceRoot() / "sim" / "scenarios" / "symbols.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return sim::parseScenario(text.str(), "symbols.json");
-}
 
 // What the completions of searches handed over, on "trade_queue".
 struct SearchAnswers {
@@ -68,63 +56,25 @@ struct SearchAnswers {
     }
 };
 
-class SymbolBoxSimulatorTest : public ::testing::Test {
+class SymbolBoxSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
-        setenv("SSL_CERT_FILE", test::testPki().rootCert.c_str(), 1);
-        setenv("SSL_CERT_DIR", test::testPki().emptyDir.c_str(), 1);
-        SessionShared().setServerProtocol(ServerProtocol(1, 14));
-        sim::SimulatorOptions options;
-        options.advertisedHost = "localhost";
-        options.tls = sim::TlsFiles{test::testPki().leafChain, test::testPki().leafKey};
-        sim_ = std::make_unique<Simulator>(symbolsScenario(), options);
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario("symbols.json"));
     }
 
-    void TearDown() override {
-        SessionShared().stop(std::nullopt);
-        GlobalQueues::shared().tradeQueue().sync([] {});
-        main_->drain();
-        sim_->stop();
-    }
-
-    bool waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout) {
-        return main_->drainUntil(condition, timeout);
-    }
-
-    std::size_t listRequests() const {
-        std::size_t count = 0;
-        for (const auto& received : sim_->received()) {
-            if (received.message->type() == static_cast<std::int16_t>(MessageID::instrumentListRequest)) {
-                ++count;
-            }
-        }
-        return count;
-    }
-
-    void logOn() {
-        auto& session = SessionShared();
-        UserParams user;
-        user.login = "demo";
-        user.password = "demo";
-        user.appInstallID = "symbols-test";
-        session.connect(user, ServerInfo(sim_->address(SimRole::entryPoint), true), "symbols");
-        ASSERT_TRUE(waitFor([&] { return session.sessionStatus() == SessionStatus::ready; }, 20s))
-            << "status " << static_cast<int>(session.sessionStatus());
-    }
+    void logOn() { SimulatorFixture::logOn("symbols", "symbols-test"); }
 
     static InstrumentListRequestParams search(const std::string& text, const std::string& dateFormat) {
         return InstrumentListRequestParams(text, std::nullopt, std::nullopt, dateFormat, false, "/", false,
                                            false, std::nullopt, std::nullopt, true);
     }
-
-    test::ScopedManualMainQueue main_;
-    std::unique_ptr<Simulator> sim_;
 };
 
 TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRoutesAreAnnounced) {
-    test::NotificationLog log({SessionNotification::instrumentNew(), SessionNotification::instrumentUpdated(),
-                               SessionNotification::routeUpdate()});
-    logOn();
+    test::NotificationLog log({StoreNotification::instrumentNew(), StoreNotification::instrumentUpdated(),
+                               StoreNotification::routeUpdate()});
+    ASSERT_NO_FATAL_FAILURE(logOn());
     auto& session = SessionShared();
     const auto cache = session.dataCache();
     const auto box = SymbolBox::current();
@@ -150,8 +100,9 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
     // A new instrument and a changed route after the transfer.
     box->requestInstrument(30);
     ASSERT_TRUE(waitFor([&] { return log.names().size() >= 3; }, 10s)) << log.names().size();
-    EXPECT_EQ(log.names(),
-              (std::vector<std::string>{"INSTRUMENT_NEW", "INSTRUMENT_UPDATED", "ROUTE_UPDATE"}));
+    EXPECT_EQ(log.names(), (std::vector<std::string>{StoreNotification::instrumentNew(),
+                                                     StoreNotification::instrumentUpdated(),
+                                                     StoreNotification::routeUpdate()}));
     const auto announced = std::any_cast<std::shared_ptr<const Instrument>>(log.entries()[0].object);
     EXPECT_EQ(announced->instrumentID, 30);
     const auto route = std::any_cast<std::shared_ptr<const Route>>(log.entries()[2].object);
@@ -165,7 +116,7 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
     log.clear();
     box->requestInstrumentsByTradableID(1010);
     ASSERT_TRUE(waitFor([&] { return !log.names().empty(); }, 10s));
-    EXPECT_EQ(log.names(), (std::vector<std::string>{"INSTRUMENT_UPDATED"}));
+    EXPECT_EQ(log.names(), (std::vector<std::string>{StoreNotification::instrumentUpdated()}));
     const auto updated = box->symbol(SymbolID(2, 1010));
     ASSERT_TRUE(updated);
     EXPECT_NE(updated, pair[0]);
@@ -201,7 +152,7 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
 }
 
 TEST_F(SymbolBoxSimulatorTest, SearchesAreRememberedPerRequestAndRefusalsAreNot) {
-    logOn();
+    ASSERT_NO_FATAL_FAILURE(logOn());
     const auto box = SymbolBox::current();
     ASSERT_TRUE(box);
     SearchAnswers answers;
@@ -211,13 +162,13 @@ TEST_F(SymbolBoxSimulatorTest, SearchesAreRememberedPerRequestAndRefusalsAreNot)
     // The same search in another date format is answered from the cache.
     box->requestInstrumentList(search("DAX", "MMM yy"), answers.completion());
     ASSERT_TRUE(waitFor([&] { return answers.count() == 2; }, 10s));
-    EXPECT_EQ(listRequests(), 1u);
+    EXPECT_EQ(receivedCount(MessageID::instrumentListRequest), 1u);
 
     box->requestInstrumentList(search("REFUSED", "yyyyMMdd"), answers.completion());
     ASSERT_TRUE(waitFor([&] { return answers.count() == 3; }, 10s));
     box->requestInstrumentList(search("REFUSED", "yyyyMMdd"), answers.completion());
     ASSERT_TRUE(waitFor([&] { return answers.count() == 4; }, 10s));
-    EXPECT_EQ(listRequests(), 3u);
+    EXPECT_EQ(receivedCount(MessageID::instrumentListRequest), 3u);
 
     std::lock_guard lock(answers.mutex);
     const auto& got = answers.answers;

@@ -6,6 +6,7 @@
 
 #include "cache/DataCache.h"
 #include "cache/DataCacheDirectory.h"
+#include "cache/StoreNotification.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/locale/AppLocale.h"
 #include "messages/InstrumentMessages.h"
@@ -298,8 +299,7 @@ TEST_F(SymbolBoxTest, RebuildingKeepsThePublishedSymbolsAndALiveChangeReplacesTh
 }
 
 TEST_F(SymbolBoxTest, TheInstrumentMergeKeepsTheOldNameAndUnitesTheRoutes) {
-    test::NotificationLog log(
-        {SessionNotification::instrumentNew(), SessionNotification::instrumentUpdated()});
+    test::NotificationLog log({StoreNotification::instrumentNew(), StoreNotification::instrumentUpdated()});
     InstrumentMessage first;
     first.instrumentID = 5;
     first.name = "OLD";
@@ -321,8 +321,9 @@ TEST_F(SymbolBoxTest, TheInstrumentMergeKeepsTheOldNameAndUnitesTheRoutes) {
     // A message without a tradable id keeps the known one.
     EXPECT_EQ(instrument->tradableID, 77);
     EXPECT_EQ(cache_->instrumentsByNameDictionary.get().at("OLD"), instrument);
-    EXPECT_EQ(log.names(),
-              (std::vector<std::string>{"INSTRUMENT_NEW", "INSTRUMENT_UPDATED", "INSTRUMENT_UPDATED"}));
+    EXPECT_EQ(log.names(), (std::vector<std::string>{StoreNotification::instrumentNew(),
+                                                     StoreNotification::instrumentUpdated(),
+                                                     StoreNotification::instrumentUpdated()}));
     // During the transfer nothing is announced.
     log.clear();
     box_->processInstrumentMessage(instrumentMessage(6, 66, "SILENT", KXInstrumentType::forex, {}), false);

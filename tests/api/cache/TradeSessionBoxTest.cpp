@@ -1,6 +1,7 @@
 #include "cache/TradeSessionBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
@@ -10,6 +11,7 @@
 #include "messages/TradeSessionGroups.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
+#include "support/SymbolBuilder.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -74,10 +76,8 @@ protected:
     void addSymbols() {
         std::vector<std::shared_ptr<const SymbolInfo>> symbols;
         for (const std::int32_t route : {1, 2}) {
-            SymbolInfo::Fields fields;
-            fields.symbolID = SymbolID(route, 77);
-            fields.name = "SYM" + std::to_string(route);
-            auto symbol = std::make_shared<const SymbolInfo>(std::move(fields));
+            std::shared_ptr<const SymbolInfo> symbol =
+                test::SymbolBuilder().id(SymbolID(route, 77)).name("SYM" + std::to_string(route)).shared();
             cache_->symbolsDictionary.get()->setValue(symbol, symbol->symbolID());
             symbols.push_back(symbol);
         }
@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(TradeSessionBoxTest, StatusesConvertRawValuesAndNotifyOnlyAfterTheTransfer) {
-    test::NotificationRecorder recorder({Box::kSessionStatusUpdate});
+    test::NotificationRecorder recorder({StoreNotification::sessionStatusUpdate()});
     TradeSessionStatusMessage message;
     message.id = 3;
     message.name = "Open";
@@ -124,7 +124,8 @@ TEST_F(TradeSessionBoxTest, StatusesConvertRawValuesAndNotifyOnlyAfterTheTransfe
 }
 
 TEST_F(TradeSessionBoxTest, TheFirstMessageIsSilentAndTheSoundMarksEnteringAMainPeriod) {
-    test::NotificationRecorder recorder({Box::kSessionUpdate, Box::kSoundSessionUpdate});
+    test::NotificationRecorder recorder(
+        {StoreNotification::sessionUpdate(), StoreNotification::soundSessionUpdate()});
     const auto step = [&](std::optional<std::int32_t> current) {
         recorder.received.clear();
         runOnTradeQueue([&] { box_.applyTradeSession(sessionMessage(current)); });
@@ -132,13 +133,15 @@ TEST_F(TradeSessionBoxTest, TheFirstMessageIsSilentAndTheSoundMarksEnteringAMain
         return recorder.names();
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(step(2), Names{});                    // created: silent even in main
-    EXPECT_EQ(step(1), Names{Box::kSessionUpdate}); // main to pre-open
-    EXPECT_EQ(step(2), (Names{Box::kSessionUpdate, Box::kSoundSessionUpdate})); // pre-open to main
-    EXPECT_EQ(step(3), Names{Box::kSessionUpdate});                             // main to main
-    EXPECT_EQ(step(-1), Names{Box::kSessionUpdate});                            // none
+    EXPECT_EQ(step(2), Names{});                                   // created: silent even in main
+    EXPECT_EQ(step(1), Names{StoreNotification::sessionUpdate()}); // main to pre-open
+    EXPECT_EQ(step(2), (Names{StoreNotification::sessionUpdate(),
+                              StoreNotification::soundSessionUpdate()})); // pre-open to main
+    EXPECT_EQ(step(3), Names{StoreNotification::sessionUpdate()});        // main to main
+    EXPECT_EQ(step(-1), Names{StoreNotification::sessionUpdate()});       // none
     EXPECT_FALSE(session()->currentTradeSessionPeriod);
-    EXPECT_EQ(step(3), (Names{Box::kSessionUpdate, Box::kSoundSessionUpdate})); // none to main
+    EXPECT_EQ(step(3), (Names{StoreNotification::sessionUpdate(),
+                              StoreNotification::soundSessionUpdate()})); // none to main
 }
 
 TEST_F(TradeSessionBoxTest, SessionFieldsAndMarkers) {
@@ -200,7 +203,7 @@ TEST_F(TradeSessionBoxTest, AShortenedHolidayHasItsOwnCurrentPeriod) {
 }
 
 TEST_F(TradeSessionBoxTest, TradeInstrumentUpdatesItsSymbolsAndAlwaysNotifies) {
-    test::NotificationRecorder recorder({Box::kTradeInstrumentUpdate});
+    test::NotificationRecorder recorder({StoreNotification::tradeInstrumentUpdate()});
     addSymbols();
     TradeInstrumentMessage message;
     message.tradableInstrumentID = 77;
@@ -227,7 +230,7 @@ TEST_F(TradeSessionBoxTest, TradeInstrumentUpdatesItsSymbolsAndAlwaysNotifies) {
 }
 
 TEST_F(TradeSessionBoxTest, SessionSwitch) {
-    test::NotificationRecorder recorder({Box::kTradeSessionSwitch});
+    test::NotificationRecorder recorder({StoreNotification::tradeSessionSwitch()});
     addSymbols();
     TradeSessionSwitchMessage message;
     message.tradeSessionID = 9;

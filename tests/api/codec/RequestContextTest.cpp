@@ -4,6 +4,8 @@
 #include "protocol/LogonEnums.h"
 #include "protocol/UserParams.h"
 #include "support/ScopedInstall.h"
+#include "support/SymbolBuilder.h"
+#include "trading/Order.h"
 
 namespace quantelo {
 namespace {

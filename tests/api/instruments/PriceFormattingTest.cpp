@@ -7,6 +7,7 @@
 #include "services/EventLogFormatting.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,13 @@ protected:
     static SymbolInfo symbol(std::optional<VariableTickGroup> group,
                              std::shared_ptr<const Instrument> instrument = {}, double lotSize = 1,
                              int lotStepPrecision = 0) {
-        SymbolInfo::Fields fields;
-        fields.name = "TEST";
-        fields.defaultTickGroup = std::move(group);
-        fields.instrument = std::move(instrument);
-        fields.lotSizeDoubleValue = lotSize;
-        fields.lotStepPrecision = lotStepPrecision;
-        return SymbolInfo(std::move(fields));
+        return test::SymbolBuilder()
+            .name("TEST")
+            .tickGroup(std::move(group))
+            .instrument(std::move(instrument))
+            .lotSizeValue(lotSize)
+            .lotStepPrecision(lotStepPrecision)
+            .build();
     }
     static Decimal dec(const char* text) { return Decimal::fromString(text); }
     static VariableTickGroup band(const char* tickSize, int precision) {

@@ -4,6 +4,7 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
 #include "support/ScopedInstall.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,13 @@ protected:
     ScopedInstall<FormattingSettings> plain{std::make_shared<PlainNumbers>()};
 
     static SymbolInfo symbol(const std::string& currency = "") {
-        auto fields = testing_bands::abcFields();
-        fields.variableTickSizes[2].setPrecision(1);
+        auto symbol = testing_bands::abcSymbol(std::nullopt, 1);
         if (!currency.empty()) {
             auto instrument = std::make_shared<Instrument>();
             instrument->exp2 = currency;
-            fields.instrument = instrument;
+            symbol.instrument(instrument);
         }
-        return SymbolInfo(fields);
+        return symbol.build();
     }
 };
 

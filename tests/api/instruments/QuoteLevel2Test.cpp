@@ -6,6 +6,7 @@
 #include "support/FakeInstrumentDirectory.h"
 #include "support/FakeSpreadLevels.h"
 #include "support/ScopedInstall.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST(QuoteLevel2Test, SourceNameComesFromTheQuoteRoute) {
 
 class DepthSpreadTest : public ::testing::Test {
 protected:
-    SymbolInfo symbol{testing_bands::abcFields()};
+    SymbolInfo symbol = testing_bands::abcSymbol().build();
 
     static QuoteLevel2 record(Level2QuoteSide side, double price) {
         QuoteLevel2 value;

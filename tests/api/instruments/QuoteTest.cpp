@@ -4,6 +4,7 @@
 #include "instruments/SymbolInfo.h"
 #include "support/FakeSpreadLevels.h"
 #include "support/ScopedInstall.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A symbol of bands A/B/C whose own quote points back at it.
 std::shared_ptr<SymbolInfo> symbolWithBarType(QuoteBarType barType) {
-    auto fields = testing_bands::abcFields();
     auto instrument = std::make_shared<Instrument>();
     instrument->barType = barType;
-    fields.instrument = instrument;
-    auto symbol = std::make_shared<SymbolInfo>(std::move(fields));
+    auto symbol = testing_bands::abcSymbol().instrument(instrument).shared();
     symbol->editFields().quote.setSymbol(symbol);
     return symbol;
 }

@@ -3,6 +3,7 @@
 #include "instruments/TradeSessionStatus.h"
 #include "messages/InstrumentMessages.h"
 #include "support/FakeInstrumentDirectory.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,11 +70,13 @@ TEST(SymbolInfoTest, LotSettersKeepTheirDecimals) {
 
 TEST(SymbolInfoTest, PriceLimitsMessageWinsEvenWithoutTheLimit) {
     test::InstalledFakeDirectory directory;
-    SymbolInfo::Fields fields;
-    fields.symbolID = SymbolID(1, 77);
-    fields.priceLowLimit = 9.5;
-    fields.priceHighLimit = 11.5;
-    const SymbolInfo symbol(fields);
+    const SymbolInfo symbol = test::SymbolBuilder()
+                                  .id(SymbolID(1, 77))
+                                  .with([](SymbolInfo::Fields& fields) {
+                                      fields.priceLowLimit = 9.5;
+                                      fields.priceHighLimit = 11.5;
+                                  })
+                                  .build();
     EXPECT_EQ(symbol.priceLowLimit(), 9.5);
 
     auto limits = std::make_shared<PriceLimitsMessage>();
@@ -85,23 +88,21 @@ TEST(SymbolInfoTest, PriceLimitsMessageWinsEvenWithoutTheLimit) {
 }
 
 std::shared_ptr<const SymbolInfo> symbolOnRoute(std::int32_t routeID, std::int64_t tradableID) {
-    SymbolInfo::Fields fields;
-    fields.symbolID = SymbolID(routeID, tradableID);
     auto route = std::make_shared<Route>();
     route->routeID = routeID;
-    fields.route = route;
-    return std::make_shared<SymbolInfo>(fields);
+    return test::SymbolBuilder().id(SymbolID(routeID, tradableID)).route(route).shared();
 }
 
 TEST(SymbolInfoTest, UnderlierContractIsFoundOnceAndKept) {
     test::InstalledFakeDirectory directory;
-    SymbolInfo::Fields fields;
-    fields.symbolID = SymbolID(1, 500);
     auto route = std::make_shared<Route>();
     route->routeID = 1;
-    fields.route = route;
-    fields.underlierContractTradableID = 400;
-    const SymbolInfo option(fields);
+    const SymbolInfo option =
+        test::SymbolBuilder()
+            .id(SymbolID(1, 500))
+            .route(route)
+            .with([](SymbolInfo::Fields& fields) { fields.underlierContractTradableID = 400; })
+            .build();
     EXPECT_EQ(option.underlierContract(), nullptr) << "nothing there yet";
 
     const auto first = symbolOnRoute(2, 400);
@@ -128,9 +129,11 @@ TEST(SymbolInfoTest, DaysToExpiration) {
         {now + 48 * hour, 3},
     };
     for (const auto& c : cases) {
-        SymbolInfo::Fields fields;
-        fields.expirationDate = c.expiration;
-        EXPECT_EQ(SymbolInfo(fields).daysToExpiration(now), c.days) << (c.expiration - now);
+        const auto symbol =
+            test::SymbolBuilder()
+                .with([&](SymbolInfo::Fields& fields) { fields.expirationDate = c.expiration; })
+                .build();
+        EXPECT_EQ(symbol.daysToExpiration(now), c.days) << (c.expiration - now);
     }
 }
 
@@ -138,9 +141,7 @@ TEST(SymbolInfoTest, PriceChangeWarningBands) {
     auto instrument = std::make_shared<Instrument>();
     instrument->warningForChangeFromLastPriceGroups =
         std::vector<WarningForChangeFromLastPriceGroup>{{0, 10}, {100, 5}};
-    SymbolInfo::Fields fields;
-    fields.instrument = instrument;
-    const SymbolInfo symbol(fields);
+    const SymbolInfo symbol = test::SymbolBuilder().instrument(instrument).build();
     struct Case {
         double price;
         std::optional<double> percent;
@@ -158,38 +159,33 @@ TEST(SymbolInfoTest, PriceChangeWarningBands) {
     for (const auto& c : cases) {
         EXPECT_EQ(symbol.lastPriceChangeLimit(c.price), c.percent) << c.price;
     }
-    SymbolInfo::Fields noBands;
-    noBands.instrument = std::make_shared<Instrument>();
-    EXPECT_FALSE(SymbolInfo(noBands).lastPriceChangeLimit(50));
+    EXPECT_FALSE(
+        test::SymbolBuilder().instrument(std::make_shared<Instrument>()).build().lastPriceChangeLimit(50));
 }
 
 TEST(SymbolInfoTest, QuoteAndDataSourceSymbolIds) {
     test::InstalledFakeDirectory directory;
     auto instrument = std::make_shared<Instrument>();
-    SymbolInfo::Fields fields;
-    fields.symbolID = SymbolID(1, 900, true, 9);
-    fields.instrument = instrument;
-    EXPECT_EQ(SymbolInfo(fields).quoteSymbolID(), SymbolID(1, 900)) << "not continuous, instrument -1";
-    EXPECT_EQ(SymbolInfo(fields).quoteSymbolID().instrumentID(), -1);
-    EXPECT_FALSE(SymbolInfo(fields).dataSourceSymbolID()) << "no data-source ids";
+    auto continuous = test::SymbolBuilder().id(SymbolID(1, 900, true, 9)).instrument(instrument);
+    EXPECT_EQ(continuous.build().quoteSymbolID(), SymbolID(1, 900)) << "not continuous, instrument -1";
+    EXPECT_EQ(continuous.build().quoteSymbolID().instrumentID(), -1);
+    EXPECT_FALSE(continuous.build().dataSourceSymbolID()) << "no data-source ids";
 
     auto route = std::make_shared<Route>();
     route->routeID = 1;
     route->quoteRouteID = 4;
     directory->setupRoutes[1] = route;
-    EXPECT_EQ(SymbolInfo(fields).quoteSymbolID(), SymbolID(4, 900));
+    EXPECT_EQ(continuous.build().quoteSymbolID(), SymbolID(4, 900));
 
     auto both = std::make_shared<Instrument>();
     both->dataSourceTrInstrId = -1;
     both->dataSourceRouteId = -1;
-    fields.instrument = both;
-    EXPECT_EQ(SymbolInfo(fields).dataSourceSymbolID(), SymbolID(4, 900));
+    EXPECT_EQ(continuous.instrument(both).build().dataSourceSymbolID(), SymbolID(4, 900));
 
     auto other = std::make_shared<Instrument>();
     other->dataSourceTrInstrId = 55;
     other->dataSourceRouteId = 6;
-    fields.instrument = other;
-    EXPECT_EQ(SymbolInfo(fields).dataSourceSymbolID(), SymbolID(6, 55));
+    EXPECT_EQ(continuous.instrument(other).build().dataSourceSymbolID(), SymbolID(6, 55));
 }
 
 TEST(SymbolInfoTest, LookUpsThroughTheInstrumentAndRoute) {
@@ -203,12 +199,13 @@ TEST(SymbolInfoTest, LookUpsThroughTheInstrumentAndRoute) {
     instrument->baseInstrumentID = 70;
     auto route = std::make_shared<Route>();
     route->quoteRouteID = 4;
-    SymbolInfo::Fields fields;
-    fields.instrument = instrument;
-    fields.route = route;
-    fields.tradeSessionStatusID = 12;
-    fields.extendedFields.set("Lot size", "100");
-    SymbolInfo symbol(fields);
+    SymbolInfo symbol =
+        test::SymbolBuilder()
+            .instrument(instrument)
+            .route(route)
+            .tradeSessionStatusID(12)
+            .with([](SymbolInfo::Fields& fields) { fields.extendedFields.set("Lot size", "100"); })
+            .build();
     EXPECT_EQ(symbol.tradeSessionStatus(), status);
     EXPECT_EQ(symbol.baseAssetName(), "EUR");
     EXPECT_TRUE(symbol.quoteRouteIsInfoRoute());
@@ -224,9 +221,7 @@ TEST(SymbolInfoTest, TypeTestsNameTheFuturesCfd) {
     for (const auto type : {K::futures, K::cfdFutures}) {
         auto instrument = std::make_shared<Instrument>();
         instrument->type = type;
-        SymbolInfo::Fields fields;
-        fields.instrument = instrument;
-        const SymbolInfo symbol(fields);
+        const SymbolInfo symbol = test::SymbolBuilder().instrument(instrument).build();
         EXPECT_TRUE(symbol.isFuturesOrFuturesCfd());
         EXPECT_TRUE(symbol.isFuturesOptionOrForward());
         EXPECT_EQ(symbol.isFuturesOrFuturesCfd(), instrument->isFuturesOrEquityCfd()) << "the twins agree";
@@ -242,10 +237,10 @@ VariableTickGroup band(double lowLimit, double tickSize) {
 
 // Bands A (from 0, tick 0.01), B (from 1, 0.05), C (from 10, 0.1).
 TEST(SymbolInfoTest, TickGroupOfAPrice) {
-    SymbolInfo::Fields fields;
-    fields.variableTickSizes = {band(0, 0.01), band(1, 0.05), band(10, 0.1)};
-    fields.defaultTickGroup = band(0, 0.25);
-    const SymbolInfo symbol(fields);
+    const SymbolInfo symbol = test::SymbolBuilder()
+                                  .tickBands({band(0, 0.01), band(1, 0.05), band(10, 0.1)})
+                                  .tickGroup(band(0, 0.25))
+                                  .build();
     struct Case {
         double price;
         int index;
@@ -270,24 +265,19 @@ TEST(SymbolInfoTest, TickGroupOfAPrice) {
 // A price below the first band has index -1: it gets the default group, never
 // the element before the first.
 TEST(SymbolInfoTest, PriceBelowTheFirstBandUsesTheDefaultGroup) {
-    SymbolInfo::Fields fields;
-    fields.variableTickSizes = {band(1, 0.05), band(10, 0.1)};
-    fields.defaultTickGroup = band(0, 0.01);
-    const SymbolInfo symbol(fields);
+    auto banded = test::SymbolBuilder().tickBands({band(1, 0.05), band(10, 0.1)}).tickGroup(band(0, 0.01));
+    const SymbolInfo symbol = banded.build();
     EXPECT_EQ(symbol.tickGroupIndex(0.5), -1);
     EXPECT_EQ(symbol.tickGroupForPrice(0.5)->tickSize(), 0.01);
     EXPECT_EQ(symbol.tickGroupForDecimalPrice(dec("0.5"))->tickSize(), 0.01);
 
-    fields.defaultTickGroup.reset();
-    EXPECT_EQ(SymbolInfo(fields).tickGroupForPrice(0.5), nullptr);
-    EXPECT_EQ(SymbolInfo(SymbolInfo::Fields{}).tickGroupIndex(5), -1);
+    EXPECT_EQ(banded.tickGroup(std::nullopt).build().tickGroupForPrice(0.5), nullptr);
+    EXPECT_EQ(test::SymbolBuilder().build().tickGroupIndex(5), -1);
 }
 
 TEST(SymbolInfoTest, TickSizeArithmeticNeverThrows) {
-    SymbolInfo::Fields fields;
-    fields.defaultTickGroup = band(0, 0.25);
-    fields.variableTickSizes = {band(0, 0.01), band(1, 0.05)};
-    const SymbolInfo symbol(fields);
+    const SymbolInfo symbol =
+        test::SymbolBuilder().tickGroup(band(0, 0.25)).tickBands({band(0, 0.01), band(1, 0.05)}).build();
     EXPECT_EQ(symbol.roundDecimalPrice(dec("1.234"), true), dec("1.25"));
     EXPECT_EQ(symbol.roundDecimalPrice(dec("1.1"), false), dec("1"));
     EXPECT_EQ(symbol.roundDecimalPrice(std::nullopt, true), std::nullopt);
@@ -295,14 +285,12 @@ TEST(SymbolInfoTest, TickSizeArithmeticNeverThrows) {
     EXPECT_EQ(symbol.multiplyByTickSize(Decimal(3)), dec("0.75"));
     EXPECT_EQ(symbol.divideByTickSize(dec("0.75")), Decimal(3));
 
-    SymbolInfo::Fields zero;
-    zero.defaultTickGroup = VariableTickGroup();
-    const SymbolInfo zeroTick(zero);
+    const SymbolInfo zeroTick = test::SymbolBuilder().tickGroup(VariableTickGroup()).build();
     EXPECT_EQ(zeroTick.roundDecimalPrice(dec("1.234"), false), dec("1.234"))
         << "a zero tick leaves the price";
     EXPECT_TRUE(zeroTick.divideByTickSize(Decimal(3)).isNaN());
 
-    const SymbolInfo noGroup{SymbolInfo::Fields{}};
+    const SymbolInfo noGroup = test::SymbolBuilder().build();
     EXPECT_EQ(noGroup.roundDecimalPrice(dec("1.234"), true), dec("1.234"));
     EXPECT_TRUE(noGroup.multiplyByTickSize(Decimal(3)).isNaN());
     EXPECT_TRUE(noGroup.divideByTickSize(Decimal(3)).isNaN());

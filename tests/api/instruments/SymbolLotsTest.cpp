@@ -2,6 +2,7 @@
 #include "foundation/numbers/FormattingSettings.h"
 #include "instruments/SymbolInfo.h"
 #include "support/ScopedInstall.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,7 @@ protected:
     ScopedInstall<RiskPlanSource> installPlans{plans};
 
     static SymbolInfo forex(const char* step, const char* size) {
-        SymbolInfo::Fields fields;
-        fields.instrument = instrumentOf(KXInstrumentType::forex);
-        SymbolInfo symbol(fields);
+        SymbolInfo symbol = test::SymbolBuilder().instrument(instrumentOf(KXInstrumentType::forex)).build();
         symbol.setLotSize(dec(size));
         symbol.setLotStep(dec(step));
         return symbol;
@@ -108,9 +107,9 @@ TEST_F(SymbolLotsTest, LotBasedByInstrumentType) {
         {KXInstrumentType::equities, InstrumentQuotingType::tickCostSize, true},
     };
     for (const auto& c : cases) {
-        SymbolInfo::Fields fields;
-        fields.instrument = instrumentOf(c.type, c.quoting);
-        EXPECT_EQ(SymbolInfo(fields).isLotBased(), c.lotBased) << static_cast<int>(c.type);
+        EXPECT_EQ(test::SymbolBuilder().instrument(instrumentOf(c.type, c.quoting)).build().isLotBased(),
+                  c.lotBased)
+            << static_cast<int>(c.type);
     }
 }
 
@@ -123,14 +122,13 @@ TEST_F(SymbolLotsTest, MultipliersAndPointCost) {
     EXPECT_EQ(symbol.quantityMultiplierDecimal(), Decimal::one());
     EXPECT_EQ(symbol.pointCost(), 100000);
 
-    SymbolInfo::Fields fields;
-    fields.instrument = instrumentOf(KXInstrumentType::futures);
-    fields.defaultTickGroup = testing_bands::tickBand(0, 0.25, 12.5);
-    EXPECT_EQ(SymbolInfo(fields).pointCost(), 50);
-    EXPECT_EQ(SymbolInfo(fields).pointCostDecimal(), Decimal(50));
-    fields.defaultTickGroup = testing_bands::tickBand(0, 0, 12.5);
-    EXPECT_EQ(SymbolInfo(fields).pointCost(), 0);
-    EXPECT_EQ(SymbolInfo(fields).pointCostDecimal(), Decimal::zero());
+    auto futures = test::SymbolBuilder().instrument(instrumentOf(KXInstrumentType::futures));
+    const auto ticked = futures.tickGroup(testing_bands::tickBand(0, 0.25, 12.5)).build();
+    EXPECT_EQ(ticked.pointCost(), 50);
+    EXPECT_EQ(ticked.pointCostDecimal(), Decimal(50));
+    const auto noTick = futures.tickGroup(testing_bands::tickBand(0, 0, 12.5)).build();
+    EXPECT_EQ(noTick.pointCost(), 0);
+    EXPECT_EQ(noTick.pointCostDecimal(), Decimal::zero());
 }
 
 TEST_F(SymbolLotsTest, MinimalQuantityFromTheRiskPlan) {

@@ -1,5 +1,6 @@
 #include "foundation/locale/AppLocale.h"
 #include "instruments/SymbolInfo.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,12 @@ protected:
 
     static SymbolInfo symbol(std::optional<std::map<std::string, InstrumentLocalizationGroup>> map,
                              std::string routeAppendix = "R1") {
-        SymbolInfo::Fields fields;
-        fields.localizationMap = std::move(map);
-        fields.routeAppendix = std::move(routeAppendix);
-        SymbolInfo info(fields);
+        SymbolInfo info = test::SymbolBuilder()
+                              .with([&](SymbolInfo::Fields& fields) {
+                                  fields.localizationMap = std::move(map);
+                                  fields.routeAppendix = std::move(routeAppendix);
+                              })
+                              .build();
         info.setDefaultSymbol("XAU");
         info.setDefaultFullSymbolName("XAU:R1");
         info.setDefaultOverview("Gold spot");

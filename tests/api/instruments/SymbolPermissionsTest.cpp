@@ -5,6 +5,7 @@
 #include "session/Session.h"
 #include "session/settings/ICommonSettings.h"
 #include "support/FakeInstrumentDirectory.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,11 @@ protected:
         for (const auto type : routeTypes) {
             route->validitiesForOrderTypes[type] = {OrderValidity::day};
         }
-        SymbolInfo::Fields fields;
-        fields.instrument = instrument;
-        fields.route = route;
-        fields.tradeSessionStatusID = kStatusID;
-        return SymbolInfo(fields);
+        return test::SymbolBuilder()
+            .instrument(instrument)
+            .route(route)
+            .tradeSessionStatusID(kStatusID)
+            .build();
     }
 
     void sessionStatus(std::vector<OrderType> types,
@@ -92,8 +93,7 @@ TEST_F(SymbolPermissionsTest, TradableByModesAndFlags) {
                   c.tradable)
             << static_cast<int>(c.mode) << " " << c.routeTradeMode << " " << c.routeFlag;
     }
-    SymbolInfo::Fields bare;
-    EXPECT_FALSE(SymbolInfo(bare).isTradable(yes, false));
+    EXPECT_FALSE(test::SymbolBuilder().build().isTradable(yes, false));
 }
 
 TEST_F(SymbolPermissionsTest, OrderTypesFollowRouteSessionAndRules) {

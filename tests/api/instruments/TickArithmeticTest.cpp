@@ -1,6 +1,7 @@
 #include "api/instruments/TickBands.h"
 #include "foundation/numbers/StepRounding.h"
 #include "instruments/SymbolInfo.h"
+#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace quantelo {
 namespace {
 
-using testing_bands::abcFields;
+using testing_bands::abcSymbol;
 using testing_bands::tickBand;
 
 Decimal dec(const char* text) { return Decimal::fromString(text); }
@@ -20,7 +21,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Prices and whole tick counts across the three bands, in both directions and
 // in both number forms.
 TEST(TickArithmeticTest, PricesAndTicksAcrossBands) {
-    const SymbolInfo symbol(abcFields());
+    const SymbolInfo symbol = abcSymbol().build();
     struct Case {
         const char* price;
         double ticks;
@@ -43,7 +44,7 @@ TEST(TickArithmeticTest, PricesAndTicksAcrossBands) {
 // 100 ticks is exactly the span of band A, so the price stays at the top of A
 // (1) rather than jumping into B.
 TEST(TickArithmeticTest, BandBoundaryAndShifts) {
-    const SymbolInfo symbol(abcFields());
+    const SymbolInfo symbol = abcSymbol().build();
     EXPECT_NEAR(symbol.priceForTicks(100), 1.0, 1e-12);
     EXPECT_NEAR(symbol.shiftPrice(0.99, 2), 1.05, 1e-12);
     EXPECT_NEAR(symbol.shiftPrice(1.05, -2), 0.99, 1e-12);
@@ -57,7 +58,7 @@ TEST(TickArithmeticTest, BandBoundaryAndShifts) {
 // A price between ticks: whole counts round (half away from zero) while the
 // exact form keeps the fraction.
 TEST(TickArithmeticTest, PriceBetweenTicks) {
-    const SymbolInfo symbol(abcFields());
+    const SymbolInfo symbol = abcSymbol().build();
     EXPECT_EQ(symbol.ticksForPrice(1.075), 102);
     EXPECT_EQ(symbol.ticksForDecimalPrice(dec("1.075")), Decimal(102));
     EXPECT_NEAR(symbol.exactTicksForPrice(1.075), 101.5, 1e-9);
@@ -66,9 +67,7 @@ TEST(TickArithmeticTest, PriceBetweenTicks) {
 }
 
 TEST(TickArithmeticTest, WithoutBandsTheDefaultTickIsUsed) {
-    SymbolInfo::Fields fields;
-    fields.defaultTickGroup = tickBand(0, 0.25);
-    const SymbolInfo symbol(fields);
+    const SymbolInfo symbol = test::SymbolBuilder().tickGroup(tickBand(0, 0.25)).build();
     EXPECT_EQ(symbol.priceForTicks(3), 0.75);
     EXPECT_EQ(symbol.ticksForPrice(0.75), 3);
     EXPECT_EQ(symbol.exactTicksForPrice(0.8), 3.2);
@@ -82,7 +81,7 @@ TEST(TickArithmeticTest, WithoutBandsTheDefaultTickIsUsed) {
 // NaN in gives NaN out, and a symbol without any tick group answers NaN rather
 // than dividing by nothing.
 TEST(TickArithmeticTest, NaNAndMissingGroupsGiveNaN) {
-    const SymbolInfo symbol(abcFields());
+    const SymbolInfo symbol = abcSymbol().build();
     EXPECT_TRUE(std::isnan(symbol.ticksForPrice(kNaN)));
     EXPECT_TRUE(std::isnan(symbol.exactTicksForPrice(kNaN)));
     EXPECT_TRUE(symbol.ticksForDecimalPrice(Decimal::notANumber()).isNaN());
@@ -90,7 +89,7 @@ TEST(TickArithmeticTest, NaNAndMissingGroupsGiveNaN) {
     EXPECT_TRUE(symbol.shiftDecimalPrice(Decimal(1), Decimal::notANumber()).isNaN());
     EXPECT_TRUE(symbol.priceDistance(Decimal::notANumber(), Decimal(1)).isNaN());
 
-    const SymbolInfo bare{SymbolInfo::Fields{}};
+    const SymbolInfo bare = test::SymbolBuilder().build();
     EXPECT_TRUE(std::isnan(bare.ticksForPrice(1)));
     EXPECT_TRUE(std::isnan(bare.priceForTicks(1)));
     EXPECT_TRUE(bare.ticksForDecimalPrice(Decimal(1)).isNaN());
@@ -99,10 +98,7 @@ TEST(TickArithmeticTest, NaNAndMissingGroupsGiveNaN) {
 }
 
 TEST(TickArithmeticTest, RoundingAndPrecision) {
-    auto fields = abcFields();
-    fields.variableTickSizes[1].setPrecision(2);
-    fields.variableTickSizes[2].setPrecision(1);
-    const SymbolInfo symbol(fields);
+    const SymbolInfo symbol = abcSymbol(2, 1).build();
     EXPECT_NEAR(symbol.roundPrice(1.234, true), 1.25, 1e-12);
     EXPECT_NEAR(symbol.roundPrice(1.234, false), 1.23, 1e-12);
     EXPECT_EQ(symbol.pricePrecision(12), 1);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "instruments/SymbolInfo.h"
+#include "support/SymbolBuilder.h"
+
+#include <optional>
 
 namespace quantelo::testing_bands {
 
@@ -13,11 +16,22 @@ inline VariableTickGroup tickBand(double lowLimit, double tickSize, double tickC
 }
 
 // Bands A (from 0, tick 0.01), B (from 1, tick 0.05), C (from 10, tick 0.1).
-inline SymbolInfo::Fields abcFields() {
-    SymbolInfo::Fields fields;
-    fields.variableTickSizes = {tickBand(0, 0.01), tickBand(1, 0.05), tickBand(10, 0.1)};
-    fields.defaultTickGroup = tickBand(0, 0.01);
-    return fields;
+inline test::SymbolBuilder abcSymbol() {
+    test::SymbolBuilder symbol;
+    symbol.tickBands({tickBand(0, 0.01), tickBand(1, 0.05), tickBand(10, 0.1)}).tickGroup(tickBand(0, 0.01));
+    return symbol;
+}
+
+// abcSymbol() with the price decimals of band B and C (none: as they are).
+inline test::SymbolBuilder abcSymbol(std::optional<int> bPrecision, std::optional<int> cPrecision) {
+    return abcSymbol().with([&](SymbolInfo::Fields& fields) {
+        if (bPrecision) {
+            fields.variableTickSizes[1].setPrecision(*bPrecision);
+        }
+        if (cPrecision) {
+            fields.variableTickSizes[2].setPrecision(*cPrecision);
+        }
+    });
 }
 
 } // namespace quantelo::testing_bands

@@ -8,6 +8,8 @@
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
 #include "support/ScopedInstall.h"
+#include "support/SymbolBuilder.h"
+#include "trading/Order.h"
 
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 #include "instruments/SymbolInfo.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
+#include "support/SymbolBuilder.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -54,17 +55,17 @@ protected:
     }
 
     static SymbolInfo symbol(Quote quote = {}, QuoteBarType barType = QuoteBarType::null) {
-        SymbolInfo::Fields fields;
-        fields.name = "EURUSD";
         auto instrument = std::make_shared<Instrument>();
         instrument->chartBarType = barType;
-        fields.instrument = instrument;
         VariableTickGroup tick{};
         tick.setPrecision(4);
-        fields.defaultTickGroup = tick;
-        fields.lotStepPrecision = 1;
-        fields.quote = quote;
-        return SymbolInfo(std::move(fields));
+        return test::SymbolBuilder()
+            .name("EURUSD")
+            .instrument(instrument)
+            .tickGroup(tick)
+            .lotStepPrecision(1)
+            .quote(quote)
+            .build();
     }
 
     static std::string inZone(Date date, const std::string& zone) {
@@ -134,11 +135,9 @@ TEST_F(AlortUtilsTest, CurrentValueFromTheQuote) {
 // The change is the last price against the previous close that the
 // instrument's bar type selects, so the quote must know its symbol.
 TEST_F(AlortUtilsTest, CurrentChangeNeedsTheQuotesSymbol) {
-    SymbolInfo::Fields fields;
     auto instrument = std::make_shared<Instrument>();
     instrument->barType = QuoteBarType::trade;
-    fields.instrument = instrument;
-    auto info = std::make_shared<SymbolInfo>(std::move(fields));
+    auto info = test::SymbolBuilder().instrument(instrument).shared();
     Quote& quote = info->editFields().quote;
     quote.setSymbol(info);
     quote.prevCloseTrade = 10;
@@ -154,7 +153,7 @@ TEST_F(AlortUtilsTest, DefaultTypeFollowsTheChartBarType) {
     EXPECT_EQ(AlortUtils::defaultAlortType(symbol({}, QuoteBarType::trade)), AlortType::last);
     EXPECT_EQ(AlortUtils::defaultAlortType(symbol({}, QuoteBarType::askBid)), AlortType::last);
     EXPECT_EQ(AlortUtils::defaultAlortType(symbol({}, QuoteBarType::null)), AlortType::last);
-    EXPECT_EQ(AlortUtils::defaultAlortType(SymbolInfo(SymbolInfo::Fields{})), AlortType::last);
+    EXPECT_EQ(AlortUtils::defaultAlortType(test::SymbolBuilder().build()), AlortType::last);
 }
 
 TEST_F(AlortUtilsTest, DescriptionNamesTheAccount) {

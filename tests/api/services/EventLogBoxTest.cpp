@@ -1,6 +1,7 @@
 #include "services/EventLogBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/ReplyMessages.h"
 #include "session/connection/SessionNotification.h"
@@ -68,8 +69,10 @@ protected:
     }
 
     test::ScopedManualMainQueue queue_;
-    test::NotificationRecorder recorder_{"EVENTS_UPDATED", "USER_NOTIFICATION", "BUSINESS_MESSAGE_REJECT",
-                                         "PASSWORD_CHANGE_RESPONSE_REJECT", "SOUND_REJECT"};
+    test::NotificationRecorder recorder_{
+        StoreNotification::eventsUpdated(), StoreNotification::userNotification(),
+        StoreNotification::businessMessageReject(), StoreNotification::passwordChangeResponseReject(),
+        StoreNotification::soundReject()};
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     std::vector<std::string> closes_;
     std::unique_ptr<EventLogBox> box_;
@@ -95,24 +98,25 @@ TEST_F(EventLogBoxTest, TheFiveHundredAndFirstEntryDropsTheOldest) {
     EXPECT_FALSE(box_->indexOfEvent(stored[0].get())) << "a trimmed entry has no index";
     EXPECT_EQ(box_->indexOfEvent(newest.get()), 499u);
 
-    EXPECT_EQ(drainNames(), std::vector<std::string>{"EVENTS_UPDATED"});
+    EXPECT_EQ(drainNames(), std::vector<std::string>{StoreNotification::eventsUpdated()});
     EXPECT_EQ(*recorder_.received[0].objectAs<std::shared_ptr<const EventItem>>(), newest);
 }
 
 TEST_F(EventLogBoxTest, NotificationsArriveOnlyOnTheMainQueue) {
     box_->addEvent(entry("x"), true);
     EXPECT_TRUE(recorder_.received.empty()) << "nothing is posted on the calling thread";
-    EXPECT_EQ(drainNames(), (std::vector<std::string>{"EVENTS_UPDATED", "USER_NOTIFICATION"}));
+    EXPECT_EQ(drainNames(), (std::vector<std::string>{StoreNotification::eventsUpdated(),
+                                                      StoreNotification::userNotification()}));
 
     recorder_.received.clear();
     box_->addEvent(entry("y"), false);
-    EXPECT_EQ(drainNames(), std::vector<std::string>{"EVENTS_UPDATED"});
+    EXPECT_EQ(drainNames(), std::vector<std::string>{StoreNotification::eventsUpdated()});
 }
 
 TEST_F(EventLogBoxTest, AnErrorIsAPopUpOnly) {
     box_->addErrorEvent("Market is closed");
     EXPECT_TRUE(list().empty());
-    ASSERT_EQ(drainNames(), std::vector<std::string>{"USER_NOTIFICATION"});
+    ASSERT_EQ(drainNames(), std::vector<std::string>{StoreNotification::userNotification()});
     const auto& item = *recorder_.received[0].objectAs<std::shared_ptr<const EventItem>>();
     EXPECT_EQ(item->eventType, EventType::error);
     EXPECT_EQ(item->title, "Error");
@@ -137,7 +141,8 @@ TEST_F(EventLogBoxTest, SessionEntriesKeepTypeTitleAndText) {
     ASSERT_EQ(list().size(), 1u);
     EXPECT_EQ(list()[0]->eventType, EventType::systemUrgent);
     EXPECT_EQ(list()[0]->informationText, "Connection lost");
-    EXPECT_EQ(drainNames(), (std::vector<std::string>{"EVENTS_UPDATED", "USER_NOTIFICATION"}));
+    EXPECT_EQ(drainNames(), (std::vector<std::string>{StoreNotification::eventsUpdated(),
+                                                      StoreNotification::userNotification()}));
 }
 
 struct RejectCase {
@@ -150,14 +155,16 @@ struct RejectCase {
 };
 
 TEST_F(EventLogBoxTest, BusinessRejects) {
-    const std::vector<std::string> logged = {"BUSINESS_MESSAGE_REJECT", "EVENTS_UPDATED", "USER_NOTIFICATION",
-                                             "SOUND_REJECT"};
+    const std::vector<std::string> logged = {
+        StoreNotification::businessMessageReject(), StoreNotification::eventsUpdated(),
+        StoreNotification::userNotification(), StoreNotification::soundReject()};
     const std::vector<RejectCase> cases = {
         {"password change",
          KXEBusinessReject::OLD_TRADING_PWD_NOT_VALID,
          "bad",
-         {"BUSINESS_MESSAGE_REJECT", "PASSWORD_CHANGE_RESPONSE_REJECT", "EVENTS_UPDATED", "USER_NOTIFICATION",
-          "SOUND_REJECT"},
+         {StoreNotification::businessMessageReject(), StoreNotification::passwordChangeResponseReject(),
+          StoreNotification::eventsUpdated(), StoreNotification::userNotification(),
+          StoreNotification::soundReject()},
          "Old trading password is not valid",
          "Business reject"},
         {"token expired", KXEBusinessReject::REFRESH_TOKEN_INVALIDATE, "token gone", logged, "token gone",
@@ -165,13 +172,13 @@ TEST_F(EventLogBoxTest, BusinessRejects) {
         {"silent code",
          KXEBusinessReject::INSTRUMENT_NOT_FOUND,
          "no such instrument",
-         {"BUSINESS_MESSAGE_REJECT"},
+         {StoreNotification::businessMessageReject()},
          std::nullopt,
          ""},
         {"generic error is silent",
          KXEBusinessReject::ZANDOR_UNKNOWN_ERROR,
          "oops",
-         {"BUSINESS_MESSAGE_REJECT"},
+         {StoreNotification::businessMessageReject()},
          std::nullopt,
          ""},
         {"prefix stripped", KXEBusinessReject::ORDER_IN_WRONG_STATE, "Reason for rejection: Market closed",
@@ -179,13 +186,13 @@ TEST_F(EventLogBoxTest, BusinessRejects) {
         {"prefix only",
          KXEBusinessReject::ORDER_IN_WRONG_STATE,
          "Reason for rejection: ",
-         {"BUSINESS_MESSAGE_REJECT"},
+         {StoreNotification::businessMessageReject()},
          std::nullopt,
          ""},
         {"empty text",
          KXEBusinessReject::ORDER_IN_WRONG_STATE,
          "",
-         {"BUSINESS_MESSAGE_REJECT"},
+         {StoreNotification::businessMessageReject()},
          std::nullopt,
          ""},
         {"exercise title", KXEBusinessReject::OPTION_EXERCISE_ONLY_ITM, "only in the money", logged,

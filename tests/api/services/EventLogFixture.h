@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
@@ -10,6 +11,7 @@
 #include "session/settings/PlugSettings.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
+#include "support/SymbolBuilder.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -70,31 +72,31 @@ protected:
     }
 
     // An equities symbol with exchange "NYSE", two price decimals and a lot of 10.
-    static std::shared_ptr<const SymbolInfo> makeSymbol(KXInstrumentType type = KXInstrumentType::equities,
-                                                        bool routeAppendix = false) {
+    static SymbolBuilder acmeSymbol(KXInstrumentType type = KXInstrumentType::equities,
+                                    bool routeAppendix = false) {
         auto instrument = std::make_shared<Instrument>();
         instrument->name = "ACME";
         instrument->type = type;
         instrument->tradingEx = "NYSE";
-        SymbolInfo::Fields fields;
-        fields.symbolID = SymbolID(7, 1001);
-        fields.name = "ACME";
-        fields.instrument = instrument;
         auto route = std::make_shared<Route>();
         route->routeID = 7;
         route->name = "SMART";
-        fields.route = route;
+        SymbolBuilder symbol;
+        symbol.id(SymbolID(7, 1001))
+            .name("ACME")
+            .instrument(instrument)
+            .route(route)
+            .tickSize(0.01, 2)
+            .lotSize(dec("10"))
+            .lotStepPrecision(2);
         if (routeAppendix) {
-            fields.routeAppendix = "SMART";
+            symbol.with([](SymbolInfo::Fields& fields) { fields.routeAppendix = "SMART"; });
         }
-        VariableTickGroup group;
-        group.setTickSize(0.01);
-        group.setTickCost(0.01);
-        group.setPrecision(2);
-        fields.defaultTickGroup = group;
-        fields.lotSize = dec("10");
-        fields.lotStepPrecision = 2;
-        return std::make_shared<SymbolInfo>(std::move(fields));
+        return symbol;
+    }
+    static std::shared_ptr<const SymbolInfo> makeSymbol(KXInstrumentType type = KXInstrumentType::equities,
+                                                        bool routeAppendix = false) {
+        return acmeSymbol(type, routeAppendix).shared();
     }
 
     static std::shared_ptr<const Account> makeAccount() {
@@ -138,8 +140,10 @@ protected:
     }
 
     ScopedManualMainQueue queue_;
-    NotificationRecorder recorder_{"EVENTS_UPDATED", "USER_NOTIFICATION", "BUSINESS_MESSAGE_REJECT",
-                                   "PASSWORD_CHANGE_RESPONSE_REJECT", "SOUND_REJECT"};
+    NotificationRecorder recorder_{StoreNotification::eventsUpdated(), StoreNotification::userNotification(),
+                                   StoreNotification::businessMessageReject(),
+                                   StoreNotification::passwordChangeResponseReject(),
+                                   StoreNotification::soundReject()};
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     std::shared_ptr<PlugSettings> settings_;
     SettingsRules rules_;

@@ -2,6 +2,7 @@
 
 #include "EventLogFixture.h"
 
+#include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 
 namespace quantelo {
@@ -55,9 +56,7 @@ TEST_F(EventLogTextsTest, ProtectiveLines) {
 TEST_F(EventLogTextsTest, TriggerLinesNeedBothPermissions) {
     auto instrument = std::make_shared<Instrument>(*makeSymbol()->instrument());
     instrument->allowCustomSlTpTriggerPrice = true;
-    SymbolInfo::Fields fields = makeSymbol()->fields();
-    fields.instrument = instrument;
-    const SymbolInfo symbol(fields);
+    const SymbolInfo symbol = acmeSymbol().instrument(instrument).build();
 
     Order order;
     order.isOpen = false;

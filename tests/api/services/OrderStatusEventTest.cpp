@@ -1,5 +1,6 @@
 #include "EventLogFixture.h"
 
+#include "cache/StoreNotification.h"
 #include "trading/Order.h"
 
 #include <functional>
@@ -169,8 +170,9 @@ TEST_F(OrderStatusEventTest, EntriesByExecutionType) {
         for (const auto& [key, expected] : c.lines) {
             EXPECT_EQ(values(*item, key), expected) << key;
         }
-        const auto expectedNames = c.popUp ? std::vector<std::string>{"EVENTS_UPDATED", "USER_NOTIFICATION"}
-                                           : std::vector<std::string>{"EVENTS_UPDATED"};
+        const auto expectedNames = c.popUp ? std::vector<std::string>{StoreNotification::eventsUpdated(),
+                                                                      StoreNotification::userNotification()}
+                                           : std::vector<std::string>{StoreNotification::eventsUpdated()};
         EXPECT_EQ(drainNames(), expectedNames);
         const auto* copy = std::any_cast<std::shared_ptr<const Order>>(&item->eventObject);
         ASSERT_TRUE(copy && *copy);

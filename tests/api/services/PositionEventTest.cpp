@@ -1,5 +1,6 @@
 #include "EventLogFixture.h"
 
+#include "cache/StoreNotification.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 
@@ -145,14 +146,15 @@ TEST_F(PositionEventTest, Answers) {
               (std::vector<std::string>{"event_User", "event_Account", "event_PositionID", "event_Instrument",
                                         "event_Quantity", "Product type", "symbolInfo.Margin.Leverage"}));
     EXPECT_EQ(values(*item, "event_Quantity"), std::vector<std::string>{"15"});
-    EXPECT_EQ(drainNames(), std::vector<std::string>{"EVENTS_UPDATED"});
+    EXPECT_EQ(drainNames(), std::vector<std::string>{StoreNotification::eventsUpdated()});
 
     recorder_.received.clear();
     box_->addPositionAnswerEvent(position, PositionAction::exercise);
     item = list().back();
     EXPECT_EQ(item->eventType, EventType::exercise);
     EXPECT_FALSE(item->rows);
-    EXPECT_EQ(drainNames(), (std::vector<std::string>{"EVENTS_UPDATED", "USER_NOTIFICATION"}));
+    EXPECT_EQ(drainNames(), (std::vector<std::string>{StoreNotification::eventsUpdated(),
+                                                      StoreNotification::userNotification()}));
 }
 
 } // namespace

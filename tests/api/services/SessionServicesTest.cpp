@@ -23,6 +23,7 @@
 #include "stores/OrderBox.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
+#include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 
 #include <gtest/gtest.h>
@@ -110,16 +111,13 @@ protected:
         instrument->tradeRouteIDs = {1};
         auto route = std::make_shared<Route>();
         route->routeID = 1;
-        SymbolInfo::Fields fields;
-        fields.symbolID = kSymbolID;
-        fields.name = "ACME";
-        fields.instrument = instrument;
-        fields.route = route;
-        VariableTickGroup group;
-        group.setTickSize(0.01);
-        group.setTickCost(0.01);
-        fields.defaultTickGroup = group;
-        return std::make_shared<const SymbolInfo>(std::move(fields));
+        return test::SymbolBuilder()
+            .id(kSymbolID)
+            .name("ACME")
+            .instrument(instrument)
+            .route(route)
+            .tickSize(0.01)
+            .shared();
     }
 
     static std::size_t listeners(KXSubscriptionType type) {

@@ -23,16 +23,12 @@
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"
 #include "support/MessageFactory.h"
-#include "support/TestPaths.h"
-#include "support/TestPki.h"
+#include "support/SimulatorFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace quantelo {
 namespace {
@@ -42,20 +38,6 @@ using sim::SimRole;
 using sim::Simulator;
 using test::MessageFactory;
 using test::RecordingApiDelegate;
-
-std::filesystem::path scenarioFile(const char* name) {
-    return test::sourceRoot() / "sim" / "scenarios" / name;
-}
-
-// The scenario file with some of its keys replaced.
-sim::Scenario editedScenario(const char* name, const std::function<void(nlohmann::json&)>& edit) {
-    std::ifstream in(scenarioFile(name));
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str());
-    edit(json);
-    return sim::parseScenario(json.dump(), name);
-}
 
 UserParams user(const std::string& login) {
     UserParams params;
@@ -69,8 +51,7 @@ class ApiSimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The simulator's TLS listeners carry the test PKI's "localhost" certificate.
-        setenv("SSL_CERT_FILE", test::testPki().rootCert.c_str(), 1);
-        setenv("SSL_CERT_DIR", test::testPki().emptyDir.c_str(), 1);
+        test::trustTestRoot();
         settings_ = std::make_shared<PlugSettings>();
         SessionShared().setSettings(settings_);
         SessionShared().setServerProtocol(ServerProtocol(1, 14));
@@ -85,12 +66,9 @@ protected:
     }
 
     void start(sim::Scenario scenario) {
-        sim::SimulatorOptions options;
-        options.advertisedHost = "localhost";
-        options.tls = sim::TlsFiles{test::testPki().leafChain, test::testPki().leafKey};
-        sim_ = std::make_unique<Simulator>(std::move(scenario), options);
+        sim_ = std::make_unique<Simulator>(std::move(scenario), test::simulatorOptions());
     }
-    void start(const char* file = "logon-cases.json") { start(sim::loadScenario(scenarioFile(file))); }
+    void start(const char* file = "logon-cases.json") { start(test::scenario(file)); }
 
     template <class T>
     std::shared_ptr<T> connect(SimRole role, ApiTimings timings = {},
@@ -326,7 +304,7 @@ TEST_F(ApiSimulatorTest, SilenceLongerThanTheServerCheckDurationAsksForAReconnec
 }
 
 TEST_F(ApiSimulatorTest, AReplyHandlerRunsBeforeTheRowOfItsRequestId) {
-    start(editedScenario("logon-cases.json", [](nlohmann::json& json) {
+    start(test::scenario("logon-cases.json", [](nlohmann::ordered_json& json) {
         json.erase("replies");
         json["rejects"] = {
             {{"request", "verification"}, {"role", "entry"}, {"errorCode", 1}, {"comment", "No"}}};
@@ -379,7 +357,7 @@ TEST_F(ApiSimulatorTest, ATradeOnlyMessageOnAQuoteConnectionIsIgnored) {
 }
 
 TEST_F(ApiSimulatorTest, AServerVersionOfThreePiecesCountsAs113) {
-    auto scenario = sim::loadScenario(scenarioFile("logon-cases.json"));
+    auto scenario = test::scenario("logon-cases.json");
     scenario.hello.protocolId = "1.14.2";
     scenario.hello.maxFieldIndex = 650;
     start(std::move(scenario));

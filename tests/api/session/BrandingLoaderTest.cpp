@@ -16,8 +16,8 @@
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"
+#include "support/SimulatorFixture.h"
 #include "support/TestPaths.h"
-#include "support/TestPki.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -81,8 +81,7 @@ ServerSetting brandingSetting(const std::string& url, const std::string& key = "
 class BrandingLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SSL_CERT_FILE", test::testPki().rootCert.c_str(), 1);
-        setenv("SSL_CERT_DIR", test::testPki().emptyDir.c_str(), 1);
+        test::trustTestRoot();
         dir_ = test::makeTempDir("quantelo-branding");
         defaults_ = std::make_unique<UserDefaults>((dir_ / "defaults.json").string());
     }
@@ -95,11 +94,7 @@ protected:
     }
 
     void startSimulator() {
-        sim::SimulatorOptions options;
-        options.advertisedHost = "localhost";
-        options.tls = sim::TlsFiles{test::testPki().leafChain, test::testPki().leafKey};
-        sim_ = std::make_unique<sim::Simulator>(
-            sim::loadScenario(test::sourceRoot() / "sim" / "scenarios" / "branding.json"), options);
+        sim_ = std::make_unique<sim::Simulator>(test::scenario("branding.json"), test::simulatorOptions());
     }
     std::string brandingAddress() const { return sim_->address(SimRole::branding); }
 

@@ -14,7 +14,7 @@
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"
-#include "support/TestPaths.h"
+#include "support/SimulatorFixture.h"
 #include "support/TestPki.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +69,7 @@ class RecoveryPasswordTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Only the test PKI's root is trusted.
-        setenv("SSL_CERT_FILE", test::testPki().rootCert.c_str(), 1);
-        setenv("SSL_CERT_DIR", test::testPki().emptyDir.c_str(), 1);
+        test::trustTestRoot();
         recovery_ =
             RecoveryPassword::create(GlobalQueues::shared().tradeQueue(), [this](const std::string& text) {
                 std::lock_guard lock(errorsMutex_);
@@ -83,11 +82,8 @@ protected:
     }
 
     void start(const std::filesystem::path& chain, const std::filesystem::path& key) {
-        sim::SimulatorOptions options;
-        options.advertisedHost = "localhost";
-        options.tls = sim::TlsFiles{chain, key};
-        sim_ = std::make_unique<sim::Simulator>(
-            sim::loadScenario(test::sourceRoot() / "sim" / "scenarios" / "branding.json"), options);
+        sim_ = std::make_unique<sim::Simulator>(test::scenario("branding.json"),
+                                                test::simulatorOptions(chain, key));
     }
     void startCASigned() { start(test::testPki().leafChain, test::testPki().leafKey); }
     ServerInfo server(bool secure = true) const {

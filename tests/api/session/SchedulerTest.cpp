@@ -1,6 +1,7 @@
 #include "session/Scheduler.h"
 
 #include "platform/NotificationCenter.h"
+#include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/TradeQueue.h"
 
@@ -183,7 +184,7 @@ TEST_F(SchedulerTest, ProfitFormula) {
 TEST_F(SchedulerTest, NoAccountsStillPostsProfitsUpdated) {
     test::ScopedManualMainQueue mainQueue;
     int posted = 0;
-    auto registration = observe(NotificationCenter::defaultCenter(), "PROFITS_UPDATED",
+    auto registration = observe(NotificationCenter::defaultCenter(), SessionNotification::profitsUpdated(),
                                 [&](const Notification& notification) {
                                     EXPECT_FALSE(notification.object.has_value());
                                     ++posted;

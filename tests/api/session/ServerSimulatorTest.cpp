@@ -17,15 +17,11 @@
 #include "session/connection/TradeApi.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
-#include "support/TestPaths.h"
-#include "support/TestPki.h"
+#include "support/SimulatorFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace quantelo {
@@ -46,20 +42,14 @@ const std::string kLogonUser = "LogonMessage";
 const std::string kLogout = "serverDidLogoutWithReason";
 const std::string kVerification = "VerificationRequestMessage";
 
-sim::Scenario clusterScenario(const std::function<void(nlohmann::json&)>& edit = {}) {
-    std::ifstream in(test::sourceRoot() / "sim" / "scenarios" / "cluster.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str());
-    if (edit)
-        edit(json);
-    return sim::parseScenario(json.dump(), "cluster.json");
+sim::Scenario clusterScenario(const std::function<void(nlohmann::ordered_json&)>& edit = {}) {
+    return edit ? test::scenario("cluster.json", edit) : test::scenario("cluster.json");
 }
 
 // A cluster node of a logon reply: its addresses given as placeholders
 // (empty for none).
-nlohmann::json node(int id, int mode, int load, const std::string& plain, const std::string& tls) {
-    nlohmann::json groups = nlohmann::json::array();
+nlohmann::ordered_json node(int id, int mode, int load, const std::string& plain, const std::string& tls) {
+    nlohmann::ordered_json groups = nlohmann::ordered_json::array();
     if (!plain.empty())
         groups.push_back(
             {{"type", "tradeServerInfo"}, {"fields", {{"adressProtocol", 0}, {"value", plain}}}});
@@ -70,7 +60,7 @@ nlohmann::json node(int id, int mode, int load, const std::string& plain, const 
             {"groups", groups}};
 }
 
-nlohmann::json& clusterNodes(nlohmann::json& json) { return json["logonReply"]["groups"]; }
+nlohmann::ordered_json& clusterNodes(nlohmann::ordered_json& json) { return json["logonReply"]["groups"]; }
 
 UserParams demoUser() {
     UserParams params;
@@ -90,8 +80,7 @@ std::string joined(const std::vector<std::string>& parts) {
 class ServerSimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SSL_CERT_FILE", test::testPki().rootCert.c_str(), 1);
-        setenv("SSL_CERT_DIR", test::testPki().emptyDir.c_str(), 1);
+        test::trustTestRoot();
         SessionShared().setServerProtocol(ServerProtocol(1, 14));
         context_->quoteRoutes = {{1, 1}, {2, 2}};
     }
@@ -106,11 +95,7 @@ protected:
     }
 
     void start(sim::Scenario scenario, bool tls = true) {
-        sim::SimulatorOptions options;
-        options.advertisedHost = "localhost";
-        if (tls)
-            options.tls = sim::TlsFiles{test::testPki().leafChain, test::testPki().leafKey};
-        sim_ = std::make_unique<Simulator>(std::move(scenario), options);
+        sim_ = std::make_unique<Simulator>(std::move(scenario), test::simulatorOptions(tls));
     }
 
     std::shared_ptr<Server> logOn(std::optional<std::string> addresses = std::nullopt,
@@ -157,7 +142,8 @@ protected:
 };
 
 TEST_F(ServerSimulatorTest, NoNodesMeansOneTradeAndQuoteNodeOnTheEntryAddress) {
-    start(clusterScenario([](nlohmann::json& json) { clusterNodes(json) = nlohmann::json::array(); }));
+    start(clusterScenario(
+        [](nlohmann::ordered_json& json) { clusterNodes(json) = nlohmann::ordered_json::array(); }));
     auto server = logOn();
     ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
 
@@ -219,7 +205,7 @@ TEST_F(ServerSimulatorTest, ModesThreeOneFourSixGiveTradeQuoteHistoryTrade) {
 }
 
 TEST_F(ServerSimulatorTest, ARouteTakesTheQuoteNodeOfLowestLoad) {
-    start(clusterScenario([](nlohmann::json& json) {
+    start(clusterScenario([](nlohmann::ordered_json& json) {
         auto& nodes = clusterNodes(json);
         nodes.erase(2);                           // no history node
         nodes[2]["fields"]["connectionMode"] = 2; // and no history bit on the second trade node
@@ -291,7 +277,7 @@ TEST_F(ServerSimulatorTest, AFastReconnectLeavesOutWhatTheSessionHolds) {
 // The verification's tokenId becomes the token's external token, which the
 // logon with the code carries back.
 TEST_F(ServerSimulatorTest, AVerificationKeepsItsTokenIdForTheLogonWithTheCode) {
-    start(sim::loadScenario(test::sourceRoot() / "sim" / "scenarios" / "logon-cases.json"));
+    start(test::scenario("logon-cases.json"));
     UserParams sms = demoUser();
     sms.login = "sms";
     sms.password = "sms";
@@ -314,7 +300,7 @@ TEST_F(ServerSimulatorTest, AVerificationKeepsItsTokenIdForTheLogonWithTheCode) 
 }
 
 TEST_F(ServerSimulatorTest, EntryAddressesAreTriedInTurn) {
-    start(clusterScenario([](nlohmann::json& json) { json["refusingEntryAddresses"] = 2; }));
+    start(clusterScenario([](nlohmann::ordered_json& json) { json["refusingEntryAddresses"] = 2; }));
     const auto addresses = sim_->entryAddresses();
     ASSERT_EQ(addresses.size(), 3u);
     auto server = logOn(joined(addresses));
@@ -324,7 +310,7 @@ TEST_F(ServerSimulatorTest, EntryAddressesAreTriedInTurn) {
 }
 
 TEST_F(ServerSimulatorTest, OnlyTheLastEntryAddressFailureReachesTheSession) {
-    start(clusterScenario([](nlohmann::json& json) { json["refusingEntryAddresses"] = 3; }));
+    start(clusterScenario([](nlohmann::ordered_json& json) { json["refusingEntryAddresses"] = 3; }));
     auto addresses = sim_->entryAddresses();
     addresses.pop_back(); // three refusing addresses, no entry point
     auto server = logOn(joined(addresses));
@@ -336,7 +322,7 @@ TEST_F(ServerSimulatorTest, OnlyTheLastEntryAddressFailureReachesTheSession) {
 }
 
 TEST_F(ServerSimulatorTest, TransferEndsOnceWhenBothGroupsAreCompleteDespiteRepeatedReports) {
-    start(clusterScenario([](nlohmann::json& json) {
+    start(clusterScenario([](nlohmann::ordered_json& json) {
         json["controls"] = {
             {"repeat",
              {{{"match", {{"type", "property"}, {"fields", {{"name", "finishblocktransfer"}}}}},
@@ -353,7 +339,7 @@ TEST_F(ServerSimulatorTest, TransferEndsOnceWhenBothGroupsAreCompleteDespiteRepe
 }
 
 TEST_F(ServerSimulatorTest, ATransferThatNeverEndsEndsTheLogonWithAnError) {
-    start(clusterScenario([](nlohmann::json& json) { json["finishTransfer"] = false; }));
+    start(clusterScenario([](nlohmann::ordered_json& json) { json["finishTransfer"] = false; }));
     ServerTimings timings;
     timings.transferTimeout = 400ms;
     auto server = logOn(std::nullopt, timings);
@@ -368,7 +354,7 @@ TEST_F(ServerSimulatorTest, ATransferThatNeverEndsEndsTheLogonWithAnError) {
 }
 
 TEST_F(ServerSimulatorTest, TheTokenIsRefreshedTenSecondsAheadThenFromTheNewLifetime) {
-    start(clusterScenario([](nlohmann::json& json) {
+    start(clusterScenario([](nlohmann::ordered_json& json) {
         json["tokens"] = {{"accessLifetime", 12}, {"refreshLifetime", 600}, {"refreshedAccessLifetime", 14}};
     }));
     ServerTimings timings;
@@ -396,7 +382,7 @@ TEST_F(ServerSimulatorTest, TheTokenIsRefreshedTenSecondsAheadThenFromTheNewLife
 }
 
 TEST_F(ServerSimulatorTest, ARefusedRefreshEndsTheLogonWithAnInvalidatedToken) {
-    start(clusterScenario([](nlohmann::json& json) {
+    start(clusterScenario([](nlohmann::ordered_json& json) {
         json["tokens"] = {{"accessLifetime", 11}, {"refreshLifetime", 600}, {"refuseRefresh", true}};
     }));
     ServerTimings timings;
@@ -434,7 +420,7 @@ TEST_F(ServerSimulatorTest, AReconnectRefreshesTheTokenAndLogsOnWithIt) {
 }
 
 TEST_F(ServerSimulatorTest, ConnectionIsNotAliveAfterFourteenSecondsOfSilence) {
-    start(clusterScenario([](nlohmann::json& json) { json["controls"] = {{"silent", {"trade"}}}; }));
+    start(clusterScenario([](nlohmann::ordered_json& json) { json["controls"] = {{"silent", {"trade"}}}; }));
     ServerTimings timings;
     timings.second = 50ms;
     auto server = logOn(std::nullopt, timings);
@@ -461,7 +447,7 @@ TEST_F(ServerSimulatorTest, SilenceAfterTheTransferDoesNotCount) {
 }
 
 TEST_F(ServerSimulatorTest, ASecureLogonNeverSendsTheTokenToAPlainQuoteNode) {
-    start(clusterScenario([](nlohmann::json& json) {
+    start(clusterScenario([](nlohmann::ordered_json& json) {
         // Node 2 offers only a plain address, on a listener that speaks plain.
         clusterNodes(json)[1] = node(2, 1, 5, "${node.pq}", "");
         json["logonReply"]["fields"]["useNonSslConnectionsForQuotesAndHistory"] = true;

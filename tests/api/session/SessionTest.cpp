@@ -208,12 +208,13 @@ TEST_F(SessionTest, LogonAndTransferReachReadyWithTheirNotificationsAndSwapTheCa
     // The password has served its logon.
     EXPECT_EQ(session().userParams()->password, "");
 
-    EXPECT_EQ(log_.names(),
-              (std::vector<std::string>{"CONNECTION_STATUS_DID_CHANGED", "DID_LOGON_USER",
-                                        "DID_FINISH_TRANSFER", "CONNECTION_STATUS_DID_CHANGED"}));
+    EXPECT_EQ(log_.names(), (std::vector<std::string>{SessionNotification::connectionStatusDidChanged(),
+                                                      SessionNotification::didLogonUser(),
+                                                      SessionNotification::didFinishTransfer(),
+                                                      SessionNotification::connectionStatusDidChanged()}));
     EXPECT_EQ(postedStatuses(),
               (std::vector<SessionStatus>{SessionStatus::connecting, SessionStatus::ready}));
-    EXPECT_EQ(std::any_cast<SessionStatus>(log_.named("DID_FINISH_TRANSFER").at(0).object),
+    EXPECT_EQ(std::any_cast<SessionStatus>(log_.named(SessionNotification::didFinishTransfer()).at(0).object),
               SessionStatus::connecting);
 }
 
@@ -235,7 +236,7 @@ TEST_F(SessionTest, ConnectWithoutNetworkStopsWithTheNoInternetText) {
     EXPECT_EQ(session().sessionStatus(), SessionStatus::empty);
     EXPECT_FALSE(session().hasServer());
     EXPECT_EQ(server_->connects.load(), 0);
-    const auto stops = log_.named("CONNECTION_STOP");
+    const auto stops = log_.named(SessionNotification::connectionStop());
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(std::any_cast<std::optional<std::string>>(stops[0].object),
               localized("connection.alert.nointernet"));
@@ -267,11 +268,11 @@ TEST_F(SessionTest, ATransferWithoutAccountOrRoutesStopsTheLogonButNotAReconnect
         main_->drain();
         EXPECT_EQ(session().sessionStatus(), c.expected);
         if (c.expected == SessionStatus::empty) {
-            const auto stops = log_.named("CONNECTION_STOP");
+            const auto stops = log_.named(SessionNotification::connectionStop());
             ASSERT_EQ(stops.size(), 1u);
             EXPECT_EQ(std::any_cast<std::optional<std::string>>(stops[0].object),
                       localized("connection.alert.unableToConnect"));
-            EXPECT_TRUE(log_.named("DID_FINISH_TRANSFER").empty());
+            EXPECT_TRUE(log_.named(SessionNotification::didFinishTransfer()).empty());
         }
         session().stop(std::nullopt);
         drainTradeQueue();
@@ -339,24 +340,25 @@ TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {
     ASSERT_EQ(server_->reconnects.load(), 1);
     EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
     std::vector<long> seconds;
-    for (const auto& entry : log_.named("CONNECTION_WILL_ATTEMPT_RECONNECT_IN_TIME")) {
+    for (const auto& entry : log_.named(SessionNotification::connectionWillAttemptReconnectInTime())) {
         seconds.push_back(std::lround(std::any_cast<double>(entry.object)));
     }
     EXPECT_EQ(seconds, (std::vector<long>{5, 4, 3, 2, 1}));
     EXPECT_EQ(postedStatuses(),
               (std::vector<SessionStatus>{SessionStatus::prepareReconnect, SessionStatus::reconnecting}));
-    EXPECT_EQ(log_.named("CONNECTION_POSTPONDED_RECONNECT").size(), 1u);
-    EXPECT_EQ(log_.named("CONNECTION_START_RECONNECT").size(), 1u);
+    EXPECT_EQ(log_.named(SessionNotification::connectionPostpondedReconnect()).size(), 1u);
+    EXPECT_EQ(log_.named(SessionNotification::connectionStartReconnect()).size(), 1u);
     EXPECT_EQ(session().reconnectAttempts(), 1);
     // The reconnect's transfer ends the reconnect.
     log_.clear();
     onTradeQueue([] { session().serverDidLogonUser(logonReply()); });
     transfer();
     finishTransfer();
-    EXPECT_EQ(log_.names(),
-              (std::vector<std::string>{"DID_LOGON_USER", "END_OF_RECONNECT", "DID_FINISH_TRANSFER",
-                                        "CONNECTION_STATUS_DID_CHANGED"}));
-    EXPECT_EQ(std::any_cast<SessionStatus>(log_.named("DID_FINISH_TRANSFER").at(0).object),
+    EXPECT_EQ(log_.names(), (std::vector<std::string>{SessionNotification::didLogonUser(),
+                                                      SessionNotification::endOfReconnect(),
+                                                      SessionNotification::didFinishTransfer(),
+                                                      SessionNotification::connectionStatusDidChanged()}));
+    EXPECT_EQ(std::any_cast<SessionStatus>(log_.named(SessionNotification::didFinishTransfer()).at(0).object),
               SessionStatus::reconnecting);
     EXPECT_EQ(session().reconnectAttempts(), 0);
 }
@@ -419,7 +421,7 @@ TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
         main_->drain();
         EXPECT_EQ(session().sessionStatus(), c.expected);
         EXPECT_EQ(journal_->lines(), c.journal);
-        EXPECT_EQ(log_.named("LOGOUT_MESSAGE_WITHOUT_EVENT").size(), c.withoutEvent);
+        EXPECT_EQ(log_.named(SessionNotification::logoutMessageWithoutEvent()).size(), c.withoutEvent);
         session().stop(std::nullopt);
         drainTradeQueue();
         main_->drain();
@@ -440,7 +442,7 @@ TEST_F(SessionTest, FailuresBeforeReadyAndLogoutsAfterAPasswordChangeAreQuiet) {
     main_->drain();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::empty);
     EXPECT_TRUE(journal_->lines().empty());
-    EXPECT_TRUE(log_.named("LOGOUT_MESSAGE_WITHOUT_EVENT").empty());
+    EXPECT_TRUE(log_.named(SessionNotification::logoutMessageWithoutEvent()).empty());
 }
 
 TEST_F(SessionTest, AnExpiredRefreshTokenEndsTheReconnectWithoutContactingTheServer) {
@@ -509,7 +511,7 @@ TEST_F(SessionTest, TheTradingLockStartsAtFieldIndex624) {
     }
     // The lock at logon is silent: the transfer has not been applied yet.
     main_->drain();
-    EXPECT_TRUE(log_.named("TRADING_LOCK_STATUS_CHANGED").empty());
+    EXPECT_TRUE(log_.named(SessionNotification::tradingLockStatusChanged()).empty());
 }
 
 TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount) {
@@ -538,7 +540,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
     });
     main_->drain();
     EXPECT_TRUE(session().isTradingUnlocked());
-    const auto changes = log_.named("TRADING_LOCK_STATUS_CHANGED");
+    const auto changes = log_.named(SessionNotification::tradingLockStatusChanged());
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_TRUE(std::any_cast<bool>(changes[0].object));
     EXPECT_EQ(journal_->lines().back(), "event " + localized("panel.EventLog.eventType.system") + " notify");
@@ -552,7 +554,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
         session().serverDidReceiveTradingUnlock(reply);
     });
     main_->drain();
-    EXPECT_EQ(log_.named("TRADING_LOCK_STATUS_CHANGED").size(), 2u);
+    EXPECT_EQ(log_.named(SessionNotification::tradingLockStatusChanged()).size(), 2u);
 }
 
 TEST_F(SessionTest, ARequestedVerificationWaitsForTheCodeThenReconnectsWithIt) {
@@ -560,7 +562,7 @@ TEST_F(SessionTest, ARequestedVerificationWaitsForTheCodeThenReconnectsWithIt) {
     onTradeQueue([] { session().serverNeedVerification(1, VerificationType::ACTIVATION_DIALOG_TYPE); });
     main_->drain();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::verificationPassword);
-    const auto asked = log_.named("CONNECTION_VERIFICATION_PROCESS");
+    const auto asked = log_.named(SessionNotification::connectionVerificationProcess());
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(std::any_cast<std::int8_t>(asked[0].object), 7);
 

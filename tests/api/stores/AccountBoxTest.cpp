@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "messages/AccountMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/ManagedAccountMessages.h"
@@ -148,32 +149,33 @@ TEST_F(AccountBoxTest, RevokedRightsApplyAtOnceAfterTheTransfer) {
 }
 
 TEST_F(AccountBoxTest, ChangeNoticesArriveOnTheMainQueue) {
-    test::NotificationRecorder recorder(
-        {AccountBox::kTradingDidChange, AccountBox::kAllowWithdrawalChanged, AccountBox::kAccountUpdate});
+    test::NotificationRecorder recorder({StoreNotification::functionTradingDidChanged(),
+                                         StoreNotification::allowWithdrawalChanged(),
+                                         StoreNotification::accountUpdate()});
     setRule(OwnerType::OWNER_ACCOUNT, 10, "FUNCTION_TRADING", "1");
     setRule(OwnerType::OWNER_ACCOUNT, 10, "FUNCTION_RESERVER_WITHDRAWAL", "1");
     runOnTradeQueue([&] { box_.applyAccount(message(10)); });
     EXPECT_TRUE(recorder.received.empty()); // nothing on the applying thread
     mainQueue_->drain();
     // During the transfer a changed withdrawal right is not announced.
-    EXPECT_EQ(recorder.names(),
-              (std::vector<std::string>{AccountBox::kTradingDidChange, AccountBox::kAccountUpdate}));
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{StoreNotification::functionTradingDidChanged(),
+                                                          StoreNotification::accountUpdate()}));
 
     finishLoading_ = true;
     recorder.received.clear();
     runOnTradeQueue(
         [&] { box_.updateAccount(message(10)); }); // same values: trading is announced again, withdrawal not
     mainQueue_->drain();
-    EXPECT_EQ(recorder.names(),
-              (std::vector<std::string>{AccountBox::kTradingDidChange, AccountBox::kAccountUpdate}));
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{StoreNotification::functionTradingDidChanged(),
+                                                          StoreNotification::accountUpdate()}));
 
     recorder.received.clear();
     setRule(OwnerType::OWNER_ACCOUNT, 10, "FUNCTION_RESERVER_WITHDRAWAL", "0");
     runOnTradeQueue([&] { box_.updateAccount(message(10)); });
     mainQueue_->drain();
-    EXPECT_EQ(recorder.names(),
-              (std::vector<std::string>{AccountBox::kTradingDidChange, AccountBox::kAllowWithdrawalChanged,
-                                        AccountBox::kAccountUpdate}));
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{StoreNotification::functionTradingDidChanged(),
+                                                          StoreNotification::allowWithdrawalChanged(),
+                                                          StoreNotification::accountUpdate()}));
 }
 
 TEST_F(AccountBoxTest, OnlyTheLoggedOnUsersAccountBecomesTheMainAccount) {
@@ -243,7 +245,7 @@ TEST_F(AccountBoxTest, AccountRulesAfterTheTransferReachTheMainAccountAndKeepBal
 }
 
 TEST_F(AccountBoxTest, AssetTypesAreFiledByIdAndNameAndAnnounced) {
-    test::NotificationRecorder recorder({AccountBox::kAssetTypeChanged});
+    test::NotificationRecorder recorder({StoreNotification::assetTypeChanged()});
     auto usd = std::make_shared<AssetTypeMessage>();
     usd->assetId = 2;
     usd->name = "USD";
@@ -275,8 +277,8 @@ TEST_F(AccountBoxTest, AssetTypesAreFiledByIdAndNameAndAnnounced) {
 
     EXPECT_TRUE(recorder.received.empty());
     mainQueue_->drain();
-    EXPECT_EQ(recorder.names(),
-              (std::vector<std::string>{AccountBox::kAssetTypeChanged, AccountBox::kAssetTypeChanged}));
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{StoreNotification::assetTypeChanged(),
+                                                          StoreNotification::assetTypeChanged()}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "session/SessionComposition.h"
 #include "stores/OrderBox.h"
 #include "stores/ValuationRatesSource.h"
+#include "support/SymbolBuilder.h"
 #include "support/TradeQueue.h"
 #include "trading/Order.h"
 
@@ -44,11 +45,7 @@ protected:
         instrument->name = "EURUSD";
         instrument->exp1 = "EUR";
         instrument->exp2 = "USD";
-        SymbolInfo::Fields fields;
-        fields.symbolID = SymbolID(7, 2002);
-        fields.name = "EURUSD";
-        fields.instrument = instrument;
-        pair_ = std::make_shared<const SymbolInfo>(std::move(fields));
+        pair_ = test::SymbolBuilder().id(SymbolID(7, 2002)).name("EURUSD").instrument(instrument).shared();
         cache_->symbolsDictionary.get()->setValue(pair_, pair_->symbolID());
     }
 

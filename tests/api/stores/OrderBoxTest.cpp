@@ -4,6 +4,7 @@
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
 #include "cache/RequestAccounts.h"
+#include "cache/StoreNotification.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "instruments/Instrument.h"
@@ -19,6 +20,7 @@
 #include "session/requests/ServerRequests.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
+#include "support/SymbolBuilder.h"
 #include "support/TradeQueue.h"
 #include "trading/Order.h"
 
@@ -65,8 +67,10 @@ public:
 };
 
 const std::vector<std::string> kOrderNotices = {
-    "ORDER_ADD",       "ORDER_CHANGE", "ORDER_FILLED",    "ORDER_REMOVED",
-    "ORDER_ACTIVATED", "SOUND_ORDER",  "POSITION_CHANGE", "ORDER_ACTION_INNER_REFUSE"};
+    StoreNotification::orderAdd(),       StoreNotification::orderChange(),
+    StoreNotification::orderFilled(),    StoreNotification::orderRemoved(),
+    StoreNotification::orderActivated(), StoreNotification::soundOrder(),
+    StoreNotification::positionChange(), StoreNotification::orderActionInnerRefuse()};
 
 class OrderBoxTest : public ::testing::Test {
 protected:
@@ -80,17 +84,16 @@ protected:
         route->tradeMode = Route::kTradingFlag;
         route->validitiesForOrderTypes[OrderType::market] = {OrderValidity::day};
         route->validitiesForOrderTypes[OrderType::limit] = {OrderValidity::day};
-        SymbolInfo::Fields fields;
-        fields.symbolID = kSymbolID;
-        fields.name = "ACME";
-        fields.instrument = instrument;
-        fields.route = route;
-        VariableTickGroup group;
-        group.setTickSize(0.01);
-        group.setTickCost(0.01);
-        fields.defaultTickGroup = group;
-        fields.quote.setLastPrice(100);
-        symbol_ = std::make_shared<SymbolInfo>(std::move(fields));
+        Quote quote;
+        quote.setLastPrice(100);
+        symbol_ = test::SymbolBuilder()
+                      .id(kSymbolID)
+                      .name("ACME")
+                      .instrument(instrument)
+                      .route(route)
+                      .tickSize(0.01)
+                      .quote(quote)
+                      .shared();
         cache_->symbolsDictionary.get()->setValue(symbol_, kSymbolID);
 
         auto account = std::make_shared<Account>();
@@ -183,19 +186,20 @@ using Names = std::vector<std::string>;
 TEST_F(OrderBoxTest, LiveLifecycleFromNewToFilled) {
     OrderBox box = makeBox();
     runOnTradeQueue([&] { box.applyOrderMessage(message(5, OrderStatus::new_), true); });
-    EXPECT_EQ(notices(), (Names{"SOUND_ORDER", "ORDER_ADD", "ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::soundOrder(), StoreNotification::orderAdd(),
+                                StoreNotification::orderChange()}));
     ASSERT_TRUE(cache_->ordersDictionary.containsKey(5));
     EXPECT_EQ(listeners_->lines, (Names{"register 5"}));
 
     auto accepted = message(5, OrderStatus::accepted);
     accepted->amount = 3;
     runOnTradeQueue([&] { box.applyOrderMessage(accepted, true); });
-    EXPECT_EQ(notices(), (Names{"ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderChange()}));
     EXPECT_EQ((*cache_->ordersDictionary.valueForKey(5))->status, OrderStatus::accepted);
 
     auto filled = message(5, OrderStatus::filled);
     runOnTradeQueue([&] { box.applyOrderMessage(filled, true); });
-    EXPECT_EQ(notices(), (Names{"ORDER_FILLED", "ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderFilled(), StoreNotification::orderChange()}));
     EXPECT_FALSE(cache_->ordersDictionary.containsKey(5));
     EXPECT_EQ(listeners_->lines, (Names{"register 5", "unregister 5"}));
     // The event log hears each report with the quantity before it.
@@ -206,19 +210,21 @@ TEST_F(OrderBoxTest, LiveLifecycleFromNewToFilled) {
 TEST_F(OrderBoxTest, FirstMessagesThatEndTheOrder) {
     OrderBox box = makeBox();
     runOnTradeQueue([&] { box.applyOrderMessage(message(6, OrderStatus::refused), true); });
-    EXPECT_EQ(notices(), (Names{"ORDER_REMOVED", "ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderRemoved(), StoreNotification::orderChange()}));
     EXPECT_FALSE(cache_->ordersDictionary.containsKey(6));
     EXPECT_EQ(listeners_->lines, (Names{"unregister 6"})) << "a refused order stops following quotes";
 
     listeners_->lines.clear();
     runOnTradeQueue([&] { box.applyOrderMessage(message(7, OrderStatus::filled), true); });
-    EXPECT_EQ(notices(), (Names{"ORDER_FILLED", "ORDER_CHANGE"})) << "no ORDER_ADD";
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderFilled(), StoreNotification::orderChange()}))
+        << "no ORDER_ADD";
     EXPECT_EQ(listeners_->lines, (Names{"unregister 7"}));
 
     runOnTradeQueue([&] { box.applyOrderMessage(message(8, OrderStatus::new_), true); });
     runOnTradeQueue([&] { box.applyOrderMessage(message(8, OrderStatus::cancelled), true); });
-    EXPECT_EQ(notices(),
-              (Names{"SOUND_ORDER", "ORDER_ADD", "ORDER_CHANGE", "ORDER_REMOVED", "ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::soundOrder(), StoreNotification::orderAdd(),
+                                StoreNotification::orderChange(), StoreNotification::orderRemoved(),
+                                StoreNotification::orderChange()}));
     EXPECT_TRUE(cache_->ordersDictionary.isEmpty());
 }
 
@@ -247,8 +253,9 @@ TEST_F(OrderBoxTest, BufferedOrdersFlushInTwoPassesWithoutSoundOrLog) {
     auto unsaid = message(3, OrderStatus::new_);
     runOnTradeQueue([&] { box.flushBufferedOrders({closing, opening, unsaid}); });
     EXPECT_EQ(listeners_->lines, (Names{"register 2", "register 3", "register 1"}));
-    EXPECT_EQ(notices(),
-              (Names{"ORDER_ADD", "ORDER_CHANGE", "ORDER_ADD", "ORDER_CHANGE", "ORDER_ADD", "ORDER_CHANGE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderAdd(), StoreNotification::orderChange(),
+                                StoreNotification::orderAdd(), StoreNotification::orderChange(),
+                                StoreNotification::orderAdd(), StoreNotification::orderChange()}));
     EXPECT_TRUE(eventLog_->lines.empty());
 }
 
@@ -268,7 +275,7 @@ TEST_F(OrderBoxTest, UpdateKeepsIsOpenFalseAndActivatesOnlyStopLimits) {
     EXPECT_TRUE(stored->isActivated);
     EXPECT_EQ(stored->price2Double(), 99);
     const auto names = notices();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "ORDER_ACTIVATED"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), StoreNotification::orderActivated()), 1);
 
     auto limit = message(2, OrderStatus::new_);
     limit->isActivated = true;
@@ -307,7 +314,7 @@ TEST_F(OrderBoxTest, ReplacingAnUncachedOrderIsRefusedInside) {
     OrderBox box = makeBox();
     box.replaceOrder(cachedOrder(77, OrderStatus::accepted));
     EXPECT_EQ(eventLog_->lines, (Names{"request 1 77"}));
-    EXPECT_EQ(notices(), (Names{"ORDER_ACTION_INNER_REFUSE"}));
+    EXPECT_EQ(notices(), (Names{StoreNotification::orderActionInnerRefuse()}));
     EXPECT_EQ(sentCount(), 0u);
 
     cache_->ordersDictionary.setValue(std::make_shared<const Order>(cachedOrder(77, OrderStatus::accepted)),
@@ -485,11 +492,8 @@ TEST_F(OrderBoxTest, OrdersCountForTheAssetTheySpend) {
     instrument->name = "EURUSD";
     instrument->exp1 = "EUR";
     instrument->exp2 = "USD";
-    SymbolInfo::Fields fields;
-    fields.symbolID = SymbolID(7, 2002);
-    fields.name = "EURUSD";
-    fields.instrument = instrument;
-    const auto pair = std::make_shared<const SymbolInfo>(std::move(fields));
+    const std::shared_ptr<const SymbolInfo> pair =
+        test::SymbolBuilder().id(SymbolID(7, 2002)).name("EURUSD").instrument(instrument).shared();
     cache_->symbolsDictionary.get()->setValue(pair, pair->symbolID());
     for (auto [name, id] : {std::pair{"EUR", 1}, {"USD", 2}}) {
         auto asset = std::make_shared<AssetType>(name);

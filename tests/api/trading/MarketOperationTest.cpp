@@ -12,6 +12,7 @@
 namespace quantelo {
 namespace {
 
+using testing_trading::acmeSymbol;
 using testing_trading::dec;
 using testing_trading::makeSymbol;
 
@@ -168,7 +169,7 @@ TEST(MarketOperationTest, AmountTextUsesTheSymbolOrTheDecimal) {
     EXPECT_EQ(trade.amountText(false, "de_DE", false), "2.5")
         << "the decimal's own text keeps its point where the locale groups with one";
 
-    trade.setSymbol(makeSymbol(0.01, {}, [](SymbolInfo::Fields& fields) { fields.lotStepPrecision = 1; }));
+    trade.setSymbol(acmeSymbol().lotStepPrecision(1).shared());
     trade.setAmount(dec("1000.5"));
     EXPECT_EQ(trade.amountText(false, "de_DE", false), "1000,5");
     EXPECT_EQ(trade.amountText(false, "en_US", true), "1000.5");
@@ -178,16 +179,13 @@ TEST(MarketOperationTest, AmountTextUsesTheSymbolOrTheDecimal) {
 }
 
 TEST(MarketOperationTest, FillBoughtSoldWritesBothSidesOfATrade) {
-    auto symbol = makeSymbol(0.01, {}, [](SymbolInfo::Fields& fields) {
-        auto instrument = std::make_shared<Instrument>(*fields.instrument);
-        instrument->type = KXInstrumentType::forex;
-        instrument->exp1 = "EUR";
-        instrument->exp2 = "USD";
-        instrument->baseAssetPrecision = 0;
-        instrument->quoteAssetPrecision = 2;
-        fields.instrument = instrument;
-        fields.lotSize = dec("1");
-    });
+    auto instrument = std::make_shared<Instrument>(*acmeSymbol().fields().instrument);
+    instrument->type = KXInstrumentType::forex;
+    instrument->exp1 = "EUR";
+    instrument->exp2 = "USD";
+    instrument->baseAssetPrecision = 0;
+    instrument->quoteAssetPrecision = 2;
+    auto symbol = acmeSymbol().instrument(instrument).lotSize(dec("1")).shared();
     Trade trade;
     trade.setSymbol(symbol);
     trade.fillBoughtSold();

@@ -10,6 +10,7 @@
 namespace quantelo {
 namespace {
 
+using testing_trading::acmeSymbol;
 using testing_trading::dec;
 using testing_trading::makeSymbol;
 using testing_trading::pricedForRisk;
@@ -77,9 +78,9 @@ TEST(PositionTest, SettingTheStopLossOrderWritesTheStopLossFields) {
 
 Position buyPosition() {
     Position position;
-    position.setSymbol(makeSymbol(0.01, {}, [](SymbolInfo::Fields& fields) {
-        fields.route = routeAllowing(OrderType::stop, {OrderValidity::day, OrderValidity::gtc});
-    }));
+    position.setSymbol(acmeSymbol()
+                           .route(routeAllowing(OrderType::stop, {OrderValidity::day, OrderValidity::gtc}))
+                           .shared());
     position.positionID = 808;
     position.accountID = 31;
     position.operationType = MarketOperationType::buy;
@@ -141,9 +142,7 @@ TEST(PositionTest, ProtectiveOrderValidityFollowsTheRoute) {
     };
     for (const auto& c : cases) {
         Position position = buyPosition();
-        position.setSymbol(makeSymbol(0.01, {}, [&](SymbolInfo::Fields& fields) {
-            fields.route = routeAllowing(OrderType::stop, c.allowed);
-        }));
+        position.setSymbol(acmeSymbol().route(routeAllowing(OrderType::stop, c.allowed)).shared());
         const auto before = dateNow();
         const Order order = position.makeSlTpOrder(OrderType::stop, dec("99"), std::nullopt, {});
         EXPECT_EQ(order.validity, c.expected);
@@ -254,9 +253,10 @@ TEST(PositionTest, ClosePriceTakesTheSideTheInstrumentIsPricedBy) {
         {"no price type", std::nullopt, MarketOperationType::buy, 99.5, 100.1},
     };
     for (const auto& c : cases) {
-        const auto symbol = makeSymbol(0.01, quoteOf(100.5, c.bid, 100.1), [&](SymbolInfo::Fields& fields) {
-            pricedForRisk(fields, c.priceType);
-        });
+        const auto symbol = acmeSymbol()
+                                .quote(quoteOf(100.5, c.bid, 100.1))
+                                .with([&](SymbolInfo::Fields& fields) { pricedForRisk(fields, c.priceType); })
+                                .shared();
         EXPECT_EQ(Position::closePriceInfo(*symbol, nullptr, c.side).price, c.expected) << c.name;
     }
     EXPECT_TRUE(std::isnan(Position().currentClosePrice().price)) << "no symbol";

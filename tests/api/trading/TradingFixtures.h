@@ -3,6 +3,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "support/SymbolBuilder.h"
 
 #include <functional>
 #include <memory>
@@ -20,29 +21,22 @@ inline Quote quoteOf(std::optional<double> ask, std::optional<double> bid, std::
     return quote;
 }
 
-// A symbol on route 7 with one tick size (0.01 unless given), tick cost 1 and
-// the quote and instrument the caller sets up.
-inline std::shared_ptr<const SymbolInfo>
-makeSymbol(double tickSize = 0.01, Quote quote = {},
-           const std::function<void(SymbolInfo::Fields&)>& adjust = {}) {
+// The equities symbol ACME (in USD) on route 7 with one tick size (0.01 unless
+// given) and a tick cost equal to it, for the caller to set up further.
+inline test::SymbolBuilder acmeSymbol(double tickSize = 0.01) {
     auto instrument = std::make_shared<Instrument>();
     instrument->name = "ACME";
     instrument->exp1 = "ACME";
     instrument->exp2 = "USD";
     instrument->type = KXInstrumentType::equities;
-    SymbolInfo::Fields fields;
-    fields.symbolID = SymbolID(7, 1001);
-    fields.name = "ACME";
-    fields.instrument = instrument;
-    fields.quote = quote;
-    VariableTickGroup group;
-    group.setTickSize(tickSize);
-    group.setTickCost(tickSize);
-    fields.defaultTickGroup = group;
-    if (adjust) {
-        adjust(fields);
-    }
-    return std::make_shared<SymbolInfo>(std::move(fields));
+    test::SymbolBuilder symbol;
+    symbol.id(SymbolID(7, 1001)).name("ACME").instrument(instrument).tickSize(tickSize);
+    return symbol;
+}
+
+// acmeSymbol() with the quote.
+inline std::shared_ptr<const SymbolInfo> makeSymbol(double tickSize = 0.01, const Quote& quote = {}) {
+    return acmeSymbol(tickSize).quote(quote).shared();
 }
 
 // The symbol's instrument priced for risk by the given prices.

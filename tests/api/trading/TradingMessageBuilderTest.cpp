@@ -2,6 +2,7 @@
 
 #include "cache/DataCache.h"
 #include "session/Session.h"
+#include "support/SymbolBuilder.h"
 #include "trading/AlortModel.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
@@ -50,11 +51,7 @@ Quote askBid(double ask, double bid) {
 std::shared_ptr<const SymbolInfo> makeSymbol(bool allowTriggers, Quote quote = {}) {
     auto instrument = std::make_shared<Instrument>();
     instrument->allowCustomSlTpTriggerPrice = allowTriggers;
-    SymbolInfo::Fields fields;
-    fields.name = "EURUSD";
-    fields.instrument = instrument;
-    fields.quote = quote;
-    return std::make_shared<SymbolInfo>(std::move(fields));
+    return test::SymbolBuilder().name("EURUSD").instrument(instrument).quote(quote).shared();
 }
 
 class TradingMessageBuilderTest : public ::testing::Test {

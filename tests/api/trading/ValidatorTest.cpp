@@ -13,6 +13,7 @@
 #include "protocol/LocalizationUtilsFormat.h"
 #include "session/Session.h"
 #include "support/ManualMainQueue.h"
+#include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 
 #include <gtest/gtest.h>
@@ -66,18 +67,14 @@ struct TradingState {
         value.rules.visibilityRoutes = {7};
         return value;
     }();
-    SymbolInfo::Fields symbolFields;
+    test::SymbolBuilder symbolBuilder;
 
     std::shared_ptr<const SymbolInfo> symbol() {
         if (tradeSession) {
             instrument->tradeSession = tradeSession;
         }
-        SymbolInfo::Fields fields = symbolFields;
-        fields.symbolID = SymbolID(7, 1001);
-        fields.name = "ACME";
-        fields.instrument = instrument;
-        fields.route = route;
-        return std::make_shared<SymbolInfo>(std::move(fields));
+        auto builder = symbolBuilder;
+        return builder.id(SymbolID(7, 1001)).name("ACME").instrument(instrument).route(route).shared();
     }
 };
 
@@ -285,10 +282,12 @@ TEST_F(ValidatorTest, OrderEntryNeedsOneAccessibleOrderType) {
 
 TEST_F(ValidatorTest, PriceLimitsApplyToLimitPricesOnly) {
     TradingState state;
-    state.symbolFields.enableHighLimit = true;
-    state.symbolFields.enableLowLimit = true;
-    state.symbolFields.priceHighLimit = 110;
-    state.symbolFields.priceLowLimit = 90;
+    state.symbolBuilder.with([](SymbolInfo::Fields& fields) {
+        fields.enableHighLimit = true;
+        fields.enableLowLimit = true;
+        fields.priceHighLimit = 110;
+        fields.priceLowLimit = 90;
+    });
     const auto symbol = apply(state);
     const std::string outside = text("br_PRICE_IS_OUTSIDE_TRADING_LIMITS");
     EXPECT_EQ(Validator::checkPriceInLimits(111, symbol.get(), OrderType::limit), outside);

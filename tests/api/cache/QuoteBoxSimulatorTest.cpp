@@ -4,7 +4,7 @@
 
 #include "api/cache/QuoteBoxFixture.h"
 
-#include "RecordingApiDelegate.h"
+#include "api/session/RecordingApiDelegate.h"
 
 #include "accounts/AssetType.h"
 #include "codec/requests/MessageBuilder.h"
@@ -19,16 +19,12 @@
 #include "sim/QuoteFeed.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
-#include "support/TestPaths.h"
-#include "support/TestPki.h"
+#include "support/SimulatorFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace quantelo::test {
 namespace {
@@ -72,22 +68,18 @@ class QuoteBoxSimulatorTest : public QuoteBoxFixture {
 protected:
     void SetUp() override {
         QuoteBoxFixture::SetUp();
-        setenv("SSL_CERT_FILE", testPki().rootCert.c_str(), 1);
-        setenv("SSL_CERT_DIR", testPki().emptyDir.c_str(), 1);
+        trustTestRoot();
         SessionShared().setSettings(std::make_shared<PlugSettings>());
         SessionShared().setServerProtocol(ServerProtocol(1, 14));
         addSymbol(1, 500);
 
-        std::ifstream in(sourceRoot() / "sim" / "scenarios" / "logon-cases.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json json = nlohmann::json::parse(text.str());
-        json["quotes"] = {{"instruments", {{{"route", kQuoteRoute}, {"tradableId", 500}}}},
-                          {"level2Denied", true}};
-        sim::SimulatorOptions options;
-        options.advertisedHost = "localhost";
-        options.tls = sim::TlsFiles{testPki().leafChain, testPki().leafKey};
-        sim_ = std::make_unique<sim::Simulator>(sim::parseScenario(json.dump(), "quotes"), options);
+        sim_ = std::make_unique<sim::Simulator>(
+            scenario("logon-cases.json",
+                     [](nlohmann::ordered_json& json) {
+                         json["quotes"] = {{"instruments", {{{"route", kQuoteRoute}, {"tradableId", 500}}}},
+                                           {"level2Denied", true}};
+                     }),
+            simulatorOptions());
 
         delegate_ = std::make_shared<RecordingApiDelegate>();
         entry_ = EntryPointApi::create(delegate_);

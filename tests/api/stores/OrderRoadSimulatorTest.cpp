@@ -9,36 +9,32 @@
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
 #include "cache/QuoteBox.h"
+#include "cache/StoreNotification.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/numbers/Decimal.h"
 #include "protocol/EventType.h"
 #include "services/EventItem.h"
+#include "protocol/EventType.h"
 #include "session/SessionComposition.h"
+#include "session/connection/SessionNotification.h"
+#include "session/wiring/SessionServices.h"
 #include "sim/MessageMatch.h"
-#include "sim/Scenario.h"
-#include "sim/Simulator.h"
 #include "stores/MarketOperationExecutor.h"
-#include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
-#include "support/TestPaths.h"
-#include "support/TestPki.h"
+#include "support/SimulatorFixture.h"
 #include "trading/Order.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace quantelo {
 namespace {
 
 using namespace std::chrono_literals;
 using sim::SimRole;
-using sim::Simulator;
 
 constexpr std::int32_t kRoute = 1;
 constexpr std::int64_t kEurUsd = 1001;
@@ -47,60 +43,51 @@ constexpr std::int64_t kAccount = 1001;
 // The demo platform with still prices, trading on its route, and a closing
 // order of the transfer placed before the opening one.
 sim::Scenario orderScenario() {
-    std::ifstream in(test::sourceRoot() / "sim" / "scenarios" / "demo.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text.str());
-    json["quotes"].erase("randomWalkMilliseconds");
-    auto& transfer = json["transfer"];
-    for (auto& message : transfer) {
-        if (message["type"] == "route") {
-            // Quotes and trading (bits 0 and 1) on the route.
-            message["fields"]["tradeMode"] = 3;
-        }
-    }
-    // The account's rules for trading: out of session (the demo's trade
-    // sessions name no status), on an account of the user's own, every route
-    // and instrument group visible.
-    for (auto it = transfer.begin(); it != transfer.end(); ++it) {
-        if ((*it)["type"] == "property" && (*it)["fields"]["value"] == "FUNCTION_TRADING=1" &&
-            (*it)["fields"]["id"] == kAccount) {
-            for (const char* value : {"FUNCTION_TRADING_OUT_OF_SESSION=1", "SELF_TRADING=1",
-                                      "VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=-1"}) {
-                auto rule = *it;
-                rule["fields"]["value"] = value;
-                it = transfer.insert(it + 1, rule);
+    return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        json["quotes"].erase("randomWalkMilliseconds");
+        auto& transfer = json["transfer"];
+        for (auto& message : transfer) {
+            if (message["type"] == "route") {
+                // Quotes and trading (bits 0 and 1) on the route.
+                message["fields"]["tradeMode"] = 3;
             }
-            break;
         }
-    }
-    // A closing limit order on EUR/USD, ahead of the transfer's opening order 5001.
-    for (auto it = transfer.begin(); it != transfer.end(); ++it) {
-        if ((*it)["type"] == "openOrder" && (*it)["fields"]["orderId"] == 5001) {
-            auto closing = *it;
-            closing["fields"]["orderId"] = 5000;
-            closing["fields"]["clientOrderId"] = "SIM-5000";
-            closing["fields"]["isOpen"] = false;
-            closing["fields"]["operationType"] = 1;
-            closing["fields"]["price"] = 1.0990;
-            transfer.insert(it, closing);
-            break;
+        // The account's rules for trading: out of session (the demo's trade
+        // sessions name no status), on an account of the user's own, every route
+        // and instrument group visible.
+        for (auto it = transfer.begin(); it != transfer.end(); ++it) {
+            if ((*it)["type"] == "property" && (*it)["fields"]["value"] == "FUNCTION_TRADING=1" &&
+                (*it)["fields"]["id"] == kAccount) {
+                for (const char* value : {"FUNCTION_TRADING_OUT_OF_SESSION=1", "SELF_TRADING=1",
+                                          "VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=-1"}) {
+                    auto rule = *it;
+                    rule["fields"]["value"] = value;
+                    it = transfer.insert(it + 1, rule);
+                }
+                break;
+            }
         }
-    }
-    return sim::parseScenario(json.dump(), "orders");
+        // A closing limit order on EUR/USD, ahead of the transfer's opening order 5001.
+        for (auto it = transfer.begin(); it != transfer.end(); ++it) {
+            if ((*it)["type"] == "openOrder" && (*it)["fields"]["orderId"] == 5001) {
+                auto closing = *it;
+                closing["fields"]["orderId"] = 5000;
+                closing["fields"]["clientOrderId"] = "SIM-5000";
+                closing["fields"]["isOpen"] = false;
+                closing["fields"]["operationType"] = 1;
+                closing["fields"]["price"] = 1.0990;
+                transfer.insert(it, closing);
+                break;
+            }
+        }
+    });
 }
 
-class OrderRoadSimulatorTest : public ::testing::Test {
+class OrderRoadSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
-        setenv("SSL_CERT_FILE", test::testPki().rootCert.c_str(), 1);
-        setenv("SSL_CERT_DIR", test::testPki().emptyDir.c_str(), 1);
-        SessionShared().setServerProtocol(ServerProtocol(1, 14));
-        sim::SimulatorOptions options;
-        options.advertisedHost = "localhost";
-        options.tls = sim::TlsFiles{test::testPki().leafChain, test::testPki().leafKey};
-        sim_ = std::make_unique<Simulator>(orderScenario(), options);
-
+        SimulatorFixture::SetUp();
+        startSimulator(orderScenario());
         // The session as the library composes it: the event log store and
         // the full store set with the real order store, made at the logon's
         // reset.
@@ -108,20 +95,12 @@ protected:
     }
 
     void TearDown() override {
-        SessionShared().stop(std::nullopt);
-        GlobalQueues::shared().tradeQueue().sync([] {});
-        main_->drain();
-        sim_->stop();
+        SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
         SessionShared().setEventLogBox(nullptr);
         GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
         MarketOperationExecutor::install({});
-    }
-
-    // Drains the main queue until the condition holds or the time is up.
-    bool waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout = 5s) {
-        return main_->drainUntil(condition, timeout);
     }
 
     // The order notifications about one order, by name, in order.
@@ -169,13 +148,7 @@ protected:
     }
 
     void logOn() {
-        UserParams user;
-        user.login = "demo";
-        user.password = "demo";
-        user.appInstallID = "order-road-test";
-        SessionShared().connect(user, ServerInfo(sim_->address(SimRole::entryPoint), true), "demo");
-        ASSERT_TRUE(waitFor([] { return SessionShared().sessionStatus() == SessionStatus::ready; }, 20s))
-            << "status " << static_cast<int>(SessionShared().sessionStatus());
+        SimulatorFixture::logOn("demo", "order-road-test");
         // As after the user's trading password.
         SessionShared().setIsTradingUnlocked(true);
     }
@@ -192,10 +165,9 @@ protected:
         return order;
     }
 
-    test::ScopedManualMainQueue main_;
-    test::NotificationLog log_{
-        {"ORDER_ADD", "ORDER_CHANGE", "ORDER_FILLED", "ORDER_REMOVED", "DID_FINISH_TRANSFER"}};
-    std::unique_ptr<Simulator> sim_;
+    test::NotificationLog log_{{StoreNotification::orderAdd(), StoreNotification::orderChange(),
+                                StoreNotification::orderFilled(), StoreNotification::orderRemoved(),
+                                SessionNotification::didFinishTransfer()}};
 };
 
 // Records the bids of the level 1 quotes it hears; called on "trade_queue".
@@ -215,7 +187,7 @@ public:
 };
 
 TEST_F(OrderRoadSimulatorTest, SubscribedQuotesComeFromTheRoutesQuoteNode) {
-    logOn();
+    ASSERT_NO_FATAL_FAILURE(logOn());
     // The route's quotes come from the quote node: a subscription goes there
     // and the node's prices reach the listener.
     auto listener = std::make_shared<BidRecorder>();
@@ -229,7 +201,7 @@ TEST_F(OrderRoadSimulatorTest, SubscribedQuotesComeFromTheRoutesQuoteNode) {
 }
 
 TEST_F(OrderRoadSimulatorTest, TransferOrdersFlushInTwoPassesAtTransferEnd) {
-    logOn();
+    ASSERT_NO_FATAL_FAILURE(logOn());
     // Nothing of the transfer's orders before its end; then the opening order
     // first although the closing one came first, both before the session
     // tells the transfer is over, and no event-log entries.
@@ -242,7 +214,8 @@ TEST_F(OrderRoadSimulatorTest, TransferOrdersFlushInTwoPassesAtTransferEnd) {
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
               (std::vector<std::string>{"ORDER_ADD 5001", "ORDER_CHANGE 5001", "ORDER_ADD 5000",
                                         "ORDER_CHANGE 5000"}));
-    EXPECT_NE(std::find(names.begin() + 4, names.end(), "DID_FINISH_TRANSFER"), names.end());
+    EXPECT_NE(std::find(names.begin() + 4, names.end(), SessionNotification::didFinishTransfer()),
+              names.end());
     for (const auto& [type, orderID] : eventsFrom(0)) {
         EXPECT_NE(orderID, 5000);
         EXPECT_NE(orderID, 5001);
@@ -254,7 +227,7 @@ TEST_F(OrderRoadSimulatorTest, TransferOrdersFlushInTwoPassesAtTransferEnd) {
 }
 
 TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosses) {
-    logOn();
+    ASSERT_NO_FATAL_FAILURE(logOn());
     log_.clear();
     std::size_t from = eventCount();
 
@@ -271,8 +244,10 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
     sim_->setQuote(kRoute, kEurUsd, 1.0833, 1.0835);
     sim_->setQuote(kRoute, kEurUsd, 1.0828, 1.0830);
     ASSERT_TRUE(waitFor([&] { return notificationsOf(id).size() >= 5; }));
-    EXPECT_EQ(notificationsOf(id), (std::vector<std::string>{"ORDER_ADD", "ORDER_CHANGE", "ORDER_CHANGE",
-                                                             "ORDER_FILLED", "ORDER_CHANGE"}));
+    EXPECT_EQ(notificationsOf(id),
+              (std::vector<std::string>{StoreNotification::orderAdd(), StoreNotification::orderChange(),
+                                        StoreNotification::orderChange(), StoreNotification::orderFilled(),
+                                        StoreNotification::orderChange()}));
     EXPECT_EQ(cachedOrder(id), nullptr);
     const auto filled = SessionShared().dataCache()->operationsDictionary.valueForKey(id).value_or(nullptr);
     ASSERT_NE(filled, nullptr);
@@ -298,8 +273,10 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
     MarketOperationExecutor::cancelOrder(*cachedOrder(other));
     ASSERT_TRUE(waitFor([&] { return cachedOrder(other) == nullptr; }));
     ASSERT_TRUE(waitFor([&] { return notificationsOf(other).size() >= 5; }));
-    EXPECT_EQ(notificationsOf(other), (std::vector<std::string>{"ORDER_ADD", "ORDER_CHANGE", "ORDER_CHANGE",
-                                                                "ORDER_REMOVED", "ORDER_CHANGE"}));
+    EXPECT_EQ(notificationsOf(other),
+              (std::vector<std::string>{StoreNotification::orderAdd(), StoreNotification::orderChange(),
+                                        StoreNotification::orderChange(), StoreNotification::orderRemoved(),
+                                        StoreNotification::orderChange()}));
     ASSERT_TRUE(waitFor([&] { return eventsFrom(from).size() >= 5; }));
     EXPECT_EQ(eventsFrom(from),
               (std::vector<std::pair<EventType, std::int64_t>>{{EventType::request, 0},

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+namespace quantelo {
+
+// Names of the notifications that the stores post (the symbol, trade-session,
+// snapshot and quote stores here, the account and order stores, the event log)
+// and that views and tests listen for. Each accessor answers the same object on
+// every call; the names are made on first use and never change.
+namespace StoreNotification {
+
+#define QUANTELO_STORE_NOTIFICATION(accessor, text)                                                          \
+    inline const std::string& accessor() {                                                                   \
+        static const std::string name(text);                                                                 \
+        return name;                                                                                         \
+    }
+
+// Symbols, routes and trading sessions
+QUANTELO_STORE_NOTIFICATION(instrumentNew, "INSTRUMENT_NEW")
+QUANTELO_STORE_NOTIFICATION(instrumentUpdated, "INSTRUMENT_UPDATED")
+QUANTELO_STORE_NOTIFICATION(routeUpdate, "ROUTE_UPDATE")
+QUANTELO_STORE_NOTIFICATION(sessionUpdate, "SESSION_UPDATE")
+QUANTELO_STORE_NOTIFICATION(soundSessionUpdate, "SOUND_SESSION_UPDATE")
+QUANTELO_STORE_NOTIFICATION(sessionStatusUpdate, "SESSION_STATUS_UPDATE")
+QUANTELO_STORE_NOTIFICATION(tradeInstrumentUpdate, "TRADE_INSTRUMENT_UPDATE")
+QUANTELO_STORE_NOTIFICATION(tradeSessionSwitch, "TRADE_SESSION_SWITCH")
+
+// Market data
+QUANTELO_STORE_NOTIFICATION(responseToSubscribe, "RESPONSE_TO_SUBSCRIBE")
+QUANTELO_STORE_NOTIFICATION(snapshotAvailableLimitChanged, "SNAPSHOT_AVAILABLE_LIMIT_CHANGED")
+
+// Accounts and assets
+QUANTELO_STORE_NOTIFICATION(accountUpdate, "ACCOUNT_UPDATE")
+QUANTELO_STORE_NOTIFICATION(functionTradingDidChanged, "FUNCTION_TRADING_DID_CHANGED")
+QUANTELO_STORE_NOTIFICATION(allowWithdrawalChanged, "ALLOW_WITHDRAWAL_CHANGED")
+QUANTELO_STORE_NOTIFICATION(assetTypeChanged, "ASSET_TYPE_CHANGED")
+
+// Orders, trades and positions
+QUANTELO_STORE_NOTIFICATION(orderAdd, "ORDER_ADD")
+QUANTELO_STORE_NOTIFICATION(orderChange, "ORDER_CHANGE")
+QUANTELO_STORE_NOTIFICATION(orderRemoved, "ORDER_REMOVED")
+QUANTELO_STORE_NOTIFICATION(orderFilled, "ORDER_FILLED")
+QUANTELO_STORE_NOTIFICATION(orderActivated, "ORDER_ACTIVATED")
+QUANTELO_STORE_NOTIFICATION(orderActionInnerRefuse, "ORDER_ACTION_INNER_REFUSE")
+QUANTELO_STORE_NOTIFICATION(operationChange, "OPERATION_CHANGE")
+QUANTELO_STORE_NOTIFICATION(addTrade, "ADD_TRADE")
+QUANTELO_STORE_NOTIFICATION(delTrade, "DEL_TRADE")
+QUANTELO_STORE_NOTIFICATION(positionAdd, "POSITION_ADD")
+QUANTELO_STORE_NOTIFICATION(positionChange, "POSITION_CHANGE")
+QUANTELO_STORE_NOTIFICATION(positionRemove, "POSITION_REMOVE")
+QUANTELO_STORE_NOTIFICATION(positionActionInnerRefuse, "POSITION_ACTION_INNER_REFUSE")
+QUANTELO_STORE_NOTIFICATION(soundOrder, "SOUND_ORDER")
+
+// The event log
+QUANTELO_STORE_NOTIFICATION(eventsUpdated, "EVENTS_UPDATED")
+QUANTELO_STORE_NOTIFICATION(userNotification, "USER_NOTIFICATION")
+QUANTELO_STORE_NOTIFICATION(businessMessageReject, "BUSINESS_MESSAGE_REJECT")
+QUANTELO_STORE_NOTIFICATION(passwordChangeResponseReject, "PASSWORD_CHANGE_RESPONSE_REJECT")
+QUANTELO_STORE_NOTIFICATION(soundReject, "SOUND_REJECT")
+
+#undef QUANTELO_STORE_NOTIFICATION
+
+} // namespace StoreNotification
+
+} // namespace quantelo

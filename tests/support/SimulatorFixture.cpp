@@ -1,0 +1,102 @@
+#include "support/SimulatorFixture.h"
+
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/SerialQueue.h"
+#include "session/Session.h"
+#include "support/TestPaths.h"
+#include "support/TestPki.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace quantelo::test {
+
+namespace {
+
+std::filesystem::path scenarioFile(const std::string& file) {
+    return sourceRoot() / "sim" / "scenarios" / file;
+}
+
+} // namespace
+
+void trustTestRoot() {
+    setenv("SSL_CERT_FILE", testPki().rootCert.c_str(), 1);
+    setenv("SSL_CERT_DIR", testPki().emptyDir.c_str(), 1);
+}
+
+sim::Scenario scenario(const std::string& file) { return sim::loadScenario(scenarioFile(file)); }
+
+sim::Scenario scenario(const std::string& file, const std::function<void(nlohmann::ordered_json&)>& edit) {
+    std::ifstream in(scenarioFile(file));
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text.str());
+    edit(json);
+    return sim::parseScenario(json.dump(), file);
+}
+
+sim::SimulatorOptions simulatorOptions(bool tls) {
+    sim::SimulatorOptions options;
+    options.advertisedHost = "localhost";
+    if (tls) {
+        options.tls = sim::TlsFiles{testPki().leafChain, testPki().leafKey};
+    }
+    return options;
+}
+
+sim::SimulatorOptions simulatorOptions(const std::filesystem::path& chain, const std::filesystem::path& key) {
+    auto options = simulatorOptions(false);
+    options.tls = sim::TlsFiles{chain, key};
+    return options;
+}
+
+void SimulatorFixture::SetUp() {
+    trustTestRoot();
+    SessionShared().setServerProtocol(ServerProtocol(1, 14));
+}
+
+void SimulatorFixture::TearDown() {
+    SessionShared().stop(std::nullopt);
+    GlobalQueues::shared().tradeQueue().sync([] {});
+    main_->drain();
+    if (sim_) {
+        sim_->stop();
+    }
+}
+
+void SimulatorFixture::startSimulator(sim::Scenario scenario, bool tls) {
+    sim_ = std::make_unique<sim::Simulator>(std::move(scenario), simulatorOptions(tls));
+}
+
+void SimulatorFixture::logOn(const std::string& connectionName, const std::string& appInstallID) {
+    auto& session = SessionShared();
+    UserParams user;
+    user.login = "demo";
+    user.password = "demo";
+    user.appInstallID = appInstallID;
+    session.connect(user, ServerInfo(sim_->address(sim::SimRole::entryPoint), sim_->isSecure()),
+                    connectionName);
+    ASSERT_TRUE(
+        waitFor([&] { return session.sessionStatus() == SessionStatus::ready; }, std::chrono::seconds(20)))
+        << "status " << static_cast<int>(session.sessionStatus());
+}
+
+bool SimulatorFixture::waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    return main_->drainUntil(condition, timeout);
+}
+
+std::size_t SimulatorFixture::receivedCount(MessageID type, bool withAccessToken) const {
+    std::size_t count = 0;
+    for (const auto& received : sim_->received()) {
+        if (received.message->type() == static_cast<std::int16_t>(type) &&
+            (!withAccessToken || received.message->fieldByID(FieldID::accessToken))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace quantelo::test

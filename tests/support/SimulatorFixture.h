@@ -1,0 +1,57 @@
+#pragma once
+
+#include "codec/wire/MessageID.h"
+#include "sim/Scenario.h"
+#include "sim/Simulator.h"
+#include "support/ManualMainQueue.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace quantelo::test {
+
+// Every TLS client of the process trusts the test PKI's root only.
+void trustTestRoot();
+
+// A scenario of sim/scenarios, read from its file; with `edit`, its JSON is
+// changed first (keys keep the file's order).
+sim::Scenario scenario(const std::string& file);
+sim::Scenario scenario(const std::string& file, const std::function<void(nlohmann::ordered_json&)>& edit);
+
+// Listeners on loopback advertised as "localhost": over TLS with the test
+// PKI's "localhost" leaf (or the given chain and key), or plain TCP.
+sim::SimulatorOptions simulatorOptions(bool tls = true);
+sim::SimulatorOptions simulatorOptions(const std::filesystem::path& chain, const std::filesystem::path& key);
+
+// The simulated platform on loopback with a session that logs on to it: the
+// process trusts the test PKI's root, the session speaks protocol 1.14, and the
+// test drains the main queue by hand. TearDown stops the session and waits for
+// its last deliveries before it stops the simulator.
+class SimulatorFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void startSimulator(sim::Scenario scenario, bool tls = true);
+    // Connects the session as "demo" through the entry point, under the
+    // connection name, and waits until it is ready.
+    void logOn(const std::string& connectionName, const std::string& appInstallID = "simulator-test");
+
+    // Drains the main queue until the condition holds or the time is up.
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // How many messages of the type the simulator received; with
+    // `withAccessToken`, only those that carry an access token.
+    std::size_t receivedCount(MessageID type, bool withAccessToken = false) const;
+
+    ScopedManualMainQueue main_;
+    std::unique_ptr<sim::Simulator> sim_;
+};
+
+} // namespace quantelo::test
