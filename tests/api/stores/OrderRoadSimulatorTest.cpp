@@ -18,7 +18,6 @@
 #include "protocol/EventType.h"
 #include "session/SessionComposition.h"
 #include "session/connection/SessionNotification.h"
-#include "session/wiring/SessionServices.h"
 #include "sim/MessageMatch.h"
 #include "stores/MarketOperationExecutor.h"
 #include "support/SessionFakes.h"
