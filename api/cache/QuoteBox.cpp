@@ -8,7 +8,9 @@
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/concurrency/RWLock.h"
+#include "instruments/LiveQuote.h"
 #include "instruments/SubscribeResponse.h"
+#include "instruments/SymbolInfo.h"
 #include "messages/CommissionGroups.h"
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
@@ -117,9 +119,12 @@ void QuoteBoxEnvironment::postSubscribeResponse(
 // Everything of the store. Queued work and the timer hold it weakly; all of it
 // but the guarded members is used on "trade_queue" only.
 struct QuoteBox::State : std::enable_shared_from_this<State> {
-    struct LiveQuotes {
-        Quote quote;
-        Quote quoteDataSource;
+    // A live quote waiting for the next tick: the symbol's slot and which of
+    // its two quotes; the tick hands out the latest snapshot of it.
+    struct Waiting {
+        std::shared_ptr<LiveQuote> slot;
+        bool dataSource = false;
+        QuoteSnapshot latest() const { return dataSource ? slot->dataSource() : slot->quote(); }
     };
 
     explicit State(std::shared_ptr<QuoteBoxEnvironment> environment) : env(std::move(environment)) {}
@@ -136,16 +141,15 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     // still in its transfer; sent at the first tick that finds it ready.
     std::unordered_set<SubscriptionKey> pendingSubscribes;
     // The live quotes waiting for the next tick.
-    std::unordered_map<SubscriptionKey, const Quote*> waitingQuotes;
-    // The cache the live quotes and books were built from.
+    std::unordered_map<SubscriptionKey, Waiting> waitingQuotes;
+    // The cache the books were built from.
     const DataCache* liveCache = nullptr;
     std::vector<std::shared_ptr<IQuoteListener>> scratch;
     int delivering = 0;
 
     // ---- Written on "trade_queue" under the mutex, read anywhere under it
-    mutable Mutex quotesMutex;
-    std::unordered_map<SymbolID, LiveQuotes> live GUARDED_BY(quotesMutex);
-    std::unordered_map<SymbolID, std::shared_ptr<QuoteLeve2Group>> books GUARDED_BY(quotesMutex);
+    mutable Mutex booksMutex;
+    std::unordered_map<SymbolID, std::shared_ptr<QuoteLeve2Group>> books GUARDED_BY(booksMutex);
 
     mutable RWLock ratesLock;
     std::unordered_map<std::string, double> crossRates GUARDED_BY(ratesLock);
@@ -182,13 +186,12 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
 
     // ---- Caches and symbols
 
-    // The cache the application reads; a new one starts the live quotes and
-    // books afresh.
+    // The cache the application reads; a new one starts the books afresh (its
+    // symbols bring their own live quotes).
     std::shared_ptr<DataCache> cache() {
         auto current = env->dataCache();
         if (current.get() != liveCache) {
-            MutexLock lock(quotesMutex);
-            live.clear();
+            MutexLock lock(booksMutex);
             books.clear();
             waitingQuotes.clear();
             liveCache = current.get();
@@ -228,17 +231,23 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         return SymbolID(routeID, symbolID.tradableID(), false, -1);
     }
 
-    // The live quotes of a symbol, made from the symbol's own on first use and
-    // pointed back at the symbol.
-    LiveQuotes& liveQuotes(const std::shared_ptr<const SymbolInfo>& symbol) REQUIRES(quotesMutex) {
-        auto found = live.find(symbol->symbolID());
-        if (found == live.end()) {
-            LiveQuotes quotes{symbol->quote(), symbol->quoteDataSource()};
-            quotes.quote.setSymbol(symbol);
-            quotes.quoteDataSource.setSymbol(symbol);
-            found = live.emplace(symbol->symbolID(), std::move(quotes)).first;
+    // The next snapshot of one of a symbol's live quotes: `update` applied to
+    // a copy of the latest, pointed at the record the cache holds now, and
+    // published in the symbol's slot. Answers the published snapshot.
+    template <typename Update>
+    static QuoteSnapshot writeLive(const std::shared_ptr<const SymbolInfo>& symbol, bool dataSource,
+                                   Update&& update) {
+        LiveQuote& slot = *symbol->liveQuote();
+        auto next = std::make_shared<Quote>(dataSource ? *slot.dataSource() : *slot.quote());
+        next->setSymbol(symbol);
+        update(*next, *symbol);
+        QuoteSnapshot published = std::move(next);
+        if (dataSource) {
+            slot.publishDataSource(published);
+        } else {
+            slot.publish(published);
         }
-        return found->second;
+        return published;
     }
 
     QuoteUpdateRules::Context context(const DataCache& cache, const SymbolInfo& symbol,
@@ -458,30 +467,38 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     // Marks the quote for the key's next tick and, when `immediately`, hands
     // every listener of the key a snapshot of it through `call`.
     template <typename Call>
-    void deliver(bool immediately, const SubscriptionKey& key, const Quote& quote, Call&& call) {
+    void deliver(bool immediately, const SubscriptionKey& key, const SymbolInfo& symbol,
+                 const QuoteSnapshot& quote, Call&& call) {
         const ListenerSet* set = listenersOf(key);
         if (!set) {
             return;
         }
-        waitingQuotes[key] = &quote;
+        queueForTick(key, symbol, false);
         if (!immediately) {
             return;
         }
-        const QuoteSnapshot copy = std::make_shared<const Quote>(quote);
-        forEachListener(*set, [&](IQuoteListener& listener) { call(listener, copy); });
+        forEachListener(*set, [&](IQuoteListener& listener) { call(listener, quote); });
     }
 
-    void deliverQuote(bool immediately, const SymbolID& symbolID, const Quote& quote,
+    void queueForTick(const SubscriptionKey& key, const SymbolInfo& symbol, bool dataSource) {
+        auto& waiting = waitingQuotes[key];
+        if (waiting.slot != symbol.liveQuote()) {
+            waiting.slot = symbol.liveQuote();
+        }
+        waiting.dataSource = dataSource;
+    }
+
+    void deliverQuote(bool immediately, const SymbolInfo& symbol, const QuoteSnapshot& quote,
                       KXSubscriptionType type) {
         deliver(
-            immediately, keyOf(symbolID, std::nullopt, type), quote,
+            immediately, keyOf(symbol.symbolID(), std::nullopt, type), symbol, quote,
             [type](IQuoteListener& listener, const QuoteSnapshot& copy) { listener.newQuote(copy, type); });
     }
 
-    void deliverTrade(bool immediately, const SymbolID& symbolID, const Quote& quote,
+    void deliverTrade(bool immediately, const SymbolInfo& symbol, const QuoteSnapshot& quote,
                       const Level3QuoteMessage& trade) {
-        deliver(immediately, keyOf(symbolID, std::nullopt, KXSubscriptionType::quoteLevel3), quote,
-                [&trade](IQuoteListener& listener, const QuoteSnapshot& copy) {
+        deliver(immediately, keyOf(symbol.symbolID(), std::nullopt, KXSubscriptionType::quoteLevel3), symbol,
+                quote, [&trade](IQuoteListener& listener, const QuoteSnapshot& copy) {
                     listener.newTrade(copy, trade);
                 });
     }
@@ -491,17 +508,17 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         if (waitingQuotes.empty()) {
             return;
         }
-        std::unordered_map<SubscriptionKey, const Quote*> waiting;
+        std::unordered_map<SubscriptionKey, Waiting> waiting;
         waiting.swap(waitingQuotes);
         const auto data = env->dataCache();
         const auto dataSources = data->dataSourceSymbolIDsDictionary.get();
-        for (const auto& [key, quote] : waiting) {
+        for (const auto& [key, entry] : waiting) {
             const ListenerSet* set = listenersOf(key);
             if (!set) {
                 continue;
             }
             const bool isDataSource = dataSources->containsKey(key.effectiveSymbol());
-            const QuoteSnapshot copy = std::make_shared<const Quote>(*quote);
+            const QuoteSnapshot copy = entry.latest();
             const KXSubscriptionType type = typeOf(key);
             forEachListener(*set, [&](IQuoteListener& listener) {
                 switch (type) {
@@ -562,15 +579,10 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
             if (!dataSource) {
                 continue;
             }
-            Quote* quote = nullptr;
-            {
-                MutexLock lock(quotesMutex);
-                quote = &liveQuotes(found).quoteDataSource;
-                update(*quote, *found);
-            }
+            writeLive(found, true, update);
             const SubscriptionKey key = keyOf(*dataSource, std::nullopt, type);
             if (listenersOf(key)) {
-                waitingQuotes[key] = quote;
+                queueForTick(key, *found, true);
             }
         }
     }
@@ -579,14 +591,7 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     template <typename Update, typename Deliver>
     void updateAndDeliver(const std::shared_ptr<const SymbolInfo>& symbol, Update&& update,
                           Deliver&& deliver) {
-        const Quote* quote = nullptr;
-        {
-            MutexLock lock(quotesMutex);
-            Quote& live = liveQuotes(symbol).quote;
-            update(live, *symbol);
-            quote = &live;
-        }
-        deliver(symbol->symbolID(), *quote);
+        deliver(*symbol, writeLive(symbol, false, update));
     }
 
     void applyQuoteMessage(const QuoteMessage& message) {
@@ -599,8 +604,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         auto update = [&](Quote& quote, const SymbolInfo& symbol) {
             QuoteUpdateRules::updateQuote(quote, message, context(*data, symbol, message.symbolId, now));
         };
-        auto deliver = [&](const SymbolID& symbolID, const Quote& quote) {
-            deliverQuote(true, symbolID, quote, KXSubscriptionType::quoteLevel1);
+        auto deliver = [&](const SymbolInfo& symbol, const QuoteSnapshot& quote) {
+            deliverQuote(true, symbol, quote, KXSubscriptionType::quoteLevel1);
         };
         updateDataSourceQuotes(*data, messageSymbol, KXSubscriptionType::quoteLevel1, update);
         std::shared_ptr<const SymbolInfo> lastFound;
@@ -629,16 +634,10 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     // Feeds a book built from level 1 quotes with the symbol's quote: the ask
     // entry, then the bid entry.
     void level2FromLevel1(const std::shared_ptr<const SymbolInfo>& symbol) {
-        Quote quote;
-        {
-            MutexLock lock(quotesMutex);
-            quote = liveQuotes(symbol).quote;
-        }
+        const QuoteSnapshot quote = symbol->quote();
         const SymbolID marketData = marketDataSymbolID(symbol->symbolID());
         for (const auto side : {Level2QuoteSide::ask, Level2QuoteSide::bid}) {
-            if (const auto entry = level2Message(side, quote, marketData)) {
-                applyLevel2Message(*entry, true);
-            }
+            applyLevel2Message(level1Entry(side, *quote, *symbol, marketData), true);
         }
     }
 
@@ -651,8 +650,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         auto update = [&](Quote& quote, const SymbolInfo& symbol) {
             QuoteUpdateRules::updateQuote(quote, message, context(*data, symbol, message.symbolId, 0));
         };
-        auto deliver = [&](const SymbolID& symbolID, const Quote& quote) {
-            deliverTrade(true, symbolID, quote, message);
+        auto deliver = [&](const SymbolInfo& symbol, const QuoteSnapshot& quote) {
+            deliverTrade(true, symbol, quote, message);
         };
         updateDataSourceQuotes(*data, messageSymbol, KXSubscriptionType::quoteLevel3, update);
         for (const std::int32_t routeID : tradingRoutes(*data, messageSymbol.routeID())) {
@@ -673,8 +672,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         }
         const auto data = cache();
         auto update = [&](Quote& quote, const SymbolInfo&) { QuoteUpdateRules::updateQuote(quote, message); };
-        auto deliver = [&](const SymbolID& symbolID, const Quote& quote) {
-            deliverQuote(true, symbolID, quote, KXSubscriptionType::price);
+        auto deliver = [&](const SymbolInfo& symbol, const QuoteSnapshot& quote) {
+            deliverQuote(true, symbol, quote, KXSubscriptionType::price);
         };
         for (const std::int32_t routeID : tradingRoutes(*data, message.symbolId->routeID())) {
             const auto found = routeSymbols(*data, routeID, message.symbolId->tradableID());
@@ -697,8 +696,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         auto update = [&](Quote& quote, const SymbolInfo& symbol) {
             QuoteUpdateRules::updateQuote(quote, message, context(*data, symbol, message.symbolId, 0));
         };
-        auto deliver = [&](const SymbolID& symbolID, const Quote& quote) {
-            deliverQuote(true, symbolID, quote, KXSubscriptionType::idbm);
+        auto deliver = [&](const SymbolInfo& symbol, const QuoteSnapshot& quote) {
+            deliverQuote(true, symbol, quote, KXSubscriptionType::idbm);
         };
         updateDataSourceQuotes(*data, messageSymbol, KXSubscriptionType::idbm, update);
         for (const std::int32_t routeID : tradingRoutes(*data, messageSymbol.routeID())) {
@@ -775,7 +774,7 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         }
         QuoteLevel2Ptr changed;
         {
-            MutexLock lock(quotesMutex);
+            MutexLock lock(booksMutex);
             auto& book = books[symbolID];
             if (!book) {
                 book = std::make_shared<QuoteLeve2Group>(fromLevel1, symbolID,
@@ -823,7 +822,7 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
                 auto book = std::make_shared<QuoteLeve2Group>(package, symbol->symbolID(), sorted);
                 const auto snapshot = book->snapshot();
                 {
-                    MutexLock lock(quotesMutex);
+                    MutexLock lock(booksMutex);
                     books[symbol->symbolID()] = std::move(book);
                 }
                 forEachListener(*set, [&](IQuoteListener& listener) { listener.level2Refreshed(snapshot); });
@@ -832,7 +831,7 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     }
 
     std::shared_ptr<const QuoteLevel2Book> bookSnapshot(const SymbolID& symbolID) const {
-        MutexLock lock(quotesMutex);
+        MutexLock lock(booksMutex);
         auto found = books.find(symbolID);
         if (found == books.end() || !found->second) {
             return nullptr;
@@ -856,14 +855,16 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         }
     }
 
-    static std::optional<Level2QuoteMessage> level2Message(Level2QuoteSide side, const Quote& quote,
-                                                           const SymbolID& marketDataSymbol) {
-        if (!quote.symbol()) {
-            return std::nullopt;
-        }
+    // One level 2 entry from a level 1 quote of the symbol. Its date is the
+    // quote's date; while that is still the symbol's build time (no level 1
+    // message carried a date), the time the last message arrived
+    // (`lastUpdate`) when one did.
+    static Level2QuoteMessage level1Entry(Level2QuoteSide side, const Quote& quote, const SymbolInfo& symbol,
+                                          const SymbolID& marketDataSymbol) {
+        const bool undated = quote.date == symbol.fields().quote.date;
         Level2QuoteMessage entry;
         entry.symbolId = marketDataSymbol;
-        entry.date = millisecondsSince1970(quote.date);
+        entry.date = millisecondsSince1970(undated && quote.lastUpdate ? *quote.lastUpdate : quote.date);
         entry.quoteId = QuoteBox::kLevel1QuoteId;
         entry.side = side;
         entry.mdOrderId = 0;
@@ -1067,16 +1068,19 @@ SymbolID QuoteBox::marketDataSymbolID(const SymbolID& symbolID) const {
 
 std::optional<Level2QuoteMessage> QuoteBox::level2Message(Level2QuoteSide side, const Quote& quote,
                                                           const SymbolID& marketDataSymbol) {
-    return State::level2Message(side, quote, marketDataSymbol);
+    const auto symbol = quote.symbol();
+    if (!symbol) {
+        return std::nullopt;
+    }
+    return State::level1Entry(side, quote, *symbol, marketDataSymbol);
 }
 
 std::optional<Quote> QuoteBox::quote(const SymbolID& symbolID) const {
-    MutexLock lock(state_->quotesMutex);
-    auto found = state_->live.find(symbolID);
-    if (found == state_->live.end()) {
+    const auto found = State::symbol(*state_->env->dataCache(), symbolID);
+    if (!found || !found->liveQuote()->isLive()) {
         return std::nullopt;
     }
-    return found->second.quote;
+    return *found->quote();
 }
 
 std::shared_ptr<const QuoteLevel2Book> QuoteBox::level2Book(const SymbolID& symbolID) const {
