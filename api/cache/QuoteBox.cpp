@@ -14,6 +14,7 @@
 #include "messages/CommissionGroups.h"
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
+#include "platform/QueueAffinity.h"
 #include "platform/TimerSource.h"
 #include "session/Api.h"
 #include "session/Session.h"
@@ -35,6 +36,11 @@ using ListenerSet = std::vector<WeakQuoteListener>;
 using Clock = std::chrono::system_clock;
 
 std::int32_t raw(KXSubscriptionType type) { return static_cast<std::int32_t>(type); }
+
+// The store's work runs on "trade_queue" only.
+void assertOnTradeQueue(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue(), file, line);
+}
 
 KXSubscriptionType typeOf(const SubscriptionKey& key) {
     return static_cast<KXSubscriptionType>(key.subscriptionType);
@@ -996,14 +1002,22 @@ void QuoteBox::performSubscriptionChange(const SymbolID& symbolID,
                                          const std::optional<SymbolID>& dataSourceSymbolID, bool unsubscribe,
                                          KXSubscriptionType type,
                                          const std::shared_ptr<IQuoteListener>& listener, bool purgeFirst) {
+    assertOnTradeQueue();
     state_->performSubscriptionChange(symbolID, dataSourceSymbolID, unsubscribe, type, listener, purgeFirst);
 }
 
-void QuoteBox::purgeReleasedListeners() { state_->purgeReleasedListeners(); }
+void QuoteBox::purgeReleasedListeners() {
+    assertOnTradeQueue();
+    state_->purgeReleasedListeners();
+}
 
-void QuoteBox::flushWaitingQuotes() { state_->flushWaitingQuotes(); }
+void QuoteBox::flushWaitingQuotes() {
+    assertOnTradeQueue();
+    state_->flushWaitingQuotes();
+}
 
 void QuoteBox::applySubscribeResponse(const std::shared_ptr<SubscribeResponseMessage>& message) {
+    assertOnTradeQueue();
     const auto setup = state_->env->setupDataCache();
     const auto requests = setup->responceSymbolIDsDictionary.get();
     const auto requestNumber = static_cast<std::int32_t>(message->requestId);
@@ -1032,25 +1046,38 @@ void QuoteBox::applySubscribeResponse(const std::shared_ptr<SubscribeResponseMes
     state_->env->postSubscribeResponse(message);
 }
 
-void QuoteBox::applyQuoteMessage(const QuoteMessage& message) { state_->applyQuoteMessage(message); }
+void QuoteBox::applyQuoteMessage(const QuoteMessage& message) {
+    assertOnTradeQueue();
+    state_->applyQuoteMessage(message);
+}
 
-void QuoteBox::applyTradeMessage(const Level3QuoteMessage& message) { state_->applyTradeMessage(message); }
+void QuoteBox::applyTradeMessage(const Level3QuoteMessage& message) {
+    assertOnTradeQueue();
+    state_->applyTradeMessage(message);
+}
 
 void QuoteBox::applyInstrumentPrices(const InstrumentPricesMessage& message) {
+    assertOnTradeQueue();
     state_->applyInstrumentPrices(message);
 }
 
-void QuoteBox::applyDayPrices(const InstrumentDayPricesMessage& message) { state_->applyDayPrices(message); }
+void QuoteBox::applyDayPrices(const InstrumentDayPricesMessage& message) {
+    assertOnTradeQueue();
+    state_->applyDayPrices(message);
+}
 
 void QuoteBox::applyLevel2Message(const Level2QuoteMessage& message, bool fromLevel1) {
+    assertOnTradeQueue();
     state_->applyLevel2Message(message, fromLevel1);
 }
 
 void QuoteBox::applyLevel2Package(const Level2QuotePackageMessage& message) {
+    assertOnTradeQueue();
     state_->applyLevel2Package(message);
 }
 
 void QuoteBox::applyCrossRates(const CrossRatesMessage& message) {
+    assertOnTradeQueue();
     const auto setup = state_->env->setupDataCache();
     for (const auto& group : message.crossRatesArray) {
         const auto first = setup->assetTypeDictionary.valueForKey(group.assetID1);

@@ -63,8 +63,9 @@ public:
 // Threads: subscription calls, schedulePurge() and sendSubscriptionsAsync()
 // may come from any thread; they queue their work on "trade_queue" and return.
 // The apply…() handlers, the timer and every listener call run on
-// "trade_queue". quote(), level2Book(), quoteDelay() and crossRate() may be
-// called from any thread and answer copies.
+// "trade_queue"; the work entries check it. quote(), level2Book(),
+// quoteDelay() and crossRate() may be called from any thread and answer
+// copies.
 //
 // The listener registers belong to the store, which lives as long as the
 // session: a renewed login keeps them, and keys added while its transfer runs
