@@ -1,8 +1,10 @@
 // The quote store under load: level 1 quotes from wire bytes through the
 // decoder, the merge rules and the fan-out to the listeners (1,000 symbols ×
 // 10 listeners), the delay of the throttled update behind its 300 ms tick,
-// and the churn of subscribing and unsubscribing 1,000 keys.
-// Reports quotes per second, heap allocations per quote and the delay figures.
+// and the churn of subscribing and unsubscribing 1,000 keys; and a reader
+// of a symbol's live quote while the store writes it.
+// Reports quotes per second, heap allocations per quote and the delay figures,
+// and the live-quote read against an uncontended atomic shared_ptr load.
 
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
@@ -18,6 +20,7 @@
 #include "messages/QuoteMessages.h"
 #include "session/connection/QuoteApi.h"
 
+#include "BenchRatios.h"
 #include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
@@ -287,11 +290,70 @@ void BM_SubscribeChurn(benchmark::State& state) { subscribeChurn(state, true); }
 // The same without purging first, to show what the purge of every change costs.
 void BM_SubscribeChurnNoPurge(benchmark::State& state) { subscribeChurn(state, false); }
 
+// SymbolInfo::quote() on a reader thread while the quote store writes that
+// symbol's live quote at its full rate: a writer thread hands the store batch
+// after batch of decoded level 1 quotes of the symbol (10 listeners on it,
+// as in SocketToListener), without pause.
+void BM_LiveQuoteReadUnderWriter(benchmark::State& state) {
+    Loaded loaded;
+    const SymbolID read(kRoute, 1000);
+    const auto symbol = loaded.env->cache->symbolsDictionary.get()->valueForKey(read).value_or(nullptr);
+    std::vector<QuoteMessage> messages(97);
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        messages[i].symbolId = SymbolID(kQuoteRoute, 1000);
+        messages[i].bid = 1.08 + static_cast<double>(i) * 0.00001;
+        messages[i].ask = 1.0801 + static_cast<double>(i) * 0.00001;
+        messages[i].date = 1'700'000'000'000 + static_cast<std::int64_t>(i);
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> writes{0};
+    std::thread writer([&] {
+        std::uint64_t n = 0;
+        while (!stop.load(std::memory_order_relaxed)) {
+            GlobalQueues::shared().tradeQueue().sync([&] {
+                for (const auto& message : messages) {
+                    loaded.box->applyQuoteMessage(message);
+                }
+            });
+            n += messages.size();
+        }
+        writes.store(n);
+    });
+    // The writer is running before the reads start.
+    while (!symbol->liveQuote()->isLive()) {
+        std::this_thread::yield();
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(symbol->quote());
+    }
+    stop.store(true);
+    writer.join();
+    state.counters["writes/s"] =
+        benchmark::Counter(static_cast<double>(writes.load()), benchmark::Counter::kIsRate);
+}
+
+// The anchor: a load of an std::atomic<std::shared_ptr> that nobody writes.
+void BM_AtomicSharedPtrLoad(benchmark::State& state) {
+    const std::atomic<QuoteSnapshot> slot{std::make_shared<const Quote>()};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(slot.load(std::memory_order_acquire));
+    }
+}
+
 BENCHMARK(BM_SocketToListener)->Name("SocketToListener/1000symbols_x_10listeners")->UseRealTime();
+BENCHMARK(BM_LiveQuoteReadUnderWriter)->Name("LiveQuoteRead/underWriter");
+BENCHMARK(BM_AtomicSharedPtrLoad)->Name("AtomicSharedPtrLoad/uncontended");
 BENCHMARK(BM_DecodeOnly)->Name("DecodeOnly/level1Quote");
 BENCHMARK(BM_ThrottleDelay)->Name("ThrottleDelay/100kQuotesPerSecond")->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SubscribeChurn)->Name("SubscribeChurn/1000keys")->UseRealTime();
 BENCHMARK(BM_SubscribeChurnNoPurge)->Name("SubscribeChurn/1000keys_noPurge")->UseRealTime();
 
+// Live-quote reads against the anchor.
+const std::vector<bench::RatioPair> kRatios = {
+    {"LiveQuoteRead/underWriter", "AtomicSharedPtrLoad/uncontended"},
+};
+
 } // namespace
 } // namespace quantelo
+
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)

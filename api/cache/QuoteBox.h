@@ -54,21 +54,24 @@ public:
 // subscription, asks the quote server to start sending when the first one
 // arrives and to stop when the last one goes (one server subscription per
 // market-data key, however many listeners and symbols stand behind it), merges
-// the quote connections' messages into the symbols' quotes and delivers them:
-// an immutable snapshot at once for every message, and the latest state again
-// at most once per 300 ms tick per subscription. It also keeps the level 2
+// the quote connections' messages into the symbols' live quotes (each
+// symbol's LiveQuote slot, which SymbolInfo::quote() reads) and delivers them:
+// the new immutable snapshot at once for every message, and the latest one
+// again at most once per 300 ms tick per subscription. It also keeps the level 2
 // books of watched symbols and the cross rates between currencies.
 //
 // Threads: subscription calls, schedulePurge() and sendSubscriptionsAsync()
 // may come from any thread; they queue their work on "trade_queue" and return.
 // The apply…() handlers, the timer and every listener call run on
-// "trade_queue". quote(), level2Book(), quoteDelay() and crossRate() may be
-// called from any thread and answer copies.
+// "trade_queue"; the work entries check it. quote(), level2Book(),
+// quoteDelay() and crossRate() may be called from any thread and answer
+// copies.
 //
 // The listener registers belong to the store, which lives as long as the
 // session: a renewed login keeps them, and keys added while its transfer runs
-// are sent when it ends. Live quotes and books belong to the data cache they
-// were built from and start again with a new one.
+// are sent when it ends. Live quotes belong to the symbols of a data cache,
+// books to the data cache they were built from; both start again with a new
+// one.
 class QuoteBox {
 public:
     // The delivery period in milliseconds.
@@ -141,7 +144,8 @@ public:
                                                            const SymbolID& marketDataSymbol);
 
     // ---- Reads (any thread)
-    // A copy of the symbol's live quote; none before any market data came.
+    // A copy of the symbol's live quote in the data cache; none before any
+    // market data came.
     std::optional<Quote> quote(const SymbolID& symbolID) const;
     // The symbol's depth book as last published; nullptr while it has none.
     std::shared_ptr<const QuoteLevel2Book> level2Book(const SymbolID& symbolID) const;

@@ -415,6 +415,9 @@ void SymbolBox::fileIndexes(Build& build) {
     const auto dictionary = cache_->symbolsDictionary.get();
     for (const auto& [symbolID, symbol] : build.pending) {
         dictionary->setValue(symbol, symbolID);
+        // A rebuilt record is a copy of the one it replaces and shares its
+        // live-quote slot; the live quotes now point at the new record.
+        symbol->liveQuote()->bind(symbol);
     }
     const auto& inst = *build.instrument;
     const auto tradeSession = asInt32(inst.tradeSessionID);

@@ -88,7 +88,9 @@ bool isMain(const PeriodPtr& period) {
     return period && period->sessionDayPeriod == TradeSessionDayPeriodType::main;
 }
 
-// Publishes changed copies of the symbols in the cache's symbol indexes.
+// Publishes changed copies of the symbols in the cache's symbol indexes. A
+// copy shares the live-quote slot of the record it replaces, which then
+// points its live quotes at the copy.
 void republish(DataCache& cache, const std::vector<SymbolPtr>& symbols,
                const std::function<void(SymbolInfo::Fields&)>& change) {
     std::unordered_map<const SymbolInfo*, SymbolPtr> replaced;
@@ -127,6 +129,7 @@ void republish(DataCache& cache, const std::vector<SymbolPtr>& symbols,
         if (dictionary->valueForKey(fresh->symbolID()).value_or(nullptr).get() == old) {
             dictionary->setValue(fresh, fresh->symbolID());
         }
+        fresh->liveQuote()->bind(fresh);
     }
 }
 

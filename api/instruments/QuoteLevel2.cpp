@@ -141,10 +141,10 @@ double QuoteLevel2::spreadPriceByBestPrice(const SymbolInfo& symbol, bool inPips
     }
     double shift = 0;
     if (side == Level2QuoteSide::bid) {
-        const double ask = bestAsk ? *bestAsk : symbol.quote().askWithLevel(level);
+        const double ask = bestAsk ? *bestAsk : symbol.quote()->askWithLevel(level);
         shift = level->bidPrice(symbol, false, ask, reference) - reference;
     } else {
-        const double bid = bestBid ? *bestBid : symbol.quote().bidWithLevel(level);
+        const double bid = bestBid ? *bestBid : symbol.quote()->bidWithLevel(level);
         shift = level->askPrice(symbol, false, reference, bid) - reference;
     }
     return price + shift;
@@ -158,10 +158,10 @@ double QuoteLevel2::spreadShiftInTicks(const SymbolInfo& symbol, std::optional<d
     }
     double shown = reference;
     if (side == Level2QuoteSide::ask) {
-        const double bid = bestBid ? *bestBid : symbol.quote().bidWithLevel(level);
+        const double bid = bestBid ? *bestBid : symbol.quote()->bidWithLevel(level);
         shown = level->askPrice(symbol, true, reference, bid);
     } else {
-        const double ask = bestAsk ? *bestAsk : symbol.quote().askWithLevel(level);
+        const double ask = bestAsk ? *bestAsk : symbol.quote()->askWithLevel(level);
         shown = level->bidPrice(symbol, true, ask, reference);
     }
     return symbol.ticksForPrice(shown) - symbol.ticksForPrice(reference);

@@ -14,7 +14,8 @@
 namespace quantelo {
 
 SymbolInfo::SymbolInfo(Fields fields, std::int32_t instrumentID)
-    : fields_(std::move(fields)), defaultInstrumentID_(fields_.symbolID, instrumentID) {}
+    : fields_(std::move(fields)), defaultInstrumentID_(fields_.symbolID, instrumentID),
+      live_(std::make_shared<LiveQuote>(fields_.quote, fields_.quoteDataSource)) {}
 
 SymbolInfo SymbolInfo::stub(const SymbolID& symbolID, std::int32_t instrumentID) {
     Fields fields;

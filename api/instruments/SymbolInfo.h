@@ -4,6 +4,7 @@
 #include "foundation/numbers/Decimal.h"
 #include "instruments/AccountTradingRules.h"
 #include "instruments/Instrument.h"
+#include "instruments/LiveQuote.h"
 #include "instruments/LockedValue.h"
 #include "instruments/Quote.h"
 #include "instruments/RiskPlanSource.h"
@@ -35,7 +36,9 @@ struct TradeSessionStatus;
 // means by a symbol. The symbol store builds it, fills its fields and then
 // publishes it whole; from then on it is shared as shared_ptr<const SymbolInfo>
 // and read from any thread. The one look-up it fills lazily (the underlier
-// contract) has its own lock.
+// contract) has its own lock. Its live quotes are not fields: they sit in a
+// slot (LiveQuote) that the quote store writes and that a copy of the record
+// shares, so a republished symbol keeps them.
 //
 // Dates are milliseconds since 1970-01-01 UTC, -1 for no date.
 class SymbolInfo {
@@ -58,8 +61,9 @@ public:
         std::shared_ptr<const Instrument> instrument;
         std::shared_ptr<const Route> route;
         std::optional<std::map<std::string, InstrumentLocalizationGroup>> localizationMap;
+        // The build-time quotes: the first value of the symbol's live quotes.
         Quote quote;
-        // A second level 1 quote of the symbol.
+        // A second level 1 quote of the symbol: its data source's.
         Quote quoteDataSource;
         std::string routeAppendix;
         std::string defaultFullSymbolName;
@@ -122,7 +126,8 @@ public:
     };
 
     // A symbol of the given fields; its DefaultInstrumentID pairs the symbol id
-    // with instrumentID.
+    // with instrumentID. It gets a live-quote slot of its own, starting from
+    // the fields' quotes; a copy shares the slot of the original.
     explicit SymbolInfo(Fields fields, std::int32_t instrumentID = -1);
 
     // A stub, as the instrument selector makes them: a default tick group of
@@ -149,8 +154,11 @@ public:
     const std::vector<VariableTickGroup>& variableTickSizes() const { return fields_.variableTickSizes; }
     double lotSizeDoubleValue() const { return fields_.lotSizeDoubleValue; }
     int lotStepPrecision() const { return fields_.lotStepPrecision; }
-    const Quote& quote() const { return fields_.quote; }
-    const Quote& quoteDataSource() const { return fields_.quoteDataSource; }
+    // The latest live quotes, whole snapshots (any thread).
+    QuoteSnapshot quote() const { return live_->quote(); }
+    QuoteSnapshot quoteDataSource() const { return live_->dataSource(); }
+    // The slot the quote store writes the live quotes into.
+    const std::shared_ptr<LiveQuote>& liveQuote() const { return live_; }
     std::int64_t dayPeriodStart() const { return fields_.dayPeriodStart; }
     std::int64_t dayPeriodEnd() const { return fields_.dayPeriodEnd; }
     const std::optional<std::string>& tradingSessionName() const { return fields_.tradingSessionName; }
@@ -388,6 +396,7 @@ private:
 
     Fields fields_;
     DefaultInstrumentID defaultInstrumentID_;
+    std::shared_ptr<LiveQuote> live_;
     std::optional<double> minimalLot_;
     std::optional<Decimal> minimalLotBD_;
     std::optional<std::int32_t> maxLot_;

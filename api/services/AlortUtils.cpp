@@ -66,7 +66,8 @@ std::string AlortUtils::alortDescription(const AlortModel& alort, const SymbolIn
 
 std::optional<Decimal> AlortUtils::currentValue(AlortType type, const SymbolInfo& symbol,
                                                 std::int64_t accountID) {
-    const Quote& quote = symbol.quote();
+    const QuoteSnapshot snapshot = symbol.quote();
+    const Quote& quote = *snapshot;
     double value = 0;
     switch (type) {
     case AlortType::ask: value = quote.askForAccount(accountID); break;

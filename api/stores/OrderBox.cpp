@@ -542,7 +542,7 @@ std::vector<std::shared_ptr<const Order>> OrderBox::ordersNearestLastPrice(const
     if (!symbol || !account) {
         return candidates;
     }
-    const double last = symbol->quote().lastPrice();
+    const double last = symbol->quote()->lastPrice();
     for (const auto& order : cache.ordersDictionary.allValues()) {
         if (order && order->operationType == side && order->symbolID &&
             symbol->symbolID().isSameTradable(order->symbolID) && order->accountID == account->accountID) {

@@ -34,14 +34,14 @@ Decimal shiftPriceByTicks(const SymbolInfo& symbol, const Decimal& price, const 
 }
 
 double askForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID) {
-    return symbol.quote().askForAccount(accountID);
+    return symbol.quote()->askForAccount(accountID);
 }
 
 double bidForAccount(const SymbolInfo& symbol, std::optional<std::int64_t> accountID) {
-    return symbol.quote().bidForAccount(accountID);
+    return symbol.quote()->bidForAccount(accountID);
 }
 
-double lastPrice(const SymbolInfo& symbol) { return symbol.quote().lastPrice(); }
+double lastPrice(const SymbolInfo& symbol) { return symbol.quote()->lastPrice(); }
 
 namespace {
 
@@ -52,15 +52,15 @@ std::optional<std::int64_t> widened(std::optional<int> direction) {
 } // namespace
 
 std::optional<std::int64_t> bidDirection(const SymbolInfo& symbol) {
-    return widened(symbol.quote().bidDirection());
+    return widened(symbol.quote()->bidDirection());
 }
 
 std::optional<std::int64_t> askDirection(const SymbolInfo& symbol) {
-    return widened(symbol.quote().askDirection());
+    return widened(symbol.quote()->askDirection());
 }
 
 std::optional<std::int64_t> lastDirection(const SymbolInfo& symbol) {
-    return widened(symbol.quote().lastDirection());
+    return widened(symbol.quote()->lastDirection());
 }
 
 Decimal contractMultiplier(const SymbolInfo& symbol) {

@@ -289,10 +289,10 @@ std::shared_ptr<Message> TradingMessageBuilder::replaceOrder(const Order& stored
         const MarketOperationType side = modified.operationType != MarketOperationType::null
                                              ? modified.operationType
                                              : stored.operationType;
-        const Quote& quote = stored.symbol()->quote();
+        const QuoteSnapshot quote = stored.symbol()->quote();
         const double price = side == MarketOperationType::buy
-                                 ? quote.askForAccount(stored.account->accountID)
-                                 : quote.bidForAccount(stored.account->accountID);
+                                 ? quote->askForAccount(stored.account->accountID)
+                                 : quote->bidForAccount(stored.account->accountID);
         if (!std::isnan(price))
             modified.setPrice(Decimal::fromDouble(price).rounded(10, Decimal::RoundingMode::plain));
     }

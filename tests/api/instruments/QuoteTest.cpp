@@ -35,7 +35,8 @@ protected:
 
 TEST_F(QuoteTest, NewQuoteHasNoPrices) {
     const auto symbol = symbolWithBarType(QuoteBarType::null);
-    const Quote& quote = symbol->quote();
+    const QuoteSnapshot snapshot = symbol->quote();
+    const Quote& quote = *snapshot;
     EXPECT_TRUE(std::isnan(quote.currentPrice(-1)));
     for (double price : {quote.realBid(), quote.realAsk(), quote.lastPrice(), quote.openBid, quote.highAsk,
                          quote.prevCloseTrade, quote.bidSize, quote.settlementPrice}) {
@@ -143,7 +144,7 @@ TEST_F(QuoteTest, BarTypePrices) {
     };
     for (const auto& c : cases) {
         const auto symbol = symbolWithBarType(c.barType);
-        const double price = symbol->quote().barTypePrice(std::nullopt, c.ask, c.bid, c.trade);
+        const double price = symbol->fields().quote.barTypePrice(std::nullopt, c.ask, c.bid, c.trade);
         if (std::isnan(c.expected)) {
             EXPECT_TRUE(std::isnan(price)) << static_cast<int>(c.barType);
         } else {

@@ -138,12 +138,13 @@ TEST_F(AlortUtilsTest, CurrentChangeNeedsTheQuotesSymbol) {
     auto instrument = std::make_shared<Instrument>();
     instrument->barType = QuoteBarType::trade;
     auto info = test::SymbolBuilder().instrument(instrument).shared();
-    Quote& quote = info->editFields().quote;
-    quote.setSymbol(info);
+    Quote quote(info);
     quote.prevCloseTrade = 10;
     quote.setLastPrice(11.2351);
+    info->liveQuote()->publish(std::make_shared<const Quote>(quote));
     EXPECT_EQ(AlortUtils::currentValue(AlortType::change, *info), Decimal::fromString("1.24"));
     quote.setLastPrice(8.7649);
+    info->liveQuote()->publish(std::make_shared<const Quote>(quote));
     EXPECT_EQ(AlortUtils::currentValue(AlortType::change, *info), Decimal::fromString("-1.24"));
 }
 

@@ -1,0 +1,288 @@
+// The quote store's delivery: market-data messages merged into the symbols' live quotes, handed to the
+// listeners at once and again at the 300 ms tick.
+
+#include "cache/QuoteBoxState.h"
+
+#include "messages/PriceMessages.h"
+#include "messages/QuoteMessages.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace quantelo {
+
+using namespace quotebox;
+
+namespace {
+
+using Clock = std::chrono::system_clock;
+
+std::int64_t nowMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+template <typename Update>
+QuoteSnapshot QuoteBox::State::writeLive(const std::shared_ptr<const SymbolInfo>& symbol, bool dataSource,
+                                         Update&& update) {
+    LiveQuote& slot = *symbol->liveQuote();
+    auto next = std::make_shared<Quote>(dataSource ? *slot.dataSource() : *slot.quote());
+    next->setSymbol(symbol);
+    update(*next, *symbol);
+    QuoteSnapshot published = std::move(next);
+    if (dataSource) {
+        slot.publishDataSource(published);
+    } else {
+        slot.publish(published);
+    }
+    return published;
+}
+
+template <typename Call>
+void QuoteBox::State::deliver(bool immediately, const SubscriptionKey& key, const SymbolInfo& symbol,
+                              const QuoteSnapshot& quote, Call&& call) {
+    const ListenerSet* set = listenersOf(key);
+    if (!set) {
+        return;
+    }
+    queueForTick(key, symbol, false);
+    if (!immediately) {
+        return;
+    }
+    forEachListener(*set, [&](IQuoteListener& listener) { call(listener, quote); });
+}
+
+void QuoteBox::State::queueForTick(const SubscriptionKey& key, const SymbolInfo& symbol, bool dataSource) {
+    auto& waiting = waitingQuotes[key];
+    if (waiting.slot != symbol.liveQuote()) {
+        waiting.slot = symbol.liveQuote();
+    }
+    waiting.dataSource = dataSource;
+}
+
+void QuoteBox::State::deliverQuote(bool immediately, const SymbolInfo& symbol, const QuoteSnapshot& quote,
+                                   KXSubscriptionType type) {
+    deliver(immediately, keyOf(symbol.symbolID(), std::nullopt, type), symbol, quote,
+            [type](IQuoteListener& listener, const QuoteSnapshot& copy) { listener.newQuote(copy, type); });
+}
+
+void QuoteBox::State::deliverTrade(bool immediately, const SymbolInfo& symbol, const QuoteSnapshot& quote,
+                                   const Level3QuoteMessage& trade) {
+    deliver(
+        immediately, keyOf(symbol.symbolID(), std::nullopt, KXSubscriptionType::quoteLevel3), symbol, quote,
+        [&trade](IQuoteListener& listener, const QuoteSnapshot& copy) { listener.newTrade(copy, trade); });
+}
+
+void QuoteBox::State::flushWaitingQuotes() {
+    sendPendingSubscribes();
+    if (waitingQuotes.empty()) {
+        return;
+    }
+    std::unordered_map<SubscriptionKey, Waiting> waiting;
+    waiting.swap(waitingQuotes);
+    const auto data = env->dataCache();
+    const auto dataSources = data->dataSourceSymbolIDsDictionary.get();
+    for (const auto& [key, entry] : waiting) {
+        const ListenerSet* set = listenersOf(key);
+        if (!set) {
+            continue;
+        }
+        const bool isDataSource = dataSources->containsKey(key.effectiveSymbol());
+        const QuoteSnapshot copy = entry.latest();
+        const KXSubscriptionType type = typeOf(key);
+        forEachListener(*set, [&](IQuoteListener& listener) {
+            switch (type) {
+            case KXSubscriptionType::quoteLevel1:
+            case KXSubscriptionType::price:
+            case KXSubscriptionType::idbm:
+                listener.quoteUpdated(copy, type);
+                if (isDataSource) {
+                    listener.dataSourceQuoteUpdated(copy);
+                }
+                break;
+            case KXSubscriptionType::quoteLevel3:
+                listener.tradeUpdated(copy, type);
+                if (isDataSource) {
+                    listener.dataSourceTradeUpdated(copy);
+                }
+                break;
+            default: break;
+            }
+        });
+    }
+}
+
+template <typename Update>
+void QuoteBox::State::updateDataSourceQuotes(const DataCache& cache, const SymbolID& messageSymbol,
+                                             KXSubscriptionType type, Update&& update) {
+    const auto dataSources = cache.dataSourceSymbolIDsDictionary.get();
+    if (!dataSources->containsKey(messageSymbol)) {
+        return;
+    }
+    const auto fed = dataSources->valueForKey(messageSymbol).value_or(std::unordered_set<SymbolID>{});
+    for (const auto& symbolID : fed) {
+        const auto found = symbol(cache, symbolID);
+        if (!found) {
+            continue;
+        }
+        const auto dataSource = found->dataSourceSymbolID();
+        if (!dataSource) {
+            continue;
+        }
+        writeLive(found, true, update);
+        const SubscriptionKey key = keyOf(*dataSource, std::nullopt, type);
+        if (listenersOf(key)) {
+            queueForTick(key, *found, true);
+        }
+    }
+}
+
+template <typename Update, typename Deliver>
+void QuoteBox::State::updateAndDeliver(const std::shared_ptr<const SymbolInfo>& symbol, Update&& update,
+                                       Deliver&& deliver) {
+    deliver(*symbol, writeLive(symbol, false, update));
+}
+
+void QuoteBox::State::applyQuoteMessage(const QuoteMessage& message) {
+    if (!message.symbolId) {
+        return;
+    }
+    const auto data = cache();
+    const SymbolID messageSymbol = *message.symbolId;
+    const std::int64_t now = nowMilliseconds();
+    auto update = [&](Quote& quote, const SymbolInfo& symbol) {
+        QuoteUpdateRules::updateQuote(quote, message, context(*data, symbol, message.symbolId, now));
+    };
+    auto deliver = [&](const SymbolInfo& symbol, const QuoteSnapshot& quote) {
+        deliverQuote(true, symbol, quote, KXSubscriptionType::quoteLevel1);
+    };
+    updateDataSourceQuotes(*data, messageSymbol, KXSubscriptionType::quoteLevel1, update);
+    std::shared_ptr<const SymbolInfo> lastFound;
+    for (const std::int32_t routeID : tradingRoutes(*data, messageSymbol.routeID())) {
+        const auto found = routeSymbols(*data, routeID, messageSymbol.tradableID());
+        if (!found.routeSymbol) {
+            continue;
+        }
+        lastFound = found.routeSymbol;
+        updateAndDeliver(found.routeSymbol, update, deliver);
+        if (found.continuous && found.continuous->symbolID().tradableID() == messageSymbol.tradableID()) {
+            updateAndDeliver(found.continuous, update, deliver);
+        }
+    }
+    if (!lastFound) {
+        return;
+    }
+    const auto level2 =
+        infoSubscribeCounter.find(keyOf(messageSymbol, std::nullopt, KXSubscriptionType::quoteLevel2));
+    if (level2 == infoSubscribeCounter.end() || level2->second.empty()) {
+        return;
+    }
+    level2FromLevel1(lastFound);
+}
+
+void QuoteBox::State::applyTradeMessage(const Level3QuoteMessage& message) {
+    if (!message.symbolId) {
+        return;
+    }
+    const auto data = cache();
+    const SymbolID messageSymbol = *message.symbolId;
+    auto update = [&](Quote& quote, const SymbolInfo& symbol) {
+        QuoteUpdateRules::updateQuote(quote, message, context(*data, symbol, message.symbolId, 0));
+    };
+    auto deliver = [&](const SymbolInfo& symbol, const QuoteSnapshot& quote) {
+        deliverTrade(true, symbol, quote, message);
+    };
+    updateDataSourceQuotes(*data, messageSymbol, KXSubscriptionType::quoteLevel3, update);
+    for (const std::int32_t routeID : tradingRoutes(*data, messageSymbol.routeID())) {
+        const auto found = routeSymbols(*data, routeID, messageSymbol.tradableID());
+        if (!found.routeSymbol) {
+            continue;
+        }
+        updateAndDeliver(found.routeSymbol, update, deliver);
+        if (found.continuous && found.continuous->symbolID().tradableID() == messageSymbol.tradableID()) {
+            updateAndDeliver(found.continuous, update, deliver);
+        }
+    }
+}
+
+void QuoteBox::State::applyInstrumentPrices(const InstrumentPricesMessage& message) {
+    if (!message.symbolId) {
+        return;
+    }
+    const auto data = cache();
+    auto update = [&](Quote& quote, const SymbolInfo&) { QuoteUpdateRules::updateQuote(quote, message); };
+    auto deliver = [&](const SymbolInfo& symbol, const QuoteSnapshot& quote) {
+        deliverQuote(true, symbol, quote, KXSubscriptionType::price);
+    };
+    for (const std::int32_t routeID : tradingRoutes(*data, message.symbolId->routeID())) {
+        const auto found = routeSymbols(*data, routeID, message.symbolId->tradableID());
+        if (!found.routeSymbol) {
+            continue;
+        }
+        updateAndDeliver(found.routeSymbol, update, deliver);
+        if (found.continuous) {
+            updateAndDeliver(found.continuous, update, deliver);
+        }
+    }
+}
+
+void QuoteBox::State::applyDayPrices(const InstrumentDayPricesMessage& message) {
+    if (!message.symbolId) {
+        return;
+    }
+    const auto data = cache();
+    const SymbolID messageSymbol = *message.symbolId;
+    auto update = [&](Quote& quote, const SymbolInfo& symbol) {
+        QuoteUpdateRules::updateQuote(quote, message, context(*data, symbol, message.symbolId, 0));
+    };
+    auto deliver = [&](const SymbolInfo& symbol, const QuoteSnapshot& quote) {
+        deliverQuote(true, symbol, quote, KXSubscriptionType::idbm);
+    };
+    updateDataSourceQuotes(*data, messageSymbol, KXSubscriptionType::idbm, update);
+    for (const std::int32_t routeID : tradingRoutes(*data, messageSymbol.routeID())) {
+        const auto found = routeSymbols(*data, routeID, messageSymbol.tradableID());
+        if (!found.routeSymbol) {
+            continue;
+        }
+        updateAndDeliver(found.routeSymbol, update, deliver);
+        if (found.continuous && found.continuous->symbolID().tradableID() == messageSymbol.tradableID()) {
+            updateAndDeliver(found.continuous, update, deliver);
+        }
+    }
+}
+
+void QuoteBox::flushWaitingQuotes() {
+    assertOnTradeQueue();
+    state_->flushWaitingQuotes();
+}
+
+void QuoteBox::applyQuoteMessage(const QuoteMessage& message) {
+    assertOnTradeQueue();
+    state_->applyQuoteMessage(message);
+}
+
+void QuoteBox::applyTradeMessage(const Level3QuoteMessage& message) {
+    assertOnTradeQueue();
+    state_->applyTradeMessage(message);
+}
+
+void QuoteBox::applyInstrumentPrices(const InstrumentPricesMessage& message) {
+    assertOnTradeQueue();
+    state_->applyInstrumentPrices(message);
+}
+
+void QuoteBox::applyDayPrices(const InstrumentDayPricesMessage& message) {
+    assertOnTradeQueue();
+    state_->applyDayPrices(message);
+}
+
+std::optional<Quote> QuoteBox::quote(const SymbolID& symbolID) const {
+    const auto found = State::symbol(*state_->env->dataCache(), symbolID);
+    if (!found || !found->liveQuote()->isLive()) {
+        return std::nullopt;
+    }
+    return *found->quote();
+}
+
+} // namespace quantelo

@@ -1,0 +1,287 @@
+#pragma once
+
+// The inside of the quote store (QuoteBox), shared by its sources: the store's
+// state and the helpers its parts use. Subscriptions, delivery and its
+// throttle, level 2 books and cross rates each live in a source of their own
+// (QuoteBoxSubscriptions.cpp, QuoteBoxDelivery.cpp, QuoteBoxLevel2.cpp,
+// QuoteBoxCrossRates.cpp); QuoteBox.cpp holds the store's life and the look-ups
+// they share. Included by those sources only.
+
+#include "cache/DataCache.h"
+#include "cache/IQuoteListener.h"
+#include "cache/QuoteBox.h"
+#include "cache/QuoteUpdateRules.h"
+#include "cache/SubscriptionKey.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/concurrency/RWLock.h"
+#include "instruments/LiveQuote.h"
+#include "instruments/QuoteLeve2Group.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/QueueAffinity.h"
+#include "platform/TimerSource.h"
+#include "protocol/MarketDataEnums.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace quantelo {
+
+namespace quotebox {
+
+using ListenerSet = std::vector<WeakQuoteListener>;
+
+inline std::int32_t raw(KXSubscriptionType type) { return static_cast<std::int32_t>(type); }
+
+// The store's work runs on "trade_queue" only.
+inline void assertOnTradeQueue(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue(), file, line);
+}
+
+inline KXSubscriptionType typeOf(const SubscriptionKey& key) {
+    return static_cast<KXSubscriptionType>(key.subscriptionType);
+}
+
+inline SubscriptionKey keyOf(const SymbolID& symbolID, const std::optional<SymbolID>& dataSource,
+                             KXSubscriptionType type) {
+    return SubscriptionKey{symbolID, dataSource, raw(type)};
+}
+
+// The trading routes of a quote route, copied out of the cache without a heap
+// allocation for the usual handful.
+class RouteList {
+public:
+    void assign(const std::vector<std::int32_t>& routes) {
+        size_ = routes.size();
+        if (size_ <= inline_.size()) {
+            std::copy(routes.begin(), routes.end(), inline_.begin());
+        } else {
+            spill_ = routes;
+        }
+    }
+    const std::int32_t* begin() const { return size_ <= inline_.size() ? inline_.data() : spill_.data(); }
+    const std::int32_t* end() const { return begin() + size_; }
+
+private:
+    std::array<std::int32_t, 8> inline_{};
+    std::vector<std::int32_t> spill_;
+    std::size_t size_ = 0;
+};
+
+} // namespace quotebox
+
+// Everything of the store. Queued work and the timer hold it weakly; all of it
+// but the guarded members is used on "trade_queue" only.
+struct QuoteBox::State : std::enable_shared_from_this<State> {
+    using ListenerSet = quotebox::ListenerSet;
+    using RouteList = quotebox::RouteList;
+
+    // A live quote waiting for the next tick: the symbol's slot and which of
+    // its two quotes; the tick hands out the latest snapshot of it.
+    struct Waiting {
+        std::shared_ptr<LiveQuote> slot;
+        bool dataSource = false;
+        QuoteSnapshot latest() const { return dataSource ? slot->dataSource() : slot->quote(); }
+    };
+
+    explicit State(std::shared_ptr<QuoteBoxEnvironment> environment) : env(std::move(environment)) {}
+
+    const std::shared_ptr<QuoteBoxEnvironment> env;
+    std::shared_ptr<TimerSource> throttleTimer;
+    std::atomic<bool> alive{true};
+
+    // ---- "trade_queue" only
+    std::unordered_map<SubscriptionKey, ListenerSet> subscribeCounter;
+    std::unordered_map<SubscriptionKey, std::unordered_map<SubscriptionKey, ListenerSet>>
+        infoSubscribeCounter;
+    // Market-data keys whose subscribe found the route's quote connection
+    // still in its transfer; sent at the first tick that finds it ready.
+    std::unordered_set<SubscriptionKey> pendingSubscribes;
+    // The live quotes waiting for the next tick.
+    std::unordered_map<SubscriptionKey, Waiting> waitingQuotes;
+    // The cache the books were built from.
+    const DataCache* liveCache = nullptr;
+    std::vector<std::shared_ptr<IQuoteListener>> scratch;
+    int delivering = 0;
+
+    // ---- Written on "trade_queue" under the mutex, read anywhere under it
+    mutable Mutex booksMutex;
+    std::unordered_map<SymbolID, std::shared_ptr<QuoteLeve2Group>> books GUARDED_BY(booksMutex);
+
+    mutable RWLock ratesLock;
+    std::unordered_map<std::string, double> crossRates GUARDED_BY(ratesLock);
+
+    // The stored rate "from/to", else the reciprocal of "to/from", else NaN.
+    double storedCrossRate(const std::string& from, const std::string& to) const;
+    void storeCrossRate(const std::string& from, const std::string& to, double rate);
+    void removeCrossRates();
+
+    // Runs the task on "trade_queue" while the store lives.
+    void onQueue(std::function<void(State&)> task);
+
+    // ---- Caches and symbols
+
+    // The cache the application reads; a new one starts the books afresh (its
+    // symbols bring their own live quotes).
+    std::shared_ptr<DataCache> cache();
+
+    static std::shared_ptr<const SymbolInfo> symbol(const DataCache& cache, const SymbolID& symbolID);
+
+    static RouteList tradingRoutes(const DataCache& cache, std::int32_t quoteRouteID);
+
+    static std::shared_ptr<const Route> route(const DataCache& cache, std::int32_t routeID);
+
+    SymbolID marketDataSymbolID(const SymbolID& symbolID) const;
+
+    // The next snapshot of one of a symbol's live quotes: `update` applied to
+    // a copy of the latest, pointed at the record the cache holds now, and
+    // published in the symbol's slot. Answers the published snapshot.
+    template <typename Update>
+    static QuoteSnapshot writeLive(const std::shared_ptr<const SymbolInfo>& symbol, bool dataSource,
+                                   Update&& update);
+
+    QuoteUpdateRules::Context context(const DataCache& cache, const SymbolInfo& symbol,
+                                      const std::optional<SymbolID>& messageSymbol, std::int64_t now) const;
+
+    // ---- Listeners
+
+    // Calls `call` for every live listener of the set, outside any lock.
+    template <typename Call>
+    void forEachListener(const ListenerSet& set, Call&& call) {
+        std::vector<std::shared_ptr<IQuoteListener>> local;
+        auto& listeners = delivering == 0 ? scratch : local;
+        listeners.clear();
+        for (const auto& wrapper : set) {
+            if (auto listener = wrapper.value.lock()) {
+                listeners.push_back(std::move(listener));
+            }
+        }
+        ++delivering;
+        for (const auto& listener : listeners) {
+            call(*listener);
+        }
+        --delivering;
+        listeners.clear();
+    }
+
+    const ListenerSet* listenersOf(const SubscriptionKey& key) const;
+
+    std::size_t count(const SubscriptionKey& marketDataKey) const;
+
+    // ---- Requests
+
+    // Sends a subscription request for a market-data key through the quote
+    // connection of its market-data symbol's route. Answers whether it went
+    // out; a route with a server whose connection is not ready yet keeps a
+    // subscribe for the next tick.
+    bool sendRequest(SubscriptionAction action, const SubscriptionKey& marketDataKey,
+                     std::int32_t serverRoute, std::int64_t requestNumber);
+
+    void rememberRequest(std::int64_t requestNumber, const SymbolID& symbolID);
+
+    // ---- Subscriptions
+
+    void performSubscriptionChange(const SymbolID& symbolID, const std::optional<SymbolID>& dataSource,
+                                   bool unsubscribe, KXSubscriptionType type,
+                                   const std::shared_ptr<IQuoteListener>& listener, bool purgeFirst);
+
+    void unsubscribeMarketDataKey(const SubscriptionKey& marketDataKey, std::int32_t serverRoute);
+
+    void purgeReleasedListeners();
+
+    void sendSubscriptions(const std::function<bool(const SymbolInfo&)>& productApplies);
+
+    // Subscribes whose connection was not ready before.
+    void sendPendingSubscribes();
+
+    // ---- Delivery
+
+    // Marks the quote for the key's next tick and, when `immediately`, hands
+    // every listener of the key a snapshot of it through `call`.
+    template <typename Call>
+    void deliver(bool immediately, const SubscriptionKey& key, const SymbolInfo& symbol,
+                 const QuoteSnapshot& quote, Call&& call);
+
+    void queueForTick(const SubscriptionKey& key, const SymbolInfo& symbol, bool dataSource);
+
+    void deliverQuote(bool immediately, const SymbolInfo& symbol, const QuoteSnapshot& quote,
+                      KXSubscriptionType type);
+
+    void deliverTrade(bool immediately, const SymbolInfo& symbol, const QuoteSnapshot& quote,
+                      const Level3QuoteMessage& trade);
+
+    void flushWaitingQuotes();
+
+    // The route symbol of a message's tradable id on a trading route, and the
+    // continuous symbol standing for it when the instrument is a futures.
+    struct RouteSymbols {
+        std::shared_ptr<const SymbolInfo> routeSymbol;
+        std::shared_ptr<const SymbolInfo> continuous;
+    };
+
+    static RouteSymbols routeSymbols(const DataCache& cache, std::int32_t routeID, std::int64_t tradableID);
+
+    // The data-source part of the level 1, trade and day price handlers: the
+    // data-source quotes of the symbols fed by the message's symbol are
+    // updated and queued for the tick, without immediate delivery.
+    template <typename Update>
+    void updateDataSourceQuotes(const DataCache& cache, const SymbolID& messageSymbol,
+                                KXSubscriptionType type, Update&& update);
+
+    // Updates one symbol's quote and delivers it.
+    template <typename Update, typename Deliver>
+    void updateAndDeliver(const std::shared_ptr<const SymbolInfo>& symbol, Update&& update,
+                          Deliver&& deliver);
+
+    void applyQuoteMessage(const QuoteMessage& message);
+
+    // Feeds a book built from level 1 quotes with the symbol's quote: the ask
+    // entry, then the bid entry.
+    void level2FromLevel1(const std::shared_ptr<const SymbolInfo>& symbol);
+
+    void applyTradeMessage(const Level3QuoteMessage& message);
+
+    void applyInstrumentPrices(const InstrumentPricesMessage& message);
+
+    void applyDayPrices(const InstrumentDayPricesMessage& message);
+
+    // ---- Level 2
+
+    bool sortedFlag(const DataCache& data, const SymbolID& messageSymbol) const;
+
+    void applyLevel2Message(const Level2QuoteMessage& message, bool fromLevel1);
+
+    // One depth message onto one book: a removal (closed, neither price nor
+    // size, or no date) answers a closed copy of the removed record, or
+    // nullptr when the book did not hold it; anything else answers the record
+    // that now stands for the message.
+    static QuoteLevel2Ptr applyToBook(QuoteLeve2Group& book, const Level2QuoteMessage& message,
+                                      const SymbolID& symbolID, bool fromLevel1);
+
+    void applyLevel2Entry(const DataCache& data, const Level2QuoteMessage& message, const SymbolID& symbolID,
+                          bool fromLevel1);
+
+    void applyLevel2Package(const Level2QuotePackageMessage& package);
+
+    std::shared_ptr<const QuoteLevel2Book> bookSnapshot(const SymbolID& symbolID) const;
+
+    void subscribeLevel2(const SymbolID& symbolID, const std::shared_ptr<IQuoteListener>& listener,
+                         bool purgeFirst);
+
+    // One level 2 entry from a level 1 quote of the symbol. Its date is the
+    // quote's date; while that is still the symbol's build time (no level 1
+    // message carried a date), the time the last message arrived
+    // (`lastUpdate`) when one did.
+    static Level2QuoteMessage level1Entry(Level2QuoteSide side, const Quote& quote, const SymbolInfo& symbol,
+                                          const SymbolID& marketDataSymbol);
+};
+
+} // namespace quantelo

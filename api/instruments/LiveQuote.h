@@ -1,0 +1,49 @@
+#pragma once
+
+#include "instruments/Quote.h"
+
+#include <atomic>
+#include <memory>
+
+namespace quantelo {
+
+class SymbolInfo;
+
+// The live level 1 quotes of one symbol: its own quote and the quote of its
+// data source, each a whole immutable snapshot. One slot belongs to a symbol
+// for its life in a data cache; a record republished from an earlier one
+// (a copy of it) shares the earlier record's slot, so readers of either see
+// the latest quote.
+//
+// Threads: the quote store writes on "trade_queue"; any thread reads, without
+// a lock of its own: a read is one atomic load of a shared_ptr.
+class LiveQuote {
+public:
+    // Starts with copies of the symbol's build-time quotes.
+    LiveQuote(const Quote& quote, const Quote& dataSource);
+    LiveQuote(const LiveQuote&) = delete;
+    LiveQuote& operator=(const LiveQuote&) = delete;
+
+    QuoteSnapshot quote() const { return quote_.load(std::memory_order_acquire); }
+    QuoteSnapshot dataSource() const { return dataSource_.load(std::memory_order_acquire); }
+    // A market-data message has written the slot since it was made.
+    bool isLive() const { return live_.load(std::memory_order_acquire); }
+
+    // Replaces the quote (the data-source quote) with a newer snapshot.
+    void publish(QuoteSnapshot quote);
+    void publishDataSource(QuoteSnapshot quote);
+
+    // Points the live snapshots at the record that now holds the slot, so a
+    // quote read through a republished record still knows its symbol. The
+    // build-time quotes are left as they are.
+    void bind(const std::shared_ptr<const SymbolInfo>& record);
+
+private:
+    static void rebind(std::atomic<QuoteSnapshot>& slot, const std::shared_ptr<const SymbolInfo>& record);
+
+    std::atomic<QuoteSnapshot> quote_;
+    std::atomic<QuoteSnapshot> dataSource_;
+    std::atomic<bool> live_{false};
+};
+
+} // namespace quantelo
