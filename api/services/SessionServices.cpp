@@ -8,9 +8,9 @@
 
 namespace quantelo {
 
-void installSessionServices(Session& session) {
+std::shared_ptr<MarketOperationExecutor> installSessionServices(Session& session) {
     session.setEventLogBox(std::make_shared<EventLogBox>(EventLogBox::environmentOf(session)));
-    installTradingStores(session);
+    return installTradingStores(session);
 }
 
 } // namespace quantelo

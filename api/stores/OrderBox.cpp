@@ -774,13 +774,14 @@ std::shared_ptr<const Order> OrderBox::lastReportedOrder(const DataCache& cache,
     return latest;
 }
 
-void OrderBox::cancelLastOrder(std::int64_t accountID, const std::optional<SymbolID>& symbolID) {
-    const auto cache = SessionShared().dataCache();
+void OrderBox::cancelLastOrder(const MarketOperationExecutor& executor, std::int64_t accountID,
+                               const std::optional<SymbolID>& symbolID) const {
+    const auto cache = dataCache();
     if (!cache) {
         return;
     }
     if (const auto order = lastReportedOrder(*cache, accountID, symbolID)) {
-        MarketOperationExecutor::cancelOrder(*order);
+        executor.cancelOrder(*order);
     }
 }
 

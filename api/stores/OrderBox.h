@@ -22,6 +22,7 @@ struct Account;
 class CheckMarginResponse;
 class DataCache;
 class EventItem;
+class MarketOperationExecutor;
 class Order;
 class OrderMessage;
 class ServerRequests;
@@ -174,7 +175,8 @@ public:
                                                           const std::optional<SymbolID>& symbolID);
     // The hot key: cancels lastReportedOrder() of the session's data cache
     // through the executor.
-    static void cancelLastOrder(std::int64_t accountID, const std::optional<SymbolID>& symbolID);
+    void cancelLastOrder(const MarketOperationExecutor& executor, std::int64_t accountID,
+                         const std::optional<SymbolID>& symbolID) const;
 
 private:
     std::shared_ptr<DataCache> dataCache() const;

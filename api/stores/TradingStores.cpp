@@ -24,7 +24,6 @@ public:
     explicit StoreSetLink(Session& session) : session_(session) {}
     StoreSetLink(const StoreSetLink&) = delete;
     StoreSetLink& operator=(const StoreSetLink&) = delete;
-    ~StoreSetLink() { MarketOperationExecutor::uninstall(this); }
 
     Session& session() const { return session_; }
 
@@ -121,8 +120,11 @@ private:
     std::unordered_map<std::int64_t, Entry> listeners_;
 };
 
-void installExecutorTargets(const std::shared_ptr<const StoreSetLink>& link,
-                            const std::shared_ptr<OrderBox>& orderBox) {
+// Points the executor at the set's order store and the session's requests
+// and main account, all held weakly: once the set has gone they answer
+// nullptr, until a newer set points the executor at its own.
+void pointExecutorAt(MarketOperationExecutor& executor, const std::shared_ptr<const StoreSetLink>& link,
+                     const std::shared_ptr<OrderBox>& orderBox) {
     MarketOperationExecutor::Targets targets;
     targets.orderBox = [box = std::weak_ptr<OrderBox>(orderBox)] { return box.lock(); };
     const std::weak_ptr<const StoreSetLink> weakLink = link;
@@ -135,17 +137,15 @@ void installExecutorTargets(const std::shared_ptr<const StoreSetLink>& link,
         const auto cache = alive ? alive->session().dataCache() : nullptr;
         return cache ? cache->mainUsersAccount() : nullptr;
     };
-    // The application's certificate manager stays; positions have no store
-    // that takes their actions yet.
-    targets.certificateManager = MarketOperationExecutor::installed().certificateManager;
-    targets.owner = link.get();
-    MarketOperationExecutor::install(std::move(targets));
+    // Positions have no store that takes their actions yet.
+    executor.setTargets(std::move(targets));
 }
 
 } // namespace
 
-SessionStoresFactory makeTradingStoresFactory(Session& session) {
-    return [&session](const std::shared_ptr<DataCache>& setupCache) {
+SessionStoresFactory makeTradingStoresFactory(Session& session,
+                                              std::shared_ptr<MarketOperationExecutor> executor) {
+    return [&session, executor = std::move(executor)](const std::shared_ptr<DataCache>& setupCache) {
         SessionStores stores = makeBasicSessionStores(setupCache);
         const auto link = std::make_shared<const StoreSetLink>(session);
 
@@ -157,7 +157,9 @@ SessionStoresFactory makeTradingStoresFactory(Session& session) {
         deps.quoteListeners = std::make_shared<SessionOrderQuoteListeners>(link);
         auto orderBox = std::make_shared<OrderBox>(std::move(deps));
 
-        installExecutorTargets(link, orderBox);
+        if (executor) {
+            pointExecutorAt(*executor, link, orderBox);
+        }
         stores.valuation.accounts = std::make_shared<AccountValuationSource>(setupCache, orderBox);
         // The quote store is the session's; the set only borrows it.
         stores.valuation.rates = std::make_shared<ValuationRatesSource>(
@@ -170,6 +172,10 @@ SessionStoresFactory makeTradingStoresFactory(Session& session) {
     };
 }
 
-void installTradingStores(Session& session) { session.setStoresFactory(makeTradingStoresFactory(session)); }
+std::shared_ptr<MarketOperationExecutor> installTradingStores(Session& session) {
+    auto executor = std::make_shared<MarketOperationExecutor>();
+    session.setStoresFactory(makeTradingStoresFactory(session, executor));
+    return executor;
+}
 
 } // namespace quantelo

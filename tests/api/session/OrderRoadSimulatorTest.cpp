@@ -103,7 +103,7 @@ protected:
 
         // The session's own services: the event log store and the trading
         // stores with the real order store, made at the logon's reset.
-        installSessionServices(SessionShared());
+        executor_ = installSessionServices(SessionShared());
     }
 
     void TearDown() override {
@@ -115,7 +115,6 @@ protected:
         SessionShared().setEventLogBox(nullptr);
         GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
-        MarketOperationExecutor::install({});
     }
 
     // Drains the main queue until the condition holds or the time is up.
@@ -195,6 +194,7 @@ protected:
     test::NotificationLog log_{
         {"ORDER_ADD", "ORDER_CHANGE", "ORDER_FILLED", "ORDER_REMOVED", "DID_FINISH_TRANSFER"}};
     std::unique_ptr<Simulator> sim_;
+    std::shared_ptr<MarketOperationExecutor> executor_;
 };
 
 // Records the bids of the level 1 quotes it hears; called on "trade_queue".
@@ -257,7 +257,7 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
     log_.clear();
     std::size_t from = eventCount();
 
-    MarketOperationExecutor::placeOrder(limitOrder(MarketOperationType::buy, 1.0830));
+    executor_->placeOrder(limitOrder(MarketOperationType::buy, 1.0830));
     const std::int64_t id = waitForWorkingOrderAt(1.0830);
     ASSERT_NE(id, 0) << "the order never reached the cache";
     ASSERT_TRUE(waitFor([&] {
@@ -287,14 +287,14 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
     // A second order is cancelled: removed from the cache.
     log_.clear();
     from = eventCount();
-    MarketOperationExecutor::placeOrder(limitOrder(MarketOperationType::sell, 1.0990));
+    executor_->placeOrder(limitOrder(MarketOperationType::sell, 1.0990));
     const std::int64_t other = waitForWorkingOrderAt(1.0990);
     ASSERT_NE(other, 0);
     ASSERT_TRUE(waitFor([&] {
         const auto order = cachedOrder(other);
         return order && order->status == OrderStatus::accepted;
     }));
-    MarketOperationExecutor::cancelOrder(*cachedOrder(other));
+    executor_->cancelOrder(*cachedOrder(other));
     ASSERT_TRUE(waitFor([&] { return cachedOrder(other) == nullptr; }));
     ASSERT_TRUE(waitFor([&] { return notificationsOf(other).size() >= 5; }));
     EXPECT_EQ(notificationsOf(other), (std::vector<std::string>{"ORDER_ADD", "ORDER_CHANGE", "ORDER_CHANGE",

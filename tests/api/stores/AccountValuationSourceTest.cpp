@@ -8,6 +8,7 @@
 #include "instruments/SymbolInfo.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
+#include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
 #include "stores/TradingStores.h"
 #include "stores/ValuationRatesSource.h"
@@ -265,7 +266,8 @@ TEST(TradingStoresValuation, SetValuesThroughItsCacheAndTheSessionRates) {
     account->accountID = kAccountID;
     cache->accountsDictionary.setValue(account, kAccountID);
 
-    const SessionStores stores = makeTradingStoresFactory(session)(cache);
+    const SessionStores stores =
+        makeTradingStoresFactory(session, std::make_shared<MarketOperationExecutor>())(cache);
     ASSERT_TRUE(stores.valuation.accounts);
     ASSERT_TRUE(stores.valuation.rates);
     EXPECT_EQ(stores.valuation.accounts->accounts().size(), 1u);
