@@ -4,7 +4,6 @@
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
 #include "messages/AccountMessages.h"
-#include "session/Session.h"
 
 namespace quantelo {
 
@@ -39,16 +38,8 @@ std::shared_ptr<const Account> AccountOperation::account(const DataCache& cache)
     });
 }
 
-std::shared_ptr<const Account> AccountOperation::account() const {
-    return account(*SessionShared().setupDataCache());
-}
-
 std::shared_ptr<const AssetType> AccountOperation::currency(const DataCache& cache) const {
     return cache.assetTypeByNameDictionary.valueForKey(currencyName).value_or(nullptr);
-}
-
-std::shared_ptr<const AssetType> AccountOperation::currency() const {
-    return currency(*SessionShared().setupDataCache());
 }
 
 } // namespace quantelo

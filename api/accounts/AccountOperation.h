@@ -49,12 +49,10 @@ struct AccountOperation {
     static AccountOperation fromMessage(const AccountOperationMessage& message);
 
     // The account of accountID in the cache, else the one named accountName;
-    // nullptr for none. Without a cache, the session's setupDataCache.
+    // nullptr for none.
     std::shared_ptr<const Account> account(const DataCache& cache) const;
-    std::shared_ptr<const Account> account() const;
     // The asset type named currencyName; nullptr for none.
     std::shared_ptr<const AssetType> currency(const DataCache& cache) const;
-    std::shared_ptr<const AssetType> currency() const;
 };
 
 } // namespace quantelo

@@ -3,7 +3,6 @@
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
 #include "messages/RuleMessages.h"
-#include "session/Session.h"
 
 #include <charconv>
 #include <limits>
@@ -75,10 +74,6 @@ bool AccountRules::applyRule(const RuleMessage& rule) {
 
 std::shared_ptr<const AssetType> AccountRules::serverCurrencyAssetType(const DataCache& cache) const {
     return cache.assetTypeByNameDictionary.valueForKey(serverCurrency).value_or(nullptr);
-}
-
-std::shared_ptr<const AssetType> AccountRules::serverCurrencyAssetType() const {
-    return serverCurrencyAssetType(*SessionShared().dataCache());
 }
 
 void AccountRules::setVisibilityInstrumentGroups(const std::vector<std::string>& texts) {

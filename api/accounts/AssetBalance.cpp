@@ -3,7 +3,6 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "instruments/SymbolInfo.h"
-#include "session/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,10 +73,6 @@ std::shared_ptr<const AssetType> AssetBalance::assetType(const DataCache& cache)
         assetType_.set(found);
     }
     return found;
-}
-
-std::shared_ptr<const AssetType> AssetBalance::assetType() const {
-    return assetType(*SessionShared().dataCache());
 }
 
 void AssetBalance::resetAssetType() { assetType_.set(nullptr); }

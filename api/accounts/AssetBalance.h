@@ -49,9 +49,8 @@ public:
     // or trade symbols.
     std::optional<std::vector<std::string>> exchanges(const DataCache& cache) const;
     // The asset type named assetName in the cache (kept once found; looked up
-    // again while not found). Without a cache, the session's dataCache.
+    // again while not found).
     std::shared_ptr<const AssetType> assetType(const DataCache& cache) const;
-    std::shared_ptr<const AssetType> assetType() const;
     void resetAssetType();
 
 private:

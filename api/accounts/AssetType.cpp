@@ -5,7 +5,6 @@
 #include "foundation/numbers/DecimalPlaces.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
-#include "session/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,8 +88,6 @@ AssetType::SymbolPtr AssetType::pricingSymbol(const DataCache& cache) const {
     return found;
 }
 
-AssetType::SymbolPtr AssetType::pricingSymbol() const { return pricingSymbol(*SessionShared().dataCache()); }
-
 std::optional<std::vector<AssetType::SymbolPtr>> AssetType::tradeSymbols(const DataCache& cache) const {
     if (auto kept = tradeSymbols_.get()) {
         return kept;
@@ -114,10 +111,6 @@ std::optional<std::vector<AssetType::SymbolPtr>> AssetType::tradeSymbols(const D
     sortByExchange(symbols);
     tradeSymbols_.set(symbols);
     return symbols;
-}
-
-std::optional<std::vector<AssetType::SymbolPtr>> AssetType::tradeSymbols() const {
-    return tradeSymbols(*SessionShared().dataCache());
 }
 
 AssetType::SymbolPtr AssetType::symbol(const DataCache& cache) const {

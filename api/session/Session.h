@@ -39,6 +39,7 @@ class AssetTypeMessage;
 class MarginCallMessage;
 class OneTimePasswordMessage;
 class OrderMessage;
+class OrderTypeSettings;
 class PammAccountStatusMessage;
 class PositionMessage;
 class ProtocolVersionSource;
@@ -58,6 +59,7 @@ class SessionLoggingDelegate;
 class Scheduler;
 class SessionServer;
 class TradeMessage;
+class TradingContext;
 class TradingUnlockMessageResponse;
 
 // Whether the network can be reached, and a way to hear when that changes.
@@ -332,6 +334,10 @@ private:
     std::atomic<double> lastPingTime_{std::numeric_limits<double>::quiet_NaN()};
 
     std::unique_ptr<const ProtocolVersionSource> protocolVersion_;
+    // What the records read of a session, as installed before this one's, put
+    // back when it goes (a test's session made while the shared one lives).
+    std::shared_ptr<const TradingContext> previousTradingContext_;
+    std::shared_ptr<const OrderTypeSettings> previousOrderTypeSettings_;
 
     std::atomic<bool> loggingMode_{false};
     mutable Mutex messageLogMutex_;

@@ -5,13 +5,18 @@
 
 #include "cache/CommissionRates.h"
 #include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
 #include "codec/requests/RequestContext.h"
 #include "codec/transport/MessageLogSink.h"
 #include "codec/transport/SocketEvents.h"
 #include "codec/wire/ProtocolVersionSource.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/FormattingSettings.h"
+#include "instruments/OrderTypeSettings.h"
+#include "messages/LogonMessage.h"
 #include "protocol/LocalizationSettings.h"
+#include "trading/OperationAssets.h"
+#include "trading/TradingContext.h"
 
 namespace quantelo {
 
@@ -56,6 +61,48 @@ public:
     }
     std::shared_ptr<const SymbolInfo> symbol(const SymbolID& symbolID) const override {
         return session_.dataCache()->symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
+    }
+
+private:
+    const Session& session_;
+};
+
+class SessionOrderTypeSettings final : public OrderTypeSettings {
+public:
+    explicit SessionOrderTypeSettings(const Session& session) : session_(session) {}
+    bool useStopLimitInsteadStop() const override { return session_.settings()->useStopLimitInsteadStop(); }
+
+private:
+    const Session& session_;
+};
+
+class SessionTradingContext final : public TradingContext {
+public:
+    explicit SessionTradingContext(const Session& session) : session_(session) {}
+    bool isReady() const override { return session_.sessionStatus() == SessionStatus::ready; }
+    bool isNetworkReachable() const override { return session_.isNetworkReachable(); }
+    bool isTradingUnlocked() const override { return session_.isTradingUnlocked(); }
+    bool allowProtectiveOrders() const override { return session_.settingsRules().allowProtectiveOrders; }
+    std::optional<std::int64_t> userID() const override {
+        const auto cache = session_.dataCache();
+        const auto user = cache ? cache->user.get() : nullptr;
+        return user ? std::optional<std::int64_t>(user->userId) : std::nullopt;
+    }
+    double crossRate(const std::string& from, const std::string& to) const override {
+        return session_.quoteBox().crossRate(from, to);
+    }
+    std::shared_ptr<const AssetAccount> resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID,
+                                                            MarketOperationType side) const override {
+        const auto cache = session_.dataCache();
+        return cache ? OperationAssets::resolveAssetAccount(*cache, accountID, symbolID, side) : nullptr;
+    }
+    std::shared_ptr<const AssetType> baseAsset(const Instrument& instrument) const override {
+        const auto cache = session_.dataCache();
+        return cache ? OperationAssets::baseAsset(*cache, instrument) : nullptr;
+    }
+    std::shared_ptr<const AssetType> quoteAsset(const Instrument& instrument) const override {
+        const auto cache = session_.dataCache();
+        return cache ? OperationAssets::quoteAsset(*cache, instrument) : nullptr;
     }
 
 private:
@@ -112,6 +159,9 @@ void Session::installLowerLayerBindings() {
         [this] { return std::shared_ptr<const DataCache>(dataCache()); }, *quoteBox_));
     protocolVersion_ = std::make_unique<SessionProtocolVersion>(*this);
     setProtocolVersionSource(protocolVersion_.get());
+    previousTradingContext_ = TradingContext::install(std::make_shared<SessionTradingContext>(*this));
+    previousOrderTypeSettings_ =
+        OrderTypeSettings::install(std::make_shared<SessionOrderTypeSettings>(*this));
 }
 
 void Session::removeLowerLayerBindings() {
@@ -122,6 +172,8 @@ void Session::removeLowerLayerBindings() {
     PinningFailureHandler::install(nullptr);
     CommissionConversion::install(nullptr);
     setProtocolVersionSource(nullptr);
+    TradingContext::install(std::move(previousTradingContext_));
+    OrderTypeSettings::install(std::move(previousOrderTypeSettings_));
 }
 
 } // namespace quantelo

@@ -7,7 +7,6 @@
 #include "messages/MarketOperationMessages.h"
 #include "services/EventItem.h"
 #include "session/ServerRequests.h"
-#include "session/Session.h"
 #include "stores/MarketOperationExecutor.h"
 #include "trading/OperationAssets.h"
 #include "trading/Order.h"
@@ -746,15 +745,6 @@ std::vector<std::shared_ptr<const Order>> OrderBox::ordersNearestLastPrice(const
         }
     }
     return result;
-}
-
-std::shared_ptr<const AssetAccount>
-OrderBox::resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID, MarketOperationType side) {
-    const auto cache = SessionShared().dataCache();
-    if (!cache) {
-        return nullptr;
-    }
-    return OperationAssets::resolveAssetAccount(*cache, accountID, symbolID, side);
 }
 
 std::shared_ptr<const Order> OrderBox::lastReportedOrder(const DataCache& cache, std::int64_t accountID,

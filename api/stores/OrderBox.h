@@ -161,13 +161,6 @@ public:
                                                                             const SymbolInfo* symbol,
                                                                             const Account* account);
 
-    // The asset account whose funds an order of the side on the symbol spends
-    // (see OperationAssets::resolveAssetAccount), looked up in the session's
-    // data cache. The order entry shows its funds and margin; sizing an order
-    // from a risk amount asks it.
-    static std::shared_ptr<const AssetAccount>
-    resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID, MarketOperationType side);
-
     // The order of the account on the symbol's instrument and route reported
     // last (latest timestamp; the first of equal ones); none without a symbol
     // id or a match.
