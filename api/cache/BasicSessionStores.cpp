@@ -6,8 +6,8 @@
 #include "messages/RuleMessages.h"
 
 #include "cache/DataCache.h"
-#include "cache/DataCacheDirectory.h"
 #include "cache/SnapshotBox.h"
+#include "cache/StoreContext.h"
 #include "cache/SymbolBox.h"
 #include "cache/TradeSessionBox.h"
 #include "messages/AccountMessages.h"
@@ -55,7 +55,8 @@ private:
 
 class SnapshotStore final : public ISnapshotBox {
 public:
-    explicit SnapshotStore(std::shared_ptr<DataCache> cache) : box_(std::move(cache)) {}
+    SnapshotStore(std::shared_ptr<DataCache> cache, std::shared_ptr<const StoreContext> context)
+        : box_(std::move(cache), std::move(context)) {}
     void applyProperty(const std::string& name, const std::string& value) override {
         box_.applyProperty(name, value);
     }
@@ -104,24 +105,20 @@ private:
 
 } // namespace
 
-SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache) {
+SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache,
+                                     const std::shared_ptr<const StoreContext>& context) {
     auto dropping = std::make_shared<DroppingStores>();
     SessionStores stores;
-    auto symbolBox = std::make_shared<SymbolBox>(setupCache);
+    auto symbolBox = std::make_shared<SymbolBox>(setupCache, context);
     stores.symbolBox = symbolBox;
-    // The instrument model looks routes, instruments and symbols up in the
-    // session's caches from here on, unless another directory (a test's) is
-    // installed.
-    if (InstrumentDirectory::nothingInstalled()) {
-        InstrumentDirectory::install(std::make_shared<DataCacheDirectory>());
-    }
     stores.quoteSubscriptions = dropping;
-    stores.accountBox = std::make_shared<AccountBox>(setupCache);
+    stores.accountBox =
+        std::make_shared<AccountBox>(setupCache, [context] { return context->finishLoading(); });
     stores.positionBox = dropping;
     stores.orderBox = dropping;
     stores.alortBox = dropping;
     stores.tradeSessionBox = std::make_shared<TradeSessionStore>(setupCache);
-    stores.snapshotBox = std::make_shared<SnapshotStore>(setupCache);
+    stores.snapshotBox = std::make_shared<SnapshotStore>(setupCache, context);
     stores.symbolListBox = std::make_shared<SymbolListStore>(symbolBox);
     stores.accountRuleBox = std::make_shared<AccountRuleStore>(setupCache);
     return stores;

@@ -6,11 +6,14 @@
 
 namespace quantelo {
 
+class StoreContext;
+
 // The session's stores: the symbol store (routes, instruments and their
-// symbols, see SymbolBox) over the setup cache, with the instrument directory
-// over the session's caches installed; accounts go to the account store
+// symbols, see SymbolBox) over the setup cache; accounts go to the account store
 // (AccountBox); until the other full stores exist, the other kinds are
-// accepted and dropped.
-SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache);
+// accepted and dropped. The stores read the rest of the session through the
+// context.
+SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache,
+                                     const std::shared_ptr<const StoreContext>& context);
 
 } // namespace quantelo

@@ -1,7 +1,5 @@
 #include "cache/DataCache.h"
 
-#include "session/Session.h"
-
 namespace quantelo {
 
 DataCache::DataCache()
@@ -12,10 +10,6 @@ DataCache::DataCache()
       userRules(std::make_shared<UserRules>()),
       dataSourceSymbolIDsDictionary(
           std::make_shared<ConcurrentDictionary<SymbolID, std::unordered_set<SymbolID>>>()) {}
-
-void DataCache::takeOverData(const DataCache& old) {
-    takeOverData(old, SessionShared().settings()->allowFastReconnect());
-}
 
 void DataCache::takeOverData(const DataCache& old, bool allowFastReconnect) {
     if (&old == this) {

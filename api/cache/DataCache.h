@@ -87,8 +87,6 @@ public:
     // then the same objects in both caches; plain maps are copied. Nothing in
     // `old` changes.
     void takeOverData(const DataCache& old, bool allowFastReconnect);
-    // The same, asking the session's settings for allowFastReconnect.
-    void takeOverData(const DataCache& old);
 
     // When the initial transfer of the current login finished.
     CacheValue<std::optional<Date>> dateFromLogin;

@@ -14,8 +14,6 @@
 #include "messages/QuoteMessages.h"
 #include "platform/TimerSource.h"
 #include "session/Api.h"
-#include "session/Session.h"
-#include "session/SessionServer.h"
 
 #include <algorithm>
 #include <array>
@@ -86,25 +84,6 @@ private:
     std::array<std::int32_t, 8> inline_{};
     std::vector<std::int32_t> spill_;
     std::size_t size_ = 0;
-};
-
-// The session's side of the store.
-class SessionQuoteEnvironment final : public QuoteBoxEnvironment {
-public:
-    explicit SessionQuoteEnvironment(Session* session) : session_(session) {}
-    std::shared_ptr<DataCache> dataCache() const override { return session().dataCache(); }
-    std::shared_ptr<DataCache> setupDataCache() const override { return session().setupDataCache(); }
-    bool hasQuoteServer(std::int32_t routeID) const override {
-        return session().quoteServerByRouteID(routeID) != nullptr;
-    }
-    std::shared_ptr<Api> quoteConnection(std::int32_t routeID) const override {
-        const auto server = session().quoteServerByRouteID(routeID);
-        return server ? server->quoteApiForRoute(routeID) : nullptr;
-    }
-
-private:
-    Session& session() const { return session_ ? *session_ : SessionShared(); }
-    Session* session_;
 };
 
 } // namespace
@@ -885,10 +864,6 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         return entry;
     }
 };
-
-QuoteBox::QuoteBox() : QuoteBox(std::make_shared<SessionQuoteEnvironment>(nullptr)) {}
-
-QuoteBox::QuoteBox(Session& session) : QuoteBox(std::make_shared<SessionQuoteEnvironment>(&session)) {}
 
 QuoteBox::QuoteBox(std::shared_ptr<QuoteBoxEnvironment> environment)
     : state_(std::make_shared<State>(std::move(environment))) {

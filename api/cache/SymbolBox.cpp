@@ -1,6 +1,7 @@
 #include "cache/SymbolBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreContext.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/dates/DateIcu.h"
 #include "foundation/dates/DateUtils.h"
@@ -10,7 +11,6 @@
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
-#include "session/Session.h"
 #include "session/SessionNotification.h"
 
 #include <algorithm>
@@ -147,8 +147,9 @@ void mergeBySymbolID(std::vector<SymbolBox::SymbolPtr>& into,
 
 } // namespace
 
-SymbolBox::SymbolBox(std::shared_ptr<DataCache> cache)
-    : cache_(std::move(cache)), calendar_(std::make_unique<ZoneCalendar>()) {}
+SymbolBox::SymbolBox(std::shared_ptr<DataCache> cache, std::shared_ptr<const StoreContext> context)
+    : cache_(std::move(cache)), context_(context ? std::move(context) : StoreContext::standalone(cache_)),
+      calendar_(std::make_unique<ZoneCalendar>()) {}
 
 SymbolBox::~SymbolBox() = default;
 
@@ -732,8 +733,8 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
 
 // ---- look-ups
 
-SymbolID SymbolBox::marketDataSymbolID(const SymbolID& symbolID) {
-    auto& session = SessionShared();
+SymbolID SymbolBox::marketDataSymbolID(const SymbolID& symbolID) const {
+    const StoreContext& session = *context_;
     const auto findRoute = [&](const std::shared_ptr<DataCache>& cache) {
         return cache->routesDictionary.read([&](const auto& all) {
             const auto found = all.find(symbolID.routeID());

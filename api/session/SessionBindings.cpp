@@ -3,9 +3,13 @@
 // session on every call, so a later setSettings or flag change is seen at once.
 #include "session/Session.h"
 
+#include "accounts/SettingsRules.h"
+#include "cache/BasicSessionStores.h"
 #include "cache/CommissionRates.h"
 #include "cache/DataCache.h"
+#include "cache/DataCacheDirectory.h"
 #include "cache/QuoteBox.h"
+#include "cache/StoreContext.h"
 #include "codec/requests/RequestContext.h"
 #include "codec/transport/MessageLogSink.h"
 #include "codec/transport/SocketEvents.h"
@@ -15,6 +19,7 @@
 #include "instruments/OrderTypeSettings.h"
 #include "messages/LogonMessage.h"
 #include "protocol/LocalizationSettings.h"
+#include "session/SessionServer.h"
 #include "trading/OperationAssets.h"
 #include "trading/TradingContext.h"
 
@@ -109,6 +114,51 @@ private:
     const Session& session_;
 };
 
+// The quote store's side of the session: its caches, quote servers and their
+// connections.
+class SessionQuoteEnvironment final : public QuoteBoxEnvironment {
+public:
+    explicit SessionQuoteEnvironment(const Session& session) : session_(session) {}
+    std::shared_ptr<DataCache> dataCache() const override { return session_.dataCache(); }
+    std::shared_ptr<DataCache> setupDataCache() const override { return session_.setupDataCache(); }
+    bool hasQuoteServer(std::int32_t routeID) const override {
+        return session_.quoteServerByRouteID(routeID) != nullptr;
+    }
+    std::shared_ptr<Api> quoteConnection(std::int32_t routeID) const override {
+        const auto server = session_.quoteServerByRouteID(routeID);
+        return server ? server->quoteApiForRoute(routeID) : nullptr;
+    }
+
+private:
+    const Session& session_;
+};
+
+class SessionStoreContext final : public StoreContext {
+public:
+    explicit SessionStoreContext(Session& session) : session_(session) {}
+    bool finishLoading() const override { return session_.finishLoading(); }
+    std::shared_ptr<DataCache> dataCache() const override { return session_.dataCache(); }
+    std::shared_ptr<DataCache> setupDataCache() const override { return session_.setupDataCache(); }
+    std::shared_ptr<ServerRequests> requests() const override { return session_.requests(); }
+    std::shared_ptr<Api> quoteApi(std::int32_t routeID) const override {
+        const auto server = session_.server();
+        return server ? server->quoteApiForRoute(routeID) : nullptr;
+    }
+    void setValidateMaxLotCloseOrder(bool value) const override {
+        auto rules = session_.settingsRules();
+        rules.validateMaxLotCloseOrder = value;
+        session_.setSettingsRules(rules);
+    }
+    void setAllowProtectiveOrders(bool value) const override {
+        auto rules = session_.settingsRules();
+        rules.allowProtectiveOrders = value;
+        session_.setSettingsRules(rules);
+    }
+
+private:
+    Session& session_;
+};
+
 class SessionMessageLog final : public MessageLogSink {
 public:
     explicit SessionMessageLog(Session& session) : session_(session) {}
@@ -148,6 +198,27 @@ private:
 };
 
 } // namespace
+
+std::shared_ptr<QuoteBoxEnvironment> Session::quoteEnvironment(const Session& session) {
+    return std::make_shared<SessionQuoteEnvironment>(session);
+}
+
+std::shared_ptr<const StoreContext> Session::makeStoreContext(Session& session) {
+    return std::make_shared<SessionStoreContext>(session);
+}
+
+SessionStoresFactory Session::basicStoresFactory() const {
+    return [context = storeContext_](const std::shared_ptr<DataCache>& setupCache) {
+        return makeBasicSessionStores(setupCache, context);
+    };
+}
+
+void Session::installInstrumentDirectoryIfNone() {
+    if (InstrumentDirectory::nothingInstalled()) {
+        InstrumentDirectory::install(std::make_shared<DataCacheDirectory>(
+            [] { return SessionShared().dataCache(); }, [] { return SessionShared().setupDataCache(); }));
+    }
+}
 
 void Session::installLowerLayerBindings() {
     FormattingSettings::install(std::make_shared<SessionFormattingSettings>(*this));

@@ -258,6 +258,7 @@ void Session::resetSessionData() {
         fresh->takeOverData(*dataCache_, settings()->allowFastReconnect());
         factory = storesFactory_;
     }
+    installInstrumentDirectoryIfNone();
     SessionStores stores = factory(fresh);
     MutexLock lock(stateMutex_);
     setupDataCache_ = std::move(fresh);

@@ -41,8 +41,8 @@ public:
     static constexpr const char* kAllowWithdrawalChanged = "ALLOW_WITHDRAWAL_CHANGED";
     static constexpr const char* kAssetTypeChanged = "ASSET_TYPE_CHANGED";
 
-    // With the session's finishLoading flag and the branding settings' rules.
-    explicit AccountBox(std::shared_ptr<DataCache> cache);
+    // With the branding settings' rules.
+    AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading);
     AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading, BrandingRules brandingRules);
 
     void applyAccount(const std::shared_ptr<const AccountMessage>& message) override;

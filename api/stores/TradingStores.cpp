@@ -146,7 +146,7 @@ void pointExecutorAt(MarketOperationExecutor& executor, const std::shared_ptr<co
 SessionStoresFactory makeTradingStoresFactory(Session& session,
                                               std::shared_ptr<MarketOperationExecutor> executor) {
     return [&session, executor = std::move(executor)](const std::shared_ptr<DataCache>& setupCache) {
-        SessionStores stores = makeBasicSessionStores(setupCache);
+        SessionStores stores = makeBasicSessionStores(setupCache, session.storeContext());
         const auto link = std::make_shared<const StoreSetLink>(session);
 
         OrderBox::Dependencies deps;

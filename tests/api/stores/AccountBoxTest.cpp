@@ -3,6 +3,7 @@
 #include "accounts/Account.h"
 #include "cache/BasicSessionStores.h"
 #include "cache/DataCache.h"
+#include "cache/StoreContext.h"
 #include "messages/AccountMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/ManagedAccountMessages.h"
@@ -221,7 +222,7 @@ TEST_F(AccountBoxTest, AccountRulesAfterTheTransferReachTheMainAccountAndKeepBal
     balance.name = "AAPL";
     account->assetBalances = std::vector<AssetBalanceGroup>{balance};
     box_.applyAccount(account);
-    const auto stores = makeBasicSessionStores(cache_);
+    const auto stores = makeBasicSessionStores(cache_, StoreContext::standalone(cache_));
     ASSERT_TRUE(stores.accountRuleBox);
 
     RuleMessage rule;
