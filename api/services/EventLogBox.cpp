@@ -68,17 +68,6 @@ std::string rejectText(KXEBusinessReject code, const std::string& comment) {
 
 } // namespace
 
-EventLogBox::Environment EventLogBox::sessionEnvironment() {
-    Environment environment;
-    environment.dataCache = [] { return SessionShared().dataCache(); };
-    environment.settings = [] { return SessionShared().settings(); };
-    environment.settingsRules = [] { return SessionShared().settingsRules(); };
-    environment.disconnectWithReason = [](const std::string& reason) {
-        SessionShared().disconnectWithReason(reason, true, LogoutType::disconnect);
-    };
-    return environment;
-}
-
 std::shared_ptr<DataCache> EventLogBox::cache() const {
     return environment_.dataCache ? environment_.dataCache() : nullptr;
 }
@@ -98,8 +87,6 @@ EventLogBox::Environment EventLogBox::environmentOf(Session& session) {
     };
     return environment;
 }
-
-EventLogBox::EventLogBox() : EventLogBox(sessionEnvironment()) {}
 
 EventLogBox::EventLogBox(Environment environment) : environment_(std::move(environment)) {}
 

@@ -36,11 +36,9 @@ public:
         // Closes the session's connection with a reason text.
         std::function<void(const std::string& reason)> disconnectWithReason;
     };
-    static Environment sessionEnvironment();
-    // The same over a given session, which must outlive the store.
+    // The environment over a session, which must outlive the store.
     static Environment environmentOf(Session& session);
 
-    EventLogBox();
     explicit EventLogBox(Environment environment);
 
     // A refusal text as a pop-up entry of type error titled "Error"; the list
