@@ -1,19 +1,13 @@
 #include "accounts/Account.h"
 
-#include "cache/DataCache.h"
-#include "session/Session.h"
-
 #include <cmath>
 #include <limits>
 
 namespace quantelo {
 
-bool Account::isPortfolioInvestor(const DataCache& cache) const {
-    return cache.portfolioInvestors.read(
-        [&](const auto& investors) { return investors.count(accountID) != 0; });
+bool Account::isPortfolioInvestor(const std::set<std::int64_t>& portfolioInvestors) const {
+    return portfolioInvestors.count(accountID) != 0;
 }
-
-bool Account::isPortfolioInvestor() const { return isPortfolioInvestor(*SessionShared().dataCache()); }
 
 std::vector<std::shared_ptr<const AssetBalance>> Account::sharesBalances() const {
     std::vector<std::shared_ptr<const AssetBalance>> balances;
@@ -46,7 +40,7 @@ const std::string& Account::displayName() const {
     return aliasName && !aliasName->empty() ? *aliasName : name;
 }
 
-bool Account::canWithdraw(bool investing, const DataCache& cache) const {
+bool Account::canWithdraw(bool investing, const std::set<std::int64_t>& portfolioInvestors) const {
     if (!(investing ? rules.allowInvestingWithdrawal : rules.allowWithdrawal)) {
         return false;
     }
@@ -56,11 +50,7 @@ bool Account::canWithdraw(bool investing, const DataCache& cache) const {
     if (hasVisibilityFlag3() || hasVisibilityFlag2()) {
         return false;
     }
-    return !isPortfolioInvestor(cache);
-}
-
-bool Account::canWithdraw(bool investing) const {
-    return canWithdraw(investing, *SessionShared().dataCache());
+    return !isPortfolioInvestor(portfolioInvestors);
 }
 
 double Account::periodReturnPercent() const {

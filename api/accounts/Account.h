@@ -11,12 +11,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace quantelo {
-
-class DataCache;
 
 // One trading account: identity and owner, plans, limits and states as the
 // server sends them, its asset accounts, asset balances, statistics and rule
@@ -94,10 +93,9 @@ struct Account {
     // Statistics by statistic type.
     std::map<std::int8_t, AccountStatistic> accountStatistics;
 
-    // The cache (the session's dataCache when none is given) lists the
-    // account among the portfolio investors.
-    bool isPortfolioInvestor(const DataCache& cache) const;
-    bool isPortfolioInvestor() const;
+    // The account is among the portfolio investors (the data cache's
+    // portfolioInvestors).
+    bool isPortfolioInvestor(const std::set<std::int64_t>& portfolioInvestors) const;
 
     // The balances of assetSharesNames, in order; names without a balance are left out.
     std::vector<std::shared_ptr<const AssetBalance>> sharesBalances() const;
@@ -116,9 +114,9 @@ struct Account {
     // aliasName when it is a non-empty text, else name.
     const std::string& displayName() const;
     // The rule (investing withdrawal or withdrawal) allows it, the account is
-    // not a fund, has neither visibility bit 2 nor 3, and is no portfolio investor.
-    bool canWithdraw(bool investing, const DataCache& cache) const;
-    bool canWithdraw(bool investing) const;
+    // not a fund, has neither visibility bit 2 nor 3, and is none of the
+    // portfolio investors (the data cache's portfolioInvestors).
+    bool canWithdraw(bool investing, const std::set<std::int64_t>& portfolioInvestors) const;
     // The return over statistic period 0 in percent, with deposits, withdrawals
     // and similar movements taken out; NaN without an asset account or that
     // statistic. Of several asset accounts it reads the current asset's one

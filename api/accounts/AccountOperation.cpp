@@ -1,10 +1,9 @@
 #include "accounts/AccountOperation.h"
 
 #include "accounts/Account.h"
+#include "accounts/AccountLookups.h"
 #include "accounts/AssetType.h"
-#include "cache/DataCache.h"
 #include "messages/AccountMessages.h"
-#include "session/Session.h"
 
 namespace quantelo {
 
@@ -29,26 +28,15 @@ AccountOperation AccountOperation::fromMessage(const AccountOperationMessage& me
     return operation;
 }
 
-std::shared_ptr<const Account> AccountOperation::account(const DataCache& cache) const {
-    if (auto byID = cache.accountsDictionary.valueForKey(accountID).value_or(nullptr)) {
+std::shared_ptr<const Account> AccountOperation::account(const AccountLookups& cache) const {
+    if (auto byID = cache.accountWithID(accountID)) {
         return byID;
     }
-    return cache.accountsByNameDictionary.read([&](const auto& accounts) -> std::shared_ptr<const Account> {
-        const auto found = accounts.find(accountName);
-        return found == accounts.end() ? nullptr : found->second;
-    });
+    return cache.accountNamed(accountName);
 }
 
-std::shared_ptr<const Account> AccountOperation::account() const {
-    return account(*SessionShared().setupDataCache());
-}
-
-std::shared_ptr<const AssetType> AccountOperation::currency(const DataCache& cache) const {
-    return cache.assetTypeByNameDictionary.valueForKey(currencyName).value_or(nullptr);
-}
-
-std::shared_ptr<const AssetType> AccountOperation::currency() const {
-    return currency(*SessionShared().setupDataCache());
+std::shared_ptr<const AssetType> AccountOperation::currency(const AccountLookups& cache) const {
+    return cache.assetTypeNamed(currencyName);
 }
 
 } // namespace quantelo

@@ -13,7 +13,7 @@ namespace quantelo {
 struct Account;
 struct AssetType;
 class AccountOperationMessage;
-class DataCache;
+class AccountLookups;
 
 // One movement of money on an account other than a trade's: a deposit, a
 // withdrawal, a swap, a fee, a blocked or released sum, a transfer, funding.
@@ -49,12 +49,10 @@ struct AccountOperation {
     static AccountOperation fromMessage(const AccountOperationMessage& message);
 
     // The account of accountID in the cache, else the one named accountName;
-    // nullptr for none. Without a cache, the session's setupDataCache.
-    std::shared_ptr<const Account> account(const DataCache& cache) const;
-    std::shared_ptr<const Account> account() const;
+    // nullptr for none.
+    std::shared_ptr<const Account> account(const AccountLookups& cache) const;
     // The asset type named currencyName; nullptr for none.
-    std::shared_ptr<const AssetType> currency(const DataCache& cache) const;
-    std::shared_ptr<const AssetType> currency() const;
+    std::shared_ptr<const AssetType> currency(const AccountLookups& cache) const;
 };
 
 } // namespace quantelo

@@ -1,9 +1,8 @@
 #include "accounts/AccountRules.h"
 
+#include "accounts/AccountLookups.h"
 #include "accounts/AssetType.h"
-#include "cache/DataCache.h"
 #include "messages/RuleMessages.h"
-#include "session/Session.h"
 
 #include <charconv>
 #include <limits>
@@ -73,12 +72,8 @@ bool AccountRules::applyRule(const RuleMessage& rule) {
     return true;
 }
 
-std::shared_ptr<const AssetType> AccountRules::serverCurrencyAssetType(const DataCache& cache) const {
-    return cache.assetTypeByNameDictionary.valueForKey(serverCurrency).value_or(nullptr);
-}
-
-std::shared_ptr<const AssetType> AccountRules::serverCurrencyAssetType() const {
-    return serverCurrencyAssetType(*SessionShared().dataCache());
+std::shared_ptr<const AssetType> AccountRules::serverCurrencyAssetType(const AccountLookups& cache) const {
+    return cache.assetTypeNamed(serverCurrency);
 }
 
 void AccountRules::setVisibilityInstrumentGroups(const std::vector<std::string>& texts) {

@@ -13,7 +13,7 @@
 
 namespace quantelo {
 
-class DataCache;
+class AccountLookups;
 class RuleMessage;
 struct AssetType;
 
@@ -175,10 +175,8 @@ struct AccountRules {
     std::vector<double> dailyProfitTarget;
     std::vector<std::int64_t> marketDataSubscriberStatus;
 
-    // The asset type named by serverCurrency in the cache (the session's
-    // dataCache when none is given); nullptr for none.
-    std::shared_ptr<const AssetType> serverCurrencyAssetType(const DataCache& cache) const;
-    std::shared_ptr<const AssetType> serverCurrencyAssetType() const;
+    // The asset type named by serverCurrency in the cache; nullptr for none.
+    std::shared_ptr<const AssetType> serverCurrencyAssetType(const AccountLookups& cache) const;
     // Rebuild a visibility set from list texts: kAll adds -1, empty texts are
     // skipped, other texts are read as signed decimal integers (32 bits for
     // routes, 64 for groups) and skipped when they do not read.

@@ -1,9 +1,8 @@
 #include "accounts/AssetBalance.h"
 
 #include "accounts/Account.h"
-#include "cache/DataCache.h"
+#include "accounts/AccountLookups.h"
 #include "instruments/SymbolInfo.h"
-#include "session/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +19,7 @@ AssetBalance::AssetBalance(std::optional<std::string> assetNameArg,
     tradingMode = tradingModeArg;
 }
 
-std::optional<std::int64_t> AssetBalance::balanceID(const DataCache& cache) const {
+std::optional<std::int64_t> AssetBalance::balanceID(const AccountLookups& cache) const {
     const auto type = assetType(cache);
     const auto owner = account.lock();
     if (!type || !owner) {
@@ -35,7 +34,7 @@ double AssetBalance::availableQty() const {
 
 double AssetBalance::currentQty() const { return startDayQty + todayTradedQty; }
 
-std::optional<std::vector<std::string>> AssetBalance::exchanges(const DataCache& cache) const {
+std::optional<std::vector<std::string>> AssetBalance::exchanges(const AccountLookups& cache) const {
     const auto type = assetType(cache);
     if (!type) {
         return std::nullopt;
@@ -62,22 +61,18 @@ std::optional<std::vector<std::string>> AssetBalance::exchanges(const DataCache&
     return result;
 }
 
-std::shared_ptr<const AssetType> AssetBalance::assetType(const DataCache& cache) const {
+std::shared_ptr<const AssetType> AssetBalance::assetType(const AccountLookups& cache) const {
     if (auto kept = assetType_.get()) {
         return kept;
     }
     if (!assetName) {
         return nullptr;
     }
-    auto found = cache.assetTypeByNameDictionary.valueForKey(*assetName).value_or(nullptr);
+    auto found = cache.assetTypeNamed(*assetName);
     if (found) {
         assetType_.set(found);
     }
     return found;
-}
-
-std::shared_ptr<const AssetType> AssetBalance::assetType() const {
-    return assetType(*SessionShared().dataCache());
 }
 
 void AssetBalance::resetAssetType() { assetType_.set(nullptr); }

@@ -13,7 +13,7 @@
 namespace quantelo {
 
 struct Account;
-class DataCache;
+class AccountLookups;
 
 // The holding of one asset (a share and the like) of an account: start-of-day
 // and traded quantities. It refers to its account weakly. The account store
@@ -40,18 +40,17 @@ public:
 
     // The asset type's id plus the account's id; none without an asset type
     // or once the account is gone.
-    std::optional<std::int64_t> balanceID(const DataCache& cache) const;
+    std::optional<std::int64_t> balanceID(const AccountLookups& cache) const;
     // Quantity bought today is not available yet; quantity sold today no longer is.
     double availableQty() const;
     double currentQty() const;
     // The trading exchange of the pricing symbol first, then the other
     // exchanges of the trade symbols in text order; none without an asset type
     // or trade symbols.
-    std::optional<std::vector<std::string>> exchanges(const DataCache& cache) const;
+    std::optional<std::vector<std::string>> exchanges(const AccountLookups& cache) const;
     // The asset type named assetName in the cache (kept once found; looked up
-    // again while not found). Without a cache, the session's dataCache.
-    std::shared_ptr<const AssetType> assetType(const DataCache& cache) const;
-    std::shared_ptr<const AssetType> assetType() const;
+    // again while not found).
+    std::shared_ptr<const AssetType> assetType(const AccountLookups& cache) const;
     void resetAssetType();
 
 private:

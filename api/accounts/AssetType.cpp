@@ -1,11 +1,10 @@
 #include "accounts/AssetType.h"
 
-#include "cache/DataCache.h"
+#include "accounts/AccountLookups.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/DecimalPlaces.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
-#include "session/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +15,8 @@ namespace {
 
 constexpr double kNudge = 1e-10;
 
-AssetType::SymbolPtr symbolFor(const DataCache& cache, const SymbolID& id) {
-    return cache.symbolsDictionary.get()->valueForKey(id).value_or(nullptr);
+AssetType::SymbolPtr symbolFor(const AccountLookups& cache, const SymbolID& id) {
+    return cache.symbolWithID(id);
 }
 
 const std::string& exchangeOf(const AssetType::SymbolPtr& symbol) {
@@ -63,7 +62,7 @@ std::string AssetType::formattedText(std::optional<double> value, CurrencySymbol
     return formatValue(value, format, roundToPrecisionFlag).second;
 }
 
-AssetType::SymbolPtr AssetType::pricingSymbol(const DataCache& cache) const {
+AssetType::SymbolPtr AssetType::pricingSymbol(const AccountLookups& cache) const {
     if (auto kept = pricingSymbol_.get()) {
         return kept;
     }
@@ -72,10 +71,7 @@ AssetType::SymbolPtr AssetType::pricingSymbol(const DataCache& cache) const {
     }
     SymbolPtr found = symbolFor(cache, *pricingSymbolID);
     if (!found) {
-        const auto served = cache.routeByInfoRouteDictionary.read([&](const auto& routes) {
-            const auto entry = routes.find(pricingSymbolID->routeID());
-            return entry == routes.end() ? std::vector<std::int32_t>{} : entry->second;
-        });
+        const auto served = cache.routesServedBy(pricingSymbolID->routeID());
         for (const auto routeID : served) {
             const SymbolID candidate(routeID, pricingSymbolID->tradableID(), false, -1);
             if ((found = symbolFor(cache, candidate))) {
@@ -89,9 +85,7 @@ AssetType::SymbolPtr AssetType::pricingSymbol(const DataCache& cache) const {
     return found;
 }
 
-AssetType::SymbolPtr AssetType::pricingSymbol() const { return pricingSymbol(*SessionShared().dataCache()); }
-
-std::optional<std::vector<AssetType::SymbolPtr>> AssetType::tradeSymbols(const DataCache& cache) const {
+std::optional<std::vector<AssetType::SymbolPtr>> AssetType::tradeSymbols(const AccountLookups& cache) const {
     if (auto kept = tradeSymbols_.get()) {
         return kept;
     }
@@ -116,11 +110,7 @@ std::optional<std::vector<AssetType::SymbolPtr>> AssetType::tradeSymbols(const D
     return symbols;
 }
 
-std::optional<std::vector<AssetType::SymbolPtr>> AssetType::tradeSymbols() const {
-    return tradeSymbols(*SessionShared().dataCache());
-}
-
-AssetType::SymbolPtr AssetType::symbol(const DataCache& cache) const {
+AssetType::SymbolPtr AssetType::symbol(const AccountLookups& cache) const {
     if (auto pricing = pricingSymbol(cache)) {
         return pricing;
     }

@@ -15,7 +15,7 @@
 
 namespace quantelo {
 
-class DataCache;
+class AccountLookups;
 class SymbolInfo;
 
 // One asset that accounts hold and count amounts in: a currency, a share, a
@@ -66,17 +66,15 @@ struct AssetType {
     // The symbol of pricingSymbolID in the cache's symbols, else the first
     // symbol of the same tradable id on a route that the id's route serves
     // quotes for. A symbol found is kept; nothing found is looked up again on
-    // the next read. Without a cache, the session's dataCache.
-    SymbolPtr pricingSymbol(const DataCache& cache) const;
-    SymbolPtr pricingSymbol() const;
+    // the next read.
+    SymbolPtr pricingSymbol(const AccountLookups& cache) const;
     // The symbols of tradeSymbolsID that the cache holds, in order, with the
     // pricing symbol added when missing, sorted stably by the trading exchange
     // of their instruments (plain text order). Without trade symbol ids: the
     // pricing symbol alone (not kept), or none.
-    std::optional<std::vector<SymbolPtr>> tradeSymbols(const DataCache& cache) const;
-    std::optional<std::vector<SymbolPtr>> tradeSymbols() const;
+    std::optional<std::vector<SymbolPtr>> tradeSymbols(const AccountLookups& cache) const;
     // The pricing symbol, else the first trade symbol, else nullptr.
-    SymbolPtr symbol(const DataCache& cache) const;
+    SymbolPtr symbol(const AccountLookups& cache) const;
 
     // Sorts symbols by the trading exchange of their instruments (stable).
     static void sortByExchange(std::vector<SymbolPtr>& symbols);

@@ -1,23 +1,19 @@
 #include "accounts/UserRules.h"
 
 #include "accounts/Account.h"
-#include "cache/DataCache.h"
-#include "messages/LogonMessage.h"
+#include "accounts/AccountLookups.h"
 
 namespace quantelo {
 
 namespace {
 
-std::int64_t loggedOnUserID(const DataCache& cache) {
-    const auto user = cache.user.get();
-    return user ? user->userId : -1;
-}
+std::int64_t loggedOnUserID(const AccountLookups& cache) { return cache.loggedOnUserID().value_or(-1); }
 
 template <typename T, typename Field>
-std::set<T> unionOverUserAccounts(const DataCache& cache, Field field) {
+std::set<T> unionOverUserAccounts(const AccountLookups& cache, Field field) {
     const std::int64_t userID = loggedOnUserID(cache);
     std::set<T> ids;
-    for (const auto& account : cache.accountsDictionary.allValues()) {
+    for (const auto& account : cache.allAccounts()) {
         if (account && account->userID == userID) {
             const auto& set = account->rules.*field;
             ids.insert(set.begin(), set.end());
@@ -38,13 +34,13 @@ std::set<std::int64_t> UserRules::visibilityInstrumentGroup() const {
     return visibilityInstrumentGroup_;
 }
 
-void UserRules::rebuildVisibleRoutes(const DataCache& cache) {
+void UserRules::rebuildVisibleRoutes(const AccountLookups& cache) {
     auto routes = unionOverUserAccounts<std::int32_t>(cache, &AccountRules::visibilityRoutes);
     MutexLock lock(mutex_);
     visibilityRoutes_ = std::move(routes);
 }
 
-void UserRules::rebuildVisibleInstrumentGroups(const DataCache& cache) {
+void UserRules::rebuildVisibleInstrumentGroups(const AccountLookups& cache) {
     auto groups = unionOverUserAccounts<std::int64_t>(cache, &AccountRules::visibilityInstrumentGroup);
     MutexLock lock(mutex_);
     visibilityInstrumentGroup_ = std::move(groups);

@@ -7,7 +7,7 @@
 
 namespace quantelo {
 
-class DataCache;
+class AccountLookups;
 
 // The routes and instrument groups the logged-in user may see: the union over
 // the user's accounts of their rule sets' visibility lists; -1 stands for all.
@@ -20,8 +20,8 @@ public:
 
     // The union of the visibility sets of the cache's accounts whose userID is
     // the id of the cache's logged-on user (-1 without one).
-    void rebuildVisibleRoutes(const DataCache& cache);
-    void rebuildVisibleInstrumentGroups(const DataCache& cache);
+    void rebuildVisibleRoutes(const AccountLookups& cache);
+    void rebuildVisibleInstrumentGroups(const AccountLookups& cache);
 
     bool isInstrumentGroupVisible(std::int64_t groupID) const;
     bool isRouteVisible(std::int32_t routeID) const;

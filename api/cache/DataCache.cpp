@@ -1,6 +1,6 @@
 #include "cache/DataCache.h"
 
-#include "session/Session.h"
+#include "messages/LogonMessage.h"
 
 namespace quantelo {
 
@@ -13,8 +13,40 @@ DataCache::DataCache()
       dataSourceSymbolIDsDictionary(
           std::make_shared<ConcurrentDictionary<SymbolID, std::unordered_set<SymbolID>>>()) {}
 
-void DataCache::takeOverData(const DataCache& old) {
-    takeOverData(old, SessionShared().settings()->allowFastReconnect());
+std::shared_ptr<const Account> DataCache::accountWithID(std::int64_t accountID) const {
+    return accountsDictionary.valueForKey(accountID).value_or(nullptr);
+}
+
+std::shared_ptr<const Account> DataCache::accountNamed(const std::string& name) const {
+    return accountsByNameDictionary.read([&](const auto& accounts) -> std::shared_ptr<const Account> {
+        const auto found = accounts.find(name);
+        return found == accounts.end() ? nullptr : found->second;
+    });
+}
+
+std::vector<std::shared_ptr<const Account>> DataCache::allAccounts() const {
+    return accountsDictionary.allValues();
+}
+
+std::shared_ptr<const AssetType> DataCache::assetTypeNamed(const std::string& name) const {
+    return assetTypeByNameDictionary.valueForKey(name).value_or(nullptr);
+}
+
+std::shared_ptr<const SymbolInfo> DataCache::symbolWithID(const SymbolID& symbolID) const {
+    const auto symbols = symbolsDictionary.get();
+    return symbols ? symbols->valueForKey(symbolID).value_or(nullptr) : nullptr;
+}
+
+std::vector<std::int32_t> DataCache::routesServedBy(std::int32_t infoRouteID) const {
+    return routeByInfoRouteDictionary.read([&](const auto& routes) {
+        const auto entry = routes.find(infoRouteID);
+        return entry == routes.end() ? std::vector<std::int32_t>{} : entry->second;
+    });
+}
+
+std::optional<std::int64_t> DataCache::loggedOnUserID() const {
+    const auto found = user.get();
+    return found ? std::optional<std::int64_t>(found->userId) : std::nullopt;
 }
 
 void DataCache::takeOverData(const DataCache& old, bool allowFastReconnect) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/Account.h"
+#include "accounts/AccountLookups.h"
 #include "accounts/AssetType.h"
 #include "accounts/UserRules.h"
 #include "cache/CacheRecords.h"
@@ -65,7 +66,7 @@ struct TradeSessionStatus;
 // are guarded by their own read-write locks. The dictionaries that a fast
 // reconnect shares between two caches are held by shared_ptr, so both caches
 // see the same container.
-class DataCache {
+class DataCache final : public AccountLookups {
 public:
     template <typename Key, typename Value>
     using SharedDictionary = std::shared_ptr<ConcurrentDictionary<Key, Value>>;
@@ -87,8 +88,15 @@ public:
     // then the same objects in both caches; plain maps are copied. Nothing in
     // `old` changes.
     void takeOverData(const DataCache& old, bool allowFastReconnect);
-    // The same, asking the session's settings for allowFastReconnect.
-    void takeOverData(const DataCache& old);
+
+    // --- AccountLookups, over the dictionaries below
+    std::shared_ptr<const Account> accountWithID(std::int64_t accountID) const override;
+    std::shared_ptr<const Account> accountNamed(const std::string& name) const override;
+    std::vector<std::shared_ptr<const Account>> allAccounts() const override;
+    std::shared_ptr<const AssetType> assetTypeNamed(const std::string& name) const override;
+    std::shared_ptr<const SymbolInfo> symbolWithID(const SymbolID& symbolID) const override;
+    std::vector<std::int32_t> routesServedBy(std::int32_t infoRouteID) const override;
+    std::optional<std::int64_t> loggedOnUserID() const override;
 
     // When the initial transfer of the current login finished.
     CacheValue<std::optional<Date>> dateFromLogin;

@@ -3,7 +3,6 @@
 #include "cache/DataCache.h"
 #include "instruments/CustomInstrumentList.h"
 #include "messages/InstrumentMessages.h"
-#include "session/Session.h"
 
 namespace quantelo {
 
@@ -17,10 +16,6 @@ std::shared_ptr<const Route> findRoute(const DataCache& cache, std::int32_t rout
 }
 
 } // namespace
-
-DataCacheDirectory::DataCacheDirectory()
-    : DataCacheDirectory([] { return SessionShared().dataCache(); },
-                         [] { return SessionShared().setupDataCache(); }) {}
 
 DataCacheDirectory::DataCacheDirectory(CacheSource dataCache, CacheSource setupDataCache)
     : dataCache_(std::move(dataCache)), setupDataCache_(std::move(setupDataCache)) {}

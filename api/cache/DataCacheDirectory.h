@@ -17,8 +17,7 @@ class DataCacheDirectory final : public InstrumentDirectory {
 public:
     using CacheSource = std::function<std::shared_ptr<DataCache>()>;
 
-    // Reads the caches of SessionShared() at every look-up.
-    DataCacheDirectory();
+    // Reads the caches the sources answer at every look-up.
     DataCacheDirectory(CacheSource dataCache, CacheSource setupDataCache);
 
     std::shared_ptr<const Route> route(std::int32_t routeID) const override;

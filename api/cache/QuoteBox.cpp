@@ -16,38 +16,13 @@
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
 #include "platform/TimerSource.h"
-#include "session/Session.h"
 #include "session/connection/Api.h"
-#include "session/connection/SessionServer.h"
 
 #include <chrono>
 
 namespace quantelo {
 
 using namespace quotebox;
-
-namespace {
-
-// The session's side of the store.
-class SessionQuoteEnvironment final : public QuoteBoxEnvironment {
-public:
-    explicit SessionQuoteEnvironment(Session* session) : session_(session) {}
-    std::shared_ptr<DataCache> dataCache() const override { return session().dataCache(); }
-    std::shared_ptr<DataCache> setupDataCache() const override { return session().setupDataCache(); }
-    bool hasQuoteServer(std::int32_t routeID) const override {
-        return session().quoteServerByRouteID(routeID) != nullptr;
-    }
-    std::shared_ptr<Api> quoteConnection(std::int32_t routeID) const override {
-        const auto server = session().quoteServerByRouteID(routeID);
-        return server ? server->quoteApiForRoute(routeID) : nullptr;
-    }
-
-private:
-    Session& session() const { return session_ ? *session_ : SessionShared(); }
-    Session* session_;
-};
-
-} // namespace
 
 void QuoteBoxEnvironment::postSubscribeResponse(
     const std::shared_ptr<const SubscribeResponseMessage>& message) const {
@@ -132,10 +107,6 @@ QuoteBox::State::RouteSymbols QuoteBox::State::routeSymbols(const DataCache& cac
     }
     return found;
 }
-
-QuoteBox::QuoteBox() : QuoteBox(std::make_shared<SessionQuoteEnvironment>(nullptr)) {}
-
-QuoteBox::QuoteBox(Session& session) : QuoteBox(std::make_shared<SessionQuoteEnvironment>(&session)) {}
 
 QuoteBox::QuoteBox(std::shared_ptr<QuoteBoxEnvironment> environment)
     : state_(std::make_shared<State>(std::move(environment))) {

@@ -26,7 +26,6 @@ class Level2QuoteMessage;
 class Level2QuotePackageMessage;
 class Level3QuoteMessage;
 class QuoteMessage;
-class Session;
 class SubscribeResponseMessage;
 class SymbolInfo;
 
@@ -80,9 +79,6 @@ public:
     // ids never start with a control character.
     static constexpr const char* kLevel1QuoteId = "\x01level1";
 
-    // Over the shared session, found on first use.
-    QuoteBox();
-    explicit QuoteBox(Session& session);
     explicit QuoteBox(std::shared_ptr<QuoteBoxEnvironment> environment);
     ~QuoteBox();
     QuoteBox(const QuoteBox&) = delete;

@@ -1,6 +1,7 @@
 #include "cache/SnapshotBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreContext.h"
 #include "cache/StoreNotification.h"
 #include "codec/requests/MessageBuilder.h"
 #include "foundation/concurrency/GlobalQueues.h"
@@ -40,35 +41,25 @@ std::optional<std::int64_t> wholeInteger(const std::string& text) {
     return value;
 }
 
-void sendThroughSession(std::int32_t requestID, const SymbolID& symbolID) {
-    const auto server = SessionShared().server();
-    if (!server) {
-        return;
-    }
-    const auto api = server->quoteApiForRoute(symbolID.routeID());
-    if (!api) {
-        return;
-    }
-    api->send(MessageBuilder().snapshotRequest(symbolID.routeID(), symbolID.tradableID(), requestID));
-}
-
-void setSessionSettingsRule(const std::string& name, bool value) {
-    auto rules = SessionShared().settingsRules();
-    if (name == "VALIDATE_MAX_LOT_CLOSE_ORDER") {
-        rules.validateMaxLotCloseOrder = value;
-    } else {
-        rules.allowProtectiveOrders = value;
-    }
-    SessionShared().setSettingsRules(rules);
-}
-
 } // namespace
 
-SnapshotBox::SnapshotBox(std::shared_ptr<DataCache> cache)
+SnapshotBox::SnapshotBox(std::shared_ptr<DataCache> cache, std::shared_ptr<const StoreContext> context)
     : SnapshotBox(
-          std::move(cache), sendThroughSession,
+          std::move(cache),
+          [context](std::int32_t requestID, const SymbolID& symbolID) {
+              if (const auto api = context->quoteApi(symbolID.routeID())) {
+                  api->send(
+                      MessageBuilder().snapshotRequest(symbolID.routeID(), symbolID.tradableID(), requestID));
+              }
+          },
           [](std::function<void()> work) { GlobalQueues::shared().tradeQueue().async(std::move(work)); },
-          setSessionSettingsRule) {}
+          [context](const std::string& name, bool value) {
+              if (name == "VALIDATE_MAX_LOT_CLOSE_ORDER") {
+                  context->setValidateMaxLotCloseOrder(value);
+              } else {
+                  context->setAllowProtectiveOrders(value);
+              }
+          }) {}
 
 SnapshotBox::SnapshotBox(std::shared_ptr<DataCache> cache, Sender sender, Scheduler scheduler,
                          SettingsProperty settings)

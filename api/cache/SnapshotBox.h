@@ -17,6 +17,7 @@ namespace quantelo {
 class DataCache;
 class RejectMessage;
 class SnapshotMessage;
+class StoreContext;
 class SymbolInfo;
 
 // A one-off picture of a symbol's market data, as a snapshot reply gives it.
@@ -64,8 +65,8 @@ public:
     static constexpr const char* kAvailableNumberProperty = "AVAILABLE_NUMBER_OF_SNAPSHOT_REQUESTS";
 
     // Over the session: its server's quote connection of the symbol's route,
-    // "trade_queue" and its settings rules.
-    explicit SnapshotBox(std::shared_ptr<DataCache> cache);
+    // "trade_queue" and its settings rules, read through the context.
+    SnapshotBox(std::shared_ptr<DataCache> cache, std::shared_ptr<const StoreContext> context);
     SnapshotBox(std::shared_ptr<DataCache> cache, Sender sender, Scheduler scheduler,
                 SettingsProperty settings);
 

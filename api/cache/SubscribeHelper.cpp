@@ -2,16 +2,8 @@
 
 #include "cache/AlgorithmBox.h"
 #include "foundation/concurrency/Mutex.h"
-#include "session/Session.h"
 
 namespace quantelo {
-
-SubscribeHelper& SubscribeHelper::shared() {
-    static SubscribeHelper instance;
-    return instance;
-}
-
-AlgorithmBox& SubscribeHelper::box() const { return box_ ? *box_ : SessionShared().algorithmBox(); }
 
 void SubscribeHelper::updateDiscover(std::optional<bool> initiated) {
     // The flag and the request it causes change together, so two callers cannot
@@ -19,12 +11,12 @@ void SubscribeHelper::updateDiscover(std::optional<bool> initiated) {
     MutexLock lock(mutex_);
     if (initiated == true && !discoverInitiated_) {
         discoverInitiated_ = true;
-        box().subscribeAllAlgorithms();
+        box_.subscribeAllAlgorithms();
     } else if (initiated == false && discoverInitiated_) {
         discoverInitiated_ = false;
-        box().unsubscribeAllAlgorithms();
+        box_.unsubscribeAllAlgorithms();
     } else if (!initiated && discoverInitiated_) {
-        box().subscribeAllAlgorithms();
+        box_.subscribeAllAlgorithms();
     }
 }
 

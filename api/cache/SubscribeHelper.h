@@ -9,16 +9,12 @@ namespace quantelo {
 class AlgorithmBox;
 
 // Remembers whether the market-scanner algorithm feed is wanted and turns that
-// wish into subscribe-all and unsubscribe-all requests of the session's
-// algorithm store.
+// wish into subscribe-all and unsubscribe-all requests of an algorithm store
+// (the session's: Session::subscribeHelper()).
 class SubscribeHelper {
 public:
-    // The shared instance, created on first use.
-    static SubscribeHelper& shared();
-
-    // Works on SessionShared().algorithmBox(), or on the given store.
-    SubscribeHelper() = default;
-    explicit SubscribeHelper(AlgorithmBox& box) : box_(&box) {}
+    // Works on the given store, which must outlive the helper.
+    explicit SubscribeHelper(AlgorithmBox& box) : box_(box) {}
     SubscribeHelper(const SubscribeHelper&) = delete;
     SubscribeHelper& operator=(const SubscribeHelper&) = delete;
 
@@ -30,9 +26,7 @@ public:
     bool discoverInitiated() const;
 
 private:
-    AlgorithmBox& box() const;
-
-    AlgorithmBox* box_ = nullptr;
+    AlgorithmBox& box_;
     mutable Mutex mutex_;
     bool discoverInitiated_ GUARDED_BY(mutex_) = false;
 };

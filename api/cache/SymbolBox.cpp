@@ -1,6 +1,7 @@
 #include "cache/SymbolBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreContext.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/dates/DateIcu.h"
@@ -13,7 +14,6 @@
 #include "messages/SessionMessages.h"
 #include "platform/QueueAffinity.h"
 #include "session/Session.h"
-#include "session/connection/SessionNotification.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,8 +149,9 @@ void mergeBySymbolID(std::vector<SymbolBox::SymbolPtr>& into,
 
 } // namespace
 
-SymbolBox::SymbolBox(std::shared_ptr<DataCache> cache)
-    : cache_(std::move(cache)), calendar_(std::make_unique<ZoneCalendar>()) {}
+SymbolBox::SymbolBox(std::shared_ptr<DataCache> cache, std::shared_ptr<const StoreContext> context)
+    : cache_(std::move(cache)), context_(context ? std::move(context) : StoreContext::standalone(cache_)),
+      calendar_(std::make_unique<ZoneCalendar>()) {}
 
 SymbolBox::~SymbolBox() = default;
 
@@ -739,8 +740,8 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
 
 // ---- look-ups
 
-SymbolID SymbolBox::marketDataSymbolID(const SymbolID& symbolID) {
-    auto& session = SessionShared();
+SymbolID SymbolBox::marketDataSymbolID(const SymbolID& symbolID) const {
+    const StoreContext& session = *context_;
     const auto findRoute = [&](const std::shared_ptr<DataCache>& cache) {
         return cache->routesDictionary.read([&](const auto& all) {
             const auto found = all.find(symbolID.routeID());

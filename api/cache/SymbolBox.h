@@ -29,6 +29,7 @@ class InstrumentListResponseMessage;
 class InstrumentMessage;
 class OptionContractGroup;
 class RouteMessage;
+class StoreContext;
 class YTMMessage;
 
 // The symbol store: turns the instruments of the data cache into symbols (one
@@ -55,8 +56,11 @@ public:
     // The symbols of a loaded option series.
     using SeriesCompletion = std::function<void(const std::vector<SymbolPtr>& symbols)>;
 
-    // The store of the cache it is given (the session's setup cache of the logon).
-    explicit SymbolBox(std::shared_ptr<DataCache> cache);
+    // The store of the cache it is given (the session's setup cache of the
+    // logon), reading the rest of the session through the context (without
+    // one, StoreContext::standalone over the cache).
+    explicit SymbolBox(std::shared_ptr<DataCache> cache,
+                       std::shared_ptr<const StoreContext> context = nullptr);
     ~SymbolBox() override;
     SymbolBox(const SymbolBox&) = delete;
     SymbolBox& operator=(const SymbolBox&) = delete;
@@ -125,7 +129,7 @@ public:
     // The symbol id market data is requested under: instrument id -1, not
     // continuous, on the quote route of the symbol's route when that differs
     // (routes of the session's cache, else of its setup cache).
-    static SymbolID marketDataSymbolID(const SymbolID& symbolID);
+    SymbolID marketDataSymbolID(const SymbolID& symbolID) const;
     static SymbolPtr symbol(const DataCache& cache, const SymbolID& symbolID);
     // The symbol of an instrument (its own tradable id) on a route.
     static SymbolPtr symbolForInstrument(const DataCache& cache, std::int32_t instrumentID,
@@ -139,8 +143,6 @@ public:
     SymbolPtr symbol(const SymbolID& symbolID) const;
     SymbolPtr symbolForInstrument(std::int32_t instrumentID, std::int32_t routeID) const;
     SymbolPtr symbolForTradableID(std::int64_t tradableID, std::int32_t routeID) const;
-    // The session's symbol store, when it is this kind.
-    static std::shared_ptr<SymbolBox> current();
 
 private:
     struct Build;
@@ -175,6 +177,7 @@ private:
     void updateTimeZone();
 
     const std::shared_ptr<DataCache> cache_;
+    const std::shared_ptr<const StoreContext> context_;
     // The calendar of the server's time zone, set before every build.
     std::unique_ptr<ZoneCalendar> calendar_;
     // Chart-index tradable ids already asked for.

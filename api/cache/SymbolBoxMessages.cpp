@@ -3,6 +3,7 @@
 #include "cache/SymbolBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreContext.h"
 #include "cache/StoreNotification.h"
 #include "codec/requests/MessageBuilder.h"
 #include "codec/wire/Message.h"
@@ -17,7 +18,6 @@
 #include "messages/SessionMessages.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
-#include "session/connection/SessionNotification.h"
 #include "session/requests/ServerRequests.h"
 
 #include <algorithm>
@@ -46,10 +46,6 @@ void post(std::string name, std::any object) {
 
 } // namespace
 
-std::shared_ptr<SymbolBox> SymbolBox::current() {
-    return std::dynamic_pointer_cast<SymbolBox>(SessionShared().symbolBox());
-}
-
 // ---- routes
 
 void SymbolBox::processRouteMessage(const RouteMessage& message) {
@@ -72,7 +68,7 @@ void SymbolBox::processRouteMessage(const RouteMessage& message) {
             }
         });
     }
-    if (SessionShared().finishLoading()) {
+    if (context_->finishLoading()) {
         post(StoreNotification::routeUpdate(), published);
     }
 }
@@ -148,7 +144,7 @@ void SymbolBox::processYieldMessage(const YTMMessage& message) {
             found->second = published;
         }
     });
-    if (SessionShared().finishLoading()) {
+    if (context_->finishLoading()) {
         post(StoreNotification::instrumentUpdated(), published);
     }
 }
@@ -182,7 +178,7 @@ std::pair<std::optional<std::string>, std::vector<std::int64_t>> SymbolBox::indi
 
 std::pair<std::optional<std::string>, std::vector<std::string>> SymbolBox::indicesChartSymbols() {
     auto [title, tradableIDs] = indicesChartList();
-    const auto cache = SessionShared().dataCache();
+    const auto cache = context_->dataCache();
     std::vector<std::string> names;
     for (const auto tradableID : tradableIDs) {
         const auto symbols = symbolsOfTradableID(*cache, tradableID);
@@ -273,7 +269,7 @@ SymbolBox::makeSymbolsForInstrumentList(const InstrumentListResponseMessage& mes
 // ---- searches
 
 void SymbolBox::requestInstrumentList(const InstrumentListRequestParams& params, ListCompletion completion) {
-    const auto cache = SessionShared().dataCache();
+    const auto cache = context_->dataCache();
     const auto remembered = cache->symbolUnfixMap.read([&](const auto& all) {
         const auto found = all.find(params);
         return found == all.end() ? std::optional<std::vector<DemoSymbolID>>() : found->second;
@@ -294,7 +290,7 @@ void SymbolBox::requestInstrumentList(const InstrumentListRequestParams& params,
 
 void SymbolBox::sendInstrumentListRequest(const InstrumentListRequestParams& params,
                                           const ListCompletion& completion) {
-    auto& session = SessionShared();
+    const StoreContext& session = *context_;
     const auto account = session.dataCache()->mainUsersAccount();
     const auto requests = session.requests();
     const auto fail = [&](const std::string& error) {
@@ -355,7 +351,7 @@ void SymbolBox::sendInstrumentListRequest(const InstrumentListRequestParams& par
 void SymbolBox::processInstrumentListResponse(const InstrumentListResponseMessage& response,
                                               const InstrumentListRequestParams& params,
                                               const ListCompletion& completion) {
-    auto& session = SessionShared();
+    const StoreContext& session = *context_;
     const auto setup = session.setupDataCache();
     setup->fakeOptionSeriesByContractID.modify([&](auto& all) {
         for (const auto& contract : response.optionContracts) {
@@ -386,7 +382,7 @@ void SymbolBox::processInstrumentListResponse(const InstrumentListResponseMessag
 
 void SymbolBox::replayInstrumentList(const std::vector<DemoSymbolID>& ids, const ListCompletion& completion,
                                      const InstrumentListRequestParams& params) const {
-    const auto cache = SessionShared().dataCache();
+    const auto cache = context_->dataCache();
     const auto demo = cache->demoSymbols.get();
     const auto dictionary = cache->symbolsDictionary.get();
     const auto options = cache->optionSymbolsByContractID.get();
@@ -423,7 +419,7 @@ void SymbolBox::replayInstrumentList(const std::vector<DemoSymbolID>& ids, const
 // ---- single requests
 
 void SymbolBox::sendInstrumentRequest(bool byTradableID, std::int64_t id) {
-    auto& session = SessionShared();
+    const StoreContext& session = *context_;
     const auto requests = session.requests();
     const auto user = session.setupDataCache()->user.get();
     if (!requests || !user || !user->isUseUnfixedList) {
@@ -444,7 +440,7 @@ void SymbolBox::requestInstrumentsByTradableID(std::int64_t tradableID) {
 }
 
 void SymbolBox::requestYield(std::int32_t instrumentID, std::int32_t routeID) {
-    auto& session = SessionShared();
+    const StoreContext& session = *context_;
     const auto account = session.dataCache()->mainUsersAccount();
     const auto requests = session.requests();
     if (!account || !requests) {
@@ -458,8 +454,8 @@ void SymbolBox::loadOptionSeries(std::int64_t contractID, const InstrumentPtr& i
                                  SeriesCompletion completion) {
     const std::weak_ptr<SymbolBox> weak = weak_from_this();
     GlobalQueues::shared().tradeQueue().async(
-        [weak, contractID, instrument, completion = std::move(completion)] {
-            auto& session = SessionShared();
+        [weak, context = context_, contractID, instrument, completion = std::move(completion)] {
+            const StoreContext& session = *context;
             const auto account = session.dataCache()->mainUsersAccount();
             const auto requests = session.requests();
             if (!account || !requests) {
@@ -468,8 +464,8 @@ void SymbolBox::loadOptionSeries(std::int64_t contractID, const InstrumentPtr& i
             requests->send(
                 ServerRequest::requestInstrumentStrikes, account->accountID,
                 MessageBuilder().instrumentStrikesRequest(contractID),
-                [weak, instrument, completion](const std::shared_ptr<Message>& reply,
-                                               const std::optional<RequestError>& error) {
+                [weak, context, instrument, completion](const std::shared_ptr<Message>& reply,
+                                                        const std::optional<RequestError>& error) {
                     const auto self = weak.lock();
                     if (error || !self || !reply) {
                         return;
@@ -478,7 +474,7 @@ void SymbolBox::loadOptionSeries(std::int64_t contractID, const InstrumentPtr& i
                     if (!answer) {
                         return;
                     }
-                    auto& session = SessionShared();
+                    const StoreContext& session = *context;
                     // The strikes of the series, where the symbols of pseudo instruments find them.
                     session.setupDataCache()->optionSeriesByContractID.modify([&](auto& all) {
                         auto& contracts = all[answer->contractID];

@@ -2,7 +2,6 @@
 
 #include "instruments/InstrumentDirectory.h"
 #include "messages/RouteMessages.h"
-#include "session/Session.h"
 
 #include <algorithm>
 #include <array>
@@ -68,10 +67,6 @@ std::vector<OrderType> Route::orderTypesWithValidities() const {
         }
     }
     return types;
-}
-
-std::vector<OrderValidity> Route::validities(OrderType orderType) const {
-    return validities(orderType, SessionShared().settings()->useStopLimitInsteadStop());
 }
 
 std::vector<OrderValidity> Route::validities(OrderType orderType, bool useStopLimitInsteadStop) const {

@@ -62,9 +62,7 @@ struct Route {
     // The validities offered for an order type, in the fixed order day, gtc,
     // ioc, fok, gtd, gts; moo, moc, auction and null are never offered. OCO
     // offers the limit validities that the stop list (the stop-limit list
-    // while the common setting useStopLimitInsteadStop is on) also has.
-    std::vector<OrderValidity> validities(OrderType orderType) const;
-    // The same with the stop-limit setting given.
+    // while useStopLimitInsteadStop, see OrderTypeSettings) also has.
     std::vector<OrderValidity> validities(OrderType orderType, bool useStopLimitInsteadStop) const;
 
     friend bool operator==(const Route& a, const Route& b) { return a.routeID == b.routeID; }

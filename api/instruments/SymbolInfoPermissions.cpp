@@ -1,9 +1,9 @@
 // What a symbol lets an account do now: tradability, the order types the route
 // and the trading session allow, and whether the session is closed.
+#include "instruments/OrderTypeSettings.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionStatus.h"
-#include "session/Session.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@ namespace quantelo {
 
 namespace {
 
-bool useStopLimitInsteadStop() { return SessionShared().settings()->useStopLimitInsteadStop(); }
+bool useStopLimitInsteadStop() { return OrderTypeSettings::installed()->useStopLimitInsteadStop(); }
 
 template <typename List, typename Value>
 bool contains(const List& list, const Value& value) {

@@ -3,6 +3,7 @@
 #include "cache/AlgorithmBox.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
+#include "cache/SubscribeHelper.h"
 #include "codec/wire/ProtocolVersionSource.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/Mutex.h"
@@ -47,14 +48,17 @@ Session::ServerFactory clusterServerFactory() {
 } // namespace
 
 Session::Session()
-    : settings_(std::make_shared<PlugSettings>()), algorithmBox_(std::make_unique<AlgorithmBox>()),
-      quoteBox_(std::make_unique<QuoteBox>(*this)) {
+    : settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
+      algorithmBox_(std::make_unique<AlgorithmBox>()),
+      subscribeHelper_(std::make_unique<SubscribeHelper>(*algorithmBox_)),
+      quoteBox_(std::make_unique<QuoteBox>(quoteEnvironment(*this))) {
     {
         MutexLock lock(stateMutex_);
         dataCache_ = std::make_shared<DataCache>();
         setupDataCache_ = std::make_shared<DataCache>();
-        storesFactory_ = makeBasicSessionStores;
+        storesFactory_ = basicStoresFactory();
         serverFactory_ = clusterServerFactory();
+        installInstrumentDirectoryIfNone();
         stores_ = storesFactory_(setupDataCache_);
         messageSink_->install(messageHandlers(stores_));
         eventLogBox_ = std::make_shared<DroppingEventLog>();
@@ -123,6 +127,8 @@ void Session::setVerificationDescription(std::optional<std::string> description)
 }
 
 AlgorithmBox& Session::algorithmBox() const { return *algorithmBox_; }
+
+SubscribeHelper& Session::subscribeHelper() const { return *subscribeHelper_; }
 
 QuoteBox& Session::quoteBox() const { return *quoteBox_; }
 
@@ -224,7 +230,7 @@ void Session::setServerFactory(ServerFactory factory) {
 
 void Session::setStoresFactory(SessionStoresFactory factory) {
     MutexLock lock(stateMutex_);
-    storesFactory_ = factory ? std::move(factory) : SessionStoresFactory(makeBasicSessionStores);
+    storesFactory_ = factory ? std::move(factory) : basicStoresFactory();
 }
 
 SessionTimings Session::timings() const {

@@ -38,10 +38,12 @@ class MamGroupMessage;
 class MarginCallMessage;
 class OneTimePasswordMessage;
 class OrderMessage;
+class OrderTypeSettings;
 class PammAccountStatusMessage;
 class PositionMessage;
 class ProtocolVersionSource;
 class QuoteBox;
+class QuoteBoxEnvironment;
 class RejectMessage;
 class RouteMessage;
 class RuleMessage;
@@ -49,7 +51,10 @@ class ServerRequests;
 class SessionLoggingDelegate;
 class Scheduler;
 class SessionServer;
+class StoreContext;
+class SubscribeHelper;
 class TradeMessage;
+class TradingContext;
 class TradingUnlockMessageResponse;
 
 // Whether the network can be reached, and a way to hear when that changes.
@@ -97,6 +102,9 @@ public:
 
     // The store of market-scanner algorithm results and listeners.
     AlgorithmBox& algorithmBox() const;
+    // Whether the market-scanner feed is wanted, turned into requests of
+    // algorithmBox().
+    SubscribeHelper& subscribeHelper() const;
     // The cache the application reads. Between a reconnect and the end of its
     // transfer this is the previous login's cache.
     std::shared_ptr<DataCache> dataCache() const;
@@ -107,6 +115,9 @@ public:
     QuoteBox& quoteBox() const;
     // The symbol store of the current stores.
     std::shared_ptr<ISymbolBox> symbolBox() const;
+    // What the stores read of this session; every store set is made with it.
+    // It refers to the session: stores made with it must not outlive it.
+    const std::shared_ptr<const StoreContext>& storeContext() const { return storeContext_; }
     // The valuation engine; started at the end of every initial transfer.
     const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
 
@@ -296,6 +307,15 @@ private:
         std::vector<std::shared_ptr<const MarginCallMessage>> marginCalls;
     };
 
+    // The quote store's and the stores' views of the session.
+    static std::shared_ptr<QuoteBoxEnvironment> quoteEnvironment(const Session& session);
+    static std::shared_ptr<const StoreContext> makeStoreContext(Session& session);
+    // The basic stores over this session's store context.
+    SessionStoresFactory basicStoresFactory() const;
+    // The instrument model looks routes, instruments and symbols up in the
+    // shared session's caches, unless another directory (a test's) is
+    // installed.
+    static void installInstrumentDirectoryIfNone();
     void installLowerLayerBindings();
     void removeLowerLayerBindings();
     // Runs the task on "trade_queue" while this session lives.
@@ -320,6 +340,10 @@ private:
     std::atomic<double> lastPingTime_{std::numeric_limits<double>::quiet_NaN()};
 
     std::unique_ptr<const ProtocolVersionSource> protocolVersion_;
+    // What the records read of a session, as installed before this one's, put
+    // back when it goes (a test's session made while the shared one lives).
+    std::shared_ptr<const TradingContext> previousTradingContext_;
+    std::shared_ptr<const OrderTypeSettings> previousOrderTypeSettings_;
 
     std::atomic<bool> loggingMode_{false};
     mutable Mutex messageLogMutex_;
@@ -332,7 +356,9 @@ private:
     SettingsRules settingsRules_ GUARDED_BY(settingsMutex_);
     std::atomic<bool> unsecureConnect_{false};
     std::atomic<bool> plainProtectiveOrderTypes_{false};
+    const std::shared_ptr<const StoreContext> storeContext_;
     const std::unique_ptr<AlgorithmBox> algorithmBox_;
+    const std::unique_ptr<SubscribeHelper> subscribeHelper_;
     const std::unique_ptr<QuoteBox> quoteBox_;
 
     // The session's model, written on "trade_queue" only.

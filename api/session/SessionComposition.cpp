@@ -2,10 +2,10 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
-#include "cache/DataCacheDirectory.h"
 #include "cache/IQuoteListener.h"
 #include "cache/QuoteBox.h"
 #include "cache/SnapshotBox.h"
+#include "cache/StoreContext.h"
 #include "cache/SymbolBox.h"
 #include "cache/TradeSessionBox.h"
 #include "messages/AccountMessages.h"
@@ -62,7 +62,8 @@ private:
 
 class SnapshotStore final : public ISnapshotBox {
 public:
-    explicit SnapshotStore(std::shared_ptr<DataCache> cache) : box_(std::move(cache)) {}
+    SnapshotStore(std::shared_ptr<DataCache> cache, std::shared_ptr<const StoreContext> context)
+        : box_(std::move(cache), std::move(context)) {}
     void applyProperty(const std::string& name, const std::string& value) override {
         box_.applyProperty(name, value);
     }
@@ -118,7 +119,6 @@ public:
     explicit StoreSetLink(Session& session) : session_(session) {}
     StoreSetLink(const StoreSetLink&) = delete;
     StoreSetLink& operator=(const StoreSetLink&) = delete;
-    ~StoreSetLink() { MarketOperationExecutor::uninstall(this); }
 
     Session& session() const { return session_; }
 
@@ -215,8 +215,11 @@ private:
     std::unordered_map<std::int64_t, Entry> listeners_ GUARDED_BY(mutex_);
 };
 
-void installExecutorTargets(const std::shared_ptr<const StoreSetLink>& link,
-                            const std::shared_ptr<OrderBox>& orderBox) {
+// Points the executor at the set's order store and the session's requests
+// and main account, all held weakly: once the set has gone they answer
+// nullptr, until a newer set points the executor at its own.
+void pointExecutorAt(MarketOperationExecutor& executor, const std::shared_ptr<const StoreSetLink>& link,
+                     const std::shared_ptr<OrderBox>& orderBox) {
     MarketOperationExecutor::Targets targets;
     targets.orderBox = [box = std::weak_ptr<OrderBox>(orderBox)] { return box.lock(); };
     const std::weak_ptr<const StoreSetLink> weakLink = link;
@@ -229,11 +232,8 @@ void installExecutorTargets(const std::shared_ptr<const StoreSetLink>& link,
         const auto cache = alive ? alive->session().dataCache() : nullptr;
         return cache ? cache->mainUsersAccount() : nullptr;
     };
-    // The application's certificate manager stays; positions have no store
-    // that takes their actions yet.
-    targets.certificateManager = MarketOperationExecutor::installed().certificateManager;
-    targets.owner = link.get();
-    MarketOperationExecutor::install(std::move(targets));
+    // Positions have no store that takes their actions yet.
+    executor.setTargets(std::move(targets));
 }
 
 // The event log reads the session's current cache, settings and rules, and
@@ -251,19 +251,23 @@ EventLogBox::Environment eventLogEnvironment(Session& session) {
 
 } // namespace
 
-void composeSession(Session& session, SessionParts parts) {
+std::shared_ptr<MarketOperationExecutor> composeSession(Session& session, SessionParts parts) {
     session.setEventLogBox(parts.eventLog ? std::move(parts.eventLog)
                                           : std::make_shared<EventLogBox>(eventLogEnvironment(session)));
+    std::shared_ptr<MarketOperationExecutor> executor;
     if (!parts.stores) {
-        parts.stores = [&session](const std::shared_ptr<DataCache>& setupCache) {
-            return makeSessionStores(session, setupCache);
+        executor = std::make_shared<MarketOperationExecutor>();
+        parts.stores = [&session, executor](const std::shared_ptr<DataCache>& setupCache) {
+            return makeSessionStores(session, setupCache, executor);
         };
     }
     session.setStoresFactory(std::move(parts.stores));
+    return executor;
 }
 
-SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCache>& setupCache) {
-    SessionStores stores = makeBasicSessionStores(setupCache);
+SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCache>& setupCache,
+                                const std::shared_ptr<MarketOperationExecutor>& executor) {
+    SessionStores stores = makeBasicSessionStores(setupCache, session.storeContext());
     const auto link = std::make_shared<const StoreSetLink>(session);
 
     OrderBox::Dependencies deps;
@@ -274,7 +278,9 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     deps.quoteListeners = std::make_shared<SessionOrderQuoteListeners>(link);
     auto orderBox = std::make_shared<OrderBox>(std::move(deps));
 
-    installExecutorTargets(link, orderBox);
+    if (executor) {
+        pointExecutorAt(*executor, link, orderBox);
+    }
     stores.valuation.accounts = std::make_shared<AccountValuationSource>(setupCache, orderBox);
     // The quote store is the session's; the set only borrows it.
     stores.valuation.rates = std::make_shared<ValuationRatesSource>(
@@ -286,24 +292,20 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     return stores;
 }
 
-SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache) {
+SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache,
+                                     const std::shared_ptr<const StoreContext>& context) {
     auto dropping = std::make_shared<DroppingStores>();
     SessionStores stores;
-    auto symbolBox = std::make_shared<SymbolBox>(setupCache);
+    auto symbolBox = std::make_shared<SymbolBox>(setupCache, context);
     stores.symbolBox = symbolBox;
-    // The instrument model looks routes, instruments and symbols up in the
-    // session's caches from here on, unless another directory (a test's) is
-    // installed.
-    if (InstrumentDirectory::nothingInstalled()) {
-        InstrumentDirectory::install(std::make_shared<DataCacheDirectory>());
-    }
     stores.quoteSubscriptions = dropping;
-    stores.accountBox = std::make_shared<AccountBox>(setupCache);
+    stores.accountBox =
+        std::make_shared<AccountBox>(setupCache, [context] { return context->finishLoading(); });
     stores.positionBox = dropping;
     stores.orderBox = dropping;
     stores.alortBox = dropping;
     stores.tradeSessionBox = std::make_shared<TradeSessionStore>(setupCache);
-    stores.snapshotBox = std::make_shared<SnapshotStore>(setupCache);
+    stores.snapshotBox = std::make_shared<SnapshotStore>(setupCache, context);
     stores.symbolListBox = std::make_shared<SymbolListStore>(symbolBox);
     stores.accountRuleBox = std::make_shared<AccountRuleStore>(setupCache);
     return stores;

@@ -21,7 +21,9 @@
 
 namespace quantelo {
 
+class MarketOperationExecutor;
 class Session;
+class StoreContext;
 
 // The parts a composition may replace; an empty part is the library's own.
 struct SessionParts {
@@ -34,24 +36,29 @@ struct SessionParts {
 
 // Installs the parts on the session; the store set is made at the session's
 // next reset (the next logon). The session must outlive what it is given, as
-// its own members do.
-void composeSession(Session& session, SessionParts parts = {});
+// its own members do. Answers the executor that places orders through the
+// library's store sets (nullptr when the parts bring their own store sets):
+// the application and tests hand it to whatever places orders.
+std::shared_ptr<MarketOperationExecutor> composeSession(Session& session, SessionParts parts = {});
 
 // The full store set of a logon over its setup cache. The order store writes
 // the setup cache, sends through the session's request senders, files its
 // entries in the session's event log store (read at every entry, so one
 // installed later is used) and lets its working orders follow their
-// instruments' quotes in the session's quote store. Making a set points
-// MarketOperationExecutor at its order store and the session's requests and
-// main account; when the set goes (the next reset, or the session's end) the
-// executor's targets are dropped, unless a newer set installed its own.
-SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCache>& setupCache);
+// instruments' quotes in the session's quote store. Making a set points the
+// executor, when there is one, at its order store and the session's requests
+// and main account, held weakly: once the set has gone (the next reset, or the
+// session's end) they answer nothing until a newer set points the executor at
+// its own.
+SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCache>& setupCache,
+                                const std::shared_ptr<MarketOperationExecutor>& executor);
 
-// The store set without the trading part: the symbol store (with the
-// instrument directory over the session's caches installed), the account
+// The store set without the trading part: the symbol store, the account
 // store, trade sessions, snapshots, symbol lists and account rules; orders,
 // positions, alerts and quote subscriptions are accepted and dropped. What a
-// session has until it is composed.
-SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache);
+// session has until it is composed. The stores read the rest of the session
+// through the context.
+SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCache,
+                                     const std::shared_ptr<const StoreContext>& context);
 
 } // namespace quantelo

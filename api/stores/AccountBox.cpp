@@ -243,10 +243,9 @@ void addRules(std::map<std::string, std::string>& gathered, const DataCache& cac
 
 } // namespace
 
-AccountBox::AccountBox(std::shared_ptr<DataCache> cache)
-    : AccountBox(
-          std::move(cache), [] { return SessionShared().finishLoading(); },
-          [] { return BrandingSettings::shared().values().accountRules; }) {}
+AccountBox::AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading)
+    : AccountBox(std::move(cache), std::move(finishLoading),
+                 [] { return BrandingSettings::shared().values().accountRules; }) {}
 
 AccountBox::AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading,
                        BrandingRules brandingRules)

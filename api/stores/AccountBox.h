@@ -36,8 +36,8 @@ public:
     using FinishLoading = std::function<bool()>;
     using BrandingRules = std::function<std::map<std::string, std::string>()>;
 
-    // With the session's finishLoading flag and the branding settings' rules.
-    explicit AccountBox(std::shared_ptr<DataCache> cache);
+    // With the branding settings' rules.
+    AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading);
     AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading, BrandingRules brandingRules);
 
     void applyAccount(const std::shared_ptr<const AccountMessage>& message) override;

@@ -12,32 +12,22 @@
 
 namespace quantelo {
 
+struct MarketOperationExecutor::State {
+    mutable Mutex mutex;
+    Targets targets GUARDED_BY(mutex);
+    std::shared_ptr<ICertificateManager> certificateManager GUARDED_BY(mutex);
+
+    Targets currentTargets() const {
+        MutexLock lock(mutex);
+        return targets;
+    }
+    std::shared_ptr<ICertificateManager> currentManager() const {
+        MutexLock lock(mutex);
+        return certificateManager;
+    }
+};
+
 namespace {
-
-// Never destroyed: a store set that ends while statics are torn down at exit
-// (the shared session's) still drops its targets here.
-Mutex& targetsMutex() {
-    static auto* mutex = new Mutex;
-    return *mutex;
-}
-
-MarketOperationExecutor::Targets& targetsSlot() {
-    static auto* targets = new MarketOperationExecutor::Targets;
-    return *targets;
-}
-
-// The check applies: an active manager and a main account that asks for it.
-std::shared_ptr<ICertificateManager> checkingManager(const MarketOperationExecutor::Targets& targets) {
-    const auto& manager = targets.certificateManager;
-    if (!manager || !manager->isActive()) {
-        return nullptr;
-    }
-    const auto main = targets.mainUsersAccount ? targets.mainUsersAccount() : nullptr;
-    if (!main || !main->rules.caTradeCheck) {
-        return nullptr;
-    }
-    return manager;
-}
 
 // The action, once: a manager that runs the completion again sends nothing more.
 std::function<void()> oneShot(std::function<void()> action) {
@@ -50,16 +40,14 @@ std::function<void()> oneShot(std::function<void()> action) {
 }
 
 template <typename Run>
-void withOrderBox(Run run) {
-    const auto targets = MarketOperationExecutor::installed();
+void withOrderBox(const MarketOperationExecutor::Targets& targets, Run run) {
     if (const auto box = targets.orderBox ? targets.orderBox() : nullptr) {
         run(*box);
     }
 }
 
 template <typename Run>
-void withPositionBox(Run run) {
-    const auto targets = MarketOperationExecutor::installed();
+void withPositionBox(const MarketOperationExecutor::Targets& targets, Run run) {
     if (const auto box = targets.positionBox ? targets.positionBox() : nullptr) {
         run(*box);
     }
@@ -67,31 +55,35 @@ void withPositionBox(Run run) {
 
 } // namespace
 
-void MarketOperationExecutor::install(Targets targets) {
-    MutexLock lock(targetsMutex());
-    targetsSlot() = std::move(targets);
+MarketOperationExecutor::MarketOperationExecutor() : state_(std::make_shared<State>()) {}
+
+void MarketOperationExecutor::setTargets(Targets targets) {
+    MutexLock lock(state_->mutex);
+    state_->targets = std::move(targets);
 }
 
-void MarketOperationExecutor::uninstall(const void* owner) {
-    MutexLock lock(targetsMutex());
-    auto& targets = targetsSlot();
-    if (owner == nullptr || targets.owner != owner) {
-        return;
-    }
-    Targets cleared;
-    cleared.certificateManager = std::move(targets.certificateManager);
-    targets = std::move(cleared);
+MarketOperationExecutor::Targets MarketOperationExecutor::targets() const { return state_->currentTargets(); }
+
+void MarketOperationExecutor::setCertificateManager(std::shared_ptr<ICertificateManager> manager) {
+    MutexLock lock(state_->mutex);
+    state_->certificateManager = std::move(manager);
 }
 
-MarketOperationExecutor::Targets MarketOperationExecutor::installed() {
-    MutexLock lock(targetsMutex());
-    return targetsSlot();
+std::shared_ptr<ICertificateManager> MarketOperationExecutor::certificateManager() const {
+    return state_->currentManager();
 }
 
 void MarketOperationExecutor::runChecked(const std::shared_ptr<const Account>& account,
-                                         std::optional<KXPanelId> panel, std::function<void()> action) {
-    const auto manager = checkingManager(installed());
-    if (!manager) {
+                                         std::optional<KXPanelId> panel, std::function<void()> action) const {
+    // The check applies: an active manager and a main account that asks for it.
+    const auto manager = state_->currentManager();
+    if (!manager || !manager->isActive()) {
+        action();
+        return;
+    }
+    const auto targets = state_->currentTargets();
+    const auto main = targets.mainUsersAccount ? targets.mainUsersAccount() : nullptr;
+    if (!main || !main->rules.caTradeCheck) {
         action();
         return;
     }
@@ -101,80 +93,87 @@ void MarketOperationExecutor::runChecked(const std::shared_ptr<const Account>& a
     manager->signTrade(account, panel, oneShot(std::move(action)));
 }
 
-void MarketOperationExecutor::placeOrder(const Order& order) {
-    runChecked(order.account, order.clientPanelID,
-               [order] { withOrderBox([&](OrderBox& box) { box.placeOrder(order); }); });
+void MarketOperationExecutor::placeOrder(const Order& order) const {
+    runChecked(order.account, order.clientPanelID, [state = state_, order] {
+        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.placeOrder(order); });
+    });
 }
 
-void MarketOperationExecutor::modifyOrder(const Order& order) {
-    runChecked(order.account, order.clientPanelID,
-               [order] { withOrderBox([&](OrderBox& box) { box.replaceOrder(order); }); });
+void MarketOperationExecutor::modifyOrder(const Order& order) const {
+    runChecked(order.account, order.clientPanelID, [state = state_, order] {
+        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.replaceOrder(order); });
+    });
 }
 
-void MarketOperationExecutor::executeAtMarket(const Order& order) {
-    runChecked(order.account, order.clientPanelID,
-               [order] { withOrderBox([&](OrderBox& box) { box.executeAtMarket(order); }); });
+void MarketOperationExecutor::executeAtMarket(const Order& order) const {
+    runChecked(order.account, order.clientPanelID, [state = state_, order] {
+        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.executeAtMarket(order); });
+    });
 }
 
-void MarketOperationExecutor::cancelOrder(const Order& order) {
-    runChecked(order.account, order.clientPanelID,
-               [order] { withOrderBox([&](OrderBox& box) { box.cancelOrder(order); }); });
+void MarketOperationExecutor::cancelOrder(const Order& order) const {
+    runChecked(order.account, order.clientPanelID, [state = state_, order] {
+        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.cancelOrder(order); });
+    });
 }
 
 void MarketOperationExecutor::runCancelOperation(const std::vector<Order>& orders,
-                                                 const std::function<bool(Order&)>& filter) {
+                                                 const std::function<bool(Order&)>& filter) const {
     if (orders.empty()) {
         return;
     }
-    runChecked(orders.front().account, orders.front().clientPanelID, [orders, filter] {
-        withOrderBox([&](OrderBox& box) { box.cancelOrderList(orders, filter); });
+    runChecked(orders.front().account, orders.front().clientPanelID, [state = state_, orders, filter] {
+        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.cancelOrderList(orders, filter); });
     });
 }
 
-void MarketOperationExecutor::placeOrders(const std::vector<Order>& orders) {
-    const auto send = [orders] {
-        const auto targets = installed();
+void MarketOperationExecutor::placeOrders(const std::vector<Order>& orders) const {
+    if (orders.empty() || !orders.front().account) {
+        // Nothing to sign for: sent at once (an empty list sends nothing).
+        const auto targets = state_->currentTargets();
         if (const auto server = targets.server ? targets.server() : nullptr) {
             server->placeOrders(orders);
         }
-    };
-    const auto targets = installed();
-    if (!targets.certificateManager || orders.empty() || !orders.front().account) {
-        send();
         return;
     }
-    const auto manager = checkingManager(targets);
-    if (!manager) {
-        send();
-        return;
-    }
-    manager->signTrade(orders.front().account, orders.front().clientPanelID, oneShot(send));
-}
-
-void MarketOperationExecutor::modifyPosition(const Position& position) {
-    runChecked(position.account, position.clientPanelID,
-               [position] { withPositionBox([&](IPositionActions& box) { box.modifyPosition(position); }); });
-}
-
-void MarketOperationExecutor::exercisePosition(const Position& position) {
-    runChecked(position.account, position.clientPanelID, [position] {
-        withPositionBox([&](IPositionActions& box) { box.exercisePosition(position); });
+    runChecked(orders.front().account, orders.front().clientPanelID, [state = state_, orders] {
+        const auto targets = state->currentTargets();
+        if (const auto server = targets.server ? targets.server() : nullptr) {
+            server->placeOrders(orders);
+        }
     });
 }
 
-void MarketOperationExecutor::closePosition(const Position& position) {
-    runChecked(position.account, position.clientPanelID,
-               [position] { withPositionBox([&](IPositionActions& box) { box.closePosition(position); }); });
+void MarketOperationExecutor::modifyPosition(const Position& position) const {
+    runChecked(position.account, position.clientPanelID, [state = state_, position] {
+        withPositionBox(state->currentTargets(),
+                        [&](IPositionActions& box) { box.modifyPosition(position); });
+    });
+}
+
+void MarketOperationExecutor::exercisePosition(const Position& position) const {
+    runChecked(position.account, position.clientPanelID, [state = state_, position] {
+        withPositionBox(state->currentTargets(),
+                        [&](IPositionActions& box) { box.exercisePosition(position); });
+    });
+}
+
+void MarketOperationExecutor::closePosition(const Position& position) const {
+    runChecked(position.account, position.clientPanelID, [state = state_, position] {
+        withPositionBox(state->currentTargets(), [&](IPositionActions& box) { box.closePosition(position); });
+    });
 }
 
 void MarketOperationExecutor::closePositions(const std::vector<Position>& positions,
-                                             const std::function<bool(const Position&)>& filter) {
+                                             const std::function<bool(const Position&)>& filter) const {
     if (positions.empty()) {
         return;
     }
-    runChecked(positions.front().account, positions.front().clientPanelID, [positions, filter] {
-        withPositionBox([&](IPositionActions& box) { box.closePositions(positions, filter); });
-    });
+    runChecked(positions.front().account, positions.front().clientPanelID,
+               [state = state_, positions, filter] {
+                   withPositionBox(state->currentTargets(),
+                                   [&](IPositionActions& box) { box.closePositions(positions, filter); });
+               });
 }
 
 } // namespace quantelo

@@ -34,53 +34,64 @@ public:
 // of new orders, to the server. Nothing comes back: the outcome arrives as
 // order and position messages or as event-log entries.
 //
+// The trading store set owns one executor and points it at the stores of every
+// set it makes (see TradingStores.h); whoever places orders (the application,
+// tests) is handed that object. Every call is safe from any thread.
+//
 // Certificate trade check: with a certificate manager that is active and a
 // main account whose rules ask for the check, the action runs only when the
 // manager runs the completion it was given, and at most once however often the
 // manager runs it. Otherwise the action runs at once.
 class MarketOperationExecutor {
 public:
-    MarketOperationExecutor() = delete;
-
     // Where the actions go. Each source is asked when the action runs, so a
-    // completion that runs later reaches the stores of that moment.
+    // completion that runs later reaches the stores of that moment; a source
+    // whose store set has gone answers nullptr and the action is dropped.
     struct Targets {
         std::function<std::shared_ptr<OrderBox>()> orderBox;
         std::function<std::shared_ptr<IPositionActions>()> positionBox;
         std::function<std::shared_ptr<ServerRequests>()> server;
         // The main account of the logged-in user.
         std::function<std::shared_ptr<const Account>()> mainUsersAccount;
-        std::shared_ptr<ICertificateManager> certificateManager;
-        // Who installed the targets, compared only, never followed.
-        const void* owner = nullptr;
     };
-    // Installs the targets; safe from any thread.
-    static void install(Targets targets);
-    static Targets installed();
-    // Drops the targets that `owner` installed, keeping the certificate
-    // manager; targets of another owner stay.
-    static void uninstall(const void* owner);
 
-    static void placeOrder(const Order& order);
-    static void modifyOrder(const Order& order);
-    static void executeAtMarket(const Order& order);
-    static void cancelOrder(const Order& order);
-    static void runCancelOperation(const std::vector<Order>& orders,
-                                   const std::function<bool(Order&)>& filter = {});
+    MarketOperationExecutor();
+    MarketOperationExecutor(const MarketOperationExecutor&) = delete;
+    MarketOperationExecutor& operator=(const MarketOperationExecutor&) = delete;
+
+    // Replaces the targets (a new store set); the certificate manager stays.
+    void setTargets(Targets targets);
+    Targets targets() const;
+    // The application's certificate manager; nullptr for none.
+    void setCertificateManager(std::shared_ptr<ICertificateManager> manager);
+    std::shared_ptr<ICertificateManager> certificateManager() const;
+
+    void placeOrder(const Order& order) const;
+    void modifyOrder(const Order& order) const;
+    void executeAtMarket(const Order& order) const;
+    void cancelOrder(const Order& order) const;
+    void runCancelOperation(const std::vector<Order>& orders,
+                            const std::function<bool(Order&)>& filter = {}) const;
     // Each order goes on its own account's trade connection.
-    static void placeOrders(const std::vector<Order>& orders);
-    static void modifyPosition(const Position& position);
-    static void exercisePosition(const Position& position);
-    static void closePosition(const Position& position);
-    static void closePositions(const std::vector<Position>& positions,
-                               const std::function<bool(const Position&)>& filter = {});
+    void placeOrders(const std::vector<Order>& orders) const;
+    void modifyPosition(const Position& position) const;
+    void exercisePosition(const Position& position) const;
+    void closePosition(const Position& position) const;
+    void closePositions(const std::vector<Position>& positions,
+                        const std::function<bool(const Position&)>& filter = {}) const;
 
 private:
+    struct State;
+
     // Runs the action at once, or through the certificate manager for the
     // account and panel. An account missing where the check applies leaves
     // the trade unsent: it cannot be signed.
-    static void runChecked(const std::shared_ptr<const Account>& account, std::optional<KXPanelId> panel,
-                           std::function<void()> action);
+    void runChecked(const std::shared_ptr<const Account>& account, std::optional<KXPanelId> panel,
+                    std::function<void()> action) const;
+
+    // Shared with the completions handed to the certificate manager, which
+    // may run them after the executor has gone.
+    const std::shared_ptr<State> state_;
 };
 
 } // namespace quantelo

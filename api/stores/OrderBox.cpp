@@ -567,15 +567,6 @@ std::vector<std::shared_ptr<const Order>> OrderBox::ordersNearestLastPrice(const
     return result;
 }
 
-std::shared_ptr<const AssetAccount>
-OrderBox::resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID, MarketOperationType side) {
-    const auto cache = SessionShared().dataCache();
-    if (!cache) {
-        return nullptr;
-    }
-    return OperationAssets::resolveAssetAccount(*cache, accountID, symbolID, side);
-}
-
 std::shared_ptr<const Order> OrderBox::lastReportedOrder(const DataCache& cache, std::int64_t accountID,
                                                          const std::optional<SymbolID>& symbolID) {
     if (!symbolID) {
@@ -593,13 +584,14 @@ std::shared_ptr<const Order> OrderBox::lastReportedOrder(const DataCache& cache,
     return latest;
 }
 
-void OrderBox::cancelLastOrder(std::int64_t accountID, const std::optional<SymbolID>& symbolID) {
-    const auto cache = SessionShared().dataCache();
+void OrderBox::cancelLastOrder(const MarketOperationExecutor& executor, std::int64_t accountID,
+                               const std::optional<SymbolID>& symbolID) const {
+    const auto cache = dataCache();
     if (!cache) {
         return;
     }
     if (const auto order = lastReportedOrder(*cache, accountID, symbolID)) {
-        MarketOperationExecutor::cancelOrder(*order);
+        executor.cancelOrder(*order);
     }
 }
 

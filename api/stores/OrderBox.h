@@ -22,6 +22,7 @@ struct Account;
 class CheckMarginResponse;
 class DataCache;
 class EventItem;
+class MarketOperationExecutor;
 class Order;
 class OrderMessage;
 class ServerRequests;
@@ -161,13 +162,6 @@ public:
                                                                             const SymbolInfo* symbol,
                                                                             const Account* account);
 
-    // The asset account whose funds an order of the side on the symbol spends
-    // (see OperationAssets::resolveAssetAccount), looked up in the session's
-    // data cache. The order entry shows its funds and margin; sizing an order
-    // from a risk amount asks it.
-    static std::shared_ptr<const AssetAccount>
-    resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID, MarketOperationType side);
-
     // The order of the account on the symbol's instrument and route reported
     // last (latest timestamp; the first of equal ones); none without a symbol
     // id or a match.
@@ -175,7 +169,8 @@ public:
                                                           const std::optional<SymbolID>& symbolID);
     // The hot key: cancels lastReportedOrder() of the session's data cache
     // through the executor.
-    static void cancelLastOrder(std::int64_t accountID, const std::optional<SymbolID>& symbolID);
+    void cancelLastOrder(const MarketOperationExecutor& executor, std::int64_t accountID,
+                         const std::optional<SymbolID>& symbolID) const;
 
 private:
     std::shared_ptr<DataCache> dataCache() const;

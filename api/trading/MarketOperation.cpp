@@ -1,12 +1,11 @@
 #include "trading/MarketOperation.h"
 
-#include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "messages/MarketOperationMessages.h"
-#include "session/Session.h"
 #include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
+#include "trading/TradingContext.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
@@ -203,13 +202,9 @@ std::shared_ptr<const AssetType> MarketOperation::operationAsset(bool counterSid
         if (!symbol_ || !symbol_->instrument()) {
             return nullptr;
         }
-        const auto cache = SessionShared().dataCache();
-        if (!cache) {
-            return nullptr;
-        }
+        const auto context = TradingContext::installed();
         const Instrument& instrument = *symbol_->instrument();
-        return isBuy() && !counterSide ? OperationAssets::baseAsset(*cache, instrument)
-                                       : OperationAssets::quoteAsset(*cache, instrument);
+        return isBuy() && !counterSide ? context->baseAsset(instrument) : context->quoteAsset(instrument);
     }
     if (!account) {
         return nullptr;

@@ -1,18 +1,19 @@
 #include "trading/OperationAssets.h"
 
-#include "cache/DataCache.h"
+#include "accounts/AccountLookups.h"
 #include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
 
 namespace quantelo::OperationAssets {
 
 namespace {
 
-std::shared_ptr<const AssetType> assetNamed(const DataCache& cache, const Instrument& instrument,
+std::shared_ptr<const AssetType> assetNamed(const AccountLookups& cache, const Instrument& instrument,
                                             const std::string& name) {
     if (instrument.isPseudo) {
         return nullptr;
     }
-    return cache.assetTypeByNameDictionary.valueForKey(name).value_or(nullptr);
+    return cache.assetTypeNamed(name);
 }
 
 std::shared_ptr<const AssetAccount> assetAccountWithID(const Account& account, std::int64_t assetID) {
@@ -22,22 +23,21 @@ std::shared_ptr<const AssetAccount> assetAccountWithID(const Account& account, s
 
 } // namespace
 
-std::shared_ptr<const AssetType> baseAsset(const DataCache& cache, const Instrument& instrument) {
+std::shared_ptr<const AssetType> baseAsset(const AccountLookups& cache, const Instrument& instrument) {
     return assetNamed(cache, instrument, instrument.exp1);
 }
 
-std::shared_ptr<const AssetType> quoteAsset(const DataCache& cache, const Instrument& instrument) {
+std::shared_ptr<const AssetType> quoteAsset(const AccountLookups& cache, const Instrument& instrument) {
     return assetNamed(cache, instrument, instrument.exp2);
 }
 
-std::shared_ptr<const AssetAccount> resolveAssetAccount(const DataCache& cache, std::int64_t accountID,
+std::shared_ptr<const AssetAccount> resolveAssetAccount(const AccountLookups& cache, std::int64_t accountID,
                                                         const SymbolID& symbolID, MarketOperationType side) {
-    const auto account = cache.accountsDictionary.valueForKey(accountID).value_or(nullptr);
+    const auto account = cache.accountWithID(accountID);
     if (!account) {
         return nullptr;
     }
-    const auto symbols = cache.symbolsDictionary.get();
-    const auto symbol = symbols ? symbols->valueForKey(symbolID).value_or(nullptr) : nullptr;
+    const auto symbol = cache.symbolWithID(symbolID);
     if (!symbol) {
         return nullptr;
     }

@@ -11,7 +11,7 @@
 
 namespace quantelo {
 
-class DataCache;
+class AccountLookups;
 class Instrument;
 
 // Which assets (currencies) an operation is counted in: the base and quote
@@ -22,8 +22,8 @@ namespace OperationAssets {
 // The asset types named by the instrument's exp1 (base) and exp2 (quote)
 // among the cache's asset types; none for a pseudo instrument or an unknown
 // name.
-std::shared_ptr<const AssetType> baseAsset(const DataCache& cache, const Instrument& instrument);
-std::shared_ptr<const AssetType> quoteAsset(const DataCache& cache, const Instrument& instrument);
+std::shared_ptr<const AssetType> baseAsset(const AccountLookups& cache, const Instrument& instrument);
+std::shared_ptr<const AssetType> quoteAsset(const AccountLookups& cache, const Instrument& instrument);
 
 // The asset account whose funds an order of the side on the symbol spends:
 // the account's current asset account, except on a multi-asset account, where
@@ -31,7 +31,7 @@ std::shared_ptr<const AssetType> quoteAsset(const DataCache& cache, const Instru
 // its base asset (the current asset account without one). None for an unknown
 // account or symbol, for a missing asset account, and on a multi-asset account
 // for a symbol without instrument.
-std::shared_ptr<const AssetAccount> resolveAssetAccount(const DataCache& cache, std::int64_t accountID,
+std::shared_ptr<const AssetAccount> resolveAssetAccount(const AccountLookups& cache, std::int64_t accountID,
                                                         const SymbolID& symbolID, MarketOperationType side);
 
 // The asset account an account is counted in when one currency is asked

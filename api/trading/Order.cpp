@@ -2,12 +2,13 @@
 
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
+#include "instruments/OrderTypeSettings.h"
 #include "messages/MarketOperationMessages.h"
-#include "session/settings/ICommonSettings.h"
-
 #include "session/Session.h"
+#include "session/settings/ICommonSettings.h"
 #include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
+#include "trading/TradingContext.h"
 
 #include <cmath>
 
@@ -404,8 +405,8 @@ std::optional<double> Order::orderValue() const {
         return std::nullopt;
     }
     const auto& assetType = account->currentAsset->assetType;
-    const double rate = SessionShared().quoteBox().crossRate(symbol()->instrument()->exp2,
-                                                             assetType ? assetType->name : std::string());
+    const double rate = TradingContext::installed()->crossRate(symbol()->instrument()->exp2,
+                                                               assetType ? assetType->name : std::string());
     const double multiplier = OperationTicks::contractMultiplier(*symbol()).doubleValue();
     return multiplier * *amountDouble() * (rate * *priceDouble());
 }
@@ -414,12 +415,8 @@ std::optional<Decimal> Order::amountForRisk(bool riskIsAbsolute, const Decimal& 
     if (!account || !symbol() || !symbol()->instrument()) {
         return std::nullopt;
     }
-    const auto cache = SessionShared().dataCache();
-    if (!cache) {
-        return std::nullopt;
-    }
-    const auto asset =
-        OperationAssets::resolveAssetAccount(*cache, account->accountID, symbol()->symbolID(), operationType);
+    const auto context = TradingContext::installed();
+    const auto asset = context->resolveAssetAccount(account->accountID, symbol()->symbolID(), operationType);
     if (!asset || !asset->assetType) {
         return std::nullopt;
     }
@@ -428,11 +425,10 @@ std::optional<Decimal> Order::amountForRisk(bool riskIsAbsolute, const Decimal& 
         money = risk.multiplying(OperationTicks::decimalFromMessage(asset->availableFunds))
                     .dividing(Decimal(100));
     }
-    const double rate =
-        SessionShared().quoteBox().crossRate(symbol()->instrument()->exp2, asset->assetType->name);
+    const double rate = context->crossRate(symbol()->instrument()->exp2, asset->assetType->name);
     money = money.dividing(OperationTicks::decimalFromMessage(rate));
 
-    const bool stopLimitInsteadStop = SessionShared().settings()->useStopLimitInsteadStop();
+    const bool stopLimitInsteadStop = OrderTypeSettings::installed()->useStopLimitInsteadStop();
     const auto stopLoss = stopLimitInsteadStop && slPriceType != PriceType::trailingOffset
                               ? stopLimitPriceValue()
                               : stopLossPriceValue();

@@ -1,19 +1,18 @@
 #include "trading/Validator.h"
 
 #include "accounts/Account.h"
-#include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/AccountTradingRules.h"
 #include "instruments/Instrument.h"
+#include "instruments/OrderTypeSettings.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
-#include "messages/LogonMessage.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "protocol/TradingSessionEnums.h"
-#include "session/Session.h"
 #include "trading/Order.h"
+#include "trading/TradingContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,12 +66,8 @@ bool sessionBlocksTrading(const SymbolInfo& symbolInfo) {
 }
 
 bool isOwnAccountOfUser(const Account& account) {
-    const auto cache = SessionShared().dataCache();
-    if (!cache) {
-        return false;
-    }
-    const auto user = cache->user.get();
-    return user && account.userID == user->userId;
+    const auto user = TradingContext::installed()->userID();
+    return user && account.userID == *user;
 }
 
 bool statusAllowsTrading(AccountTradingStatus status) {
@@ -85,9 +80,11 @@ bool isPendingStatus(OrderStatus status) {
            status == OrderStatus::pendingCancel || status == OrderStatus::pendingReplace;
 }
 
-bool allowProtectiveOrders() { return SessionShared().settingsRules().allowProtectiveOrders; }
+bool allowProtectiveOrders() { return TradingContext::installed()->allowProtectiveOrders(); }
 
-bool tradingLocked(bool checkTradingLock) { return checkTradingLock && !SessionShared().isTradingUnlocked(); }
+bool tradingLocked(bool checkTradingLock) {
+    return checkTradingLock && !TradingContext::installed()->isTradingUnlocked();
+}
 
 // The cash-delivery and physical-delivery refusals of an order's instrument.
 Text deliveryRefusal(const Instrument& instrument, const Account& account) {
@@ -126,7 +123,7 @@ std::string Validator::missingInstrumentText() {
 }
 
 Text Validator::checkConnection() {
-    if (SessionShared().sessionStatus() != SessionStatus::ready) {
+    if (!TradingContext::installed()->isReady()) {
         return text("alert_function_is_not_allowed_in_disconnect");
     }
     return std::nullopt;
@@ -183,8 +180,8 @@ Text Validator::checkTrading(const SymbolInfo* symbolInfo, const Account* accoun
 
 bool Validator::canTrade(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock,
                          bool haltMatters) {
-    Session& session = SessionShared();
-    if (!session.isNetworkReachable() || session.sessionStatus() != SessionStatus::ready) {
+    const auto context = TradingContext::installed();
+    if (!context->isNetworkReachable() || !context->isReady()) {
         return false;
     }
     if (tradingLocked(checkTradingLock) || !symbolInfo || !account || sessionBlocksTrading(*symbolInfo)) {
@@ -288,7 +285,8 @@ Text Validator::checkInvestingOrder(const SymbolInfo* symbolInfo, const Account*
     if (!account) {
         return missingAccountText();
     }
-    const auto offered = symbolInfo->route()->validities(orderType);
+    const auto offered =
+        symbolInfo->route()->validities(orderType, OrderTypeSettings::installed()->useStopLimitInsteadStop());
     const bool common = std::any_of(offered.begin(), offered.end(), [&](OrderValidity v) {
         return std::find(validities.begin(), validities.end(), v) != validities.end();
     });

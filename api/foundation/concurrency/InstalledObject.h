@@ -32,6 +32,14 @@ public:
         // `object` now holds the replaced one, released here outside the lock.
     }
 
+    // Installs `object` and answers the one installed before (null when the
+    // fallback was answered), so a scoped owner can put it back.
+    std::shared_ptr<T> exchange(std::shared_ptr<T> object) {
+        MutexLock lock(mutex_);
+        current_.swap(object);
+        return object;
+    }
+
 private:
     mutable Mutex mutex_;
     const std::shared_ptr<T> fallback_;

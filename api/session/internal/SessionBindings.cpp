@@ -5,13 +5,23 @@
 
 #include "cache/CommissionRates.h"
 #include "cache/DataCache.h"
+#include "cache/DataCacheDirectory.h"
+#include "cache/QuoteBox.h"
+#include "cache/StoreContext.h"
 #include "codec/requests/RequestContext.h"
 #include "codec/transport/MessageLogSink.h"
 #include "codec/transport/SocketEvents.h"
 #include "codec/wire/ProtocolVersionSource.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/FormattingSettings.h"
+#include "instruments/OrderTypeSettings.h"
+#include "messages/LogonMessage.h"
 #include "protocol/LocalizationSettings.h"
+#include "session/connection/SessionServer.h"
+#include "session/settings/SettingsRules.h"
+#include "session/SessionComposition.h"
+#include "trading/OperationAssets.h"
+#include "trading/TradingContext.h"
 #include "trading/TradingRequestContext.h"
 
 namespace quantelo {
@@ -71,6 +81,93 @@ private:
     const Session& session_;
 };
 
+class SessionOrderTypeSettings final : public OrderTypeSettings {
+public:
+    explicit SessionOrderTypeSettings(const Session& session) : session_(session) {}
+    bool useStopLimitInsteadStop() const override { return session_.settings()->useStopLimitInsteadStop(); }
+
+private:
+    const Session& session_;
+};
+
+class SessionTradingContext final : public TradingContext {
+public:
+    explicit SessionTradingContext(const Session& session) : session_(session) {}
+    bool isReady() const override { return session_.sessionStatus() == SessionStatus::ready; }
+    bool isNetworkReachable() const override { return session_.isNetworkReachable(); }
+    bool isTradingUnlocked() const override { return session_.isTradingUnlocked(); }
+    bool allowProtectiveOrders() const override { return session_.settingsRules().allowProtectiveOrders; }
+    std::optional<std::int64_t> userID() const override {
+        const auto cache = session_.dataCache();
+        const auto user = cache ? cache->user.get() : nullptr;
+        return user ? std::optional<std::int64_t>(user->userId) : std::nullopt;
+    }
+    double crossRate(const std::string& from, const std::string& to) const override {
+        return session_.quoteBox().crossRate(from, to);
+    }
+    std::shared_ptr<const AssetAccount> resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID,
+                                                            MarketOperationType side) const override {
+        const auto cache = session_.dataCache();
+        return cache ? OperationAssets::resolveAssetAccount(*cache, accountID, symbolID, side) : nullptr;
+    }
+    std::shared_ptr<const AssetType> baseAsset(const Instrument& instrument) const override {
+        const auto cache = session_.dataCache();
+        return cache ? OperationAssets::baseAsset(*cache, instrument) : nullptr;
+    }
+    std::shared_ptr<const AssetType> quoteAsset(const Instrument& instrument) const override {
+        const auto cache = session_.dataCache();
+        return cache ? OperationAssets::quoteAsset(*cache, instrument) : nullptr;
+    }
+
+private:
+    const Session& session_;
+};
+
+// The quote store's side of the session: its caches, quote servers and their
+// connections.
+class SessionQuoteEnvironment final : public QuoteBoxEnvironment {
+public:
+    explicit SessionQuoteEnvironment(const Session& session) : session_(session) {}
+    std::shared_ptr<DataCache> dataCache() const override { return session_.dataCache(); }
+    std::shared_ptr<DataCache> setupDataCache() const override { return session_.setupDataCache(); }
+    bool hasQuoteServer(std::int32_t routeID) const override {
+        return session_.quoteServerByRouteID(routeID) != nullptr;
+    }
+    std::shared_ptr<Api> quoteConnection(std::int32_t routeID) const override {
+        const auto server = session_.quoteServerByRouteID(routeID);
+        return server ? server->quoteApiForRoute(routeID) : nullptr;
+    }
+
+private:
+    const Session& session_;
+};
+
+class SessionStoreContext final : public StoreContext {
+public:
+    explicit SessionStoreContext(Session& session) : session_(session) {}
+    bool finishLoading() const override { return session_.finishLoading(); }
+    std::shared_ptr<DataCache> dataCache() const override { return session_.dataCache(); }
+    std::shared_ptr<DataCache> setupDataCache() const override { return session_.setupDataCache(); }
+    std::shared_ptr<ServerRequests> requests() const override { return session_.requests(); }
+    std::shared_ptr<Api> quoteApi(std::int32_t routeID) const override {
+        const auto server = session_.server();
+        return server ? server->quoteApiForRoute(routeID) : nullptr;
+    }
+    void setValidateMaxLotCloseOrder(bool value) const override {
+        auto rules = session_.settingsRules();
+        rules.validateMaxLotCloseOrder = value;
+        session_.setSettingsRules(rules);
+    }
+    void setAllowProtectiveOrders(bool value) const override {
+        auto rules = session_.settingsRules();
+        rules.allowProtectiveOrders = value;
+        session_.setSettingsRules(rules);
+    }
+
+private:
+    Session& session_;
+};
+
 class SessionMessageLog final : public MessageLogSink {
 public:
     explicit SessionMessageLog(Session& session) : session_(session) {}
@@ -111,6 +208,27 @@ private:
 
 } // namespace
 
+std::shared_ptr<QuoteBoxEnvironment> Session::quoteEnvironment(const Session& session) {
+    return std::make_shared<SessionQuoteEnvironment>(session);
+}
+
+std::shared_ptr<const StoreContext> Session::makeStoreContext(Session& session) {
+    return std::make_shared<SessionStoreContext>(session);
+}
+
+SessionStoresFactory Session::basicStoresFactory() const {
+    return [context = storeContext_](const std::shared_ptr<DataCache>& setupCache) {
+        return makeBasicSessionStores(setupCache, context);
+    };
+}
+
+void Session::installInstrumentDirectoryIfNone() {
+    if (InstrumentDirectory::nothingInstalled()) {
+        InstrumentDirectory::install(std::make_shared<DataCacheDirectory>(
+            [] { return SessionShared().dataCache(); }, [] { return SessionShared().setupDataCache(); }));
+    }
+}
+
 void Session::installLowerLayerBindings() {
     FormattingSettings::install(std::make_shared<SessionFormattingSettings>(*this));
     LocalizationSettings::install(std::make_shared<SessionLocalizationSettings>(*this));
@@ -122,6 +240,9 @@ void Session::installLowerLayerBindings() {
         [this] { return std::shared_ptr<const DataCache>(dataCache()); }, *quoteBox_));
     protocolVersion_ = std::make_unique<SessionProtocolVersion>(*this);
     setProtocolVersionSource(protocolVersion_.get());
+    previousTradingContext_ = TradingContext::install(std::make_shared<SessionTradingContext>(*this));
+    previousOrderTypeSettings_ =
+        OrderTypeSettings::install(std::make_shared<SessionOrderTypeSettings>(*this));
 }
 
 void Session::removeLowerLayerBindings() {
@@ -133,6 +254,8 @@ void Session::removeLowerLayerBindings() {
     PinningFailureHandler::install(nullptr);
     CommissionConversion::install(nullptr);
     setProtocolVersionSource(nullptr);
+    TradingContext::install(std::move(previousTradingContext_));
+    OrderTypeSettings::install(std::move(previousOrderTypeSettings_));
 }
 
 } // namespace quantelo

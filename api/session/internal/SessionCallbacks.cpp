@@ -82,7 +82,7 @@ void Session::serverDidFinishTransfer() {
     }
     stores.quoteSubscriptions->sendSubscriptionsAsync();
     quoteBox_->sendSubscriptionsAsync();
-    SubscribeHelper::shared().updateDiscover(std::nullopt);
+    subscribeHelper_->updateDiscover(std::nullopt);
 
     TransferBuffers buffers;
     std::set<std::int64_t> closedPositions;

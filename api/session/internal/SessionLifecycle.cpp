@@ -264,6 +264,7 @@ void Session::resetSessionData() {
         fresh->takeOverData(*dataCache_, settings()->allowFastReconnect());
         factory = storesFactory_;
     }
+    installInstrumentDirectoryIfNone();
     SessionStores stores = factory(fresh);
     messageSink_->install(messageHandlers(stores));
     MutexLock lock(stateMutex_);

@@ -88,7 +88,7 @@ TEST(AccountTest, LossLimitPerTradeAmount) {
 }
 
 TEST(AccountTest, CanWithdraw) {
-    const DataCache cache;
+    const std::set<std::int64_t> none;
     const struct {
         AccountType type;
         std::int32_t flags;
@@ -104,15 +104,14 @@ TEST(AccountTest, CanWithdraw) {
         account.rules.allowWithdrawal = true;
         account.accountType = c.type;
         account.accountVisibilityFlag = c.flags;
-        EXPECT_EQ(account.canWithdraw(false, cache), c.allowed) << static_cast<int>(c.type) << " " << c.flags;
+        EXPECT_EQ(account.canWithdraw(false, none), c.allowed) << static_cast<int>(c.type) << " " << c.flags;
     }
     Account account;
     account.accountID = 7;
-    EXPECT_FALSE(account.canWithdraw(false, cache)); // the rule is off by default
-    EXPECT_TRUE(account.canWithdraw(true, cache));   // the investing rule is on by default
-    DataCache investors;
-    investors.portfolioInvestors.set({7});
-    EXPECT_FALSE(account.canWithdraw(true, investors));
+    EXPECT_FALSE(account.canWithdraw(false, none)); // the rule is off by default
+    EXPECT_TRUE(account.canWithdraw(true, none));   // the investing rule is on by default
+    EXPECT_FALSE(account.canWithdraw(true, {7}));
+    EXPECT_TRUE(account.canWithdraw(true, {8}));
 }
 
 TEST(AccountTest, PeriodReturnTakesMovementsOut) {

@@ -45,17 +45,16 @@ TEST(SubscribeHelperTest, WishTurnsIntoSubscribeAndUnsubscribeRequests) {
     }
 }
 
-TEST(SubscribeHelperTest, SharedHelperUsesTheSessionsAlgorithmBox) {
+TEST(SubscribeHelperTest, TheSessionsHelperUsesItsAlgorithmBox) {
     auto& box = SessionShared().algorithmBox();
     box.setAlgorithmIDs({3});
     std::vector<int> sent;
     box.setRequestSender(
         [&](const AlgorithmSubscriptionRequest& r) { sent.push_back(r.subscribe ? 1 : -1); });
-    SubscribeHelper::shared().updateDiscover(true);
-    SubscribeHelper::shared().updateDiscover(false);
+    SessionShared().subscribeHelper().updateDiscover(true);
+    SessionShared().subscribeHelper().updateDiscover(false);
     box.setRequestSender(nullptr);
     EXPECT_EQ(sent, (std::vector<int>{1, -1}));
-    EXPECT_EQ(&SubscribeHelper::shared(), &SubscribeHelper::shared());
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
     ASSERT_NO_FATAL_FAILURE(logOn());
     auto& session = SessionShared();
     const auto cache = session.dataCache();
-    const auto box = SymbolBox::current();
+    const auto box = std::dynamic_pointer_cast<SymbolBox>(SessionShared().symbolBox());
     ASSERT_TRUE(box);
     EXPECT_EQ(box->dataCache(), cache);
     // Nothing was announced during the transfer.
@@ -88,7 +88,7 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
     ASSERT_EQ(pair.size(), 1u);
     EXPECT_EQ(pair[0]->symbolID(), SymbolID(2, 1010));
     EXPECT_EQ(pair[0]->fields().defaultFullSymbolName, "EURUSD");
-    EXPECT_EQ(SymbolBox::marketDataSymbolID(pair[0]->symbolID()), SymbolID(1, 1010));
+    EXPECT_EQ(box->marketDataSymbolID(pair[0]->symbolID()), SymbolID(1, 1010));
     ASSERT_TRUE(SymbolBox::symbolNamed(*cache, "GOLD:TRADE"));
     ASSERT_TRUE(SymbolBox::symbolNamed(*cache, "GOLD:ALT"));
     const auto continuous = SymbolBox::symbol(*cache, SymbolID(2, 2001, true, 20));
@@ -153,7 +153,7 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
 
 TEST_F(SymbolBoxSimulatorTest, SearchesAreRememberedPerRequestAndRefusalsAreNot) {
     ASSERT_NO_FATAL_FAILURE(logOn());
-    const auto box = SymbolBox::current();
+    const auto box = std::dynamic_pointer_cast<SymbolBox>(SessionShared().symbolBox());
     ASSERT_TRUE(box);
     SearchAnswers answers;
 

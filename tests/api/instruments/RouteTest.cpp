@@ -106,25 +106,6 @@ TEST(RouteTest, ValiditiesOfferedPerOrderType) {
     }
 }
 
-class StopLimitSettings final : public ICommonSettings {
-public:
-    bool disableRegionalFormattingNumbers() const override { return false; }
-    bool showQuantityInLots() const override { return false; }
-    bool futuresInsteadOfSpot() const override { return false; }
-    bool showPasswordNotValidAttempt() const override { return false; }
-    bool useStopLimitInsteadStop() const override { return true; }
-};
-
-TEST(RouteTest, OcoFollowsTheSessionsStopLimitSetting) {
-    Route route;
-    route.validitiesForOrderTypes = {
-        {T::limit, {V::day, V::gtc}}, {T::stop, {V::gtc}}, {T::stopLimit, {V::day}}};
-    SessionShared().setSettings(std::make_shared<StopLimitSettings>());
-    EXPECT_EQ(route.validities(T::OCO), std::vector<V>{V::day});
-    SessionShared().setSettings(nullptr);
-    EXPECT_EQ(route.validities(T::OCO), std::vector<V>{V::gtc});
-}
-
 TEST(RouteTest, OrderTypesWithValiditiesSkipEmptyLists) {
     Route route;
     route.validitiesForOrderTypes = {{T::limit, {V::day}}, {T::stop, {}}, {T::market, {V::ioc}}};

@@ -37,7 +37,8 @@ protected:
     }
 
     DataCache cache;
-    QuoteBox quotes;
+    // Cross rates only: no session behind it.
+    QuoteBox quotes{std::shared_ptr<QuoteBoxEnvironment>{}};
 };
 
 TEST_F(CommissionTotalsTest, EmptyListGivesNothing) {
@@ -125,7 +126,7 @@ TEST(CommissionTotalsInstalled, UsesTheInstalledConversion) {
 }
 
 TEST(QuoteBoxCrossRate, Rules) {
-    QuoteBox quotes;
+    QuoteBox quotes(std::shared_ptr<QuoteBoxEnvironment>{});
     quotes.setCrossRate("EUR", "USD", 1.25);
     EXPECT_TRUE(std::isnan(quotes.crossRate(std::nullopt, "USD")));
     EXPECT_TRUE(std::isnan(quotes.crossRate("USD", std::nullopt)));

@@ -65,7 +65,7 @@ protected:
         session().setServerFactory([server = server_](const ServerInfo&, const UserParams&, Session&) {
             return std::static_pointer_cast<SessionServer>(server);
         });
-        composeSession(session());
+        executor_ = composeSession(session());
         logOnAndTransfer();
     }
 
@@ -77,7 +77,6 @@ protected:
         session().setEventLogBox(nullptr);
         onTradeQueue([] { session().resetSessionData(); });
         main_->drain();
-        MarketOperationExecutor::install({});
     }
 
     void logOnAndTransfer() {
@@ -140,6 +139,7 @@ protected:
     test::ScopedManualMainQueue main_;
     std::shared_ptr<FakeServer> server_ = std::make_shared<FakeServer>();
     std::shared_ptr<RecordingApi> trade_ = RecordingApi::make("trade-10");
+    std::shared_ptr<MarketOperationExecutor> executor_;
 };
 
 TEST_F(SessionServicesTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQuoteStore) {
@@ -172,7 +172,7 @@ TEST_F(SessionServicesTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQuote
 }
 
 TEST_F(SessionServicesTest, TheExecutorActsThroughTheStoreSetWhileItLives) {
-    const auto targets = MarketOperationExecutor::installed();
+    const auto targets = executor_->targets();
     ASSERT_TRUE(targets.orderBox);
     ASSERT_TRUE(targets.orderBox());
     ASSERT_TRUE(targets.mainUsersAccount);
@@ -190,7 +190,7 @@ TEST_F(SessionServicesTest, TheExecutorActsThroughTheStoreSetWhileItLives) {
     order.setAmount(Decimal(1));
     order.setPrice(Decimal::fromString("99.5"));
     const auto entries = session().dataCache()->eventItems.get().size();
-    MarketOperationExecutor::placeOrder(order);
+    executor_->placeOrder(order);
     EXPECT_EQ(trade_->sentTypes(),
               (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::newOrder)}));
     EXPECT_EQ(session().dataCache()->eventItems.get().size(), entries + 1) << "the placing request entry";
@@ -198,14 +198,14 @@ TEST_F(SessionServicesTest, TheExecutorActsThroughTheStoreSetWhileItLives) {
     // A new store set takes over the executor; once the plain stores replace
     // it, nothing is left to act on.
     onTradeQueue([] { session().resetSessionData(); });
-    const auto renewed = MarketOperationExecutor::installed().orderBox;
+    const auto renewed = executor_->targets().orderBox;
     ASSERT_TRUE(renewed && renewed());
     session().setStoresFactory(nullptr);
     onTradeQueue([] { session().resetSessionData(); });
-    const auto after = MarketOperationExecutor::installed();
+    const auto after = executor_->targets();
     EXPECT_FALSE(after.orderBox && after.orderBox());
     EXPECT_FALSE(after.server && after.server());
-    MarketOperationExecutor::placeOrder(order);
+    executor_->placeOrder(order);
     EXPECT_EQ(trade_->sentTypes().size(), 1u);
 }
 

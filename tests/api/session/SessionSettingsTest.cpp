@@ -1,5 +1,10 @@
+#include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "instruments/OrderTypeSettings.h"
+#include "messages/LogonMessage.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
+#include "trading/TradingContext.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,46 @@ TEST(SessionSettingsTest, DefaultsToPlugSettingsAndSwitchesToInstalledObject) {
     session.setSettings(nullptr);
     ASSERT_NE(session.settings(), nullptr);
     EXPECT_FALSE(session.settings()->disableRegionalFormattingNumbers());
+}
+
+class StopLimitSettings final : public ICommonSettings {
+public:
+    bool disableRegionalFormattingNumbers() const override { return false; }
+    bool showQuantityInLots() const override { return false; }
+    bool futuresInsteadOfSpot() const override { return false; }
+    bool showPasswordNotValidAttempt() const override { return false; }
+    bool useStopLimitInsteadStop() const override { return true; }
+};
+
+TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
+    const auto before = TradingContext::installed();
+    const auto settingsBefore = OrderTypeSettings::installed();
+    {
+        Session session;
+        const auto context = TradingContext::installed();
+        EXPECT_FALSE(OrderTypeSettings::installed()->useStopLimitInsteadStop());
+        session.setSettings(std::make_shared<StopLimitSettings>());
+        EXPECT_TRUE(OrderTypeSettings::installed()->useStopLimitInsteadStop()) << "read at every call";
+
+        EXPECT_FALSE(context->isReady());
+        EXPECT_FALSE(context->isTradingUnlocked());
+        session.setIsTradingUnlocked(true);
+        EXPECT_TRUE(context->isTradingUnlocked());
+        SettingsRules rules;
+        rules.allowProtectiveOrders = true;
+        session.setSettingsRules(rules);
+        EXPECT_TRUE(context->allowProtectiveOrders());
+        EXPECT_FALSE(context->userID());
+        auto user = std::make_shared<UserMessage>();
+        user->userId = 42;
+        session.dataCache()->user.set(user);
+        EXPECT_EQ(context->userID(), 42);
+        session.quoteBox().setCrossRate("EUR", "USD", 1.25);
+        EXPECT_EQ(context->crossRate("EUR", "USD"), 1.25);
+        EXPECT_EQ(context->crossRate("USD", "USD"), 1.0);
+    }
+    EXPECT_EQ(TradingContext::installed(), before) << "the answers of before are back";
+    EXPECT_EQ(OrderTypeSettings::installed(), settingsBefore);
 }
 
 TEST(SessionSettingsTest, SharedSessionIsOneObject) { EXPECT_EQ(&SessionShared(), &SessionShared()); }

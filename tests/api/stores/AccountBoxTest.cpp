@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/StoreContext.h"
 #include "cache/StoreNotification.h"
 #include "messages/AccountMessages.h"
 #include "messages/LogonMessage.h"
@@ -227,7 +228,7 @@ TEST_F(AccountBoxTest, AccountRulesAfterTheTransferReachTheMainAccountAndKeepBal
     balance.name = "AAPL";
     account->assetBalances = std::vector<AssetBalanceGroup>{balance};
     runOnTradeQueue([&] { box_.applyAccount(account); });
-    const auto stores = makeBasicSessionStores(cache_);
+    const auto stores = makeBasicSessionStores(cache_, StoreContext::standalone(cache_));
     ASSERT_TRUE(stores.accountRuleBox);
 
     RuleMessage rule;

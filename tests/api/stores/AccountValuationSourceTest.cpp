@@ -9,6 +9,7 @@
 #include "session/Scheduler.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
 #include "stores/ValuationRatesSource.h"
 #include "support/SymbolBuilder.h"
@@ -265,7 +266,7 @@ TEST(TradingStoresValuation, SetValuesThroughItsCacheAndTheSessionRates) {
     account->accountID = kAccountID;
     cache->accountsDictionary.setValue(account, kAccountID);
 
-    const SessionStores stores = makeSessionStores(session, cache);
+    const SessionStores stores = makeSessionStores(session, cache, std::make_shared<MarketOperationExecutor>());
     ASSERT_TRUE(stores.valuation.accounts);
     ASSERT_TRUE(stores.valuation.rates);
     EXPECT_EQ(stores.valuation.accounts->accounts().size(), 1u);

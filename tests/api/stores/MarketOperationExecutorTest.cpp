@@ -74,15 +74,14 @@ public:
         orderBox_ = std::make_shared<OrderBox>(std::move(deps));
         install(manager_);
     }
-    ~MarketOperationExecutorTest() override { MarketOperationExecutor::install({}); }
 
     void install(std::shared_ptr<ICertificateManager> manager) {
         MarketOperationExecutor::Targets targets;
         targets.orderBox = [this] { return orderBox_; };
         targets.positionBox = [this] { return positions_; };
         targets.mainUsersAccount = [this] { return mainAccount_; };
-        targets.certificateManager = std::move(manager);
-        MarketOperationExecutor::install(std::move(targets));
+        executor_.setTargets(std::move(targets));
+        executor_.setCertificateManager(std::move(manager));
     }
 
     Order order(std::int64_t id) const {
@@ -100,18 +99,36 @@ public:
     std::shared_ptr<OrderBox> orderBox_;
     std::shared_ptr<RecordingPositionActions> positions_ = std::make_shared<RecordingPositionActions>();
     std::shared_ptr<StubCertificateManager> manager_ = std::make_shared<StubCertificateManager>();
+    MarketOperationExecutor executor_;
 };
 
 using Lines = std::vector<std::string>;
 
 TEST_F(MarketOperationExecutorTest, CertificateCheckDelaysPlacementAndRunsItOnce) {
-    MarketOperationExecutor::placeOrder(order(5));
+    executor_.placeOrder(order(5));
     EXPECT_TRUE(requests_->lines.empty()) << "nothing is placed before the manager signs";
     ASSERT_EQ(manager_->completions.size(), 1u);
     EXPECT_EQ(manager_->askedFor, (std::vector<std::int64_t>{21}));
     manager_->completions[0]();
     manager_->completions[0]();
     EXPECT_EQ(requests_->lines, (Lines{"request 0 5"})) << "a second run of the completion places nothing";
+}
+
+TEST_F(MarketOperationExecutorTest, ASignedTradeReachesTheStoresOfTheMomentItRuns) {
+    executor_.placeOrder(order(5));
+    ASSERT_EQ(manager_->completions.size(), 1u);
+    // A new store set takes the executor over before the manager signs.
+    const auto later = std::make_shared<RequestLog>();
+    OrderBox::Dependencies deps;
+    deps.setupCache = cache_;
+    deps.eventLog = later;
+    auto targets = executor_.targets();
+    targets.orderBox = [box = std::make_shared<OrderBox>(std::move(deps))] { return box; };
+    executor_.setTargets(std::move(targets));
+    manager_->completions[0]();
+    EXPECT_TRUE(requests_->lines.empty());
+    EXPECT_EQ(later->lines, (Lines{"request 0 5"}));
+    EXPECT_EQ(executor_.certificateManager(), manager_) << "new targets keep the manager";
 }
 
 TEST_F(MarketOperationExecutorTest, WithoutTheCheckActionsRunAtOnce) {
@@ -140,11 +157,11 @@ TEST_F(MarketOperationExecutorTest, WithoutTheCheckActionsRunAtOnce) {
         mainAccount_ = main;
         install(manager_);
         setup.apply(*this);
-        MarketOperationExecutor::placeOrder(order(5));
+        executor_.placeOrder(order(5));
         Position position;
         position.positionID = 9;
         position.account = mainAccount_;
-        MarketOperationExecutor::closePosition(position);
+        executor_.closePosition(position);
         EXPECT_EQ(requests_->lines, (Lines{"request 0 5"})) << setup.name;
         EXPECT_EQ(positions_->lines, (Lines{"close 9"})) << setup.name;
         EXPECT_TRUE(manager_->askedFor.empty()) << setup.name;
@@ -152,9 +169,9 @@ TEST_F(MarketOperationExecutorTest, WithoutTheCheckActionsRunAtOnce) {
 }
 
 TEST_F(MarketOperationExecutorTest, EmptyListsDoNothing) {
-    MarketOperationExecutor::runCancelOperation({});
-    MarketOperationExecutor::closePositions({});
-    MarketOperationExecutor::placeOrders({});
+    executor_.runCancelOperation({});
+    executor_.closePositions({});
+    executor_.placeOrders({});
     EXPECT_TRUE(manager_->askedFor.empty());
     EXPECT_TRUE(requests_->lines.empty());
     EXPECT_TRUE(positions_->lines.empty());
@@ -166,7 +183,7 @@ TEST_F(MarketOperationExecutorTest, ListsAreSignedForTheirFirstElement) {
     first.account = mainAccount_;
     Position second = first;
     second.positionID = 2;
-    MarketOperationExecutor::closePositions({first, second});
+    executor_.closePositions({first, second});
     EXPECT_TRUE(positions_->lines.empty());
     ASSERT_EQ(manager_->completions.size(), 1u);
     manager_->completions[0]();
@@ -176,7 +193,7 @@ TEST_F(MarketOperationExecutorTest, ListsAreSignedForTheirFirstElement) {
 TEST_F(MarketOperationExecutorTest, UnsignableTradesAreNotSent) {
     Order withoutAccount = order(5);
     withoutAccount.account = nullptr;
-    MarketOperationExecutor::placeOrder(withoutAccount);
+    executor_.placeOrder(withoutAccount);
     EXPECT_TRUE(manager_->askedFor.empty());
     EXPECT_TRUE(requests_->lines.empty());
 }

@@ -90,7 +90,7 @@ protected:
         // The session as the library composes it: the event log store and
         // the full store set with the real order store, made at the logon's
         // reset.
-        composeSession(SessionShared());
+        executor_ = composeSession(SessionShared());
     }
 
     void TearDown() override {
@@ -99,7 +99,6 @@ protected:
         SessionShared().setEventLogBox(nullptr);
         GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
-        MarketOperationExecutor::install({});
     }
 
     // The order notifications about one order, by name, in order.
@@ -167,6 +166,7 @@ protected:
     test::NotificationLog log_{{StoreNotification::orderAdd(), StoreNotification::orderChange(),
                                 StoreNotification::orderFilled(), StoreNotification::orderRemoved(),
                                 SessionNotification::didFinishTransfer()}};
+    std::shared_ptr<MarketOperationExecutor> executor_;
 };
 
 // Records the bids of the level 1 quotes it hears; called on "trade_queue".
@@ -230,7 +230,7 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
     log_.clear();
     std::size_t from = eventCount();
 
-    MarketOperationExecutor::placeOrder(limitOrder(MarketOperationType::buy, 1.0830));
+    executor_->placeOrder(limitOrder(MarketOperationType::buy, 1.0830));
     const std::int64_t id = waitForWorkingOrderAt(1.0830);
     ASSERT_NE(id, 0) << "the order never reached the cache";
     ASSERT_TRUE(waitFor([&] {
@@ -262,14 +262,14 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
     // A second order is cancelled: removed from the cache.
     log_.clear();
     from = eventCount();
-    MarketOperationExecutor::placeOrder(limitOrder(MarketOperationType::sell, 1.0990));
+    executor_->placeOrder(limitOrder(MarketOperationType::sell, 1.0990));
     const std::int64_t other = waitForWorkingOrderAt(1.0990);
     ASSERT_NE(other, 0);
     ASSERT_TRUE(waitFor([&] {
         const auto order = cachedOrder(other);
         return order && order->status == OrderStatus::accepted;
     }));
-    MarketOperationExecutor::cancelOrder(*cachedOrder(other));
+    executor_->cancelOrder(*cachedOrder(other));
     ASSERT_TRUE(waitFor([&] { return cachedOrder(other) == nullptr; }));
     ASSERT_TRUE(waitFor([&] { return notificationsOf(other).size() >= 5; }));
     EXPECT_EQ(notificationsOf(other),

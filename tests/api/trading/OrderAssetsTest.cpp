@@ -1,6 +1,6 @@
 #include "cache/DataCache.h"
 #include "session/Session.h"
-#include "stores/OrderBox.h"
+#include "trading/OperationAssets.h"
 #include "trading/Order.h"
 
 #include "TradingFixtures.h"
@@ -52,6 +52,11 @@ protected:
 
     static DataCache& cache() { return *SessionShared().dataCache(); }
 
+    static std::shared_ptr<const AssetAccount> resolve(std::int64_t accountID, const SymbolID& symbolID,
+                                                       MarketOperationType side) {
+        return OperationAssets::resolveAssetAccount(cache(), accountID, symbolID, side);
+    }
+
     std::shared_ptr<const Account> putAccount(AccountType type, bool withAcme = true) {
         auto account = std::make_shared<Account>();
         account->accountID = 31;
@@ -88,26 +93,23 @@ protected:
 
 TEST_F(OrderAssetsTest, ResolveAssetAccountFollowsTheAccountType) {
     const SymbolID id = symbol_->symbolID();
-    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::buy), usdAccount_);
-    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::sell), usdAccount_)
+    EXPECT_EQ(resolve(31, id, MarketOperationType::buy), usdAccount_);
+    EXPECT_EQ(resolve(31, id, MarketOperationType::sell), usdAccount_)
         << "one currency: the current asset account for either side";
-    EXPECT_FALSE(OrderBox::resolveAssetAccount(99, id, MarketOperationType::buy)) << "unknown account";
-    EXPECT_FALSE(OrderBox::resolveAssetAccount(31, SymbolID(7, 5), MarketOperationType::buy))
-        << "unknown symbol";
+    EXPECT_FALSE(resolve(99, id, MarketOperationType::buy)) << "unknown account";
+    EXPECT_FALSE(resolve(31, SymbolID(7, 5), MarketOperationType::buy)) << "unknown symbol";
 
     putAccount(AccountType::multiAsset);
-    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::buy)->assetID, 1)
-        << "buy spends USD";
-    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::sell)->assetID, 3)
-        << "sell gives ACME";
-    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::null), usdAccount_);
+    EXPECT_EQ(resolve(31, id, MarketOperationType::buy)->assetID, 1) << "buy spends USD";
+    EXPECT_EQ(resolve(31, id, MarketOperationType::sell)->assetID, 3) << "sell gives ACME";
+    EXPECT_EQ(resolve(31, id, MarketOperationType::null), usdAccount_);
     putAccount(AccountType::multiAsset, false);
-    EXPECT_FALSE(OrderBox::resolveAssetAccount(31, id, MarketOperationType::sell)) << "no ACME asset account";
+    EXPECT_FALSE(resolve(31, id, MarketOperationType::sell)) << "no ACME asset account";
     cache().assetTypeByNameDictionary.removeValue("ACME");
-    EXPECT_EQ(OrderBox::resolveAssetAccount(31, id, MarketOperationType::sell), usdAccount_)
+    EXPECT_EQ(resolve(31, id, MarketOperationType::sell), usdAccount_)
         << "an instrument without base asset sells from the current asset account";
     cache().assetTypeByNameDictionary.removeValue("USD");
-    EXPECT_FALSE(OrderBox::resolveAssetAccount(31, id, MarketOperationType::buy))
+    EXPECT_FALSE(resolve(31, id, MarketOperationType::buy))
         << "no quote asset: asset id 0, which the account does not hold";
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace quantelo {
+
+class Api;
+class DataCache;
+class ServerRequests;
+
+// What the stores of a set read of the session that made them: whether the
+// logon's initial transfer has ended, the session's two data caches, its
+// request senders and quote connections, and two of the user's settings rules. The
+// session hands its own to every store set it makes; tests make their own or
+// take standalone(). Every call may come from any thread.
+class StoreContext {
+public:
+    virtual ~StoreContext() = default;
+
+    // The initial transfer of the current logon has ended.
+    virtual bool finishLoading() const = 0;
+    // The cache the application reads.
+    virtual std::shared_ptr<DataCache> dataCache() const = 0;
+    // The cache the current logon fills (the same object once its transfer ended).
+    virtual std::shared_ptr<DataCache> setupDataCache() const = 0;
+    // The request senders of the current server; nullptr without one.
+    virtual std::shared_ptr<ServerRequests> requests() const = 0;
+    // The current server's quote connection of the route; nullptr without one.
+    virtual std::shared_ptr<Api> quoteApi(std::int32_t routeID) const = 0;
+    // The two rules of the user's settings that server properties switch.
+    virtual void setValidateMaxLotCloseOrder(bool value) const = 0;
+    virtual void setAllowProtectiveOrders(bool value) const = 0;
+
+    // A store over one cache and no session: the cache is both caches, the
+    // transfer never ends, there is no server, and there are no settings
+    // rules to switch.
+    static std::shared_ptr<const StoreContext> standalone(std::shared_ptr<DataCache> cache);
+};
+
+} // namespace quantelo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "protocol/OrderEnums.h"
+#include "protocol/SymbolID.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+struct AssetAccount;
+struct AssetType;
+class Instrument;
+
+// What the trading records (orders, operations, the trading checks) read of
+// the session they trade in: its connection state, the trading lock, the
+// user's settings rules, the logged-in user, cross rates and the asset look-ups
+// of its data cache. The session installs an object that answers from itself
+// when it starts; tests may install their own. With nothing installed the
+// session is not connected, trading is locked and nothing is known. Every
+// answer is read at the call; safe from any thread.
+class TradingContext {
+public:
+    virtual ~TradingContext() = default;
+
+    // The session has logged on and its transfer has ended (status ready).
+    virtual bool isReady() const = 0;
+    virtual bool isNetworkReachable() const = 0;
+    virtual bool isTradingUnlocked() const = 0;
+    // The user's settings rule that allows stop-loss and take-profit orders.
+    virtual bool allowProtectiveOrders() const = 0;
+    // The id of the logged-in user; none before the logon.
+    virtual std::optional<std::int64_t> userID() const = 0;
+    // The price of one unit of `from` in `to`: 1.0 for equal names, NaN when
+    // unknown.
+    virtual double crossRate(const std::string& from, const std::string& to) const = 0;
+    // The look-ups of OperationAssets over the session's data cache.
+    virtual std::shared_ptr<const AssetAccount>
+    resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID, MarketOperationType side) const = 0;
+    virtual std::shared_ptr<const AssetType> baseAsset(const Instrument& instrument) const = 0;
+    virtual std::shared_ptr<const AssetType> quoteAsset(const Instrument& instrument) const = 0;
+
+    // The installed context; never null.
+    static std::shared_ptr<const TradingContext> installed();
+    // Installs the context (nullptr goes back to the empty one) and answers the
+    // one installed before, null when that was the empty one.
+    static std::shared_ptr<const TradingContext> install(std::shared_ptr<const TradingContext> context);
+};
+
+} // namespace quantelo
