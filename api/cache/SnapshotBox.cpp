@@ -13,9 +13,7 @@
 #include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 #include "protocol/MarketDataEnums.h"
-#include "session/Session.h"
 #include "session/connection/Api.h"
-#include "session/connection/SessionServer.h"
 
 #include <charconv>
 

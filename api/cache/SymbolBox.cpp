@@ -13,7 +13,6 @@
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
 #include "platform/QueueAffinity.h"
-#include "session/Session.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,7 +17,6 @@
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
 #include "platform/SerialQueue.h"
-#include "session/Session.h"
 #include "session/requests/ServerRequests.h"
 
 #include <algorithm>

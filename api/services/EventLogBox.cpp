@@ -8,7 +8,6 @@
 #include "messages/ReplyMessages.h"
 #include "protocol/KXEBusinessReject.h"
 #include "protocol/LocalizationUtilsFormat.h"
-#include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "session/settings/PlugSettings.h"
 

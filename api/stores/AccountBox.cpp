@@ -13,7 +13,6 @@
 #include "messages/RuleMessages.h"
 #include "platform/QueueAffinity.h"
 #include "protocol/LogonEnums.h"
-#include "session/Session.h"
 #include "session/connection/BrandingSettings.h"
 
 namespace quantelo {

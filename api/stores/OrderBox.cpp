@@ -10,7 +10,6 @@
 #include "messages/MarketOperationMessages.h"
 #include "platform/QueueAffinity.h"
 #include "services/EventItem.h"
-#include "session/Session.h"
 #include "session/requests/ServerRequests.h"
 #include "stores/MarketOperationExecutor.h"
 #include "trading/OperationAssets.h"

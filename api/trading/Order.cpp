@@ -1,11 +1,7 @@
 #include "trading/Order.h"
 
-#include "cache/DataCache.h"
-#include "cache/QuoteBox.h"
 #include "instruments/OrderTypeSettings.h"
 #include "messages/MarketOperationMessages.h"
-#include "session/Session.h"
-#include "session/settings/ICommonSettings.h"
 #include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
 #include "trading/TradingContext.h"
