@@ -266,7 +266,8 @@ TEST(TradingStoresValuation, SetValuesThroughItsCacheAndTheSessionRates) {
     account->accountID = kAccountID;
     cache->accountsDictionary.setValue(account, kAccountID);
 
-    const SessionStores stores = makeSessionStores(session, cache, std::make_shared<MarketOperationExecutor>());
+    const SessionStores stores =
+        makeSessionStores(session, cache, std::make_shared<MarketOperationExecutor>());
     ASSERT_TRUE(stores.valuation.accounts);
     ASSERT_TRUE(stores.valuation.rates);
     EXPECT_EQ(stores.valuation.accounts->accounts().size(), 1u);

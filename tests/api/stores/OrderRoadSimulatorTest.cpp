@@ -15,7 +15,6 @@
 #include "foundation/numbers/Decimal.h"
 #include "protocol/EventType.h"
 #include "services/EventItem.h"
-#include "protocol/EventType.h"
 #include "session/SessionComposition.h"
 #include "session/connection/SessionNotification.h"
 #include "sim/MessageMatch.h"
