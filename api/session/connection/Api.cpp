@@ -9,7 +9,6 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/SerialQueue.h"
-#include "session/Session.h"
 #include "session/connection/ApiDelegate.h"
 
 #include <atomic>
@@ -43,13 +42,15 @@ const char* toString(ApiRequestError error) noexcept {
     return "unknown";
 }
 
-std::shared_ptr<Api> Api::create(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings) {
-    return std::shared_ptr<Api>(new Api(std::move(delegate), timings));
+std::shared_ptr<Api> Api::create(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings,
+                                 std::shared_ptr<ApiSessionContext> context) {
+    return std::shared_ptr<Api>(new Api(std::move(delegate), timings, std::move(context)));
 }
 
-Api::Api(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings)
+Api::Api(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings, std::shared_ptr<ApiSessionContext> context)
     : connection_(QLConnection::create()), messageFactory_(), timings_(timings),
-      delegate_(std::move(delegate)), serverPingTime_(std::chrono::steady_clock::now()) {}
+      context_(context ? std::move(context) : ApiSessionContext::detached()), delegate_(std::move(delegate)),
+      serverPingTime_(std::chrono::steady_clock::now()) {}
 
 Api::~Api() {
     connection_->setDelegate({});
@@ -217,14 +218,13 @@ void Api::onHelloReply(const Message& reply, HelloPath path,
                        const std::optional<std::string>& verificationPassword,
                        const std::optional<std::string>& source, const std::optional<std::string>& tokenId,
                        const std::optional<std::string>& accessToken) {
-    Session& session = SessionShared();
     if (path == HelloPath::password) {
         if (auto maxFieldIndex = getInt32(reply, FieldID::maxFieldIndex)) {
             connection_->setMaxServerFieldID(*maxFieldIndex);
-            session.setMaxFieldIndex(*maxFieldIndex);
+            context_->setMaxFieldIndex(*maxFieldIndex);
         }
         if (auto protocolId = getString(reply, FieldID::protocolId))
-            session.setServerProtocol(ServerProtocol(*protocolId));
+            context_->setServerProtocol(ServerProtocol(*protocolId));
     }
     const std::int64_t protectionMode = getInt64(reply, FieldID::id).value_or(0);
     const std::string protectionKey = getString(reply, FieldID::password).value_or(std::string());
@@ -339,7 +339,7 @@ void Api::onServerCheck() {
             return;
         silence = std::chrono::steady_clock::now() - serverPingTime_;
     }
-    if (silence.count() > SessionShared().settings()->serverCheckDuration()) {
+    if (silence.count() > context_->serverCheckDuration()) {
         if (auto target = delegate())
             target->apiDidLogoutWithReason(*this, localized("SERVER_TIMEOUT"), false, LogoutType::reconnect,
                                            0);
@@ -391,7 +391,7 @@ void Api::connectionSocketDidFail(QLConnection&, std::error_code error) {
     failPendingReplies(ApiRequestError::connectionClosed);
     if (isSessionLess())
         return;
-    if (SessionShared().sessionStatus() == SessionStatus::verificationPassword)
+    if (context_->sessionStatus() == SessionStatus::verificationPassword)
         return;
     if (auto target = delegate())
         target->apiDidFailConnectionWithError(*this, error);

@@ -7,6 +7,7 @@
 #include "protocol/ServerInfo.h"
 #include "protocol/UserParams.h"
 #include "session/connection/ApiDispatchTable.h"
+#include "session/connection/ApiSessionContext.h"
 
 #include <chrono>
 #include <cstdint>
@@ -70,7 +71,8 @@ struct ApiTimings {
 // One protocol connection to one server node: connects, says hello and logs
 // on, sends requests with optional reply handlers, pings the server and
 // watches its silence, and turns every received message into one call of its
-// ApiDelegate. TradeApi, QuoteApi and EntryPointApi differ in the messages
+// ApiDelegate. What it reads of the session, and what it tells it, goes through
+// its ApiSessionContext. TradeApi, QuoteApi and EntryPointApi differ in the messages
 // they accept beyond the base set and in the connection mode of their logon.
 //
 // Threads: connect, disconnect, the logons and send may be called from any
@@ -81,7 +83,9 @@ struct ApiTimings {
 // Create with create() (or a subclass's); the object is owned by a shared_ptr.
 class Api : public QLConnectionDelegate, public std::enable_shared_from_this<Api> {
 public:
-    static std::shared_ptr<Api> create(std::weak_ptr<ApiDelegate> delegate = {}, ApiTimings timings = {});
+    // Without a context the connection serves no session (ApiSessionContext::detached()).
+    static std::shared_ptr<Api> create(std::weak_ptr<ApiDelegate> delegate = {}, ApiTimings timings = {},
+                                       std::shared_ptr<ApiSessionContext> context = nullptr);
     ~Api() override;
     Api(const Api&) = delete;
     Api& operator=(const Api&) = delete;
@@ -187,7 +191,8 @@ public:
     static constexpr const char* KXReportProperty = "_REPORTKEY_";
 
 protected:
-    Api(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings);
+    Api(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings,
+        std::shared_ptr<ApiSessionContext> context = nullptr);
 
     // The messages beyond the base set: Api ignores them; TradeApi and QuoteApi
     // handle their own sets.
@@ -227,6 +232,7 @@ private:
     const std::shared_ptr<QLConnection> connection_;
     const MessageBuilder messageFactory_;
     const ApiTimings timings_;
+    const std::shared_ptr<ApiSessionContext> context_;
 
     mutable Mutex mutex_;
     std::weak_ptr<ApiDelegate> delegate_ GUARDED_BY(mutex_);

@@ -13,7 +13,6 @@
 #include "messages/ConnectionMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RuleMessages.h"
-#include "session/Session.h"
 #include "session/connection/ApiDelegate.h"
 #include "session/connection/ApiLogoutReasons.h"
 #include "session/connection/SessionNotification.h"
@@ -168,8 +167,7 @@ void Api::handleLogout(const Message& message) {
     const std::int64_t errorCode = getInt16(message, FieldID::errorCode).value_or(0);
     const std::string text = getString(message, FieldID::text).value_or(std::string());
     const LogoutType type = logoutTypeFromWire(getInt8(message, FieldID::type));
-    const LogoutReason outcome =
-        logoutReason(errorCode, text, SessionShared().settings()->showPasswordNotValidAttempt());
+    const LogoutReason outcome = logoutReason(errorCode, text, context_->showPasswordNotValidAttempt());
     if (outcome.asksForActivation) {
         requestVerification(VerificationType::ACTIVATION_DIALOG_TYPE);
         return;
@@ -229,7 +227,7 @@ void Api::handlePingAnswer(const Message& message) {
         roundTrip = std::chrono::duration<double, std::milli>(serverPingTime_ - sent->second).count();
         pingDictionary_.erase(sent);
     }
-    SessionShared().setLastPingTime(roundTrip);
+    context_->setLastPingTime(roundTrip);
     postNotificationWithObject(SessionNotification::pingTimeMessage(), roundTrip);
 }
 

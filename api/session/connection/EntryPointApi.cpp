@@ -2,9 +2,10 @@
 
 namespace quantelo {
 
-std::shared_ptr<EntryPointApi> EntryPointApi::create(std::weak_ptr<ApiDelegate> delegate,
-                                                     ApiTimings timings) {
-    return std::shared_ptr<EntryPointApi>(new EntryPointApi(std::move(delegate), timings));
+std::shared_ptr<EntryPointApi> EntryPointApi::create(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings,
+                                                     std::shared_ptr<ApiSessionContext> context) {
+    return std::shared_ptr<EntryPointApi>(
+        new EntryPointApi(std::move(delegate), timings, std::move(context)));
 }
 
 } // namespace quantelo

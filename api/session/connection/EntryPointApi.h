@@ -9,7 +9,8 @@ namespace quantelo {
 class EntryPointApi : public TradeApi {
 public:
     static std::shared_ptr<EntryPointApi> create(std::weak_ptr<ApiDelegate> delegate = {},
-                                                 ApiTimings timings = {});
+                                                 ApiTimings timings = {},
+                                                 std::shared_ptr<ApiSessionContext> context = nullptr);
 
     const char* className() const override { return "EntryPointApi"; }
     std::int32_t connectionMode() const override { return 0; }

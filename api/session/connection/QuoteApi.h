@@ -7,8 +7,8 @@ namespace quantelo {
 // The market-data connection of a route: the base set and the quote set.
 class QuoteApi : public Api {
 public:
-    static std::shared_ptr<QuoteApi> create(std::weak_ptr<ApiDelegate> delegate = {},
-                                            ApiTimings timings = {});
+    static std::shared_ptr<QuoteApi> create(std::weak_ptr<ApiDelegate> delegate = {}, ApiTimings timings = {},
+                                            std::shared_ptr<ApiSessionContext> context = nullptr);
 
     const char* className() const override { return "QuoteApi"; }
     std::int32_t connectionMode() const override { return 5; }

@@ -2,13 +2,11 @@
 
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/locale/LanguageSwitch.h"
-#include "foundation/services/IPDetectManager.h"
 #include "messages/AccountMessages.h"
 #include "messages/ConnectionMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
 #include "platform/SerialQueue.h"
-#include "session/Session.h"
 #include "session/connection/EntryPointApi.h"
 #include "session/connection/QuoteApi.h"
 #include "session/connection/ServerDelegate.h"
@@ -27,43 +25,15 @@ SerialQueue& serverQueue() { return GlobalQueues::shared().tradeQueue(); }
 // risk plan, commission plan, property.
 const std::vector<std::int32_t> kFastReconnectCodes{2, 417, 409, 68};
 
-class SharedSessionContext final : public ServerSessionContext {
-public:
-    SessionStatus sessionStatus() const override { return SessionShared().sessionStatus(); }
-    bool allowFastReconnect() const override { return SessionShared().settings()->allowFastReconnect(); }
-    // The session's rules come with its data cache.
-    bool hasRules() const override { return false; }
-    std::optional<std::string> verificationPassword() const override { return std::nullopt; }
-    // The session's routes come with its setup data cache.
-    std::optional<std::int32_t> quoteRouteIdOfRoute(std::int32_t) const override { return std::nullopt; }
-    std::optional<std::string> sourceIp() const override {
-        std::string ip = IPDetectManager::shared()->ip();
-        if (ip.empty())
-            return std::nullopt;
-        return ip;
-    }
-    bool needValidateSSL() const override { return true; }
-    double serverCheckDuration() const override { return SessionShared().settings()->serverCheckDuration(); }
-    void disconnectWithReason(const std::string& reason) override {
-        SessionShared().disconnectWithReason(reason, true, LogoutType::disconnect);
-    }
-};
-
 ServerInfo serverInfoOf(const std::string& address, bool secure) { return ServerInfo(address, secure); }
 
 } // namespace
 
-std::shared_ptr<ServerSessionContext> sharedSessionContext() {
-    static const auto context = std::make_shared<SharedSessionContext>();
-    return context;
-}
-
 std::shared_ptr<Server> Server::create(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate,
                                        std::shared_ptr<const MessageSink> sink, UserParams userParams,
                                        std::shared_ptr<ServerSessionContext> context, ServerTimings timings) {
-    std::shared_ptr<Server> server(
-        new Server(std::move(serverInfo), std::move(delegate), std::move(sink), std::move(userParams),
-                   context ? std::move(context) : sharedSessionContext(), timings));
+    std::shared_ptr<Server> server(new Server(std::move(serverInfo), std::move(delegate), std::move(sink),
+                                              std::move(userParams), std::move(context), timings));
     server->token_->setOwner(server);
     MutexLock lock(server->historyMutex_);
     server->historyLoaderFactory_ = NullHistoryLoader::factory();
@@ -230,7 +200,7 @@ std::optional<ServerInfo> Server::makeHistoryServerInfo(const ClusterNodeGroup& 
 
 void Server::connect() {
     token_->clear();
-    std::shared_ptr<EntryPointApi> entry = EntryPointApi::create(weak_from_this(), timings_.api);
+    std::shared_ptr<EntryPointApi> entry = EntryPointApi::create(weak_from_this(), timings_.api, context_);
     ServerInfo info;
     UserParams user;
     {
@@ -262,7 +232,7 @@ void Server::reconnect(bool allowCredentials) {
 }
 
 void Server::reconnectThroughEntryPoint(bool allowCredentials) {
-    std::shared_ptr<EntryPointApi> entry = EntryPointApi::create(weak_from_this(), timings_.api);
+    std::shared_ptr<EntryPointApi> entry = EntryPointApi::create(weak_from_this(), timings_.api, context_);
     ServerInfo info;
     UserParams user;
     {
@@ -463,14 +433,14 @@ void Server::buildConnections(const std::vector<ClusterNodeGroup>& nodes) {
     for (const ClusterNodeGroup& node : nodes) {
         const std::int32_t mode = node.connectionMode;
         if (mode & 2) {
-            auto trade = TradeApi::create(weak_from_this(), timings_.api);
+            auto trade = TradeApi::create(weak_from_this(), timings_.api, context_);
             trade->setNode(node);
             prepareApi(*trade);
             trades.push_back(trade);
             if (!first)
                 first = trade;
         } else if (mode & 1) {
-            auto quote = QuoteApi::create(weak_from_this(), timings_.api);
+            auto quote = QuoteApi::create(weak_from_this(), timings_.api, context_);
             quote->setNode(node);
             prepareApi(*quote);
             quotes.push_back(quote);

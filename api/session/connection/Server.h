@@ -6,6 +6,7 @@
 #include "protocol/UserParams.h"
 #include "session/connection/Api.h"
 #include "session/connection/ApiDelegate.h"
+#include "session/connection/ApiSessionContext.h"
 #include "session/connection/ClusterApi.h"
 #include "session/connection/HistoryLoader.h"
 #include "session/connection/MessageSink.h"
@@ -32,11 +33,10 @@ class ServerDelegate;
 class TradeApi;
 struct ServerFailure;
 
-// What a Server reads from, and asks of, the session that owns it.
-class ServerSessionContext {
+// What a Server reads from, and asks of, the session that owns it; the server
+// hands it on to every connection it makes. The session implements it.
+class ServerSessionContext : public ApiSessionContext {
 public:
-    virtual ~ServerSessionContext() = default;
-    virtual SessionStatus sessionStatus() const = 0;
     // The common settings' fast-reconnect switch.
     virtual bool allowFastReconnect() const = 0;
     // Whether the session's data cache holds rules (a fast reconnect needs them).
@@ -50,14 +50,9 @@ public:
     virtual std::optional<std::string> sourceIp() const = 0;
     // The branding's demand that certificates be checked.
     virtual bool needValidateSSL() const = 0;
-    // Seconds of silence after which a connection counts as lost.
-    virtual double serverCheckDuration() const = 0;
     // The session stops with this reason.
     virtual void disconnectWithReason(const std::string& reason) = 0;
 };
-
-// The session context of the library's session (SessionShared()).
-std::shared_ptr<ServerSessionContext> sharedSessionContext();
 
 // The timings of a server and its connections. The product's values are the
 // defaults; tests shorten them.
@@ -94,12 +89,12 @@ class Server : public ApiDelegate,
                public std::enable_shared_from_this<Server> {
 public:
     // Every message the connections receive goes to `sink`, which outlives
-    // the server (the session's); the delegate hears the server's own events.
-    static std::shared_ptr<Server>
-    create(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate,
-           std::shared_ptr<const MessageSink> sink, UserParams userParams,
-           std::shared_ptr<ServerSessionContext> context = sharedSessionContext(),
-           ServerTimings timings = {});
+    // the server (the session's); the delegate hears the server's own events;
+    // `context` (not null) is the session's.
+    static std::shared_ptr<Server> create(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate,
+                                          std::shared_ptr<const MessageSink> sink, UserParams userParams,
+                                          std::shared_ptr<ServerSessionContext> context,
+                                          ServerTimings timings = {});
     ~Server() override;
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;

@@ -7,8 +7,8 @@ namespace quantelo {
 // The trading connection of an account: the base set and the trade set.
 class TradeApi : public Api {
 public:
-    static std::shared_ptr<TradeApi> create(std::weak_ptr<ApiDelegate> delegate = {},
-                                            ApiTimings timings = {});
+    static std::shared_ptr<TradeApi> create(std::weak_ptr<ApiDelegate> delegate = {}, ApiTimings timings = {},
+                                            std::shared_ptr<ApiSessionContext> context = nullptr);
 
     const char* className() const override { return "TradeApi"; }
     bool isTrade() const override { return true; }

@@ -1,6 +1,5 @@
 #include "session/internal/ClusterSessionServer.h"
 
-#include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
@@ -9,47 +8,11 @@
 #include "session/connection/QuoteApi.h"
 #include "session/connection/ServerDelegate.h"
 #include "session/connection/TradeApi.h"
-
-#include <algorithm>
+#include "session/internal/SessionConnectionContext.h"
 
 namespace quantelo {
 
 namespace {
-
-// What the server reads from the session.
-class SessionContext final : public ServerSessionContext {
-public:
-    explicit SessionContext(Session& session) : session_(session) {}
-    SessionStatus sessionStatus() const override { return session_.sessionStatus(); }
-    bool allowFastReconnect() const override { return session_.settings()->allowFastReconnect(); }
-    bool hasRules() const override {
-        return !session_.setupDataCache()->rulesDictionary.read(
-            [](const auto& rules) { return rules.empty(); });
-    }
-    std::optional<std::string> verificationPassword() const override {
-        return session_.verificationPasswort();
-    }
-    std::optional<std::int32_t> quoteRouteIdOfRoute(std::int32_t routeId) const override {
-        return session_.setupDataCache()->routeByInfoRouteDictionary.read(
-            [routeId](const auto& routes) -> std::optional<std::int32_t> {
-                for (const auto& [quoteRoute, served] : routes) {
-                    if (std::find(served.begin(), served.end(), routeId) != served.end()) {
-                        return quoteRoute;
-                    }
-                }
-                return std::nullopt;
-            });
-    }
-    std::optional<std::string> sourceIp() const override { return sharedSessionContext()->sourceIp(); }
-    bool needValidateSSL() const override { return true; }
-    double serverCheckDuration() const override { return session_.settings()->serverCheckDuration(); }
-    void disconnectWithReason(const std::string& reason) override {
-        session_.disconnectWithReason(reason, true, LogoutType::disconnect);
-    }
-
-private:
-    Session& session_;
-};
 
 // Hands the server's own events to the session; its messages go to the
 // session's sink.
@@ -79,7 +42,7 @@ std::shared_ptr<ClusterSessionServer> ClusterSessionServer::create(const ServerI
     std::shared_ptr<ClusterSessionServer> adapter(new ClusterSessionServer());
     adapter->server_ =
         Server::create(serverInfo, std::make_shared<SessionDelegate>(session), session.messageSink(),
-                       userParams, std::make_shared<SessionContext>(session), timings);
+                       userParams, std::make_shared<SessionConnectionContext>(session), timings);
     return adapter;
 }
 

@@ -15,6 +15,7 @@
 #include "session/connection/ApiDelegate.h"
 #include "session/connection/EntryPointApi.h"
 #include "session/connection/MessageSink.h"
+#include "session/internal/SessionConnectionContext.h"
 #include "session/settings/PlugSettings.h"
 #include "sim/QuoteFeed.h"
 #include "sim/Scenario.h"
@@ -82,7 +83,9 @@ protected:
             simulatorOptions());
 
         delegate_ = std::make_shared<RecordingApiDelegate>();
-        entry_ = EntryPointApi::create(delegate_);
+        // The connections serve the library's session, as the session's server makes them.
+        const auto context = std::make_shared<SessionConnectionContext>(SessionShared());
+        entry_ = EntryPointApi::create(delegate_, {}, context);
         ASSERT_TRUE(entry_->connect(ServerInfo(sim_->address(SimRole::entryPoint), true), false, false));
         UserParams user;
         user.login = "demo";
@@ -92,7 +95,7 @@ protected:
         ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
         const auto logon =
             std::static_pointer_cast<LogonMessage>(delegate_->callsOf("apiDidLogonUser")[0].message);
-        quote_ = QuoteApi::create(delegate_);
+        quote_ = QuoteApi::create(delegate_, {}, context);
         ASSERT_TRUE(quote_->connect(ServerInfo(sim_->address(SimRole::quoteNode), true), false, false));
         quote_->logonWithToken(user, std::nullopt, logon->accessToken.value_or(""));
         // A quote connection's transfer ends right after its logon.

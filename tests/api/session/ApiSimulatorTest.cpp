@@ -18,6 +18,7 @@
 #include "session/connection/QuoteApi.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/TradeApi.h"
+#include "session/internal/SessionConnectionContext.h"
 #include "session/settings/PlugSettings.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
@@ -73,7 +74,7 @@ protected:
     template <class T>
     std::shared_ptr<T> connect(SimRole role, ApiTimings timings = {},
                                std::shared_ptr<RecordingApiDelegate> delegate = nullptr) {
-        auto api = T::create(delegate ? delegate : delegate_, timings);
+        auto api = T::create(delegate ? delegate : delegate_, timings, context_);
         EXPECT_TRUE(api->connect(ServerInfo(sim_->address(role), true), false, false));
         apis_.push_back(api);
         return api;
@@ -98,6 +99,8 @@ protected:
     }
 
     std::shared_ptr<PlugSettings> settings_;
+    // The connections serve the library's session.
+    std::shared_ptr<ApiSessionContext> context_ = std::make_shared<SessionConnectionContext>(SessionShared());
     std::unique_ptr<Simulator> sim_;
     std::shared_ptr<RecordingApiDelegate> delegate_ = std::make_shared<RecordingApiDelegate>();
     std::vector<std::shared_ptr<Api>> apis_;

@@ -16,6 +16,7 @@
 #include "session/connection/QuoteApi.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/TradeApi.h"
+#include "session/internal/SessionConnectionContext.h"
 #include "session/settings/PlugSettings.h"
 #include "support/ManualMainQueue.h"
 #include "support/MessageFactory.h"
@@ -109,7 +110,7 @@ protected:
 
     template <class T = TradeApi>
     std::shared_ptr<T> connect(ScriptedProtocolServer& server, ApiTimings timings = {}) {
-        auto api = T::create(delegate_, timings);
+        auto api = T::create(delegate_, timings, context_);
         EXPECT_TRUE(
             api->connect(ServerInfo("127.0.0.1:" + std::to_string(server.port()), false), false, false));
         EXPECT_TRUE(server.waitForConnections(1, kWait));
@@ -124,6 +125,8 @@ protected:
     }
 
     std::shared_ptr<PlugSettings> settings_;
+    // The connections serve the library's session.
+    std::shared_ptr<ApiSessionContext> context_ = std::make_shared<SessionConnectionContext>(SessionShared());
     std::shared_ptr<RecordingApiDelegate> delegate_ = std::make_shared<RecordingApiDelegate>();
     std::shared_ptr<Api> api_;
 };

@@ -157,6 +157,10 @@ public:
     std::optional<std::string> sourceIp() const override { return std::nullopt; }
     bool needValidateSSL() const override { return false; }
     double serverCheckDuration() const override { return 30.0; }
+    bool showPasswordNotValidAttempt() const override { return false; }
+    void setMaxFieldIndex(std::int32_t) override {}
+    void setServerProtocol(ServerProtocol) override {}
+    void setLastPingTime(double) override {}
     void disconnectWithReason(const std::string& reason) override {
         std::lock_guard lock(mutex_);
         disconnects.push_back(reason);

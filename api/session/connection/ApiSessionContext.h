@@ -1,0 +1,39 @@
+#pragma once
+
+#include "session/connection/ServerProtocol.h"
+#include "session/connection/SessionStatus.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace quantelo {
+
+// What a connection reads from, and tells, the session it serves. The session
+// hands its own to the server, which gives it to every connection it makes; a
+// connection made alone gets detached().
+//
+// Threads: a connection calls it on "trade_queue", its server from any thread;
+// an implementation reads and writes only state that any thread may touch.
+class ApiSessionContext {
+public:
+    virtual ~ApiSessionContext() = default;
+
+    virtual SessionStatus sessionStatus() const = 0;
+    // Seconds of silence after which a connection counts as lost.
+    virtual double serverCheckDuration() const = 0;
+    // Whether a logout for a wrong password tells the attempts left.
+    virtual bool showPasswordNotValidAttempt() const = 0;
+
+    // The highest field id and the protocol of the password logon's hello answer.
+    virtual void setMaxFieldIndex(std::int32_t index) = 0;
+    virtual void setServerProtocol(ServerProtocol protocol) = 0;
+    // The round trip of the last ping answer, in milliseconds.
+    virtual void setLastPingTime(double milliseconds) = 0;
+
+    // The context of a connection that serves no session: an empty status,
+    // the settings' default check duration, no attempts shown, and whatever
+    // the connection tells it dropped.
+    static std::shared_ptr<ApiSessionContext> detached();
+};
+
+} // namespace quantelo
