@@ -85,7 +85,7 @@ void BM_SessionInitialTransfer(benchmark::State& state) {
             session.serverDidLogonUser(logon);
             auto account = std::make_shared<AccountMessage>();
             account->accountId = 1;
-            session.serverDidLoadAccount(account);
+            session.messageSink()->deliver(account);
             auto route = std::make_shared<RouteMessage>();
             route->routeID = 1;
             session.serverDidLoadRoute(server, route);

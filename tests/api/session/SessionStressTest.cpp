@@ -63,7 +63,7 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
         session.serverDidLogonUser(logon);
         auto account = std::make_shared<AccountMessage>();
         account->accountId = 1;
-        session.serverDidLoadAccount(account);
+        session.messageSink()->deliver(account);
         auto route = std::make_shared<RouteMessage>();
         route->routeID = 1;
         session.serverDidLoadRoute(server, route);
@@ -86,7 +86,7 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
                     auto account = std::make_shared<AccountMessage>();
                     account->accountId = 1;
                     account->name = "a" + std::to_string(index % 7);
-                    session.serverDidLoadAccount(account);
+                    session.messageSink()->deliver(account);
                 }
                 session.serverDidReceiveMessage();
             }
