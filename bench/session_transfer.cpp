@@ -88,7 +88,7 @@ void BM_SessionInitialTransfer(benchmark::State& state) {
             session.messageSink()->deliver(account);
             auto route = std::make_shared<RouteMessage>();
             route->routeID = 1;
-            session.serverDidLoadRoute(server, route);
+            session.messageSink()->deliver(route);
             for (const auto& instrument : instruments) {
                 session.messageSink()->deliver(instrument);
             }

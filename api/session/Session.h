@@ -36,8 +36,6 @@ class OrderTypeSettings;
 class ProtocolVersionSource;
 class QuoteBox;
 class QuoteBoxEnvironment;
-class RejectMessage;
-class RouteMessage;
 class RuleMessage;
 class ServerRequests;
 class SessionLoggingDelegate;
@@ -247,9 +245,6 @@ public:
     void serverNeedVerification(std::int64_t verificationId, VerificationType type);
     void serverChangePasswordForUser(std::int64_t userId);
     void serverDidLogout(const std::string& reason, bool needEvent, LogoutType logoutType);
-    void serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
-                            const std::shared_ptr<const RouteMessage>& message);
-    void serverDidReceiveReject(const std::shared_ptr<const RejectMessage>& message);
     void serverDidLoadChangePasswordStatus(std::int64_t status, std::int64_t minLength,
                                            std::int64_t maxLength);
     void serverDidLoadChangeTradingPasswordStatus(std::int64_t status);
@@ -300,6 +295,8 @@ private:
     void stopNow(const std::optional<std::string>& message);
     bool networkReachableNow() const;
     SessionStores stores() const;
+    // A route's quotes come from the current server.
+    void rememberQuoteServer(std::int32_t routeID);
     MessageSink::Table messageHandlers(const SessionStores& stores,
                                        const std::shared_ptr<TransferBuffer>& transfer);
     // A buffer for a new store set over its setup cache.

@@ -6,6 +6,7 @@
 #include "session/TransferBuffer.h"
 
 #include "cache/QuoteBox.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/AccountMessages.h"
 #include "messages/AlortMessage.h"
 #include "messages/ConnectionMessages.h"
@@ -20,6 +21,7 @@
 #include "messages/RouteMessages.h"
 #include "messages/RuleMessages.h"
 #include "messages/SessionMessages.h"
+#include "platform/QueueAffinity.h"
 #include "session/connection/MessageSink.h"
 
 namespace quantelo {
@@ -64,8 +66,18 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
         .on<TradeMessage>([transfer](const auto& message) { transfer->applyTrade(message); })
         .on<AlortMessage>([transfer](const auto& message) { transfer->applyAlort(message); })
         .on<MarginCallMessage>([transfer](const auto& message) { transfer->applyMarginCall(message); });
-    table.on<RejectMessage>([this](const auto& message) { serverDidReceiveReject(message); })
-        .on<RouteMessage>([this](const auto& message) { serverDidLoadRoute(server(), message); });
+    table.on<RejectMessage>([this, snapshots = stores.snapshotBox](const auto& message) {
+        assertOnQueue(GlobalQueues::shared().tradeQueue());
+        if (snapshots) {
+            // A reject of a snapshot request ends that request; the event log still gets it.
+            snapshots->applyReject(*message);
+        }
+        eventLogBox()->handleBusinessReject(message);
+    });
+    table.on<RouteMessage>([this, symbols = stores.symbolBox](const auto& message) {
+        rememberQuoteServer(message->routeID);
+        symbols->applyRoute(message);
+    });
 
     // Straight to the stores.
     table.on<InstrumentMessage>([this, symbols = stores.symbolBox](const auto& message) {

@@ -21,7 +21,6 @@
 #include "messages/LogonMessage.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/ReplyMessages.h"
-#include "messages/RouteMessages.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/Api.h"
 #include "session/connection/SessionNotification.h"
@@ -175,23 +174,11 @@ void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutT
     }
 }
 
-void Session::serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
-                                 const std::shared_ptr<const RouteMessage>& message) {
+void Session::rememberQuoteServer(std::int32_t routeID) {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
-    {
-        MutexLock lock(stateMutex_);
-        quoteServerByRouteID_[message->routeID] = server;
-    }
-    stores().symbolBox->applyRoute(message);
-}
-
-void Session::serverDidReceiveReject(const std::shared_ptr<const RejectMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    if (const auto box = stores().snapshotBox) {
-        // A reject of a snapshot request ends that request; the event log still gets it.
-        box->applyReject(*message);
-    }
-    eventLogBox()->handleBusinessReject(message);
+    const auto server = this->server();
+    MutexLock lock(stateMutex_);
+    quoteServerByRouteID_[routeID] = server;
 }
 
 void Session::serverDidReceiveMessage() {

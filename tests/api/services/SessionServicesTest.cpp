@@ -84,7 +84,7 @@ protected:
         params.login = "user";
         params.password = "secret";
         session().connect(params, ServerInfo(), "demo");
-        onTradeQueue([server = server_] {
+        onTradeQueue([] {
             auto logon = std::make_shared<LogonMessage>();
             logon->sessionId = "session-1";
             session().serverDidLogonUser(logon);
@@ -94,7 +94,7 @@ protected:
             session().messageSink()->deliver(account);
             auto route = std::make_shared<RouteMessage>();
             route->routeID = 1;
-            session().serverDidLoadRoute(server, route);
+            session().messageSink()->deliver(route);
         });
         onTradeQueue([] {
             session().setupDataCache()->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);

@@ -66,7 +66,7 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
         session.messageSink()->deliver(account);
         auto route = std::make_shared<RouteMessage>();
         route->routeID = 1;
-        session.serverDidLoadRoute(server, route);
+        session.messageSink()->deliver(route);
         for (std::int32_t id = 0; id < 1000; ++id) {
             auto instrument = std::make_shared<InstrumentMessage>();
             instrument->instrumentID = id;

@@ -157,7 +157,7 @@ protected:
                 session().messageSink()->deliver(account(10));
             }
             if (withRoute) {
-                session().serverDidLoadRoute(server_, route(1));
+                session().messageSink()->deliver(route(1));
             }
         });
     }
@@ -294,7 +294,7 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
         closed->positionId = 2; // closed while the transfer runs
         s.messageSink()->deliver(closed);
         s.messageSink()->deliver(account(10));
-        s.serverDidLoadRoute(server_, route(1));
+        s.messageSink()->deliver(route(1));
     });
     journal_->clear();
     finishTransfer();
