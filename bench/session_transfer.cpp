@@ -85,10 +85,10 @@ void BM_SessionInitialTransfer(benchmark::State& state) {
             session.serverDidLogonUser(logon);
             auto account = std::make_shared<AccountMessage>();
             account->accountId = 1;
-            session.serverDidLoadAccount(account);
+            session.messageSink()->deliver(account);
             auto route = std::make_shared<RouteMessage>();
             route->routeID = 1;
-            session.serverDidLoadRoute(server, route);
+            session.messageSink()->deliver(route);
             for (const auto& instrument : instruments) {
                 session.messageSink()->deliver(instrument);
             }

@@ -11,6 +11,7 @@
 #include "platform/SerialQueue.h"
 #include "session/Scheduler.h"
 #include "session/SessionComposition.h"
+#include "session/TransferBuffer.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionServer.h"
 #include "session/internal/ClusterSessionServer.h"
@@ -60,7 +61,8 @@ Session::Session()
         serverFactory_ = clusterServerFactory();
         installInstrumentDirectoryIfNone();
         stores_ = storesFactory_(setupDataCache_);
-        messageSink_->install(messageHandlers(stores_));
+        transfer_ = makeTransferBuffer(stores_, setupDataCache_);
+        messageSink_->install(messageHandlers(stores_, transfer_));
         eventLogBox_ = std::make_shared<DroppingEventLog>();
         reachability_ = std::make_shared<AlwaysReachable>();
         startReconnecting_ = std::chrono::steady_clock::now();
@@ -211,6 +213,11 @@ SessionStores Session::stores() const {
 std::shared_ptr<ISymbolBox> Session::symbolBox() const {
     MutexLock lock(stateMutex_);
     return stores_.symbolBox;
+}
+
+std::shared_ptr<TransferBuffer> Session::makeTransferBuffer(const SessionStores& stores,
+                                                            const std::shared_ptr<DataCache>& setupCache) {
+    return std::make_shared<TransferBuffer>(stores, setupCache, [this] { return eventLogBox(); });
 }
 
 std::shared_ptr<IEventLogBox> Session::eventLogBox() const {

@@ -21,31 +21,21 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace quantelo {
 
-class AccountMessage;
 class AlgorithmBox;
-class AlortMessage;
 class BrandingRulesResponse;
 class DataCache;
 class KXMessageWrapper;
 class LogonMessage;
-class MamGroupMessage;
-class MarginCallMessage;
 class OneTimePasswordMessage;
-class OrderMessage;
 class OrderTypeSettings;
-class PammAccountStatusMessage;
-class PositionMessage;
 class ProtocolVersionSource;
 class QuoteBox;
 class QuoteBoxEnvironment;
-class RejectMessage;
-class RouteMessage;
 class RuleMessage;
 class ServerRequests;
 class SessionLoggingDelegate;
@@ -53,9 +43,9 @@ class Scheduler;
 class SessionServer;
 class StoreContext;
 class SubscribeHelper;
-class TradeMessage;
 class TradingContext;
 class TradingUnlockMessageResponse;
+class TransferBuffer;
 
 // Whether the network can be reached, and a way to hear when that changes.
 class NetworkReachability {
@@ -242,8 +232,9 @@ public:
 
     // --- The message road (SessionMessageHandlers.cpp) ---
     // Where the session's connections hand every typed message. Its table is
-    // made with every store set: the messages go to the stores, or to the
-    // steps below that hold them until the initial transfer has been applied.
+    // made with every store set: the messages go to the stores (the trading
+    // data through the set's TransferBuffer, which holds it until the initial
+    // transfer has been applied), or to the session's own steps below.
     const std::shared_ptr<MessageSink>& messageSink() const { return messageSink_; }
 
     // --- What the server reports (SessionCallbacks.cpp); all on "trade_queue" ---
@@ -254,18 +245,6 @@ public:
     void serverNeedVerification(std::int64_t verificationId, VerificationType type);
     void serverChangePasswordForUser(std::int64_t userId);
     void serverDidLogout(const std::string& reason, bool needEvent, LogoutType logoutType);
-    void serverDidLoadPosition(const std::shared_ptr<const PositionMessage>& message);
-    void serverDidClosePosition(std::int64_t positionID);
-    void serverDidLoadMamGroup(const std::shared_ptr<const MamGroupMessage>& message);
-    void serverDidLoadOrder(const std::shared_ptr<const OrderMessage>& message);
-    void serverDidLoadTrade(const std::shared_ptr<const TradeMessage>& message);
-    void serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
-                            const std::shared_ptr<const RouteMessage>& message);
-    void serverDidLoadAccount(const std::shared_ptr<const AccountMessage>& message);
-    void serverDidLoadPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message);
-    void serverDidReceiveReject(const std::shared_ptr<const RejectMessage>& message);
-    void serverDidLoadMarginCall(const std::shared_ptr<const MarginCallMessage>& message);
-    void serverDidLoadAlort(const std::shared_ptr<const AlortMessage>& message);
     void serverDidLoadChangePasswordStatus(std::int64_t status, std::int64_t minLength,
                                            std::int64_t maxLength);
     void serverDidLoadChangeTradingPasswordStatus(std::int64_t status);
@@ -296,17 +275,6 @@ public:
     }
 
 private:
-    struct TransferBuffers {
-        std::vector<std::shared_ptr<const PositionMessage>> tempPositions;
-        std::vector<std::shared_ptr<const OrderMessage>> tempOrdes;
-        std::vector<std::shared_ptr<const TradeMessage>> tempTrades;
-        std::vector<std::shared_ptr<const AccountMessage>> tempAccounts;
-        std::vector<std::shared_ptr<const PammAccountStatusMessage>> tempPammAccounts;
-        std::vector<std::shared_ptr<const MamGroupMessage>> tempMammGroups;
-        std::vector<std::shared_ptr<const AlortMessage>> tempAlorts;
-        std::vector<std::shared_ptr<const MarginCallMessage>> marginCalls;
-    };
-
     // The quote store's and the stores' views of the session.
     static std::shared_ptr<QuoteBoxEnvironment> quoteEnvironment(const Session& session);
     static std::shared_ptr<const StoreContext> makeStoreContext(Session& session);
@@ -327,7 +295,13 @@ private:
     void stopNow(const std::optional<std::string>& message);
     bool networkReachableNow() const;
     SessionStores stores() const;
-    MessageSink::Table messageHandlers(const SessionStores& stores);
+    // A route's quotes come from the current server.
+    void rememberQuoteServer(std::int32_t routeID);
+    MessageSink::Table messageHandlers(const SessionStores& stores,
+                                       const std::shared_ptr<TransferBuffer>& transfer);
+    // A buffer for a new store set over its setup cache.
+    std::shared_ptr<TransferBuffer> makeTransferBuffer(const SessionStores& stores,
+                                                       const std::shared_ptr<DataCache>& setupCache);
     void addEvent(std::int8_t type, const std::string& title, const std::string& information);
     void clearSecrets();
 
@@ -374,8 +348,9 @@ private:
     std::optional<std::string> verificationPasswort_ GUARDED_BY(stateMutex_);
     std::string tradingPassword_ GUARDED_BY(stateMutex_);
     std::map<std::int32_t, std::shared_ptr<SessionServer>> quoteServerByRouteID_ GUARDED_BY(stateMutex_);
-    TransferBuffers buffers_ GUARDED_BY(stateMutex_);
-    std::set<std::int64_t> positionsClosedDuringTransfer_ GUARDED_BY(stateMutex_);
+    // The stores' entry for the data that waits for the end of the transfer;
+    // made with every store set.
+    std::shared_ptr<TransferBuffer> transfer_ GUARDED_BY(stateMutex_);
     SessionTimings timings_ GUARDED_BY(stateMutex_);
     ServerFactory serverFactory_ GUARDED_BY(stateMutex_);
     SessionStoresFactory storesFactory_ GUARDED_BY(stateMutex_);

@@ -1,9 +1,12 @@
-// The session's message road: which store or transfer step takes each typed
-// message the connections receive. The table is made with every store set
-// and installed on the session's sink (MessageSink.h).
+// The session's message road: which store, transfer buffer or session step
+// takes each typed message the connections receive. The table is made with
+// every store set and installed on the session's sink (MessageSink.h).
 #include "session/Session.h"
 
+#include "session/TransferBuffer.h"
+
 #include "cache/QuoteBox.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/AccountMessages.h"
 #include "messages/AlortMessage.h"
 #include "messages/ConnectionMessages.h"
@@ -18,11 +21,13 @@
 #include "messages/RouteMessages.h"
 #include "messages/RuleMessages.h"
 #include "messages/SessionMessages.h"
+#include "platform/QueueAffinity.h"
 #include "session/connection/MessageSink.h"
 
 namespace quantelo {
 
-MessageSink::Table Session::messageHandlers(const SessionStores& stores) {
+MessageSink::Table Session::messageHandlers(const SessionStores& stores,
+                                            const std::shared_ptr<TransferBuffer>& transfer) {
     MessageSink::Table table;
 
     // The logon and what the session keeps of it.
@@ -49,19 +54,30 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores) {
         .on<BrandingRulesResponse>([this](const auto& message) { serverDidReceiveBrandingRules(message); })
         .on<RuleMessage>([this](const auto& message) { serverDidLoadRule(message); });
 
-    // Trading data that waits for the end of the initial transfer.
-    table.on<AccountMessage>([this](const auto& message) { serverDidLoadAccount(message); })
-        .on<PammAccountStatusMessage>([this](const auto& message) { serverDidLoadPammStatus(message); })
-        .on<MamGroupMessage>([this](const auto& message) { serverDidLoadMamGroup(message); })
-        .on<PositionMessage>([this](const auto& message) { serverDidLoadPosition(message); })
+    // The trading data that waits for the end of the initial transfer: to the
+    // store set's transfer buffer, which applies it to the stores.
+    table.on<AccountMessage>([transfer](const auto& message) { transfer->applyAccount(message); })
+        .on<PammAccountStatusMessage>([transfer](const auto& message) { transfer->applyPammStatus(message); })
+        .on<MamGroupMessage>([transfer](const auto& message) { transfer->applyMamGroup(message); })
+        .on<PositionMessage>([transfer](const auto& message) { transfer->applyPosition(message); })
         .on<ClosePositionMessage>(
-            [this](const auto& message) { serverDidClosePosition(message->positionId); })
-        .on<OrderMessage>([this](const auto& message) { serverDidLoadOrder(message); })
-        .on<TradeMessage>([this](const auto& message) { serverDidLoadTrade(message); })
-        .on<AlortMessage>([this](const auto& message) { serverDidLoadAlort(message); })
-        .on<MarginCallMessage>([this](const auto& message) { serverDidLoadMarginCall(message); })
-        .on<RejectMessage>([this](const auto& message) { serverDidReceiveReject(message); })
-        .on<RouteMessage>([this](const auto& message) { serverDidLoadRoute(server(), message); });
+            [transfer](const auto& message) { transfer->closePosition(message->positionId); })
+        .on<OrderMessage>([transfer](const auto& message) { transfer->applyOrder(message); })
+        .on<TradeMessage>([transfer](const auto& message) { transfer->applyTrade(message); })
+        .on<AlortMessage>([transfer](const auto& message) { transfer->applyAlort(message); })
+        .on<MarginCallMessage>([transfer](const auto& message) { transfer->applyMarginCall(message); });
+    table.on<RejectMessage>([this, snapshots = stores.snapshotBox](const auto& message) {
+        assertOnQueue(GlobalQueues::shared().tradeQueue());
+        if (snapshots) {
+            // A reject of a snapshot request ends that request; the event log still gets it.
+            snapshots->applyReject(*message);
+        }
+        eventLogBox()->handleBusinessReject(message);
+    });
+    table.on<RouteMessage>([this, symbols = stores.symbolBox](const auto& message) {
+        rememberQuoteServer(message->routeID);
+        symbols->applyRoute(message);
+    });
 
     // Straight to the stores.
     table.on<InstrumentMessage>([this, symbols = stores.symbolBox](const auto& message) {

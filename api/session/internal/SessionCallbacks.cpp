@@ -1,8 +1,10 @@
-// What the server reports to the session: logon, logout, failures, the
-// trading data that waits for the end of the initial transfer, and that end.
+// What the server reports to the session: logon, logout, failures, and the
+// end of the initial transfer, which flushes the transfer buffer into the
+// stores.
 #include "session/Session.h"
 
 #include "session/Scheduler.h"
+#include "session/TransferBuffer.h"
 
 #include "protocol/LogoutType.h"
 #include "session/connection/BrandingSettings.h"
@@ -15,14 +17,10 @@
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/text/WipeSecret.h"
-#include "messages/AccountMessages.h"
-#include "messages/AlortMessage.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
-#include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/ReplyMessages.h"
-#include "messages/RouteMessages.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/Api.h"
 #include "session/connection/SessionNotification.h"
@@ -84,25 +82,12 @@ void Session::serverDidFinishTransfer() {
     quoteBox_->sendSubscriptionsAsync();
     subscribeHelper_->updateDiscover(std::nullopt);
 
-    TransferBuffers buffers;
-    std::set<std::int64_t> closedPositions;
+    std::shared_ptr<TransferBuffer> transfer;
     {
         MutexLock lock(stateMutex_);
-        buffers = std::move(buffers_);
-        buffers_ = TransferBuffers{};
-        closedPositions = std::move(positionsClosedDuringTransfer_);
-        positionsClosedDuringTransfer_.clear();
+        transfer = transfer_;
     }
-    for (const auto& account : buffers.tempAccounts) {
-        stores.accountBox->applyAccount(account);
-    }
-    for (const auto& status : buffers.tempPammAccounts) {
-        stores.accountBox->applyPammStatus(status);
-        stores.accountBox->updateFundInvestors();
-    }
-    for (const auto& group : buffers.tempMammGroups) {
-        stores.accountBox->applyMamGroup(group);
-    }
+    transfer->applyAccounts();
 
     const auto setupCache = setupDataCache();
     const bool usable =
@@ -110,22 +95,12 @@ void Session::serverDidFinishTransfer() {
          !setupCache->routesDictionary.read([](const auto& routes) { return routes.empty(); })) ||
         sessionStatus() == SessionStatus::reconnecting;
     if (!usable) {
+        transfer->discard();
         stop(localized("connection.alert.unableToConnect"));
         return;
     }
     stores.symbolBox->indexRoutesByInfoRoute();
-    for (const auto& position : buffers.tempPositions) {
-        if (closedPositions.count(position->positionID) == 0) {
-            stores.positionBox->applyPositionMessage(position, false);
-        }
-    }
-    stores.orderBox->flushBufferedOrders(buffers.tempOrdes);
-    for (const auto& trade : buffers.tempTrades) {
-        stores.orderBox->applyTradeMessage(trade);
-    }
-    for (const auto& alort : buffers.tempAlorts) {
-        stores.alortBox->applyAlortMessage(alort, false);
-    }
+    transfer->applyTrading();
 
     finishLoading_.store(true, std::memory_order_release);
     {
@@ -142,10 +117,7 @@ void Session::serverDidFinishTransfer() {
     setupCache->dateFromLogin.set(
         std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()));
 
-    const auto eventLog = eventLogBox();
-    for (const auto& marginCall : buffers.marginCalls) {
-        eventLog->addMarginCallEvent(marginCall);
-    }
+    transfer->finish();
 
     const SessionStatus status = sessionStatus();
     if (status == SessionStatus::reconnecting) {
@@ -202,133 +174,11 @@ void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutT
     }
 }
 
-void Session::serverDidLoadPosition(const std::shared_ptr<const PositionMessage>& message) {
+void Session::rememberQuoteServer(std::int32_t routeID) {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
-    if (!finishLoading()) {
-        MutexLock lock(stateMutex_);
-        buffers_.tempPositions.push_back(message);
-        return;
-    }
-    stores().positionBox->applyPositionMessage(message, true);
-}
-
-void Session::serverDidClosePosition(std::int64_t positionID) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    if (!finishLoading()) {
-        // A position closed while the transfer runs must not come back when
-        // the buffered positions are applied.
-        MutexLock lock(stateMutex_);
-        auto& positions = buffers_.tempPositions;
-        positions.erase(
-            std::remove_if(positions.begin(), positions.end(),
-                           [positionID](const auto& position) { return position->positionID == positionID; }),
-            positions.end());
-        positionsClosedDuringTransfer_.insert(positionID);
-    }
-    stores().positionBox->removePosition(positionID);
-}
-
-void Session::serverDidLoadMamGroup(const std::shared_ptr<const MamGroupMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    if (!finishLoading()) {
-        MutexLock lock(stateMutex_);
-        buffers_.tempMammGroups.push_back(message);
-        return;
-    }
-    stores().accountBox->applyMamGroup(message);
-}
-
-void Session::serverDidLoadOrder(const std::shared_ptr<const OrderMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    if (!finishLoading()) {
-        MutexLock lock(stateMutex_);
-        buffers_.tempOrdes.push_back(message);
-        return;
-    }
-    const auto orderBox = stores().orderBox;
-    orderBox->applyOrderMessage(message, true);
-    orderBox->applyOperationUpdate(message);
-}
-
-void Session::serverDidLoadTrade(const std::shared_ptr<const TradeMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    if (!finishLoading()) {
-        MutexLock lock(stateMutex_);
-        buffers_.tempTrades.push_back(message);
-        return;
-    }
-    stores().orderBox->applyTradeMessage(message);
-}
-
-void Session::serverDidLoadRoute(const std::shared_ptr<SessionServer>& server,
-                                 const std::shared_ptr<const RouteMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    {
-        MutexLock lock(stateMutex_);
-        quoteServerByRouteID_[message->routeID] = server;
-    }
-    stores().symbolBox->applyRoute(message);
-}
-
-void Session::serverDidLoadAccount(const std::shared_ptr<const AccountMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    if (!finishLoading()) {
-        MutexLock lock(stateMutex_);
-        buffers_.tempAccounts.push_back(message);
-        return;
-    }
-    const auto cache = dataCache();
-    if (message->state == AccountState::removed) {
-        const std::string name = message->name.value_or("");
-        cache->accountsByNameDictionary.modify([&](auto& accounts) { accounts.erase(name); });
-        cache->accountsDictionary.removeValue(message->accountId);
-        return;
-    }
-    if (cache->accountsDictionary.containsKey(message->accountId)) {
-        stores().accountBox->updateAccount(message);
-    }
-}
-
-void Session::serverDidLoadPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    if (!finishLoading()) {
-        MutexLock lock(stateMutex_);
-        buffers_.tempPammAccounts.push_back(message);
-        return;
-    }
-    const auto accountBox = stores().accountBox;
-    accountBox->applyPammStatus(message);
-    accountBox->updateFundInvestors();
-}
-
-void Session::serverDidReceiveReject(const std::shared_ptr<const RejectMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    if (const auto box = stores().snapshotBox) {
-        // A reject of a snapshot request ends that request; the event log still gets it.
-        box->applyReject(*message);
-    }
-    eventLogBox()->handleBusinessReject(message);
-}
-
-void Session::serverDidLoadMarginCall(const std::shared_ptr<const MarginCallMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    if (!finishLoading()) {
-        // Kept and delivered once the transfer has been applied.
-        MutexLock lock(stateMutex_);
-        buffers_.marginCalls.push_back(message);
-        return;
-    }
-    eventLogBox()->addMarginCallEvent(message);
-}
-
-void Session::serverDidLoadAlort(const std::shared_ptr<const AlortMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    if (!finishLoading()) {
-        MutexLock lock(stateMutex_);
-        buffers_.tempAlorts.push_back(message);
-        return;
-    }
-    stores().alortBox->applyAlortMessage(message, true);
+    const auto server = this->server();
+    MutexLock lock(stateMutex_);
+    quoteServerByRouteID_[routeID] = server;
 }
 
 void Session::serverDidReceiveMessage() {

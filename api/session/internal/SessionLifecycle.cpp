@@ -266,12 +266,12 @@ void Session::resetSessionData() {
     }
     installInstrumentDirectoryIfNone();
     SessionStores stores = factory(fresh);
-    messageSink_->install(messageHandlers(stores));
+    auto transfer = makeTransferBuffer(stores, fresh);
+    messageSink_->install(messageHandlers(stores, transfer));
     MutexLock lock(stateMutex_);
     setupDataCache_ = std::move(fresh);
     stores_ = std::move(stores);
-    buffers_ = TransferBuffers{};
-    positionsClosedDuringTransfer_.clear();
+    transfer_ = std::move(transfer);
 }
 
 void Session::setAutoReconnect(bool autoReconnect) {

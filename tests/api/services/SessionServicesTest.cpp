@@ -84,17 +84,17 @@ protected:
         params.login = "user";
         params.password = "secret";
         session().connect(params, ServerInfo(), "demo");
-        onTradeQueue([server = server_] {
+        onTradeQueue([] {
             auto logon = std::make_shared<LogonMessage>();
             logon->sessionId = "session-1";
             session().serverDidLogonUser(logon);
             auto account = std::make_shared<AccountMessage>();
             account->accountId = kAccountID;
             account->name = "acc10";
-            session().serverDidLoadAccount(account);
+            session().messageSink()->deliver(account);
             auto route = std::make_shared<RouteMessage>();
             route->routeID = 1;
-            session().serverDidLoadRoute(server, route);
+            session().messageSink()->deliver(route);
         });
         onTradeQueue([] {
             session().setupDataCache()->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
@@ -147,7 +147,7 @@ TEST_F(SessionServicesTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQuote
     ASSERT_TRUE(session().finishLoading());
     const auto before = eventTypes().size();
 
-    onTradeQueue([] { session().serverDidLoadOrder(orderMessage(7, OrderStatus::new_)); });
+    onTradeQueue([] { session().messageSink()->deliver(orderMessage(7, OrderStatus::new_)); });
     onTradeQueue([] {});
     main_->drain();
     const auto stored = session().dataCache()->ordersDictionary.valueForKey(7);
@@ -160,9 +160,9 @@ TEST_F(SessionServicesTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQuote
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel3), 1u);
 
     // A second report registers nothing more; the fill takes the registration back.
-    onTradeQueue([] { session().serverDidLoadOrder(orderMessage(7, OrderStatus::accepted)); });
+    onTradeQueue([] { session().messageSink()->deliver(orderMessage(7, OrderStatus::accepted)); });
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel1), 1u);
-    onTradeQueue([] { session().serverDidLoadOrder(orderMessage(7, OrderStatus::filled)); });
+    onTradeQueue([] { session().messageSink()->deliver(orderMessage(7, OrderStatus::filled)); });
     onTradeQueue([] {});
     main_->drain();
     EXPECT_FALSE(session().dataCache()->ordersDictionary.containsKey(7));

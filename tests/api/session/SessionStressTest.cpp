@@ -63,10 +63,10 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
         session.serverDidLogonUser(logon);
         auto account = std::make_shared<AccountMessage>();
         account->accountId = 1;
-        session.serverDidLoadAccount(account);
+        session.messageSink()->deliver(account);
         auto route = std::make_shared<RouteMessage>();
         route->routeID = 1;
-        session.serverDidLoadRoute(server, route);
+        session.messageSink()->deliver(route);
         for (std::int32_t id = 0; id < 1000; ++id) {
             auto instrument = std::make_shared<InstrumentMessage>();
             instrument->instrumentID = id;
@@ -86,7 +86,7 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
                     auto account = std::make_shared<AccountMessage>();
                     account->accountId = 1;
                     account->name = "a" + std::to_string(index % 7);
-                    session.serverDidLoadAccount(account);
+                    session.messageSink()->deliver(account);
                 }
                 session.serverDidReceiveMessage();
             }

@@ -9,6 +9,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/AccountMessages.h"
 #include "messages/AlortMessage.h"
+#include "messages/ConnectionMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
@@ -153,10 +154,10 @@ protected:
     void transfer(bool withAccount = true, bool withRoute = true) {
         onTradeQueue([&] {
             if (withAccount) {
-                session().serverDidLoadAccount(account(10));
+                session().messageSink()->deliver(account(10));
             }
             if (withRoute) {
-                session().serverDidLoadRoute(server_, route(1));
+                session().messageSink()->deliver(route(1));
             }
         });
     }
@@ -284,14 +285,16 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
     logOn();
     onTradeQueue([this] {
         auto& s = session();
-        s.serverDidLoadAlort(std::make_shared<AlortMessage>());
-        s.serverDidLoadOrder(order(5));
-        s.serverDidLoadPosition(position(1));
-        s.serverDidLoadPosition(position(2));
-        s.serverDidLoadMarginCall(std::make_shared<MarginCallMessage>());
-        s.serverDidClosePosition(2); // closed while the transfer runs
-        s.serverDidLoadAccount(account(10));
-        s.serverDidLoadRoute(server_, route(1));
+        s.messageSink()->deliver(std::make_shared<AlortMessage>());
+        s.messageSink()->deliver(order(5));
+        s.messageSink()->deliver(position(1));
+        s.messageSink()->deliver(position(2));
+        s.messageSink()->deliver(std::make_shared<MarginCallMessage>());
+        auto closed = std::make_shared<ClosePositionMessage>();
+        closed->positionId = 2; // closed while the transfer runs
+        s.messageSink()->deliver(closed);
+        s.messageSink()->deliver(account(10));
+        s.messageSink()->deliver(route(1));
     });
     journal_->clear();
     finishTransfer();
@@ -307,8 +310,8 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
     EXPECT_TRUE(log_.entries().empty());
     // After the transfer, messages are applied at once.
     onTradeQueue([] {
-        session().serverDidLoadOrder(order(6));
-        session().serverDidLoadMarginCall(std::make_shared<MarginCallMessage>());
+        session().messageSink()->deliver(order(6));
+        session().messageSink()->deliver(std::make_shared<MarginCallMessage>());
     });
     EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"order 6 notify", "operation 6", "marginCall"}));
 }
