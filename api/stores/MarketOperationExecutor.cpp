@@ -93,26 +93,46 @@ void MarketOperationExecutor::runChecked(const std::shared_ptr<const Account>& a
     manager->signTrade(account, panel, oneShot(std::move(action)));
 }
 
+// The actions hold the executor's state weakly: a certificate manager keeps a
+// pending action until the trade is signed, and the state holds the manager,
+// so a strong hold would keep both alive for ever. An action signed after the
+// executor has gone does nothing.
 void MarketOperationExecutor::placeOrder(const Order& order) const {
-    runChecked(order.account, order.clientPanelID, [state = state_, order] {
+    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order] {
+        const auto state = weak.lock();
+        if (!state) {
+            return;
+        }
         withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.placeOrder(order); });
     });
 }
 
 void MarketOperationExecutor::modifyOrder(const Order& order) const {
-    runChecked(order.account, order.clientPanelID, [state = state_, order] {
+    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order] {
+        const auto state = weak.lock();
+        if (!state) {
+            return;
+        }
         withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.replaceOrder(order); });
     });
 }
 
 void MarketOperationExecutor::executeAtMarket(const Order& order) const {
-    runChecked(order.account, order.clientPanelID, [state = state_, order] {
+    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order] {
+        const auto state = weak.lock();
+        if (!state) {
+            return;
+        }
         withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.executeAtMarket(order); });
     });
 }
 
 void MarketOperationExecutor::cancelOrder(const Order& order) const {
-    runChecked(order.account, order.clientPanelID, [state = state_, order] {
+    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order] {
+        const auto state = weak.lock();
+        if (!state) {
+            return;
+        }
         withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.cancelOrder(order); });
     });
 }
@@ -122,9 +142,15 @@ void MarketOperationExecutor::runCancelOperation(const std::vector<Order>& order
     if (orders.empty()) {
         return;
     }
-    runChecked(orders.front().account, orders.front().clientPanelID, [state = state_, orders, filter] {
-        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.cancelOrderList(orders, filter); });
-    });
+    runChecked(orders.front().account, orders.front().clientPanelID,
+               [weak = std::weak_ptr<State>(state_), orders, filter] {
+                   const auto state = weak.lock();
+                   if (!state) {
+                       return;
+                   }
+                   withOrderBox(state->currentTargets(),
+                                [&](OrderBox& box) { box.cancelOrderList(orders, filter); });
+               });
 }
 
 void MarketOperationExecutor::placeOrders(const std::vector<Order>& orders) const {
@@ -136,30 +162,47 @@ void MarketOperationExecutor::placeOrders(const std::vector<Order>& orders) cons
         }
         return;
     }
-    runChecked(orders.front().account, orders.front().clientPanelID, [state = state_, orders] {
-        const auto targets = state->currentTargets();
-        if (const auto server = targets.server ? targets.server() : nullptr) {
-            server->placeOrders(orders);
-        }
-    });
+    runChecked(orders.front().account, orders.front().clientPanelID,
+               [weak = std::weak_ptr<State>(state_), orders] {
+                   const auto state = weak.lock();
+                   if (!state) {
+                       return;
+                   }
+                   const auto targets = state->currentTargets();
+                   if (const auto server = targets.server ? targets.server() : nullptr) {
+                       server->placeOrders(orders);
+                   }
+               });
 }
 
 void MarketOperationExecutor::modifyPosition(const Position& position) const {
-    runChecked(position.account, position.clientPanelID, [state = state_, position] {
+    runChecked(position.account, position.clientPanelID, [weak = std::weak_ptr<State>(state_), position] {
+        const auto state = weak.lock();
+        if (!state) {
+            return;
+        }
         withPositionBox(state->currentTargets(),
                         [&](IPositionActions& box) { box.modifyPosition(position); });
     });
 }
 
 void MarketOperationExecutor::exercisePosition(const Position& position) const {
-    runChecked(position.account, position.clientPanelID, [state = state_, position] {
+    runChecked(position.account, position.clientPanelID, [weak = std::weak_ptr<State>(state_), position] {
+        const auto state = weak.lock();
+        if (!state) {
+            return;
+        }
         withPositionBox(state->currentTargets(),
                         [&](IPositionActions& box) { box.exercisePosition(position); });
     });
 }
 
 void MarketOperationExecutor::closePosition(const Position& position) const {
-    runChecked(position.account, position.clientPanelID, [state = state_, position] {
+    runChecked(position.account, position.clientPanelID, [weak = std::weak_ptr<State>(state_), position] {
+        const auto state = weak.lock();
+        if (!state) {
+            return;
+        }
         withPositionBox(state->currentTargets(), [&](IPositionActions& box) { box.closePosition(position); });
     });
 }
@@ -170,7 +213,11 @@ void MarketOperationExecutor::closePositions(const std::vector<Position>& positi
         return;
     }
     runChecked(positions.front().account, positions.front().clientPanelID,
-               [state = state_, positions, filter] {
+               [weak = std::weak_ptr<State>(state_), positions, filter] {
+                   const auto state = weak.lock();
+                   if (!state) {
+                       return;
+                   }
                    withPositionBox(state->currentTargets(),
                                    [&](IPositionActions& box) { box.closePositions(positions, filter); });
                });
