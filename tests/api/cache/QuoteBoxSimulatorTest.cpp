@@ -4,7 +4,7 @@
 
 #include "api/cache/QuoteBoxFixture.h"
 
-#include "api/session/RecordingApiDelegate.h"
+#include "api/session/connection/RecordingApiDelegate.h"
 
 #include "accounts/AssetType.h"
 #include "codec/requests/MessageBuilder.h"
