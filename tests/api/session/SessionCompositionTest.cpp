@@ -1,4 +1,4 @@
-// A session given its services files live order messages in the real order
+// A session composed by the library files live order messages in the real order
 // store, which writes the session's event log, follows quotes in the session's
 // quote store and serves the executor while its store set lives.
 
@@ -55,7 +55,7 @@ std::shared_ptr<OrderMessage> orderMessage(std::int64_t id, OrderStatus status) 
     return message;
 }
 
-class SessionServicesTest : public ::testing::Test {
+class SessionCompositionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         session().stop(std::nullopt);
@@ -142,7 +142,7 @@ protected:
     std::shared_ptr<MarketOperationExecutor> executor_;
 };
 
-TEST_F(SessionServicesTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQuoteStore) {
+TEST_F(SessionCompositionTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQuoteStore) {
     ASSERT_EQ(session().sessionStatus(), SessionStatus::ready);
     ASSERT_TRUE(session().finishLoading());
     const auto before = eventTypes().size();
@@ -171,7 +171,7 @@ TEST_F(SessionServicesTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQuote
     EXPECT_EQ(eventTypes().size(), before + 3);
 }
 
-TEST_F(SessionServicesTest, TheExecutorActsThroughTheStoreSetWhileItLives) {
+TEST_F(SessionCompositionTest, TheExecutorActsThroughTheStoreSetWhileItLives) {
     const auto targets = executor_->targets();
     ASSERT_TRUE(targets.orderBox);
     ASSERT_TRUE(targets.orderBox());
