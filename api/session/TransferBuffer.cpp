@@ -8,7 +8,6 @@
 #include "messages/MarketOperationMessages.h"
 #include "platform/QueueAffinity.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace quantelo {
@@ -17,14 +16,20 @@ TransferBuffer::TransferBuffer(SessionStores stores, std::shared_ptr<DataCache> 
                                EventLogSource eventLog)
     : stores_(std::move(stores)), cache_(std::move(cache)), eventLog_(std::move(eventLog)) {}
 
-void TransferBuffer::applyAccount(const std::shared_ptr<const AccountMessage>& message) {
+template <class Message>
+bool TransferBuffer::hold(std::vector<std::shared_ptr<const Message>> Held::*list,
+                          const std::shared_ptr<const Message>& message) {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
-    {
-        MutexLock lock(mutex_);
-        if (!live_) {
-            held_.accounts.push_back(message);
-            return;
-        }
+    if (live_) {
+        return false;
+    }
+    (held_.*list).push_back(message);
+    return true;
+}
+
+void TransferBuffer::applyAccount(const std::shared_ptr<const AccountMessage>& message) {
+    if (hold(&Held::accounts, message)) {
+        return;
     }
     if (message->state == AccountState::removed) {
         const std::string name = message->name.value_or("");
@@ -38,105 +43,62 @@ void TransferBuffer::applyAccount(const std::shared_ptr<const AccountMessage>& m
 }
 
 void TransferBuffer::applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    {
-        MutexLock lock(mutex_);
-        if (!live_) {
-            held_.pammStatuses.push_back(message);
-            return;
-        }
+    if (hold(&Held::pammStatuses, message)) {
+        return;
     }
     stores_.accountBox->applyPammStatus(message);
     stores_.accountBox->updateFundInvestors();
 }
 
 void TransferBuffer::applyMamGroup(const std::shared_ptr<const MamGroupMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    {
-        MutexLock lock(mutex_);
-        if (!live_) {
-            held_.mamGroups.push_back(message);
-            return;
-        }
+    if (hold(&Held::mamGroups, message)) {
+        return;
     }
     stores_.accountBox->applyMamGroup(message);
 }
 
 void TransferBuffer::applyPosition(const std::shared_ptr<const PositionMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    {
-        MutexLock lock(mutex_);
-        if (!live_) {
-            held_.positions.push_back(message);
-            return;
-        }
+    if (hold(&Held::positions, message)) {
+        return;
     }
     stores_.positionBox->applyPositionMessage(message, true);
 }
 
 void TransferBuffer::closePosition(std::int64_t positionID) {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
-    {
-        MutexLock lock(mutex_);
-        if (!live_) {
-            auto& positions = held_.positions;
-            positions.erase(std::remove_if(positions.begin(), positions.end(),
-                                           [positionID](const auto& position) {
-                                               return position->positionID == positionID;
-                                           }),
-                            positions.end());
-            held_.closedPositions.insert(positionID);
-        }
+    if (!live_) {
+        std::erase_if(held_.positions,
+                      [positionID](const auto& position) { return position->positionID == positionID; });
+        held_.closedPositions.insert(positionID);
     }
     stores_.positionBox->removePosition(positionID);
 }
 
 void TransferBuffer::applyOrder(const std::shared_ptr<const OrderMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    {
-        MutexLock lock(mutex_);
-        if (!live_) {
-            held_.orders.push_back(message);
-            return;
-        }
+    if (hold(&Held::orders, message)) {
+        return;
     }
     stores_.orderBox->applyOrderMessage(message, true);
     stores_.orderBox->applyOperationUpdate(message);
 }
 
 void TransferBuffer::applyTrade(const std::shared_ptr<const TradeMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    {
-        MutexLock lock(mutex_);
-        if (!live_) {
-            held_.trades.push_back(message);
-            return;
-        }
+    if (hold(&Held::trades, message)) {
+        return;
     }
     stores_.orderBox->applyTradeMessage(message);
 }
 
 void TransferBuffer::applyAlort(const std::shared_ptr<const AlortMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    {
-        MutexLock lock(mutex_);
-        if (!live_) {
-            held_.alorts.push_back(message);
-            return;
-        }
+    if (hold(&Held::alorts, message)) {
+        return;
     }
     stores_.alortBox->applyAlortMessage(message, true);
 }
 
 void TransferBuffer::applyMarginCall(const std::shared_ptr<const MarginCallMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
-    {
-        // Kept and delivered once the transfer has been applied.
-        MutexLock lock(mutex_);
-        if (!live_) {
-            held_.marginCalls.push_back(message);
-            return;
-        }
+    if (hold(&Held::marginCalls, message)) {
+        return;
     }
     eventLog_()->addMarginCallEvent(message);
 }
@@ -144,12 +106,9 @@ void TransferBuffer::applyMarginCall(const std::shared_ptr<const MarginCallMessa
 void TransferBuffer::applyAccounts() {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
     Held accounts;
-    {
-        MutexLock lock(mutex_);
-        accounts.accounts = std::exchange(held_.accounts, {});
-        accounts.pammStatuses = std::exchange(held_.pammStatuses, {});
-        accounts.mamGroups = std::exchange(held_.mamGroups, {});
-    }
+    accounts.accounts = std::exchange(held_.accounts, {});
+    accounts.pammStatuses = std::exchange(held_.pammStatuses, {});
+    accounts.mamGroups = std::exchange(held_.mamGroups, {});
     for (const auto& account : accounts.accounts) {
         stores_.accountBox->applyAccount(account);
     }
@@ -165,14 +124,11 @@ void TransferBuffer::applyAccounts() {
 void TransferBuffer::applyTrading() {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
     Held trading;
-    {
-        MutexLock lock(mutex_);
-        trading.positions = std::exchange(held_.positions, {});
-        trading.closedPositions = std::exchange(held_.closedPositions, {});
-        trading.orders = std::exchange(held_.orders, {});
-        trading.trades = std::exchange(held_.trades, {});
-        trading.alorts = std::exchange(held_.alorts, {});
-    }
+    trading.positions = std::exchange(held_.positions, {});
+    trading.closedPositions = std::exchange(held_.closedPositions, {});
+    trading.orders = std::exchange(held_.orders, {});
+    trading.trades = std::exchange(held_.trades, {});
+    trading.alorts = std::exchange(held_.alorts, {});
     for (const auto& position : trading.positions) {
         if (trading.closedPositions.count(position->positionID) == 0) {
             stores_.positionBox->applyPositionMessage(position, false);
@@ -189,12 +145,8 @@ void TransferBuffer::applyTrading() {
 
 void TransferBuffer::finish() {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
-    std::vector<std::shared_ptr<const MarginCallMessage>> marginCalls;
-    {
-        MutexLock lock(mutex_);
-        live_ = true;
-        marginCalls = std::exchange(held_.marginCalls, {});
-    }
+    live_ = true;
+    const auto marginCalls = std::exchange(held_.marginCalls, {});
     const auto eventLog = eventLog_();
     for (const auto& marginCall : marginCalls) {
         eventLog->addMarginCallEvent(marginCall);
@@ -203,7 +155,6 @@ void TransferBuffer::finish() {
 
 void TransferBuffer::discard() {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
-    MutexLock lock(mutex_);
     held_ = Held{};
 }
 

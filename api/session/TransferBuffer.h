@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/concurrency/Mutex.h"
 #include "session/stores/SessionStores.h"
 
 #include <cstdint>
@@ -21,8 +20,8 @@ class DataCache;
 // (applyAccounts, applyTrading, finish), and from there on every message goes
 // to its store at once. One buffer is made with every store set.
 //
-// Threads: every call comes on "trade_queue". The stores are called without
-// the buffer's lock held.
+// Threads: every call comes on "trade_queue", the only place the buffer is
+// touched, so it takes no lock of its own.
 class TransferBuffer {
 public:
     using EventLogSource = std::function<std::shared_ptr<IEventLogBox>()>;
@@ -73,12 +72,17 @@ private:
         std::vector<std::shared_ptr<const MarginCallMessage>> marginCalls;
     };
 
+    // Holds the message in its list while the transfer runs; answers false
+    // once the buffer is live.
+    template <class Message>
+    bool hold(std::vector<std::shared_ptr<const Message>> Held::*list,
+              const std::shared_ptr<const Message>& message);
+
     const SessionStores stores_;
     const std::shared_ptr<DataCache> cache_;
     const EventLogSource eventLog_;
-    mutable Mutex mutex_;
-    bool live_ GUARDED_BY(mutex_) = false;
-    Held held_ GUARDED_BY(mutex_);
+    bool live_ = false;
+    Held held_;
 };
 
 } // namespace quantelo
