@@ -1,0 +1,85 @@
+#include "platform/JsonFileStore.h"
+
+#include "platform/BundleResources.h"
+#include "platform/FileManager.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace quantelo {
+
+std::string jsonFilePath(const std::string& directory, const std::string& name) {
+    const bool separated = !directory.empty() && directory.back() == '/';
+    return directory + (separated ? "" : "/") + name + ".json";
+}
+
+std::optional<std::string> readFileData(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (path.empty() || !file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return bytes.toStdString();
+}
+
+bool writeJsonFile(const std::string& data, const std::string& directory, const std::string& name) {
+    if (directory.empty()) {
+        return false;
+    }
+    FileManager::createDirectory(directory);
+    QSaveFile file(QString::fromStdString(jsonFilePath(directory, name)));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size())) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+namespace json_store_detail {
+
+RawRead readJson(const std::string& path, const std::string& directory, const std::string& name) {
+    RawRead out;
+    out.path = path.empty() ? (directory.empty() ? std::string{} : jsonFilePath(directory, name)) : path;
+    std::optional<std::string> data = readFileData(out.path);
+    if (!data) {
+        out.path = bundleResourcePath(name, "json");
+        out.fromBundle = true;
+        data = readFileData(out.path);
+        if (!data) {
+            out.path.clear();
+            return out;
+        }
+    }
+    nlohmann::json parsed = nlohmann::json::parse(*data, nullptr, false);
+    if (parsed.is_discarded()) {
+        out.state = JsonFileState::undecodable;
+        return out;
+    }
+    out.json = std::move(parsed);
+    out.state = JsonFileState::loaded;
+    return out;
+}
+
+void printDecodeFailure(const std::string& typeText, const std::string& path) {
+    std::printf("value %s\n### DECODE FAILED 🤬 %s\n", typeText.c_str(), path.c_str());
+    std::fflush(stdout);
+}
+
+void printSaveFailure() {
+    std::printf("### Save failed\n");
+    std::fflush(stdout);
+}
+
+} // namespace json_store_detail
+
+} // namespace quantelo

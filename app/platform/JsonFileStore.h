@@ -1,0 +1,153 @@
+#pragma once
+
+// The JSON file store: every small settings file of the application is written
+// with saveJsonFile (pretty-printed, through a save file, so a crash while
+// writing leaves the old file whole) and read with loadJsonFile, which falls
+// back to the bundle's file of the same name when the user's file cannot be
+// read. Nothing fails towards the caller: problems are printed and the caller
+// gets no value.
+//
+// A value type is stored through nlohmann-json's to_json/from_json and names
+// itself in the decode-failure line through JsonTypeText (below).
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+// The type text printed after "value " when a file does not decode. Class types
+// give theirs as `static constexpr std::string_view jsonTypeText`.
+template <class T>
+struct JsonTypeText {
+    static std::string text() { return std::string(T::jsonTypeText); }
+};
+template <>
+struct JsonTypeText<std::string> {
+    static std::string text() { return "String"; }
+};
+template <>
+struct JsonTypeText<bool> {
+    static std::string text() { return "Bool"; }
+};
+template <>
+struct JsonTypeText<double> {
+    static std::string text() { return "Double"; }
+};
+template <>
+struct JsonTypeText<std::int64_t> {
+    static std::string text() { return "Int"; }
+};
+template <>
+struct JsonTypeText<std::int32_t> {
+    static std::string text() { return "Int32"; }
+};
+template <class T>
+struct JsonTypeText<std::vector<T>> {
+    static std::string text() { return "Array<" + JsonTypeText<T>::text() + ">"; }
+};
+template <class T>
+struct JsonTypeText<std::set<T>> {
+    static std::string text() { return "Set<" + JsonTypeText<T>::text() + ">"; }
+};
+template <class T>
+struct JsonTypeText<std::map<std::string, T>> {
+    static std::string text() { return "Dictionary<String, " + JsonTypeText<T>::text() + ">"; }
+};
+
+// directory + "/" + name + ".json"; a directory that ends in "/" gets no
+// second one.
+std::string jsonFilePath(const std::string& directory, const std::string& name);
+
+// The whole content of a file; nothing when it is missing or unreadable.
+std::optional<std::string> readFileData(const std::string& path);
+
+// Creates `directory` when missing (FileManager::createDirectory, one level),
+// then replaces the file atomically. Answers whether the file was written; an
+// empty directory writes nothing.
+bool writeJsonFile(const std::string& data, const std::string& directory, const std::string& name);
+
+enum class JsonFileState {
+    loaded,      // the value was read
+    missing,     // neither the file nor a bundle file could be read
+    undecodable, // a file was read but does not hold the type
+};
+
+template <class T>
+struct JsonFileRead {
+    std::optional<T> value;
+    JsonFileState state = JsonFileState::missing;
+    std::string path; // the file that was read (the user's or the bundle's)
+    bool fromBundle = false;
+};
+
+namespace json_store_detail {
+
+struct RawRead {
+    std::optional<nlohmann::json> json;
+    JsonFileState state = JsonFileState::missing;
+    std::string path;
+    bool fromBundle = false;
+};
+
+// Reads and parses: `path`, or the file of directory and name, or else the
+// bundle's resource `name`.json. Broken JSON comes back as undecodable.
+RawRead readJson(const std::string& path, const std::string& directory, const std::string& name);
+
+// The two console lines of a file that does not decode.
+void printDecodeFailure(const std::string& typeText, const std::string& path);
+void printSaveFailure();
+
+} // namespace json_store_detail
+
+// Reads a value with its state. `path` is a full file path; when empty the path
+// is built from directory and name. The bundle is consulted only when the file
+// cannot be read; a file that exists but does not decode gives the two
+// decode-failure lines ("value <type>", "### DECODE FAILED 🤬 <path>").
+template <class T>
+JsonFileRead<T> readJsonFile(const std::string& path, const std::string& directory, const std::string& name) {
+    json_store_detail::RawRead raw = json_store_detail::readJson(path, directory, name);
+    JsonFileRead<T> out;
+    out.state = raw.state;
+    out.path = raw.path;
+    out.fromBundle = raw.fromBundle;
+    if (raw.state == JsonFileState::loaded) {
+        try {
+            out.value = raw.json->template get<T>();
+        } catch (const std::exception&) {
+            out.state = JsonFileState::undecodable;
+        }
+    }
+    if (out.state == JsonFileState::undecodable) {
+        json_store_detail::printDecodeFailure(JsonTypeText<T>::text(), out.path);
+    }
+    return out;
+}
+
+template <class T>
+std::optional<T> loadJsonFile(const std::string& path, const std::string& directory,
+                              const std::string& name) {
+    return readJsonFile<T>(path, directory, name).value;
+}
+
+// Encodes and writes pretty-printed JSON; a value that cannot be encoded (a
+// text that is not UTF-8, say) prints "### Save failed" and leaves the old
+// file as it was. Answers whether the file was written.
+template <class T>
+bool saveJsonFile(const T& value, const std::string& directory, const std::string& name) {
+    std::string data;
+    try {
+        data = nlohmann::json(value).dump(4);
+    } catch (const std::exception&) {
+        json_store_detail::printSaveFailure();
+        return false;
+    }
+    return writeJsonFile(data, directory, name);
+}
+
+} // namespace quantelo

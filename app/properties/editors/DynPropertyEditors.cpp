@@ -1,0 +1,85 @@
+#include "properties/editors/DynPropertyEditors.h"
+
+#include "properties/model/CheckListDynProperty.h"
+#include "properties/model/DynProperty.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+namespace quantelo {
+
+namespace {
+
+QString accessibleName(const DynProperty& property, const char* suffix) {
+    return QString::fromStdString(property.key.value_or(std::string{}) + suffix);
+}
+
+QWidget* makeCheckListEditor(DynProperty& property) {
+    auto& checkList = static_cast<CheckListDynProperty&>(property);
+    auto* box = new QCheckBox(QString::fromStdString(checkList.label().value_or(std::string{})));
+    box->resize(200, 18);
+    box->setObjectName(accessibleName(property, "_chB"));
+    box->setAccessibleName(box->objectName());
+    box->setChecked(checkList.value());
+    std::weak_ptr<DynProperty> weak = property.weak_from_this();
+    QObject::connect(box, &QCheckBox::toggled, box, [weak](bool checked) {
+        if (auto owner = std::static_pointer_cast<CheckListDynProperty>(weak.lock())) {
+            if (owner->value() != checked) {
+                owner->editorDidChange(checked);
+            }
+        }
+    });
+    return box;
+}
+
+void showCheckListValue(DynProperty& property, QWidget& editor) {
+    if (auto* box = qobject_cast<QCheckBox*>(&editor)) {
+        box->setChecked(static_cast<CheckListDynProperty&>(property).value());
+    }
+}
+
+QWidget* makeEmptyEditor(DynProperty&) { return new QWidget; }
+
+struct EditorClass {
+    std::string_view name;
+    QWidget* (*make)(DynProperty&);
+    void (*show)(DynProperty&, QWidget&);
+};
+
+// One row per property class that has an editor; the kinds add theirs here.
+constexpr EditorClass kEditors[] = {
+    {"CheckListDynProperty", &makeCheckListEditor, &showCheckListValue},
+    {"EmptyDynProperty", &makeEmptyEditor, nullptr},
+};
+
+const EditorClass* editorOf(const DynProperty& property) {
+    const std::string_view name = property.className();
+    const auto it = std::find_if(std::begin(kEditors), std::end(kEditors),
+                                 [name](const EditorClass& row) { return row.name == name; });
+    return it == std::end(kEditors) ? nullptr : &*it;
+}
+
+} // namespace
+
+QWidget* createDynPropertyEditor(DynProperty& property) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return nullptr;
+    }
+    const EditorClass* row = editorOf(property);
+    return row != nullptr ? row->make(property) : nullptr;
+}
+
+void showDynPropertyValue(DynProperty& property, QWidget& editor) {
+    if (const EditorClass* row = editorOf(property); row != nullptr && row->show != nullptr) {
+        row->show(property, editor);
+    }
+}
+
+} // namespace quantelo

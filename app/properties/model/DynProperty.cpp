@@ -1,0 +1,94 @@
+#include "properties/model/DynProperty.h"
+
+#include "properties/editors/DynPropertyEditors.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+
+namespace quantelo {
+
+DynProperty::DynProperty(Init init)
+    : labelColor(std::move(init.labelColor)), id(init.id), key(std::move(init.key)),
+      enableTooltip(std::move(init.enableTooltip)),
+      disableTooltip(init.disableTooltip ? std::move(init.disableTooltip) : enableTooltip),
+      descrip(std::move(init.descrip)), descrip2(std::move(init.descrip2)), groupID(init.groupID),
+      subGroupId(init.subGroupId), label_(std::move(init.label)) {}
+
+DynProperty::~DynProperty() {
+    // An editor nobody placed in a window goes with its property.
+    if (innerView_ && innerView_->parent() == nullptr) {
+        delete innerView_.data();
+    }
+}
+
+std::string_view DynProperty::className() const { return "DynProperty"; }
+
+void DynProperty::copyValue(const DynProperty&) {}
+
+void DynProperty::encode(nlohmann::json& out) const {
+    if (key) {
+        out["key"] = *key;
+    }
+    out["groupID"] = rawValue(groupID);
+}
+
+const DynPropertyList* DynProperty::children() const { return nullptr; }
+
+std::string DynProperty::storageKey() const {
+    if (!key) {
+        return {};
+    }
+    return *key + "groupID: " + std::to_string(rawValue(groupID)) +
+           " subGroupId:" + std::to_string(rawValue(subGroupId));
+}
+
+QWidget* DynProperty::presentationView() {
+    if (!innerView_ && mayBuildEditor()) {
+        innerView_ = createDynPropertyEditor(*this);
+    }
+    return innerView_;
+}
+
+void DynProperty::setEnable(bool enable) {
+    enable_ = enable;
+    if (QWidget* editor = presentationView()) {
+        editor->setEnabled(enable);
+    }
+}
+
+void DynProperty::setEnableWithTooltip(bool enable) {
+    enableWithTooltip_ = enable;
+    setEnable(enable);
+}
+
+bool DynProperty::decodeBaseKeys(const nlohmann::json& in) {
+    if (!in.is_object()) {
+        return false;
+    }
+    const auto keyIt = in.find("key");
+    const auto groupIt = in.find("groupID");
+    if (keyIt == in.end() || !keyIt->is_string() || groupIt == in.end() || !groupIt->is_number_integer()) {
+        return false;
+    }
+    key = keyIt->get<std::string>();
+    // The parser keeps non-negative numbers unsigned; either way a value that
+    // names no group reads as general.
+    const auto group = groupIt->is_number_unsigned()
+                           ? fromRaw<EPropertyGroupID>(groupIt->get<std::uint64_t>())
+                           : fromRaw<EPropertyGroupID>(groupIt->get<std::int64_t>());
+    groupID = group.value_or(EPropertyGroupID::general);
+    return true;
+}
+
+bool DynProperty::mayBuildEditor() const {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !copyingRightNow && app != nullptr && QThread::currentThread() == app->thread();
+}
+
+std::shared_ptr<DynProperty> EmptyDynProperty::decode(const nlohmann::json& in) {
+    auto property = std::make_shared<EmptyDynProperty>(Init{});
+    return property->decodeBaseKeys(in) ? property : nullptr;
+}
+
+} // namespace quantelo

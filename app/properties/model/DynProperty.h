@@ -1,0 +1,153 @@
+#pragma once
+
+#include "properties/model/EPropertyGroupID.h"
+#include "properties/model/EPropertySubGroupID.h"
+#include "theme/branding/ViewInfoData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QColor>
+#include <QPointer>
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace quantelo {
+
+class DynProperty;
+using DynPropertyList = std::vector<std::shared_ptr<DynProperty>>;
+
+// The window that shows a property, asked to rebuild when a change of that
+// property changes which properties apply.
+class DynPropertyReloadDelegate {
+public:
+    virtual ~DynPropertyReloadDelegate() = default;
+    virtual void reloadProperties() = 0;
+};
+
+// Names a concrete property class: the name is stored as the "type" of its
+// values, so every concrete class states its own (a derived class does not
+// inherit its base's row of the class table).
+#define QUANTELO_DYN_PROPERTY_CLASS(Name)                                                                    \
+    std::string_view className() const override {                                                            \
+        static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, Name>,                            \
+                      "the macro names the class it sits in");                                               \
+        return #Name;                                                                                        \
+    }
+
+// One editable setting: its storage identity (key, group, sub-group), what a
+// settings window shows of it, and in the concrete classes its value and change
+// callback. Properties are shared by reference between the holder, the settings
+// window and the property manager. The model builds no widget itself: the
+// editor comes from the editor factory (properties/editors), on the GUI thread
+// only and never while a stored value is being copied in.
+class DynProperty : public std::enable_shared_from_this<DynProperty> {
+public:
+    // The designated constructor's arguments; an absent disableTooltip takes
+    // enableTooltip.
+    struct Init {
+        std::optional<std::int64_t> id{};
+        std::optional<std::string> key{};
+        std::optional<std::string> label{};
+        std::optional<QColor> labelColor{};
+        std::optional<std::string> descrip{};
+        std::optional<std::string> descrip2{};
+        std::optional<std::string> enableTooltip{};
+        std::optional<std::string> disableTooltip{};
+        EPropertyGroupID groupID = EPropertyGroupID::general;
+        EPropertySubGroupID subGroupId = EPropertySubGroupID::general;
+    };
+
+    explicit DynProperty(Init init);
+    virtual ~DynProperty();
+    DynProperty(const DynProperty&) = delete;
+    DynProperty& operator=(const DynProperty&) = delete;
+
+    // The class name stored as "type"; "DynProperty" is in no class table.
+    virtual std::string_view className() const;
+
+    // Takes the value (only the value) of another property of the same class.
+    virtual void copyValue(const DynProperty& other);
+
+    // Writes the class's value keys and the base keys "key" (when present) and
+    // "groupID" into one JSON object.
+    virtual void encode(nlohmann::json& out) const;
+
+    // The children of a group or check-list property; none for other kinds.
+    virtual const DynPropertyList* children() const;
+
+    // The key followed directly by "groupID: ", the group's raw value,
+    // " subGroupId:" and the sub-group's raw value. Empty without a key: such a
+    // property is neither stored nor restored.
+    std::string storageKey() const;
+
+    // The editor, built on first use when on the GUI thread and no copy runs;
+    // absent otherwise.
+    QWidget* presentationView();
+    QWidget* innerView() const { return innerView_; }
+
+    virtual std::optional<std::string> label() const { return label_; }
+    void setLabel(std::optional<std::string> label) { label_ = std::move(label); }
+    virtual bool hidden() const { return hidden_; }
+    virtual void setHidden(bool hidden) { hidden_ = hidden; }
+    virtual bool enable() const { return enable_; }
+    // Stores the flag and pushes it into the editor (building it when it may).
+    virtual void setEnable(bool enable);
+    bool enableWithTooltip() const { return enableWithTooltip_; }
+    void setEnableWithTooltip(bool enable);
+
+    double height = 22;
+    std::function<void(const std::any&)> loggingClosure;
+    std::weak_ptr<DynPropertyReloadDelegate> reloadDelegate;
+    bool copyingRightNow = false;
+    bool allowResizeContentWidth = false;
+    int priority = 1000;
+    std::optional<QColor> labelColor;
+    std::optional<std::string> title;
+    std::optional<std::int64_t> id;
+    std::optional<std::string> key;
+    std::optional<std::string> enableTooltip;
+    std::optional<std::string> disableTooltip;
+    std::optional<std::string> descrip;
+    std::optional<std::string> descrip2;
+    EPropertyGroupID groupID = EPropertyGroupID::general;
+    EPropertySubGroupID subGroupId = EPropertySubGroupID::general;
+    std::optional<ViewInfoData> viewInfo;
+    bool centeredLabel = true;
+
+protected:
+    // Reads the base keys into this property: "key" (text) and "groupID" (an
+    // integer; a raw value that names no group gives general), both required.
+    // Answers false when either is missing or of another JSON type.
+    bool decodeBaseKeys(const nlohmann::json& in);
+
+    // Whether an editor may be built now: the GUI thread and no copy running.
+    bool mayBuildEditor() const;
+
+    QPointer<QWidget> innerView_;
+
+private:
+    std::optional<std::string> label_;
+    bool hidden_ = false;
+    bool enable_ = true;
+    bool enableWithTooltip_ = true;
+};
+
+// A placeholder row without a value: base keys only, an empty editor.
+class EmptyDynProperty : public DynProperty {
+public:
+    using DynProperty::DynProperty;
+    QUANTELO_DYN_PROPERTY_CLASS(EmptyDynProperty)
+
+    static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);
+};
+
+} // namespace quantelo

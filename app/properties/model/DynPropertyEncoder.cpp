@@ -1,0 +1,55 @@
+#include "properties/model/DynPropertyEncoder.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quantelo {
+
+const DynPropertyClass* findDynPropertyClass(std::string_view name) noexcept {
+    const auto table = dynPropertyClassTable();
+    const auto it =
+        std::find_if(table.begin(), table.end(), [name](const auto& row) { return row.name == name; });
+    return it == table.end() ? nullptr : &*it;
+}
+
+nlohmann::json DynPropertyEncoder::toJson() const {
+    if (!dynProperty) {
+        return unread;
+    }
+    nlohmann::json out = nlohmann::json::object();
+    if (findDynPropertyClass(dynProperty->className()) != nullptr) {
+        out["type"] = dynProperty->className();
+    }
+    nlohmann::json& body = out["dynProperty"];
+    body = nlohmann::json::object();
+    dynProperty->encode(body);
+    return out;
+}
+
+DynPropertyEncoder DynPropertyEncoder::fromJson(const nlohmann::json& entry) {
+    DynPropertyEncoder out;
+    out.unread = entry;
+    if (!entry.is_object()) {
+        return out;
+    }
+    const auto type = entry.find("type");
+    if (type == entry.end() || !type->is_string()) {
+        return out;
+    }
+    const DynPropertyClass* row = findDynPropertyClass(type->get_ref<const std::string&>());
+    const auto body = entry.find("dynProperty");
+    if (row == nullptr || row->decode == nullptr || body == entry.end() || body->is_null()) {
+        return out;
+    }
+    out.dynProperty = row->decode(*body);
+    if (out.dynProperty) {
+        out.unread = nullptr;
+    } else {
+        std::printf(" 🤬 %.*s decode failed\n", static_cast<int>(row->failureName.size()),
+                    row->failureName.data());
+        std::fflush(stdout);
+    }
+    return out;
+}
+
+} // namespace quantelo

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "properties/model/IProperty.h"
+#include "properties/model/PropertyObject.h"
+
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+// Turns a live property list into stored values and back, and keeps three
+// layers for every kind of holder: factory defaults ("GeneralProperties"), the
+// user's defaults ("UserProperties") and the values one holder instance keeps
+// in its own record. A holder's file is "Properties" + holderClassName() +
+// ".json", one object whose member `key` holds a PropertyObject. Main thread.
+class PropertyManager {
+public:
+    static PropertyManager& shared();
+
+    PropertyManager() = default;
+    virtual ~PropertyManager() = default;
+
+    // The member of every settings file this manager writes and reads.
+    std::string key = "propertyObject";
+
+    // Files the live properties into `object` (the live objects themselves),
+    // with nested objects for groups and check lists; entries of keys the list
+    // does not produce stay. Answers whether anything was stored.
+    virtual bool makePropertyObject(const DynPropertyList& properties, PropertyObject& object);
+
+    // Copies stored values into the live properties (copyValue, with
+    // copyingRightNow set), descending into groups and check lists; with
+    // onlyColumnGroup only the column group's own properties, without descent.
+    virtual void applyPropertyObject(const PropertyObject& object, const DynPropertyList& properties,
+                                     bool onlyColumnGroup);
+
+    // Merges the properties into the object stored in folder/fileName and
+    // writes the file pretty-printed. A file that did not decode is kept beside
+    // the new one as "<file>.bad".
+    virtual void saveProperties(const DynPropertyList& properties, const std::string& folder,
+                                const std::string& fileName);
+
+    // Applies factory defaults, user defaults and then `instanceObject` to the
+    // holder's properties. The first time for a holder class (no factory file
+    // in the folder or the bundle) the current values become the factory file,
+    // and then the instance object is applied. Calls propertiesWillLoad before
+    // and propertiesDidLoad after.
+    void restoreProperties(IProperty& holder, const PropertyObject* instanceObject);
+
+    // Saves the holder's current values as its user defaults (or into `folder`).
+    void setAsDefault(IProperty& holder, const std::optional<std::string>& folder = std::nullopt);
+
+    // Applies the user defaults (when stored, unless factoryOnly), else the
+    // factory defaults.
+    void resetProperties(IProperty& holder, bool factoryOnly, bool onlyColumnGroup);
+
+private:
+    std::optional<PropertyObject> storedObject(const std::string& folder, const std::string& fileName) const;
+};
+
+} // namespace quantelo

@@ -1,0 +1,128 @@
+#include "platform/JsonFileStore.h"
+#include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
+
+#include "support/TestPaths.h"
+
+#include <QSaveFile>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace quantelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+using UserInfo = std::map<std::string, std::int64_t>;
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+class JsonFileStoreTest : public ::testing::Test {
+protected:
+    fs::path root = test::makeTempDir("json-store");
+    fs::path data = root / "data";
+    fs::path bundle = root / "bundle";
+    ScopedDataFolder dataGuard{data.string()};
+    ScopedBundleResourceFolder bundleGuard{bundle};
+
+    void SetUp() override {
+        fs::create_directories(data);
+        fs::create_directories(bundle);
+    }
+    void TearDown() override { fs::remove_all(root); }
+};
+
+TEST_F(JsonFileStoreTest, SavesPrettyPrintedIntoAFolderItCreates) {
+    const std::string folder = generalPropertiesFolder(); // ends in "/"
+    ASSERT_TRUE(saveJsonFile(UserInfo{{"innerVersion", 5}}, folder, "UserInfo"));
+    const std::string text = readText(data / "GeneralProperties" / "UserInfo.json");
+    EXPECT_EQ(text, "{\n    \"innerVersion\": 5\n}");
+    EXPECT_EQ(loadJsonFile<UserInfo>({}, data.string() + "/GeneralProperties", "UserInfo"),
+              (UserInfo{{"innerVersion", 5}}));
+}
+
+TEST_F(JsonFileStoreTest, AFailedSaveLeavesTheOldFileWhole) {
+    ASSERT_TRUE(saveJsonFile(UserInfo{{"innerVersion", 5}}, data.string(), "UserInfo"));
+    const std::string before = readText(data / "UserInfo.json");
+
+    // A value that cannot be encoded (a text that is not UTF-8).
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(
+        saveJsonFile(std::map<std::string, std::string>{{"name", "\xff\xfe"}}, data.string(), "UserInfo"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "### Save failed\n");
+    EXPECT_EQ(readText(data / "UserInfo.json"), before);
+
+    // A process that dies between writing and renaming never commits its save file.
+    {
+        QSaveFile interrupted(QString::fromStdString((data / "UserInfo.json").string()));
+        ASSERT_TRUE(interrupted.open(QIODevice::WriteOnly));
+        interrupted.write("{\"innerVersion\": ");
+    }
+    EXPECT_EQ(readText(data / "UserInfo.json"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+}
+
+TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) {
+    writeText(bundle / "UserInfo.json", R"({"innerVersion": 7})");
+    JsonFileRead<UserInfo> fromBundle = readJsonFile<UserInfo>({}, data.string(), "UserInfo");
+    EXPECT_EQ(fromBundle.value, (UserInfo{{"innerVersion", 7}}));
+    EXPECT_TRUE(fromBundle.fromBundle);
+    EXPECT_FALSE(fs::exists(data / "UserInfo.json")) << "loading creates no file";
+
+    // An explicit path still uses the name for the fallback.
+    EXPECT_EQ(loadJsonFile<UserInfo>((root / "elsewhere.json").string(), data.string(), "UserInfo"),
+              (UserInfo{{"innerVersion", 7}}));
+
+    struct Case {
+        const char* what;
+        const char* text;
+    };
+    for (const Case& c : {Case{"broken JSON", "{\"innerVersion\": "}, Case{"another type", "[1, 2]"},
+                          Case{"a value of another type", R"({"innerVersion": "5"})"}}) {
+        writeText(data / "UserInfo.json", c.text);
+        testing::internal::CaptureStdout();
+        JsonFileRead<UserInfo> read = readJsonFile<UserInfo>({}, data.string(), "UserInfo");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(read.value) << c.what;
+        EXPECT_EQ(read.state, JsonFileState::undecodable) << c.what;
+        EXPECT_EQ(out, "value Dictionary<String, Int>\n### DECODE FAILED 🤬 " + data.string() +
+                           "/UserInfo.json\n")
+            << c.what;
+    }
+
+    fs::remove(bundle / "UserInfo.json");
+    fs::remove(data / "UserInfo.json");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(readJsonFile<UserInfo>({}, data.string(), "UserInfo").state, JsonFileState::missing);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(JsonFileStoreTest, TypeTextsFollowTheirValueTypes) {
+    EXPECT_EQ((JsonTypeText<std::map<std::string, std::map<std::string, std::set<std::int64_t>>>>::text()),
+              "Dictionary<String, Dictionary<String, Set<Int>>>");
+    EXPECT_EQ(JsonTypeText<std::vector<std::int32_t>>::text(), "Array<Int32>");
+}
+
+TEST(BundleResources, TheApplicationFindsItsStringTables) {
+    EXPECT_NE(bundleResourcePath("en.lproj/Localizable", "strings"), "");
+    EXPECT_EQ(bundleResourcePath("en.lproj/NoSuchTable", "strings"), "");
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,143 @@
+#include "properties/model/CheckListDynProperty.h"
+#include "properties/model/DynPropertyEncoder.h"
+#include "properties/model/EPropertyGroupID.h"
+#include "properties/model/EPropertySubGroupID.h"
+#include "properties/model/GroupDynProperty.h"
+#include "properties/model/PropertyObject.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace quantelo {
+namespace {
+
+using nlohmann::json;
+
+TEST(PropertyFormat, StorageKeyJoinsKeyGroupAndSubGroup) {
+    GroupDynProperty property({.key = "alort.title.message",
+                               .groupID = EPropertyGroupID::general,
+                               .subGroupId = EPropertySubGroupID::view});
+    EXPECT_EQ(property.storageKey(), "alort.title.messagegroupID: 0 subGroupId:1");
+    property.groupID = EPropertyGroupID::notifications;
+    property.subGroupId = EPropertySubGroupID::matrix;
+    EXPECT_EQ(property.storageKey(), "alort.title.messagegroupID: 27 subGroupId:12");
+}
+
+TEST(PropertyFormat, GroupsByRawValueAndTheirTitleKeys) {
+    EXPECT_EQ(fromRaw<EPropertyGroupID>(27), EPropertyGroupID::notifications);
+    EXPECT_EQ(fromRaw<EPropertyGroupID>(28), std::nullopt);
+    EXPECT_EQ(fromRaw<EPropertyGroupID>(-1), std::nullopt);
+    EXPECT_EQ(fromRaw<EPropertySubGroupID>(12), EPropertySubGroupID::matrix);
+    EXPECT_EQ(fromRaw<EPropertySubGroupID>(13), std::nullopt);
+    EXPECT_EQ(title(EPropertyGroupID::parameters), "property.group.patameters");
+    EXPECT_EQ(title(EPropertyGroupID::sounds_), "property.group.sounds");
+    EXPECT_EQ(title(EPropertyGroupID::agregationStyle), "property.group.agregationStyle");
+    EXPECT_EQ(title(EPropertySubGroupID::workingOrders), "property.group.workingOrders");
+}
+
+TEST(PropertyFormat, BaseKeysDecodeOrFail) {
+    struct Case {
+        const char* stored;
+        bool decodes;
+        EPropertyGroupID group;
+    };
+    const Case cases[] = {
+        {R"({"key": "alort.title.message", "groupID": 99})", true, EPropertyGroupID::general},
+        {R"({"key": "alort.title.message", "groupID": -3})", true, EPropertyGroupID::general},
+        {R"({"key": "alort.title.message", "groupID": 12})", true, EPropertyGroupID::colors},
+        {R"({"groupID": 1})", false, {}},
+        {R"({"key": "alort.title.message"})", false, {}},
+        {R"({"key": "alort.title.message", "groupID": "1"})", false, {}},
+        {R"({"key": 5, "groupID": 1})", false, {}},
+        {R"({"key": "k", "groupID": 1.5})", false, {}},
+    };
+    for (const Case& c : cases) {
+        auto decoded = GroupDynProperty::decode(json::parse(c.stored));
+        ASSERT_EQ(decoded != nullptr, c.decodes) << c.stored;
+        if (decoded) {
+            EXPECT_EQ(decoded->groupID, c.group) << c.stored;
+            EXPECT_EQ(decoded->subGroupId, EPropertySubGroupID::general);
+            EXPECT_EQ(decoded->key, "alort.title.message");
+        }
+    }
+}
+
+TEST(PropertyFormat, GroupsStoreBaseKeysOnlyAndCheckListsTheirState) {
+    auto group = std::make_shared<GroupDynProperty>(
+        DynProperty::Init{.key = "line", .groupID = EPropertyGroupID::view});
+    group->properties.push_back(std::make_shared<CheckListDynProperty>(
+        true, "child", "Child", EPropertyGroupID::view, EPropertySubGroupID::general));
+    auto checkList = std::make_shared<CheckListDynProperty>(true, "col", "Column", EPropertyGroupID::column,
+                                                            EPropertySubGroupID::general);
+    auto keyless = std::make_shared<GroupDynProperty>(DynProperty::Init{.groupID = EPropertyGroupID::row});
+    EXPECT_EQ((DynPropertyEncoder{group, nullptr}.toJson()),
+              json::parse(R"({"type": "GroupDynProperty", "dynProperty": {"key": "line", "groupID": 1}})"));
+    EXPECT_EQ((DynPropertyEncoder{checkList, nullptr}.toJson()),
+              json::parse(R"({"type": "CheckListDynProperty",
+                              "dynProperty": {"key": "col", "groupID": 8, "value": true}})"));
+    EXPECT_EQ((DynPropertyEncoder{keyless, nullptr}.toJson()),
+              json::parse(R"({"type": "GroupDynProperty", "dynProperty": {"groupID": 9}})"));
+    // A class outside the table is written without "type".
+    auto empty = std::make_shared<EmptyDynProperty>(DynProperty::Init{.key = "gap"});
+    EXPECT_EQ((DynPropertyEncoder{empty, nullptr}.toJson()),
+              json::parse(R"({"dynProperty": {"key": "gap", "groupID": 0}})"));
+}
+
+TEST(PropertyFormat, EntriesThatGiveNoPropertyAreKeptAsTheyStand) {
+    struct Case {
+        const char* entry;
+        bool property;
+        const char* console;
+    };
+    const Case cases[] = {
+        {R"({"type": "CheckListDynProperty", "dynProperty": {"key": "k", "groupID": 8, "value": false}})",
+         true, ""},
+        {R"({"type": "SomethingElse", "dynProperty": {"key": "k", "groupID": 0}})", false, ""},
+        {R"({"type": "ConnectionSelectorDynProperty", "dynProperty": {"key": "k", "groupID": 0}})", false,
+         ""},
+        {R"({"dynProperty": {"key": "k", "groupID": 0, "value": true}})", false, ""},
+        {R"({"type": 20, "dynProperty": {"key": "k", "groupID": 0, "value": true}})", false, ""},
+        {R"({"type": "CheckListDynProperty"})", false, ""},
+        {R"({"type": "CheckListDynProperty", "dynProperty": null})", false, ""},
+        {R"({"type": "CheckListDynProperty", "dynProperty": {"groupID": 1, "value": true}})", false,
+         " 🤬 CheckListDynProperty decode failed\n"},
+        {R"({"type": "CheckListDynProperty", "dynProperty": {"key": "k", "groupID": 1, "value": 1}})", false,
+         " 🤬 CheckListDynProperty decode failed\n"},
+        {R"("not an object")", false, ""},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        const DynPropertyEncoder entry = DynPropertyEncoder::fromJson(json::parse(c.entry));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console) << c.entry;
+        EXPECT_EQ(entry.dynProperty != nullptr, c.property) << c.entry;
+        EXPECT_EQ(entry.toJson(), json::parse(c.entry)) << "written back as read: " << c.entry;
+    }
+    EXPECT_EQ(dynPropertyClassTable().size(), 37u);
+    EXPECT_EQ(findDynPropertyClass("PointsTableDynProperty")->failureName, "TableDynProperty");
+}
+
+TEST(PropertyFormat, PropertyObjectsNeedBothMaps) {
+    const json empty = PropertyObject{}.toJson();
+    EXPECT_EQ(empty, json::parse(R"({"keyValueProperties": {}, "keyObjectProperties": {}})"));
+    const PropertyObject back = PropertyObject::fromJson(empty);
+    EXPECT_TRUE(back.keyValueProperties.empty());
+    EXPECT_TRUE(back.keyObjectProperties.empty());
+
+    for (const char* bad :
+         {R"({"keyValueProperties": {}})", R"({"keyObjectProperties": {}})",
+          R"({"keyValueProperties": [], "keyObjectProperties": {}})",
+          R"({"keyValueProperties": {}, "keyObjectProperties": {"g": {"keyValueProperties": {}}}})",
+          R"([])"}) {
+        EXPECT_ANY_THROW(PropertyObject::fromJson(json::parse(bad))) << bad;
+    }
+
+    // Entries holding nothing are left out rather than written as {}.
+    PropertyObject withHole;
+    withHole.keyValueProperties["gone"] = DynPropertyEncoder{};
+    EXPECT_EQ(withHole.toJson()["keyValueProperties"], json::object());
+}
+
+} // namespace
+} // namespace quantelo

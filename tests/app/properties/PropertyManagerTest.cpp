@@ -1,0 +1,236 @@
+#include "properties/model/PropertyManager.h"
+
+#include "PropertyFolders.h"
+#include "TestSettingsHolder.h"
+#include "platform/FileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace quantelo {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test::TestSettingsHolder;
+
+constexpr const char* kFile = "PropertiesTestSettingsHolder";
+const std::string kFlagKey = "flaggroupID: 0 subGroupId:5";
+const std::string kColumnKey = "col.pricegroupID: 8 subGroupId:0";
+
+class PropertyManagerTest : public test::PropertyFolders {
+protected:
+    PropertyManager manager;
+
+    fs::path generalFile() const { return data / "GeneralProperties" / (std::string(kFile) + ".json"); }
+    fs::path userFile() const { return data / "UserProperties" / (std::string(kFile) + ".json"); }
+
+    // The stored object of a holder whose flag has `flag`, everything else `others`.
+    PropertyObject objectWith(bool flag, bool others) {
+        TestSettingsHolder holder(others);
+        holder.flag->setValue(flag);
+        PropertyObject object;
+        manager.makePropertyObject(holder.getProperties(), object);
+        return object;
+    }
+    void writeLayer(const std::string& folder, bool flag, bool others) {
+        TestSettingsHolder holder(others);
+        holder.flag->setValue(flag);
+        manager.saveProperties(holder.getProperties(), folder, kFile);
+    }
+};
+
+TEST_F(PropertyManagerTest, TheFileIsNamedAfterTheHolderClass) {
+    TestSettingsHolder holder;
+    EXPECT_EQ(holder.holderClassName(), "TestSettingsHolder");
+    manager.setAsDefault(holder);
+    EXPECT_TRUE(fs::is_regular_file(userFile()));
+}
+
+TEST_F(PropertyManagerTest, LayersApplyInOrderAndTheInstanceWins) {
+    struct Case {
+        const char* what;
+        bool factory;
+        std::optional<bool> user;
+        std::optional<bool> instance;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"factory only", true, {}, {}, true},
+        {"factory and user", true, false, {}, false},
+        {"factory, user and instance", true, false, true, true},
+        {"factory and instance", false, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(data / "GeneralProperties");
+        fs::remove_all(data / "UserProperties");
+        fs::create_directories(data / "GeneralProperties");
+        writeLayer(generalPropertiesFolder(), c.factory, true);
+        if (c.user) {
+            writeLayer(userPropertiesFolder(), *c.user, true);
+        }
+        std::optional<PropertyObject> instance;
+        if (c.instance) {
+            instance = objectWith(*c.instance, true);
+        }
+        TestSettingsHolder holder(true);
+        holder.flag->setValue(!c.expected);
+        int told = 0;
+        holder.flag->closure = [&](bool) { ++told; };
+        manager.restoreProperties(holder, instance ? &*instance : nullptr);
+        EXPECT_EQ(holder.flag->value(), c.expected) << c.what;
+        EXPECT_GE(told, 1) << c.what << ": restoring runs the callbacks";
+        EXPECT_EQ(holder.calls, (std::vector<std::string>{"willLoad", "didLoad"})) << c.what;
+    }
+}
+
+TEST_F(PropertyManagerTest, FirstRunRecordsTheClassDefaultsAndStillAppliesTheInstance) {
+    const PropertyObject instance = objectWith(false, false);
+    TestSettingsHolder withInstance(true);
+    manager.restoreProperties(withInstance, &instance);
+    ASSERT_TRUE(fs::is_regular_file(generalFile()));
+    const json written = readJson(generalFile());
+    EXPECT_FALSE(withInstance.flag->value());
+    EXPECT_FALSE(withInstance.lineVisible->value());
+    EXPECT_EQ(written["propertyObject"]["keyValueProperties"][kFlagKey]["dynProperty"]["value"], true);
+
+    fs::remove(generalFile());
+    TestSettingsHolder without(true);
+    manager.restoreProperties(without, nullptr);
+    EXPECT_TRUE(without.flag->value());
+    EXPECT_EQ(readJson(generalFile()), written) << "the factory file is the same either way";
+}
+
+TEST_F(PropertyManagerTest, ResetsPickTheirLayerAndColumnsResetAlone) {
+    writeLayer(generalPropertiesFolder(), false, false);
+    TestSettingsHolder holder(true);
+
+    manager.resetProperties(holder, false, true); // no user file: the factory file
+    EXPECT_FALSE(holder.column->value());
+    EXPECT_TRUE(holder.columnBold->value()) << "no descent into a column's children";
+    EXPECT_TRUE(holder.flag->value()) << "other groups untouched";
+    EXPECT_TRUE(holder.lineVisible->value());
+
+    writeLayer(userPropertiesFolder(), true, true);
+    manager.resetProperties(holder, false, false);
+    EXPECT_TRUE(holder.column->value());
+    manager.resetProperties(holder, true, false);
+    EXPECT_FALSE(holder.flag->value());
+    EXPECT_FALSE(holder.columnBold->value());
+    EXPECT_FALSE(holder.lineVisible->value());
+    EXPECT_TRUE(holder.calls.empty()) << "only restoring calls the holder's hooks";
+}
+
+TEST_F(PropertyManagerTest, SavingMergesIntoTheStoredSet) {
+    TestSettingsHolder holder(true);
+    manager.saveProperties({}, generalPropertiesFolder(), kFile);
+    EXPECT_FALSE(fs::exists(generalFile())) << "an empty list writes nothing";
+
+    auto other = std::make_shared<CheckListDynProperty>(false, "other", "Other", EPropertyGroupID::general,
+                                                        EPropertySubGroupID::general);
+    manager.saveProperties({holder.flag, other}, generalPropertiesFolder(), kFile);         // A and C
+    manager.saveProperties({holder.flag, holder.column}, generalPropertiesFolder(), kFile); // A and B
+    const std::string text = readText(generalFile());
+    const json stored = json::parse(text)["propertyObject"];
+    for (const std::string& key : {kFlagKey, kColumnKey, std::string("othergroupID: 0 subGroupId:0")}) {
+        EXPECT_TRUE(stored["keyValueProperties"].contains(key)) << key;
+    }
+    EXPECT_TRUE(stored["keyObjectProperties"][kColumnKey]["keyValueProperties"].contains(
+        "col.price.boldgroupID: 8 subGroupId:0"));
+    EXPECT_NE(text.find("{\n    \"propertyObject\": {\n        \""), std::string::npos) << "pretty-printed";
+
+    manager.saveProperties({holder.flag, holder.column}, generalPropertiesFolder(), kFile);
+    EXPECT_EQ(readText(generalFile()), text) << "saving the same list again writes the same file";
+}
+
+TEST_F(PropertyManagerTest, BadFilesLoadWhatTheyCanAndLoseNothing) {
+    const std::string column =
+        R"("col.pricegroupID: 8 subGroupId:0": {"type": "CheckListDynProperty",
+           "dynProperty": {"key": "col.price", "groupID": 99, "value": false}})";
+    const std::string unknown =
+        R"("x": {"type": "FutureDynProperty", "dynProperty": {"key": "x", "groupID": 0}})";
+    const std::string untyped = R"("y": {"dynProperty": {"key": "y", "groupID": 0, "value": true}})";
+    const std::string badFlag = R"("flaggroupID: 0 subGroupId:5": {"type": "CheckListDynProperty",
+                                   "dynProperty": {"key": "flag", "groupID": "zero", "value": false}})";
+    auto fileWith = [](const std::string& entries) {
+        return R"({"propertyObject": {"keyObjectProperties": {}, "keyValueProperties": {)" + entries + "}}}";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool columnAfterRestore;
+        const char* console;
+        std::vector<std::string> keptKeys; // entries still in the file after a save
+        bool keptAsBad;
+    };
+    const Case cases[] = {
+        {"unknown type", fileWith(column + "," + unknown), false, "", {"x"}, false},
+        {"missing type", fileWith(column + "," + untyped), false, "", {"y"}, false},
+        {"bad group",
+         fileWith(column + "," + badFlag),
+         false,
+         " 🤬 CheckListDynProperty decode failed\n",
+         {},
+         false},
+        {"broken JSON",
+         fileWith(column).substr(0, 60),
+         true,
+         "value Dictionary<String, PropertyObject>\n### DECODE FAILED 🤬 ",
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(data / "GeneralProperties");
+        writeText(generalFile(), c.text);
+        TestSettingsHolder holder(true);
+        testing::internal::CaptureStdout();
+        manager.restoreProperties(holder, nullptr);
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(console.rfind(c.console, 0), 0u) << c.what << ": " << console;
+        EXPECT_EQ(holder.column->value(), c.columnAfterRestore) << c.what;
+        EXPECT_TRUE(holder.flag->value()) << c.what << ": the flag keeps its value";
+
+        testing::internal::CaptureStdout();
+        manager.saveProperties(holder.getProperties(), generalPropertiesFolder(), kFile);
+        testing::internal::GetCapturedStdout();
+        const json saved = readJson(generalFile());
+        ASSERT_TRUE(saved.is_object()) << c.what;
+        const json& values = saved["propertyObject"]["keyValueProperties"];
+        EXPECT_TRUE(values.contains(kFlagKey) && values.contains(kColumnKey)) << c.what;
+        for (const std::string& key : c.keptKeys) {
+            EXPECT_EQ(values[key], json::parse(c.text)["propertyObject"]["keyValueProperties"][key])
+                << c.what;
+        }
+        const fs::path bad = generalFile().string() + ".bad";
+        EXPECT_EQ(fs::exists(bad), c.keptAsBad) << c.what;
+        if (c.keptAsBad) {
+            EXPECT_EQ(readText(bad), c.text) << c.what;
+        }
+    }
+}
+
+TEST_F(PropertyManagerTest, AnUndecodableUserFileGetsNoBundleFallback) {
+    writeLayer(generalPropertiesFolder(), true, true);
+    fs::rename(generalFile(), bundle / (std::string(kFile) + ".json")); // the bundle's flag: true
+    writeLayer(generalPropertiesFolder(), false, false);                // the factory flag: false
+    writeText(userFile(), "{ not json");
+    TestSettingsHolder holder(true);
+    testing::internal::CaptureStdout();
+    manager.resetProperties(holder, false, false);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("### DECODE FAILED 🤬 " + userFile().string()), std::string::npos) << console;
+    EXPECT_FALSE(holder.flag->value()) << "the factory layer, not the bundle's file in place of the user's";
+
+    // With no file in the folders the bundle's file of the class counts.
+    fs::remove_all(data / "GeneralProperties");
+    fs::remove(userFile());
+    TestSettingsHolder fromBundle(false);
+    manager.restoreProperties(fromBundle, nullptr);
+    EXPECT_TRUE(fromBundle.flag->value());
+    EXPECT_FALSE(fs::exists(generalFile())) << "a bundle file is not a first run";
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,58 @@
+#include "properties/model/CheckListDynProperty.h"
+#include "properties/model/GroupDynProperty.h"
+#include "properties/model/PropertyManager.h"
+
+#include <QApplication>
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace quantelo {
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "quantelo";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+TEST(DynPropertyEditors, EditorsAreBuiltLazilyAndNeverDuringACopy) {
+    application();
+    std::vector<bool> told;
+    auto property = std::make_shared<CheckListDynProperty>(
+        true, "col.price", "Price", EPropertyGroupID::column, EPropertySubGroupID::general,
+        [&told](bool on) { told.push_back(on); });
+    EXPECT_EQ(property->innerView(), nullptr);
+
+    // A stored value copied in builds nothing.
+    auto stored = std::make_shared<CheckListDynProperty>(false, "col.price", "", EPropertyGroupID::column,
+                                                         EPropertySubGroupID::general);
+    PropertyObject object;
+    object.keyValueProperties[property->storageKey()].dynProperty = stored;
+    PropertyManager().applyPropertyObject(object, {property}, false);
+    EXPECT_EQ(property->innerView(), nullptr);
+    EXPECT_EQ(told, std::vector<bool>{false});
+
+    auto* box = qobject_cast<QCheckBox*>(property->presentationView());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->objectName(), "col.price_chB");
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(property->presentationView(), box) << "built once";
+
+    property->setValue(true);
+    EXPECT_TRUE(box->isChecked());
+    box->setChecked(false); // the user's click
+    EXPECT_FALSE(property->value());
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false}));
+
+    property->setEnable(false);
+    EXPECT_FALSE(box->isEnabled());
+
+    GroupDynProperty group({.key = "line"});
+    EXPECT_EQ(group.presentationView(), nullptr) << "a group has no editor of its own";
+}
+
+} // namespace
+} // namespace quantelo
