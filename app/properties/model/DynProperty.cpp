@@ -50,6 +50,8 @@ QWidget* DynProperty::presentationView() {
     return innerView_;
 }
 
+QWidget* DynProperty::innerView() const { return innerView_; }
+
 void DynProperty::setEnable(bool enable) {
     enable_ = enable;
     if (QWidget* editor = presentationView()) {

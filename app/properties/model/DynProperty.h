@@ -92,7 +92,7 @@ public:
     // The editor, built on first use when on the GUI thread and no copy runs;
     // absent otherwise.
     QWidget* presentationView();
-    QWidget* innerView() const { return innerView_; }
+    QWidget* innerView() const;
 
     virtual std::optional<std::string> label() const { return label_; }
     void setLabel(std::optional<std::string> label) { label_ = std::move(label); }

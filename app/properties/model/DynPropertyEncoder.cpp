@@ -27,24 +27,22 @@ nlohmann::json DynPropertyEncoder::toJson() const {
 }
 
 DynPropertyEncoder DynPropertyEncoder::fromJson(const nlohmann::json& entry) {
+    // What gives no property is kept as it was read.
     DynPropertyEncoder out;
-    out.unread = entry;
-    if (!entry.is_object()) {
-        return out;
-    }
-    const auto type = entry.find("type");
+    const auto type = entry.is_object() ? entry.find("type") : entry.end();
     if (type == entry.end() || !type->is_string()) {
+        out.unread = entry;
         return out;
     }
     const DynPropertyClass* row = findDynPropertyClass(type->get_ref<const std::string&>());
     const auto body = entry.find("dynProperty");
     if (row == nullptr || row->decode == nullptr || body == entry.end() || body->is_null()) {
+        out.unread = entry;
         return out;
     }
     out.dynProperty = row->decode(*body);
-    if (out.dynProperty) {
-        out.unread = nullptr;
-    } else {
+    if (!out.dynProperty) {
+        out.unread = entry;
         std::printf(" 🤬 %.*s decode failed\n", static_cast<int>(row->failureName.size()),
                     row->failureName.data());
         std::fflush(stdout);
