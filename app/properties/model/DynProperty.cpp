@@ -15,10 +15,24 @@ DynProperty::DynProperty(Init init)
       descrip(std::move(init.descrip)), descrip2(std::move(init.descrip2)), groupID(init.groupID),
       subGroupId(init.subGroupId), label_(std::move(init.label)) {}
 
+namespace {
+
+bool onGuiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
 DynProperty::~DynProperty() {
-    // An editor nobody placed in a window goes with its property.
+    // An editor nobody placed in a window goes with its property, on its own
+    // thread.
     if (innerView_ && innerView_->parent() == nullptr) {
-        delete innerView_.data();
+        if (onGuiThread()) {
+            delete innerView_.data();
+        } else {
+            innerView_->deleteLater();
+        }
     }
 }
 
@@ -83,10 +97,7 @@ bool DynProperty::decodeBaseKeys(const nlohmann::json& in) {
     return true;
 }
 
-bool DynProperty::mayBuildEditor() const {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !copyingRightNow && app != nullptr && QThread::currentThread() == app->thread();
-}
+bool DynProperty::mayBuildEditor() const { return !copyingRightNow && onGuiThread(); }
 
 std::shared_ptr<DynProperty> EmptyDynProperty::decode(const nlohmann::json& in) {
     auto property = std::make_shared<EmptyDynProperty>(Init{});

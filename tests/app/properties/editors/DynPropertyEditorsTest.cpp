@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace quantelo {
 namespace {
 
@@ -49,6 +51,16 @@ TEST(DynPropertyEditors, EditorsAreBuiltLazilyAndNeverDuringACopy) {
 
     property->setEnable(false);
     EXPECT_FALSE(box->isEnabled());
+
+    // Another thread may build and restore a list, never its editors.
+    auto offThread = std::make_shared<CheckListDynProperty>(
+        false, "col.size", "Size", EPropertyGroupID::column, EPropertySubGroupID::general);
+    std::thread([&] {
+        offThread->setValue(true);
+        offThread->setEnable(false);
+    }).join();
+    EXPECT_EQ(offThread->innerView(), nullptr);
+    EXPECT_TRUE(offThread->value());
 
     GroupDynProperty group({.key = "line"});
     EXPECT_EQ(group.presentationView(), nullptr) << "a group has no editor of its own";
