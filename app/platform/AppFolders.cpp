@@ -9,7 +9,7 @@ namespace quantelo {
 
 namespace {
 
-std::optional<std::string>& overriddenFolder() {
+std::optional<std::string>& dataFolderOverride() {
     static std::optional<std::string> folder;
     return folder;
 }
@@ -17,8 +17,8 @@ std::optional<std::string>& overriddenFolder() {
 } // namespace
 
 const std::string& dataFolder() {
-    if (overriddenFolder()) {
-        return *overriddenFolder();
+    if (dataFolderOverride()) {
+        return *dataFolderOverride();
     }
     static const std::string folder = xdg::applicationSupportFolder();
     return folder;
@@ -42,15 +42,16 @@ std::string generalPropertiesFolder() { return subFolder("/GeneralProperties/");
 std::string logsFolder() { return subFolder("/Logs/"); }
 
 ScopedDataFolder::ScopedDataFolder(std::string folder)
-    : previous_(overriddenFolder().value_or(std::string{})), hadOverride_(overriddenFolder().has_value()) {
-    overriddenFolder() = std::move(folder);
+    : previous_(dataFolderOverride().value_or(std::string{})),
+      hadOverride_(dataFolderOverride().has_value()) {
+    dataFolderOverride() = std::move(folder);
 }
 
 ScopedDataFolder::~ScopedDataFolder() {
     if (hadOverride_) {
-        overriddenFolder() = std::move(previous_);
+        dataFolderOverride() = std::move(previous_);
     } else {
-        overriddenFolder().reset();
+        dataFolderOverride().reset();
     }
 }
 

@@ -11,7 +11,7 @@ namespace quantelo {
 namespace {
 
 // Set only by ScopedBundleResourceFolder; empty means the real bundle.
-std::filesystem::path& overriddenFolder() {
+std::filesystem::path& resourceFolderOverride() {
     static std::filesystem::path folder;
     return folder;
 }
@@ -27,8 +27,8 @@ std::filesystem::path besideExecutable() {
 } // namespace
 
 std::filesystem::path bundleResourceFolder() {
-    if (!overriddenFolder().empty()) {
-        return overriddenFolder();
+    if (!resourceFolderOverride().empty()) {
+        return resourceFolderOverride();
     }
     const std::filesystem::path beside = besideExecutable();
     std::error_code ec;
@@ -56,8 +56,8 @@ std::string bundleResourcePath(std::string_view name, std::string_view extension
 }
 
 ScopedBundleResourceFolder::ScopedBundleResourceFolder(std::filesystem::path folder)
-    : previous_(std::exchange(overriddenFolder(), std::move(folder))) {}
+    : previous_(std::exchange(resourceFolderOverride(), std::move(folder))) {}
 
-ScopedBundleResourceFolder::~ScopedBundleResourceFolder() { overriddenFolder() = std::move(previous_); }
+ScopedBundleResourceFolder::~ScopedBundleResourceFolder() { resourceFolderOverride() = std::move(previous_); }
 
 } // namespace quantelo

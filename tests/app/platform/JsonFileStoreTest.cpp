@@ -21,14 +21,14 @@ namespace fs = std::filesystem;
 
 using UserInfo = std::map<std::string, std::int64_t>;
 
-std::string readText(const fs::path& path) {
+std::string readStoredText(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream out;
     out << in.rdbuf();
     return out.str();
 }
 
-void writeText(const fs::path& path, const std::string& text) {
+void writeStoredText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << text;
 }
@@ -51,7 +51,7 @@ protected:
 TEST_F(JsonFileStoreTest, SavesPrettyPrintedIntoAFolderItCreates) {
     const std::string folder = generalPropertiesFolder(); // ends in "/"
     ASSERT_TRUE(saveJsonFile(UserInfo{{"innerVersion", 5}}, folder, "UserInfo"));
-    const std::string text = readText(data / "GeneralProperties" / "UserInfo.json");
+    const std::string text = readStoredText(data / "GeneralProperties" / "UserInfo.json");
     EXPECT_EQ(text, "{\n    \"innerVersion\": 5\n}");
     EXPECT_EQ(loadJsonFile<UserInfo>({}, data.string() + "/GeneralProperties", "UserInfo"),
               (UserInfo{{"innerVersion", 5}}));
@@ -59,14 +59,14 @@ TEST_F(JsonFileStoreTest, SavesPrettyPrintedIntoAFolderItCreates) {
 
 TEST_F(JsonFileStoreTest, AFailedSaveLeavesTheOldFileWhole) {
     ASSERT_TRUE(saveJsonFile(UserInfo{{"innerVersion", 5}}, data.string(), "UserInfo"));
-    const std::string before = readText(data / "UserInfo.json");
+    const std::string before = readStoredText(data / "UserInfo.json");
 
     // A value that cannot be encoded (a text that is not UTF-8).
     testing::internal::CaptureStdout();
     EXPECT_FALSE(
         saveJsonFile(std::map<std::string, std::string>{{"name", "\xff\xfe"}}, data.string(), "UserInfo"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "### Save failed\n");
-    EXPECT_EQ(readText(data / "UserInfo.json"), before);
+    EXPECT_EQ(readStoredText(data / "UserInfo.json"), before);
 
     // A process that dies between writing and renaming never commits its save file.
     {
@@ -74,12 +74,12 @@ TEST_F(JsonFileStoreTest, AFailedSaveLeavesTheOldFileWhole) {
         ASSERT_TRUE(interrupted.open(QIODevice::WriteOnly));
         interrupted.write("{\"innerVersion\": ");
     }
-    EXPECT_EQ(readText(data / "UserInfo.json"), before);
+    EXPECT_EQ(readStoredText(data / "UserInfo.json"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
 }
 
 TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) {
-    writeText(bundle / "UserInfo.json", R"({"innerVersion": 7})");
+    writeStoredText(bundle / "UserInfo.json", R"({"innerVersion": 7})");
     JsonFileRead<UserInfo> fromBundle = readJsonFile<UserInfo>({}, data.string(), "UserInfo");
     EXPECT_EQ(fromBundle.value, (UserInfo{{"innerVersion", 7}}));
     EXPECT_TRUE(fromBundle.fromBundle);
@@ -95,7 +95,7 @@ TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) 
     };
     for (const Case& c : {Case{"broken JSON", "{\"innerVersion\": "}, Case{"another type", "[1, 2]"},
                           Case{"a value of another type", R"({"innerVersion": "5"})"}}) {
-        writeText(data / "UserInfo.json", c.text);
+        writeStoredText(data / "UserInfo.json", c.text);
         testing::internal::CaptureStdout();
         JsonFileRead<UserInfo> read = readJsonFile<UserInfo>({}, data.string(), "UserInfo");
         const std::string out = testing::internal::GetCapturedStdout();
