@@ -179,11 +179,9 @@ void mergeCustomItems(AssetAccount& asset, const AssetAccountGroup& group) {
 }
 
 bool mergeAssetAccounts(Account& account, const AccountMessage& message, const DataCache& cache) {
-    if (!message.assetAccounts) {
-        return false;
-    }
+    static const std::vector<AssetAccountGroup> kNone;
     bool customItemsChanged = false;
-    for (const auto& group : *message.assetAccounts) {
+    for (const auto& group : message.assetAccounts ? *message.assetAccounts : kNone) {
         // A record the server sends again keeps what it does not repeat.
         auto& slot = account.assetAccounts[group.assetId];
         auto asset = slot ? std::make_shared<AssetAccount>(*slot) : std::make_shared<AssetAccount>();
@@ -199,6 +197,18 @@ bool mergeAssetAccounts(Account& account, const AccountMessage& message, const D
             asset->assetType = std::move(type);
         }
         slot = std::move(asset);
+    }
+    // An asset account the message does not name takes its asset type once
+    // the cache knows it.
+    for (auto& [assetID, asset] : account.assetAccounts) {
+        if (asset && !asset->assetType) {
+            if (auto type = assetTypeOf(cache, assetID)) {
+                auto typed = std::make_shared<AssetAccount>(*asset);
+                typed->assetPresission = type->precision;
+                typed->assetType = std::move(type);
+                asset = std::move(typed);
+            }
+        }
     }
     return customItemsChanged;
 }
