@@ -390,6 +390,21 @@ void OrderEngine::fill(Order& order, double quantity, double price, int32_t stat
     if (order.remaining() <= 0)
         status = kFilled;
     report(order, status, out, requestId, quantity, price);
+    reportBalance(order, quantity, price, out);
+}
+
+void OrderEngine::reportBalance(const Order& order, double quantity, double price, Deliveries& out) {
+    if (!order.accountId || quantity <= 0)
+        return;
+    auto [entry, added] = balances_.try_emplace(*order.accountId, settings_.startBalance);
+    (void)added;
+    entry->second += (order.side == kBuy ? -1.0 : 1.0) * quantity * price;
+    auto message = makeMessage(MessageID::accountStatus);
+    setInt32(*message, FieldID::accountId, *order.accountId);
+    Group& asset = *message->addGroup(static_cast<int32_t>(rawValue(GroupType::assetAccount)));
+    setInt32(asset, FieldID::assetId, static_cast<int32_t>(settings_.balanceAssetId));
+    setDouble(asset, FieldID::balance, entry->second);
+    out.emplace_back(order.connection, std::move(message));
 }
 
 void OrderEngine::cancelPartner(const Order& order, Deliveries& out) {

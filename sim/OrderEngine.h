@@ -34,7 +34,8 @@ using Deliveries = std::vector<std::pair<uint64_t, std::shared_ptr<Message>>>;
 // a stop-limit is activated into a limit when its stop price is reached; a
 // trailing stop follows the price at its offset (ticks of the instrument) and
 // fills like a stop. An order of an OCO pair that fills or is cancelled
-// cancels the other.
+// cancels the other. Every fill of an order with an account is followed by an
+// account status with the account's new cash balance.
 //
 // Runs on the simulator's thread only.
 class OrderEngine {
@@ -82,8 +83,13 @@ private:
     const OrderSettings& settings_;
     const QuoteFeed& feed_;
     int64_t nextOrderId_;
+    // Reports the account's cash balance after a fill.
+    void reportBalance(const Order& order, double quantity, double price, Deliveries& out);
+
     // The working orders by id.
     std::map<int64_t, std::shared_ptr<Order>> book_;
+    // Cash balances by account id, from the start balance on.
+    std::map<int32_t, double> balances_;
 };
 
 } // namespace quantelo::sim

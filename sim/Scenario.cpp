@@ -663,7 +663,8 @@ public:
 
     void orders(const Json& value, const std::string& path, OrderSettings& out) {
         expectObject(value, path,
-                     {"firstOrderId", "maxQuantity", "marginRate", "availableMargin", "scripts"});
+                     {"firstOrderId", "maxQuantity", "marginRate", "availableMargin", "startBalance",
+                      "balanceAssetId", "scripts"});
         if (const Json* v = member(value, "firstOrderId")) {
             out.firstOrderId = integer<int64_t>(*v, path + "/firstOrderId");
             if (out.firstOrderId < 1)
@@ -675,6 +676,10 @@ public:
             out.marginRate = number(*v, path + "/marginRate");
         if (const Json* v = member(value, "availableMargin"))
             out.availableMargin = number(*v, path + "/availableMargin");
+        if (const Json* v = member(value, "startBalance"))
+            out.startBalance = number(*v, path + "/startBalance");
+        if (const Json* v = member(value, "balanceAssetId"))
+            out.balanceAssetId = integer<int64_t>(*v, path + "/balanceAssetId");
         if (const Json* v = member(value, "scripts"))
             forEach(*v, path + "/scripts", [&](const Json& item, const std::string& at) {
                 expectObject(item, at, {"when", "steps"});

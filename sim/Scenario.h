@@ -173,6 +173,12 @@ struct OrderSettings {
     // maintenance margin half of it, the warning level three quarters.
     double marginRate = 0.01;
     double availableMargin = 100000;
+    // The cash balance of every account before its first fill, and the asset
+    // account that carries it: each fill moves it by the traded value (a buy
+    // pays quantity × price, a sell receives it) and reports it in an account
+    // status.
+    double startBalance = 100000;
+    int64_t balanceAssetId = 1;
     std::vector<OrderScript> scripts;
 };
 
@@ -199,6 +205,7 @@ struct OrderSettings {
 //                                                 "tickSize"}],
 //                                "level2Denied", "randomWalkMilliseconds", "seed"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
+//                                "startBalance", "balanceAssetId",
 //                                "scripts": [{"when": {fields of the order},
 //                                             "steps": [{"status": name or value, "fill", "price",
 //                                                        "comment"}]}]}

@@ -1,5 +1,8 @@
 #include "accounts/Account.h"
 
+#include "accounts/AccountLookups.h"
+#include "accounts/InterestPlan.h"
+
 #include <cmath>
 #include <limits>
 
@@ -38,6 +41,19 @@ std::shared_ptr<const AssetAccount> Account::assetAccountByAssetName(const std::
 
 const std::string& Account::displayName() const {
     return aliasName && !aliasName->empty() ? *aliasName : name;
+}
+
+std::shared_ptr<const InterestPlan> Account::interestPlan(const AccountLookups& cache) const {
+    return cache.interestPlanWithID(interestPlaId);
+}
+
+double Account::interestRateForAsset(const AccountLookups& cache, const AssetAccount& asset) const {
+    const auto plan = interestPlan(cache);
+    if (!plan) {
+        return 0.0;
+    }
+    const auto found = plan->interestMap.find(asset.assetID);
+    return found == plan->interestMap.end() ? 0.0 : found->second.interest * 100;
 }
 
 bool Account::canWithdraw(bool investing, const std::set<std::int64_t>& portfolioInvestors) const {

@@ -17,6 +17,9 @@
 
 namespace quantelo {
 
+class AccountLookups;
+struct InterestPlan;
+
 // One trading account: identity and owner, plans, limits and states as the
 // server sends them, its asset accounts, asset balances, statistics and rule
 // set. The account store builds a new Account for every change (copying the
@@ -99,6 +102,11 @@ struct Account {
 
     // The balances of assetSharesNames, in order; names without a balance are left out.
     std::vector<std::shared_ptr<const AssetBalance>> sharesBalances() const;
+    // The interest plan of interestPlaId in the cache; nullptr for none.
+    std::shared_ptr<const InterestPlan> interestPlan(const AccountLookups& cache) const;
+    // The plan's rate of the asset account's asset in percent; 0 without a
+    // plan or a rate for that asset.
+    double interestRateForAsset(const AccountLookups& cache, const AssetAccount& asset) const;
     // dailyLossLimit × lossLimitPerTrade / 100; none when either is negative or NaN.
     std::optional<double> lossLimitPerTradeAmount() const;
     bool isMultiAsset() const { return accountType == AccountType::multiAsset; }

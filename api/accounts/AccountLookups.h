@@ -12,6 +12,7 @@ namespace quantelo {
 
 struct Account;
 struct AssetType;
+struct InterestPlan;
 class SymbolInfo;
 
 // What the account and asset models look up in a data cache: accounts, asset
@@ -31,6 +32,11 @@ public:
     virtual std::vector<std::int32_t> routesServedBy(std::int32_t infoRouteID) const = 0;
     // The id of the logged-on user; none before the logon.
     virtual std::optional<std::int64_t> loggedOnUserID() const = 0;
+    // The interest plan of the id; nullptr for none.
+    virtual std::shared_ptr<const InterestPlan> interestPlanWithID(std::int64_t planID) const {
+        (void)planID;
+        return nullptr;
+    }
 };
 
 } // namespace quantelo

@@ -49,6 +49,10 @@ std::optional<std::int64_t> DataCache::loggedOnUserID() const {
     return found ? std::optional<std::int64_t>(found->userId) : std::nullopt;
 }
 
+std::shared_ptr<const InterestPlan> DataCache::interestPlanWithID(std::int64_t planID) const {
+    return interestsOnBalancePlans.valueForKey(planID).value_or(nullptr);
+}
+
 void DataCache::takeOverData(const DataCache& old, bool allowFastReconnect) {
     if (&old == this) {
         return;

@@ -3,6 +3,9 @@
 #include "accounts/Account.h"
 #include "accounts/AccountLookups.h"
 #include "accounts/AssetType.h"
+#include "accounts/CloseAccountResponse.h"
+#include "accounts/InterestPlan.h"
+#include "accounts/UserGroup.h"
 #include "accounts/UserRules.h"
 #include "cache/CacheRecords.h"
 #include "cache/CacheValue.h"
@@ -97,6 +100,7 @@ public:
     std::shared_ptr<const SymbolInfo> symbolWithID(const SymbolID& symbolID) const override;
     std::vector<std::int32_t> routesServedBy(std::int32_t infoRouteID) const override;
     std::optional<std::int64_t> loggedOnUserID() const override;
+    std::shared_ptr<const InterestPlan> interestPlanWithID(std::int64_t planID) const override;
 
     // When the initial transfer of the current login finished.
     CacheValue<std::optional<Date>> dateFromLogin;
@@ -183,6 +187,13 @@ public:
     // Managed-account groups by group id and fund statuses by account id.
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const MammGroup>> mamGroupDictionary;
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const PammStatus>> pammStatusDictionary;
+    // User groups by group id, each with the id of its parent group.
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const UserGroup>> userGroupDictionary;
+    // Plans of interest on balances by plan id.
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const InterestPlan>> interestsOnBalancePlans;
+    // The last answer to a request to close an account, by user id.
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const CloseAccountResponse>>
+        responceCloseAccountsDictionary;
 
     // The event log, oldest first; written only by the event log store.
     CacheValue<std::vector<std::shared_ptr<const EventItem>>> eventItems;

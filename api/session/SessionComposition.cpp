@@ -13,6 +13,7 @@
 #include "messages/RuleMessages.h"
 #include "services/EventLogBox.h"
 #include "session/Session.h"
+#include "session/connection/BrandingSettings.h"
 #include "stores/AccountBox.h"
 #include "stores/AccountValuationSource.h"
 #include "stores/MarketOperationExecutor.h"
@@ -269,6 +270,11 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
                                 const std::shared_ptr<MarketOperationExecutor>& executor) {
     SessionStores stores = makeBasicSessionStores(setupCache, session.storeContext());
     const auto link = std::make_shared<const StoreSetLink>(session);
+    // The account store writes the session's event log (a stopped account).
+    stores.accountBox = std::make_shared<AccountBox>(
+        setupCache, [context = session.storeContext()] { return context->finishLoading(); },
+        [] { return BrandingSettings::shared().values().accountRules; },
+        [link]() -> std::shared_ptr<IEventLogBox> { return link->session().eventLogBox(); });
 
     OrderBox::Dependencies deps;
     deps.setupCache = setupCache;

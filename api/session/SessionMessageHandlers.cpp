@@ -88,6 +88,23 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
         // once, during the transfer as after it.
         accounts->applyAssetTypeMessage(message);
     });
+    // Account rules read the user groups; both are filed at once, like the
+    // interest plans.
+    table.on<UserGroupMessage>(
+        [accounts = stores.accountBox](const auto& message) { accounts->applyUserGroupMessage(message); });
+    table.on<InterestsOnBalancePlanMessage>(
+        [accounts = stores.accountBox](const auto& message) { accounts->applyInterestPlanMessage(message); });
+    // Money movements and close-account answers: the event log first, then the store.
+    table.on<AccountOperationMessage>([this, accounts = stores.accountBox](const auto& message) {
+        assertOnQueue(GlobalQueues::shared().tradeQueue());
+        eventLogBox()->addAccountOperationEvent(*message);
+        accounts->applyAccountOperationMessage(message);
+    });
+    table.on<CloseAccountResponseMessage>([this, accounts = stores.accountBox](const auto& message) {
+        assertOnQueue(GlobalQueues::shared().tradeQueue());
+        eventLogBox()->addCloseAccountResponseEvent(*message);
+        accounts->applyCloseAccountResponse(message);
+    });
     QuoteBox& quotes = *quoteBox_;
     table.on<QuoteMessage>([&quotes](const auto& message) { quotes.applyQuoteMessage(*message); })
         .on<Level3QuoteMessage>([&quotes](const auto& message) { quotes.applyTradeMessage(*message); })

@@ -38,7 +38,7 @@ void TransferBuffer::applyAccount(const std::shared_ptr<const AccountMessage>& m
         return;
     }
     if (cache_->accountsDictionary.containsKey(message->accountId)) {
-        stores_.accountBox->updateAccount(message);
+        stores_.accountBox->applyAccountMessage(message);
     }
 }
 
@@ -46,15 +46,15 @@ void TransferBuffer::applyPammStatus(const std::shared_ptr<const PammAccountStat
     if (hold(&Held::pammStatuses, message)) {
         return;
     }
-    stores_.accountBox->applyPammStatus(message);
-    stores_.accountBox->updateFundInvestors();
+    stores_.accountBox->applyPammStatusMessage(message);
+    stores_.accountBox->updateFundStartCapital();
 }
 
 void TransferBuffer::applyMamGroup(const std::shared_ptr<const MamGroupMessage>& message) {
     if (hold(&Held::mamGroups, message)) {
         return;
     }
-    stores_.accountBox->applyMamGroup(message);
+    stores_.accountBox->applyMamGroupMessage(message);
 }
 
 void TransferBuffer::applyPosition(const std::shared_ptr<const PositionMessage>& message) {
@@ -110,15 +110,17 @@ void TransferBuffer::applyAccounts() {
     accounts.pammStatuses = std::exchange(held_.pammStatuses, {});
     accounts.mamGroups = std::exchange(held_.mamGroups, {});
     for (const auto& account : accounts.accounts) {
-        stores_.accountBox->applyAccount(account);
+        stores_.accountBox->applyAccountMessage(account);
     }
+    // The fund start capital is computed once, by the account store's end of
+    // the transfer, not after every status.
     for (const auto& status : accounts.pammStatuses) {
-        stores_.accountBox->applyPammStatus(status);
-        stores_.accountBox->updateFundInvestors();
+        stores_.accountBox->applyPammStatusMessage(status);
     }
     for (const auto& group : accounts.mamGroups) {
-        stores_.accountBox->applyMamGroup(group);
+        stores_.accountBox->applyMamGroupMessage(group);
     }
+    stores_.accountBox->finishTransfer();
 }
 
 void TransferBuffer::applyTrading() {

@@ -47,7 +47,8 @@ public:
     void applyMarginCall(const std::shared_ptr<const MarginCallMessage>& message);
 
     // --- The end of the transfer, in the session's order ---
-    // Files the held accounts, PAMM statuses and MAM groups.
+    // Files the held accounts, PAMM statuses and MAM groups, then lets the
+    // account store finish its transfer (main account, fund start capital).
     void applyAccounts();
     // Files the held positions (less those closed meanwhile), orders, trades
     // and alerts, none of them notified.

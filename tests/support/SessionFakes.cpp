@@ -6,8 +6,10 @@
 #include "messages/InstrumentMessages.h"
 #include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
+#include "messages/PlanMessages.h"
 #include "messages/ReplyMessages.h"
 #include "messages/RouteMessages.h"
+#include "messages/SessionMessages.h"
 
 namespace quantelo::test {
 
@@ -115,22 +117,40 @@ public:
     void finishInstrumentTransfer() override { journal_->add("finishInstrumentTransfer"); }
     void indexRoutesByInfoRoute() override { journal_->add("indexRoutesByInfoRoute"); }
     void sendSubscriptionsAsync() override { journal_->add("sendSubscriptionsAsync"); }
-    void applyAccount(const std::shared_ptr<const AccountMessage>& message) override {
-        journal_->add("account " + std::to_string(message->accountId));
+    std::shared_ptr<const Account>
+    applyAccountMessage(const std::shared_ptr<const AccountMessage>& message) override {
+        const bool known = cache_->accountsDictionary.containsKey(message->accountId);
+        journal_->add((known ? "updateAccount " : "account ") + std::to_string(message->accountId));
         auto account = std::make_shared<Account>();
         account->accountID = message->accountId;
         cache_->accountsDictionary.setValue(account, account->accountID);
         if (!cache_->mainUsersAccount()) {
             cache_->setMainUsersAccount(account);
         }
+        return account;
     }
-    void applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>&) override {
+    void applyPammStatusMessage(const std::shared_ptr<const PammAccountStatusMessage>&) override {
         journal_->add("pamm");
     }
-    void updateFundInvestors() override { journal_->add("updateFundInvestors"); }
-    void applyMamGroup(const std::shared_ptr<const MamGroupMessage>&) override { journal_->add("mam"); }
-    void updateAccount(const std::shared_ptr<const AccountMessage>& message) override {
-        journal_->add("updateAccount " + std::to_string(message->accountId));
+    void updateFundStartCapital() override { journal_->add("updateFundStartCapital"); }
+    void applyMamGroupMessage(const std::shared_ptr<const MamGroupMessage>&) override {
+        journal_->add("mam");
+    }
+    void finishTransfer() override { journal_->add("finishAccountTransfer"); }
+    void applyUserGroupMessage(const std::shared_ptr<const UserGroupMessage>& message) override {
+        journal_->add("userGroup " + std::to_string(message->groupID));
+    }
+    void
+    applyInterestPlanMessage(const std::shared_ptr<const InterestsOnBalancePlanMessage>& message) override {
+        journal_->add("interestPlan " + std::to_string(message->interestsOnBalanceId));
+    }
+    void
+    applyAccountOperationMessage(const std::shared_ptr<const AccountOperationMessage>& message) override {
+        journal_->add("accountOperation " + std::to_string(message->id));
+    }
+    void
+    applyCloseAccountResponse(const std::shared_ptr<const CloseAccountResponseMessage>& message) override {
+        journal_->add("closeAccountResponse " + std::to_string(message->userID));
     }
     void applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) override {
         journal_->add("assetType " + std::to_string(message->assetId));
@@ -186,6 +206,18 @@ void RecordingEventLog::addEvent(const SessionEvent& event, bool notify) {
     journal_->add("event " + event.title + flag(notify));
     std::lock_guard<std::mutex> lock(mutex_);
     events_.push_back(event);
+}
+
+void RecordingEventLog::addTradingDisabledEvent(const Account& account) {
+    journal_->add("tradingDisabledEvent " + std::to_string(account.accountID));
+}
+
+void RecordingEventLog::addAccountOperationEvent(const AccountOperationMessage& message) {
+    journal_->add("accountOperationEvent " + std::to_string(message.id));
+}
+
+void RecordingEventLog::addCloseAccountResponseEvent(const CloseAccountResponseMessage& message) {
+    journal_->add("closeAccountResponseEvent " + std::to_string(message.userID));
 }
 
 void RecordingEventLog::addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>&) {

@@ -104,6 +104,9 @@ public:
     explicit RecordingEventLog(std::shared_ptr<StoreJournal> journal) : journal_(std::move(journal)) {}
     void addEvent(const SessionEvent& event, bool notify) override;
     void addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>& message) override;
+    void addTradingDisabledEvent(const Account& account) override;
+    void addAccountOperationEvent(const AccountOperationMessage& message) override;
+    void addCloseAccountResponseEvent(const CloseAccountResponseMessage& message) override;
     void handleBusinessReject(const std::shared_ptr<const RejectMessage>& message) override;
 
     std::vector<SessionEvent> events() const;

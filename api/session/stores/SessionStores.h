@@ -13,9 +13,13 @@
 
 namespace quantelo {
 
+struct Account;
 class AccountMessage;
+class AccountOperationMessage;
 class AlortMessage;
 class AssetTypeMessage;
+class CloseAccountResponseMessage;
+class InterestsOnBalancePlanMessage;
 class CustomListMessage;
 class DataCache;
 class Order;
@@ -36,6 +40,7 @@ class TradeMessage;
 class TradeSessionMessage;
 class TradeSessionStatusMessage;
 class TradeSessionSwitchMessage;
+class UserGroupMessage;
 class YTMMessage;
 
 // An entry of the event log as the session makes it.
@@ -74,15 +79,40 @@ public:
 class IAccountBox {
 public:
     virtual ~IAccountBox() = default;
-    virtual void applyAccount(const std::shared_ptr<const AccountMessage>& message) = 0;
-    virtual void applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message) = 0;
-    virtual void updateFundInvestors() = 0;
-    virtual void applyMamGroup(const std::shared_ptr<const MamGroupMessage>& message) = 0;
-    // An account message after the transfer, for an account the cache holds.
-    virtual void updateAccount(const std::shared_ptr<const AccountMessage>& message) = 0;
+    // Applies the message to its account (made when new) and answers the
+    // account as published. During the transfer the session hands every
+    // account message here when the transfer ends; after it, only those of
+    // accounts the cache holds.
+    virtual std::shared_ptr<const Account>
+    applyAccountMessage(const std::shared_ptr<const AccountMessage>& message) = 0;
+    virtual void applyPammStatusMessage(const std::shared_ptr<const PammAccountStatusMessage>& message) = 0;
+    // The start capital of every fund investment, from the stored fund statuses.
+    virtual void updateFundStartCapital() = 0;
+    virtual void applyMamGroupMessage(const std::shared_ptr<const MamGroupMessage>& message) = 0;
+    // After the transfer's accounts, fund statuses and groups: chooses the
+    // main account and the default account that does not invest in a
+    // portfolio, and computes the fund start capital.
+    virtual void finishTransfer() {}
     // An asset (currency, shares...), applied as it arrives, during the
     // transfer and after it.
     virtual void applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) = 0;
+    // Applied as they arrive, during the transfer and after it.
+    virtual void applyUserGroupMessage(const std::shared_ptr<const UserGroupMessage>& message) {
+        (void)message;
+    }
+    virtual void
+    applyInterestPlanMessage(const std::shared_ptr<const InterestsOnBalancePlanMessage>& message) {
+        (void)message;
+    }
+    // A movement of money on an account, announced (not stored).
+    virtual void applyAccountOperationMessage(const std::shared_ptr<const AccountOperationMessage>& message) {
+        (void)message;
+    }
+    // The answer to a request to close an account, stored by user and announced.
+    virtual void
+    applyCloseAccountResponse(const std::shared_ptr<const CloseAccountResponseMessage>& message) {
+        (void)message;
+    }
 };
 
 class IPositionBox {
@@ -137,6 +167,12 @@ public:
         (void)position;
         (void)action;
     }
+    // An account the server stopped trading on after the transfer.
+    virtual void addTradingDisabledEvent(const Account& account) { (void)account; }
+    // A movement of money on an account, and the answer to a request to
+    // close an account, before the account store takes them.
+    virtual void addAccountOperationEvent(const AccountOperationMessage& message) { (void)message; }
+    virtual void addCloseAccountResponseEvent(const CloseAccountResponseMessage& message) { (void)message; }
 };
 
 class ITradeSessionBox {

@@ -90,6 +90,7 @@ protected:
             session().serverDidLogonUser(logon);
             auto account = std::make_shared<AccountMessage>();
             account->accountId = kAccountID;
+            account->userId = 0; // the logged-on user's
             account->name = "acc10";
             session().messageSink()->deliver(account);
             auto route = std::make_shared<RouteMessage>();

@@ -63,6 +63,7 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
         session.serverDidLogonUser(logon);
         auto account = std::make_shared<AccountMessage>();
         account->accountId = 1;
+        account->userId = 0; // the logged-on user's
         session.messageSink()->deliver(account);
         auto route = std::make_shared<RouteMessage>();
         route->routeID = 1;

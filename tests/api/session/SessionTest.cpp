@@ -13,6 +13,7 @@
 #include "messages/LogonMessage.h"
 #include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
+#include "messages/PlanMessages.h"
 #include "messages/ReplyMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
@@ -298,10 +299,10 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
     });
     journal_->clear();
     finishTransfer();
-    EXPECT_EQ(journal_->lines(),
-              (std::vector<std::string>{"finishInstrumentTransfer", "sendSubscriptionsAsync", "account 10",
-                                        "indexRoutesByInfoRoute", "position 1 silent", "order 5 silent",
-                                        "alort silent", "marginCall"}));
+    EXPECT_EQ(journal_->lines(), (std::vector<std::string>{
+                                     "finishInstrumentTransfer", "sendSubscriptionsAsync", "account 10",
+                                     "finishAccountTransfer", "indexRoutesByInfoRoute", "position 1 silent",
+                                     "order 5 silent", "alort silent", "marginCall"}));
     // Later reports of the transfer's end change nothing.
     journal_->clear();
     log_.clear();
@@ -325,6 +326,31 @@ TEST_F(SessionTest, AssetTypesAreFiledAtOnceDuringTheTransfer) {
         session().messageSink()->deliver(usd);
     });
     EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"assetType 2"}));
+}
+
+// User groups and interest plans are filed at once; money movements and
+// close-account answers reach the event log before the account store.
+TEST_F(SessionTest, AccountDataOutsideTheTransferBufferGoesStraightToTheStores) {
+    logOn();
+    journal_->clear();
+    onTradeQueue([] {
+        auto group = std::make_shared<UserGroupMessage>();
+        group->groupID = 4;
+        session().messageSink()->deliver(group);
+        auto plan = std::make_shared<InterestsOnBalancePlanMessage>();
+        plan->interestsOnBalanceId = 8;
+        session().messageSink()->deliver(plan);
+        auto operation = std::make_shared<AccountOperationMessage>();
+        operation->id = 5;
+        session().messageSink()->deliver(operation);
+        auto answer = std::make_shared<CloseAccountResponseMessage>();
+        answer->userID = 3;
+        session().messageSink()->deliver(answer);
+    });
+    EXPECT_EQ(journal_->lines(),
+              (std::vector<std::string>{"userGroup 4", "interestPlan 8", "accountOperationEvent 5",
+                                        "accountOperation 5", "closeAccountResponseEvent 3",
+                                        "closeAccountResponse 3"}));
 }
 
 TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {
