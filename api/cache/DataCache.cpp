@@ -49,6 +49,13 @@ std::optional<std::int64_t> DataCache::loggedOnUserID() const {
     return found ? std::optional<std::int64_t>(found->userId) : std::nullopt;
 }
 
+std::shared_ptr<const RiskPlanMessage> DataCache::riskPlanWithID(std::int64_t riskPlanID) const {
+    return riskPlanDictionary.read([&](const auto& plans) -> std::shared_ptr<const RiskPlanMessage> {
+        const auto found = plans.find(riskPlanID);
+        return found == plans.end() ? nullptr : found->second;
+    });
+}
+
 void DataCache::takeOverData(const DataCache& old, bool allowFastReconnect) {
     if (&old == this) {
         return;
