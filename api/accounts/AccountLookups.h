@@ -12,6 +12,7 @@ namespace quantelo {
 
 struct Account;
 struct AssetType;
+class RiskPlanMessage;
 class SymbolInfo;
 
 // What the account and asset models look up in a data cache: accounts, asset
@@ -31,6 +32,8 @@ public:
     virtual std::vector<std::int32_t> routesServedBy(std::int32_t infoRouteID) const = 0;
     // The id of the logged-on user; none before the logon.
     virtual std::optional<std::int64_t> loggedOnUserID() const = 0;
+    // The risk plan of the id; none when the cache holds no such plan.
+    virtual std::shared_ptr<const RiskPlanMessage> riskPlanWithID(std::int64_t) const { return nullptr; }
 };
 
 } // namespace quantelo
