@@ -13,6 +13,7 @@ namespace quantelo {
 struct Account;
 struct AssetType;
 struct InterestPlan;
+class RiskPlanMessage;
 class SymbolInfo;
 
 // What the account and asset models look up in a data cache: accounts, asset
@@ -37,6 +38,8 @@ public:
         (void)planID;
         return nullptr;
     }
+    // The risk plan of the id; none when the cache holds no such plan.
+    virtual std::shared_ptr<const RiskPlanMessage> riskPlanWithID(std::int64_t) const { return nullptr; }
 };
 
 } // namespace quantelo

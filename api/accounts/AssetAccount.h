@@ -12,7 +12,9 @@
 
 namespace quantelo {
 
+struct Account;
 struct AssetType;
+class AccountLookups;
 
 // The balances, margins, profits and withdrawal figures of one asset (one
 // currency) of an account, as the server computes and sends them. A value
@@ -100,6 +102,14 @@ struct AssetAccount {
     double unsettledDeposit = 0.0;
     std::vector<BuyingPowerAvailableFundsForEquitiesGroup> buyingPowerAvailableFundsForEquities;
     std::vector<BuyingPowerAvailableFundsForOptionsBuyGroup> buyingPowerAvailableFundsForOptionsBuy;
+
+    // What the available funds buy under the first default entry of the
+    // account's risk plan: 0 without funds, NaN when the entry has no margin
+    // coefficient or a margin of 0; none without the plan or a default entry.
+    std::optional<double> buyingPower(const Account& account, const AccountLookups& cache) const;
+    // 1 / the initial margin of the plan's entry for every instrument (product
+    // type 0); NaN for a margin of 0 or none; none without the plan or entry.
+    std::optional<double> leverage(const Account& account, const AccountLookups& cache) const;
 };
 
 } // namespace quantelo

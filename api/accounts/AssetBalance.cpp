@@ -2,10 +2,13 @@
 
 #include "accounts/Account.h"
 #include "accounts/AccountLookups.h"
+#include "instruments/Instrument.h"
+#include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace quantelo {
@@ -76,5 +79,32 @@ std::shared_ptr<const AssetType> AssetBalance::assetType(const AccountLookups& c
 }
 
 void AssetBalance::resetAssetType() { assetType_.set(nullptr); }
+
+double AssetBalance::currentValue(const AccountLookups& cache, const CrossRate& crossRate) const {
+    return valueOf(currentQty(), cache, crossRate);
+}
+
+double AssetBalance::availableValue(const AccountLookups& cache, const CrossRate& crossRate) const {
+    return valueOf(availableQty(), cache, crossRate);
+}
+
+double AssetBalance::valueOf(double quantity, const AccountLookups& cache, const CrossRate& crossRate) const {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const auto type = assetType(cache);
+    const auto pricing = type ? type->pricingSymbol(cache) : nullptr;
+    const auto owner = account.lock();
+    if (!pricing || !owner || !owner->currentAsset || !owner->currentAsset->assetType) {
+        return kNaN;
+    }
+    const auto quote = pricing->quote();
+    const double price = quote ? quote->tradePrice : kNaN;
+    if (!(price > 0.0)) {
+        return kNaN;
+    }
+    const auto& instrument = pricing->instrument();
+    const double rate =
+        crossRate && instrument ? crossRate(instrument->exp2, owner->currentAsset->assetType->name) : kNaN;
+    return quantity * price * rate;
+}
 
 } // namespace quantelo

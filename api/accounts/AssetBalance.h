@@ -5,6 +5,7 @@
 #include "protocol/AssetEnums.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +54,18 @@ public:
     std::shared_ptr<const AssetType> assetType(const AccountLookups& cache) const;
     void resetAssetType();
 
+    // The rate that turns an amount of one currency into another.
+    using CrossRate = std::function<double(const std::string& from, const std::string& to)>;
+    // The value of currentQty (availableQty) in the account's currency: the
+    // quantity at the pricing symbol's last trade price, turned from its
+    // quote currency by the cross rate. NaN without an asset type, pricing
+    // symbol, account, account currency or a trade price above 0.
+    double currentValue(const AccountLookups& cache, const CrossRate& crossRate) const;
+    double availableValue(const AccountLookups& cache, const CrossRate& crossRate) const;
+
 private:
+    double valueOf(double quantity, const AccountLookups& cache, const CrossRate& crossRate) const;
+
     mutable LockedValue<std::shared_ptr<const AssetType>> assetType_;
 };
 

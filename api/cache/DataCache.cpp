@@ -53,6 +53,13 @@ std::shared_ptr<const InterestPlan> DataCache::interestPlanWithID(std::int64_t p
     return interestsOnBalancePlans.valueForKey(planID).value_or(nullptr);
 }
 
+std::shared_ptr<const RiskPlanMessage> DataCache::riskPlanWithID(std::int64_t riskPlanID) const {
+    return riskPlanDictionary.read([&](const auto& plans) -> std::shared_ptr<const RiskPlanMessage> {
+        const auto found = plans.find(riskPlanID);
+        return found == plans.end() ? nullptr : found->second;
+    });
+}
+
 void DataCache::takeOverData(const DataCache& old, bool allowFastReconnect) {
     if (&old == this) {
         return;

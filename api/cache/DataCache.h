@@ -13,15 +13,21 @@
 #include "cache/SubscriptionKey.h"
 #include "foundation/concurrency/ConcurrentDictionary.h"
 #include "foundation/dates/DateUtils.h"
+#include "instruments/AlgorithmInfo.h"
+#include "instruments/AlgorithmSubTypeID.h"
+#include "instruments/HeatmapInfo.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "protocol/AlgorithmSymbolID.h"
 #include "protocol/DemoSymbolID.h"
 #include "protocol/InstrumentEnums.h"
+#include "protocol/PositionBalanceID.h"
 #include "protocol/PositionEnums.h"
 #include "protocol/SymbolID.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/ProductDefinitionKey.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +52,29 @@ class RiskPlanMessage;
 class RuleMessage;
 class SubscribeResponse;
 class UserMessage;
+class AlgorithmAvailableMessage;
+class CloseAccountResponse;
+class CrossRatePlanMessage;
+class CustodialPlanMessage;
+class FundingRateMarkupPlanMessage;
+class InterestsOnBalancePlanMessage;
+class PortfolioModelMessage;
+class PortfolioRealtimeStatisticsMessage;
+class PortfolioSystemMessage;
+class ProductMessage;
+class QuoteLeve2Group;
+class SpreadPlanMessage;
+class Trade;
+class TradingSignalMessage;
+class TradingStrategyMessage;
+class VerificationMessage;
+struct ProductDefinitionGroup;
+struct UserGroup;
+// Records of stores still to come; the cache holds them already.
+class LinkTool;
+class NotificationEntry;
+class NotificationsFeed;
+class PositionBalance;
 struct MammGroup;
 struct PammStatus;
 struct TradeSession;
@@ -101,6 +130,7 @@ public:
     std::vector<std::int32_t> routesServedBy(std::int32_t infoRouteID) const override;
     std::optional<std::int64_t> loggedOnUserID() const override;
     std::shared_ptr<const InterestPlan> interestPlanWithID(std::int64_t planID) const override;
+    std::shared_ptr<const RiskPlanMessage> riskPlanWithID(std::int64_t riskPlanID) const override;
 
     // When the initial transfer of the current login finished.
     CacheValue<std::optional<Date>> dateFromLogin;
@@ -197,6 +227,63 @@ public:
 
     // The event log, oldest first; written only by the event log store.
     CacheValue<std::vector<std::shared_ptr<const EventItem>>> eventItems;
+
+    // --- filled by their stores as those come; empty until then
+    // Round trip of the last ping in milliseconds.
+    CacheValue<std::optional<double>> lastPingTime;
+    // Level 2 books by symbol.
+    CacheValue<std::unordered_map<SymbolID, std::shared_ptr<const QuoteLeve2Group>>>
+        quoteLevel2GroupDictionry;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const InterestsOnBalancePlanMessage>>>
+        interestsOnBalancePlans;
+    // Instrument ids whose icon was asked for.
+    CacheValue<std::set<std::int32_t>> requestedInstrumentIconIDs;
+    // Net position balances by tradable id and product type.
+    CacheValue<std::unordered_map<PositionBalanceID, std::shared_ptr<const PositionBalance>>>
+        positionsBalanceDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const Trade>>> tradesDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const UserGroup>>> userGroupDictionary;
+    // Answers to close-account requests.
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const CloseAccountResponse>>
+        responceCloseAccountsDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CustodialPlanMessage>>>
+        custodialPlanDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const SpreadPlanMessage>>>
+        spreadPlanDictionary;
+    // Cross rates by their text key.
+    ConcurrentDictionary<std::string, double> crossRateDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CrossRatePlanMessage>>>
+        crossRatePlanDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const FundingRateMarkupPlanMessage>>>
+        fundingRateMarkupPlanDictionary;
+    CacheValue<std::vector<std::shared_ptr<const NotificationEntry>>> brokerMessages;
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const NotificationsFeed>>> notifsFeedByID;
+    CacheValue<std::set<std::int64_t>> unreadNotificationIDs;
+    // The verification message the server sent.
+    CacheValue<std::shared_ptr<const VerificationMessage>> verificationMessage;
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const TradingSignalMessage>> tradingSignals;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const TradingStrategyMessage>>>
+        tradingStrategies;
+    // Market scanners: the available algorithms, the result rows and the
+    // latest result list of each algorithm, sub-type and time range.
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const AlgorithmAvailableMessage>>>
+        algorithmsAvailableByID;
+    CacheValue<std::unordered_map<AlgorithmSymbolID, std::shared_ptr<const AlgorithmInfo>>>
+        algorithmsDictionary;
+    ConcurrentDictionary<AlgorithmSubTypeID, std::vector<std::shared_ptr<const AlgorithmInfo>>>
+        latestAlgorithmsBySubID;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const HeatmapInfo>>> heatmapDictionary;
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const PortfolioSystemMessage>>>
+        portfolioSystems;
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const PortfolioModelMessage>>> portfolioModel;
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const PortfolioRealtimeStatisticsMessage>>>
+        portfolioRealtimeData;
+    // Investment products by id and their definitions by instrument.
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const ProductMessage>>> productByID;
+    CacheValue<std::unordered_map<ProductDefinitionKey, std::shared_ptr<const ProductDefinitionGroup>>>
+        productDefinitionGroupByInstrumentID;
+    // The broker's outside tools by link id.
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const LinkTool>>> linkTools;
 
     // The main account of the logged-in user, when known.
     std::shared_ptr<const Account> mainUsersAccount() const { return mainUsersAccount_.get(); }

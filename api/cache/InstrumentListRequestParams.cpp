@@ -14,9 +14,10 @@ InstrumentListRequestParams::InstrumentListRequestParams(
     std::string searchText, std::optional<std::set<KXInstrumentType>> instrumentTypeList,
     std::optional<std::set<std::string>> exchangeList, std::string dateFormat, bool useLongCP,
     std::string optionSeparator, bool optionUseDesk, bool allowFakeOptionSeries,
-    std::optional<std::string> assetName, std::optional<std::int32_t> requestIdentifier, bool checkDataCache)
+    std::optional<std::string> assetName, std::optional<RequestIdentifier> requestIdentifier,
+    bool checkDataCache)
     : allowFakeOptionSeries(allowFakeOptionSeries), searchText(std::move(searchText)),
-      assetName(std::move(assetName)), requestIdentifier(requestIdentifier),
+      assetName(std::move(assetName)), requestIdentifier(std::move(requestIdentifier)),
       instrumentTypeList(std::move(instrumentTypeList)), exchangeList(std::move(exchangeList)),
       dateFormat(std::move(dateFormat)), useLongCP(useLongCP), optionSeparator(std::move(optionSeparator)),
       optionUseDesk(optionUseDesk), checkDataCache(checkDataCache) {}

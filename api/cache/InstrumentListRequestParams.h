@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/InstrumentEnums.h"
+#include "session/connection/RequestIdentifier.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,13 +26,13 @@ public:
                                 std::optional<std::set<std::string>> exchangeList, std::string dateFormat,
                                 bool useLongCP, std::string optionSeparator, bool optionUseDesk,
                                 bool allowFakeOptionSeries, std::optional<std::string> assetName,
-                                std::optional<std::int32_t> requestIdentifier, bool checkDataCache);
+                                std::optional<RequestIdentifier> requestIdentifier, bool checkDataCache);
 
     bool allowFakeOptionSeries = false;
     std::string searchText;
     std::optional<std::string> assetName;
-    // The request number sent with the request.
-    std::optional<std::int32_t> requestIdentifier;
+    // The request id sent with the request, with its sequence ids.
+    std::optional<RequestIdentifier> requestIdentifier;
     std::optional<std::set<KXInstrumentType>> instrumentTypeList;
     std::optional<std::set<std::string>> exchangeList;
     // Carried for the caller's display of series and strikes.

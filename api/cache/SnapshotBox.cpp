@@ -3,6 +3,7 @@
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
 #include "cache/StoreNotification.h"
+#include "cache/SymbolBox.h"
 #include "codec/requests/MessageBuilder.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/IdGenerator.h"
@@ -45,9 +46,11 @@ SnapshotBox::SnapshotBox(std::shared_ptr<DataCache> cache, std::shared_ptr<const
     : SnapshotBox(
           std::move(cache),
           [context](std::int32_t requestID, const SymbolID& symbolID) {
-              if (const auto api = context->quoteApi(symbolID.routeID())) {
-                  api->send(
-                      MessageBuilder().snapshotRequest(symbolID.routeID(), symbolID.tradableID(), requestID));
+              // Asked on the route that serves the symbol's market data.
+              const SymbolID marketData = SymbolBox::marketDataSymbolID(*context, symbolID);
+              if (const auto api = context->quoteApi(marketData.routeID())) {
+                  api->send(MessageBuilder().snapshotRequest(marketData.routeID(), marketData.tradableID(),
+                                                             requestID));
               }
           },
           [](std::function<void()> work) { GlobalQueues::shared().tradeQueue().async(std::move(work)); },

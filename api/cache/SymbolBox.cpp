@@ -740,7 +740,10 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
 // ---- look-ups
 
 SymbolID SymbolBox::marketDataSymbolID(const SymbolID& symbolID) const {
-    const StoreContext& session = *context_;
+    return marketDataSymbolID(*context_, symbolID);
+}
+
+SymbolID SymbolBox::marketDataSymbolID(const StoreContext& session, const SymbolID& symbolID) {
     const auto findRoute = [&](const std::shared_ptr<DataCache>& cache) {
         return cache->routesDictionary.read([&](const auto& all) {
             const auto found = all.find(symbolID.routeID());

@@ -130,6 +130,8 @@ public:
     // continuous, on the quote route of the symbol's route when that differs
     // (routes of the session's cache, else of its setup cache).
     SymbolID marketDataSymbolID(const SymbolID& symbolID) const;
+    // The same over the caches of any store context.
+    static SymbolID marketDataSymbolID(const StoreContext& session, const SymbolID& symbolID);
     static SymbolPtr symbol(const DataCache& cache, const SymbolID& symbolID);
     // The symbol of an instrument (its own tradable id) on a route.
     static SymbolPtr symbolForInstrument(const DataCache& cache, std::int32_t instrumentID,

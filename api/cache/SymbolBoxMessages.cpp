@@ -317,8 +317,11 @@ void SymbolBox::sendInstrumentListRequest(const InstrumentListRequestParams& par
     }
     std::shared_ptr<Message> message;
     try {
+        const std::optional<std::int32_t> requestID =
+            params.requestIdentifier ? std::optional<std::int32_t>(params.requestIdentifier->requestId)
+                                     : std::nullopt;
         message = MessageBuilder().instrumentListRequest(params.searchText, types, exchanges, std::nullopt,
-                                                         params.requestIdentifier, params.assetName);
+                                                         requestID, params.assetName);
     } catch (const std::exception& error) {
         fail(error.what());
         return;

@@ -217,12 +217,6 @@ std::string SymbolInfo::formatPrice(std::optional<double> price) const {
     return formatPrice(std::optional<Decimal>(Decimal::fromDouble(*price)));
 }
 
-std::string SymbolInfo::formatQuantity(std::optional<double> quantity) const {
-    auto locale = NumberFormatting::numberLocale();
-    return NumberFormatting::formatDouble(quantity, fields_.lotStepPrecision, fields_.lotStepPrecision,
-                                          locale ? NumberFormatting::Locale(*locale) : std::nullopt);
-}
-
 std::string contractDateText(std::int64_t milliseconds, const std::string& locale) {
     return FormatType::stringFromDate(dateFromMilliseconds(milliseconds), FormatType::DateFormat::yyyyMMdd,
                                       std::nullopt, FormatType::Style::none, FormatType::Style::none, locale,

@@ -333,6 +333,11 @@ public:
     // Lots as text: in units (× lot size, quantity precision) for a lot-based
     // symbol while quantities are shown absolute, else in lots (lot-step
     // precision); a sell of more than 0 gets "-" unless withoutSign.
+    // The text of an absolute quantity: in lots with the lot step's decimals
+    // when the settings show quantities in lots and the symbol counts in
+    // lots, else as it is with the quantity step's decimals; in the number
+    // locale. None for no quantity, a negative one or NaN.
+    std::optional<std::string> formatQuantity(std::optional<double> quantity) const;
     std::optional<std::string> formatLots(std::optional<double> lots, MarketOperationType side,
                                           bool withoutSign, const std::optional<std::string>& locale) const;
 
@@ -386,8 +391,6 @@ public:
     // "-" for no price.
     std::string formatPrice(const std::optional<Decimal>& price) const;
     std::string formatPrice(std::optional<double> price) const;
-    // A quantity with all the decimals of the lot step, in the number locale.
-    std::string formatQuantity(std::optional<double> quantity) const;
 
 private:
     bool isType(KXInstrumentType type) const {

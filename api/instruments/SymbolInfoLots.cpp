@@ -7,6 +7,8 @@
 #include "foundation/numbers/StepRounding.h"
 #include "instruments/SymbolInfo.h"
 
+#include <cmath>
+
 namespace quantelo {
 
 namespace {
@@ -160,6 +162,20 @@ Decimal SymbolInfo::adjustedMinimalQuantity(std::int64_t accountID, std::optiona
     const Decimal step = fields_.lotStep ? *fields_.lotStep : Decimal::notANumber();
     const Decimal value = greaterOfStep(step, m);
     return Utils::roundDecimalInRange(value, m, Utils::largestDecimal(), step, true);
+}
+
+std::optional<std::string> SymbolInfo::formatQuantity(std::optional<double> quantity) const {
+    if (!quantity || std::isnan(*quantity) || *quantity < 0) {
+        return std::nullopt;
+    }
+    const auto locale = NumberFormatting::numberLocale();
+    const NumberFormatting::Locale shown = locale ? NumberFormatting::Locale(*locale) : std::nullopt;
+    if (quantitiesShownInLots() && isLotBased()) {
+        return NumberFormatting::formatDouble(*quantity / fields_.lotSizeDoubleValue,
+                                              fields_.lotStepPrecision, fields_.lotStepPrecision, shown);
+    }
+    return NumberFormatting::formatDouble(*quantity, fields_.qtyStepPrecision, fields_.qtyStepPrecision,
+                                          shown);
 }
 
 std::optional<std::string> SymbolInfo::formatLots(std::optional<double> lots, MarketOperationType side,

@@ -5,6 +5,7 @@
 // interest on balance and spreads, and the commissions of a margin check.
 // Each record is created with these defaults, then filled by its group decoder.
 
+#include "messages/IMessage.h"
 #include "protocol/AccountEnums.h"
 #include "protocol/AssetEnums.h"
 #include "protocol/EnumForm.h"
@@ -104,8 +105,9 @@ struct CustodialGroup {
     CustodialMeasureType measureType = CustodialMeasureType::none;
 };
 
-// One entry of a funding-rate markup plan.
-struct FundingRateMarkupEntryGroup {
+// One entry of a funding-rate markup plan; a message record of its own.
+class FundingRateMarkupEntryGroup : public IMessage {
+public:
     std::optional<std::int32_t> instrumentTypeID;
     std::optional<std::int32_t> instrumentID;
     // 0 a fixed percentage, 1 a percentage of the funding rate; -1 not set.

@@ -5,6 +5,7 @@
 // parameters. Each record is created with these defaults, then filled by its
 // group decoder. Time stamps are milliseconds since 1970 (UTC), as received.
 
+#include "messages/IMessage.h"
 #include "messages/InstrumentLocalizationGroup.h"
 #include "protocol/MessageEnums.h"
 
@@ -32,8 +33,9 @@ struct CustomButtonsGroup {
     std::string localizedTooltip() const;
 };
 
-// One broker message from the message history.
-struct HistoryBrokerMessageGroup {
+// One broker message from the message history; a message record of its own.
+class HistoryBrokerMessageGroup : public IMessage {
+public:
     std::int64_t id = -1;
     std::optional<std::int64_t> brokerMessageID;
     std::int64_t timestamp = -1;

@@ -47,7 +47,11 @@ std::string AlortUtils::valueText(const AlortModel& alort, const SymbolInfo* sym
     case AlortType::volume: {
         if (std::isnan(value))
             return "0";
-        std::string text = symbol->formatQuantity(value);
+        // The volume with the decimals of the lot step, in the number locale.
+        const int decimals = symbol->lotStepPrecision();
+        const auto locale = NumberFormatting::numberLocale();
+        std::string text = NumberFormatting::formatDouble(
+            value, decimals, decimals, locale ? NumberFormatting::Locale(*locale) : std::nullopt);
         return text.empty() ? "0" : text;
     }
     }

@@ -82,8 +82,9 @@ std::optional<std::string> formatQuantity(const SymbolInfo& symbol, std::optiona
         return std::nullopt;
     }
     const int decimals = symbol.lotStepPrecision();
-    std::string text = locale ? NumberFormatting::formatDouble(quantity, decimals, decimals, *locale)
-                              : symbol.formatQuantity(quantity);
+    const auto shownLocale = locale ? locale : NumberFormatting::numberLocale();
+    std::string text = NumberFormatting::formatDouble(
+        quantity, decimals, decimals, shownLocale ? NumberFormatting::Locale(*shownLocale) : std::nullopt);
     if (!unsignedText && side == MarketOperationType::sell && *quantity > 0) {
         text.insert(0, "-");
     }

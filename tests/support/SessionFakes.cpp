@@ -23,6 +23,7 @@ std::shared_ptr<RecordingApi> RecordingApi::make(std::string label, bool connect
 void RecordingApi::send(const std::shared_ptr<Message>& message, ApiReplyHandler handler) {
     std::lock_guard<std::mutex> lock(mutex_);
     sent_.push_back(message ? message->type() : std::int16_t{-1});
+    messages_.push_back(message);
     if (handler) {
         handlers_.push_back(std::move(handler));
     }
@@ -31,6 +32,11 @@ void RecordingApi::send(const std::shared_ptr<Message>& message, ApiReplyHandler
 std::vector<std::int16_t> RecordingApi::sentTypes() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return sent_;
+}
+
+std::vector<std::shared_ptr<Message>> RecordingApi::sentMessages() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return messages_;
 }
 
 std::vector<ApiReplyHandler> RecordingApi::takeHandlers() {

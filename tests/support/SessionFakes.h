@@ -35,6 +35,8 @@ public:
     const std::string& label() const { return label_; }
     // The message types sent, in order.
     std::vector<std::int16_t> sentTypes() const;
+    // The messages sent, in order.
+    std::vector<std::shared_ptr<Message>> sentMessages() const;
     // Handlers of replies not yet given.
     std::vector<ApiReplyHandler> takeHandlers();
 
@@ -45,6 +47,7 @@ private:
     std::atomic<bool> connected_{true};
     mutable std::mutex mutex_;
     std::vector<std::int16_t> sent_;
+    std::vector<std::shared_ptr<Message>> messages_;
     std::vector<ApiReplyHandler> handlers_;
 };
 
@@ -56,6 +59,7 @@ public:
     std::shared_ptr<Api> quoteApiForRoute(std::int32_t routeID) const override;
     std::shared_ptr<Api> firstQuoteApi() const override;
     std::shared_ptr<Api> entryPointApi() const override;
+    std::optional<std::string> accessToken() const override { return heldAccessToken; }
 
     void connect() override { ++connects; }
     void reconnect(bool allowCredentials) override {
@@ -80,6 +84,7 @@ public:
     std::map<std::int64_t, std::shared_ptr<RecordingApi>> tradeApis;
     std::map<std::int32_t, std::shared_ptr<RecordingApi>> quoteApis;
     std::shared_ptr<RecordingApi> entryPoint;
+    std::optional<std::string> heldAccessToken;
 };
 
 // Stores that record each call as a line of text, in one shared journal.

@@ -26,6 +26,8 @@ public:
     virtual std::shared_ptr<Api> firstQuoteApi() const = 0;
     // The cluster entry point's connection.
     virtual std::shared_ptr<Api> entryPointApi() const = 0;
+    // The access token of the current logon, when one is held.
+    virtual std::optional<std::string> accessToken() const { return std::nullopt; }
 };
 
 // What the session needs of its server: one logon with a trading cluster. The

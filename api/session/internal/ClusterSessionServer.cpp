@@ -7,6 +7,7 @@
 #include "session/connection/EntryPointApi.h"
 #include "session/connection/QuoteApi.h"
 #include "session/connection/ServerDelegate.h"
+#include "session/connection/Token.h"
 #include "session/connection/TradeApi.h"
 #include "session/internal/SessionConnectionContext.h"
 
@@ -59,6 +60,10 @@ std::shared_ptr<Api> ClusterSessionServer::quoteApiForRoute(std::int32_t routeID
 std::shared_ptr<Api> ClusterSessionServer::firstQuoteApi() const { return server_->firstQuoteApi(); }
 
 std::shared_ptr<Api> ClusterSessionServer::entryPointApi() const { return server_->entryPointApi(); }
+
+std::optional<std::string> ClusterSessionServer::accessToken() const {
+    return server_->token() ? server_->token()->accessToken() : std::nullopt;
+}
 
 void ClusterSessionServer::connect() { server_->connect(); }
 

@@ -27,6 +27,7 @@ public:
     std::shared_ptr<Api> quoteApiForRoute(std::int32_t routeID) const override;
     std::shared_ptr<Api> firstQuoteApi() const override;
     std::shared_ptr<Api> entryPointApi() const override;
+    std::optional<std::string> accessToken() const override;
     void connect() override;
     void reconnect(bool allowCredentials) override;
     void logout(const std::optional<std::string>& reason) override;

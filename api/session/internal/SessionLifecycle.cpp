@@ -50,9 +50,9 @@ void Session::connect(const UserParams& userParams, const ServerInfo& serverInfo
             stop(localized("connection.alert.unableToConnect"));
             return;
         }
-        auto requests =
-            std::make_shared<ServerRequests>(server, requestAccountsOf([this] { return dataCache(); }),
-                                             [this](const std::string& text) { reportError(text); });
+        auto requests = std::make_shared<ServerRequests>(
+            server, requestAccountsOf([this] { return dataCache(); }, [this] { return setupDataCache(); }),
+            [this](const std::string& text) { reportError(text); });
         {
             MutexLock lock(stateMutex_);
             server_ = server;

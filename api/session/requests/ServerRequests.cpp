@@ -187,6 +187,19 @@ std::shared_ptr<Message> build(Build&& make, std::string& failure) {
 
 } // namespace
 
+void ServerRequests::buildAndSend(ServerRequest request, std::int64_t key,
+                                  const std::function<std::shared_ptr<Message>()>& make,
+                                  const RequestCompletion& completion, bool awaitReply) const {
+    std::string failure;
+    auto message = build(make, failure);
+    if (!message) {
+        fail(completion,
+             {RequestError::Kind::refused, std::string(requestRoute(request).name) + ": " + failure});
+        return;
+    }
+    send(request, key, message, completion, awaitReply);
+}
+
 #define QUANTELO_BUILD_AND_SEND(request, key, expression, awaitReply)                                        \
     do {                                                                                                     \
         std::string failure;                                                                                 \

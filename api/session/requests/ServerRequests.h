@@ -2,6 +2,7 @@
 
 #include "codec/requests/MessageBuilder.h"
 #include "codec/wire/MessageIDFwd.h"
+#include "protocol/SymbolID.h"
 #include "session/connection/Api.h"
 #include "trading/TradingMessageBuilder.h"
 
@@ -15,7 +16,10 @@
 namespace quantelo {
 
 class CheckMarginResponse;
+class Decimal;
 class ServerConnections;
+struct Account;
+struct AlortModel;
 struct Order;
 struct Position;
 
@@ -134,11 +138,19 @@ using RequestCompletion =
 // reply time-out or end with an error.
 class ServerRequests {
 public:
-    // The accounts of the session's data cache a request may go on: the main
-    // account, and the first account of the account map; -1 when there is none.
+    // What the requests read of the session's data caches: the main account,
+    // and the first account of the account map (-1 when there is none); an
+    // account by id; the logged-on user's id; whether the user may look up
+    // instruments outside the fixed list; and where the ids of the session's
+    // own product-history requests are recorded. A missing function answers
+    // "none".
     struct AccountSource {
         std::function<std::int64_t()> mainAccountID;
         std::function<std::int64_t()> firstAccountID;
+        std::function<std::shared_ptr<const Account>(std::int64_t accountID)> account;
+        std::function<std::optional<std::int64_t>()> userID;
+        std::function<bool()> useUnfixedList;
+        std::function<void(std::int32_t requestID)> recordProductHistoryRequest;
     };
     using ErrorSink = std::function<void(const std::string& text)>;
 
@@ -179,9 +191,127 @@ public:
     void requestTradingSignals(RequestCompletion completion = {}) const;
     void subscribeForCrosses(SubscriptionAction action, RequestCompletion completion = {}) const;
 
+    // ---- positions, instruments and statistics on an account's connection
+
+    // Exercises (status 1) or stops exercising (status 0) the position's option.
+    void exercisePosition(const Position& position, std::int8_t status,
+                          RequestCompletion completion = {}) const;
+    // Awaits the strikes of the contract; the caller stores them.
+    void requestInstrumentStrikes(std::int64_t accountID, std::int64_t contractID,
+                                  RequestCompletion completion) const;
+    // Awaits the answer of the instrument search.
+    void requestInstrumentList(std::int64_t accountID, const std::optional<std::string>& name,
+                               const std::vector<std::int8_t>& instrumentTypes,
+                               const std::vector<std::string>& exchanges,
+                               std::optional<std::int64_t> sequenceID, std::optional<std::int32_t> requestID,
+                               const std::optional<std::string>& assetSharesName,
+                               RequestCompletion completion) const;
+    // Sent only when the user may look up instruments outside the fixed
+    // list; otherwise nothing is sent and the completion is not called.
+    void requestInstrumentById(std::int32_t instrumentID, RequestCompletion completion = {}) const;
+    void requestInstrumentByTradableId(std::int64_t tradableID, RequestCompletion completion = {}) const;
+    void requestInstrumentByName(std::int64_t accountID, const std::string& name,
+                                 RequestCompletion completion = {}) const;
+    void requestYieldToMaturity(std::int64_t accountID, std::int32_t routeID, std::int32_t instrumentID,
+                                RequestCompletion completion = {}) const;
+    void requestReportGroups(std::int64_t accountID, const ReportDescriptor& report, std::int32_t requestID,
+                             bool technical, RequestCompletion completion = {}) const;
+    void requestPortfolioStatistics(std::int64_t accountID, const std::optional<SymbolID>& symbol,
+                                    std::int8_t kind, std::optional<std::int64_t> start,
+                                    std::optional<std::int64_t> end, std::int32_t requestID,
+                                    RequestCompletion completion = {}) const;
+    void requestPortfolioModels(RequestCompletion completion = {}) const;
+    // The user's password, on the account's connection, with the access token
+    // of the logon.
+    void changePassword(const std::string& newPassword, const std::string& oldPassword,
+                        const std::optional<std::string>& verificationPassword, std::int64_t userID,
+                        std::int64_t accountID, RequestCompletion completion = {}) const;
+    void changeAccountAlias(std::int64_t accountID, const std::string& alias,
+                            RequestCompletion completion = {}) const;
+    // Withdraws `amount` of the asset from the account: an account operation
+    // of the negated amount with a comment naming both. Nothing is sent when
+    // the account, or its account of that asset, is unknown.
+    void requestWithdrawal(std::int64_t accountID, std::int64_t assetID, const Decimal& amount,
+                           RequestCompletion completion = {}) const;
+
+    // ---- on the main account's connection
+
+    void markTradingSignalSeen(std::int64_t tradingSignalID, RequestCompletion completion = {}) const;
+    void subscribeTradingStrategy(std::int64_t tradingSystemID, RequestCompletion completion = {}) const;
+    void createAlort(const AlortModel& alort, RequestCompletion completion = {}) const;
+    void replaceAlort(const AlortModel& alort, RequestCompletion completion = {}) const;
+    void commandAlort(std::int64_t alortID, AlortCommand command, RequestCompletion completion = {}) const;
+    void sendBrokerMessageResponse(std::int64_t brokerMessageID, const std::optional<std::string>& answer,
+                                   std::int8_t answerKind, RequestCompletion completion = {}) const;
+    // Awaits the history of the user's broker messages.
+    void requestBrokerMessageHistory(std::int64_t userID, RequestCompletion completion) const;
+    // Tells the server that the user reacted to a broker message.
+    void sendChat(std::int32_t userID, std::int64_t brokerMessageID, RequestCompletion completion = {}) const;
+    // For the user of the main account; not sent when that id does not fit 32 bits.
+    void requestCloseAccount(RequestCompletion completion = {}) const;
+    void cancelCloseAccount(std::int32_t closeAccountRequestID, RequestCompletion completion = {}) const;
+
+    // ---- investment products and calendars, on any account's connection
+
+    // The request id is recorded as the session's own before the request goes.
+    void requestProductSubscriptionHistory(std::int32_t requestID, std::int64_t start, std::int64_t end,
+                                           RequestCompletion completion = {}) const;
+    void requestProductDocument(std::int32_t productID, RequestCompletion completion) const;
+    void manageProductSubscription(std::int32_t productID, std::int8_t requestKind,
+                                   const std::optional<std::vector<ProductDocument>>& documents,
+                                   RequestCompletion completion) const;
+    void requestInvestingStatistics(std::int32_t accountID, std::int64_t start, std::int64_t end,
+                                    RequestCompletion completion) const;
+    void requestIPOs(std::int32_t requestID, std::int32_t userID, std::int64_t firstDay, std::int64_t lastDay,
+                     RequestCompletion completion) const;
+    void requestDividends(std::int32_t userID, std::optional<std::int64_t> tradableID, bool kindFlag,
+                          std::int64_t firstDay, std::int64_t lastDay, RequestCompletion completion) const;
+    // Log lines or an error report; a typed information; a note; a note with
+    // its panel and account.
+    void sendInformationMessage(bool isError, const std::vector<std::string>& lines,
+                                RequestCompletion completion = {}) const;
+    void sendInformationMessage(std::int8_t kind, const std::vector<std::string>& lines,
+                                RequestCompletion completion = {}) const;
+    void sendInformationMessage(const std::string& note, RequestCompletion completion = {}) const;
+    void sendInformationMessage(const std::string& note, KXPanelId panel, std::int64_t accountID,
+                                RequestCompletion completion = {}) const;
+
+    // ---- market data, news, history and files
+
+    void subscribeAlgorithm(std::int64_t algorithmID, SubscriptionAction action,
+                            RequestCompletion completion = {}) const;
+    // On the quote connection of the symbol's route.
+    void sendSubscription(SubscriptionAction action, KXSubscriptionType type, const SymbolID& symbol,
+                          const std::optional<SymbolID>& dataSource, std::int64_t requestID,
+                          RequestCompletion completion = {}) const;
+    // On the quote connection of the first route given, or of route 0.
+    void subscribeNews(const std::vector<std::int32_t>& routeIDs, SubscriptionAction action,
+                       RequestCompletion completion = {}) const;
+    void requestNews(Date start, Date end, NewsPriority priority, const std::vector<std::int32_t>& routeIDs,
+                     std::optional<std::int32_t> count, RequestCompletion completion = {}) const;
+    void requestSnapshot(std::int32_t routeID, std::int64_t tradableID, std::int64_t requestID,
+                         RequestCompletion completion = {}) const;
+    // Both await their answer, on the quote connection of the symbol's route.
+    void requestHistoryChangedRange(const SymbolID& symbol, QuoteBarType barType, std::int64_t accountID,
+                                    std::int64_t period, std::int64_t lastChangeNumber,
+                                    RequestCompletion completion) const;
+    // Carries the logged-on user's id.
+    void requestHistoryFiles(const SymbolID& symbol, std::int64_t accountID, std::int64_t period, Date start,
+                             Date end, QuoteBarType barType, std::int64_t requestID, std::int64_t barLimit,
+                             std::int64_t sortOrder, std::optional<bool> showExtendedSession,
+                             RequestCompletion completion) const;
+    // A file of the broker's branding, from the cluster entry point.
+    void requestFile(const std::string& name, std::int32_t requestID,
+                     RequestCompletion completion = {}) const;
+
 private:
     void fail(const RequestCompletion& completion, RequestError error) const;
     std::int64_t mainAccountID() const;
+    // Builds the message (a builder's refusal ends the request with a
+    // `refused` error) and sends it by the routing table.
+    void buildAndSend(ServerRequest request, std::int64_t key,
+                      const std::function<std::shared_ptr<Message>()>& make,
+                      const RequestCompletion& completion, bool awaitReply) const;
 
     const std::shared_ptr<const ServerConnections> connections_;
     const AccountSource accounts_;

@@ -8,8 +8,79 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace quantelo {
 namespace {
+
+// The value a property of the cache holds.
+template <typename Property>
+using Held = std::remove_cvref_t<decltype(std::declval<Property&>().get())>;
+
+TEST(DataCacheTest, TheCacheHoldsEveryCollectionOfALoginEmptyAtFirst) {
+    const DataCache cache;
+    // The keys each collection is looked up by.
+    static_assert(std::is_same_v<Held<decltype(cache.quoteLevel2GroupDictionry)>::key_type, SymbolID>);
+    static_assert(
+        std::is_same_v<Held<decltype(cache.positionsBalanceDictionary)>::key_type, PositionBalanceID>);
+    static_assert(std::is_same_v<Held<decltype(cache.algorithmsDictionary)>::key_type, AlgorithmSymbolID>);
+    static_assert(std::is_same_v<Held<decltype(cache.productDefinitionGroupByInstrumentID)>::key_type,
+                                 ProductDefinitionKey>);
+    static_assert(std::is_same_v<Held<decltype(cache.lastPingTime)>, std::optional<double>>);
+    static_assert(std::is_same_v<Held<decltype(cache.requestedInstrumentIconIDs)>, std::set<std::int32_t>>);
+    static_assert(std::is_same_v<Held<decltype(cache.unreadNotificationIDs)>, std::set<std::int64_t>>);
+
+    EXPECT_FALSE(cache.lastPingTime.get());
+    EXPECT_FALSE(cache.verificationMessage.get());
+    EXPECT_TRUE(cache.quoteLevel2GroupDictionry.get().empty());
+    EXPECT_TRUE(cache.interestsOnBalancePlans.get().empty());
+    EXPECT_TRUE(cache.requestedInstrumentIconIDs.get().empty());
+    EXPECT_TRUE(cache.positionsBalanceDictionary.get().empty());
+    EXPECT_TRUE(cache.tradesDictionary.get().empty());
+    EXPECT_TRUE(cache.userGroupDictionary.get().empty());
+    EXPECT_TRUE(cache.responceCloseAccountsDictionary.isEmpty());
+    EXPECT_TRUE(cache.custodialPlanDictionary.get().empty());
+    EXPECT_TRUE(cache.spreadPlanDictionary.get().empty());
+    EXPECT_TRUE(cache.crossRateDictionary.isEmpty());
+    EXPECT_TRUE(cache.crossRatePlanDictionary.get().empty());
+    EXPECT_TRUE(cache.fundingRateMarkupPlanDictionary.get().empty());
+    EXPECT_TRUE(cache.brokerMessages.get().empty());
+    EXPECT_TRUE(cache.notifsFeedByID.get().empty());
+    EXPECT_TRUE(cache.unreadNotificationIDs.get().empty());
+    EXPECT_TRUE(cache.tradingSignals.isEmpty());
+    EXPECT_TRUE(cache.tradingStrategies.get().empty());
+    EXPECT_TRUE(cache.algorithmsAvailableByID.get().empty());
+    EXPECT_TRUE(cache.algorithmsDictionary.get().empty());
+    EXPECT_TRUE(cache.latestAlgorithmsBySubID.isEmpty());
+    EXPECT_TRUE(cache.heatmapDictionary.get().empty());
+    EXPECT_TRUE(cache.portfolioSystems.get().empty());
+    EXPECT_TRUE(cache.portfolioModel.get().empty());
+    EXPECT_TRUE(cache.portfolioRealtimeData.get().empty());
+    EXPECT_TRUE(cache.productByID.get().empty());
+    EXPECT_TRUE(cache.productDefinitionGroupByInstrumentID.get().empty());
+    EXPECT_TRUE(cache.linkTools.get().empty());
+}
+
+TEST(DataCacheTest, TheLatestScannerResultsAreKeyedByTheTimeRangesContents) {
+    DataCache cache;
+    const AlgorithmSubTypeID week{7, AlgorithmSubType::gainers, {AlgorithmTimeRangeType::week, 1}};
+    cache.latestAlgorithmsBySubID.setValue({std::make_shared<const AlgorithmInfo>(7, SymbolID(1, 5))}, week);
+    // A key made anew with the same contents finds the list; another range or sub-type does not.
+    const AlgorithmSubTypeID same{7, AlgorithmSubType::gainers, {AlgorithmTimeRangeType::week, 1}};
+    EXPECT_EQ(std::hash<AlgorithmSubTypeID>()(same), std::hash<AlgorithmSubTypeID>()(week));
+    EXPECT_TRUE(cache.latestAlgorithmsBySubID.valueForKey(same));
+    EXPECT_FALSE(cache.latestAlgorithmsBySubID.valueForKey(
+        {7, AlgorithmSubType::gainers, {AlgorithmTimeRangeType::week, 2}}));
+    EXPECT_FALSE(cache.latestAlgorithmsBySubID.valueForKey(
+        {7, AlgorithmSubType::losers, {AlgorithmTimeRangeType::week, 1}}));
+
+    cache.productDefinitionGroupByInstrumentID.modify([](auto& all) {
+        all[ProductDefinitionKey{3, 4, "XETRA"}] = nullptr;
+    });
+    const auto definitions = cache.productDefinitionGroupByInstrumentID.get();
+    EXPECT_TRUE(definitions.contains(ProductDefinitionKey{3, 4, "XETRA"}));
+    EXPECT_FALSE(definitions.contains(ProductDefinitionKey{3, 4, "NYSE"}));
+}
 
 SubscriptionKey keyOf(std::int64_t tradable) {
     return SubscriptionKey{SymbolID(1, tradable), std::nullopt, 1};

@@ -1,7 +1,12 @@
 #include "cache/SnapshotBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/StoreContext.h"
 #include "cache/StoreNotification.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "instruments/Route.h"
 #include "instruments/SubscribeResponse.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/PriceMessages.h"
@@ -9,6 +14,7 @@
 #include "protocol/MarketDataEnums.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
+#include "support/SessionFakes.h"
 #include "support/SymbolBuilder.h"
 #include "support/TradeQueue.h"
 
@@ -169,6 +175,58 @@ TEST_F(SnapshotBoxTest, ARejectCompletesWithAnError) {
     EXPECT_TRUE(runOnTradeQueue([&] { return box_.applyReject(reject); }));
     EXPECT_FALSE(runOnTradeQueue([&] { return box_.applyReject(reject); }));
     EXPECT_EQ(box_.pendingCount(), 0u);
+}
+
+// The session's store context with one quote connection per route.
+class RoutedContext final : public StoreContext {
+public:
+    explicit RoutedContext(std::shared_ptr<DataCache> cache) : cache_(std::move(cache)) {}
+    bool finishLoading() const override { return true; }
+    std::shared_ptr<DataCache> dataCache() const override { return cache_; }
+    std::shared_ptr<DataCache> setupDataCache() const override { return cache_; }
+    std::shared_ptr<ServerRequests> requests() const override { return nullptr; }
+    std::shared_ptr<Api> quoteApi(std::int32_t routeID) const override {
+        const auto found = quotes.find(routeID);
+        return found == quotes.end() ? nullptr : found->second;
+    }
+    void setValidateMaxLotCloseOrder(bool) const override {}
+    void setAllowProtectiveOrders(bool) const override {}
+
+    std::map<std::int32_t, std::shared_ptr<test::RecordingApi>> quotes;
+
+private:
+    const std::shared_ptr<DataCache> cache_;
+};
+
+TEST(SnapshotBoxRouteTest, ASnapshotIsAskedOnTheRouteThatServesTheSymbolsMarketData) {
+    test::ScopedManualMainQueue mainQueue;
+    auto cache = std::make_shared<DataCache>();
+    cache->routesDictionary.modify([](auto& routes) {
+        // Route 2 trades and is quoted through route 1; route 3 quotes itself.
+        for (const auto& [id, quoteRoute] : {std::pair{2, 1}, std::pair{3, 3}}) {
+            auto route = std::make_shared<Route>();
+            route->routeID = id;
+            route->quoteRouteID = quoteRoute;
+            routes[id] = route;
+        }
+    });
+    auto context = std::make_shared<RoutedContext>(cache);
+    for (const std::int32_t route : {1, 2, 3}) {
+        context->quotes[route] = test::RecordingApi::make("quote-" + std::to_string(route));
+    }
+    SnapshotBox box(cache, context);
+    box.requestSnapshot(SymbolID(2, 77), {});
+    box.requestSnapshot(SymbolID(3, 88), {});
+    runOnTradeQueue([] {});
+
+    EXPECT_TRUE(context->quotes[2]->sentMessages().empty());
+    const auto viaRoute1 = context->quotes[1]->sentMessages();
+    ASSERT_EQ(viaRoute1.size(), 1u);
+    EXPECT_EQ(getInt32(*viaRoute1[0], FieldID::routeId), 1);
+    EXPECT_EQ(getInt64(*viaRoute1[0], FieldID::tradableInstrumentId), 77);
+    const auto viaRoute3 = context->quotes[3]->sentMessages();
+    ASSERT_EQ(viaRoute3.size(), 1u);
+    EXPECT_EQ(getInt32(*viaRoute3[0], FieldID::routeId), 3);
 }
 
 } // namespace

@@ -456,7 +456,7 @@ TEST(InstrumentListRequestParamsTest, DisplaySettingsAndTheRequestNumberDoNotTel
         {"long strikes", params([](auto& p) { p.useLongCP = true; }), true},
         {"separator", params([](auto& p) { p.optionSeparator = " "; }), true},
         {"desk", params([](auto& p) { p.optionUseDesk = true; }), true},
-        {"request number", params([](auto& p) { p.requestIdentifier = 9; }), true},
+        {"request number", params([](auto& p) { p.requestIdentifier = RequestIdentifier(9, {4}); }), true},
         {"text", params([](auto& p) { p.searchText = "DA"; }), false},
         {"no types", params([](auto& p) { p.instrumentTypeList.reset(); }), false},
         {"empty exchanges", params([](auto& p) { p.exchangeList.emplace(); }), false},

@@ -142,14 +142,18 @@ TEST_F(PriceFormattingTest, DecimalNumbersAndSymbolPrices) {
               "99999999999999999999999999999999999999");
 
     const auto quarterTicks = symbol(band("0.25", 2), nullptr, 1, 3);
+    // A quantity shown as it is, with the decimals of a step of 0.001.
+    auto milliSteps = symbol(band("0.25", 2));
+    milliSteps.setLotSize(dec("1"));
+    milliSteps.setLotStep(dec("0.001"));
     EXPECT_EQ(quarterTicks.formatPrice(dec("1234.569")), "1234.56"); // cut, all decimals, no grouping
     EXPECT_EQ(quarterTicks.formatPrice(dec("7")), "7.00");
     EXPECT_EQ(quarterTicks.formatPrice(std::optional<double>(0.1 + 0.2)), "0.30");
     EXPECT_EQ(quarterTicks.formatPrice(std::optional<double>()), "-");
-    EXPECT_EQ(quarterTicks.formatQuantity(1.5), "1.500");
+    EXPECT_EQ(milliSteps.formatQuantity(1.5), "1.500");
     SystemLocale::setIdentifier("de_DE");
     EXPECT_EQ(quarterTicks.formatPrice(dec("1234.569")), "1234,56");
-    EXPECT_EQ(quarterTicks.formatQuantity(1.5), "1,500");
+    EXPECT_EQ(milliSteps.formatQuantity(1.5), "1,500");
 
     EXPECT_EQ(formatEventLogDecimal(nullopt, 0, 2), "-");
     EXPECT_EQ(formatEventLogDecimal(dec("1234.5"), 0, 2), "1.234,5");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -180,6 +181,34 @@ TEST_F(SymbolLotsTest, LotsText) {
     EXPECT_EQ(symbol.formatLots(1.5, MarketOperationType::sell, true, std::nullopt), "1.50");
     EXPECT_EQ(symbol.formatLots(0, MarketOperationType::sell, false, std::nullopt), "0.00");
     EXPECT_EQ(symbol.formatLots(std::nullopt, MarketOperationType::buy, false, std::nullopt), std::nullopt);
+}
+
+TEST_F(SymbolLotsTest, QuantityTextIsInLotsOrAbsoluteAsTheSettingsSay) {
+    const auto lotBased = forex("0.01", "100000");
+    SymbolInfo spot = test::SymbolBuilder().instrument(instrumentOf(KXInstrumentType::spot)).build();
+    spot.setLotSize(dec("1"));
+    spot.setLotStep(dec("0.001"));
+    struct Case {
+        const char* name;
+        const SymbolInfo& symbol;
+        bool inLots;
+        std::optional<double> quantity;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"in lots", lotBased, true, 25000.0, "0.25"},
+        {"absolute", lotBased, false, 25000.0, "25000"},
+        {"a symbol not counted in lots stays absolute", spot, true, 2.5, "2.500"},
+        {"zero", lotBased, true, 0.0, "0.00"},
+        {"no quantity", lotBased, true, std::nullopt, std::nullopt},
+        {"negative", lotBased, false, -1.0, std::nullopt},
+        {"not a number", lotBased, true, std::nan(""), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->inLots = c.inLots;
+        EXPECT_EQ(c.symbol.formatQuantity(c.quantity), c.text);
+    }
 }
 
 } // namespace

@@ -18,6 +18,9 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -234,6 +237,22 @@ TEST(RecordDefaults, TradingSessionsQuotesAndProducts) {
                                    !coefficient.initMarginCallSize &&
                                    !coefficient.holdMarginCallSizeOvernightShort},
     });
+}
+
+TEST(RecordDefaults, TheTwoGroupRecordsThatAreMessageRecords) {
+    static_assert(std::is_base_of_v<IMessage, FundingRateMarkupEntryGroup>);
+    static_assert(std::is_base_of_v<IMessage, HistoryBrokerMessageGroup>);
+    const FundingRateMarkupEntryGroup funding;
+    const HistoryBrokerMessageGroup message;
+    // Held as message records, both keep their own fields.
+    const std::vector<std::shared_ptr<const IMessage>> records{
+        std::make_shared<FundingRateMarkupEntryGroup>(funding),
+        std::make_shared<HistoryBrokerMessageGroup>(message)};
+    for (const auto& record : records) {
+        EXPECT_EQ(record->messageID, 0);
+    }
+    EXPECT_EQ(std::dynamic_pointer_cast<const FundingRateMarkupEntryGroup>(records[0])->markupType, -1);
+    EXPECT_EQ(std::dynamic_pointer_cast<const HistoryBrokerMessageGroup>(records[1])->id, -1);
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+#include "accounts/AssetAccount.h"
+
+#include "accounts/Account.h"
+#include "accounts/AccountLookups.h"
+#include "messages/PlanMessages.h"
+
+#include <cmath>
+#include <limits>
+
+namespace quantelo {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// An entry of the plan for every instrument: no route, instrument type,
+// tradable, instrument or contract of its own.
+bool isDefaultEntry(const RiskPlanEntryGroup& entry) {
+    return entry.routeID == -1 && entry.instrumentTypeID == -1 && entry.tradableID == -1 &&
+           entry.instrumentID == -1 && entry.contractID == -1;
+}
+
+// The first initial margin of the entry's coefficients; NaN without one.
+double initialMargin(const RiskPlanEntryGroup& entry) {
+    if (entry.marginCoefficients.empty()) {
+        return kNaN;
+    }
+    return entry.marginCoefficients.front().initMarginCallSize.value_or(kNaN);
+}
+
+} // namespace
+
+std::optional<double> AssetAccount::buyingPower(const Account& account, const AccountLookups& cache) const {
+    const auto plan = cache.riskPlanWithID(account.riskPlanID);
+    if (!plan) {
+        return std::nullopt;
+    }
+    for (const auto& entry : plan->riskPlanEntries) {
+        if (!isDefaultEntry(entry)) {
+            continue;
+        }
+        if (availableFunds == 0.0) {
+            return 0.0;
+        }
+        // A margin of 0 buys no finite amount: NaN rather than infinity.
+        const double margin = initialMargin(entry);
+        return margin == 0.0 ? kNaN : availableFunds / margin;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> AssetAccount::leverage(const Account& account, const AccountLookups& cache) const {
+    const auto plan = cache.riskPlanWithID(account.riskPlanID);
+    if (!plan) {
+        return std::nullopt;
+    }
+    for (const auto& entry : plan->riskPlanEntries) {
+        if (!isDefaultEntry(entry) || entry.productType.value_or(0) != 0) {
+            continue;
+        }
+        const double margin = initialMargin(entry);
+        return margin == 0.0 ? kNaN : 1.0 / margin;
+    }
+    return std::nullopt;
+}
+
+} // namespace quantelo
