@@ -57,7 +57,6 @@ class CloseAccountResponse;
 class CrossRatePlanMessage;
 class CustodialPlanMessage;
 class FundingRateMarkupPlanMessage;
-class InterestsOnBalancePlanMessage;
 class PortfolioModelMessage;
 class PortfolioRealtimeStatisticsMessage;
 class PortfolioSystemMessage;
@@ -234,18 +233,12 @@ public:
     // Level 2 books by symbol.
     CacheValue<std::unordered_map<SymbolID, std::shared_ptr<const QuoteLeve2Group>>>
         quoteLevel2GroupDictionry;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const InterestsOnBalancePlanMessage>>>
-        interestsOnBalancePlans;
     // Instrument ids whose icon was asked for.
     CacheValue<std::set<std::int32_t>> requestedInstrumentIconIDs;
     // Net position balances by tradable id and product type.
     CacheValue<std::unordered_map<PositionBalanceID, std::shared_ptr<const PositionBalance>>>
         positionsBalanceDictionary;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const Trade>>> tradesDictionary;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const UserGroup>>> userGroupDictionary;
-    // Answers to close-account requests.
-    ConcurrentDictionary<std::int64_t, std::shared_ptr<const CloseAccountResponse>>
-        responceCloseAccountsDictionary;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CustodialPlanMessage>>>
         custodialPlanDictionary;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const SpreadPlanMessage>>>

@@ -33,11 +33,11 @@ TEST(DataCacheTest, TheCacheHoldsEveryCollectionOfALoginEmptyAtFirst) {
     EXPECT_FALSE(cache.lastPingTime.get());
     EXPECT_FALSE(cache.verificationMessage.get());
     EXPECT_TRUE(cache.quoteLevel2GroupDictionry.get().empty());
-    EXPECT_TRUE(cache.interestsOnBalancePlans.get().empty());
+    EXPECT_TRUE(cache.interestsOnBalancePlans.isEmpty());
     EXPECT_TRUE(cache.requestedInstrumentIconIDs.get().empty());
     EXPECT_TRUE(cache.positionsBalanceDictionary.get().empty());
     EXPECT_TRUE(cache.tradesDictionary.get().empty());
-    EXPECT_TRUE(cache.userGroupDictionary.get().empty());
+    EXPECT_TRUE(cache.userGroupDictionary.isEmpty());
     EXPECT_TRUE(cache.responceCloseAccountsDictionary.isEmpty());
     EXPECT_TRUE(cache.custodialPlanDictionary.get().empty());
     EXPECT_TRUE(cache.spreadPlanDictionary.get().empty());
