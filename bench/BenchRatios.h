@@ -3,8 +3,9 @@
 // A main() for benchmark programs that measure project code next to an anchor
 // (the fastest known way to do the same work) in the same run: after the
 // ordinary console output it prints, for each pair, the project's time over
-// the anchor's (CPU time per iteration). With --benchmark_repetitions the
-// medians are compared.
+// the anchor's: CPU time per iteration, or wall time for benchmarks timed by
+// wall clock (names ending in "/real_time" or "/manual_time"), whose work
+// spans threads. With --benchmark_repetitions the medians are compared.
 //
 // Use: define the pairs, then QUANTELO_BENCH_MAIN_WITH_RATIOS(pairs).
 
@@ -32,8 +33,11 @@ public:
                 continue;
             }
             const std::string name = run.run_name.str();
-            // CPU time: on a shared machine it counts only the time this process ran.
-            const double ns = run.GetAdjustedCPUTime() * unitToNs(run.time_unit);
+            // CPU time: on a shared machine it counts only the time this process
+            // ran. Wall time where the benchmark asked for it: its work spans threads.
+            const bool wall = endsWith(name, "/real_time") || endsWith(name, "/manual_time");
+            const double ns =
+                (wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) * unitToNs(run.time_unit);
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median") {
                     medians_[name] = ns;
@@ -57,6 +61,9 @@ public:
     }
 
 private:
+    static bool endsWith(const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    }
     static double unitToNs(benchmark::TimeUnit unit) {
         switch (unit) {
         case benchmark::kNanosecond: return 1;

@@ -1,7 +1,10 @@
 // Typed decoding of a level-1 quote and of a level-2 package of 50 entries,
 // from the wire bytes to the typed message (frame cutting, field reading,
 // catalogue look-up and typed decoder), and from a generic message alone.
-// Reports messages per second and heap allocations per message.
+// Reports messages per second and heap allocations per message. The anchors,
+// …/limit, read the same frames with a decoder written for the one message
+// into a plain struct (kept from one message to the next): the limit of what
+// the work can cost.
 
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Group.h"
@@ -12,14 +15,17 @@
 #include "decoders/DecoderCatalogue.h"
 #include "messages/IMessage.h"
 
+#include "BenchRatios.h"
 #include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -78,8 +84,12 @@ void BM_WireToTyped(benchmark::State& state) {
     const uint64_t before = g_allocations.load();
     for (auto _ : state) {
         auto result = decoder.decode(frame);
-        auto message = typed(*result.messages.front());
-        benchmark::DoNotOptimize(message.get());
+        {
+            auto message = typed(*result.messages.front());
+            benchmark::DoNotOptimize(message.get());
+        }
+        // The connection hands each result back once delivered.
+        decoder.recycle(std::move(result));
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
@@ -102,10 +112,198 @@ void BM_Typed(benchmark::State& state) {
                                                       static_cast<double>(state.iterations()));
 }
 
+// ---- The limit: decoders written for these two messages alone.
+
+constexpr uint16_t wire(FieldID id) { return static_cast<uint16_t>(rawValue(id)); }
+
+struct BigEndianReader {
+    const uint8_t* p;
+    const uint8_t* end;
+    bool ok = true;
+
+    template <typename U>
+    U big() {
+        if (static_cast<size_t>(end - p) < sizeof(U)) {
+            ok = false;
+            p = end;
+            return 0;
+        }
+        U v = 0;
+        for (size_t i = 0; i < sizeof(U); ++i) {
+            v = static_cast<U>((v << 8) | p[i]);
+        }
+        p += sizeof(U);
+        return v;
+    }
+    double float64() {
+        const uint64_t bits = big<uint64_t>();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    void text(std::string& out) {
+        const uint16_t n = big<uint16_t>();
+        if (static_cast<size_t>(end - p) < n) {
+            ok = false;
+            p = end;
+            return;
+        }
+        out.assign(reinterpret_cast<const char*>(p), n);
+        p += n;
+    }
+};
+
+struct PlainQuote {
+    int16_t type = -1;
+    int64_t tradableInstrumentId = 0;
+    int32_t routeId = 0;
+    int64_t date = 0;
+    double bid = 0, ask = 0, bidVolume = 0, askVolume = 0;
+    uint16_t subID = 0;
+    int16_t bidVenue = -1, askVenue = -1;
+};
+
+bool decodePlainQuote(const Bytes& frame, PlainQuote& quote) {
+    BigEndianReader r{frame.data(), frame.data() + frame.size()};
+    const auto length = static_cast<int32_t>(r.big<uint32_t>());
+    if (!r.ok || length < 0 || r.end - r.p != length) {
+        return false;
+    }
+    while (r.ok && r.p < r.end) {
+        switch (r.big<uint16_t>()) {
+        case wire(FieldID::messageType): quote.type = static_cast<int16_t>(r.big<uint16_t>()); break;
+        case wire(FieldID::tradableInstrumentId):
+            quote.tradableInstrumentId = static_cast<int64_t>(r.big<uint64_t>());
+            break;
+        case wire(FieldID::routeId): quote.routeId = static_cast<int32_t>(r.big<uint32_t>()); break;
+        case wire(FieldID::date): quote.date = static_cast<int64_t>(r.big<uint64_t>()); break;
+        case wire(FieldID::bid): quote.bid = r.float64(); break;
+        case wire(FieldID::ask): quote.ask = r.float64(); break;
+        case wire(FieldID::bidVolume): quote.bidVolume = r.float64(); break;
+        case wire(FieldID::askVolume): quote.askVolume = r.float64(); break;
+        case wire(FieldID::subID): quote.subID = r.big<uint16_t>(); break;
+        case wire(FieldID::bidVenue): quote.bidVenue = static_cast<int16_t>(r.big<uint16_t>()); break;
+        case wire(FieldID::askVenue): quote.askVenue = static_cast<int16_t>(r.big<uint16_t>()); break;
+        default: return false;
+        }
+    }
+    return r.ok;
+}
+
+struct PlainEntry {
+    double price = 0, volume = 0;
+    int8_t side = 0;
+    std::string quoteId;
+    int64_t date = 0;
+    int32_t numberOfOrders = 0, mdOrderId = 0;
+    std::string source;
+};
+
+struct PlainPackage {
+    int16_t type = -1;
+    int8_t kind = 0;
+    int64_t tradableInstrumentId = 0;
+    int32_t routeId = 0;
+    std::vector<PlainEntry> bids, asks;
+};
+
+bool decodePlainEntry(BigEndianReader& r, PlainEntry& entry) {
+    while (r.ok && r.p < r.end) {
+        switch (r.big<uint16_t>()) {
+        case wire(FieldID::price): entry.price = r.float64(); break;
+        case wire(FieldID::volume): entry.volume = r.float64(); break;
+        case wire(FieldID::side): entry.side = static_cast<int8_t>(r.big<uint8_t>()); break;
+        case wire(FieldID::quoteId): r.text(entry.quoteId); break;
+        case wire(FieldID::date): entry.date = static_cast<int64_t>(r.big<uint64_t>()); break;
+        case wire(FieldID::numberOfOrders):
+            entry.numberOfOrders = static_cast<int32_t>(r.big<uint32_t>());
+            break;
+        case wire(FieldID::mdOrderId): entry.mdOrderId = static_cast<int32_t>(r.big<uint32_t>()); break;
+        case wire(FieldID::source): r.text(entry.source); break;
+        default: return false;
+        }
+    }
+    return r.ok;
+}
+
+bool decodePlainPackage(const Bytes& frame, PlainPackage& package) {
+    BigEndianReader r{frame.data(), frame.data() + frame.size()};
+    const auto length = static_cast<int32_t>(r.big<uint32_t>());
+    if (!r.ok || length < 0 || r.end - r.p != length) {
+        return false;
+    }
+    size_t bids = 0;
+    size_t asks = 0;
+    while (r.ok && r.p < r.end) {
+        switch (r.big<uint16_t>()) {
+        case wire(FieldID::messageType): package.type = static_cast<int16_t>(r.big<uint16_t>()); break;
+        case wire(FieldID::type): package.kind = static_cast<int8_t>(r.big<uint8_t>()); break;
+        case wire(FieldID::tradableInstrumentId):
+            package.tradableInstrumentId = static_cast<int64_t>(r.big<uint64_t>());
+            break;
+        case wire(FieldID::routeId): package.routeId = static_cast<int32_t>(r.big<uint32_t>()); break;
+        case 74:    // a group, 2-byte length
+        case 446: { // a group, 4-byte length
+            const bool longForm = r.p[-1] == 446 % 256;
+            r.big<uint32_t>(); // group type
+            const uint32_t n = longForm ? r.big<uint32_t>() : r.big<uint16_t>();
+            if (!r.ok || static_cast<size_t>(r.end - r.p) < n) {
+                return false;
+            }
+            BigEndianReader group{r.p, r.p + n};
+            PlainEntry entry;
+            if (!decodePlainEntry(group, entry)) {
+                return false;
+            }
+            std::vector<PlainEntry>& side = entry.side == 1 ? package.bids : package.asks;
+            size_t& used = entry.side == 1 ? bids : asks;
+            if (used < side.size()) {
+                side[used] = std::move(entry);
+            } else {
+                side.push_back(std::move(entry));
+            }
+            ++used;
+            r.p += n;
+            break;
+        }
+        default: return false;
+        }
+    }
+    package.bids.resize(bids);
+    package.asks.resize(asks);
+    return r.ok;
+}
+
+template <typename Plain, bool (*Decode)(const Bytes&, Plain&), void (*Fill)(Message&)>
+void BM_Limit(benchmark::State& state) {
+    const Bytes frame = frameOf<Fill>();
+    Plain plain;
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) {
+        if (!Decode(frame, plain)) {
+            state.SkipWithError("malformed");
+            break;
+        }
+        benchmark::DoNotOptimize(&plain);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                      static_cast<double>(state.iterations()));
+}
+
 BENCHMARK(BM_WireToTyped<fillQuote>)->Name("WireToTyped/level1Quote");
+BENCHMARK(BM_Limit<PlainQuote, decodePlainQuote, fillQuote>)->Name("WireToTyped/level1Quote/limit");
 BENCHMARK(BM_Typed<fillQuote>)->Name("Typed/level1Quote");
 BENCHMARK(BM_WireToTyped<fillPackage>)->Name("WireToTyped/level2Package50");
+BENCHMARK(BM_Limit<PlainPackage, decodePlainPackage, fillPackage>)->Name("WireToTyped/level2Package50/limit");
 BENCHMARK(BM_Typed<fillPackage>)->Name("Typed/level2Package50");
+
+const std::vector<bench::RatioPair> kRatios = {
+    {"WireToTyped/level1Quote", "WireToTyped/level1Quote/limit"},
+    {"WireToTyped/level2Package50", "WireToTyped/level2Package50/limit"},
+};
 
 } // namespace
 } // namespace quantelo
+
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)

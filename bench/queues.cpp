@@ -1,15 +1,23 @@
 // Submit-to-run latency of the library's queues: the time from async() on the
 // submitting thread to the start of the item on the queue's thread, with the
-// queue idle (the worst case: its thread has to be woken).
+// queue idle (the worst case: its thread has to be woken). The anchor is the
+// same hop through asio::post to an idle io_context running on its own thread.
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
 
+#include "BenchRatios.h"
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -37,6 +45,28 @@ void BM_SerialQueueSubmitToRun(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialQueueSubmitToRun)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The anchor: an io_context kept running by a work guard on a thread of its own.
+class AsioThread {
+public:
+    AsioThread() : thread_([this] { context_.run(); }) {}
+    ~AsioThread() {
+        guard_.reset();
+        thread_.join();
+    }
+    asio::io_context& context() { return context_; }
+
+private:
+    asio::io_context context_{1};
+    asio::executor_work_guard<asio::io_context::executor_type> guard_ = asio::make_work_guard(context_);
+    std::thread thread_;
+};
+
+void BM_AsioPostSubmitToRun(benchmark::State& state) {
+    AsioThread asio;
+    measureHop(state, [&](quantelo::Task task) { asio::post(asio.context(), std::move(task)); });
+}
+BENCHMARK(BM_AsioPostSubmitToRun)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Many items queued back to back: cost per item when the queue is busy.
 void BM_SerialQueueThroughput(benchmark::State& state) {
     quantelo::SerialQueue queue("bench.throughput");
@@ -50,7 +80,24 @@ void BM_SerialQueueThroughput(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * batch);
 }
-BENCHMARK(BM_SerialQueueThroughput)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SerialQueueThroughput)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_AsioPostThroughput(benchmark::State& state) {
+    AsioThread asio;
+    const auto batch = state.range(0);
+    std::atomic<long> sink{0};
+    for (auto _ : state) {
+        for (long i = 0; i < batch; ++i) {
+            asio::post(asio.context(), [&sink] { sink.fetch_add(1, std::memory_order_relaxed); });
+        }
+        // Waits for the last item as SerialQueue::sync does.
+        std::promise<void> done;
+        asio::post(asio.context(), [&done] { done.set_value(); });
+        done.get_future().get();
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_AsioPostThroughput)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The hop to the main queue (the library's stand-in; the application's is Qt's
 // event loop).
@@ -102,3 +149,12 @@ void BM_TradeQueueToMainHop(benchmark::State& state) {
 BENCHMARK(BM_TradeQueueToMainHop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+const std::vector<quantelo::bench::RatioPair> kRatios = {
+    {"BM_SerialQueueSubmitToRun/manual_time", "BM_AsioPostSubmitToRun/manual_time"},
+    {"BM_SerialQueueThroughput/1000/real_time", "BM_AsioPostThroughput/1000/real_time"},
+};
+} // namespace
+
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

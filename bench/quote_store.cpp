@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -150,6 +151,13 @@ struct Loaded {
     }
 };
 
+// CPU time of all the process's threads.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Decodes and applies a batch of frames as one item of "trade_queue", as a
 // connection delivers what one read brought.
 void applyBatch(QuoteBox& box, MessageDecoder& decoder, const std::vector<Bytes>& batch, std::size_t from,
@@ -157,10 +165,14 @@ void applyBatch(QuoteBox& box, MessageDecoder& decoder, const std::vector<Bytes>
     GlobalQueues::shared().tradeQueue().sync([&] {
         for (std::size_t i = 0; i < count; ++i) {
             auto decoded = decoder.decode(batch[(from + i) % batch.size()]);
-            const auto& generic = *decoded.messages.front();
-            const auto match = findConnectionDecoder(ConnectionKind::quote, MessageID::level1Quote);
-            const auto typed = std::static_pointer_cast<QuoteMessage>(match->decode(generic));
-            box.applyQuoteMessage(*typed);
+            {
+                const auto& generic = *decoded.messages.front();
+                const auto match = findConnectionDecoder(ConnectionKind::quote, MessageID::level1Quote);
+                const auto typed = std::static_pointer_cast<QuoteMessage>(match->decode(generic));
+                box.applyQuoteMessage(*typed);
+            }
+            // The connection hands each result back once delivered.
+            decoder.recycle(std::move(decoded));
         }
     });
 }
@@ -174,6 +186,7 @@ void BM_SocketToListener(benchmark::State& state) {
     // Warm the live quotes and the scratch buffers.
     applyBatch(*loaded.box, decoder, batch, 0, batch.size());
     const uint64_t before = g_allocations.load();
+    const double cpuBefore = cpuSeconds();
     for (auto _ : state) {
         applyBatch(*loaded.box, decoder, batch, at, kBatch);
         at += kBatch;
@@ -181,6 +194,10 @@ void BM_SocketToListener(benchmark::State& state) {
     const double quotes = static_cast<double>(state.iterations()) * kBatch;
     state.SetItemsProcessed(static_cast<int64_t>(quotes));
     state.counters["quotes/s"] = benchmark::Counter(quotes, benchmark::Counter::kIsRate);
+    // The same per second of CPU of all the process's threads (the bench
+    // thread waits while "trade_queue" works): the figure a loaded machine
+    // does not bend.
+    state.counters["quotes/cpu s"] = quotes / (cpuSeconds() - cpuBefore);
     state.counters["allocs/quote"] =
         benchmark::Counter(static_cast<double>(g_allocations.load() - before) / quotes);
     state.counters["listener calls/quote"] = kListeners;
@@ -196,6 +213,7 @@ void BM_DecodeOnly(benchmark::State& state) {
         auto decoded = decoder.decode(batch[at++ % batch.size()]);
         const auto match = findConnectionDecoder(ConnectionKind::quote, MessageID::level1Quote);
         benchmark::DoNotOptimize(match->decode(*decoded.messages.front()).get());
+        decoder.recycle(std::move(decoded));
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["allocs/quote"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /

@@ -3,6 +3,8 @@
 
 #include "cache/QuoteBoxState.h"
 
+#include "foundation/concurrency/RecyclingAllocator.h"
+
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
 
@@ -27,7 +29,8 @@ template <typename Update>
 QuoteSnapshot QuoteBox::State::writeLive(const std::shared_ptr<const SymbolInfo>& symbol, bool dataSource,
                                          Update&& update) {
     LiveQuote& slot = *symbol->liveQuote();
-    auto next = std::make_shared<Quote>(dataSource ? *slot.dataSource() : *slot.quote());
+    // Snapshots come and go with every message: their blocks are recycled.
+    auto next = makeRecycled<Quote>(dataSource ? *slot.dataSource() : *slot.quote());
     next->setSymbol(symbol);
     update(*next, *symbol);
     QuoteSnapshot published = std::move(next);

@@ -27,22 +27,48 @@ void Quote::assignWithDirection(double& field, std::optional<int>& direction, do
     }
 }
 
+std::optional<std::size_t> Quote::tickSlot(QuoteBarType barType) {
+    const auto slot = static_cast<std::int64_t>(barType) - static_cast<std::int64_t>(QuoteBarType::null);
+    if (slot < 0 || slot >= static_cast<std::int64_t>(kBarTypeSlots)) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(slot);
+}
+
 std::int64_t Quote::tickCount(QuoteBarType barType) const {
-    const auto found = barTypeByTicks_.find(barType);
-    return found == barTypeByTicks_.end() ? -1 : found->second;
+    if (const auto slot = tickSlot(barType)) {
+        return (ticksPresent_ >> *slot & 1u) ? ticks_[*slot] : -1;
+    }
+    const auto found = otherTicks_.find(barType);
+    return found == otherTicks_.end() ? -1 : found->second;
+}
+
+bool Quote::hasTickCount(QuoteBarType barType) const {
+    if (const auto slot = tickSlot(barType)) {
+        return (ticksPresent_ >> *slot & 1u) != 0;
+    }
+    return otherTicks_.contains(barType);
 }
 
 void Quote::setTickCount(std::optional<std::int64_t> count, QuoteBarType barType) {
-    if (count) {
-        barTypeByTicks_[barType] = *count;
+    if (const auto slot = tickSlot(barType)) {
+        const auto bit = static_cast<std::uint8_t>(1u << *slot);
+        if (count) {
+            ticks_[*slot] = *count;
+            ticksPresent_ |= bit;
+        } else {
+            ticksPresent_ &= static_cast<std::uint8_t>(~bit);
+        }
+    } else if (count) {
+        otherTicks_[barType] = *count;
     } else {
-        barTypeByTicks_.erase(barType);
+        otherTicks_.erase(barType);
     }
 }
 
 void Quote::incrementTickCount(QuoteBarType barType) {
-    auto& count = barTypeByTicks_[barType];
-    count = count < 0 ? 1 : count + 1;
+    const std::int64_t count = tickCount(barType);
+    setTickCount(count < 0 ? 1 : count + 1, barType);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include "protocol/InstrumentEnums.h"
 #include "protocol/OrderEnums.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -64,7 +66,8 @@ public:
     void setTickCount(std::optional<std::int64_t> count, QuoteBarType barType);
     // A missing or negative counter counts as 0.
     void incrementTickCount(QuoteBarType barType);
-    const std::map<QuoteBarType, std::int64_t>& barTypeByTicks() const { return barTypeByTicks_; }
+    // Whether the bar type has a counter.
+    bool hasTickCount(QuoteBarType barType) const;
 
     // --- Prices under the account's spread level ---
     //
@@ -185,7 +188,14 @@ private:
     std::optional<int> bidDirection_;
     std::optional<int> askDirection_;
     std::optional<int> lastDirection_;
-    std::map<QuoteBarType, std::int64_t> barTypeByTicks_;
+    // The counters of the bar types null … askBid in place, so that copying a
+    // quote (once per market-data message) allocates nothing; a bar type out
+    // of that range goes to the map.
+    static constexpr std::size_t kBarTypeSlots = 5;
+    std::array<std::int64_t, kBarTypeSlots> ticks_{};
+    std::uint8_t ticksPresent_ = 0;
+    std::map<QuoteBarType, std::int64_t> otherTicks_;
+    static std::optional<std::size_t> tickSlot(QuoteBarType barType);
 };
 
 // A quote as readers on other threads receive it.

@@ -91,14 +91,24 @@ void SerialQueue::async(Task task) {
     if (!task) {
         return;
     }
-    // Notified under the lock: once it is released this call touches nothing of
-    // the queue, which the item itself may destroy as soon as it runs.
-    MutexLock lock(core_->mutex);
-    if (core_->closed) {
-        return;
+    // Only a sleeping thread is woken, and after the lock is released, so that
+    // it does not wake into a held lock. The item itself may destroy the queue
+    // as soon as it runs: the core is kept for the call.
+    std::shared_ptr<Core> sleeper;
+    {
+        MutexLock lock(core_->mutex);
+        if (core_->closed) {
+            return;
+        }
+        core_->ready.push_back(std::move(task));
+        if (core_->sleeping) {
+            core_->sleeping = false;
+            sleeper = core_;
+        }
     }
-    core_->ready.push_back(std::move(task));
-    core_->wake.notify_one();
+    if (sleeper) {
+        sleeper->wake.notify_one();
+    }
 }
 
 void SerialQueue::sync(const Task& task) {
@@ -192,6 +202,7 @@ void SerialQueue::run(const std::shared_ptr<Core>& core) {
             core->finished = true;
             break;
         }
+        core->sleeping = true;
         if (core->delayed.empty()) {
             lock.wait(core->wake);
         } else {
@@ -200,6 +211,7 @@ void SerialQueue::run(const std::shared_ptr<Core>& core) {
             const Clock::time_point deadline = core->delayed.begin()->first;
             lock.waitUntil(core->wake, deadline);
         }
+        core->sleeping = false;
     }
     lock.unlock();
     core->ended.notify_all();

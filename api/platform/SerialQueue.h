@@ -65,6 +65,7 @@ private:
         bool stopping GUARDED_BY(mutex) = false; // the thread ends once no item is due
         bool closed GUARDED_BY(mutex) = false;   // the library has shut down: new items are dropped
         bool finished GUARDED_BY(mutex) = false; // the thread has ended (or never started)
+        bool sleeping GUARDED_BY(mutex) = false; // the thread waits for `wake` and nobody woke it yet
         std::condition_variable ended;
         // Joined (or detached) by whoever takes this lock first: the owner's
         // destructor or the library's shutdown.

@@ -68,6 +68,8 @@ public:
         countsMemory_ = countsMemory;
     }
     DecodeBudget* budget() const noexcept { return budget_; }
+    // Whether chargeMemory charges anything.
+    bool chargesMemory() const noexcept { return countsMemory_ && budget_ != nullptr; }
     // Throws MessageCoderError::incorrectDecompression when the budget is spent.
     void chargeMemory(int64_t bytes) const {
         if (countsMemory_ && budget_ != nullptr)

@@ -6,6 +6,8 @@
 #include "codec/wire/FieldOwner.h"
 #include "codec/wire/MessageCoderError.h"
 
+#include <bit>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -135,9 +137,102 @@ inline void FieldIDCoders::readOne(DataScanner& scanner, FieldOwner& owner) cons
 
 void FieldIDCoders::readField(DataScanner& scanner, FieldOwner& owner) const { readOne(scanner, owner); }
 
+namespace {
+
+template <typename U>
+U loadBigEndian(const uint8_t* p) noexcept {
+    U value;
+    std::memcpy(&value, p, sizeof value);
+    if constexpr (std::endian::native == std::endian::little) {
+        if constexpr (sizeof(U) == 2)
+            value = static_cast<U>(__builtin_bswap16(value));
+        else if constexpr (sizeof(U) == 4)
+            value = static_cast<U>(__builtin_bswap32(value));
+        else if constexpr (sizeof(U) == 8)
+            value = static_cast<U>(__builtin_bswap64(value));
+    }
+    return value;
+}
+
+} // namespace
+
 void FieldIDCoders::readFields(DataScanner& scanner, FieldOwner& owner, int64_t end) const {
-    while (scanner.pointer() < end)
+    if (scanner.chargesMemory()) {
+        while (scanner.pointer() < end)
+            readOne(scanner, owner);
+        return;
+    }
+    // A record of a fixed layout whose id and value lie whole inside the
+    // scanner's bytes is read here with one bounds check, from a local cursor;
+    // everything else (texts, lists, groups, ids that fail) goes through
+    // readOne, which reports failures exactly as it always does.
+    const uint8_t* const data = scanner.data();
+    const int64_t size = scanner.size();
+    int64_t at = scanner.pointer();
+    using Kind = IField::Kind;
+    while (at < end) {
+        if (at >= 0 && size - at >= 2) {
+            const uint8_t* p = data + at;
+            const auto raw = static_cast<uint16_t>(p[0] << 8 | p[1]);
+            const uint8_t fixed = raw < kFieldCoderSlots ? fixedBytes_[raw] : kNotReadBytes;
+            if (fixed != kVariableBytes && fixed != kNotReadBytes && size - at - 2 >= fixed) {
+                const auto id = static_cast<FieldID>(raw);
+                p += 2;
+                // Each case moves the cursor by its own constant, not by the
+                // width read from the table: the next record's bytes can then
+                // be read before this one's width is known.
+                switch (fieldtable::kCoderByWireID[raw]) {
+                case CoderKind::boolean:
+                    owner.emplaceField<bool>(id, Kind::field, p[0] == 1);
+                    at += 3;
+                    continue;
+                case CoderKind::int8:
+                    owner.emplaceField<int8_t>(id, Kind::field, static_cast<int8_t>(p[0]));
+                    at += 3;
+                    continue;
+                case CoderKind::int16:
+                    owner.emplaceField<int16_t>(id, Kind::field,
+                                                static_cast<int16_t>(loadBigEndian<uint16_t>(p)));
+                    at += 4;
+                    continue;
+                case CoderKind::uint16:
+                    owner.emplaceField<uint16_t>(id, Kind::field, loadBigEndian<uint16_t>(p));
+                    at += 4;
+                    continue;
+                case CoderKind::int32:
+                    owner.emplaceField<int32_t>(id, Kind::field,
+                                                static_cast<int32_t>(loadBigEndian<uint32_t>(p)));
+                    at += 6;
+                    continue;
+                case CoderKind::float32:
+                    owner.emplaceField<float>(id, Kind::field,
+                                              std::bit_cast<float>(loadBigEndian<uint32_t>(p)));
+                    at += 6;
+                    continue;
+                case CoderKind::int64:
+                    owner.emplaceField<int64_t>(id, Kind::field,
+                                                static_cast<int64_t>(loadBigEndian<uint64_t>(p)));
+                    at += 10;
+                    continue;
+                case CoderKind::date:
+                    owner.emplaceField<int64_t>(id, Kind::date,
+                                                static_cast<int64_t>(loadBigEndian<uint64_t>(p)));
+                    at += 10;
+                    continue;
+                case CoderKind::float64:
+                    owner.emplaceField<double>(id, Kind::field,
+                                               std::bit_cast<double>(loadBigEndian<uint64_t>(p)));
+                    at += 10;
+                    continue;
+                default: break;
+                }
+            }
+        }
+        scanner.setPointer(at);
         readOne(scanner, owner);
+        at = scanner.pointer();
+    }
+    scanner.setPointer(at);
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "decoders/framework/DecoderSupport.h"
+#include "decoders/framework/FieldIndex.h"
 #include "decoders/framework/SymbolIDDecoder.h"
+#include "foundation/concurrency/RecyclingAllocator.h"
 
 #include <charconv>
 
@@ -12,36 +14,63 @@ namespace quantelo {
 
 using namespace decoding;
 
+namespace {
+
+using QuoteFields = FieldIndex<FieldID::bid, FieldID::ask, FieldID::bidVolume, FieldID::askVolume,
+                               FieldID::date, FieldID::subID, FieldID::tradableInstrumentId, FieldID::routeId,
+                               FieldID::bidVenue, FieldID::askVenue>;
+
+using Level2Fields = FieldIndex<FieldID::price, FieldID::volume, FieldID::source, FieldID::quoteId,
+                                FieldID::date, FieldID::isClosed, FieldID::sourceId, FieldID::side,
+                                FieldID::tradableInstrumentId, FieldID::routeId, FieldID::numberOfOrders,
+                                FieldID::mdOrderId, FieldID::prevMdOrderId, FieldID::quoteType>;
+
+// The instrument on a route as SymbolIDDecoder reads it.
+template <class Records>
+SymbolID symbolOf(const Records& fields) {
+    return SymbolID(fields.template readOr<FieldID::routeId, std::int32_t>(0),
+                    fields.template readOr<FieldID::tradableInstrumentId, std::int64_t>(0), false, -1);
+}
+
+Level2QuoteMessage level2Entry(const Level2Fields::Records& fields) {
+    Level2QuoteMessage entry;
+    entry.price = fields.read<FieldID::price, double>();
+    entry.size = fields.read<FieldID::volume, double>();
+    entry.source = fields.read<FieldID::source, std::string>();
+    if (const auto* quoteId = fields.getIf<FieldID::quoteId, std::string>())
+        entry.quoteId = *quoteId;
+    entry.date = fields.read<FieldID::date, std::int64_t>();
+    entry.isClosed = fields.read<FieldID::isClosed, bool>();
+    entry.sourceID = fields.read<FieldID::sourceId, std::int16_t>();
+    fields.readEnumIfPresent<FieldID::side, Level2QuoteSide, std::int8_t>(entry.side);
+    entry.symbolId = symbolOf(fields);
+    entry.numberOfOrders = fields.read<FieldID::numberOfOrders, std::int32_t>();
+    entry.mdOrderId = fields.readOr<FieldID::mdOrderId, std::int32_t>(0);
+    entry.prevMDOrderID = fields.readOr<FieldID::prevMdOrderId, std::int32_t>(-1);
+    fields.readEnumIfPresent<FieldID::quoteType, MDQuoteType, std::int8_t>(entry.quoteType);
+    return entry;
+}
+
+} // namespace
+
 std::shared_ptr<QuoteMessage> QuoteMessageDecoder::decode(const Message& message) {
-    auto quote = std::make_shared<QuoteMessage>();
-    quote->bid = read<double>(message, FieldID::bid);
-    quote->ask = read<double>(message, FieldID::ask);
-    quote->bidSize = read<double>(message, FieldID::bidVolume);
-    quote->askSize = read<double>(message, FieldID::askVolume);
-    quote->date = read<std::int64_t>(message, FieldID::date);
-    quote->subID = readOr<std::uint16_t>(message, FieldID::subID, 0);
-    quote->symbolId = SymbolIDDecoder::decode(message);
-    quote->bidVenue = read<std::int16_t>(message, FieldID::bidVenue);
-    quote->askVenue = read<std::int16_t>(message, FieldID::askVenue);
+    // One per received quote, dropped once delivered: its block is recycled.
+    auto quote = makeRecycled<QuoteMessage>();
+    const auto fields = QuoteFields::of(message);
+    quote->bid = fields.read<FieldID::bid, double>();
+    quote->ask = fields.read<FieldID::ask, double>();
+    quote->bidSize = fields.read<FieldID::bidVolume, double>();
+    quote->askSize = fields.read<FieldID::askVolume, double>();
+    quote->date = fields.read<FieldID::date, std::int64_t>();
+    quote->subID = fields.readOr<FieldID::subID, std::uint16_t>(0);
+    quote->symbolId = symbolOf(fields);
+    quote->bidVenue = fields.read<FieldID::bidVenue, std::int16_t>();
+    quote->askVenue = fields.read<FieldID::askVenue, std::int16_t>();
     return quote;
 }
 
 Level2QuoteMessage Level2QuoteMessageDecoder::decodeEntry(const FieldOwner& owner) {
-    Level2QuoteMessage entry;
-    entry.price = read<double>(owner, FieldID::price);
-    entry.size = read<double>(owner, FieldID::volume);
-    entry.source = read<std::string>(owner, FieldID::source);
-    entry.quoteId = readOr<std::string>(owner, FieldID::quoteId, {});
-    entry.date = read<std::int64_t>(owner, FieldID::date);
-    entry.isClosed = read<bool>(owner, FieldID::isClosed);
-    entry.sourceID = read<std::int16_t>(owner, FieldID::sourceId);
-    readEnumIfPresent<Level2QuoteSide, std::int8_t>(owner, FieldID::side, entry.side);
-    entry.symbolId = SymbolIDDecoder::decode(owner);
-    entry.numberOfOrders = read<std::int32_t>(owner, FieldID::numberOfOrders);
-    entry.mdOrderId = readOr<std::int32_t>(owner, FieldID::mdOrderId, 0);
-    entry.prevMDOrderID = readOr<std::int32_t>(owner, FieldID::prevMdOrderId, -1);
-    readEnumIfPresent<MDQuoteType, std::int8_t>(owner, FieldID::quoteType, entry.quoteType);
-    return entry;
+    return level2Entry(Level2Fields::of(owner));
 }
 
 std::shared_ptr<Level2QuoteMessage> Level2QuoteMessageDecoder::decode(const Message& message) {
@@ -58,18 +87,20 @@ std::shared_ptr<Level2QuotePackageMessage> Level2QuotePackageMessageDecoder::dec
     const auto elements = groupElements(message, GroupType::price);
     if (elements.empty())
         return package;
-    // One pass over the sides first, so that each list is allocated once.
+    // Each entry's records are found once; a pass over the sides first, so
+    // that each list is allocated once.
     std::size_t bidCount = 0;
     std::size_t askCount = 0;
     for (const auto& element : elements) {
-        const auto side = readEnum<Level2QuoteSide, std::int8_t>(*element, FieldID::side);
-        bidCount += side == Level2QuoteSide::bid;
-        askCount += side == Level2QuoteSide::ask;
+        const auto* side = element->getIf<std::int8_t>(FieldID::side);
+        const auto parsed = side ? fromRaw<Level2QuoteSide>(*side) : std::nullopt;
+        bidCount += parsed == Level2QuoteSide::bid;
+        askCount += parsed == Level2QuoteSide::ask;
     }
     package->bids.reserve(bidCount);
     package->asks.reserve(askCount);
     for (const auto& element : elements) {
-        Level2QuoteMessage entry = Level2QuoteMessageDecoder::decodeEntry(*element);
+        Level2QuoteMessage entry = level2Entry(Level2Fields::of(*element));
         if (entry.side != Level2QuoteSide::bid && entry.side != Level2QuoteSide::ask)
             continue;
         entry.symbolId = symbolID;

@@ -178,7 +178,7 @@ TEST(QuoteUpdateRules, DayPricesReplaceAndSetOrRemoveTicks) {
     // Replaced even though the quote's own high was higher.
     EXPECT_DOUBLE_EQ(quote.highBid, 1.5);
     // Without ticks the bar type's count is removed.
-    EXPECT_EQ(quote.barTypeByTicks().count(QuoteBarType::bid), 0u);
+    EXPECT_FALSE(quote.hasTickCount(QuoteBarType::bid));
     // The instrument's own bar type: previous settlement and last date.
     EXPECT_DOUBLE_EQ(quote.prevSettlementPrice, 1.0);
     EXPECT_EQ(quote.lastDate, dateFromMilliseconds(77));

@@ -214,6 +214,32 @@ TEST(DecoderCatalogue, ConnectionsConsultTheBaseTableThenTheirOwn) {
     }
 }
 
+// The connections' dispatch answers what a search of the api table and then
+// the connection's own table answers, for every type.
+TEST(DecoderCatalogue, ConnectionDispatchMatchesTheTables) {
+    const std::pair<ConnectionKind, std::optional<HandlerSet>> kinds[] = {
+        {ConnectionKind::entryPoint, std::nullopt},
+        {ConnectionKind::trade, HandlerSet::trade},
+        {ConnectionKind::quote, HandlerSet::quote},
+    };
+    for (const auto& [kind, own] : kinds) {
+        for (MessageID type : allMessageIDs()) {
+            std::optional<CatalogueMatch> expected;
+            if (auto decode = findDecoder(HandlerSet::api, type))
+                expected = CatalogueMatch{HandlerSet::api, *decode};
+            else if (own)
+                if (auto decode = findDecoder(*own, type))
+                    expected = CatalogueMatch{*own, *decode};
+            const auto match = findConnectionDecoder(kind, type);
+            ASSERT_EQ(match.has_value(), expected.has_value()) << toString(type);
+            if (match) {
+                EXPECT_EQ(match->handler, expected->handler) << toString(type);
+                EXPECT_EQ(match->decode, expected->decode) << toString(type);
+            }
+        }
+    }
+}
+
 TEST(DecoderCatalogue, UnlistedTypesAreDroppedByEveryTable) {
     std::set<std::pair<HandlerSet, MessageID>> listed;
     for (const Row& row : rows())

@@ -1,5 +1,6 @@
 #include "decoders/ReplyDecoding.h"
 #include "decoders/framework/DecoderSupport.h"
+#include "decoders/framework/FieldIndex.h"
 #include "decoders/framework/SymbolIDDecoder.h"
 #include "decoders/session/SessionMessageDecoders.h"
 #include "protocol/OrderEnums.h"
@@ -52,6 +53,37 @@ TEST(DecoderSupport, GettersReadExactWidthsOnly) {
     EXPECT_FALSE(decoding::read<std::int32_t>(*message, FieldID::orderType));
     EXPECT_FALSE(decoding::read<double>(*message, FieldID::yieldRateValue));
     EXPECT_EQ(decoding::readOr<std::int32_t>(*message, FieldID::instrumentId, -1), -1);
+}
+
+// Reads by index agree with the lookups one id at a time: exact widths only,
+// the record added last counts, records stored beside the list are found, and
+// ids outside the index are not looked at.
+TEST(FieldIndex, ReadsAsTheLookupsDo) {
+    auto message = MessageFactory(MessageID::openOrder)
+                       .int64(FieldID::instrumentId, 7)
+                       .int8(FieldID::orderType, 3)
+                       .float32(FieldID::yieldRateValue, 2.0f)
+                       .text(FieldID::comment, "first")
+                       .text(FieldID::comment, "last")
+                       .int32(FieldID::accountId, 5)
+                       .build();
+    message->setFieldByID(Field(FieldID::routeId, std::int32_t{9}));
+    using Index = decoding::FieldIndex<FieldID::instrumentId, FieldID::orderType, FieldID::yieldRateValue,
+                                       FieldID::comment, FieldID::routeId, FieldID::validity>;
+    const auto fields = Index::of(*message);
+    EXPECT_FALSE((fields.read<FieldID::instrumentId, std::int32_t>()));
+    EXPECT_EQ((fields.read<FieldID::instrumentId, std::int64_t>()), 7);
+    EXPECT_FALSE((fields.read<FieldID::yieldRateValue, double>()));
+    EXPECT_EQ((fields.read<FieldID::comment, std::string>()), "last");
+    EXPECT_EQ((fields.read<FieldID::comment, std::string>()),
+              decoding::read<std::string>(*message, FieldID::comment));
+    EXPECT_EQ((fields.readOr<FieldID::routeId, std::int32_t>(-1)), 9);
+    EXPECT_EQ((fields.readOr<FieldID::validity, std::int8_t>(-1)), -1);
+    EXPECT_EQ((fields.readEnum<FieldID::orderType, OrderType, std::int8_t>()),
+              (decoding::readEnum<OrderType, std::int8_t>(*message, FieldID::orderType)));
+    std::optional<OrderType> kept = OrderType::limit;
+    fields.readEnumIfPresent<FieldID::validity, OrderType, std::int8_t>(kept);
+    EXPECT_EQ(kept, OrderType::limit);
 }
 
 TEST(DecoderSupport, EnumerationsStoredOnlyWhenPresent) {

@@ -1,0 +1,85 @@
+#include "foundation/concurrency/RecyclingAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+struct Record {
+    explicit Record(int n) : number(n), text("record " + std::to_string(n)) {}
+    int number;
+    std::string text;
+    std::array<double, 8> padding{};
+};
+
+// Records made while others are released on other threads keep their values;
+// with recycling on, the blocks the other threads released are used again.
+TEST(RecyclingAllocator, BlocksReleasedOnAnyThreadServeLaterRecords) {
+    std::vector<std::shared_ptr<const Record>> made;
+    for (int i = 0; i < 64; ++i)
+        made.push_back(makeRecycled<Record>(i));
+    std::set<const void*> released;
+    for (const auto& record : made)
+        released.insert(record.get());
+    std::thread reader([handed = std::move(made)]() mutable {
+        for (int i = 0; i < static_cast<int>(handed.size()); ++i)
+            EXPECT_EQ(handed[static_cast<std::size_t>(i)]->number, i);
+        handed.clear();
+    });
+    reader.join();
+
+    std::vector<std::shared_ptr<const Record>> again;
+    [[maybe_unused]] int reused = 0;
+    for (int i = 0; i < 64; ++i) {
+        again.push_back(makeRecycled<Record>(100 + i));
+        reused += released.count(again.back().get()) != 0;
+    }
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(again[static_cast<std::size_t>(i)]->number, 100 + i);
+        EXPECT_EQ(again[static_cast<std::size_t>(i)]->text, "record " + std::to_string(100 + i));
+    }
+#if QUANTELO_RECYCLE_BLOCKS
+    EXPECT_GT(reused, 0);
+#endif
+}
+
+// Many threads releasing while one makes: nothing is handed out twice.
+TEST(RecyclingAllocator, ConcurrentReleasesNeverShareABlock) {
+    constexpr int kRounds = 200;
+    constexpr int kPerRound = 32;
+    std::vector<std::thread> releasers;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::shared_ptr<const Record>> batch;
+        std::set<const void*> live;
+        for (int i = 0; i < kPerRound; ++i) {
+            batch.push_back(makeRecycled<Record>(i));
+            EXPECT_TRUE(live.insert(batch.back().get()).second);
+        }
+        releasers.emplace_back([batch = std::move(batch)]() mutable { batch.clear(); });
+        if (releasers.size() == 4) {
+            for (auto& thread : releasers)
+                thread.join();
+            releasers.clear();
+        }
+    }
+    for (auto& thread : releasers)
+        thread.join();
+}
+
+// Arrays go to the heap as usual.
+TEST(RecyclingAllocator, ArraysAreOrdinaryAllocations) {
+    std::vector<int, RecyclingAllocator<int>> numbers{1, 2, 3};
+    numbers.resize(100, 7);
+    EXPECT_EQ(numbers[1], 2);
+    EXPECT_EQ(numbers[99], 7);
+}
+
+} // namespace
+} // namespace quantelo
