@@ -19,6 +19,7 @@
 #include "protocol/SymbolID.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/Trade.h"
 
 #include <cstdint>
 #include <memory>
@@ -138,6 +139,8 @@ public:
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const PriceLimitsMessage>> priceLimitsByTradableID;
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const Order>> ordersDictionary;
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const Order>> operationsDictionary;
+    // The day's trades of the user's accounts by trade id, each published whole.
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const Trade>> tradesDictionary;
     // The last order handed to the order store for placing.
     CacheValue<std::shared_ptr<const Order>> lastSentOrder;
     CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const Route>>> routesDictionary;

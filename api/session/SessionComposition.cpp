@@ -276,6 +276,8 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     deps.server = [link] { return link->session().requests(); };
     deps.eventLog = std::make_shared<SessionOrderEventLog>(link);
     deps.quoteListeners = std::make_shared<SessionOrderQuoteListeners>(link);
+    deps.finishLoading = [link] { return link->session().finishLoading(); };
+    deps.reportError = [link](const std::string& text) { link->session().reportError(text); };
     auto orderBox = std::make_shared<OrderBox>(std::move(deps));
 
     if (executor) {
