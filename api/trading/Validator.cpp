@@ -63,7 +63,11 @@ bool isOrderTypeAllowed(const SymbolInfo& symbolInfo, OrderType orderType, const
 
 bool sessionBlocksTrading(const SymbolInfo& symbolInfo) {
     const auto& instrument = symbolInfo.instrument();
-    return instrument && instrument->tradeSession && instrument->tradeSession->isBlockTrading;
+    if (!instrument) {
+        return false;
+    }
+    const auto session = instrument->tradeSession();
+    return session && session->isBlockTrading;
 }
 
 bool isOwnAccountOfUser(const Account& account) {
@@ -145,7 +149,7 @@ Text Validator::checkTrading(const SymbolInfo* symbolInfo, const Account* accoun
         return missingInstrumentText();
     }
     const Instrument& instrument = *symbolInfo->instrument();
-    if (instrument.tradeSession && instrument.tradeSession->isBlockTrading) {
+    if (const auto session = instrument.tradeSession(); session && session->isBlockTrading) {
         return text("alert_operation_is_not_allowed_by_session");
     }
     if (!account->rules.selfTrading && isOwnAccountOfUser(*account)) {

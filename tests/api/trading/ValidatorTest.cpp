@@ -80,7 +80,8 @@ struct TradingState {
 
     std::shared_ptr<const SymbolInfo> symbol() {
         if (tradeSession) {
-            instrument->tradeSession = tradeSession;
+            instrument->tradeSessionID = 31;
+            SessionShared().dataCache()->tradeSessionsDictionary.setValue(tradeSession, 31);
         }
         auto builder = symbolBuilder;
         return builder.id(SymbolID(7, 1001)).name("ACME").instrument(instrument).route(route).shared();
@@ -99,6 +100,7 @@ protected:
         SessionShared().setIsTradingUnlocked(false);
         SessionShared().setSettingsRules(SettingsRules{});
         SessionShared().dataCache()->user.set(nullptr);
+        SessionShared().dataCache()->tradeSessionsDictionary.removeValue(31);
         RiskPlanSource::install(nullptr);
     }
 
