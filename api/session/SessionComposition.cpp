@@ -17,6 +17,7 @@
 #include "stores/AccountValuationSource.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
+#include "stores/TradeValuationSource.h"
 #include "stores/ValuationRatesSource.h"
 
 #include "foundation/concurrency/Mutex.h"
@@ -284,6 +285,7 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
         pointExecutorAt(*executor, link, orderBox);
     }
     stores.valuation.accounts = std::make_shared<AccountValuationSource>(setupCache, orderBox);
+    stores.valuation.trades = std::make_shared<TradeValuationSource>(setupCache);
     // The quote store is the session's; the set only borrows it.
     stores.valuation.rates = std::make_shared<ValuationRatesSource>(
         [weakLink = std::weak_ptr<const StoreSetLink>(link)]() -> const QuoteBox* {
