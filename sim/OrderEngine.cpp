@@ -131,7 +131,8 @@ struct OrderEngine::Order {
 };
 
 OrderEngine::OrderEngine(const OrderSettings& settings, const QuoteFeed& feed)
-    : settings_(settings), feed_(feed), nextOrderId_(settings.firstOrderId) {}
+    : settings_(settings), feed_(feed), nextOrderId_(settings.firstOrderId),
+      nextTradeId_(settings.firstTradeId) {}
 
 OrderEngine::~OrderEngine() = default;
 
@@ -301,7 +302,7 @@ void OrderEngine::runScript(Order& order, const OrderScript& script, std::option
         if (step.status == kPartFilled || step.status == kFilled) {
             const double quantity = step.fill.value_or(order.remaining());
             const double price = step.price ? *step.price : order.price.value_or(0);
-            fill(order, quantity, price, step.status, out, requestId);
+            fill(order, quantity, price, step.status, out, requestId, &step);
         } else {
             if (step.status == kActivated)
                 order.activated = true;
@@ -384,13 +385,16 @@ Deliveries OrderEngine::pricesChanged(int32_t route, int64_t tradableId) {
 }
 
 void OrderEngine::fill(Order& order, double quantity, double price, int32_t status, Deliveries& out,
-                       std::optional<int32_t> requestId) {
+                       std::optional<int32_t> requestId, const OrderScriptStep* step) {
     quantity = std::min(quantity, order.remaining());
     order.filled += quantity;
     if (order.remaining() <= 0)
         status = kFilled;
+    // A copy for the trade: a final report takes the order out of the book.
+    const Order filled = order;
     report(order, status, out, requestId, quantity, price);
-    reportBalance(order, quantity, price, out);
+    sendTrade(filled, quantity, price, step, out);
+    reportBalance(filled, quantity, price, out);
 }
 
 void OrderEngine::reportBalance(const Order& order, double quantity, double price, Deliveries& out) {
@@ -404,6 +408,29 @@ void OrderEngine::reportBalance(const Order& order, double quantity, double pric
     Group& asset = *message->addGroup(static_cast<int32_t>(rawValue(GroupType::assetAccount)));
     setInt32(asset, FieldID::assetId, static_cast<int32_t>(settings_.balanceAssetId));
     setDouble(asset, FieldID::balance, entry->second);
+    out.emplace_back(order.connection, std::move(message));
+}
+
+void OrderEngine::sendTrade(const Order& order, double quantity, double price, const OrderScriptStep* step,
+                            Deliveries& out) {
+    auto message = makeMessage(MessageID::trade);
+    const int64_t tradeId = step && step->tradeId ? *step->tradeId : nextTradeId_++;
+    setInt64(*message, FieldID::tradeId, tradeId);
+    setInt64(*message, FieldID::orderId, order.id);
+    if (order.accountId)
+        setInt32(*message, FieldID::accountId, *order.accountId);
+    setInt32(*message, FieldID::routeId, order.route);
+    setInt64(*message, FieldID::tradableInstrumentId, order.tradable);
+    setDouble(*message, FieldID::price, price);
+    setDouble(*message, FieldID::amount, quantity);
+    if (!(step && step->tradeWithoutSide))
+        setBool(*message, FieldID::isBuy, order.side == kBuy);
+    // An order without a product type trades as general.
+    setInt8(*message, FieldID::productType, order.productType.value_or(0));
+    setInt8(*message, FieldID::orderType, order.type);
+    setDouble(*message, FieldID::commission, settings_.commissionPerLot * quantity);
+    setDouble(*message, FieldID::pnl, settings_.grossPlPerLot * quantity);
+    setInt64(*message, FieldID::date, nowMilliseconds());
     out.emplace_back(order.connection, std::move(message));
 }
 

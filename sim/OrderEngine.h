@@ -68,8 +68,12 @@ private:
                    Deliveries& out);
     // Matches one working order against its instrument's prices.
     void work(Order& order, Deliveries& out);
+    // Reports the fill on the order and sends its trade on the same connection;
+    // a script step may override the trade's id and side.
     void fill(Order& order, double quantity, double price, int32_t status, Deliveries& out,
-              std::optional<int32_t> requestId = std::nullopt);
+              std::optional<int32_t> requestId = std::nullopt, const OrderScriptStep* step = nullptr);
+    void sendTrade(const Order& order, double quantity, double price, const OrderScriptStep* step,
+                   Deliveries& out);
     // Reports the order's state; a final state takes it out of the book.
     void report(Order& order, int32_t status, Deliveries& out,
                 std::optional<int32_t> requestId = std::nullopt,
@@ -86,6 +90,7 @@ private:
     // Reports the account's cash balance after a fill.
     void reportBalance(const Order& order, double quantity, double price, Deliveries& out);
 
+    int64_t nextTradeId_;
     // The working orders by id.
     std::map<int64_t, std::shared_ptr<Order>> book_;
     // Cash balances by account id, from the start balance on.

@@ -664,7 +664,16 @@ public:
     void orders(const Json& value, const std::string& path, OrderSettings& out) {
         expectObject(value, path,
                      {"firstOrderId", "maxQuantity", "marginRate", "availableMargin", "startBalance",
-                      "balanceAssetId", "scripts"});
+                      "balanceAssetId", "firstTradeId", "commissionPerLot", "grossPlPerLot", "scripts"});
+        if (const Json* v = member(value, "firstTradeId")) {
+            out.firstTradeId = integer<int64_t>(*v, path + "/firstTradeId");
+            if (out.firstTradeId < 1)
+                fail(path + "/firstTradeId", "a trade id of at least 1");
+        }
+        if (const Json* v = member(value, "commissionPerLot"))
+            out.commissionPerLot = number(*v, path + "/commissionPerLot");
+        if (const Json* v = member(value, "grossPlPerLot"))
+            out.grossPlPerLot = number(*v, path + "/grossPlPerLot");
         if (const Json* v = member(value, "firstOrderId")) {
             out.firstOrderId = integer<int64_t>(*v, path + "/firstOrderId");
             if (out.firstOrderId < 1)
@@ -692,7 +701,8 @@ public:
                 if (!steps)
                     fail(at, "a script needs its \"steps\"");
                 forEach(*steps, at + "/steps", [&](const Json& stepValue, const std::string& stepAt) {
-                    expectObject(stepValue, stepAt, {"status", "fill", "price", "comment"});
+                    expectObject(stepValue, stepAt,
+                                 {"status", "fill", "price", "comment", "tradeId", "tradeWithoutSide"});
                     OrderScriptStep step;
                     const Json* status = member(stepValue, "status");
                     if (!status)
@@ -707,6 +717,10 @@ public:
                         step.price = number(*n, stepAt + "/price");
                     if (const Json* n = member(stepValue, "comment"))
                         step.comment = text(*n, stepAt + "/comment");
+                    if (const Json* n = member(stepValue, "tradeId"))
+                        step.tradeId = integer<int64_t>(*n, stepAt + "/tradeId");
+                    if (const Json* n = member(stepValue, "tradeWithoutSide"))
+                        step.tradeWithoutSide = boolean(*n, stepAt + "/tradeWithoutSide");
                     script.steps.push_back(std::move(step));
                 });
                 if (script.steps.empty())

@@ -152,6 +152,10 @@ struct OrderScriptStep {
     // The price of this fill; the order's price when absent.
     std::optional<double> price;
     std::string comment;
+    // Overrides of the fill's trade message: its trade id (a repeated one
+    // replays an earlier trade), and a trade sent without its side.
+    std::optional<int64_t> tradeId;
+    bool tradeWithoutSide = false;
 };
 
 // A scripted order lifecycle: an order that carries all the `when` field
@@ -179,6 +183,11 @@ struct OrderSettings {
     // status.
     double startBalance = 100000;
     int64_t balanceAssetId = 1;
+    // Every fill also sends a trade: ids count up from here; its commission
+    // and gross P/L are these amounts per lot filled.
+    int64_t firstTradeId = 700001;
+    double commissionPerLot = 0;
+    double grossPlPerLot = 0;
     std::vector<OrderScript> scripts;
 };
 
@@ -206,9 +215,10 @@ struct OrderSettings {
 //                                "level2Denied", "randomWalkMilliseconds", "seed"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
 //                                "startBalance", "balanceAssetId",
+//                                "firstTradeId", "commissionPerLot", "grossPlPerLot",
 //                                "scripts": [{"when": {fields of the order},
 //                                             "steps": [{"status": name or value, "fill", "price",
-//                                                        "comment"}]}]}
+//                                                        "comment", "tradeId", "tradeWithoutSide"}]}]}
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
 //                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
 // A message is {"type": name, "fields": {name: value}, "groups": [group, ...]}, a group the same

@@ -28,6 +28,7 @@
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/ProductDefinitionKey.h"
+#include "trading/Trade.h"
 
 #include <cstdint>
 #include <memory>
@@ -171,6 +172,8 @@ public:
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const PriceLimitsMessage>> priceLimitsByTradableID;
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const Order>> ordersDictionary;
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const Order>> operationsDictionary;
+    // The day's trades of the user's accounts by trade id, each published whole.
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const Trade>> tradesDictionary;
     // The last order handed to the order store for placing.
     CacheValue<std::shared_ptr<const Order>> lastSentOrder;
     CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const Route>>> routesDictionary;
@@ -238,7 +241,6 @@ public:
     // Net position balances by tradable id and product type.
     CacheValue<std::unordered_map<PositionBalanceID, std::shared_ptr<const PositionBalance>>>
         positionsBalanceDictionary;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const Trade>>> tradesDictionary;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CustodialPlanMessage>>>
         custodialPlanDictionary;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const SpreadPlanMessage>>>

@@ -70,6 +70,10 @@ DataCacheDirectory::tradeSessionStatus(std::int64_t statusID) const {
     return dataCache_()->tradeSessionStatuses.valueForKey(statusID).value_or(nullptr);
 }
 
+std::shared_ptr<const TradeSession> DataCacheDirectory::tradeSession(std::int64_t tradeSessionID) const {
+    return dataCache_()->tradeSessionsDictionary.valueForKey(tradeSessionID).value_or(nullptr);
+}
+
 std::shared_ptr<const PriceLimitsMessage> DataCacheDirectory::priceLimits(std::int64_t tradableID) const {
     return dataCache_()->priceLimitsByTradableID.valueForKey(tradableID).value_or(nullptr);
 }

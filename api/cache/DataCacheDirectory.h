@@ -25,6 +25,7 @@ public:
     std::shared_ptr<const Instrument> instrument(std::int32_t instrumentID) const override;
     std::shared_ptr<const CustomInstrumentList> customInstrumentList(std::int64_t listID) const override;
     std::shared_ptr<const TradeSessionStatus> tradeSessionStatus(std::int64_t statusID) const override;
+    std::shared_ptr<const TradeSession> tradeSession(std::int64_t tradeSessionID) const override;
     std::shared_ptr<const PriceLimitsMessage> priceLimits(std::int64_t tradableID) const override;
     std::vector<std::shared_ptr<const SymbolInfo>>
     setupSymbolsByTradableID(std::int64_t tradableID) const override;

@@ -265,4 +265,8 @@ std::optional<std::string> Instrument::industry() const {
 
 std::optional<std::string> Instrument::sector() const { return customListName(sectorID, oldSupportSector); }
 
+std::shared_ptr<const TradeSession> Instrument::tradeSession() const {
+    return InstrumentDirectory::installed()->tradeSession(tradeSessionID);
+}
+
 } // namespace quantelo

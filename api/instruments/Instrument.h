@@ -38,7 +38,6 @@ public:
     OptionTradingStyle optionTradingStyle = OptionTradingStyle::future;
     // Made from a short instrument record rather than a full instrument message.
     bool isPseudo = false;
-    std::shared_ptr<const TradeSession> tradeSession;
     std::optional<double> swapBuy;
     std::optional<double> swapSell;
     SwapMeasureType swapMeasure = SwapMeasureType::percent;
@@ -156,6 +155,10 @@ public:
     std::optional<std::string> industry() const;
     std::optional<std::string> sector() const;
 
+    // The trading session of tradeSessionID as the session's data cache holds
+    // it now: read at every call, so a switch of its period is seen at once;
+    // nullptr while unknown.
+    std::shared_ptr<const TradeSession> tradeSession() const;
     bool isForex() const { return type == KXInstrumentType::forex; }
     // Futures or a futures CFD.
     bool isFuturesOrEquityCfd() const {

@@ -12,6 +12,7 @@ class SourceInfo;
 class SymbolInfo;
 struct CustomInstrumentList;
 struct Route;
+struct TradeSession;
 struct TradeSessionStatus;
 
 // What the instrument model looks up in the session's data caches: routes,
@@ -36,6 +37,11 @@ public:
     // The symbols of a tradable id in the setup data cache, in the cache's order.
     virtual std::vector<std::shared_ptr<const SymbolInfo>>
     setupSymbolsByTradableID(std::int64_t tradableID) const = 0;
+    // The trading session of the id in the data cache; nullptr while unknown.
+    virtual std::shared_ptr<const TradeSession> tradeSession(std::int64_t tradeSessionID) const {
+        (void)tradeSessionID;
+        return nullptr;
+    }
     // The market-data source of a route by its id; nullptr while unknown.
     virtual std::shared_ptr<const SourceInfo> source(std::int32_t routeID, std::int16_t sourceID) const {
         (void)routeID;

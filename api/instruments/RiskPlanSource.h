@@ -17,7 +17,13 @@ public:
     virtual ~IRiskPlanEntry() = default;
     // The entry's minimal lot; when it has none, the symbol's minimal lot
     // (when above 0); NaN otherwise.
-    virtual Decimal minimalLotForSymbol(const SymbolInfo& symbol) const = 0;
+    virtual Decimal minimalLotBDForSymbol(const SymbolInfo& symbol) const = 0;
+    // The entry's maximal lot; when it has no limit, the symbol's maximal lot
+    // (when at least 1); NaN (no limit) otherwise.
+    virtual Decimal maxLotBDForSymbol(const SymbolInfo& symbol) const {
+        (void)symbol;
+        return Decimal::notANumber();
+    }
     // The plan lets the account only close positions of this product type.
     virtual bool positionCloseOnly() const { return false; }
 };

@@ -135,7 +135,7 @@ const IRiskPlanEntry* SymbolInfo::riskEntryFor(const RiskPlanEntries& entries,
 Decimal SymbolInfo::minimalLotOf(const RiskPlanEntries& entries,
                                  std::optional<ProductType> productType) const {
     if (const IRiskPlanEntry* entry = riskEntryFor(entries, productType)) {
-        return entry->minimalLotForSymbol(*this);
+        return entry->minimalLotBDForSymbol(*this);
     }
     // No entry for the product type: the instrument's own minimal lot.
     if (minimalLot_ && *minimalLot_ > 0 && minimalLotBD_) {

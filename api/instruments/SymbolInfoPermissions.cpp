@@ -113,8 +113,8 @@ std::vector<OrderType> SymbolInfo::availableOrderTypes(const AccountTradingRules
 
 bool SymbolInfo::isSessionClosedForTrading(const std::optional<AccountTradingRules>& mainAccount) const {
     const auto& instrument = fields_.instrument;
-    if (!instrument || !instrument->tradeSession || !instrument->tradeSession->currentTradeSessionPeriod ||
-        !mainAccount) {
+    const auto session = instrument ? instrument->tradeSession() : nullptr;
+    if (!session || !session->currentTradeSessionPeriod || !mainAccount) {
         return true;
     }
     if (sessionAllowsOperation(TradeSessionAllowedOperationType::orderEntry, *mainAccount) ||

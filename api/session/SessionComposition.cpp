@@ -18,6 +18,7 @@
 #include "stores/AccountValuationSource.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
+#include "stores/TradeValuationSource.h"
 #include "stores/ValuationRatesSource.h"
 
 #include "foundation/concurrency/Mutex.h"
@@ -282,12 +283,15 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     deps.server = [link] { return link->session().requests(); };
     deps.eventLog = std::make_shared<SessionOrderEventLog>(link);
     deps.quoteListeners = std::make_shared<SessionOrderQuoteListeners>(link);
+    deps.finishLoading = [link] { return link->session().finishLoading(); };
+    deps.reportError = [link](const std::string& text) { link->session().reportError(text); };
     auto orderBox = std::make_shared<OrderBox>(std::move(deps));
 
     if (executor) {
         pointExecutorAt(*executor, link, orderBox);
     }
     stores.valuation.accounts = std::make_shared<AccountValuationSource>(setupCache, orderBox);
+    stores.valuation.trades = std::make_shared<TradeValuationSource>(setupCache);
     // The quote store is the session's; the set only borrows it.
     stores.valuation.rates = std::make_shared<ValuationRatesSource>(
         [weakLink = std::weak_ptr<const StoreSetLink>(link)]() -> const QuoteBox* {

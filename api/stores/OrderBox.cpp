@@ -1,6 +1,8 @@
 #include "stores/OrderBox.h"
 
 #include "accounts/Account.h"
+#include "accounts/AssetAccount.h"
+#include "accounts/AssetBalance.h"
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
 #include "foundation/concurrency/GlobalQueues.h"
@@ -11,10 +13,13 @@
 #include "platform/QueueAffinity.h"
 #include "services/EventItem.h"
 #include "session/requests/ServerRequests.h"
+#include "stores/AccountBox.h"
 #include "stores/MarketOperationExecutor.h"
 #include "trading/OperationAssets.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/Trade.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
 #include <chrono>
@@ -317,9 +322,153 @@ void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& m
     postNotificationWithObject(StoreNotification::operationChange(), OrderPtr(record));
 }
 
-void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>&) {
+namespace {
+
+// The balance takes part in a trade of the product type.
+bool tradingModeMatches(AssetTradingMode mode, const std::optional<ProductType>& productType) {
+    if (!productType) {
+        return false;
+    }
+    switch (mode) {
+    case AssetTradingMode::general: return *productType == ProductType::general;
+    case AssetTradingMode::delivery: return *productType == ProductType::delivery;
+    case AssetTradingMode::all:
+        return *productType == ProductType::general || *productType == ProductType::delivery;
+    }
+    return false;
+}
+
+// Adds the traded quantity to the account's balance of the symbol's asset and
+// publishes the account; nothing without a matching balance.
+void moveTradedQuantity(DataCache& cache, const Account& account, const SymbolInfo& symbol,
+                        const Trade& trade, const std::optional<ProductType>& productType) {
+    const auto found = account.assetBalances.find(symbol.baseAssetName());
+    if (found == account.assetBalances.end() || !found->second ||
+        !tradingModeMatches(found->second->tradingMode, productType) || !symbol.lotSize()) {
+        return;
+    }
+    const double quantity = trade.amount().multiplying(*symbol.lotSize()).doubleValue();
+    auto balance = std::make_shared<AssetBalance>(*found->second);
+    balance->todayTradedQty += trade.isBuy() ? quantity : -quantity;
+    auto changed = std::make_shared<Account>(account);
+    changed->assetBalances[found->first] = std::move(balance);
+    Account::adoptAssetBalances(changed);
+    AccountBox::publish(cache, changed);
+}
+
+} // namespace
+
+void OrderBox::dropTrade(const std::string& reason) const {
+    if (deps_.reportError) {
+        deps_.reportError("Trade message dropped: " + reason);
+    }
+}
+
+void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>& message) {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
-    // Trades are kept by the trade store.
+    DataCache& cache = *deps_.setupCache;
+    if (!message->symbolId) {
+        dropTrade("no instrument id (trade " + std::to_string(message->tradeId) + ")");
+        return;
+    }
+    if (!message->accountId) {
+        dropTrade("no account (trade " + std::to_string(message->tradeId) + ")");
+        return;
+    }
+    const auto account = cache.accountsDictionary.valueForKey(*message->accountId).value_or(nullptr);
+    if (!account) {
+        dropTrade("unknown account " + std::to_string(*message->accountId) + " (trade " +
+                  std::to_string(message->tradeId) + ")");
+        return;
+    }
+    const auto symbol = symbolOf(cache, message->symbolId);
+    if (!symbol) {
+        dropTrade("unknown instrument (trade " + std::to_string(message->tradeId) + ")");
+        return;
+    }
+
+    auto trade = std::make_shared<Trade>();
+    if (message->commission) {
+        trade->commission = *message->commission;
+    }
+    const auto routes = cache.routesDictionary.get();
+    const auto route = routes.find(message->symbolId->routeID());
+    trade->exchange = route != routes.end() && route->second ? route->second->name : "-";
+    if (message->price) {
+        trade->setPrice(rounded(*message->price));
+    }
+    if (message->amount) {
+        trade->setAmount(rounded(*message->amount));
+    }
+    trade->setSymbol(symbol);
+    trade->symbolID = message->symbolId;
+    trade->tradeID = message->tradeId;
+    if (message->extId) {
+        trade->extID = *message->extId;
+    }
+    trade->orderID = message->orderId;
+    if (message->extOrderId) {
+        trade->extOrderID = message->extOrderId;
+    }
+    trade->accountID = *message->accountId;
+    trade->account = account;
+    if (message->exposure) {
+        trade->exposure = *message->exposure;
+    }
+    if (message->grossPl) {
+        trade->grossPnL = *message->grossPl;
+        trade->netPnL = trade->commission + *message->grossPl;
+    }
+    if (message->orderType) {
+        trade->orderType = *message->orderType;
+    }
+    if (message->createdDate) {
+        trade->createdDate = dateFromMilliseconds(*message->createdDate);
+    }
+    if (message->crossPrice) {
+        trade->crossPrice = *message->crossPrice;
+    }
+    if (message->rebates) {
+        trade->rebates = *message->rebates;
+    }
+    if (message->isBuy) {
+        trade->operationType = *message->isBuy ? MarketOperationType::buy : MarketOperationType::sell;
+    }
+    if (message->productType) {
+        trade->productType = *message->productType;
+    }
+    if (message->leverageShort) {
+        trade->leverageShort = message->leverageShort;
+    }
+    if (const auto& instrument = symbol->instrument()) {
+        trade->tradeVolume =
+            trade->price().multiplying(trade->amount()).multiplying(symbol->pointCostDecimal());
+        const auto assetAccount = account->accountType == AccountType::multiAsset
+                                      ? account->assetAccountByAssetName(instrument->exp2)
+                                      : account->currentAsset;
+        if (assetAccount && assetAccount->assetType) {
+            trade->exposure =
+                TradingContext::installed()->crossRate(instrument->exp2, assetAccount->assetType->name) *
+                trade->tradeVolume.doubleValue();
+        }
+    }
+    trade->fillBoughtSold();
+
+    const auto previous = cache.tradesDictionary.valueForKey(trade->tradeID);
+    const bool repeated = previous.has_value() && *previous;
+    std::shared_ptr<const Trade> published = trade;
+    cache.tradesDictionary.setValue(published, trade->tradeID);
+
+    // A repeated trade id replaces the trade but neither moves the quantity
+    // again nor is announced twice; a trade without a side moves nothing.
+    if (repeated) {
+        return;
+    }
+    const bool finished = deps_.finishLoading && deps_.finishLoading();
+    if (finished && message->isBuy) {
+        moveTradedQuantity(cache, *account, *symbol, *trade, message->productType);
+    }
+    postNotificationWithObject(StoreNotification::addTrade(), published);
 }
 
 // --- Actions ---

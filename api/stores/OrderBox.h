@@ -78,6 +78,10 @@ public:
         std::function<std::shared_ptr<ServerRequests>()> server;
         std::shared_ptr<IOrderEventLog> eventLog;
         std::shared_ptr<IOrderQuoteListeners> quoteListeners;
+        // Whether the initial transfer has been applied; false when not given.
+        std::function<bool()> finishLoading;
+        // The session's error report (one line per dropped message).
+        std::function<void(const std::string&)> reportError;
     };
 
     explicit OrderBox(Dependencies dependencies);
@@ -89,6 +93,13 @@ public:
 
     void applyOrderMessage(const std::shared_ptr<const OrderMessage>& message, bool live) override;
     void applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) override;
+    // Turns the message into a new Trade, stores it under its trade id
+    // (replacing a stored one) and posts "ADD_TRADE" (object: the trade as
+    // shared_ptr<const Trade>). Once the transfer has been applied, a buy or
+    // sell of a new trade id moves the traded quantity of the account's asset
+    // balance when the balance's trading mode matches the product type. A
+    // message without symbol id or account, or for an unknown instrument or
+    // account, is dropped with one line in the error report.
     void applyTradeMessage(const std::shared_ptr<const TradeMessage>& message) override;
 
     // Copies the message into the order (Order::update) with the account and
@@ -177,6 +188,7 @@ private:
     std::shared_ptr<ServerRequests> server() const;
     void cancelWithFilter(std::optional<KXPanelId> panel, std::function<bool(const Order&)> matches);
     std::vector<Order> snapshotOfSetupOrders() const;
+    void dropTrade(const std::string& reason) const;
 
     struct WaitingMaps;
 

@@ -142,6 +142,21 @@ public:
     // the symbol shows it, else as the decimal's own text.
     std::string filledAmountText(bool unsignedText, const std::optional<std::string>& locale) const;
 
+    // --- Warnings before placing (never refusals) ---
+
+    // The warning texts, each present one in turn (the aggressive price only
+    // when asked), after the localized "warning.order.place.warning".
+    std::optional<std::string> orderPlacingWarningText(bool includeAggressive) const;
+    // A limit or stop price that would fill or trigger at once against the
+    // account's bid or ask (equality counts).
+    std::optional<std::string> aggressivePriceWarning() const;
+    // The surveillance stages of the instrument's exchange, joined by ", ".
+    std::optional<std::string> surveillanceWarning() const;
+    bool hasAggressivePriceWarning() const { return aggressivePriceWarning().has_value(); }
+    bool hasSurveillanceWarning() const { return surveillanceWarning().has_value(); }
+    // The last fill's quantity when above 0, else the filled quantity.
+    Decimal lastOrFilledAmount() const;
+
 private:
     // The parts of update() that need the symbol's ticks; `priceTicks` is the
     // order price in ticks.

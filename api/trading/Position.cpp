@@ -215,7 +215,7 @@ Position::ClosePrice Position::closePriceInfo(const SymbolInfo& symbol, const Ac
         account ? std::optional<std::int64_t>(account->accountID) : std::nullopt;
     if (const auto& instrument = symbol.instrument()) {
         const auto priceType = instrument->priceTypeForRisk;
-        const auto& session = instrument->tradeSession;
+        const auto session = instrument->tradeSession();
         const bool mainPeriod =
             session && session->currentTradeSessionPeriod &&
             session->currentTradeSessionPeriod->sessionDayPeriod == TradeSessionDayPeriodType::main;

@@ -7,12 +7,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quantelo {
 
+struct Account;
 struct AssetAccount;
 struct AssetType;
 class Instrument;
+class Position;
 
 // What the trading records (orders, operations, the trading checks) read of
 // the session they trade in: its connection state, the trading lock, the
@@ -41,6 +44,23 @@ public:
     resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID, MarketOperationType side) const = 0;
     virtual std::shared_ptr<const AssetType> baseAsset(const Instrument& instrument) const = 0;
     virtual std::shared_ptr<const AssetType> quoteAsset(const Instrument& instrument) const = 0;
+    // The session's account of the id; nullptr when unknown.
+    virtual std::shared_ptr<const Account> account(std::int64_t accountID) const {
+        (void)accountID;
+        return nullptr;
+    }
+    // The session's open position of the id; nullptr when unknown.
+    virtual std::shared_ptr<const Position> position(std::int64_t positionID) const {
+        (void)positionID;
+        return nullptr;
+    }
+    // Every open position of the session at this moment.
+    virtual std::vector<std::shared_ptr<const Position>> openPositions() const { return {}; }
+    // Net position balances count money in the server currency.
+    virtual bool positionBalancesInServerCurrency() const { return false; }
+    // The user's settings rule that checks a position against the largest
+    // order quantity before it is closed or given stop-loss and take-profit.
+    virtual bool validateMaxLotCloseOrder() const { return false; }
 
     // The installed context; never null.
     static std::shared_ptr<const TradingContext> installed();

@@ -12,6 +12,7 @@
 #include "protocol/LocalizationUtilsFormat.h"
 #include "protocol/TradingSessionEnums.h"
 #include "trading/Order.h"
+#include "trading/Position.h"
 #include "trading/TradingContext.h"
 
 #include <algorithm>
@@ -62,7 +63,11 @@ bool isOrderTypeAllowed(const SymbolInfo& symbolInfo, OrderType orderType, const
 
 bool sessionBlocksTrading(const SymbolInfo& symbolInfo) {
     const auto& instrument = symbolInfo.instrument();
-    return instrument && instrument->tradeSession && instrument->tradeSession->isBlockTrading;
+    if (!instrument) {
+        return false;
+    }
+    const auto session = instrument->tradeSession();
+    return session && session->isBlockTrading;
 }
 
 bool isOwnAccountOfUser(const Account& account) {
@@ -144,7 +149,7 @@ Text Validator::checkTrading(const SymbolInfo* symbolInfo, const Account* accoun
         return missingInstrumentText();
     }
     const Instrument& instrument = *symbolInfo->instrument();
-    if (instrument.tradeSession && instrument.tradeSession->isBlockTrading) {
+    if (const auto session = instrument.tradeSession(); session && session->isBlockTrading) {
         return text("alert_operation_is_not_allowed_by_session");
     }
     if (!account->rules.selfTrading && isOwnAccountOfUser(*account)) {
@@ -518,6 +523,263 @@ bool Validator::canCancelOrder(const SymbolInfo* symbolInfo, const Account* acco
         return false;
     }
     return canTrade(symbolInfo, account, checkTradingLock, false);
+}
+
+// --- Positions ---
+
+namespace {
+
+// The position's super position (another position) waits for its exercise.
+bool superPositionPendingExercise(const Position& position) {
+    if (position.isSuperPosition() || !position.superPositionID) {
+        return false;
+    }
+    const auto& symbol = position.symbol();
+    if (!symbol || !symbol->instrument() || symbol->instrument()->exerciseStyle != ExerciseStyle::american) {
+        return false;
+    }
+    const auto super = TradingContext::installed()->position(*position.superPositionID);
+    return super && super->optionExerciseStatus == OptionExerciseStatus::pendingExercise;
+}
+
+bool pendingExercise(const Position& position) {
+    return position.optionExerciseStatus == OptionExerciseStatus::pendingExercise;
+}
+
+bool validateMaxLot() { return TradingContext::installed()->validateMaxLotCloseOrder(); }
+
+// A position's account and instrument, or the refusal that names the missing one.
+Text missingOf(const Account* account, const SymbolInfo* symbolInfo) {
+    if (!account) {
+        return Validator::missingAccountText();
+    }
+    if (!symbolInfo || !symbolInfo->instrument()) {
+        return Validator::missingInstrumentText();
+    }
+    return std::nullopt;
+}
+
+bool forbidsMultiplePerSide(const Instrument& instrument) {
+    return instrument.isSpreadBet() ||
+           instrument.tradingPositionType == TradingPositionType::multiplePositionPerSide;
+}
+
+} // namespace
+
+Text Validator::checkClose(const SymbolInfo* symbolInfo, const Account* account,
+                           OptionExerciseStatus exerciseStatus, bool checkTradingLock) {
+    if (auto refusal = missingOf(account, symbolInfo)) {
+        return refusal;
+    }
+    if (exerciseStatus == OptionExerciseStatus::pendingExercise) {
+        return text("alert_position_waiting_for_exercise");
+    }
+    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::orderEntry, *account)) {
+        return operationRefused("operation_order_entry");
+    }
+    if (auto refusal = checkOrderEntry(symbolInfo, account, checkTradingLock)) {
+        return refusal;
+    }
+    if (account->rules.allowTradingOutOfSession ||
+        isOrderTypeAllowed(*symbolInfo, OrderType::market, *account)) {
+        return std::nullopt;
+    }
+    return text("alert_market_order_isnt_allowed");
+}
+
+Text Validator::checkClosePosition(const Position& position, bool checkTradingLock) {
+    if (superPositionPendingExercise(position)) {
+        return text("alert_position_waiting_for_exercise");
+    }
+    if (position.productType == ProductType::corporateAction) {
+        return text("alert_position_disabled_for_ca");
+    }
+    return checkClose(position.symbol().get(), position.account.get(), position.optionExerciseStatus,
+                      checkTradingLock);
+}
+
+Text Validator::checkModifyPosition(const Position& position, bool checkTradingLock) {
+    const Account* account = position.account.get();
+    const SymbolInfo* symbolInfo = position.symbol().get();
+    if (auto refusal = missingOf(account, symbolInfo)) {
+        return refusal;
+    }
+    if (allowProtectiveOrders()) {
+        return text("alert_protective_position_SL_TP_cannot_be_set");
+    }
+    if (pendingExercise(position) || superPositionPendingExercise(position)) {
+        return text("alert_position_waiting_for_exercise");
+    }
+    if (position.productType == ProductType::corporateAction) {
+        return text("alert_position_disabled_for_ca");
+    }
+    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::modify, *account)) {
+        return operationRefused("operation_modifyPosition");
+    }
+    if (!account->rules.allowSLTP && position.isSuperPosition()) {
+        return text("alert_order_types_SLTP_arnt_allowed");
+    }
+    if (validateMaxLot() && maxOrderQuantity(*symbolInfo, *account) < position.amount()) {
+        return text("alert_max_lot_has_been_reached");
+    }
+    return checkTrading(symbolInfo, account, checkTradingLock, true);
+}
+
+Text Validator::checkModifyPositionWithLimits(const Position& position, bool checkTradingLock) {
+    if (auto refusal = checkPriceLimits(position)) {
+        return refusal;
+    }
+    return checkModifyPosition(position, checkTradingLock);
+}
+
+Text Validator::checkPositionOrderEntry(const Position& position, bool checkTradingLock) {
+    const Account* account = position.account.get();
+    const SymbolInfo* symbolInfo = position.symbol().get();
+    if (auto refusal = missingOf(account, symbolInfo)) {
+        return refusal;
+    }
+    if (auto refusal = checkOrderEntry(symbolInfo, account, checkTradingLock)) {
+        return refusal;
+    }
+    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::orderEntry, *account)) {
+        return operationRefused("operation_order_entry");
+    }
+    return std::nullopt;
+}
+
+Text Validator::checkExercisePosition(const Position& position, bool checkTradingLock) {
+    const SymbolInfo* symbolInfo = position.symbol().get();
+    if (auto refusal = missingOf(position.account.get(), symbolInfo)) {
+        return refusal;
+    }
+    if (auto refusal = checkPositionOrderEntry(position, checkTradingLock)) {
+        return refusal;
+    }
+    if (!symbolInfo->instrument()->allowExerciseForITMOption) {
+        return std::nullopt;
+    }
+    const auto underlier = symbolInfo->underlierContract();
+    if (!underlier) {
+        return std::nullopt;
+    }
+    const auto quote = underlier->quote();
+    const double last = quote ? quote->lastPrice() : std::nan("");
+    if (!std::isnan(last)) {
+        const SymbolOptionType type = symbolInfo->fields().optionType;
+        const double strike = symbolInfo->fields().strikePrice;
+        const bool callStyle = type == SymbolOptionType::callVanilla || type == SymbolOptionType::callBinary;
+        const bool putStyle = type == SymbolOptionType::putVanilla || type == SymbolOptionType::putBinary;
+        if ((!callStyle || strike < last) && (!putStyle || last < strike)) {
+            return std::nullopt;
+        }
+    }
+    return text("alert_only_in_the_money_options_can_be_exercised");
+}
+
+Text Validator::checkReversePosition(const Position& position, bool checkTradingLock) {
+    const Account* account = position.account.get();
+    const SymbolInfo* symbolInfo = position.symbol().get();
+    if (auto refusal = missingOf(account, symbolInfo)) {
+        return refusal;
+    }
+    if (superPositionPendingExercise(position)) {
+        return text("alert_position_waiting_for_exercise");
+    }
+    if (position.productType == ProductType::corporateAction) {
+        return text("alert_position_disabled_for_ca");
+    }
+    if (pendingExercise(position)) {
+        return text("alert_position_waiting_for_exercise");
+    }
+    if (forbidsMultiplePerSide(*symbolInfo->instrument())) {
+        return text("alert_instrument_trading_not_allowed");
+    }
+    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::modify, *account)) {
+        return operationRefused("operation_modifyPosition");
+    }
+    return checkTrading(symbolInfo, account, checkTradingLock, true);
+}
+
+bool Validator::canClosePosition(const Position& position) {
+    if (pendingExercise(position) || superPositionPendingExercise(position)) {
+        return false;
+    }
+    const Account* account = position.account.get();
+    const SymbolInfo* symbolInfo = position.symbol().get();
+    if (!account || !symbolInfo) {
+        return false;
+    }
+    if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::orderEntry, *account) ||
+        isMAM(*account) || position.productType == ProductType::corporateAction) {
+        return false;
+    }
+    return canTrade(symbolInfo, account, true, true);
+}
+
+bool Validator::canReversePosition(const SymbolInfo* symbolInfo, const Account* account,
+                                   bool checkTradingLock, ProductType productType) {
+    if (!symbolInfo || !account || !symbolInfo->instrument()) {
+        return false;
+    }
+    return canPlaceOrder(symbolInfo, account, checkTradingLock, false, productType) &&
+           !forbidsMultiplePerSide(*symbolInfo->instrument());
+}
+
+bool Validator::canReverseOperation(const MarketOperation& operation, bool checkTradingLock) {
+    if (operation.productType == ProductType::corporateAction) {
+        return false;
+    }
+    return canReversePosition(operation.symbol().get(), operation.account.get(), checkTradingLock,
+                              operation.productType);
+}
+
+bool Validator::canSetProtectiveOrders(const MarketOperation& operation, bool checkTradingLock) {
+    const Account* account = operation.account.get();
+    const SymbolInfo* symbolInfo = operation.symbol().get();
+    if (!account || !symbolInfo) {
+        return false;
+    }
+    if (const auto* position = dynamic_cast<const Position*>(&operation)) {
+        if (!account->rules.allowSLTP || pendingExercise(*position) ||
+            !canPlaceOrder(symbolInfo, account, checkTradingLock, true, position->productType)) {
+            return false;
+        }
+        return !validateMaxLot() || !(maxOrderQuantity(*symbolInfo, *account) < position->amount());
+    }
+    if (const auto* order = dynamic_cast<const Order*>(&operation)) {
+        return account->rules.allowSLTP &&
+               canModifyOperation(*order, account, checkTradingLock, false, true, order->productType);
+    }
+    return false;
+}
+
+bool Validator::canSetStopLoss(const MarketOperation& operation, bool checkTradingLock, bool stopLimit) {
+    if (!operation.account || !operation.symbol() || !canSetProtectiveOrders(operation, checkTradingLock)) {
+        return false;
+    }
+    return isOrderTypeAllowed(*operation.symbol(), stopLimit ? OrderType::stopLimit : OrderType::stop,
+                              *operation.account);
+}
+
+bool Validator::canSetTakeProfit(const MarketOperation& operation, bool checkTradingLock) {
+    if (!operation.account || !operation.symbol() || !canSetProtectiveOrders(operation, checkTradingLock)) {
+        return false;
+    }
+    return isOrderTypeAllowed(*operation.symbol(), OrderType::limit, *operation.account);
+}
+
+Text Validator::checkDataSource(const SymbolInfo* symbolInfo) {
+    if (!symbolInfo) {
+        return std::nullopt;
+    }
+    const auto source = symbolInfo->dataSourceSymbolID();
+    if (!source) {
+        return text("dsw.error.noAllowInstrument");
+    }
+    if (*source == symbolInfo->quoteSymbolID() && !symbolInfo->quoteRouteIsInfoRoute()) {
+        return text("dsw.error.notAllowRoute");
+    }
+    return std::nullopt;
 }
 
 } // namespace quantelo

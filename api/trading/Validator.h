@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/numbers/Decimal.h"
+#include "protocol/OptionEnums.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/PositionEnums.h"
 #include "protocol/RouteEnums.h"
@@ -11,8 +13,10 @@
 namespace quantelo {
 
 struct Account;
+struct AlortModel;
 class MarketOperation;
 class Order;
+class Position;
 class SymbolInfo;
 
 // The gate in front of every trading action. Each check reads the live state
@@ -76,6 +80,87 @@ public:
                                    bool checkTradingLock, bool checkLimits, bool isClosing,
                                    ProductType productType);
     static bool canCancelOrder(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock);
+
+    // --- Positions ---
+
+    // Closing at market: exercise pending, the session's order entry, the
+    // order entry check, and the market order type (unless the account may
+    // trade out of session).
+    static Text checkClose(const SymbolInfo* symbolInfo, const Account* account,
+                           OptionExerciseStatus exerciseStatus, bool checkTradingLock);
+    static Text checkClosePosition(const Position& position, bool checkTradingLock);
+    static Text checkModifyPosition(const Position& position, bool checkTradingLock);
+    static Text checkModifyPositionWithLimits(const Position& position, bool checkTradingLock);
+    static Text checkPositionOrderEntry(const Position& position, bool checkTradingLock);
+    // Only options in the money may be exercised when the instrument says so;
+    // a last price of the underlier that is not known refuses.
+    static Text checkExercisePosition(const Position& position, bool checkTradingLock);
+    static Text checkReversePosition(const Position& position, bool checkTradingLock);
+    static bool canClosePosition(const Position& position);
+    static bool canReversePosition(const SymbolInfo* symbolInfo, const Account* account,
+                                   bool checkTradingLock, ProductType productType);
+    static bool canReverseOperation(const MarketOperation& operation, bool checkTradingLock);
+    static bool canSetProtectiveOrders(const MarketOperation& operation, bool checkTradingLock);
+    static bool canSetStopLoss(const MarketOperation& operation, bool checkTradingLock, bool stopLimit);
+    static bool canSetTakeProfit(const MarketOperation& operation, bool checkTradingLock);
+
+    // --- Quantities ---
+
+    // Codes of validateValue().
+    enum QuantityCode : int {
+        valid = 0,
+        greaterThanMax = 1,
+        lessThanMin = 2,
+        empty = 3,
+        notMultipleOfStep = 4,
+        greaterThanMaxWarning = 5,
+    };
+    struct QuantityCheck {
+        int code = empty;
+        Decimal min;
+        Decimal max;
+        Decimal step;
+    };
+
+    // The largest quantity in lots the account may trade: the account's
+    // maxOrderAmount over the lot size (when above 0), capped by the maximal
+    // lot of the first risk-plan entry; the largest decimal when neither
+    // limits. A symbol without a lot size, or with a zero one, allows
+    // nothing (0).
+    static Decimal maxOrderQuantity(const SymbolInfo& symbolInfo, const Account& account);
+    // Empty (3), then below min (2), then above max (1), then off the step (4).
+    static int validateValue(const std::optional<Decimal>& value, const Decimal& min, const Decimal& max,
+                             const Decimal& step, bool checkStep);
+    // In warning mode a value above the maximum but valid otherwise gives 5.
+    static QuantityCheck validateQuantity(const SymbolInfo& symbolInfo, const Account& account,
+                                          const std::optional<Decimal>& value,
+                                          const std::optional<Decimal>& minOverride, bool warnOnly);
+    // A typed quantity in the locale; absolute quantities (lots not shown) are
+    // turned into lots first. A text that does not parse is empty (3).
+    static QuantityCheck validateQuantityText(const SymbolInfo& symbolInfo, const Account& account,
+                                              const std::optional<std::string>& text, bool warnOnly,
+                                              const std::optional<Decimal>& maxOverride,
+                                              const std::string& locale);
+    // validateQuantityText() as the text to show; none when valid.
+    static Text numericValueError(const SymbolInfo& symbolInfo, const Account& account,
+                                  const std::optional<std::string>& text, bool warnOnly,
+                                  const std::optional<Decimal>& maxOverride, const std::string& locale);
+    static Text investingQuantityError(const SymbolInfo& symbolInfo, const Account& account,
+                                       const std::optional<Decimal>& value,
+                                       const std::optional<Decimal>& minOverride, bool asShares);
+
+    // --- Other panels ---
+
+    // Before an alert is created or changed.
+    static Text checkAlort(const AlortModel& alort);
+    static Text checkDataSource(const SymbolInfo* symbolInfo);
+
+    // --- Warnings (never refusals) ---
+
+    // A limit price at least the instrument's warning percentage away from
+    // the last price (when correct) or the reference price.
+    static Text limitPriceWarning(const SymbolInfo* symbolInfo, MarketOperationType side, OrderType orderType,
+                                  std::optional<double> price);
 
     // The refusal texts for a missing account or instrument.
     static std::string missingAccountText();

@@ -537,3 +537,46 @@ TEST_F(OrderEngineTest, NothingBeforeLogon) {
 
 } // namespace
 } // namespace quantelo::sim
+
+namespace quantelo::sim {
+namespace {
+
+using namespace test;
+
+// Every fill is followed at once by its trade on the connection that placed
+// the order; a script step may send the trade without its side or with a
+// repeated id.
+TEST_F(OrderEngineTest, EveryFillSendsItsTradeRightAfterIt) {
+    SimClient other;
+    ASSERT_TRUE(other.connect(sim_->address(SimRole::tradeNode), true));
+    ASSERT_NE(other.tokenLogon("demo", accessToken_), nullptr);
+
+    client_.send(newOrderRequest({OrderSpec().type(1).side(0).amount(3)}, 21));
+    std::vector<std::shared_ptr<Message>> pairs;
+    ASSERT_TRUE(client_.journal().waitUntil(
+        [&](const auto& messages, const auto&) {
+            pairs.clear();
+            for (size_t i = 0; i + 1 < messages.size(); ++i) {
+                if (messages[i]->type() == rawType(MessageID::openOrder) &&
+                    getInt32(*messages[i], FieldID::orderStatus) == 31)
+                    pairs = {messages[i], messages[i + 1]};
+            }
+            return !pairs.empty();
+        },
+        2s));
+    ASSERT_EQ(pairs[1]->type(), rawType(MessageID::trade)) << "the trade follows its fill";
+    const auto order = OrderMessageDecoder::decode(*pairs[0]);
+    const auto trade = TradeMessageDecoder::decode(*pairs[1]);
+    EXPECT_EQ(trade->orderId, order->orderId);
+    EXPECT_GE(trade->tradeId, 700001);
+    EXPECT_EQ(trade->accountId, kAccount);
+    EXPECT_EQ(trade->symbolId, order->symbolId);
+    EXPECT_EQ(trade->amount, 3.0);
+    EXPECT_EQ(trade->price, 1.0844);
+    EXPECT_EQ(trade->isBuy, true);
+    EXPECT_EQ(trade->commission, -7.5) << "2.5 a lot, with the client's sign";
+    EXPECT_EQ(other.waitFor(MessageID::trade, 300ms), nullptr) << "no trade on another connection";
+}
+
+} // namespace
+} // namespace quantelo::sim

@@ -6,6 +6,7 @@
 #include "instruments/Route.h"
 #include "instruments/SourceInfo.h"
 #include "instruments/SymbolInfo.h"
+#include "instruments/TradeSession.h"
 #include "instruments/TradeSessionStatus.h"
 #include "messages/InstrumentMessages.h"
 #include "support/ScopedInstall.h"
@@ -27,6 +28,7 @@ public:
     std::map<std::int32_t, std::shared_ptr<const Instrument>> instruments;
     std::map<std::int64_t, std::shared_ptr<const CustomInstrumentList>> customLists;
     std::map<std::int64_t, std::shared_ptr<const TradeSessionStatus>> statuses;
+    std::map<std::int64_t, std::shared_ptr<const TradeSession>> sessions;
     std::map<std::int64_t, std::shared_ptr<const PriceLimitsMessage>> limits;
     std::map<std::int64_t, std::vector<std::shared_ptr<const SymbolInfo>>> setupSymbols;
     // Sources by (route id, source id).
@@ -42,6 +44,9 @@ public:
     }
     std::shared_ptr<const TradeSessionStatus> tradeSessionStatus(std::int64_t id) const override {
         return find(statuses, id);
+    }
+    std::shared_ptr<const TradeSession> tradeSession(std::int64_t id) const override {
+        return find(sessions, id);
     }
     std::shared_ptr<const PriceLimitsMessage> priceLimits(std::int64_t id) const override {
         return find(limits, id);

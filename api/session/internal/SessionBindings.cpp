@@ -118,6 +118,26 @@ public:
         const auto cache = session_.dataCache();
         return cache ? OperationAssets::quoteAsset(*cache, instrument) : nullptr;
     }
+    std::shared_ptr<const Account> account(std::int64_t accountID) const override {
+        const auto cache = session_.dataCache();
+        return cache ? cache->accountWithID(accountID) : nullptr;
+    }
+    std::shared_ptr<const Position> position(std::int64_t positionID) const override {
+        const auto cache = session_.dataCache();
+        return cache ? cache->positionsDictionary.valueForKey(positionID).value_or(nullptr) : nullptr;
+    }
+    std::vector<std::shared_ptr<const Position>> openPositions() const override {
+        const auto cache = session_.dataCache();
+        return cache ? cache->positionsDictionary.allValues()
+                     : std::vector<std::shared_ptr<const Position>>{};
+    }
+    bool positionBalancesInServerCurrency() const override {
+        const auto cache = session_.dataCache();
+        return cache && cache->calculatePositionBalancesInServerCurrency.get();
+    }
+    bool validateMaxLotCloseOrder() const override {
+        return session_.settingsRules().validateMaxLotCloseOrder;
+    }
 
 private:
     const Session& session_;

@@ -36,7 +36,7 @@ TEST(DataCacheTest, TheCacheHoldsEveryCollectionOfALoginEmptyAtFirst) {
     EXPECT_TRUE(cache.interestsOnBalancePlans.isEmpty());
     EXPECT_TRUE(cache.requestedInstrumentIconIDs.get().empty());
     EXPECT_TRUE(cache.positionsBalanceDictionary.get().empty());
-    EXPECT_TRUE(cache.tradesDictionary.get().empty());
+    EXPECT_TRUE(cache.tradesDictionary.isEmpty());
     EXPECT_TRUE(cache.userGroupDictionary.isEmpty());
     EXPECT_TRUE(cache.responceCloseAccountsDictionary.isEmpty());
     EXPECT_TRUE(cache.custodialPlanDictionary.get().empty());

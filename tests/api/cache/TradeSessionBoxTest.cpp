@@ -1,5 +1,10 @@
 #include "cache/TradeSessionBox.h"
 
+#include "cache/DataCacheDirectory.h"
+#include "instruments/Instrument.h"
+#include "instruments/InstrumentDirectory.h"
+#include "support/ScopedInstall.h"
+
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
 #include "foundation/numbers/Decimal.h"
@@ -249,6 +254,20 @@ TEST_F(TradeSessionBoxTest, SessionSwitch) {
     EXPECT_EQ(symbol(2)->fields().exchangeSessionName, ""); // absent name: empty text
     ASSERT_EQ(recorder.received.size(), 1u);
     EXPECT_EQ(std::any_cast<Decimal>(recorder.received[0].object), Decimal(std::int32_t{9}));
+}
+
+TEST_F(TradeSessionBoxTest, InstrumentReadsItsSessionAsTheCacheHoldsIt) {
+    ScopedInstall<InstrumentDirectory> directory(
+        std::make_shared<DataCacheDirectory>([this] { return cache_; }, [this] { return cache_; }));
+    Instrument instrument;
+    instrument.tradeSessionID = 5;
+    EXPECT_EQ(instrument.tradeSession(), nullptr) << "not known yet";
+    runOnTradeQueue([&] { box_.applyTradeSession(sessionMessage(1)); });
+    ASSERT_TRUE(instrument.tradeSession());
+    EXPECT_EQ(instrument.tradeSession()->currentTradeSessionPeriod->id, 1);
+    runOnTradeQueue([&] { box_.applyTradeSession(sessionMessage(2)); });
+    EXPECT_EQ(instrument.tradeSession()->currentTradeSessionPeriod->id, 2) << "the switch is seen at once";
+    mainQueue_->drain();
 }
 
 } // namespace

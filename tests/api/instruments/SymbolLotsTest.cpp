@@ -26,7 +26,7 @@ public:
 class FixedRiskEntry final : public IRiskPlanEntry {
 public:
     explicit FixedRiskEntry(Decimal minimal) : minimal_(minimal) {}
-    Decimal minimalLotForSymbol(const SymbolInfo&) const override { return minimal_; }
+    Decimal minimalLotBDForSymbol(const SymbolInfo&) const override { return minimal_; }
 
 private:
     Decimal minimal_;

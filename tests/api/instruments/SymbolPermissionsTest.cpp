@@ -136,7 +136,8 @@ TEST_F(SymbolPermissionsTest, SessionClosedForTrading) {
     auto session = std::make_shared<TradeSession>();
     session->currentTradeSessionPeriod = std::make_shared<TradeSessionPeriod>();
     auto instrument = std::make_shared<Instrument>(*info.instrument());
-    instrument->tradeSession = session;
+    instrument->tradeSessionID = 31;
+    directory->sessions[31] = session;
     info.editFields().instrument = instrument;
     EXPECT_TRUE(info.isSessionClosedForTrading(std::nullopt)) << "no main account";
     for (auto operation :

@@ -1,6 +1,7 @@
 #include "stores/OrderBox.h"
 
 #include "accounts/Account.h"
+#include "accounts/AssetBalance.h"
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
 #include "cache/RequestAccounts.h"
@@ -580,6 +581,147 @@ TEST_F(OrderBoxTest, AMessageAppliedOffTheTradeQueueStops) {
                  "must run on queue \"trade_queue\"");
     runOnTradeQueue([&] { box.applyOrderMessage(message(5, OrderStatus::new_), true); });
     EXPECT_TRUE(cache_->ordersDictionary.containsKey(5));
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+// A day's trade on the fixture's account and instrument.
+std::shared_ptr<TradeMessage> tradeMessage(std::int64_t tradeID) {
+    auto m = std::make_shared<TradeMessage>();
+    m->tradeId = tradeID;
+    m->orderId = 5;
+    m->symbolId = kSymbolID;
+    m->accountId = kAccountID;
+    m->amount = 2;
+    m->price = 1.123456789012;
+    m->isBuy = true;
+    m->productType = ProductType::general;
+    m->grossPl = 10;
+    m->commission = -2;
+    return m;
+}
+
+class OrderBoxTradeTest : public OrderBoxTest {
+protected:
+    OrderBoxTradeTest() {
+        // Its asset is "ACME"; one lot is one unit.
+        auto instrument = std::make_shared<Instrument>(*symbol_->instrument());
+        instrument->exp1 = "ACME";
+        auto symbol = test::SymbolBuilder().id(kSymbolID).name("ACME").instrument(instrument).shared();
+        symbol->setLotSize(Decimal::one());
+        cache_->symbolsDictionary.get()->setValue(symbol, kSymbolID);
+    }
+    OrderBox tradeBox(bool finished) {
+        OrderBox::Dependencies deps;
+        deps.setupCache = cache_;
+        deps.finishLoading = [finished] { return finished; };
+        deps.reportError = [this](const std::string& text) { errors_.push_back(text); };
+        return OrderBox(std::move(deps));
+    }
+    // Gives the account a balance of the instrument's asset in the mode.
+    void giveBalance(AssetTradingMode mode) {
+        auto account = std::make_shared<Account>(*account_);
+        account->assetBalances["ACME"] =
+            std::make_shared<AssetBalance>("ACME", account, CalculationMethod::last, mode);
+        Account::adoptAssetBalances(account);
+        cache_->accountsDictionary.setValue(account, kAccountID);
+    }
+    double tradedQty() const {
+        const auto account = cache_->accountsDictionary.valueForKey(kAccountID).value_or(nullptr);
+        return account->assetBalances.at("ACME")->todayTradedQty;
+    }
+    std::size_t addTradeCount() {
+        mainQueue_->drain();
+        const auto names = trades_.names();
+        trades_.clear();
+        return names.size();
+    }
+
+    std::vector<std::string> errors_;
+    test::NotificationLog trades_{{StoreNotification::addTrade()}};
+};
+
+TEST_F(OrderBoxTradeTest, TradeFromMessage) {
+    auto box = tradeBox(false);
+    auto noRoute = tradeMessage(1);
+    runOnTradeQueue([&] { box.applyTradeMessage(noRoute); });
+    const auto trade = cache_->tradesDictionary.valueForKey(1).value_or(nullptr);
+    ASSERT_TRUE(trade);
+    EXPECT_EQ(trade->netPnL, 8.0);
+    EXPECT_EQ(trade->price(), Decimal::fromString("1.123456789"));
+    EXPECT_EQ(trade->exchange, "-") << "route 7 is not in the routes dictionary";
+    EXPECT_EQ(trade->account, account_);
+    EXPECT_EQ(addTradeCount(), 1u);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(OrderBoxTradeTest, UnresolvableTradesAreDroppedWithOneReportLine) {
+    auto box = tradeBox(true);
+    auto unknownInstrument = tradeMessage(1);
+    unknownInstrument->symbolId = SymbolID(7, 9999);
+    auto unknownAccount = tradeMessage(2);
+    unknownAccount->accountId = 404;
+    auto noSymbol = tradeMessage(3);
+    noSymbol->symbolId.reset();
+    auto noAccount = tradeMessage(4);
+    noAccount->accountId.reset();
+    for (const auto& m : {unknownInstrument, unknownAccount, noSymbol, noAccount}) {
+        errors_.clear();
+        runOnTradeQueue([&] { box.applyTradeMessage(m); });
+        EXPECT_EQ(errors_.size(), 1u) << m->tradeId;
+        EXPECT_FALSE(cache_->tradesDictionary.valueForKey(m->tradeId).has_value()) << m->tradeId;
+    }
+    EXPECT_EQ(addTradeCount(), 0u);
+}
+
+TEST_F(OrderBoxTradeTest, TradedQuantityMovesOnceOnAMatchingMode) {
+    struct Case {
+        const char* name;
+        AssetTradingMode mode;
+        std::optional<ProductType> productType;
+        std::optional<bool> isBuy;
+        bool finished;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"buy general", AssetTradingMode::general, ProductType::general, true, true, 2},
+        {"sell into all", AssetTradingMode::all, ProductType::delivery, false, true, -2},
+        {"delivery against general", AssetTradingMode::general, ProductType::delivery, true, true, 0},
+        {"no product type", AssetTradingMode::all, std::nullopt, true, true, 0},
+        {"no side", AssetTradingMode::general, ProductType::general, std::nullopt, true, 0},
+        {"buffered in the transfer", AssetTradingMode::general, ProductType::general, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        cache_->tradesDictionary.removeValue(1);
+        giveBalance(c.mode);
+        auto box = tradeBox(c.finished);
+        auto m = tradeMessage(1);
+        m->productType = c.productType;
+        m->isBuy = c.isBuy;
+        runOnTradeQueue([&] { box.applyTradeMessage(m); });
+        EXPECT_EQ(tradedQty(), c.expected) << c.name;
+        EXPECT_EQ(addTradeCount(), 1u) << c.name;
+        EXPECT_TRUE(cache_->tradesDictionary.valueForKey(1).has_value()) << c.name;
+    }
+
+    // A repeated trade id replaces the trade, without a second notice or move.
+    cache_->tradesDictionary.removeValue(1);
+    giveBalance(AssetTradingMode::general);
+    auto box = tradeBox(true);
+    auto first = tradeMessage(1);
+    auto again = tradeMessage(1);
+    again->price = 2;
+    runOnTradeQueue([&] {
+        box.applyTradeMessage(first);
+        box.applyTradeMessage(again);
+    });
+    EXPECT_EQ(tradedQty(), 2);
+    EXPECT_EQ(addTradeCount(), 1u);
+    EXPECT_EQ(cache_->tradesDictionary.valueForKey(1).value_or(nullptr)->price(), Decimal(2));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "foundation/numbers/Decimal.h"
 #include "protocol/EventType.h"
 #include "services/EventItem.h"
+#include "session/Scheduler.h"
 #include "session/SessionComposition.h"
 #include "session/connection/SessionNotification.h"
 #include "sim/MessageMatch.h"
@@ -22,10 +23,12 @@
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
 #include "trading/Order.h"
+#include "trading/Trade.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <mutex>
 
 namespace quantelo {
@@ -282,6 +285,108 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
                                                                {EventType::accepted, other},
                                                                {EventType::request, 0},
                                                                {EventType::remove, other}}));
+}
+
+// The demo platform trading on its route, EUR/USD priced in USD, and the
+// account's balance of EUR (EUR/USD's asset) counted in general trading.
+sim::Scenario tradeScenario() {
+    return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        json["quotes"].erase("randomWalkMilliseconds");
+        for (auto& message : json["transfer"]) {
+            if (message["type"] == "route") {
+                message["fields"]["tradeMode"] = 3;
+            }
+            if (message["type"] == "instrument" &&
+                message["fields"].value("tradableInstrumentId", 0) == kEurUsd) {
+                message["fields"]["nameExp1"] = "EUR";
+                message["fields"]["nameExp2"] = "USD";
+            }
+            if (message["type"] == "accountStatus" && message["fields"]["accountId"] == kAccount) {
+                message["groups"].push_back(
+                    {{"type", "assetBalance"}, {"fields", {{"name", "EUR"}, {"assetTradingMode", 1}}}});
+            }
+        }
+        auto& transfer = json["transfer"];
+        for (auto it = transfer.begin(); it != transfer.end(); ++it) {
+            if ((*it)["type"] == "property" && (*it)["fields"]["value"] == "FUNCTION_TRADING=1" &&
+                (*it)["fields"]["id"] == kAccount) {
+                for (const char* value : {"FUNCTION_TRADING_OUT_OF_SESSION=1", "SELF_TRADING=1",
+                                          "VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=-1"}) {
+                    auto rule = *it;
+                    rule["fields"]["value"] = value;
+                    it = transfer.insert(it + 1, rule);
+                }
+                break;
+            }
+        }
+    });
+}
+
+class TradeRoadSimulatorTest : public OrderRoadSimulatorTest {
+protected:
+    void SetUp() override {
+        SimulatorFixture::SetUp();
+        startSimulator(tradeScenario());
+        executor_ = composeSession(SessionShared());
+    }
+    static double tradedEUR() {
+        const auto account = SessionShared().dataCache()->accountWithID(kAccount);
+        if (!account) {
+            return std::nan("");
+        }
+        const auto found = account->assetBalances.find("EUR");
+        return found == account->assetBalances.end() ? std::nan("") : found->second->todayTradedQty;
+    }
+    std::vector<std::int64_t> announcedTrades() const {
+        std::vector<std::int64_t> out;
+        for (const auto& entry : trades_.entries()) {
+            if (const auto* trade = std::any_cast<std::shared_ptr<const Trade>>(&entry.object);
+                trade && *trade) {
+                out.push_back((*trade)->tradeID);
+            }
+        }
+        return out;
+    }
+    test::NotificationLog trades_{{StoreNotification::addTrade()}};
+};
+
+TEST_F(TradeRoadSimulatorTest, AFillBecomesOneTradeThatTheValuationCounts) {
+    ASSERT_NO_FATAL_FAILURE(logOn());
+    // The transfer's two trades, announced once, with no quantity moved.
+    const auto cache = SessionShared().dataCache();
+    ASSERT_TRUE(waitFor([&] { return announcedTrades().size() >= 2; }));
+    EXPECT_EQ(announcedTrades(), (std::vector<std::int64_t>{690001, 690002}));
+    EXPECT_TRUE(cache->tradesDictionary.valueForKey(690001).has_value());
+    EXPECT_EQ(tradedEUR(), 0.0);
+    trades_.clear();
+
+    executor_->placeOrder(limitOrder(MarketOperationType::buy, 1.0830));
+    const std::int64_t id = waitForWorkingOrderAt(1.0830);
+    ASSERT_NE(id, 0);
+    sim_->setQuote(kRoute, kEurUsd, 1.0828, 1.0830);
+    ASSERT_TRUE(waitFor([&] { return !announcedTrades().empty(); }));
+    main_->drain();
+    ASSERT_EQ(announcedTrades().size(), 1u) << "one fill, one trade";
+    const std::int64_t tradeID = announcedTrades().front();
+    const auto trade = cache->tradesDictionary.valueForKey(tradeID).value_or(nullptr);
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->orderID, id);
+    EXPECT_TRUE(trade->isBuy());
+    EXPECT_EQ(trade->commission, -2.5);
+    EXPECT_EQ(tradedEUR(), trade->amount().multiplying(*trade->symbol()->lotSize()).doubleValue());
+
+    // The next valuation pass writes the trade's exposure.
+    GlobalQueues::shared().tradeQueue().sync([&] {
+        auto cleared = std::make_shared<Trade>(*trade);
+        cleared->exposure = -1;
+        cache->tradesDictionary.setValue(std::shared_ptr<const Trade>(cleared), tradeID);
+        SessionShared().scheduler()->recalculateTradeExposure();
+    });
+    const auto valued = cache->tradesDictionary.valueForKey(tradeID).value_or(nullptr);
+    ASSERT_NE(valued, nullptr);
+    EXPECT_NE(valued->exposure, -1);
+    EXPECT_NEAR(valued->exposure, 1.0830 * trade->amount().doubleValue() * trade->symbol()->pointCost(),
+                1e-9);
 }
 
 } // namespace

@@ -4,20 +4,29 @@
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
+#include "instruments/InstrumentDirectory.h"
 #include "instruments/RiskPlanSource.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
+#include "messages/InstrumentExternalFieldEnums.h"
+#include "messages/InstrumentInfoGroup.h"
 #include "messages/LogonMessage.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "session/Session.h"
 #include "support/ManualMainQueue.h"
+#include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
+#include "trading/AlortModel.h"
 #include "trading/Order.h"
+#include "trading/Position.h"
+#include "trading/RiskPlanEntry.h"
+#include "trading/Utils.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -71,7 +80,8 @@ struct TradingState {
 
     std::shared_ptr<const SymbolInfo> symbol() {
         if (tradeSession) {
-            instrument->tradeSession = tradeSession;
+            instrument->tradeSessionID = 31;
+            SessionShared().dataCache()->tradeSessionsDictionary.setValue(tradeSession, 31);
         }
         auto builder = symbolBuilder;
         return builder.id(SymbolID(7, 1001)).name("ACME").instrument(instrument).route(route).shared();
@@ -90,6 +100,7 @@ protected:
         SessionShared().setIsTradingUnlocked(false);
         SessionShared().setSettingsRules(SettingsRules{});
         SessionShared().dataCache()->user.set(nullptr);
+        SessionShared().dataCache()->tradeSessionsDictionary.removeValue(31);
         RiskPlanSource::install(nullptr);
     }
 
@@ -334,7 +345,7 @@ TEST_F(ValidatorTest, NonModifiableMarketOrders) {
 
 class CloseOnlyEntry final : public IRiskPlanEntry {
 public:
-    Decimal minimalLotForSymbol(const SymbolInfo&) const override { return Decimal::notANumber(); }
+    Decimal minimalLotBDForSymbol(const SymbolInfo&) const override { return Decimal::notANumber(); }
     bool positionCloseOnly() const override { return true; }
 };
 
@@ -356,6 +367,337 @@ TEST_F(ValidatorTest, CanPlaceOrderFollowsTheRiskPlanUnlessClosing) {
     EXPECT_TRUE(Validator::canPlaceOrder(planned.get(), &state.account, true, true, ProductType::general));
     EXPECT_TRUE(Validator::canPlaceOrder(planned.get(), &state.account, true, false, ProductType::intraday))
         << "only the entry of the order's product type counts";
+}
+
+// A risk plan with one general entry for every account and symbol.
+class OneEntryPlan final : public RiskPlanSource {
+public:
+    explicit OneEntryPlan(std::shared_ptr<const RiskPlanEntry> entry) : entry_(std::move(entry)) {}
+    std::int64_t riskPlanUpdate() const override { return 7; }
+    RiskPlanEntries entriesForSymbol(const SymbolInfo&, std::int64_t) const override {
+        return {{static_cast<std::int64_t>(ProductType::general), entry_}};
+    }
+
+private:
+    std::shared_ptr<const RiskPlanEntry> entry_;
+};
+
+std::shared_ptr<SymbolInfo> lotSymbol(std::optional<Decimal> lotSize, Decimal lotStep) {
+    auto symbol = test::SymbolBuilder().id(SymbolID(7, 1001)).name("ACME").shared();
+    // The step first: a zero lot size set after it stays zero.
+    symbol->setLotStep(lotStep);
+    symbol->setLotSize(lotSize);
+    return symbol;
+}
+
+TEST_F(ValidatorTest, MaxOrderQuantityTakesTheSmallerLimit) {
+    struct Case {
+        const char* name;
+        std::int64_t maxOrderAmount;
+        std::optional<std::int64_t> planMaxLot; // none: no risk-plan entry
+        std::optional<Decimal> lotSize;
+        Decimal expected;
+    };
+    const std::vector<Case> cases = {
+        {"account limit over lot size", 500, 20, Decimal(100), Decimal(5)},
+        {"plan below the account", 500, 3, Decimal(100), Decimal(3)},
+        {"no account limit: the plan alone", 0, 3, Decimal(100), Decimal(3)},
+        {"no entry: no limit", 0, std::nullopt, Decimal(100), Utils::largestDecimal()},
+        {"zero lot size allows nothing", 500, 3, Decimal::zero(), Decimal::zero()},
+        {"no lot size allows nothing", 500, 3, std::nullopt, Decimal::zero()},
+    };
+    for (const Case& c : cases) {
+        if (c.planMaxLot) {
+            auto entry = std::make_shared<RiskPlanEntry>();
+            entry->setMaxLot(*c.planMaxLot);
+            RiskPlanSource::install(std::make_shared<OneEntryPlan>(entry));
+        } else {
+            RiskPlanSource::install(nullptr);
+        }
+        Account account;
+        account.accountID = 21;
+        account.maxOrderAmount = c.maxOrderAmount;
+        const auto symbol = lotSymbol(c.lotSize, Decimal::one());
+        EXPECT_EQ(Validator::maxOrderQuantity(*symbol, account), c.expected) << c.name;
+    }
+}
+
+TEST_F(ValidatorTest, ValidateValueCodesAndTheirTexts) {
+    const Decimal min = Decimal::fromString("0.5");
+    const Decimal max = Decimal(10);
+    const Decimal step = Decimal::fromString("0.5");
+    struct Case {
+        std::optional<Decimal> value;
+        bool checkStep;
+        int code;
+    };
+    for (const Case& c :
+         {Case{std::nullopt, true, 3}, Case{Decimal::fromString("0.3"), true, 2},
+          Case{Decimal::fromString("10.5"), true, 1}, Case{Decimal::fromString("1.2"), true, 4},
+          Case{Decimal::fromString("1.2"), false, 0}, Case{Decimal(2), true, 0}}) {
+        EXPECT_EQ(Validator::validateValue(c.value, min, max, step, c.checkStep), c.code)
+            << (c.value ? c.value->description() : "none");
+    }
+
+    // Through the typed text: plan minimal lot 1, max lot 10, step 1.
+    auto entry = std::make_shared<RiskPlanEntry>();
+    entry->setMinimalLot(1);
+    entry->setMaxLot(10);
+    RiskPlanSource::install(std::make_shared<OneEntryPlan>(entry));
+    Account account;
+    account.accountID = 21;
+    const auto symbol = lotSymbol(Decimal(1), Decimal::one());
+    const std::string quantity = localized("quantity");
+    struct TextCase {
+        std::optional<std::string> text;
+        bool warnOnly;
+        int code;
+        std::optional<std::string> error;
+    };
+    const std::vector<TextCase> texts = {
+        {"2", false, 0, std::nullopt},
+        {"12", false, 1,
+         localizedFormat("UserControl.Numeric.ValueGreaterMax", {symbol->formatQuantity(10.0)})},
+        {"0.5", false, 2,
+         localizedFormat("UserControl.VorlaneNumeric.ValueLessMin", {quantity, symbol->formatQuantity(1.0)})},
+        {std::nullopt, false, 3, localized("UserControl.VorlaneNumeric.ValueIsEmpty")},
+        {"abc", false, 3, localized("UserControl.VorlaneNumeric.ValueIsEmpty")},
+        {"2.5", false, 4,
+         localizedFormat("UserControl.VorlaneNumeric.ValueNotMultiple",
+                         {quantity, symbol->formatQuantity(1.0)})},
+        {"12", true, 5, localized("UserControl.VorlaneNumeric.warnIfGreaterMax")},
+        {"0.5", true, 2,
+         localizedFormat("UserControl.VorlaneNumeric.ValueLessMin", {quantity, symbol->formatQuantity(1.0)})},
+    };
+    for (const TextCase& c : texts) {
+        const auto check =
+            Validator::validateQuantityText(*symbol, account, c.text, c.warnOnly, std::nullopt, "en");
+        EXPECT_EQ(check.code, c.code) << c.text.value_or("none");
+        EXPECT_EQ(Validator::numericValueError(*symbol, account, c.text, c.warnOnly, std::nullopt, "en"),
+                  c.error)
+            << c.text.value_or("none");
+    }
+}
+
+TEST_F(ValidatorTest, PositionChecksRefuseInTheirCases) {
+    struct Case {
+        const char* name;
+        std::function<void(TradingState&, Position&)> breakIt;
+        std::string expected;
+    };
+    const std::string waiting = text("alert_position_waiting_for_exercise");
+    const std::vector<Case> cases = {
+        {"pending exercise of the super position",
+         [](TradingState& s, Position& p) {
+             s.instrument->exerciseStyle = ExerciseStyle::american;
+             p.superPositionID = 900;
+         },
+         waiting},
+        {"corporate action", [](TradingState&, Position& p) { p.productType = ProductType::corporateAction; },
+         text("alert_position_disabled_for_ca")},
+        {"spread bet", [](TradingState& s, Position&) { s.instrument->type = KXInstrumentType::spteadbet; },
+         text("alert_instrument_trading_not_allowed")},
+        {"no account", [](TradingState&, Position& p) { p.account = nullptr; },
+         text("alert_operation_not_allowed_without_account")},
+        {"no instrument", [](TradingState&, Position& p) { p.setSymbol(nullptr); },
+         text("alert_operation_not_allowed_without_instrument")},
+    };
+    // The super position, waiting for its exercise.
+    auto super = std::make_shared<Position>();
+    super->positionID = 900;
+    super->optionExerciseStatus = OptionExerciseStatus::pendingExercise;
+    SessionShared().dataCache()->positionsDictionary.setValue(super, 900);
+    for (const Case& c : cases) {
+        TradingState state;
+        Position position;
+        position.positionID = 901;
+        position.account = std::make_shared<Account>(state.account);
+        position.accountID = state.account.accountID;
+        position.operationType = MarketOperationType::buy;
+        position.setAmount(Decimal(1));
+        c.breakIt(state, position);
+        if (c.name != std::string("no instrument")) {
+            position.setSymbol(apply(state));
+        } else {
+            apply(state);
+        }
+        EXPECT_EQ(Validator::checkReversePosition(position, true), c.expected) << c.name;
+        if (c.expected != text("alert_instrument_trading_not_allowed")) {
+            EXPECT_EQ(Validator::checkModifyPosition(position, true), c.expected) << c.name;
+        }
+        for (const auto& refusal : {Validator::checkClosePosition(position, true),
+                                    Validator::checkPositionOrderEntry(position, true),
+                                    Validator::checkExercisePosition(position, true)}) {
+            if (c.name == std::string("no account") || c.name == std::string("no instrument")) {
+                EXPECT_EQ(refusal, c.expected) << c.name;
+            }
+        }
+    }
+    SessionShared().dataCache()->positionsDictionary.removeValue(900);
+}
+
+// Knows one underlier, by tradable id 2002.
+class UnderlierDirectory final : public InstrumentDirectory {
+public:
+    explicit UnderlierDirectory(std::shared_ptr<const SymbolInfo> underlier)
+        : underlier_(std::move(underlier)) {}
+    std::shared_ptr<const Route> route(std::int32_t) const override { return nullptr; }
+    std::shared_ptr<const Route> setupRoute(std::int32_t) const override { return nullptr; }
+    std::shared_ptr<const Instrument> instrument(std::int32_t) const override { return nullptr; }
+    std::shared_ptr<const CustomInstrumentList> customInstrumentList(std::int64_t) const override {
+        return nullptr;
+    }
+    std::shared_ptr<const TradeSessionStatus> tradeSessionStatus(std::int64_t) const override {
+        return nullptr;
+    }
+    std::shared_ptr<const PriceLimitsMessage> priceLimits(std::int64_t) const override { return nullptr; }
+    std::vector<std::shared_ptr<const SymbolInfo>> setupSymbolsByTradableID(std::int64_t id) const override {
+        if (id == 2002) {
+            return {underlier_};
+        }
+        return {};
+    }
+
+private:
+    std::shared_ptr<const SymbolInfo> underlier_;
+};
+
+TEST_F(ValidatorTest, ExerciseOnlyInTheMoney) {
+    struct Case {
+        SymbolOptionType type;
+        double last;
+        bool allowed;
+    };
+    for (const Case& c :
+         {Case{SymbolOptionType::callVanilla, 110, true}, Case{SymbolOptionType::callVanilla, 90, false},
+          Case{SymbolOptionType::putBinary, 90, true}, Case{SymbolOptionType::putVanilla, 110, false},
+          Case{SymbolOptionType::callVanilla, std::nan(""), false}, Case{SymbolOptionType::futures, 90, true},
+          Case{SymbolOptionType::undefined, 10, true}}) {
+        TradingState state;
+        const auto base = apply(state);
+        Quote quote;
+        quote.setLastPrice(c.last);
+        auto underlier = test::SymbolBuilder().id(SymbolID(7, 2002)).name("UND").quote(quote).shared();
+        auto option = test::SymbolBuilder()
+                          .id(SymbolID(7, 1001))
+                          .name("OPT")
+                          .instrument(state.instrument)
+                          .route(state.route)
+                          .with([&](SymbolInfo::Fields& f) {
+                              f.optionType = c.type;
+                              f.strikePrice = 100;
+                              f.underlierContractTradableID = 2002;
+                          })
+                          .shared();
+        ScopedInstall<InstrumentDirectory> directory(std::make_shared<UnderlierDirectory>(underlier));
+        Position position;
+        position.account = std::make_shared<Account>(state.account);
+        position.setSymbol(option);
+        EXPECT_EQ(Validator::checkExercisePosition(position, true).has_value(), !c.allowed)
+            << static_cast<int>(c.type) << " last " << c.last;
+    }
+}
+
+TEST_F(ValidatorTest, CheckAlortRefusesInItsOrder) {
+    TradingState state;
+    apply(state);
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    const auto good = [&] {
+        AlortModel alort;
+        alort.symbolID = SymbolID(7, 1001);
+        alort.date = now + 60'000;
+        alort.message = "ping";
+        return alort;
+    };
+    EXPECT_EQ(Validator::checkAlort(good()), std::nullopt);
+    auto noSymbol = good();
+    noSymbol.symbolID.reset();
+    EXPECT_EQ(Validator::checkAlort(noSymbol), text("alert_incorrect_symbol"));
+    auto order = good();
+    order.action = AlortAction::notifyWithPO;
+    EXPECT_EQ(Validator::checkAlort(order), text("alort.notifyWithPO.error"));
+    auto expired = good();
+    expired.date = now - 60'000;
+    EXPECT_EQ(Validator::checkAlort(expired), text("alort.expiration.error"));
+    auto silent = good();
+    silent.message.clear();
+    EXPECT_EQ(Validator::checkAlort(silent), text("alort.validity.message"));
+    SessionShared().setSessionStatus(SessionStatus::connecting);
+    EXPECT_EQ(Validator::checkAlort(good()), text("alert_function_is_not_allowed_in_disconnect"));
+}
+
+TEST_F(ValidatorTest, OrderPlacingWarnings) {
+    TradingState state;
+    state.instrument->warningForChangeFromLastPriceGroups =
+        std::vector<WarningForChangeFromLastPriceGroup>{{0.0, 5.0}};
+    state.instrument->extendedFields.set("GSM flag", "11");
+    state.instrument->extendedFields.set("Long term ASM flag", "13");
+    apply(state);
+    auto account = std::make_shared<Account>(state.account);
+    SessionShared().dataCache()->accountsDictionary.setValue(account, account->accountID);
+    Quote quote;
+    quote.setRealBid(99.5);
+    quote.setRealAsk(100.5);
+    quote.setLastPrice(100);
+    quote.correctLastPrice = true;
+    auto symbol = test::SymbolBuilder()
+                      .id(SymbolID(7, 1001))
+                      .name("ACME")
+                      .instrument(state.instrument)
+                      .route(state.route)
+                      .tickSize(0.01)
+                      .quote(quote)
+                      .shared();
+    struct Case {
+        OrderType type;
+        MarketOperationType side;
+        const char* price;
+        std::optional<std::string> warning;
+    };
+    const std::vector<Case> cases = {
+        {OrderType::limit, MarketOperationType::buy, "100.5", text("warning.limitBuy.aggressive.order.more")},
+        {OrderType::limit, MarketOperationType::buy, "100.49", std::nullopt},
+        {OrderType::limit, MarketOperationType::sell, "99.5",
+         text("warning.limitSell.aggressive.order.less")},
+        {OrderType::limit, MarketOperationType::sell, "99.51", std::nullopt},
+        {OrderType::stop, MarketOperationType::sell, "99.5", text("warning.stopSell.aggressive.order.more")},
+        {OrderType::stop, MarketOperationType::buy, "100.5", text("warning.stopBuy.aggressive.order.less")},
+        {OrderType::stop, MarketOperationType::buy, "100.51", std::nullopt},
+        {OrderType::market, MarketOperationType::buy, "100.5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Order order;
+        order.setSymbol(symbol);
+        order.accountID = account->accountID;
+        order.orderType = c.type;
+        order.operationType = c.side;
+        order.setPrice(Decimal::fromString(c.price));
+        EXPECT_EQ(order.aggressivePriceWarning(), c.warning) << c.price;
+    }
+
+    Order order;
+    order.setSymbol(symbol);
+    const std::string stages = localizedText(EGSMFlag::stage1GSMScrip) + ", " +
+                               localizedText(ELongTermASMFlag::stage3LongTermASMScrip);
+    EXPECT_EQ(order.surveillanceWarning(), localizedFormat("warning.BSE.orderPlacing", {stages}));
+    EXPECT_EQ(order.orderPlacingWarningText(false),
+              localized("warning.order.place.warning") +
+                  localizedFormat("warning.BSE.orderPlacing", {stages}));
+
+    // The limit distance at 5 % of a last price of 100.
+    const std::string reference = symbol->formatPrice(std::optional<double>(100.0));
+    EXPECT_EQ(Validator::limitPriceWarning(symbol.get(), MarketOperationType::buy, OrderType::limit, 95.0),
+              localizedFormat("warning.limit.lessLast", {reference}));
+    EXPECT_EQ(Validator::limitPriceWarning(symbol.get(), MarketOperationType::buy, OrderType::limit, 95.01),
+              std::nullopt);
+    EXPECT_EQ(Validator::limitPriceWarning(symbol.get(), MarketOperationType::sell, OrderType::limit, 105.0),
+              localizedFormat("warning.limit.greaterLast", {reference}));
+    EXPECT_EQ(
+        Validator::limitPriceWarning(symbol.get(), MarketOperationType::buy, OrderType::limit, std::nan("")),
+        std::nullopt);
+    SessionShared().dataCache()->accountsDictionary.removeValue(account->accountID);
 }
 
 } // namespace
