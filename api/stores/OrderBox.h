@@ -179,9 +179,15 @@ private:
     std::vector<Order> snapshotOfSetupOrders() const;
 
     struct WaitingMaps;
+    struct OrdersByAccount;
+
+    // The cached orders of the account, from an index rebuilt whenever the
+    // cache's orders have changed since it was made.
+    std::vector<std::shared_ptr<const Order>> cachedOrdersOf(std::int64_t accountID) const;
 
     Dependencies deps_;
     std::unique_ptr<WaitingMaps> waiting_;
+    std::unique_ptr<OrdersByAccount> byAccount_;
 };
 
 } // namespace quantelo
