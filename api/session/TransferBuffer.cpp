@@ -109,9 +109,7 @@ void TransferBuffer::applyAccounts() {
     accounts.accounts = std::exchange(held_.accounts, {});
     accounts.pammStatuses = std::exchange(held_.pammStatuses, {});
     accounts.mamGroups = std::exchange(held_.mamGroups, {});
-    for (const auto& account : accounts.accounts) {
-        stores_.accountBox->applyAccount(account);
-    }
+    stores_.accountBox->applyAccounts(accounts.accounts);
     for (const auto& status : accounts.pammStatuses) {
         stores_.accountBox->applyPammStatus(status);
         stores_.accountBox->updateFundInvestors();

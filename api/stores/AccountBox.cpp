@@ -15,6 +15,8 @@
 #include "protocol/LogonEnums.h"
 #include "session/connection/BrandingSettings.h"
 
+#include <utility>
+
 namespace quantelo {
 
 namespace {
@@ -266,11 +268,19 @@ void AccountBox::applyAccount(const std::shared_ptr<const AccountMessage>& messa
 
     const auto& after = account->rules;
     const auto userRules = cache_->userRules.get();
-    if (userRules && (!published || before.visibilityRoutes != after.visibilityRoutes)) {
-        userRules->rebuildVisibleRoutes(*cache_);
-    }
-    if (userRules && (!published || before.visibilityInstrumentGroup != after.visibilityInstrumentGroup)) {
-        userRules->rebuildVisibleInstrumentGroups(*cache_);
+    const bool routesChanged = !published || before.visibilityRoutes != after.visibilityRoutes;
+    const bool groupsChanged =
+        !published || before.visibilityInstrumentGroup != after.visibilityInstrumentGroup;
+    if (batching_) {
+        routesStale_ = routesStale_ || routesChanged;
+        groupsStale_ = groupsStale_ || groupsChanged;
+    } else {
+        if (userRules && routesChanged) {
+            userRules->rebuildVisibleRoutes(*cache_);
+        }
+        if (userRules && groupsChanged) {
+            userRules->rebuildVisibleInstrumentGroups(*cache_);
+        }
     }
     if (tradingApplied) {
         postNotification(StoreNotification::functionTradingDidChanged());
@@ -279,6 +289,24 @@ void AccountBox::applyAccount(const std::shared_ptr<const AccountMessage>& messa
         postNotification(StoreNotification::allowWithdrawalChanged());
     }
     postNotificationWithObject(StoreNotification::accountUpdate(), std::shared_ptr<const Account>(account));
+}
+
+void AccountBox::applyAccounts(const std::vector<std::shared_ptr<const AccountMessage>>& messages) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    batching_ = true;
+    for (const auto& message : messages) {
+        applyAccount(message);
+    }
+    batching_ = false;
+    const bool routes = std::exchange(routesStale_, false);
+    const bool groups = std::exchange(groupsStale_, false);
+    const auto userRules = cache_->userRules.get();
+    if (userRules && routes) {
+        userRules->rebuildVisibleRoutes(*cache_);
+    }
+    if (userRules && groups) {
+        userRules->rebuildVisibleInstrumentGroups(*cache_);
+    }
 }
 
 void AccountBox::updateAccount(const std::shared_ptr<const AccountMessage>& message) {

@@ -41,6 +41,9 @@ public:
     AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading, BrandingRules brandingRules);
 
     void applyAccount(const std::shared_ptr<const AccountMessage>& message) override;
+    // Rebuilds the user's visible routes and instrument groups once, after
+    // the last account, not once per new account.
+    void applyAccounts(const std::vector<std::shared_ptr<const AccountMessage>>& messages) override;
     void applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message) override;
     void updateFundInvestors() override;
     void applyMamGroup(const std::shared_ptr<const MamGroupMessage>& message) override;
@@ -61,6 +64,10 @@ private:
     const std::shared_ptr<DataCache> cache_;
     const FinishLoading finishLoading_;
     const BrandingRules brandingRules_;
+    // While applyAccounts runs: the visibility rebuilds wait for its end.
+    bool batching_ = false;
+    bool routesStale_ = false;
+    bool groupsStale_ = false;
 };
 
 } // namespace quantelo

@@ -75,6 +75,13 @@ class IAccountBox {
 public:
     virtual ~IAccountBox() = default;
     virtual void applyAccount(const std::shared_ptr<const AccountMessage>& message) = 0;
+    // The accounts of a transfer, in order; as applyAccount of each, with the
+    // work that looks at all accounts done once at the end.
+    virtual void applyAccounts(const std::vector<std::shared_ptr<const AccountMessage>>& messages) {
+        for (const auto& message : messages) {
+            applyAccount(message);
+        }
+    }
     virtual void applyPammStatus(const std::shared_ptr<const PammAccountStatusMessage>& message) = 0;
     virtual void updateFundInvestors() = 0;
     virtual void applyMamGroup(const std::shared_ptr<const MamGroupMessage>& message) = 0;
