@@ -75,17 +75,18 @@ std::string scenarioText(int orders) {
     }
     for (int i = 0; i < kAccounts; ++i) {
         const int id = kFirstAccount + i;
-        transfer.push_back({{"type", "accountStatus"},
-                            {"fields",
-                             {{"accountId", id},
-                              {"name", "BULK-" + std::to_string(id)},
-                              {"userId", 7},
-                              {"login", "demo"},
-                              {"accountType", 1},
-                              {"accountState", 1},
-                              {"leverage", 1.0},
-                              {"tradeRouteList", {"SIMDEMO"}}}},
-                            {"groups", {{{"type", "assetAccount"}, {"fields", {{"assetId", 1}, {"balance", 1000.0}}}}}}});
+        transfer.push_back(
+            {{"type", "accountStatus"},
+             {"fields",
+              {{"accountId", id},
+               {"name", "BULK-" + std::to_string(id)},
+               {"userId", 7},
+               {"login", "demo"},
+               {"accountType", 1},
+               {"accountState", 1},
+               {"leverage", 1.0},
+               {"tradeRouteList", {"SIMDEMO"}}}},
+             {"groups", {{{"type", "assetAccount"}, {"fields", {{"assetId", 1}, {"balance", 1000.0}}}}}}});
     }
     for (int i = 0; i < orders; ++i) {
         const int id = kFirstOrder + i;
@@ -139,7 +140,8 @@ void BM_LogonAtScale(benchmark::State& state) {
                std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         const auto cache = session.dataCache();
         if (session.sessionStatus() != SessionStatus::ready) {

@@ -297,8 +297,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         }
         deliver(orderReplies);
         if (out.streamCount > 0) {
-            streamReplies(connection.shared_from_this(),
-                          std::make_shared<const ScriptOutput>(std::move(out)), 0);
+            streamReplies(connection.shared_from_this(), std::make_shared<const ScriptOutput>(std::move(out)),
+                          0);
             return;
         }
         if (out.close)
