@@ -12,6 +12,7 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/LogonMessage.h"
 #include "messages/MarketOperationMessages.h"
+#include "platform/MainQueue.h"
 #include "session/Session.h"
 #include "stores/OrderBox.h"
 #include "trading/Order.h"
@@ -19,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <future>
 #include <memory>
 #include <unordered_map>
 
@@ -27,6 +29,7 @@ namespace {
 
 constexpr std::int32_t kAccountID = 21;
 constexpr int kWorkingOrders = 10'000;
+constexpr int kBurst = 100;
 const SymbolID kSymbolID(7, 1001);
 
 std::shared_ptr<const SymbolInfo> makeSymbol() {
@@ -95,6 +98,39 @@ void BM_ApplyOrderMessageAmongWorkingOrders(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyOrderMessageAmongWorkingOrders);
 
+// The same, counted by wall time over every thread that does the work: each
+// iteration applies 100 messages and then waits until the main queue has run
+// everything they posted (the store's notifications), so the main thread's
+// share is in the figure.
+void BM_ApplyOrderMessagesUntilTheMainQueueHasRun(benchmark::State& state) {
+    auto cache = std::make_shared<DataCache>();
+    cache->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
+    cache->accountsDictionary.setValue(makeAccount(), kAccountID);
+    OrderBox::Dependencies deps;
+    deps.setupCache = cache;
+    OrderBox box(std::move(deps));
+    for (int id = 1; id <= kWorkingOrders; ++id) {
+        box.applyOrderMessage(orderMessage(id, OrderStatus::accepted), false);
+    }
+    const auto drainMain = [] {
+        std::promise<void> ran;
+        auto done = ran.get_future();
+        MainQueue::async([&ran] { ran.set_value(); });
+        done.wait();
+    };
+    drainMain();
+    std::int64_t id = 1;
+    for (auto _ : state) {
+        for (int i = 0; i < kBurst; ++i) {
+            box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
+            id = id % kWorkingOrders + 1;
+        }
+        drainMain();
+    }
+    state.SetItemsProcessed(state.iterations() * kBurst);
+}
+BENCHMARK(BM_ApplyOrderMessagesUntilTheMainQueueHasRun)->UseRealTime();
+
 // The least the store must do per message: find the order, update a copy
 // from the message and publish it in place of the old one.
 void BM_AnchorReplaceOrderInHashMap(benchmark::State& state) {
@@ -122,6 +158,35 @@ void BM_AnchorReplaceOrderInHashMap(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AnchorReplaceOrderInHashMap);
+
+// The anchor of the wall-time figure: 100 replaces per iteration.
+void BM_AnchorReplaceOrdersInHashMapByWallTime(benchmark::State& state) {
+    std::unordered_map<std::int64_t, std::shared_ptr<const Order>> orders;
+    for (int id = 1; id <= kWorkingOrders; ++id) {
+        auto order = std::make_shared<Order>();
+        order->orderID = id;
+        order->symbolID = kSymbolID;
+        order->accountID = kAccountID;
+        order->status = OrderStatus::accepted;
+        orders.emplace(id, std::move(order));
+    }
+    std::int64_t id = 1;
+    for (auto _ : state) {
+        for (int i = 0; i < kBurst; ++i) {
+            const auto message = orderMessage(id, OrderStatus::replaced);
+            auto& slot = orders.find(message->orderId)->second;
+            auto updated = std::make_shared<Order>(*slot);
+            updated->status = *message->status;
+            updated->setPrice(Decimal::fromDouble(*message->price));
+            updated->setAmount(Decimal::fromDouble(*message->amount));
+            slot = std::move(updated);
+            benchmark::DoNotOptimize(slot);
+            id = id % kWorkingOrders + 1;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBurst);
+}
+BENCHMARK(BM_AnchorReplaceOrdersInHashMapByWallTime)->UseRealTime();
 
 void readySession() {
     SessionShared().setSessionStatus(SessionStatus::ready);
@@ -154,6 +219,10 @@ BENCHMARK(BM_CanPlaceOrder);
 
 const std::vector<bench::RatioPair> kRatios = {
     {"BM_ApplyOrderMessageAmongWorkingOrders", "BM_AnchorReplaceOrderInHashMap"},
+    // Both by wall time (UseRealTime); the printed ratio is of CPU time, so
+    // read this pair's ratio from the Time column.
+    {"BM_ApplyOrderMessagesUntilTheMainQueueHasRun/real_time",
+     "BM_AnchorReplaceOrdersInHashMapByWallTime/real_time"},
 };
 
 } // namespace

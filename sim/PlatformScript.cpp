@@ -235,10 +235,11 @@ ScriptOutput PlatformScript::initialData(const ConnectionState& connection) cons
     // Data only for a logged-on user.
     if (!connection.loggedOn)
         return out;
-    for (const WireTemplate& message : scenario_.transfer)
-        out.replies.push_back(buildMessage(message, placeholders_));
-    if (scenario_.finishTransfer)
-        out.replies.push_back(transferFinished());
+    const std::size_t items = scenario_.transfer.size();
+    out.streamCount = items + (scenario_.finishTransfer ? 1 : 0);
+    out.stream = [this, items](std::size_t index) {
+        return index < items ? buildMessage(scenario_.transfer[index], placeholders_) : transferFinished();
+    };
     return out;
 }
 

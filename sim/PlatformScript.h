@@ -4,6 +4,7 @@
 #include "sim/WireTemplate.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ struct ConnectionState {
 // The answers to one request.
 struct ScriptOutput {
     std::vector<std::shared_ptr<Message>> replies;
+    // Further replies after `replies`, made one at a time by index (0 up to
+    // streamCount - 1) as they are sent: a long answer (the initial transfer)
+    // goes out in slices, so that it holds up neither the other connections
+    // nor, while it is built, the simulator's thread.
+    std::function<std::shared_ptr<Message>(std::size_t index)> stream;
+    std::size_t streamCount = 0;
     // End the connection once the replies are written.
     bool close = false;
 };

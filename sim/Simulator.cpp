@@ -15,6 +15,7 @@
 
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <stdexcept>
@@ -295,8 +296,36 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             connection.send(reply);
         }
         deliver(orderReplies);
+        if (out.streamCount > 0) {
+            streamReplies(connection.shared_from_this(), std::make_shared<const ScriptOutput>(std::move(out)),
+                          0);
+            return;
+        }
         if (out.close)
             connection.closeWhenSent();
+    }
+
+    // Sends a slice of the output's streamed replies from `from` on, and
+    // leaves the rest for a later turn of the thread, after whatever the other
+    // connections have waiting.
+    void streamReplies(const std::shared_ptr<SimConnection>& connection,
+                       const std::shared_ptr<const ScriptOutput>& out, std::size_t from) {
+        constexpr std::size_t kSlice = 256;
+        const std::size_t end = std::min(from + kSlice, out->streamCount);
+        for (std::size_t index = from; index < end; ++index) {
+            if (!connection->isOpen())
+                return;
+            const std::shared_ptr<Message> reply = out->stream(index);
+            if (options.log)
+                options.log("connection " + std::to_string(connection->id()) + " -> " +
+                            reply->fullDescription());
+            connection->send(reply);
+        }
+        if (end < out->streamCount) {
+            onThread([connection, out, end](Impl& self) { self.streamReplies(connection, out, end); });
+        } else if (out->close) {
+            connection->closeWhenSent();
+        }
     }
 
     void connectionEnded(SimConnection& connection) override {

@@ -105,6 +105,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     // Market-data keys whose subscribe found the route's quote connection
     // still in its transfer; sent at the first tick that finds it ready.
     std::unordered_set<SubscriptionKey> pendingSubscribes;
+    // Subscription changes since the last purge of every key.
+    std::size_t changesSincePurge = 0;
     // The live quotes waiting for the next tick.
     std::unordered_map<SubscriptionKey, Waiting> waitingQuotes;
     // The cache the books were built from.
@@ -196,6 +198,8 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     void unsubscribeMarketDataKey(const SubscriptionKey& marketDataKey, std::int32_t serverRoute);
 
     void purgeReleasedListeners();
+    // The same for one market-data key's listeners.
+    void purgeReleasedListeners(const SubscriptionKey& marketDataKey);
 
     void sendSubscriptions(const std::function<bool(const SymbolInfo&)>& productApplies);
 

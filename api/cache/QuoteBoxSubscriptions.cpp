@@ -89,12 +89,20 @@ void QuoteBox::State::performSubscriptionChange(const SymbolID& symbolID,
                                                 KXSubscriptionType type,
                                                 const std::shared_ptr<IQuoteListener>& listener,
                                                 bool purgeFirst) {
-    if (purgeFirst) {
-        purgeReleasedListeners();
-    }
     const SymbolID marketDataSymbol = marketDataSymbolID(symbolID);
     const SubscriptionKey key = keyOf(symbolID, dataSource, type);
     const SubscriptionKey marketDataKey = keyOf(marketDataSymbol, dataSource, type);
+    if (purgeFirst) {
+        // The changed key is purged every time: its subscribe and unsubscribe
+        // requests count its listeners. The walk over every key comes once per
+        // as many changes as there are keys, so that following many
+        // instruments at once (a transfer's working orders) stays linear.
+        if (++changesSincePurge >= infoSubscribeCounter.size()) {
+            purgeReleasedListeners();
+        } else {
+            purgeReleasedListeners(marketDataKey);
+        }
+    }
     const WeakQuoteListener wrapper{listener};
     if (!unsubscribe) {
         insertListener(subscribeCounter[key], wrapper);
@@ -136,7 +144,24 @@ void QuoteBox::State::unsubscribeMarketDataKey(const SubscriptionKey& marketData
     infoSubscribeCounter.erase(marketDataKey);
 }
 
+void QuoteBox::State::purgeReleasedListeners(const SubscriptionKey& marketDataKey) {
+    const auto outer = infoSubscribeCounter.find(marketDataKey);
+    if (outer == infoSubscribeCounter.end()) {
+        return;
+    }
+    for (auto& [key, set] : outer->second) {
+        if (auto own = subscribeCounter.find(key); own != subscribeCounter.end()) {
+            dropReleased(own->second);
+        }
+        dropReleased(set);
+    }
+    if (count(marketDataKey) == 0) {
+        unsubscribeMarketDataKey(marketDataKey, marketDataKey.effectiveSymbol().routeID());
+    }
+}
+
 void QuoteBox::State::purgeReleasedListeners() {
+    changesSincePurge = 0;
     std::vector<SubscriptionKey> emptied;
     for (auto& [marketDataKey, byKey] : infoSubscribeCounter) {
         for (auto& [key, set] : byKey) {

@@ -2,6 +2,11 @@
 
 #include "foundation/concurrency/Mutex.h"
 
+#include <cstdio>
+#include <exception>
+#include <utility>
+#include <vector>
+
 namespace quantelo {
 
 namespace {
@@ -16,18 +21,65 @@ private:
     SerialQueue queue_{"main"};
 };
 
+// The posts waiting for one installed queue's next wake-up. Whatever is posted
+// before that wake-up runs, from any thread, joins one batch: a burst of work
+// from a library queue costs the main thread one wake-up, not one per post.
+// The batch runs in the order of the posts.
+class Batch final : public std::enable_shared_from_this<Batch> {
+public:
+    explicit Batch(std::shared_ptr<IMainQueue> queue) : queue_(std::move(queue)) {}
+
+    const std::shared_ptr<IMainQueue>& queue() const { return queue_; }
+
+    void post(Task task) {
+        {
+            MutexLock lock(mutex_);
+            tasks_.push_back(std::move(task));
+            if (std::exchange(wakeUpPosted_, true)) {
+                return;
+            }
+        }
+        queue_->post([self = shared_from_this()] { self->run(); });
+    }
+
+private:
+    void run() {
+        std::vector<Task> tasks;
+        {
+            MutexLock lock(mutex_);
+            tasks.swap(tasks_);
+            // What the batch posts in turn waits for the next wake-up.
+            wakeUpPosted_ = false;
+        }
+        for (Task& task : tasks) {
+            try {
+                task();
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "quantelo: uncaught exception on the main queue: %s\n", error.what());
+            } catch (...) {
+                std::fprintf(stderr, "quantelo: uncaught exception on the main queue\n");
+            }
+        }
+    }
+
+    const std::shared_ptr<IMainQueue> queue_;
+    Mutex mutex_;
+    std::vector<Task> tasks_ GUARDED_BY(mutex_);
+    bool wakeUpPosted_ GUARDED_BY(mutex_) = false;
+};
+
 struct Registry {
     Mutex mutex;
-    std::shared_ptr<IMainQueue> fallback GUARDED_BY(mutex);
-    std::shared_ptr<IMainQueue> installed GUARDED_BY(mutex);
+    std::shared_ptr<Batch> fallback GUARDED_BY(mutex);
+    std::shared_ptr<Batch> installed GUARDED_BY(mutex);
 
-    std::shared_ptr<IMainQueue> current() {
+    std::shared_ptr<Batch> current() {
         MutexLock lock(mutex);
         if (installed) {
             return installed;
         }
         if (!fallback) {
-            fallback = std::make_shared<DefaultMainQueue>();
+            fallback = std::make_shared<Batch>(std::make_shared<DefaultMainQueue>());
         }
         return fallback;
     }
@@ -35,7 +87,8 @@ struct Registry {
     // The current queue without starting the stand-in (nullptr when none runs).
     std::shared_ptr<IMainQueue> existing() {
         MutexLock lock(mutex);
-        return installed ? installed : fallback;
+        const auto& batch = installed ? installed : fallback;
+        return batch ? batch->queue() : nullptr;
     }
 };
 
@@ -63,11 +116,10 @@ bool MainQueue::isCurrent() {
 std::shared_ptr<IMainQueue> MainQueue::install(std::shared_ptr<IMainQueue> queue) {
     auto& r = registry();
     MutexLock lock(r.mutex);
-    auto previous = std::move(r.installed);
-    r.installed = std::move(queue);
-    return previous;
+    auto previous = std::exchange(r.installed, queue ? std::make_shared<Batch>(std::move(queue)) : nullptr);
+    return previous ? previous->queue() : nullptr;
 }
 
-std::shared_ptr<IMainQueue> MainQueue::installed() { return registry().current(); }
+std::shared_ptr<IMainQueue> MainQueue::installed() { return registry().current()->queue(); }
 
 } // namespace quantelo

@@ -20,9 +20,15 @@ public:
 
 // The process-wide main queue. Until something is installed, a serial queue of
 // the library's own stands in, so posting never blocks and never fails.
+//
+// Posts are coalesced: everything posted (from any thread) before the main
+// thread's next wake-up runs in that one wake-up, as one item of the
+// installed queue, in the order posted. A burst of notifications from a
+// library queue thus wakes the main thread once.
 class MainQueue {
 public:
-    // Posts the task to the installed main queue.
+    // Posts the task to the installed main queue, in the batch of its next
+    // wake-up.
     static void async(Task task);
     // Whether the calling thread is the installed main queue's thread.
     static bool isCurrent();

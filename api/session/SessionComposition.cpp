@@ -159,8 +159,10 @@ private:
 // while the order works.
 class WorkingOrderQuoteListener final : public IQuoteListener {};
 
-// Registers each working order with the session's quote store, once, and
-// takes the registrations back when the order leaves or the set goes.
+// Registers the working orders with the session's quote store: one listener
+// per instrument, subscribed when its first working order comes and
+// unsubscribed when its last one leaves, so that a transfer of many orders on
+// few instruments costs the quote store one listener each, not one per order.
 class SessionOrderQuoteListeners final : public IOrderQuoteListeners {
 public:
     explicit SessionOrderQuoteListeners(std::shared_ptr<const StoreSetLink> link) : link_(std::move(link)) {}
@@ -169,52 +171,68 @@ public:
 
     ~SessionOrderQuoteListeners() override {
         QuoteBox& quotes = link_->session().quoteBox();
-        for (const auto& [orderID, entry] : listeners_) {
-            quotes.unsubscribeQuotes(entry.symbolID, std::nullopt, entry.listener);
-            quotes.unsubscribeTrades(entry.symbolID, std::nullopt, entry.listener);
+        for (const auto& [symbolID, entry] : bySymbol_) {
+            quotes.unsubscribeQuotes(symbolID, std::nullopt, entry.listener);
+            quotes.unsubscribeTrades(symbolID, std::nullopt, entry.listener);
         }
     }
 
     void registerOrder(std::int64_t orderID, const SymbolID& symbolID) override {
-        auto listener = std::make_shared<WorkingOrderQuoteListener>();
+        std::shared_ptr<IQuoteListener> subscribe;
         {
             MutexLock lock(mutex_);
-            if (!listeners_.try_emplace(orderID, Entry{symbolID, listener}).second) {
+            if (!orders_.try_emplace(orderID, symbolID).second) {
                 return;
             }
+            Entry& entry = bySymbol_[symbolID];
+            if (entry.orders++ == 0) {
+                entry.listener = std::make_shared<WorkingOrderQuoteListener>();
+                subscribe = entry.listener;
+            }
         }
-        QuoteBox& quotes = link_->session().quoteBox();
-        quotes.subscribeQuotes(symbolID, std::nullopt, listener);
-        quotes.subscribeTrades(symbolID, std::nullopt, listener);
+        if (subscribe) {
+            QuoteBox& quotes = link_->session().quoteBox();
+            quotes.subscribeQuotes(symbolID, std::nullopt, subscribe);
+            quotes.subscribeTrades(symbolID, std::nullopt, subscribe);
+        }
     }
 
     void unregisterOrder(std::int64_t orderID, const SymbolID&) override {
-        Entry entry;
-        {
-            MutexLock lock(mutex_);
-            const auto found = listeners_.find(orderID);
-            if (found == listeners_.end()) {
-                return;
-            }
-            entry = std::move(found->second);
-            listeners_.erase(found);
-        }
         // The symbol of the registration: an order keeps following the
         // instrument it was registered for.
+        SymbolID symbolID;
+        std::shared_ptr<IQuoteListener> unsubscribe;
+        {
+            MutexLock lock(mutex_);
+            const auto found = orders_.find(orderID);
+            if (found == orders_.end()) {
+                return;
+            }
+            symbolID = found->second;
+            orders_.erase(found);
+            const auto entry = bySymbol_.find(symbolID);
+            if (entry == bySymbol_.end() || --entry->second.orders > 0) {
+                return;
+            }
+            unsubscribe = std::move(entry->second.listener);
+            bySymbol_.erase(entry);
+        }
         QuoteBox& quotes = link_->session().quoteBox();
-        quotes.unsubscribeQuotes(entry.symbolID, std::nullopt, entry.listener);
-        quotes.unsubscribeTrades(entry.symbolID, std::nullopt, entry.listener);
+        quotes.unsubscribeQuotes(symbolID, std::nullopt, unsubscribe);
+        quotes.unsubscribeTrades(symbolID, std::nullopt, unsubscribe);
     }
 
 private:
     struct Entry {
-        SymbolID symbolID;
+        std::size_t orders = 0;
         std::shared_ptr<IQuoteListener> listener;
     };
 
     const std::shared_ptr<const StoreSetLink> link_;
     Mutex mutex_;
-    std::unordered_map<std::int64_t, Entry> listeners_ GUARDED_BY(mutex_);
+    // The instrument each registered order follows.
+    std::unordered_map<std::int64_t, SymbolID> orders_ GUARDED_BY(mutex_);
+    std::unordered_map<SymbolID, Entry> bySymbol_ GUARDED_BY(mutex_);
 };
 
 // Points the executor at the set's order store and the session's requests

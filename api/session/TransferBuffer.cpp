@@ -109,9 +109,7 @@ void TransferBuffer::applyAccounts() {
     accounts.accounts = std::exchange(held_.accounts, {});
     accounts.pammStatuses = std::exchange(held_.pammStatuses, {});
     accounts.mamGroups = std::exchange(held_.mamGroups, {});
-    for (const auto& account : accounts.accounts) {
-        stores_.accountBox->applyAccountMessage(account);
-    }
+    stores_.accountBox->applyAccounts(accounts.accounts);
     // The fund start capital is computed once, by the account store's end of
     // the transfer, not after every status.
     for (const auto& status : accounts.pammStatuses) {

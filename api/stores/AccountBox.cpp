@@ -26,6 +26,7 @@
 #include <limits>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace quantelo {
 
@@ -392,11 +393,19 @@ AccountBox::applyAccountMessage(const std::shared_ptr<const AccountMessage>& mes
     }
     const auto& after = account->rules;
     const auto userRules = cache_->userRules.get();
-    if (userRules && (!published || before.visibilityRoutes != after.visibilityRoutes)) {
-        userRules->rebuildVisibleRoutes(*cache_);
-    }
-    if (userRules && (!published || before.visibilityInstrumentGroup != after.visibilityInstrumentGroup)) {
-        userRules->rebuildVisibleInstrumentGroups(*cache_);
+    const bool routesChanged = !published || before.visibilityRoutes != after.visibilityRoutes;
+    const bool groupsChanged =
+        !published || before.visibilityInstrumentGroup != after.visibilityInstrumentGroup;
+    if (batching_) {
+        routesStale_ = routesStale_ || routesChanged;
+        groupsStale_ = groupsStale_ || groupsChanged;
+    } else {
+        if (userRules && routesChanged) {
+            userRules->rebuildVisibleRoutes(*cache_);
+        }
+        if (userRules && groupsChanged) {
+            userRules->rebuildVisibleInstrumentGroups(*cache_);
+        }
     }
     const std::shared_ptr<const Account> result = account;
     if (merged.sharesNamesChanged) {
@@ -416,6 +425,24 @@ AccountBox::applyAccountMessage(const std::shared_ptr<const AccountMessage>& mes
     }
     postNotificationWithObject(StoreNotification::accountUpdate(), result);
     return result;
+}
+
+void AccountBox::applyAccounts(const std::vector<std::shared_ptr<const AccountMessage>>& messages) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    batching_ = true;
+    for (const auto& message : messages) {
+        applyAccountMessage(message);
+    }
+    batching_ = false;
+    const bool routes = std::exchange(routesStale_, false);
+    const bool groups = std::exchange(groupsStale_, false);
+    const auto userRules = cache_->userRules.get();
+    if (userRules && routes) {
+        userRules->rebuildVisibleRoutes(*cache_);
+    }
+    if (userRules && groups) {
+        userRules->rebuildVisibleInstrumentGroups(*cache_);
+    }
 }
 
 bool AccountBox::applyRules(Account& account, std::int64_t userID) const {

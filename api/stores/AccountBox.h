@@ -69,6 +69,9 @@ public:
     void updateFundStartCapital() override;
     void applyMamGroupMessage(const std::shared_ptr<const MamGroupMessage>& message) override;
     void finishTransfer() override;
+    // Rebuilds the user's visible routes and instrument groups once, after
+    // the last account, not once per new account.
+    void applyAccounts(const std::vector<std::shared_ptr<const AccountMessage>>& messages) override;
     // Files a new asset type under its id and its name, replacing an earlier
     // one, and posts "ASSET_TYPE_CHANGED".
     void applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) override;
@@ -112,6 +115,10 @@ private:
     const FinishLoading finishLoading_;
     const BrandingRules brandingRules_;
     const EventLogSource eventLog_;
+    // While applyAccounts runs: the visibility rebuilds wait for its end.
+    bool batching_ = false;
+    bool routesStale_ = false;
+    bool groupsStale_ = false;
 };
 
 } // namespace quantelo

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace quantelo {
@@ -82,8 +83,17 @@ struct OrderBox::WaitingMaps {
     WaitingOrders takeProfit GUARDED_BY(mutex);
 };
 
+// The valuation asks for the order count of every account on every pass: one
+// walk over the orders per change of the orders, not one per account.
+struct OrderBox::OrdersByAccount {
+    mutable Mutex mutex;
+    std::optional<std::uint64_t> version GUARDED_BY(mutex);
+    std::unordered_map<std::int64_t, std::vector<std::shared_ptr<const Order>>> orders GUARDED_BY(mutex);
+};
+
 OrderBox::OrderBox(Dependencies dependencies)
-    : deps_(std::move(dependencies)), waiting_(std::make_unique<WaitingMaps>()) {}
+    : deps_(std::move(dependencies)), waiting_(std::make_unique<WaitingMaps>()),
+      byAccount_(std::make_unique<OrdersByAccount>()) {}
 
 OrderBox::~OrderBox() = default;
 OrderBox::OrderBox(OrderBox&&) noexcept = default;
@@ -224,12 +234,31 @@ void OrderBox::linkClosingOrderToPosition(const Order& order) const {
     postNotificationWithObject(StoreNotification::positionChange(), published);
 }
 
+std::vector<std::shared_ptr<const Order>> OrderBox::cachedOrdersOf(std::int64_t accountID) const {
+    const auto& orders = deps_.setupCache->ordersDictionary;
+    MutexLock lock(byAccount_->mutex);
+    // Read before the values: a write in between leaves the index marked
+    // older than it is, so the next call makes it again.
+    const std::uint64_t version = orders.version();
+    if (byAccount_->version != version) {
+        byAccount_->orders.clear();
+        for (auto& order : orders.allValues()) {
+            if (order) {
+                byAccount_->orders[order->accountID].push_back(std::move(order));
+            }
+        }
+        byAccount_->version = version;
+    }
+    const auto found = byAccount_->orders.find(accountID);
+    return found == byAccount_->orders.end() ? std::vector<std::shared_ptr<const Order>>{} : found->second;
+}
+
 int OrderBox::countOrdersForAsset(std::int64_t accountID, std::int64_t assetID,
                                   AccountType accountType) const {
     const DataCache& cache = *deps_.setupCache;
     const auto symbols = cache.symbolsDictionary.get();
     int count = 0;
-    for (const auto& order : cache.ordersDictionary.allValues()) {
+    for (const auto& order : cachedOrdersOf(accountID)) {
         if (!order || order->accountID != accountID || !order->symbolID || !symbols) {
             continue;
         }

@@ -191,9 +191,15 @@ private:
     void dropTrade(const std::string& reason) const;
 
     struct WaitingMaps;
+    struct OrdersByAccount;
+
+    // The cached orders of the account, from an index rebuilt whenever the
+    // cache's orders have changed since it was made.
+    std::vector<std::shared_ptr<const Order>> cachedOrdersOf(std::int64_t accountID) const;
 
     Dependencies deps_;
     std::unique_ptr<WaitingMaps> waiting_;
+    std::unique_ptr<OrdersByAccount> byAccount_;
 };
 
 } // namespace quantelo

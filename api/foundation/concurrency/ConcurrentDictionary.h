@@ -3,6 +3,7 @@
 #include "foundation/concurrency/RWLock.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -33,6 +34,14 @@ public:
     std::size_t count() const {
         ReadGuard guard(rwlock_);
         return container_.size();
+    }
+
+    // A number that changes with every write (each call that may change the
+    // contents): a reader that keeps something derived from the contents
+    // knows from it whether that is still current.
+    std::uint64_t version() const {
+        ReadGuard guard(rwlock_);
+        return version_;
     }
 
     bool isEmpty() const {
@@ -87,6 +96,7 @@ public:
     // Stores the value for the key, replacing any former one.
     void setValue(Value value, const Key& key) {
         WriteGuard guard(rwlock_);
+        ++version_;
         container_.insert_or_assign(key, std::move(value));
     }
 
@@ -94,6 +104,7 @@ public:
     // when there is none).
     void assign(const Key& key, std::optional<Value> value) {
         WriteGuard guard(rwlock_);
+        ++version_;
         if (value) {
             container_.insert_or_assign(key, std::move(*value));
         } else {
@@ -104,6 +115,7 @@ public:
     // Removes the key's entry and returns its value, or nothing when there was none.
     std::optional<Value> removeValue(const Key& key) {
         WriteGuard guard(rwlock_);
+        ++version_;
         auto found = container_.find(key);
         if (found == container_.end()) {
             return std::nullopt;
@@ -115,6 +127,7 @@ public:
 
     void removeAll() {
         WriteGuard guard(rwlock_);
+        ++version_;
         container_.clear();
     }
 
@@ -123,6 +136,7 @@ public:
     template <typename Transform>
     bool updateValue(const Key& key, Transform&& transform) {
         WriteGuard guard(rwlock_);
+        ++version_;
         auto found = container_.find(key);
         if (found == container_.end()) {
             return false;
@@ -137,6 +151,7 @@ public:
     template <typename Change>
     decltype(auto) update(const Key& key, Change&& change) {
         WriteGuard guard(rwlock_);
+        ++version_;
         std::optional<Value> slot;
         auto found = container_.find(key);
         if (found != container_.end()) {
@@ -159,6 +174,7 @@ public:
 
 private:
     Map container_ GUARDED_BY(rwlock_);
+    std::uint64_t version_ GUARDED_BY(rwlock_) = 0;
     mutable RWLock rwlock_;
 };
 

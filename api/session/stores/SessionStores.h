@@ -93,6 +93,13 @@ public:
     // main account and the default account that does not invest in a
     // portfolio, and computes the fund start capital.
     virtual void finishTransfer() {}
+    // The accounts of a transfer, in order; as applyAccountMessage of each,
+    // with the work that looks at all accounts done once at the end.
+    virtual void applyAccounts(const std::vector<std::shared_ptr<const AccountMessage>>& messages) {
+        for (const auto& message : messages) {
+            applyAccountMessage(message);
+        }
+    }
     // An asset (currency, shares...), applied as it arrives, during the
     // transfer and after it.
     virtual void applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) = 0;

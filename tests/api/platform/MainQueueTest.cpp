@@ -1,4 +1,5 @@
 #include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
 #include "support/ManualMainQueue.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -34,14 +36,42 @@ TEST(MainQueueTest, InstalledQueueReceivesPostsUntilRestored) {
         std::thread other([&] { MainQueue::async([&] { ++ran; }); });
         other.join();
         EXPECT_EQ(ran, 0);
-        EXPECT_EQ(main->pending(), 2u);
-        EXPECT_EQ(main->drain(), 2u);
+        // Both wait for the same wake-up.
+        EXPECT_EQ(main->pending(), 1u);
+        EXPECT_EQ(main->drain(), 1u);
         EXPECT_EQ(ran, 2);
     }
     // The stand-in is back: posts run without anyone draining them.
     std::promise<void> done;
     MainQueue::async([&] { done.set_value(); });
     EXPECT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+}
+
+// A burst of posts from a library queue wakes the main thread once and runs
+// in the order posted; what the batch posts in turn waits for the next wake-up.
+TEST(MainQueueTest, ABurstFromALibraryQueueIsOneWakeUpRunInOrder) {
+    test::ScopedManualMainQueue main;
+    SerialQueue library("main-queue-test");
+    std::vector<int> seen;
+    library.sync([&] {
+        for (int i = 0; i < 100; ++i) {
+            MainQueue::async([&seen, i] {
+                seen.push_back(i);
+                if (i == 99) {
+                    MainQueue::async([&seen] { seen.push_back(100); });
+                }
+            });
+        }
+    });
+    EXPECT_EQ(main->pending(), 1u);
+    EXPECT_TRUE(main->runOne());
+    ASSERT_EQ(seen.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(seen[i], i);
+    }
+    EXPECT_EQ(main->pending(), 1u);
+    EXPECT_TRUE(main->runOne());
+    EXPECT_EQ(seen.back(), 100);
 }
 
 } // namespace

@@ -531,6 +531,12 @@ TEST_F(OrderBoxTest, OrdersCountForTheAssetTheySpend) {
         SCOPED_TRACE(testing::Message() << "asset " << c.assetID << " type " << static_cast<int>(c.type));
         EXPECT_EQ(box.countOrdersForAsset(kAccountID, c.assetID, c.type), c.expected);
     }
+    // The counts follow the cache's orders as they change.
+    add(7, pair, MarketOperationType::sell);
+    cache_->ordersDictionary.removeValue(1);
+    EXPECT_EQ(box.countOrdersForAsset(kAccountID, 1, AccountType::multiAsset), 2);
+    EXPECT_EQ(box.countOrdersForAsset(kAccountID, 2, AccountType::multiAsset), 1);
+    EXPECT_EQ(box.countOrdersForAsset(99, 2, AccountType::multiAsset), 1);
 }
 
 TEST_F(OrderBoxTest, PricesFromATickOffset) {

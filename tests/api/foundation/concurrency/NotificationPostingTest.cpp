@@ -24,7 +24,8 @@ TEST_F(NotificationPostingTest, PostFromMainThreadIsNotDeliveredBeforeItReturns)
     EXPECT_TRUE(delivered.empty());
     postNotification("test.main");
     EXPECT_TRUE(delivered.empty());
-    EXPECT_EQ(main->drain(), 2u);
+    // Both in one wake-up of the main thread.
+    EXPECT_EQ(main->drain(), 1u);
     ASSERT_EQ(delivered.size(), 2u);
     EXPECT_EQ(delivered[0], std::this_thread::get_id());
 }

@@ -107,7 +107,8 @@ TEST_F(BrandingSettingsTest, EachApplicationStartsFromTheResetValues) {
     auto registration =
         observe(NotificationCenter::defaultCenter(), SessionNotification::notificationBrandingReceived(),
                 [&](const Notification&) { ++notifications; });
-    EXPECT_EQ(mainQueue_->pending(), observed + 2);
+    // Posted in one burst: at most one more wake-up of the main thread.
+    EXPECT_LE(mainQueue_->pending(), observed + 1);
     mainQueue_->drain();
     EXPECT_EQ(notifications, 2);
 

@@ -1,0 +1,124 @@
+// A logon whose initial transfer is large (10,000 accounts and 10,000 working
+// orders) against the simulated platform: the session gets ready within the
+// logon's time and every item of the transfer is in the swapped-in cache.
+
+#include "session/Session.h"
+
+#include "cache/DataCache.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/SerialQueue.h"
+#include "session/SessionComposition.h"
+#include "sim/Scenario.h"
+#include "sim/Simulator.h"
+#include "stores/MarketOperationExecutor.h"
+#include "support/ManualMainQueue.h"
+#include "support/SimulatorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kAccounts = 10'000;
+constexpr int kOrders = 10'000;
+
+// The demo scenario with `accounts` more accounts of the user and `orders`
+// working orders spread over them, all before the end of the transfer.
+sim::Scenario largeScenario(int accounts, int orders) {
+    return test::scenario("demo.json", [&](nlohmann::ordered_json& json) {
+        auto& transfer = json["transfer"];
+        for (int i = 0; i < accounts; ++i) {
+            const int id = 20'000 + i;
+            transfer.push_back(
+                {{"type", "accountStatus"},
+                 {"fields",
+                  {{"accountId", id},
+                   {"name", "BULK-" + std::to_string(id)},
+                   {"userId", 7},
+                   {"login", "demo"},
+                   {"accountType", 1},
+                   {"accountState", 1},
+                   {"leverage", 1.0},
+                   {"tradeRouteList", {"SIMDEMO"}}}},
+                 {"groups",
+                  {{{"type", "assetAccount"}, {"fields", {{"assetId", 1}, {"balance", 1000.0}}}}}}});
+        }
+        for (int i = 0; i < orders; ++i) {
+            const int id = 100'000 + i;
+            transfer.push_back({{"type", "openOrder"},
+                                {"fields",
+                                 {{"orderId", id},
+                                  {"clientOrderId", "BULK-" + std::to_string(id)},
+                                  {"accountId", 20'000 + i % accounts},
+                                  {"tradableInstrumentId", 1001},
+                                  {"routeId", 1},
+                                  {"amount", 1.0},
+                                  {"price", 1.0},
+                                  {"orderType", 3},
+                                  {"operationType", 0},
+                                  {"validity", 2},
+                                  {"orderStatus", 10},
+                                  {"isOpen", true},
+                                  {"createdAt", 1797413400000},
+                                  {"login", "demo"}}}});
+        }
+    });
+}
+
+class LargeTransferTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        SimulatorFixture::SetUp();
+        // The full store set, with the real account and order stores.
+        executor_ = composeSession(SessionShared());
+    }
+
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        SessionShared().setStoresFactory({});
+        SessionShared().setEventLogBox(nullptr);
+        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        main_->drain();
+    }
+
+    std::shared_ptr<MarketOperationExecutor> executor_;
+};
+
+TEST_F(LargeTransferTest, TenThousandAccountsAndOrdersAreAllInTheCacheWhenTheSessionIsReady) {
+    startSimulator(largeScenario(kAccounts, kOrders));
+    auto& session = SessionShared();
+    UserParams user;
+    user.login = "demo";
+    user.password = "demo";
+    user.appInstallID = "large-transfer";
+    session.connect(user, ServerInfo(sim_->address(sim::SimRole::entryPoint), sim_->isSecure()), "demo");
+    // Well inside the connection check's 14 seconds, with room for the
+    // sanitizer builds: the transfer is applied in time linear in its items.
+    ASSERT_TRUE(waitFor([&] { return session.sessionStatus() == SessionStatus::ready; }, 10s))
+        << "status " << static_cast<int>(session.sessionStatus());
+    // The store's work after the transfer (the 300 ms valuation over every
+    // account) leaves the trade queue free.
+    const auto start = std::chrono::steady_clock::now();
+    GlobalQueues::shared().tradeQueue().sync([] {});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+
+    const auto cache = session.dataCache();
+    int accounts = 0;
+    for (int i = 0; i < kAccounts; ++i) {
+        accounts += cache->accountsDictionary.containsKey(20'000 + i) ? 1 : 0;
+    }
+    int orders = 0;
+    for (int i = 0; i < kOrders; ++i) {
+        orders += cache->ordersDictionary.containsKey(100'000 + i) ? 1 : 0;
+    }
+    EXPECT_EQ(accounts, kAccounts);
+    EXPECT_EQ(orders, kOrders);
+    // The demo scenario's own account and order came through as well.
+    EXPECT_TRUE(cache->accountsDictionary.containsKey(1001));
+    EXPECT_TRUE(cache->ordersDictionary.containsKey(5001));
+}
+
+} // namespace
+} // namespace quantelo
