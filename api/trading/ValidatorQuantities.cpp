@@ -64,7 +64,7 @@ int codeFor(const std::optional<Decimal>& value, const Bounds& bounds, bool warn
 }
 
 std::string quantityText(const SymbolInfo& symbolInfo, const Decimal& value) {
-    return symbolInfo.formatQuantity(value.doubleValue());
+    return symbolInfo.formatQuantity(value.doubleValue()).value_or("");
 }
 
 std::int64_t nowMilliseconds() {
