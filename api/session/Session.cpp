@@ -205,6 +205,26 @@ std::string Session::connectionAlias() const {
     return connectionAlias_;
 }
 
+std::vector<std::int32_t> Session::initialInstrumentIDs() const {
+    MutexLock lock(stateMutex_);
+    return initialInstrumentIDs_;
+}
+
+void Session::setInitialInstrumentIDs(std::vector<std::int32_t> ids) {
+    MutexLock lock(stateMutex_);
+    initialInstrumentIDs_ = std::move(ids);
+}
+
+std::vector<std::string> Session::initialInstrumentNames() const {
+    MutexLock lock(stateMutex_);
+    return initialInstrumentNames_;
+}
+
+void Session::setInitialInstrumentNames(std::vector<std::string> names) {
+    MutexLock lock(stateMutex_);
+    initialInstrumentNames_ = std::move(names);
+}
+
 SessionStores Session::stores() const {
     MutexLock lock(stateMutex_);
     return stores_;

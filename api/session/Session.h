@@ -177,6 +177,12 @@ public:
     // The request senders of the current server; nullptr without one.
     std::shared_ptr<ServerRequests> requests() const;
     std::optional<UserParams> userParams() const;
+    // The instruments every initial-data request lists, by id and by name,
+    // beside those with a live quote subscription.
+    std::vector<std::int32_t> initialInstrumentIDs() const;
+    void setInitialInstrumentIDs(std::vector<std::int32_t> ids);
+    std::vector<std::string> initialInstrumentNames() const;
+    void setInitialInstrumentNames(std::vector<std::string> names);
     std::string connectionAlias() const;
     std::int64_t reconnectAttempts() const { return reconnectAttempts_.load(std::memory_order_relaxed); }
     bool autoReconnect() const { return autoReconnect_.load(std::memory_order_relaxed); }
@@ -241,6 +247,10 @@ public:
     void serverDidFinishTransfer();
     // A failure of a connection; `coderError` tells a codec failure apart.
     void serverDidFailWithError(bool coderError, const std::string& description);
+    // A node the secure logon left out (it offers no TLS address): told at
+    // once, whatever the status, as an error report and an urgent system
+    // event with the reason; the logon goes on without the node.
+    void serverDidRefuseNode(const std::string& reason);
     void serverDidLogonUser(const std::shared_ptr<const LogonMessage>& message);
     void serverNeedVerification(std::int64_t verificationId, VerificationType type);
     void serverChangePasswordForUser(std::int64_t userId);
@@ -345,6 +355,8 @@ private:
     std::shared_ptr<IEventLogBox> eventLogBox_ GUARDED_BY(stateMutex_);
     std::optional<UserParams> userParams_ GUARDED_BY(stateMutex_);
     std::string connectionAlias_ GUARDED_BY(stateMutex_);
+    std::vector<std::int32_t> initialInstrumentIDs_ GUARDED_BY(stateMutex_);
+    std::vector<std::string> initialInstrumentNames_ GUARDED_BY(stateMutex_);
     std::optional<std::string> verificationPasswort_ GUARDED_BY(stateMutex_);
     std::string tradingPassword_ GUARDED_BY(stateMutex_);
     std::map<std::int32_t, std::shared_ptr<SessionServer>> quoteServerByRouteID_ GUARDED_BY(stateMutex_);

@@ -524,9 +524,12 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
     finishTransfer();
     ASSERT_FALSE(session().isTradingUnlocked());
     auto mainTrade = server_->tradeApis[10];
+    // What the end of the transfer asked for comes first.
+    const auto sentAtLogon = mainTrade->sentTypes().size();
 
     session().requestTradingUnlock("trading-secret");
-    EXPECT_EQ(mainTrade->sentTypes(),
+    const auto sent = mainTrade->sentTypes();
+    EXPECT_EQ(std::vector<std::int16_t>(sent.begin() + static_cast<std::ptrdiff_t>(sentAtLogon), sent.end()),
               (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::oneTimePasswordMessage)}));
     onTradeQueue([] {
         auto otp = std::make_shared<OneTimePasswordMessage>();

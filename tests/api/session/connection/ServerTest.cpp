@@ -25,6 +25,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -203,8 +204,13 @@ private:
 
 TEST(ServerWatchdogTest, ALogonThatNeverYieldsAClusterTimesOut) {
     auto context = std::make_shared<FakeSessionContext>();
+    // The watchdog reads a clock the test moves: the logon is late only when
+    // the test says so, however slowly the machine runs.
+    auto advanced = std::make_shared<std::atomic<std::int64_t>>(0);
     ServerTimings timings;
-    timings.second = std::chrono::milliseconds(50);
+    timings.api.clock = [advanced] {
+        return std::chrono::steady_clock::now() + std::chrono::seconds(advanced->load());
+    };
     // A port that takes the connection but never answers the hello: the logon
     // stays under way. (A refused port would end it before the first look.)
     SilentListener silent;
@@ -214,7 +220,7 @@ TEST(ServerWatchdogTest, ALogonThatNeverYieldsAClusterTimesOut) {
     EXPECT_FALSE(server->isConnectionAlive(14)); // no logon under way
     server->connect();
     EXPECT_TRUE(server->isConnectionAlive(14));
-    std::this_thread::sleep_for(timings.second * 20);
+    advanced->store(15);
     EXPECT_FALSE(server->isConnectionAlive(14));
     context->status = SessionStatus::verificationPassword;
     EXPECT_TRUE(server->isConnectionAlive(14));
