@@ -310,9 +310,8 @@ void Server::apiDidDisconnect(Api&) {}
 void Server::apiNeedVerificationWithId(Api& api, std::int64_t verificationId,
                                        VerificationType verificationType) {
     // The logon with the verification code names the verification by this
-    // token, and sends the texts back.
-    if (auto tokenId = api.verificationTokenId())
-        token_->setExternalToken(std::move(tokenId));
+    // token (none when the answer names none), and sends the texts back.
+    token_->setExternalToken(api.verificationTokenId());
     const VerificationTexts texts = api.verificationTexts();
     {
         MutexLock lock(mutex_);

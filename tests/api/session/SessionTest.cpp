@@ -3,7 +3,9 @@
 
 #include "session/Session.h"
 
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -598,6 +601,91 @@ TEST_F(SessionTest, BrandingRulesFromTheTradeConnectionApplyAsTheServersRules) {
     BrandingSettings::shared().reset();
     EXPECT_FALSE(BrandingSettings::shared().showDemoAccount());
     EXPECT_EQ(session().externalAuthentication(), ExtResource::NONE);
+}
+
+TEST_F(SessionTest, TheUsersPartnerTokenGoesToTheServerAtConnect) {
+    const std::optional<std::string> cases[] = {std::string("partner-9"), std::nullopt};
+    for (const auto& partnerToken : cases) {
+        SCOPED_TRACE(partnerToken.value_or("none"));
+        {
+            std::lock_guard lock(server_->mutex);
+            server_->externalToken.reset();
+        }
+        UserParams params;
+        params.login = "user";
+        params.password = "secret";
+        params.partnerToken = partnerToken;
+        session().connect(params, ServerInfo(), "demo");
+        drainTradeQueue();
+        {
+            std::lock_guard lock(server_->mutex);
+            EXPECT_EQ(server_->externalToken, partnerToken);
+        }
+        session().stop(std::nullopt);
+        drainTradeQueue();
+    }
+}
+
+TEST_F(SessionTest, TheEndOfTheTransferWipesTheServersCopyOfThePasswordToo) {
+    logOn();
+    transfer();
+    EXPECT_EQ(server_->passwordWipes.load(), 0);
+    finishTransfer();
+    ASSERT_EQ(session().sessionStatus(), SessionStatus::ready);
+    EXPECT_EQ(session().userParams()->password, "");
+    EXPECT_EQ(server_->passwordWipes.load(), 1);
+}
+
+TEST_F(SessionTest, ASecondLoginDoesNotAnswerTheFirstLoginsCrossRates) {
+    logOn();
+    transfer();
+    finishTransfer();
+    session().quoteBox().setCrossRate("EUR", "USD", 1.25);
+    ASSERT_EQ(session().quoteBox().crossRate("EUR", "USD"), 1.25);
+    session().stop(std::nullopt);
+    drainTradeQueue();
+
+    // The second login's server sends another pair only.
+    logOn();
+    drainTradeQueue();
+    session().quoteBox().setCrossRate("GBP", "USD", 1.5);
+    transfer();
+    finishTransfer();
+    EXPECT_TRUE(std::isnan(session().quoteBox().crossRate("EUR", "USD")));
+    EXPECT_TRUE(std::isnan(session().quoteBox().crossRate("USD", "EUR")));
+    EXPECT_EQ(session().quoteBox().crossRate("GBP", "USD"), 1.5);
+}
+
+// The end of the transfer asks the main account's connection for the
+// trading signals when the account may receive market signals or investing
+// ideas.
+TEST_F(SessionTest, TheEndOfTheTransferAsksForTradingSignalsWhenTheMainAccountMayHaveThem) {
+    const struct {
+        bool marketSignals;
+        bool investingIdeas;
+        bool asked;
+    } cases[] = {{false, true, true}, {true, false, true}, {false, false, false}};
+    const auto signals = static_cast<std::int16_t>(MessageID::tradingSignalsRequest);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.marketSignals) + "/" + std::to_string(c.investingIdeas));
+        server_->tradeApis[10] = RecordingApi::make("trade-10");
+        logOn();
+        transfer();
+        // The main account with these rules, as the transfer will have it.
+        onTradeQueue([&] {
+            auto main = std::make_shared<Account>();
+            main->accountID = 10;
+            main->rules.allowMarketSignals = c.marketSignals;
+            main->rules.allowInvestingTradingIdeas = c.investingIdeas;
+            session().setupDataCache()->setMainUsersAccount(main);
+        });
+        finishTransfer();
+        ASSERT_EQ(session().sessionStatus(), SessionStatus::ready);
+        const auto sent = server_->tradeApis[10]->sentTypes();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), signals), c.asked ? 1 : 0);
+        session().stop(std::nullopt);
+        drainTradeQueue();
+    }
 }
 
 } // namespace

@@ -227,5 +227,30 @@ TEST(ServerWatchdogTest, ALogonThatNeverYieldsAClusterTimesOut) {
     server->disconnect(true);
 }
 
+// A reconnect whose token refresh cannot reach the entry point ends at once
+// with the error, as the connection check would only after its timeout.
+TEST(ServerTokenTest, ARefreshWhoseConnectionFailsEndsTheReconnectAtOnce) {
+    auto delegate = std::make_shared<RecordingServerDelegate>();
+    // Nothing listens on port 1: the refresh connection is refused.
+    auto server = makeServer(delegate);
+    server->token()->update(std::string("access"), std::string("refresh"), 3600, 86400);
+    server->reconnect(false);
+    ASSERT_TRUE(delegate->waitFor("serverDidLogoutWithReason", 1, std::chrono::seconds(5)));
+    const auto logouts = delegate->logouts();
+    ASSERT_EQ(logouts.size(), 1u);
+    EXPECT_EQ(logouts[0].reason, localized("connection.alert.unableToConnect"));
+    server->disconnect(true);
+}
+
+// The verification answer names the token of the logon that follows; an
+// answer that names none leaves none.
+TEST(ServerTokenTest, AVerificationAnswerSetsTheExternalTokenEvenToNone) {
+    auto delegate = std::make_shared<RecordingServerDelegate>();
+    auto server = makeServer(delegate);
+    server->token()->setExternalToken(std::string("partner-9"));
+    server->apiNeedVerificationWithId(*TradeApi::create(), 1, VerificationType::AUTH_TYPE_SMS_ONE_TIME_PASS);
+    EXPECT_EQ(server->token()->externalToken(), std::nullopt);
+}
+
 } // namespace
 } // namespace quantelo
