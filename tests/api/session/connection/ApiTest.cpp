@@ -2,6 +2,7 @@
 
 #include "RecordingApiDelegate.h"
 #include "codec/transport/QLConnection.h"
+#include "codec/transport/QLSocket.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/KXMessageWrapper.h"
 #include "codec/wire/Message.h"
@@ -528,6 +529,23 @@ TEST_F(ApiTest, SecretsOfTheLogonReachTheMessageLogMasked) {
         }
     }
     EXPECT_EQ(logons, 2u);
+}
+
+// A server that ends the stream once the logon is done is a lost connection,
+// told at once: the owner does not wait for the server check (30 s here) to
+// find the silence.
+TEST_F(ApiTest, AnOrderlyCloseByTheServerIsReportedAtOnce) {
+    Platform platform;
+    platform.logonAnswer = loggedOn;
+    ScriptedProtocolServer server(platform.responder());
+    auto api = connect(server);
+    api->logon(trader(), std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
+    server.closeAll();
+    ASSERT_TRUE(delegate_->waitFor("apiDidFailConnectionWithError", 1, 2s));
+    EXPECT_EQ(delegate_->callsOf("apiDidFailConnectionWithError")[0].arguments,
+              std::to_string(make_error_code(SocketErrc::endOfStream).value()));
+    EXPECT_TRUE(delegate_->callsOf("apiDidLogoutWithReason").empty());
 }
 
 } // namespace
