@@ -52,6 +52,10 @@ class NetworkReachability {
 public:
     virtual ~NetworkReachability() = default;
     virtual bool isReachable() const = 0;
+    // The monitor calls `changed` (on any thread) when the answer changes;
+    // an empty function stops the calls. A monitor that never changes keeps
+    // the default.
+    virtual void setChangeHandler(std::function<void()> changed) const { (void)changed; }
 };
 
 // The intervals of the session's timers; the defaults are the product's,
@@ -192,10 +196,16 @@ public:
     void setIsTesting(bool testing) { isTesting_.store(testing, std::memory_order_relaxed); }
     bool isNetworkReachable() const;
     // The network monitor; nullptr means "no monitor" (never reachable unless
-    // testing). The default one always answers reachable.
+    // testing). The default one always answers reachable. The session hears
+    // the monitor's changes on "trade_queue" (see reachabilityChanged).
     void setReachability(std::shared_ptr<const NetworkReachability> reachability);
-    // The monitor's change callback: reconnects while connecting, ready or
-    // reconnecting. Must not be called on "trade_queue".
+    // Installs the platform's monitor of the kernel's routes (no monitor when
+    // it cannot be started).
+    void startReachability();
+    // The monitor's change callback, waiting for its work on "trade_queue":
+    // a lost network stops a reconnect countdown, the session then waits for
+    // the network; otherwise it reconnects while connecting, ready, waiting
+    // or reconnecting. Must not be called on "trade_queue".
     void reachabilityChanged();
     SessionTimings timings() const;
     void setTimings(SessionTimings timings);
@@ -304,6 +314,8 @@ private:
     void connectionCheckTick(std::uint64_t generation);
     void stopNow(const std::optional<std::string>& message);
     bool networkReachableNow() const;
+    // A change of the network's reachability, on "trade_queue".
+    void networkChanged();
     SessionStores stores() const;
     // A route's quotes come from the current server.
     void rememberQuoteServer(std::int32_t routeID);

@@ -149,6 +149,9 @@ void Session::reconnect(bool skipTokenCheck) {
             startConnectionCheck();
             setSessionStatus(SessionStatus::reconnecting);
             server->reconnect(skipTokenCheck);
+        } else if (autoReconnect() && !networkReachableNow()) {
+            // Waits for the network: its return reconnects.
+            setSessionStatus(SessionStatus::prepareReconnect);
         } else if (autoReconnect()) {
             scheduleReconnect();
         } else {
@@ -292,15 +295,24 @@ void Session::setAutoReconnect(bool autoReconnect) {
 }
 
 void Session::reachabilityChanged() {
-    GlobalQueues::shared().tradeQueue().sync([this] {
-        switch (sessionStatus()) {
-        case SessionStatus::reconnecting:
-        case SessionStatus::prepareReconnect:
-        case SessionStatus::connecting:
-        case SessionStatus::ready: reconnect(false); break;
-        default: break;
-        }
-    });
+    GlobalQueues::shared().tradeQueue().sync([this] { networkChanged(); });
+}
+
+void Session::networkChanged() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    const SessionStatus status = sessionStatus();
+    if (!networkReachableNow() && status == SessionStatus::prepareReconnect) {
+        // No attempt can succeed: the countdown stops until the network is back.
+        stopReconnectTimer();
+        return;
+    }
+    switch (status) {
+    case SessionStatus::reconnecting:
+    case SessionStatus::prepareReconnect:
+    case SessionStatus::connecting:
+    case SessionStatus::ready: reconnect(false); break;
+    default: break;
+    }
 }
 
 } // namespace quantelo

@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 namespace quantelo {
@@ -44,10 +46,27 @@ class FixedReachability final : public NetworkReachability {
 public:
     explicit FixedReachability(bool reachable) : reachable_(reachable) {}
     bool isReachable() const override { return reachable_.load(); }
+    void setChangeHandler(std::function<void()> changed) const override {
+        std::lock_guard lock(mutex_);
+        changed_ = std::move(changed);
+    }
     void set(bool reachable) { reachable_.store(reachable); }
+    // The network changes: the answer, then the monitor's call.
+    void change(bool reachable) {
+        set(reachable);
+        std::function<void()> changed;
+        {
+            std::lock_guard lock(mutex_);
+            changed = changed_;
+        }
+        if (changed)
+            changed();
+    }
 
 private:
     std::atomic<bool> reachable_;
+    mutable std::mutex mutex_;
+    mutable std::function<void()> changed_;
 };
 
 Session& session() { return SessionShared(); }
@@ -686,6 +705,38 @@ TEST_F(SessionTest, TheEndOfTheTransferAsksForTradingSignalsWhenTheMainAccountMa
         session().stop(std::nullopt);
         drainTradeQueue();
     }
+}
+
+// A lost network stops the reconnect countdown (no attempt could succeed);
+// its return starts the reconnect.
+TEST_F(SessionTest, TheReconnectCountdownWaitsForTheNetwork) {
+    SessionTimings timings = session().timings();
+    timings.reconnectTimeout = 300ms;
+    timings.reconnectTimerInterval = 50ms;
+    session().setTimings(timings);
+    logOn();
+    transfer();
+    finishTransfer();
+    onTradeQueue([] { session().scheduleReconnect(); });
+    ASSERT_EQ(session().sessionStatus(), SessionStatus::prepareReconnect);
+
+    reachability_->change(false);
+    drainTradeQueue();
+    main_->drain();
+    const auto ticks = log_.named(SessionNotification::connectionWillAttemptReconnectInTime()).size();
+    // Longer than the countdown: no tick, no attempt.
+    std::this_thread::sleep_for(500ms);
+    drainTradeQueue();
+    main_->drain();
+    EXPECT_EQ(log_.named(SessionNotification::connectionWillAttemptReconnectInTime()).size(), ticks);
+    EXPECT_EQ(server_->reconnects.load(), 0);
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::prepareReconnect);
+
+    reachability_->change(true);
+    drainTradeQueue();
+    drainTradeQueue();
+    EXPECT_EQ(server_->reconnects.load(), 1);
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
 }
 
 } // namespace
