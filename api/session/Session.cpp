@@ -300,11 +300,13 @@ void Session::setReachability(std::shared_ptr<const NetworkReachability> reachab
         });
     }
     std::shared_ptr<const NetworkReachability> previous;
+    bool replaced = false;
     {
         MutexLock lock(stateMutex_);
+        replaced = reachability_ != reachability;
         previous = std::exchange(reachability_, std::move(reachability));
     }
-    if (previous && previous != reachability_) {
+    if (previous && replaced) {
         previous->setChangeHandler({});
     }
 }
