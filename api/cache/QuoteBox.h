@@ -150,6 +150,9 @@ public:
     std::size_t marketDataCount(const SubscriptionKey& marketDataKey) const;
     bool hasMarketDataKey(const SubscriptionKey& marketDataKey) const;
     std::size_t listenerCount(const SubscriptionKey& key) const;
+    // The symbols of every subscription that still has a listener, each once;
+    // on "trade_queue".
+    std::vector<SymbolID> subscribedSymbols() const;
 
     // ---- Cross rates (any thread)
     // The price of one unit of `from` in `to`: NaN when either name is absent,

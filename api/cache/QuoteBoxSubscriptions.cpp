@@ -3,6 +3,8 @@
 
 #include "cache/QuoteBoxState.h"
 
+#include <algorithm>
+
 #include "codec/requests/MessageBuilder.h"
 #include "foundation/concurrency/IdGenerator.h"
 #include "instruments/SubscribeResponse.h"
@@ -344,6 +346,18 @@ bool QuoteBox::hasMarketDataKey(const SubscriptionKey& marketDataKey) const {
 std::size_t QuoteBox::listenerCount(const SubscriptionKey& key) const {
     const auto* set = state_->listenersOf(key);
     return set ? set->size() : 0;
+}
+
+std::vector<SymbolID> QuoteBox::subscribedSymbols() const {
+    std::vector<SymbolID> symbols;
+    for (const auto& [key, set] : state_->subscribeCounter) {
+        const bool live = std::any_of(set.begin(), set.end(), [](const WeakQuoteListener& listener) {
+            return !listener.value.expired();
+        });
+        if (live && std::find(symbols.begin(), symbols.end(), key.symbolID) == symbols.end())
+            symbols.push_back(key.symbolID);
+    }
+    return symbols;
 }
 
 } // namespace quantelo

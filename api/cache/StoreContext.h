@@ -31,6 +31,9 @@ public:
     // The two rules of the user's settings that server properties switch.
     virtual void setValidateMaxLotCloseOrder(bool value) const = 0;
     virtual void setAllowProtectiveOrders(bool value) const = 0;
+    // A reconnect that kept the instrument data (fast reconnect) is under way:
+    // the symbols the application holds take their session status afresh.
+    virtual bool refreshesSymbolStatuses() const { return false; }
 
     // A store over one cache and no session: the cache is both caches, the
     // transfer never ends, there is no server, and there are no settings

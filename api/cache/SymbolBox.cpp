@@ -2,12 +2,15 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
+#include "cache/TradeSessionBox.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/dates/DateIcu.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/numbers/DecimalPlaces.h"
+#include "instruments/TradeSession.h"
+#include "instruments/TradeSessionPeriod.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <unordered_set>
 
@@ -212,6 +216,38 @@ void SymbolBox::buildAllSymbols() {
     });
     for (const auto& instrument : instruments) {
         buildSymbols(instrument, false, false, false);
+    }
+    if (context_->refreshesSymbolStatuses()) {
+        refreshSymbolStatuses();
+    }
+}
+
+void SymbolBox::refreshSymbolStatuses() {
+    // The symbols the application holds (those of the cache it reads), with
+    // the status of their trade session's current period in this logon.
+    const auto shown = context_->dataCache();
+    const auto setup = context_->setupDataCache();
+    if (!shown || !setup) {
+        return;
+    }
+    std::map<std::int64_t, std::vector<SymbolPtr>> byStatus;
+    for (const auto& symbol : shown->symbolsDictionary.get()->allValues()) {
+        const auto& instrument = symbol ? symbol->instrument() : nullptr;
+        if (!instrument) {
+            continue;
+        }
+        const auto session =
+            setup->tradeSessionsDictionary.valueForKey(instrument->tradeSessionID).value_or(nullptr);
+        if (!session || !session->currentTradeSessionPeriod) {
+            continue;
+        }
+        const std::int64_t status = session->currentTradeSessionPeriod->tradeSessionStatusID;
+        if (symbol->fields().tradeSessionStatusID != status) {
+            byStatus[status].push_back(symbol);
+        }
+    }
+    for (const auto& [status, symbols] : byStatus) {
+        TradeSessionBox::republishSessionStatus(*cache_, symbols, status);
     }
 }
 

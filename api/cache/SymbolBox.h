@@ -79,6 +79,9 @@ public:
     // with fast reconnect on, also refreshes the session status of the symbols
     // the application holds.
     void buildAllSymbols();
+    // The session status of every symbol the application holds, from its
+    // trade session's current period.
+    void refreshSymbolStatuses();
     // The symbols of one instrument, filed in the cache's indexes (those of a
     // pseudo instrument only by name and data source).
     std::vector<SymbolPtr> buildSymbols(const InstrumentPtr& instrument, bool clearPseudo,

@@ -137,6 +137,13 @@ void republish(DataCache& cache, const std::vector<SymbolPtr>& symbols,
 
 TradeSessionBox::TradeSessionBox(std::shared_ptr<DataCache> cache) : cache_(std::move(cache)) {}
 
+void TradeSessionBox::republishSessionStatus(DataCache& cache, const std::vector<SymbolPtr>& symbols,
+                                             std::int64_t tradeSessionStatusID) {
+    republish(cache, symbols, [tradeSessionStatusID](SymbolInfo::Fields& fields) {
+        fields.tradeSessionStatusID = tradeSessionStatusID;
+    });
+}
+
 void TradeSessionBox::updateMarkerPeriods(TradeSession& session) { updateMarkers(session); }
 
 void TradeSessionBox::updateMarkerPeriods(TradeSessionHoliday& holiday) { updateMarkers(holiday); }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace quantelo {
 
 class DataCache;
 struct HolidaysGroup;
+class SymbolInfo;
 class TradeInstrumentMessage;
 class TradeSessionMessage;
 class TradeSessionStatusMessage;
@@ -41,6 +44,11 @@ public:
 
     static std::shared_ptr<const TradeSessionPeriod>
     makeTradeSessionPeriod(const TradeSessionPeriodGroup& group);
+    // Publishes the symbols in the cache's symbol indexes with a new session
+    // status (copies that keep their live-quote slots).
+    static void republishSessionStatus(DataCache& cache,
+                                       const std::vector<std::shared_ptr<const SymbolInfo>>& symbols,
+                                       std::int64_t tradeSessionStatusID);
     static std::shared_ptr<TradeSessionHoliday> makeTradeSessionHoliday(const HolidaysGroup& group);
     // Sets the start and end markers of the trading day and of the main session
     // from the periods, in order; an empty list changes nothing.

@@ -8,6 +8,7 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/concurrency/NotificationPosting.h"
+#include "platform/NetworkMonitor.h"
 #include "platform/SerialQueue.h"
 #include "session/Scheduler.h"
 #include "session/SessionComposition.h"
@@ -19,6 +20,7 @@
 #include "session/settings/PlugSettings.h"
 
 #include <iostream>
+#include <utility>
 
 namespace quantelo {
 
@@ -29,6 +31,23 @@ namespace {
 class AlwaysReachable final : public NetworkReachability {
 public:
     bool isReachable() const override { return true; }
+};
+
+// The platform's monitor of the kernel's routes.
+class MonitoredReachability final : public NetworkReachability {
+public:
+    explicit MonitoredReachability(std::shared_ptr<NetworkMonitor> monitor) : monitor_(std::move(monitor)) {}
+    bool isReachable() const override { return monitor_->isReachable(); }
+    void setChangeHandler(std::function<void()> changed) const override {
+        if (changed) {
+            monitor_->setChangeHandler([changed = std::move(changed)](bool) { changed(); });
+        } else {
+            monitor_->setChangeHandler({});
+        }
+    }
+
+private:
+    const std::shared_ptr<NetworkMonitor> monitor_;
 };
 
 // Keeps event-log entries until the event log store is installed.
@@ -205,6 +224,26 @@ std::string Session::connectionAlias() const {
     return connectionAlias_;
 }
 
+std::vector<std::int32_t> Session::initialInstrumentIDs() const {
+    MutexLock lock(stateMutex_);
+    return initialInstrumentIDs_;
+}
+
+void Session::setInitialInstrumentIDs(std::vector<std::int32_t> ids) {
+    MutexLock lock(stateMutex_);
+    initialInstrumentIDs_ = std::move(ids);
+}
+
+std::vector<std::string> Session::initialInstrumentNames() const {
+    MutexLock lock(stateMutex_);
+    return initialInstrumentNames_;
+}
+
+void Session::setInitialInstrumentNames(std::vector<std::string> names) {
+    MutexLock lock(stateMutex_);
+    initialInstrumentNames_ = std::move(names);
+}
+
 SessionStores Session::stores() const {
     MutexLock lock(stateMutex_);
     return stores_;
@@ -251,8 +290,30 @@ void Session::setTimings(SessionTimings timings) {
 }
 
 void Session::setReachability(std::shared_ptr<const NetworkReachability> reachability) {
-    MutexLock lock(stateMutex_);
-    reachability_ = std::move(reachability);
+    if (reachability) {
+        reachability->setChangeHandler([this, alive = std::weak_ptr<int>(lifeToken_)] {
+            GlobalQueues::shared().tradeQueue().async([this, alive] {
+                if (alive.lock()) {
+                    networkChanged();
+                }
+            });
+        });
+    }
+    std::shared_ptr<const NetworkReachability> previous;
+    bool replaced = false;
+    {
+        MutexLock lock(stateMutex_);
+        replaced = reachability_ != reachability;
+        previous = std::exchange(reachability_, std::move(reachability));
+    }
+    if (previous && replaced) {
+        previous->setChangeHandler({});
+    }
+}
+
+void Session::startReachability() {
+    auto monitor = NetworkMonitor::start();
+    setReachability(monitor ? std::make_shared<MonitoredReachability>(std::move(monitor)) : nullptr);
 }
 
 bool Session::networkReachableNow() const {

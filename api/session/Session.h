@@ -52,6 +52,10 @@ class NetworkReachability {
 public:
     virtual ~NetworkReachability() = default;
     virtual bool isReachable() const = 0;
+    // The monitor calls `changed` (on any thread) when the answer changes;
+    // an empty function stops the calls. A monitor that never changes keeps
+    // the default.
+    virtual void setChangeHandler(std::function<void()> changed) const { (void)changed; }
 };
 
 // The intervals of the session's timers; the defaults are the product's,
@@ -177,6 +181,12 @@ public:
     // The request senders of the current server; nullptr without one.
     std::shared_ptr<ServerRequests> requests() const;
     std::optional<UserParams> userParams() const;
+    // The instruments every initial-data request lists, by id and by name,
+    // beside those with a live quote subscription.
+    std::vector<std::int32_t> initialInstrumentIDs() const;
+    void setInitialInstrumentIDs(std::vector<std::int32_t> ids);
+    std::vector<std::string> initialInstrumentNames() const;
+    void setInitialInstrumentNames(std::vector<std::string> names);
     std::string connectionAlias() const;
     std::int64_t reconnectAttempts() const { return reconnectAttempts_.load(std::memory_order_relaxed); }
     bool autoReconnect() const { return autoReconnect_.load(std::memory_order_relaxed); }
@@ -186,10 +196,16 @@ public:
     void setIsTesting(bool testing) { isTesting_.store(testing, std::memory_order_relaxed); }
     bool isNetworkReachable() const;
     // The network monitor; nullptr means "no monitor" (never reachable unless
-    // testing). The default one always answers reachable.
+    // testing). The default one always answers reachable. The session hears
+    // the monitor's changes on "trade_queue" (see reachabilityChanged).
     void setReachability(std::shared_ptr<const NetworkReachability> reachability);
-    // The monitor's change callback: reconnects while connecting, ready or
-    // reconnecting. Must not be called on "trade_queue".
+    // Installs the platform's monitor of the kernel's routes (no monitor when
+    // it cannot be started).
+    void startReachability();
+    // The monitor's change callback, waiting for its work on "trade_queue":
+    // a lost network stops a reconnect countdown, the session then waits for
+    // the network; otherwise it reconnects while connecting, ready, waiting
+    // or reconnecting. Must not be called on "trade_queue".
     void reachabilityChanged();
     SessionTimings timings() const;
     void setTimings(SessionTimings timings);
@@ -241,6 +257,10 @@ public:
     void serverDidFinishTransfer();
     // A failure of a connection; `coderError` tells a codec failure apart.
     void serverDidFailWithError(bool coderError, const std::string& description);
+    // A node the secure logon left out (it offers no TLS address): told at
+    // once, whatever the status, as an error report and an urgent system
+    // event with the reason; the logon goes on without the node.
+    void serverDidRefuseNode(const std::string& reason);
     void serverDidLogonUser(const std::shared_ptr<const LogonMessage>& message);
     void serverNeedVerification(std::int64_t verificationId, VerificationType type);
     void serverChangePasswordForUser(std::int64_t userId);
@@ -294,6 +314,8 @@ private:
     void connectionCheckTick(std::uint64_t generation);
     void stopNow(const std::optional<std::string>& message);
     bool networkReachableNow() const;
+    // A change of the network's reachability, on "trade_queue".
+    void networkChanged();
     SessionStores stores() const;
     // A route's quotes come from the current server.
     void rememberQuoteServer(std::int32_t routeID);
@@ -345,6 +367,8 @@ private:
     std::shared_ptr<IEventLogBox> eventLogBox_ GUARDED_BY(stateMutex_);
     std::optional<UserParams> userParams_ GUARDED_BY(stateMutex_);
     std::string connectionAlias_ GUARDED_BY(stateMutex_);
+    std::vector<std::int32_t> initialInstrumentIDs_ GUARDED_BY(stateMutex_);
+    std::vector<std::string> initialInstrumentNames_ GUARDED_BY(stateMutex_);
     std::optional<std::string> verificationPasswort_ GUARDED_BY(stateMutex_);
     std::string tradingPassword_ GUARDED_BY(stateMutex_);
     std::map<std::int32_t, std::shared_ptr<SessionServer>> quoteServerByRouteID_ GUARDED_BY(stateMutex_);

@@ -5,6 +5,7 @@
 
 #include "session/TransferBuffer.h"
 
+#include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "messages/AccountMessages.h"
@@ -18,6 +19,7 @@
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
 #include "messages/ReplyMessages.h"
+#include "messages/ReportMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/RuleMessages.h"
 #include "messages/SessionMessages.h"
@@ -118,6 +120,40 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
         .on<CrossRatesMessage>([&quotes](const auto& message) { quotes.applyCrossRates(*message); })
         .on<SubscribeResponseMessage>(
             [&quotes](const auto& message) { quotes.applySubscribeResponse(message); });
+    // What the setup cache keeps as it comes, during the transfer and after it.
+    table.on<InstrumentGroupMessage>([this](const auto& message) {
+        setupDataCache()->instrumentGroupDicitonary.modify(
+            [&](auto& groups) { groups.insert_or_assign(message->groupID, message); });
+    });
+    table.on<AllowedReportMessage>([this](const auto& message) {
+        setupDataCache()->allowedReports.modify([&](auto& reports) { reports.insert(message->name); });
+    });
+    table.on<SourceListMessage>([this](const auto& message) {
+        const auto cache = setupDataCache();
+        cache->sourceDictionary.modify([&](auto& byRoute) {
+            auto& sources = byRoute[message->routeID];
+            for (const auto& group : message->sourceList)
+                sources.insert_or_assign(group.sourceID,
+                                         SourceInfo{group.sourceID, group.extSourceID, group.source});
+        });
+        cache->sourceByExtID.modify([&](auto& byRoute) {
+            auto& sources = byRoute[message->routeID];
+            for (const auto& group : message->sourceList)
+                sources.insert_or_assign(group.extSourceID,
+                                         SourceInfo{group.sourceID, group.extSourceID, group.source});
+        });
+    });
+    table.on<ReportMessage>([this](const auto& message) {
+        const auto cache = setupDataCache();
+        cache->reportMessageByReportName.modify(
+            [&](auto& reports) { reports.insert_or_assign(message->name, message); });
+        cache->reportMessages.modify([&](auto& reports) { reports.push_back(message); });
+    });
+    table.on<PriceLimitsMessage>([this](const auto& message) {
+        // Limits without the instrument they limit are of no use.
+        if (message->tradableID)
+            setupDataCache()->priceLimitsByTradableID.setValue(message, *message->tradableID);
+    });
     if (const auto box = stores.tradeSessionBox) {
         table.on<TradeSessionMessage>([box](const auto& message) { box->applyTradeSession(*message); })
             .on<TradeSessionStatusMessage>(

@@ -68,7 +68,11 @@ public:
     }
     void logout(const std::optional<std::string>& reason) override;
     bool isConnectionAlive(double) override { return alive.load(); }
-    void setExternalToken(const std::string&) override {}
+    void setExternalToken(const std::string& token) override {
+        std::lock_guard lock(mutex);
+        externalToken = token;
+    }
+    void wipePassword() override { ++passwordWipes; }
     std::optional<std::int64_t> refreshTokenLifeTimeSeconds() const override;
     std::int64_t refreshTokenCreated() const override { return tokenCreated.load(); }
 
@@ -78,9 +82,11 @@ public:
     std::atomic<bool> alive{true};
     std::atomic<std::int64_t> tokenLifetime{-1};
     std::atomic<std::int64_t> tokenCreated{0};
+    std::atomic<int> passwordWipes{0};
 
     mutable std::mutex mutex;
     std::vector<std::optional<std::string>> logouts;
+    std::optional<std::string> externalToken;
     std::map<std::int64_t, std::shared_ptr<RecordingApi>> tradeApis;
     std::map<std::int32_t, std::shared_ptr<RecordingApi>> quoteApis;
     std::shared_ptr<RecordingApi> entryPoint;

@@ -50,7 +50,7 @@ std::shared_ptr<Api> Api::create(std::weak_ptr<ApiDelegate> delegate, ApiTimings
 Api::Api(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings, std::shared_ptr<ApiSessionContext> context)
     : connection_(QLConnection::create()), messageFactory_(), timings_(timings),
       context_(context ? std::move(context) : ApiSessionContext::detached()), delegate_(std::move(delegate)),
-      serverPingTime_(std::chrono::steady_clock::now()) {}
+      serverPingTime_(timings_.now()) {}
 
 Api::~Api() {
     connection_->setDelegate({});
@@ -91,7 +91,7 @@ std::string Api::nodeDescription() const {
 bool Api::connect(const ServerInfo& serverInfo, bool checkSSL, bool isSessionLess) {
     {
         MutexLock lock(mutex_);
-        serverPingTime_ = std::chrono::steady_clock::now();
+        serverPingTime_ = timings_.now();
         serverInfo_ = serverInfo;
         isSessionLess_ = isSessionLess;
     }
@@ -293,7 +293,7 @@ void Api::sendPing() {
     auto ping = messagebuilder::makeRequest(MessageID::ping);
     connection_->send(ping);
     MutexLock lock(mutex_);
-    pingDictionary_[ping->sequenceID()] = std::chrono::steady_clock::now();
+    pingDictionary_[ping->sequenceID()] = timings_.now();
 }
 
 void Api::scheduleClientPing() {
@@ -337,7 +337,7 @@ void Api::onServerCheck() {
         isServerCheckScheduled_ = false;
         if (!isConnected_)
             return;
-        silence = std::chrono::steady_clock::now() - serverPingTime_;
+        silence = timings_.now() - serverPingTime_;
     }
     if (silence.count() > context_->serverCheckDuration()) {
         if (auto target = delegate())

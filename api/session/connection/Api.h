@@ -60,12 +60,27 @@ using ApiReplyHandler = std::function<void(const ApiReply& reply)>;
 // The intervals of a connection's timers. The defaults are the product's;
 // tests make them short.
 struct ApiTimings {
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    ApiTimings() = default;
+    ApiTimings(std::chrono::milliseconds clientPing, std::chrono::milliseconds serverCheck,
+               std::chrono::milliseconds reply, Clock clockSource = {})
+        : clientPingInterval(clientPing), serverCheckInterval(serverCheck), replyTimeout(reply),
+          clock(std::move(clockSource)) {}
+
     // Between two client pings.
     std::chrono::milliseconds clientPingInterval{10000};
     // Between two looks at the server's silence.
     std::chrono::milliseconds serverCheckInterval{5000};
     // How long a reply handler waits for its reply.
     std::chrono::milliseconds replyTimeout{60000};
+    // The clock the silence of the server is measured with; none is the
+    // steady clock. Tests move their own.
+    Clock clock;
+
+    std::chrono::steady_clock::time_point now() const {
+        return clock ? clock() : std::chrono::steady_clock::now();
+    }
 };
 
 // One protocol connection to one server node: connects, says hello and logs

@@ -47,7 +47,7 @@ void Api::handleMessage(const std::shared_ptr<Message>&) {}
 void Api::handleReceived(const std::shared_ptr<Message>& message) {
     {
         MutexLock lock(mutex_);
-        serverPingTime_ = std::chrono::steady_clock::now();
+        serverPingTime_ = timings_.now();
     }
     if (auto target = delegate())
         target->didReceivedMessageApi(*this);

@@ -2,6 +2,7 @@
 
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/text/WipeSecret.h"
 #include "messages/AccountMessages.h"
 #include "messages/ConnectionMessages.h"
 #include "messages/LogonMessage.h"
@@ -78,6 +79,11 @@ ServerInfo Server::serverInfo() const {
 UserParams Server::userParams() const {
     MutexLock lock(mutex_);
     return userParams_;
+}
+
+void Server::wipePassword() {
+    MutexLock lock(mutex_);
+    wipeSecret(userParams_.password);
 }
 
 std::shared_ptr<ServerDelegate> Server::delegate() const {
@@ -205,7 +211,7 @@ void Server::connect() {
     UserParams user;
     {
         MutexLock lock(mutex_);
-        startAutorizationTime_ = std::chrono::steady_clock::now();
+        startAutorizationTime_ = timings_.api.now();
         entryPointApi_ = entry;
         info = serverInfo_;
         user = userParams_;
@@ -223,11 +229,20 @@ void Server::reconnect(bool allowCredentials) {
         reconnectThroughEntryPoint(allowCredentials);
         return;
     }
-    token_->refresh([weak = weak_from_this()](bool refreshed) {
-        if (!refreshed)
+    token_->refresh([weak = weak_from_this()](Token::RefreshOutcome outcome) {
+        auto self = weak.lock();
+        if (!self)
             return;
-        if (auto self = weak.lock())
-            self->reconnectThroughEntryPoint(false);
+        switch (outcome) {
+        case Token::RefreshOutcome::refreshed: self->reconnectThroughEntryPoint(false); return;
+        case Token::RefreshOutcome::refused: return; // the token has ended the logon
+        case Token::RefreshOutcome::failed:
+            // As the connection check would, only at once.
+            if (auto target = self->delegate())
+                target->serverDidLogoutWithReason(*self, localized("connection.alert.unableToConnect"), true,
+                                                  LogoutType::disconnect);
+            return;
+        }
     });
 }
 
@@ -247,7 +262,7 @@ void Server::reconnectThroughEntryPoint(bool allowCredentials) {
         return;
     {
         MutexLock lock(mutex_);
-        startAutorizationTime_ = std::chrono::steady_clock::now();
+        startAutorizationTime_ = timings_.api.now();
     }
     if (auto access = token_->accessToken()) {
         entry->logonWithToken(user, context_->sourceIp(), *access);
@@ -295,9 +310,8 @@ void Server::apiDidDisconnect(Api&) {}
 void Server::apiNeedVerificationWithId(Api& api, std::int64_t verificationId,
                                        VerificationType verificationType) {
     // The logon with the verification code names the verification by this
-    // token, and sends the texts back.
-    if (auto tokenId = api.verificationTokenId())
-        token_->setExternalToken(std::move(tokenId));
+    // token (none when the answer names none), and sends the texts back.
+    token_->setExternalToken(api.verificationTokenId());
     const VerificationTexts texts = api.verificationTexts();
     {
         MutexLock lock(mutex_);
@@ -531,10 +545,11 @@ void Server::handleFirstTradeLogon(Api& api, const std::shared_ptr<LogonMessage>
 void Server::requestInitialData(Api& api) {
     const bool fast = context_->sessionStatus() == SessionStatus::reconnecting &&
                       context_->allowFastReconnect() && context_->hasRules();
+    const auto instruments = context_->initialDataInstruments();
     if (fast)
-        api.sendInitData({}, {}, kFastReconnectCodes, false);
+        api.sendInitData(instruments.ids, instruments.names, kFastReconnectCodes, false);
     else
-        api.sendInitData({}, {}, std::nullopt, false);
+        api.sendInitData(instruments.ids, instruments.names, std::nullopt, false);
 }
 
 // ---- transfer bookkeeping

@@ -52,6 +52,15 @@ public:
     virtual bool needValidateSSL() const = 0;
     // The session stops with this reason.
     virtual void disconnectWithReason(const std::string& reason) = 0;
+
+    // What an initial-data request lists: by id, the session's initial
+    // instruments and every instrument with a live quote subscription, each
+    // once; by name, the session's initial instruments.
+    struct InitialDataInstruments {
+        std::vector<std::int32_t> ids;
+        std::vector<std::string> names;
+    };
+    virtual InitialDataInstruments initialDataInstruments() const { return {}; }
 };
 
 // The timings of a server and its connections. The product's values are the
@@ -137,6 +146,9 @@ public:
     const std::shared_ptr<Token>& token() const { return token_; }
     ServerInfo serverInfo() const;
     UserParams userParams() const;
+    // Wipes the password of the user's logon details; later logons use the
+    // tokens.
+    void wipePassword();
     std::shared_ptr<ServerDelegate> delegate() const;
     void setDelegate(std::shared_ptr<ServerDelegate> delegate);
     std::vector<ClusterNodeGroup> nodesArray() const;

@@ -32,6 +32,19 @@ std::error_code make_error_code(ServerErrc errc) noexcept {
     return {static_cast<int>(errc), serverErrorCategory()};
 }
 
+bool ServerFailure::isNodeRefused() const {
+    const auto* code = std::get_if<std::error_code>(&cause);
+    return code && (*code == make_error_code(ServerErrc::noEncryptedTradeAddress) ||
+                    *code == make_error_code(ServerErrc::noEncryptedQuoteAddress) ||
+                    *code == make_error_code(ServerErrc::noEncryptedHistoryAddress));
+}
+
+std::string ServerFailure::reason() const {
+    if (const auto* code = std::get_if<std::error_code>(&cause))
+        return code->message();
+    return description();
+}
+
 std::string ServerFailure::description() const {
     if (const auto* code = std::get_if<std::error_code>(&cause))
         return code->category().name() + std::string(": ") + code->message();

@@ -18,6 +18,11 @@ struct ServerFailure {
     std::variant<std::error_code, CodingError> cause;
 
     bool isCodingError() const { return std::holds_alternative<CodingError>(cause); }
+    // A node left out because the secure logon found no TLS address for it;
+    // the logon goes on without it.
+    bool isNodeRefused() const;
+    // The reason alone, as the user reads it.
+    std::string reason() const;
     // A readable text for logs and the console.
     std::string description() const;
 };

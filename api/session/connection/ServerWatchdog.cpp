@@ -15,9 +15,9 @@ namespace quantelo {
 namespace {
 
 // Seconds on the server's clock between `since` and now.
-double secondsSince(std::chrono::steady_clock::time_point since, std::chrono::milliseconds second) {
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - since;
-    return elapsed.count() / static_cast<double>(second.count());
+double secondsSince(std::chrono::steady_clock::time_point since, const ServerTimings& timings) {
+    const std::chrono::duration<double, std::milli> elapsed = timings.api.now() - since;
+    return elapsed.count() / static_cast<double>(timings.second.count());
 }
 
 } // namespace
@@ -35,11 +35,10 @@ bool Server::isConnectionAlive(double timeoutSeconds) const {
         }
         // Without a logon under way (never started, or reset) nothing makes
         // progress either.
-        return started && secondsSince(*started, timings_.second) <= timeoutSeconds;
+        return started && secondsSince(*started, timings_) <= timeoutSeconds;
     }
     for (const auto& api : apis) {
-        if (!api->isTransferFinished() &&
-            secondsSince(api->serverPingTime(), timings_.second) > timeoutSeconds)
+        if (!api->isTransferFinished() && secondsSince(api->serverPingTime(), timings_) > timeoutSeconds)
             return false;
     }
     return true;
@@ -48,7 +47,7 @@ bool Server::isConnectionAlive(double timeoutSeconds) const {
 void Server::checkServerTimeouts() {
     const double limit = context_->serverCheckDuration();
     for (const auto& api : allApis()) {
-        if (!api->isConnected() || secondsSince(api->serverPingTime(), timings_.second) <= limit)
+        if (!api->isConnected() || secondsSince(api->serverPingTime(), timings_) <= limit)
             continue;
         if (auto target = api->delegate())
             target->apiDidLogoutWithReason(*api, localized("SERVER_TIMEOUT"), false, LogoutType::reconnect,

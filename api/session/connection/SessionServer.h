@@ -46,6 +46,9 @@ public:
     virtual bool isConnectionAlive(double timeoutSeconds) = 0;
     // The external token the logon passes on.
     virtual void setExternalToken(const std::string& token) = 0;
+    // Wipes the server's copy of the user's password once the logon no longer
+    // needs it (later logons use the tokens).
+    virtual void wipePassword() {}
     // The refresh token's lifetime in seconds, when the server gave one, and
     // when it was made (milliseconds since 1970).
     virtual std::optional<std::int64_t> refreshTokenLifeTimeSeconds() const = 0;

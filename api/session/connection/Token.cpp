@@ -44,13 +44,25 @@ Token::Token(TokenTimings timings) : timings_(timings) {}
 
 Token::~Token() {
     std::shared_ptr<QLConnection> connection;
+    std::vector<Completion> pending;
     {
         MutexLock lock(mutex_);
         connection = std::move(connection_);
+        for (auto& entry : handlers_)
+            pending.push_back(std::move(entry.second));
+        handlers_.clear();
     }
     if (connection) {
         connection->setDelegate({});
         connection->disconnect();
+    }
+    failLater(std::move(pending));
+}
+
+void Token::failLater(std::vector<Completion> completions) {
+    for (auto& completion : completions) {
+        if (completion)
+            tokenQueue().async([completion = std::move(completion)] { completion(RefreshOutcome::failed); });
     }
 }
 
@@ -172,29 +184,40 @@ void Token::refresh(Completion completion) {
         owner = owner_.lock();
         refreshToken = refreshToken_;
     }
-    if (!owner || !refreshToken)
+    if (!owner || !refreshToken) {
+        failLater({std::move(completion)});
         return;
+    }
     const ServerInfo serverInfo = owner->tokenServerInfo();
     const bool secure = serverInfo.secure();
     if (!secure && !owner->tokenPlainChosenByUser()) {
         std::cout << "Token: no refresh over an unprotected connection" << std::endl;
+        failLater({std::move(completion)});
         return;
     }
     auto connection = QLConnection::create(weak_from_this());
     std::shared_ptr<QLConnection> previous;
+    std::vector<Completion> abandoned;
     {
         MutexLock lock(mutex_);
         previous = std::exchange(connection_, connection);
+        // The earlier requests travelled on the connection closed below.
+        for (auto& entry : handlers_)
+            abandoned.push_back(std::move(entry.second));
+        handlers_.clear();
     }
     if (previous) {
         previous->setDelegate({});
         previous->disconnect();
     }
+    failLater(std::move(abandoned));
     const int port = serverInfo.port();
     if (port < 0 || port > std::numeric_limits<std::uint16_t>::max() ||
         !connection->connect(serverInfo.host().value_or(std::string()), static_cast<std::uint16_t>(port),
-                             secure, false, tokenQueue()))
+                             secure, false, tokenQueue())) {
+        failLater({std::move(completion)});
         return;
+    }
 
     auto request = messagebuilder::makeRequest(MessageID::refreshToken);
     request->addField(PasswordField(FieldID::refreshToken, *refreshToken));
@@ -211,6 +234,23 @@ void Token::refresh(Completion completion) {
 }
 
 void Token::connectionDidFailCoding(QLConnection&, const CodingError&) { reportParseError(); }
+
+void Token::connectionSocketDidFail(QLConnection& connection, std::error_code) {
+    // The requests on this connection will get no answer.
+    std::vector<Completion> pending;
+    {
+        MutexLock lock(mutex_);
+        if (connection_.get() != &connection)
+            return;
+        for (auto& entry : handlers_)
+            pending.push_back(std::move(entry.second));
+        handlers_.clear();
+    }
+    for (auto& completion : pending) {
+        if (completion)
+            completion(RefreshOutcome::failed);
+    }
+}
 
 void Token::connectionDidReceiveMessage(QLConnection&, std::shared_ptr<Message> message) {
     if (message)
@@ -238,7 +278,7 @@ void Token::handleMessage(const Message& message) {
         update(reply->accessToken, reply->refreshToken, reply->accessTokenLifeTime,
                reply->refreshTokenLifeTime);
         if (auto handler = takeHandler())
-            handler(true);
+            handler(RefreshOutcome::refreshed);
         return;
     }
     if (type == static_cast<std::int16_t>(rawValue(MessageID::businessReject))) {
@@ -262,7 +302,7 @@ void Token::handleMessage(const Message& message) {
             }
         }
         if (auto handler = takeHandler())
-            handler(false);
+            handler(RefreshOutcome::refused);
     }
 }
 

@@ -49,7 +49,16 @@ struct TokenTimings {
 // "trade_queue".
 class Token : public QLConnectionDelegate, public std::enable_shared_from_this<Token> {
 public:
-    using Completion = std::function<void(bool refreshed)>;
+    // How a refresh request ended.
+    enum class RefreshOutcome {
+        // New tokens are stored.
+        refreshed,
+        // The server refused; the token has already ended the logon.
+        refused,
+        // No answer: the request could not be sent or its connection failed.
+        failed,
+    };
+    using Completion = std::function<void(RefreshOutcome outcome)>;
 
     static std::shared_ptr<Token> create(TokenTimings timings = {});
     ~Token() override;
@@ -76,7 +85,8 @@ public:
     // timer; the external token stays.
     void clear();
     // Asks the entry point for new tokens. The completion, when given, runs
-    // once a reply arrives: true with new tokens, false when refused.
+    // exactly once on "trade_queue": with the server's answer, or as failed as
+    // soon as the request cannot be sent or its connection fails.
     void refresh(Completion completion = {});
     void startRefreshTimer();
 
@@ -86,6 +96,7 @@ public:
     // QLConnectionDelegate
     void connectionDidFailCoding(QLConnection& connection, const CodingError& error) override;
     void connectionDidReceiveMessage(QLConnection& connection, std::shared_ptr<Message> message) override;
+    void connectionSocketDidFail(QLConnection& connection, std::error_code error) override;
     std::string name() const override { return "Token"; }
 
     void handleMessage(const Message& message);
@@ -94,6 +105,8 @@ public:
 private:
     explicit Token(TokenTimings timings);
     void scheduleTick(std::uint64_t generation, std::int64_t intervalSeconds);
+    // Runs the completions later on "trade_queue" as failed.
+    static void failLater(std::vector<Completion> completions);
 
     const TokenTimings timings_;
     mutable Mutex mutex_;

@@ -23,6 +23,10 @@ public:
 
     void serverDidFinishTransfer(Server&) override { session_.serverDidFinishTransfer(); }
     void serverDidFailWithError(Server&, const ServerFailure& error) override {
+        if (error.isNodeRefused()) {
+            session_.serverDidRefuseNode(error.reason());
+            return;
+        }
         session_.serverDidFailWithError(error.isCodingError(), error.description());
     }
     void serverDidLogoutWithReason(Server&, const std::string& reason, bool needEvent,
@@ -78,6 +82,8 @@ bool ClusterSessionServer::isConnectionAlive(double timeoutSeconds) {
 void ClusterSessionServer::setExternalToken(const std::string& token) {
     server_->token()->setExternalToken(token);
 }
+
+void ClusterSessionServer::wipePassword() { server_->wipePassword(); }
 
 std::optional<std::int64_t> ClusterSessionServer::refreshTokenLifeTimeSeconds() const {
     return server_->token()->refreshTokenLifeTimeSeconds();

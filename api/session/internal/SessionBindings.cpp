@@ -183,6 +183,10 @@ public:
         rules.allowProtectiveOrders = value;
         session_.setSettingsRules(rules);
     }
+    bool refreshesSymbolStatuses() const override {
+        return session_.sessionStatus() == SessionStatus::reconnecting &&
+               session_.settings()->allowFastReconnect();
+    }
 
 private:
     Session& session_;

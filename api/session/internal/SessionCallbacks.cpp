@@ -9,6 +9,7 @@
 #include "protocol/LogoutType.h"
 #include "session/connection/BrandingSettings.h"
 
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "cache/SubscribeHelper.h"
@@ -25,6 +26,7 @@
 #include "session/connection/Api.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionServer.h"
+#include "session/requests/ServerRequests.h"
 
 #include <algorithm>
 #include <iostream>
@@ -114,6 +116,10 @@ void Session::serverDidFinishTransfer() {
         // The verification code has served its logon.
         wipeSecret(verificationPasswort_);
     }
+    // The server's copy too: from here every logon uses the tokens.
+    if (const auto server = this->server()) {
+        server->wipePassword();
+    }
     setupCache->dateFromLogin.set(
         std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()));
 
@@ -127,6 +133,15 @@ void Session::serverDidFinishTransfer() {
     scheduler_->start();
     postNotificationWithObject(SessionNotification::didFinishTransfer(), status);
     setSessionStatus(SessionStatus::ready);
+
+    // The trading signals of the main account, when it may have them.
+    const auto mainAccount = setupCache->mainUsersAccount();
+    if (mainAccount &&
+        (mainAccount->rules.allowMarketSignals || mainAccount->rules.allowInvestingTradingIdeas)) {
+        if (const auto requests = this->requests()) {
+            requests->requestTradingSignals();
+        }
+    }
 }
 
 void Session::serverDidFailWithError(bool coderError, const std::string& description) {
@@ -142,10 +157,18 @@ void Session::serverDidFailWithError(bool coderError, const std::string& descrip
     }
 }
 
+void Session::serverDidRefuseNode(const std::string& reason) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    reportError(reason);
+    addEvent(SessionEvent::kSystemUrgent, localized("event_noSecure"), reason);
+}
+
 void Session::serverDidLogonUser(const std::shared_ptr<const LogonMessage>& message) {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (message->isAuthenticated()) {
         resetSessionData();
+        // Cross rates belong to the login: this one's server sends its own.
+        quoteBox_->removeAllCrossRates();
     }
     const auto logic = static_cast<TradingUnlockLogic>(message->tradingUnlockLogic);
     tradingUnlockLogic_.store(logic, std::memory_order_relaxed);

@@ -1,10 +1,14 @@
 #include "session/internal/SessionConnectionContext.h"
 
 #include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
 #include "foundation/services/IPDetectManager.h"
+#include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
 #include "session/Session.h"
 
 #include <algorithm>
+#include <set>
 
 namespace quantelo {
 
@@ -34,6 +38,26 @@ bool SessionConnectionContext::allowFastReconnect() const {
 
 bool SessionConnectionContext::hasRules() const {
     return !session_.setupDataCache()->rulesDictionary.read([](const auto& rules) { return rules.empty(); });
+}
+
+ServerSessionContext::InitialDataInstruments SessionConnectionContext::initialDataInstruments() const {
+    InitialDataInstruments instruments;
+    std::set<std::int32_t> ids;
+    for (const auto id : session_.initialInstrumentIDs())
+        ids.insert(id);
+    // The subscribed symbols are those of the cache the application reads
+    // (the previous login's during a reconnect).
+    const auto cache = session_.dataCache();
+    for (const auto& symbolID : session_.quoteBox().subscribedSymbols()) {
+        std::int32_t id = symbolID.instrumentID();
+        if (const auto symbol = cache->symbolWithID(symbolID); symbol && symbol->instrument())
+            id = symbol->instrument()->instrumentID;
+        if (id >= 0)
+            ids.insert(id);
+    }
+    instruments.ids.assign(ids.begin(), ids.end());
+    instruments.names = session_.initialInstrumentNames();
+    return instruments;
 }
 
 std::optional<std::string> SessionConnectionContext::verificationPassword() const {

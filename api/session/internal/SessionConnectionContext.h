@@ -26,6 +26,7 @@ public:
 
     bool allowFastReconnect() const override;
     bool hasRules() const override;
+    InitialDataInstruments initialDataInstruments() const override;
     std::optional<std::string> verificationPassword() const override;
     std::optional<std::int32_t> quoteRouteIdOfRoute(std::int32_t routeId) const override;
     std::optional<std::string> sourceIp() const override;

@@ -6,6 +6,7 @@
 #include "protocol/LogoutType.h"
 
 #include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
 #include "cache/RequestAccounts.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
@@ -43,6 +44,8 @@ void Session::connect(const UserParams& userParams, const ServerInfo& serverInfo
             connectionAlias_ = connectionAlias;
             factory = serverFactory_;
         }
+        // The rates of an earlier login are not this one's.
+        quoteBox_->removeAllCrossRates();
         setSessionStatus(SessionStatus::connecting);
         std::shared_ptr<SessionServer> server = factory ? factory(serverInfo, userParams, *this) : nullptr;
         if (!server) {
@@ -57,6 +60,10 @@ void Session::connect(const UserParams& userParams, const ServerInfo& serverInfo
             MutexLock lock(stateMutex_);
             server_ = server;
             requests_ = std::move(requests);
+        }
+        // A logon through an outside provider carries the user's token from it.
+        if (userParams.partnerToken) {
+            server->setExternalToken(*userParams.partnerToken);
         }
         if (networkReachableNow()) {
             startConnectionCheck();
@@ -142,6 +149,9 @@ void Session::reconnect(bool skipTokenCheck) {
             startConnectionCheck();
             setSessionStatus(SessionStatus::reconnecting);
             server->reconnect(skipTokenCheck);
+        } else if (autoReconnect() && !networkReachableNow()) {
+            // Waits for the network: its return reconnects.
+            setSessionStatus(SessionStatus::prepareReconnect);
         } else if (autoReconnect()) {
             scheduleReconnect();
         } else {
@@ -285,15 +295,24 @@ void Session::setAutoReconnect(bool autoReconnect) {
 }
 
 void Session::reachabilityChanged() {
-    GlobalQueues::shared().tradeQueue().sync([this] {
-        switch (sessionStatus()) {
-        case SessionStatus::reconnecting:
-        case SessionStatus::prepareReconnect:
-        case SessionStatus::connecting:
-        case SessionStatus::ready: reconnect(false); break;
-        default: break;
-        }
-    });
+    GlobalQueues::shared().tradeQueue().sync([this] { networkChanged(); });
+}
+
+void Session::networkChanged() {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    const SessionStatus status = sessionStatus();
+    if (!networkReachableNow() && status == SessionStatus::prepareReconnect) {
+        // No attempt can succeed: the countdown stops until the network is back.
+        stopReconnectTimer();
+        return;
+    }
+    switch (status) {
+    case SessionStatus::reconnecting:
+    case SessionStatus::prepareReconnect:
+    case SessionStatus::connecting:
+    case SessionStatus::ready: reconnect(false); break;
+    default: break;
+    }
 }
 
 } // namespace quantelo

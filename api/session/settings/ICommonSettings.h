@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/locale/LibraryEnums.h"
+#include "foundation/numbers/Decimal.h"
 
 #include <string>
 
@@ -17,6 +18,10 @@ public:
     virtual bool disableRegionalFormattingNumbers() const = 0;
     // Show quantities in lots rather than in units.
     virtual bool showQuantityInLots() const = 0;
+    // Show quantities as absolute amounts (no sign for the side).
+    virtual bool showQuantityInAbsolute() const { return true; }
+    // Prices of protective orders are entered as offsets from the price.
+    virtual bool priceInOffset() const { return false; }
     // Show spot instruments with the futures wording.
     virtual bool futuresInsteadOfSpot() const = 0;
     // A logon failure reply that carries an attempt number shows that number.
@@ -33,7 +38,9 @@ public:
     // How offsets from a price are shown: in ticks or in points.
     virtual OffsetType offsetType() const { return OffsetType::ticks; }
     // Order reports show the margin an order lacks.
-    virtual bool allowLackOfMargin() const { return false; }
+    virtual bool allowLackOfMargin() const { return true; }
+    // The default offset of a limit price, in ticks.
+    virtual Decimal limitOffsetTicks() const { return Decimal(std::int64_t{1000}); }
 };
 
 } // namespace quantelo

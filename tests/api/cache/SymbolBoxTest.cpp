@@ -6,9 +6,12 @@
 
 #include "cache/DataCache.h"
 #include "cache/DataCacheDirectory.h"
+#include "cache/StoreContext.h"
 #include "cache/StoreNotification.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/locale/AppLocale.h"
+#include "instruments/TradeSession.h"
+#include "instruments/TradeSessionPeriod.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
@@ -525,6 +528,59 @@ TEST_F(SymbolBoxTest, ASearchWithoutAnAccountEndsAtOnceWithAnError) {
     GlobalQueues::shared().tradeQueue().sync([] {});
     EXPECT_TRUE(called);
     EXPECT_TRUE(error);
+}
+
+// A store context of one cache whose session is, or is not, in a reconnect
+// that kept the instrument data.
+class ReconnectContext final : public StoreContext {
+public:
+    ReconnectContext(std::shared_ptr<DataCache> cache, bool fastReconnect)
+        : cache_(std::move(cache)), fastReconnect_(fastReconnect) {}
+    bool finishLoading() const override { return false; }
+    std::shared_ptr<DataCache> dataCache() const override { return cache_; }
+    std::shared_ptr<DataCache> setupDataCache() const override { return cache_; }
+    std::shared_ptr<ServerRequests> requests() const override { return nullptr; }
+    std::shared_ptr<Api> quoteApi(std::int32_t) const override { return nullptr; }
+    void setValidateMaxLotCloseOrder(bool) const override {}
+    void setAllowProtectiveOrders(bool) const override {}
+    bool refreshesSymbolStatuses() const override { return fastReconnect_; }
+
+private:
+    std::shared_ptr<DataCache> cache_;
+    bool fastReconnect_;
+};
+
+// After a fast reconnect the symbols the application holds take the status of
+// their trade session's current period; otherwise they keep theirs.
+TEST_F(SymbolBoxTest, AFastReconnectRefreshesTheSessionStatusOfTheHeldSymbols) {
+    for (const bool fast : {true, false}) {
+        SCOPED_TRACE(fast ? "fast reconnect" : "other logon");
+        auto cache = std::make_shared<DataCache>();
+        cache->user.set(cache_->user.get());
+        ScopedInstall<InstrumentDirectory> directory(
+            std::make_shared<DataCacheDirectory>([cache] { return cache; }, [cache] { return cache; }));
+        auto box = std::make_shared<SymbolBox>(cache, std::make_shared<ReconnectContext>(cache, fast));
+        box->processRouteMessage(routeMessage(1, "R1", 2, 1));
+        box->processInstrumentMessage(instrumentMessage(10, 1010, "EURUSD", KXInstrumentType::forex, {1}),
+                                      false);
+        box->buildAllSymbols();
+        ASSERT_EQ(SymbolBox::symbolsOfTradableID(*cache, 1010).size(), 1u);
+        const auto before = SymbolBox::symbolsOfTradableID(*cache, 1010)[0]->fields().tradeSessionStatusID;
+        ASSERT_NE(before, 5);
+
+        // The reconnect's transfer brings session 3 with a current period of status 5.
+        auto period = std::make_shared<TradeSessionPeriod>();
+        period->tradeSessionStatusID = 5;
+        auto session = std::make_shared<TradeSession>();
+        session->tradeSessionID = 3;
+        session->currentTradeSessionPeriod = period;
+        cache->tradeSessionsDictionary.setValue(session, 3);
+        box->buildAllSymbols();
+        const auto after = SymbolBox::symbolsOfTradableID(*cache, 1010);
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0]->fields().tradeSessionStatusID, fast ? 5 : before);
+        EXPECT_EQ(box->symbol(SymbolID(1, 1010)), after[0]);
+    }
 }
 
 } // namespace

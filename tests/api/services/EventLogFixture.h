@@ -38,6 +38,8 @@ protected:
         LanguageSwitch::setResourceRoot(root_);
         settings_ = std::make_shared<PlugSettings>();
         settings_->setDisableRegionalFormattingNumbers(true);
+        // The entries' texts are checked in units; the lots cases set it back.
+        settings_->setShowQuantityInLots(false);
 
         EventLogBox::Environment environment;
         environment.dataCache = [this] { return cache_; };

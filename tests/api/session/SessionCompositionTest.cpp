@@ -191,8 +191,11 @@ TEST_F(SessionCompositionTest, TheExecutorActsThroughTheStoreSetWhileItLives) {
     order.setAmount(Decimal(1));
     order.setPrice(Decimal::fromString("99.5"));
     const auto entries = session().dataCache()->eventItems.get().size();
+    // What the end of the transfer asked for comes first.
+    const auto sentAtLogon = trade_->sentTypes().size();
     executor_->placeOrder(order);
-    EXPECT_EQ(trade_->sentTypes(),
+    const auto sent = trade_->sentTypes();
+    EXPECT_EQ(std::vector<std::int16_t>(sent.begin() + static_cast<std::ptrdiff_t>(sentAtLogon), sent.end()),
               (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::newOrder)}));
     EXPECT_EQ(session().dataCache()->eventItems.get().size(), entries + 1) << "the placing request entry";
 
@@ -207,7 +210,7 @@ TEST_F(SessionCompositionTest, TheExecutorActsThroughTheStoreSetWhileItLives) {
     EXPECT_FALSE(after.orderBox && after.orderBox());
     EXPECT_FALSE(after.server && after.server());
     executor_->placeOrder(order);
-    EXPECT_EQ(trade_->sentTypes().size(), 1u);
+    EXPECT_EQ(trade_->sentTypes().size(), sentAtLogon + 1);
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 namespace quantelo {
 namespace {
 
@@ -25,6 +29,42 @@ TEST(SessionSettingsTest, DefaultsToPlugSettingsAndSwitchesToInstalledObject) {
     session.setSettings(nullptr);
     ASSERT_NE(session.settings(), nullptr);
     EXPECT_FALSE(session.settings()->disableRegionalFormattingNumbers());
+}
+
+// A new session, before the application installs settings of its own,
+// answers the terminal's values.
+TEST(SessionSettingsTest, ANewSessionAnswersTheTerminalsDefaults) {
+    Session session;
+    const auto settings = session.settings();
+    ASSERT_NE(settings, nullptr);
+    const std::pair<const char*, bool> flags[] = {
+        {"showQuantityInLots", true},
+        {"showQuantityInAbsolute", true},
+        {"priceInOffset", false},
+        {"useStopLimitInsteadStop", false},
+        {"futuresInsteadOfSpot", false},
+        {"allowLackOfMargin", true},
+        {"allowFastReconnect", false},
+        {"showPasswordNotValidAttempt", true},
+        {"disableRegionalFormattingNumbers", false},
+    };
+    const std::map<std::string, bool> actual{
+        {"showQuantityInLots", settings->showQuantityInLots()},
+        {"showQuantityInAbsolute", settings->showQuantityInAbsolute()},
+        {"priceInOffset", settings->priceInOffset()},
+        {"useStopLimitInsteadStop", settings->useStopLimitInsteadStop()},
+        {"futuresInsteadOfSpot", settings->futuresInsteadOfSpot()},
+        {"allowLackOfMargin", settings->allowLackOfMargin()},
+        {"allowFastReconnect", settings->allowFastReconnect()},
+        {"showPasswordNotValidAttempt", settings->showPasswordNotValidAttempt()},
+        {"disableRegionalFormattingNumbers", settings->disableRegionalFormattingNumbers()},
+    };
+    for (const auto& [name, expected] : flags)
+        EXPECT_EQ(actual.at(name), expected) << name;
+    EXPECT_EQ(settings->offsetType(), OffsetType::ticks);
+    EXPECT_EQ(settings->limitOffsetTicks(), Decimal(1000));
+    EXPECT_EQ(settings->serverCheckDuration(), 30.0);
+    EXPECT_EQ(settings->uniqueFingerprint(), "");
 }
 
 class StopLimitSettings final : public ICommonSettings {

@@ -3,7 +3,9 @@
 
 #include "session/Session.h"
 
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -25,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 namespace quantelo {
@@ -42,10 +47,27 @@ class FixedReachability final : public NetworkReachability {
 public:
     explicit FixedReachability(bool reachable) : reachable_(reachable) {}
     bool isReachable() const override { return reachable_.load(); }
+    void setChangeHandler(std::function<void()> changed) const override {
+        std::lock_guard lock(mutex_);
+        changed_ = std::move(changed);
+    }
     void set(bool reachable) { reachable_.store(reachable); }
+    // The network changes: the answer, then the monitor's call.
+    void change(bool reachable) {
+        set(reachable);
+        std::function<void()> changed;
+        {
+            std::lock_guard lock(mutex_);
+            changed = changed_;
+        }
+        if (changed)
+            changed();
+    }
 
 private:
     std::atomic<bool> reachable_;
+    mutable std::mutex mutex_;
+    mutable std::function<void()> changed_;
 };
 
 Session& session() { return SessionShared(); }
@@ -550,9 +572,12 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
     finishTransfer();
     ASSERT_FALSE(session().isTradingUnlocked());
     auto mainTrade = server_->tradeApis[10];
+    // What the end of the transfer asked for comes first.
+    const auto sentAtLogon = mainTrade->sentTypes().size();
 
     session().requestTradingUnlock("trading-secret");
-    EXPECT_EQ(mainTrade->sentTypes(),
+    const auto sent = mainTrade->sentTypes();
+    EXPECT_EQ(std::vector<std::int16_t>(sent.begin() + static_cast<std::ptrdiff_t>(sentAtLogon), sent.end()),
               (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::oneTimePasswordMessage)}));
     onTradeQueue([] {
         auto otp = std::make_shared<OneTimePasswordMessage>();
@@ -621,6 +646,123 @@ TEST_F(SessionTest, BrandingRulesFromTheTradeConnectionApplyAsTheServersRules) {
     BrandingSettings::shared().reset();
     EXPECT_FALSE(BrandingSettings::shared().showDemoAccount());
     EXPECT_EQ(session().externalAuthentication(), ExtResource::NONE);
+}
+
+TEST_F(SessionTest, TheUsersPartnerTokenGoesToTheServerAtConnect) {
+    const std::optional<std::string> cases[] = {std::string("partner-9"), std::nullopt};
+    for (const auto& partnerToken : cases) {
+        SCOPED_TRACE(partnerToken.value_or("none"));
+        {
+            std::lock_guard lock(server_->mutex);
+            server_->externalToken.reset();
+        }
+        UserParams params;
+        params.login = "user";
+        params.password = "secret";
+        params.partnerToken = partnerToken;
+        session().connect(params, ServerInfo(), "demo");
+        drainTradeQueue();
+        {
+            std::lock_guard lock(server_->mutex);
+            EXPECT_EQ(server_->externalToken, partnerToken);
+        }
+        session().stop(std::nullopt);
+        drainTradeQueue();
+    }
+}
+
+TEST_F(SessionTest, TheEndOfTheTransferWipesTheServersCopyOfThePasswordToo) {
+    logOn();
+    transfer();
+    EXPECT_EQ(server_->passwordWipes.load(), 0);
+    finishTransfer();
+    ASSERT_EQ(session().sessionStatus(), SessionStatus::ready);
+    EXPECT_EQ(session().userParams()->password, "");
+    EXPECT_EQ(server_->passwordWipes.load(), 1);
+}
+
+TEST_F(SessionTest, ASecondLoginDoesNotAnswerTheFirstLoginsCrossRates) {
+    logOn();
+    transfer();
+    finishTransfer();
+    session().quoteBox().setCrossRate("EUR", "USD", 1.25);
+    ASSERT_EQ(session().quoteBox().crossRate("EUR", "USD"), 1.25);
+    session().stop(std::nullopt);
+    drainTradeQueue();
+
+    // The second login's server sends another pair only.
+    logOn();
+    drainTradeQueue();
+    session().quoteBox().setCrossRate("GBP", "USD", 1.5);
+    transfer();
+    finishTransfer();
+    EXPECT_TRUE(std::isnan(session().quoteBox().crossRate("EUR", "USD")));
+    EXPECT_TRUE(std::isnan(session().quoteBox().crossRate("USD", "EUR")));
+    EXPECT_EQ(session().quoteBox().crossRate("GBP", "USD"), 1.5);
+}
+
+// The end of the transfer asks the main account's connection for the
+// trading signals when the account may receive market signals or investing
+// ideas.
+TEST_F(SessionTest, TheEndOfTheTransferAsksForTradingSignalsWhenTheMainAccountMayHaveThem) {
+    const struct {
+        bool marketSignals;
+        bool investingIdeas;
+        bool asked;
+    } cases[] = {{false, true, true}, {true, false, true}, {false, false, false}};
+    const auto signals = static_cast<std::int16_t>(MessageID::tradingSignalsRequest);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.marketSignals) + "/" + std::to_string(c.investingIdeas));
+        server_->tradeApis[10] = RecordingApi::make("trade-10");
+        logOn();
+        transfer();
+        // The main account with these rules, as the transfer will have it.
+        onTradeQueue([&] {
+            auto main = std::make_shared<Account>();
+            main->accountID = 10;
+            main->rules.allowMarketSignals = c.marketSignals;
+            main->rules.allowInvestingTradingIdeas = c.investingIdeas;
+            session().setupDataCache()->setMainUsersAccount(main);
+        });
+        finishTransfer();
+        ASSERT_EQ(session().sessionStatus(), SessionStatus::ready);
+        const auto sent = server_->tradeApis[10]->sentTypes();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), signals), c.asked ? 1 : 0);
+        session().stop(std::nullopt);
+        drainTradeQueue();
+    }
+}
+
+// A lost network stops the reconnect countdown (no attempt could succeed);
+// its return starts the reconnect.
+TEST_F(SessionTest, TheReconnectCountdownWaitsForTheNetwork) {
+    SessionTimings timings = session().timings();
+    timings.reconnectTimeout = 300ms;
+    timings.reconnectTimerInterval = 50ms;
+    session().setTimings(timings);
+    logOn();
+    transfer();
+    finishTransfer();
+    onTradeQueue([] { session().scheduleReconnect(); });
+    ASSERT_EQ(session().sessionStatus(), SessionStatus::prepareReconnect);
+
+    reachability_->change(false);
+    drainTradeQueue();
+    main_->drain();
+    const auto ticks = log_.named(SessionNotification::connectionWillAttemptReconnectInTime()).size();
+    // Longer than the countdown: no tick, no attempt.
+    std::this_thread::sleep_for(500ms);
+    drainTradeQueue();
+    main_->drain();
+    EXPECT_EQ(log_.named(SessionNotification::connectionWillAttemptReconnectInTime()).size(), ticks);
+    EXPECT_EQ(server_->reconnects.load(), 0);
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::prepareReconnect);
+
+    reachability_->change(true);
+    drainTradeQueue();
+    drainTradeQueue();
+    EXPECT_EQ(server_->reconnects.load(), 1);
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
 }
 
 } // namespace

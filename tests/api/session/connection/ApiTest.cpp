@@ -2,6 +2,7 @@
 
 #include "RecordingApiDelegate.h"
 #include "codec/transport/QLConnection.h"
+#include "codec/transport/QLSocket.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/KXMessageWrapper.h"
 #include "codec/wire/Message.h"
@@ -295,18 +296,29 @@ TEST_F(ApiTest, PingAnswersPostTheRoundTripOnce) {
 
 TEST_F(ApiTest, SilenceLongerThanTheServerCheckDurationIsAReconnectLogout) {
     settings_->setServerCheckDuration(0.2);
+    // The silence is measured on a clock the test moves: the machine's speed
+    // cannot make the server look silent.
+    const auto base = std::chrono::steady_clock::now();
+    auto elapsed = std::make_shared<std::atomic<std::int64_t>>(0);
+    ApiTimings timings{10s, 40ms, 60s};
+    timings.clock = [base, elapsed] { return base + std::chrono::milliseconds(elapsed->load()); };
     Platform platform;
     platform.logonAnswer = loggedOn;
     ScriptedProtocolServer server(platform.responder());
-    auto api = connect(server, ApiTimings{10s, 40ms, 60s});
+    auto api = connect(server, timings);
     api->logon(trader(), std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
-    // While the server talks, the check re-arms.
-    for (int i = 0; i < 5; ++i) {
+    // While the server talks, the check re-arms: never more than 150 ms of
+    // silence although 750 ms pass.
+    for (std::size_t i = 1; i <= 5; ++i) {
+        *elapsed += 150;
         server.push(*MessageFactory(MessageID::property).text(FieldID::name, "X").build());
-        std::this_thread::sleep_for(60ms);
+        ASSERT_TRUE(delegate_->waitFor("PropertyMessage", i));
+        // A few looks of the check at this time.
+        std::this_thread::sleep_for(100ms);
     }
     EXPECT_TRUE(delegate_->callsOf("apiDidLogoutWithReason").empty());
+    *elapsed += 250;
     ASSERT_TRUE(delegate_->waitFor("apiDidLogoutWithReason"));
     const auto logouts = delegate_->callsOf("apiDidLogoutWithReason");
     // SERVER_TIMEOUT, no event, reconnect.
@@ -517,6 +529,23 @@ TEST_F(ApiTest, SecretsOfTheLogonReachTheMessageLogMasked) {
         }
     }
     EXPECT_EQ(logons, 2u);
+}
+
+// A server that ends the stream once the logon is done is a lost connection,
+// told at once: the owner does not wait for the server check (30 s here) to
+// find the silence.
+TEST_F(ApiTest, AnOrderlyCloseByTheServerIsReportedAtOnce) {
+    Platform platform;
+    platform.logonAnswer = loggedOn;
+    ScriptedProtocolServer server(platform.responder());
+    auto api = connect(server);
+    api->logon(trader(), std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
+    server.closeAll();
+    ASSERT_TRUE(delegate_->waitFor("apiDidFailConnectionWithError", 1, 2s));
+    EXPECT_EQ(delegate_->callsOf("apiDidFailConnectionWithError")[0].arguments,
+              std::to_string(make_error_code(SocketErrc::endOfStream).value()));
+    EXPECT_TRUE(delegate_->callsOf("apiDidLogoutWithReason").empty());
 }
 
 } // namespace

@@ -19,9 +19,11 @@
 #include "sim/Simulator.h"
 #include "support/SimulatorFixture.h"
 
+#include <asio.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <thread>
 
 namespace quantelo {
@@ -306,6 +308,63 @@ TEST_F(ServerSimulatorTest, EntryAddressesAreTriedInTurn) {
     auto server = logOn(joined(addresses));
     ASSERT_TRUE(delegate_->waitFor(kTransferFinished));
     EXPECT_EQ(server->serverInfo().currentIndex(), 2);
+    EXPECT_EQ(delegate_->count(kFailure), 0u);
+}
+
+// An entry address that takes the connection and ends the stream at once:
+// the kernel completes the connection, and the listener closes every one it
+// accepts.
+class ClosingListener {
+public:
+    ClosingListener() {
+        acceptor_.open(asio::ip::tcp::v4());
+        acceptor_.bind({asio::ip::make_address("127.0.0.1"), 0});
+        acceptor_.listen();
+        thread_ = std::thread([this] {
+            for (;;) {
+                std::error_code error;
+                asio::ip::tcp::socket socket(io_);
+                acceptor_.accept(socket, error);
+                if (error)
+                    return;
+                ++accepted_;
+                socket.shutdown(asio::ip::tcp::socket::shutdown_both, error);
+                socket.close(error);
+            }
+        });
+    }
+    ~ClosingListener() {
+        std::error_code ignored;
+        acceptor_.close(ignored);
+        // A connection of our own wakes a blocked accept on every platform.
+        asio::ip::tcp::socket wake(io_);
+        wake.connect({asio::ip::make_address("127.0.0.1"), port_}, ignored);
+        thread_.join();
+    }
+    ClosingListener(const ClosingListener&) = delete;
+    ClosingListener& operator=(const ClosingListener&) = delete;
+    std::string address() { return "127.0.0.1:" + std::to_string(port_ = acceptor_.local_endpoint().port()); }
+    int accepted() const { return accepted_.load(); }
+
+private:
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_{io_};
+    std::uint16_t port_ = 0;
+    std::atomic<int> accepted_{0};
+    std::thread thread_;
+};
+
+// A server's orderly close counts as a failure of the connection: an entry
+// address that closes at once is passed over for the next one instead of
+// holding the logon until the session's connection check gives up.
+TEST_F(ServerSimulatorTest, AnEntryAddressThatClosesAtOnceIsPassedOver) {
+    // Plain: the close reaches the reading connection, not a TLS handshake.
+    start(clusterScenario(), false);
+    ClosingListener closing;
+    auto server = logOn(closing.address() + "," + sim_->address(SimRole::entryPoint));
+    ASSERT_TRUE(delegate_->waitFor(kTransferFinished, 1, 5s));
+    EXPECT_EQ(closing.accepted(), 1);
+    EXPECT_EQ(server->serverInfo().currentIndex(), 1);
     EXPECT_EQ(delegate_->count(kFailure), 0u);
 }
 

@@ -25,6 +25,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -203,8 +204,13 @@ private:
 
 TEST(ServerWatchdogTest, ALogonThatNeverYieldsAClusterTimesOut) {
     auto context = std::make_shared<FakeSessionContext>();
+    // The watchdog reads a clock the test moves: the logon is late only when
+    // the test says so, however slowly the machine runs.
+    auto advanced = std::make_shared<std::atomic<std::int64_t>>(0);
     ServerTimings timings;
-    timings.second = std::chrono::milliseconds(50);
+    timings.api.clock = [advanced] {
+        return std::chrono::steady_clock::now() + std::chrono::seconds(advanced->load());
+    };
     // A port that takes the connection but never answers the hello: the logon
     // stays under way. (A refused port would end it before the first look.)
     SilentListener silent;
@@ -214,11 +220,36 @@ TEST(ServerWatchdogTest, ALogonThatNeverYieldsAClusterTimesOut) {
     EXPECT_FALSE(server->isConnectionAlive(14)); // no logon under way
     server->connect();
     EXPECT_TRUE(server->isConnectionAlive(14));
-    std::this_thread::sleep_for(timings.second * 20);
+    advanced->store(15);
     EXPECT_FALSE(server->isConnectionAlive(14));
     context->status = SessionStatus::verificationPassword;
     EXPECT_TRUE(server->isConnectionAlive(14));
     server->disconnect(true);
+}
+
+// A reconnect whose token refresh cannot reach the entry point ends at once
+// with the error, as the connection check would only after its timeout.
+TEST(ServerTokenTest, ARefreshWhoseConnectionFailsEndsTheReconnectAtOnce) {
+    auto delegate = std::make_shared<RecordingServerDelegate>();
+    // Nothing listens on port 1: the refresh connection is refused.
+    auto server = makeServer(delegate);
+    server->token()->update(std::string("access"), std::string("refresh"), 3600, 86400);
+    server->reconnect(false);
+    ASSERT_TRUE(delegate->waitFor("serverDidLogoutWithReason", 1, std::chrono::seconds(5)));
+    const auto logouts = delegate->logouts();
+    ASSERT_EQ(logouts.size(), 1u);
+    EXPECT_EQ(logouts[0].reason, localized("connection.alert.unableToConnect"));
+    server->disconnect(true);
+}
+
+// The verification answer names the token of the logon that follows; an
+// answer that names none leaves none.
+TEST(ServerTokenTest, AVerificationAnswerSetsTheExternalTokenEvenToNone) {
+    auto delegate = std::make_shared<RecordingServerDelegate>();
+    auto server = makeServer(delegate);
+    server->token()->setExternalToken(std::string("partner-9"));
+    server->apiNeedVerificationWithId(*TradeApi::create(), 1, VerificationType::AUTH_TYPE_SMS_ONE_TIME_PASS);
+    EXPECT_EQ(server->token()->externalToken(), std::nullopt);
 }
 
 } // namespace
