@@ -12,6 +12,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
+#include "instruments/SourceInfo.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/DemoSymbolID.h"
 #include "protocol/InstrumentEnums.h"

@@ -39,7 +39,7 @@ struct Registry {
     }
 };
 
-Registry& registry() {
+Registry& mainQueueRegistry() {
     // Never destroyed: posts may still arrive from other threads while the
     // process exits.
     static Registry* instance = new Registry;
@@ -50,24 +50,24 @@ Registry& registry() {
 
 void MainQueue::async(Task task) {
     if (task) {
-        registry().current()->post(std::move(task));
+        mainQueueRegistry().current()->post(std::move(task));
     }
 }
 
 bool MainQueue::isCurrent() {
     // No thread is the main thread of a stand-in that has not started yet.
-    auto queue = registry().existing();
+    auto queue = mainQueueRegistry().existing();
     return queue && queue->isMainThread();
 }
 
 std::shared_ptr<IMainQueue> MainQueue::install(std::shared_ptr<IMainQueue> queue) {
-    auto& r = registry();
+    auto& r = mainQueueRegistry();
     MutexLock lock(r.mutex);
     auto previous = std::move(r.installed);
     r.installed = std::move(queue);
     return previous;
 }
 
-std::shared_ptr<IMainQueue> MainQueue::installed() { return registry().current(); }
+std::shared_ptr<IMainQueue> MainQueue::installed() { return mainQueueRegistry().current(); }
 
 } // namespace quantelo
