@@ -18,6 +18,7 @@
 #include "instruments/HeatmapInfo.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
+#include "instruments/SourceInfo.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/AlgorithmSymbolID.h"
 #include "protocol/DemoSymbolID.h"

@@ -34,7 +34,9 @@ namespace {
 
 using OrderPtr = std::shared_ptr<const Order>;
 
-Decimal rounded(double value) { return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain); }
+Decimal boxRounded(double value) {
+    return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain);
+}
 
 void post(const std::string& name, const OrderPtr& order) {
     if (order) {
@@ -334,9 +336,9 @@ void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& m
     if (message->status &&
         (*message->status == OrderStatus::filled || *message->status == OrderStatus::partFilled)) {
         if (message->lastAmount && !std::isnan(*message->lastAmount)) {
-            record->setAmount(rounded(*message->lastAmount));
+            record->setAmount(boxRounded(*message->lastAmount));
         } else if (message->filledAmount) {
-            record->setAmount(rounded(*message->filledAmount));
+            record->setAmount(boxRounded(*message->filledAmount));
         }
         record->fillBoughtSold();
     }

@@ -2,6 +2,7 @@
 
 #include "cache/DataCache.h"
 #include "session/Session.h"
+#include "support/DecimalLiteral.h"
 #include "support/SymbolBuilder.h"
 #include "trading/AlortModel.h"
 #include "trading/Order.h"
@@ -31,7 +32,7 @@ public:
     bool useStopLimitInsteadStop() const override { return true; }
 };
 
-Decimal dec(const char* text) { return Decimal::fromString(text); }
+using test::dec;
 
 std::shared_ptr<const Account> makeAccount(bool allowTriggers) {
     auto account = std::make_shared<Account>();
