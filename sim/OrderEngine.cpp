@@ -403,7 +403,7 @@ void OrderEngine::reportBalance(const Order& order, double quantity, double pric
     auto [entry, added] = balances_.try_emplace(*order.accountId, settings_.startBalance);
     (void)added;
     entry->second += (order.side == kBuy ? -1.0 : 1.0) * quantity * price;
-    auto message = makeMessage(MessageID::accountStatus);
+    auto message = makeEngineMessage(MessageID::accountStatus);
     setInt32(*message, FieldID::accountId, *order.accountId);
     Group& asset = *message->addGroup(static_cast<int32_t>(rawValue(GroupType::assetAccount)));
     setInt32(asset, FieldID::assetId, static_cast<int32_t>(settings_.balanceAssetId));
@@ -413,7 +413,7 @@ void OrderEngine::reportBalance(const Order& order, double quantity, double pric
 
 void OrderEngine::sendTrade(const Order& order, double quantity, double price, const OrderScriptStep* step,
                             Deliveries& out) {
-    auto message = makeMessage(MessageID::trade);
+    auto message = makeEngineMessage(MessageID::trade);
     const int64_t tradeId = step && step->tradeId ? *step->tradeId : nextTradeId_++;
     setInt64(*message, FieldID::tradeId, tradeId);
     setInt64(*message, FieldID::orderId, order.id);

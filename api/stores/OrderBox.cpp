@@ -426,10 +426,10 @@ void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>& mess
     const auto route = routes.find(message->symbolId->routeID());
     trade->exchange = route != routes.end() && route->second ? route->second->name : "-";
     if (message->price) {
-        trade->setPrice(rounded(*message->price));
+        trade->setPrice(boxRounded(*message->price));
     }
     if (message->amount) {
-        trade->setAmount(rounded(*message->amount));
+        trade->setAmount(boxRounded(*message->amount));
     }
     trade->setSymbol(symbol);
     trade->symbolID = message->symbolId;

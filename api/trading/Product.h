@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/requests/ProductDocument.h"
 #include "foundation/text/ByteBuffer.h"
 #include "instruments/CountryExchange.h"
 #include "messages/ProductDefinitionGroups.h"
@@ -132,13 +133,6 @@ struct ProductDefinitionKey {
 
 struct ProductDefinitionKeyHash {
     std::size_t operator()(const ProductDefinitionKey& key) const;
-};
-
-// A document of a product that the user signs before subscribing.
-struct ProductDocument {
-    std::int32_t documentID = 0;
-    std::string name;
-    std::string documentContent;
 };
 
 // The products of one category.
