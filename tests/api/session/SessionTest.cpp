@@ -354,7 +354,7 @@ TEST_F(SessionTest, AssetTypesAreFiledAtOnceDuringTheTransfer) {
 TEST_F(SessionTest, AccountDataOutsideTheTransferBufferGoesStraightToTheStores) {
     logOn();
     journal_->clear();
-    onTradeQueue([] {
+    test::runOnTradeQueue([] {
         auto group = std::make_shared<UserGroupMessage>();
         group->groupID = 4;
         session().messageSink()->deliver(group);
@@ -717,7 +717,7 @@ TEST_F(SessionTest, TheEndOfTheTransferAsksForTradingSignalsWhenTheMainAccountMa
         logOn();
         transfer();
         // The main account with these rules, as the transfer will have it.
-        onTradeQueue([&] {
+        test::runOnTradeQueue([&] {
             auto main = std::make_shared<Account>();
             main->accountID = 10;
             main->rules.allowMarketSignals = c.marketSignals;
@@ -743,7 +743,7 @@ TEST_F(SessionTest, TheReconnectCountdownWaitsForTheNetwork) {
     logOn();
     transfer();
     finishTransfer();
-    onTradeQueue([] { session().scheduleReconnect(); });
+    test::runOnTradeQueue([] { session().scheduleReconnect(); });
     ASSERT_EQ(session().sessionStatus(), SessionStatus::prepareReconnect);
 
     reachability_->change(false);

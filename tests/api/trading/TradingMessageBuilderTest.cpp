@@ -1,6 +1,7 @@
 #include "api/codec/MessageBuilderTestHelpers.h"
 
 #include "cache/DataCache.h"
+#include "foundation/numbers/NotANumber.h"
 #include "session/Session.h"
 #include "support/DecimalLiteral.h"
 #include "support/SymbolBuilder.h"
@@ -19,7 +20,6 @@ namespace {
 
 using namespace buildertest;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const SymbolID kSymbol(2, 1001);
 constexpr int64_t kAccount = 31;
 
