@@ -12,7 +12,6 @@ namespace quantelo {
 
 namespace {
 
-
 // An entry of the plan for every instrument: no route, instrument type,
 // tradable, instrument or contract of its own.
 bool isDefaultEntry(const RiskPlanEntryGroup& entry) {

@@ -11,7 +11,6 @@ namespace quantelo {
 
 namespace {
 
-
 // The unit of the level's numbers on the symbol, and whether they count ticks
 // across variable bands.
 struct Unit {
