@@ -35,8 +35,11 @@
 namespace quantelo {
 
 struct AlortModel;
+struct CommissionPlan;
+struct CrossRatePlan;
+struct CustodialPlan;
+class FundingRateMarkupPlan;
 class EventItem;
-class CommissionPlanMessage;
 class CustomListMessage;
 class InstrumentGroupMessage;
 class OptionContractGroup;
@@ -161,8 +164,15 @@ public:
     CacheValue<std::shared_ptr<const UserMessage>> user;
     // Shared by reference with the next cache on a fast reconnect.
     CacheValue<std::shared_ptr<UserRules>> userRules;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CommissionPlanMessage>>>
+    // The fee plans by plan id, each published whole by the fee-plan store.
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CommissionPlan>>>
         commissionPlanDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CustodialPlan>>>
+        custodialPlanDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CrossRatePlan>>>
+        crossRatePlanDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const FundingRateMarkupPlan>>>
+        fundingRateMarkupPlanDictionary;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const RiskPlanMessage>>> riskPlanDictionary;
     CacheValue<std::set<ProductType>> availableProductTypes;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const AlortModel>>> alortsDictionary;
