@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -192,11 +193,11 @@ public:
     // "1500.25 EUR" with the currency's symbol (or code) and the number's
     // decimals; any other text with the number locale's decimal separator.
     static std::string reportQuantityText(const std::string& text);
-    static ProductType productTypeFromReport(const std::string& text);
+    static ProductType productTypeFromReport(std::string_view text);
     // The order type and whether the order opens a position.
-    static std::pair<OrderType, bool> orderTypeFromReport(const std::string& text);
-    static OrderStatus orderStatusFromReport(const std::string& text);
-    static OrderValidity validityFromReport(const std::string& text);
+    static std::pair<OrderType, bool> orderTypeFromReport(std::string_view text);
+    static OrderStatus orderStatusFromReport(std::string_view text);
+    static OrderValidity validityFromReport(std::string_view text);
     static std::string keepCharacters(const std::string& text, const std::string& characters);
     // Stable: equal times keep their order.
     static void sortTradesByCreatedDate(std::vector<Trade>& trades);

@@ -12,10 +12,13 @@
 #include "trading/Order.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string_view>
+#include <unordered_map>
 
 namespace quantelo {
 
@@ -23,14 +26,138 @@ namespace {
 
 using ReportRow = ReportTableMessage::Row;
 
-const std::string* reportCell(const ReportRow& row, const char* column) {
-    const auto found = row.find(column);
-    return found == row.end() ? nullptr : &found->second;
+// The columns the conversions read.
+enum class ReportColumn : int {
+    account,
+    amount,
+    crossprice,
+    description,
+    exchange,
+    executionfee,
+    execvenue,
+    expday,
+    expmonth,
+    expyear,
+    external_order_id,
+    externalid,
+    instrumentname,
+    leverage,
+    operation,
+    order_book_account,
+    order_book_bought,
+    order_book_datetime,
+    order_book_disclosed_qty,
+    order_book_event,
+    order_book_modified_by,
+    order_book_orderid,
+    order_book_price,
+    order_book_quantity,
+    order_book_route,
+    order_book_side,
+    order_book_sold,
+    order_book_stop_price,
+    order_book_symbol,
+    order_book_symbol_type,
+    order_book_tif,
+    order_book_type,
+    orderid,
+    price,
+    profit,
+    purchaseprice,
+    rebates,
+    routename,
+    strikeprice,
+    symbol_type,
+    time,
+    tradableinstrumentid,
+    tradeid,
+    trades_bought,
+    trades_sold,
+    tradevolume,
+    tradingmode,
+    type,
+    count,
+};
+
+const std::unordered_map<std::string_view, ReportColumn>& reportColumnsByName() {
+    static const std::unordered_map<std::string_view, ReportColumn> columns = {
+        {"account", ReportColumn::account},
+        {"amount", ReportColumn::amount},
+        {"crossprice", ReportColumn::crossprice},
+        {"description", ReportColumn::description},
+        {"exchange", ReportColumn::exchange},
+        {"executionfee", ReportColumn::executionfee},
+        {"execvenue", ReportColumn::execvenue},
+        {"expday", ReportColumn::expday},
+        {"expmonth", ReportColumn::expmonth},
+        {"expyear", ReportColumn::expyear},
+        {"external_order_id", ReportColumn::external_order_id},
+        {"externalid", ReportColumn::externalid},
+        {"instrumentname", ReportColumn::instrumentname},
+        {"leverage", ReportColumn::leverage},
+        {"operation", ReportColumn::operation},
+        {"order_book_account", ReportColumn::order_book_account},
+        {"order_book_bought", ReportColumn::order_book_bought},
+        {"order_book_datetime", ReportColumn::order_book_datetime},
+        {"order_book_disclosed_qty", ReportColumn::order_book_disclosed_qty},
+        {"order_book_event", ReportColumn::order_book_event},
+        {"order_book_modified_by", ReportColumn::order_book_modified_by},
+        {"order_book_orderid", ReportColumn::order_book_orderid},
+        {"order_book_price", ReportColumn::order_book_price},
+        {"order_book_quantity", ReportColumn::order_book_quantity},
+        {"order_book_route", ReportColumn::order_book_route},
+        {"order_book_side", ReportColumn::order_book_side},
+        {"order_book_sold", ReportColumn::order_book_sold},
+        {"order_book_stop_price", ReportColumn::order_book_stop_price},
+        {"order_book_symbol", ReportColumn::order_book_symbol},
+        {"order_book_symbol_type", ReportColumn::order_book_symbol_type},
+        {"order_book_tif", ReportColumn::order_book_tif},
+        {"order_book_type", ReportColumn::order_book_type},
+        {"orderid", ReportColumn::orderid},
+        {"price", ReportColumn::price},
+        {"profit", ReportColumn::profit},
+        {"purchaseprice", ReportColumn::purchaseprice},
+        {"rebates", ReportColumn::rebates},
+        {"routename", ReportColumn::routename},
+        {"strikeprice", ReportColumn::strikeprice},
+        {"symbol_type", ReportColumn::symbol_type},
+        {"time", ReportColumn::time},
+        {"tradableinstrumentid", ReportColumn::tradableinstrumentid},
+        {"tradeid", ReportColumn::tradeid},
+        {"trades_bought", ReportColumn::trades_bought},
+        {"trades_sold", ReportColumn::trades_sold},
+        {"tradevolume", ReportColumn::tradevolume},
+        {"tradingmode", ReportColumn::tradingmode},
+        {"type", ReportColumn::type},
+    };
+    return columns;
 }
 
-std::string reportText(const ReportRow& row, const char* column, const char* fallback = "") {
-    const auto* text = reportCell(row, column);
-    return text ? *text : std::string(fallback);
+// The cells of one row by column, found in one pass over the row.
+class ReportCells {
+public:
+    explicit ReportCells(const ReportRow& row) {
+        const auto& columns = reportColumnsByName();
+        for (const auto& [name, text] : row) {
+            if (const auto found = columns.find(name); found != columns.end()) {
+                cells_[static_cast<std::size_t>(found->second)] = &text;
+            }
+        }
+    }
+    const std::string* operator[](ReportColumn column) const {
+        return cells_[static_cast<std::size_t>(column)];
+    }
+
+private:
+    std::array<const std::string*, static_cast<std::size_t>(ReportColumn::count)> cells_{};
+};
+
+const std::string* reportCell(const ReportCells& row, ReportColumn column) { return row[column]; }
+
+// The cell's text, or the column's default.
+std::string_view reportText(const ReportCells& row, ReportColumn column, std::string_view fallback = {}) {
+    const auto* text = row[column];
+    return text ? std::string_view(*text) : fallback;
 }
 
 // A decimal integer with nothing around it.
@@ -47,7 +174,7 @@ std::optional<Integer> reportInteger(std::string_view text) {
     return value;
 }
 
-double reportDouble(const ReportRow& row, const char* column) {
+double reportDouble(const ReportCells& row, ReportColumn column) {
     const auto* text = reportCell(row, column);
     if (!text) {
         return 0;
@@ -61,7 +188,7 @@ double reportDouble(const ReportRow& row, const char* column) {
     return view.empty() || error != std::errc() || end != view.data() + view.size() ? 0.0 : value;
 }
 
-std::optional<Date> reportTime(const ReportRow& row, const char* column) {
+std::optional<Date> reportTime(const ReportCells& row, ReportColumn column) {
     const auto* text = reportCell(row, column);
     const auto milliseconds = text ? reportInteger<std::int64_t>(*text) : std::nullopt;
     return milliseconds ? std::optional<Date>(dateFromMilliseconds(*milliseconds)) : std::nullopt;
@@ -77,8 +204,8 @@ std::optional<std::size_t> reportDecimals(const std::string& text) {
     return text.size() - dot - 1;
 }
 
-std::optional<std::int16_t> reportLeverage(const ReportRow& row) {
-    const auto* text = reportCell(row, "leverage");
+std::optional<std::int16_t> reportLeverage(const ReportCells& row) {
+    const auto* text = reportCell(row, ReportColumn::leverage);
     return text ? reportInteger<std::int16_t>(*text) : std::nullopt;
 }
 
@@ -112,10 +239,11 @@ struct ReportRowSymbol {
 };
 
 // The account, symbol id and symbol of a row; none when the row is skipped.
-std::optional<ReportRowSymbol> resolveReportRow(const DataCache& cache, const ReportRow& row,
-                                                const std::string& accountName, const char* routeColumn,
-                                                const char* symbolColumn, const char* priceColumn,
-                                                const char* amountColumn, const char* typeColumn) {
+std::optional<ReportRowSymbol> resolveReportRow(const DataCache& cache, const ReportCells& cells,
+                                                std::string_view accountNameText, ReportColumn routeColumn,
+                                                ReportColumn symbolColumn, ReportColumn priceColumn,
+                                                ReportColumn amountColumn, ReportColumn typeColumn) {
+    const std::string accountName(accountNameText);
     const auto account = cache.accountsByNameDictionary.read([&](const auto& map) {
         const auto found = map.find(accountName);
         return found == map.end() ? nullptr : found->second;
@@ -123,18 +251,18 @@ std::optional<ReportRowSymbol> resolveReportRow(const DataCache& cache, const Re
     if (!account) {
         return std::nullopt;
     }
-    const auto* tradableText = reportCell(row, "tradableinstrumentid");
+    const auto* tradableText = reportCell(cells, ReportColumn::tradableinstrumentid);
     const auto tradableID = tradableText ? reportInteger<std::int64_t>(*tradableText) : std::nullopt;
     if (!tradableID) {
         return std::nullopt;
     }
-    const std::string routeName = reportText(row, routeColumn);
+    const std::string routeName(reportText(cells, routeColumn));
     const std::int32_t routeID = cache.routeByNameDictionary.read([&](const auto& map) {
         const auto found = map.find(routeName);
         return found == map.end() || !found->second ? -1 : found->second->routeID;
     });
     const SymbolID symbolID(routeID, *tradableID);
-    const std::string instrumentName = reportText(row, symbolColumn);
+    const std::string instrumentName(reportText(cells, symbolColumn));
     auto symbol = cache.symbolWithID(symbolID);
     if (!symbol) {
         symbol = cache.symbolByName.read([&](const auto& map) -> std::shared_ptr<const SymbolInfo> {
@@ -143,11 +271,15 @@ std::optional<ReportRowSymbol> resolveReportRow(const DataCache& cache, const Re
         });
     }
     if (!symbol) {
-        symbol = OrderBox::reportSymbolInfo(
-            instrumentName, reportText(row, priceColumn), reportText(row, amountColumn, "0"), symbolID,
-            reportText(row, typeColumn), reportText(row, "exchange"), reportText(row, "strikeprice"),
-            reportText(row, "description"), reportText(row, "expday"), reportText(row, "expmonth"),
-            reportText(row, "expyear"));
+        symbol = OrderBox::reportSymbolInfo(instrumentName, std::string(reportText(cells, priceColumn)),
+                                            std::string(reportText(cells, amountColumn, "0")), symbolID,
+                                            std::string(reportText(cells, typeColumn)),
+                                            std::string(reportText(cells, ReportColumn::exchange)),
+                                            std::string(reportText(cells, ReportColumn::strikeprice)),
+                                            std::string(reportText(cells, ReportColumn::description)),
+                                            std::string(reportText(cells, ReportColumn::expday)),
+                                            std::string(reportText(cells, ReportColumn::expmonth)),
+                                            std::string(reportText(cells, ReportColumn::expyear)));
     } else if (!cache.symbolWithID(symbol->symbolID())) {
         // A symbol found by name only but not among the known symbols is dropped.
         return ReportRowSymbol{account, nullptr};
@@ -174,8 +306,11 @@ std::vector<Trade> OrderBox::tradesFromReport(const ReportTableMessage& report) 
     trades.reserve(rows.size());
     std::size_t skipped = 0;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        const auto resolved = resolveReportRow(cache, *row, reportText(*row, "account"), "routename",
-                                               "instrumentname", "price", "amount", "symbol_type");
+        const ReportCells cells(*row);
+        const auto resolved =
+            resolveReportRow(cache, cells, reportText(cells, ReportColumn::account), ReportColumn::routename,
+                             ReportColumn::instrumentname, ReportColumn::price, ReportColumn::amount,
+                             ReportColumn::symbol_type);
         if (!resolved) {
             ++skipped;
             continue;
@@ -187,36 +322,41 @@ std::vector<Trade> OrderBox::tradesFromReport(const ReportTableMessage& report) 
         trade.account = resolved->account;
         trade.accountID = resolved->account->accountID;
         trade.setSymbol(resolved->symbol);
-        trade.setPrice(Decimal::fromString(reportText(*row, "price")));
-        trade.setAmount(Decimal::fromString(reportText(*row, "amount", "0")));
-        trade.createdDate = reportTime(*row, "time").value_or(dateNow());
-        trade.productType = productTypeFromReport(reportText(*row, "tradingmode"));
-        trade.exposure = reportDouble(*row, "purchaseprice");
-        trade.tradeID = reportInteger<std::int64_t>(reportText(*row, "tradeid", "0")).value_or(0);
-        if (const auto* venue = reportCell(*row, "execvenue")) {
+        trade.setPrice(Decimal::fromString(reportText(cells, ReportColumn::price)));
+        trade.setAmount(Decimal::fromString(reportText(cells, ReportColumn::amount, "0")));
+        if (const auto time = reportTime(cells, ReportColumn::time)) {
+            trade.createdDate = *time;
+        }
+        trade.productType = productTypeFromReport(reportText(cells, ReportColumn::tradingmode));
+        trade.exposure = reportDouble(cells, ReportColumn::purchaseprice);
+        trade.tradeID =
+            reportInteger<std::int64_t>(reportText(cells, ReportColumn::tradeid, "0")).value_or(0);
+        if (const auto* venue = reportCell(cells, ReportColumn::execvenue)) {
             trade.execVenue = *venue;
         }
-        trade.orderType = orderTypeFromReport(reportText(*row, "type", "Market")).first;
-        trade.commission = reportDouble(*row, "executionfee");
-        trade.grossPnL = reportDouble(*row, "profit");
+        trade.orderType = orderTypeFromReport(reportText(cells, ReportColumn::type, "Market")).first;
+        trade.commission = reportDouble(cells, ReportColumn::executionfee);
+        trade.grossPnL = reportDouble(cells, ReportColumn::profit);
         trade.netPnL = *trade.grossPnL + trade.commission;
-        trade.orderID = reportInteger<std::int64_t>(reportText(*row, "orderid", "0")).value_or(0);
-        trade.crossPrice = reportDouble(*row, "crossprice");
-        trade.tradeVolume = Decimal::fromString(reportText(*row, "tradevolume", "0"));
-        trade.rebates = reportDouble(*row, "rebates");
-        trade.operationType = reportText(*row, "operation", "Buy") == "Buy" ? MarketOperationType::buy
-                                                                            : MarketOperationType::sell;
-        if (const auto* text = reportCell(*row, "external_order_id"); text && !text->empty()) {
+        trade.orderID =
+            reportInteger<std::int64_t>(reportText(cells, ReportColumn::orderid, "0")).value_or(0);
+        trade.crossPrice = reportDouble(cells, ReportColumn::crossprice);
+        trade.tradeVolume = Decimal::fromString(reportText(cells, ReportColumn::tradevolume, "0"));
+        trade.rebates = reportDouble(cells, ReportColumn::rebates);
+        trade.operationType = reportText(cells, ReportColumn::operation, "Buy") == "Buy"
+                                  ? MarketOperationType::buy
+                                  : MarketOperationType::sell;
+        if (const auto* text = reportCell(cells, ReportColumn::external_order_id); text && !text->empty()) {
             trade.extOrderID = *text;
         }
-        if (const auto* text = reportCell(*row, "externalid"); text && !text->empty()) {
+        if (const auto* text = reportCell(cells, ReportColumn::externalid); text && !text->empty()) {
             trade.extID = *text;
         }
-        if (reportCell(*row, "leverage")) {
-            trade.leverageShort = reportLeverage(*row);
+        if (reportCell(cells, ReportColumn::leverage)) {
+            trade.leverageShort = reportLeverage(cells);
         }
-        const auto* bought = reportCell(*row, "trades_bought");
-        const auto* sold = reportCell(*row, "trades_sold");
+        const auto* bought = reportCell(cells, ReportColumn::trades_bought);
+        const auto* sold = reportCell(cells, ReportColumn::trades_sold);
         if (bought && sold) {
             trade.bought = reportQuantityText(*bought);
             trade.sold = reportQuantityText(*sold);
@@ -240,11 +380,14 @@ std::vector<Order> OrderBox::ordersFromReport(const ReportTableMessage& report) 
     orders.reserve(rows.size());
     std::size_t skipped = 0;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        const auto* accountName = reportCell(*row, "order_book_account");
-        const auto resolved = accountName ? resolveReportRow(cache, *row, *accountName, "order_book_route",
-                                                             "order_book_symbol", "order_book_price",
-                                                             "order_book_quantity", "order_book_symbol_type")
-                                          : std::nullopt;
+        const ReportCells cells(*row);
+        const auto* accountName = reportCell(cells, ReportColumn::order_book_account);
+        const auto resolved =
+            accountName
+                ? resolveReportRow(cache, cells, *accountName, ReportColumn::order_book_route,
+                                   ReportColumn::order_book_symbol, ReportColumn::order_book_price,
+                                   ReportColumn::order_book_quantity, ReportColumn::order_book_symbol_type)
+                : std::nullopt;
         if (!resolved) {
             ++skipped;
             continue;
@@ -256,39 +399,40 @@ std::vector<Order> OrderBox::ordersFromReport(const ReportTableMessage& report) 
         order.account = resolved->account;
         order.accountID = resolved->account->accountID;
         order.setSymbol(resolved->symbol);
-        order.productType = productTypeFromReport(reportText(*row, "tradingmode"));
-        order.setPrice(Decimal::fromString(reportText(*row, "order_book_price")));
-        order.setAmount(Decimal::fromString(reportText(*row, "order_book_quantity", "0")));
-        if (const auto* text = reportCell(*row, "order_book_modified_by")) {
+        order.productType = productTypeFromReport(reportText(cells, ReportColumn::tradingmode));
+        order.setPrice(Decimal::fromString(reportText(cells, ReportColumn::order_book_price)));
+        order.setAmount(Decimal::fromString(reportText(cells, ReportColumn::order_book_quantity, "0")));
+        if (const auto* text = reportCell(cells, ReportColumn::order_book_modified_by)) {
             order.modifiedBy = *text;
         }
-        const auto* side = reportCell(*row, "order_book_side");
+        const auto* side = reportCell(cells, ReportColumn::order_book_side);
         order.operationType = !side || *side == "Buy" ? MarketOperationType::buy : MarketOperationType::sell;
-        order.status = orderStatusFromReport(reportText(*row, "order_book_event"));
+        order.status = orderStatusFromReport(reportText(cells, ReportColumn::order_book_event));
         order.executionType = order.status;
-        order.orderID = reportInteger<std::int64_t>(reportText(*row, "order_book_orderid", "0")).value_or(-1);
-        if (const auto time = reportTime(*row, "order_book_datetime")) {
+        order.orderID = reportInteger<std::int64_t>(reportText(cells, ReportColumn::order_book_orderid, "0"))
+                            .value_or(-1);
+        if (const auto time = reportTime(cells, ReportColumn::order_book_datetime)) {
             order.createdDate = *time;
             order.timestamp = *time;
         }
-        const auto [type, opens] = orderTypeFromReport(reportText(*row, "order_book_type"));
+        const auto [type, opens] = orderTypeFromReport(reportText(cells, ReportColumn::order_book_type));
         order.orderType = type;
         order.isOpen = opens;
-        order.setPrice2(Decimal::fromString(reportText(*row, "order_book_stop_price", "0")));
-        if (const auto* text = reportCell(*row, "order_book_disclosed_qty")) {
+        order.setPrice2(Decimal::fromString(reportText(cells, ReportColumn::order_book_stop_price, "0")));
+        if (const auto* text = reportCell(cells, ReportColumn::order_book_disclosed_qty)) {
             order.setDisclosedAmount(text->empty() ? Decimal::zero() : Decimal::fromString(*text));
         }
-        if (const auto* text = reportCell(*row, "external_order_id"); text && !text->empty()) {
+        if (const auto* text = reportCell(cells, ReportColumn::external_order_id); text && !text->empty()) {
             order.extOrderID = *text;
         }
-        const std::string validity = reportText(*row, "order_book_tif");
+        const std::string validity(reportText(cells, ReportColumn::order_book_tif));
         order.validity = validityFromReport(validity);
         order.expireAtDate = reportExpiry(validity);
-        if (reportCell(*row, "leverage")) {
-            order.leverageShort = reportLeverage(*row);
+        if (reportCell(cells, ReportColumn::leverage)) {
+            order.leverageShort = reportLeverage(cells);
         }
-        const auto* bought = reportCell(*row, "order_book_bought");
-        const auto* sold = reportCell(*row, "order_book_sold");
+        const auto* bought = reportCell(cells, ReportColumn::order_book_bought);
+        const auto* sold = reportCell(cells, ReportColumn::order_book_sold);
         if (bought && sold) {
             order.bought = reportQuantityText(*bought);
             order.sold = reportQuantityText(*sold);
@@ -385,7 +529,7 @@ std::string OrderBox::reportQuantityText(const std::string& text) {
     return result;
 }
 
-ProductType OrderBox::productTypeFromReport(const std::string& text) {
+ProductType OrderBox::productTypeFromReport(std::string_view text) {
     if (text == "Intraday") {
         return ProductType::intraday;
     }
@@ -398,7 +542,7 @@ ProductType OrderBox::productTypeFromReport(const std::string& text) {
     return ProductType::general;
 }
 
-std::pair<OrderType, bool> OrderBox::orderTypeFromReport(const std::string& text) {
+std::pair<OrderType, bool> OrderBox::orderTypeFromReport(std::string_view text) {
     static const std::map<std::string, std::pair<OrderType, bool>, std::less<>> kReportOrderTypes = {
         {"Market", {OrderType::market, true}},
         {"Stop loss", {OrderType::stop, false}},
@@ -417,7 +561,7 @@ std::pair<OrderType, bool> OrderBox::orderTypeFromReport(const std::string& text
                                             : found->second;
 }
 
-OrderStatus OrderBox::orderStatusFromReport(const std::string& text) {
+OrderStatus OrderBox::orderStatusFromReport(std::string_view text) {
     static const std::map<std::string, OrderStatus, std::less<>> kReportOrderStatuses = {
         {"Created", OrderStatus::new_},
         {"Accepted", OrderStatus::accepted},
@@ -436,8 +580,8 @@ OrderStatus OrderBox::orderStatusFromReport(const std::string& text) {
     return found == kReportOrderStatuses.end() ? OrderStatus::none : found->second;
 }
 
-OrderValidity OrderBox::validityFromReport(const std::string& text) {
-    if (text.find("GTD") != std::string::npos) {
+OrderValidity OrderBox::validityFromReport(std::string_view text) {
+    if (text.find("GTD") != std::string_view::npos) {
         return OrderValidity::gtd;
     }
     static const std::map<std::string, OrderValidity, std::less<>> kReportValidities = {
@@ -460,8 +604,37 @@ std::string OrderBox::keepCharacters(const std::string& text, const std::string&
 }
 
 void OrderBox::sortTradesByCreatedDate(std::vector<Trade>& trades) {
-    std::stable_sort(trades.begin(), trades.end(),
-                     [](const Trade& a, const Trade& b) { return a.createdDate < b.createdDate; });
+    const auto earlier = [](const Trade& a, const Trade& b) { return a.createdDate < b.createdDate; };
+    if (std::is_sorted(trades.begin(), trades.end(), earlier)) {
+        return;
+    }
+    // Trades are big: the order is found on their indexes, then the trades
+    // are moved into place along the permutation's cycles, each about once.
+    std::vector<std::size_t> order(trades.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&trades](std::size_t a, std::size_t b) {
+        return trades[a].createdDate < trades[b].createdDate;
+    });
+    std::vector<bool> placed(trades.size(), false);
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == start) {
+            continue;
+        }
+        Trade held = std::move(trades[start]);
+        std::size_t slot = start;
+        for (;;) {
+            placed[slot] = true;
+            const std::size_t source = order[slot];
+            if (source == start) {
+                trades[slot] = std::move(held);
+                break;
+            }
+            trades[slot] = std::move(trades[source]);
+            slot = source;
+        }
+    }
 }
 
 } // namespace quantelo
