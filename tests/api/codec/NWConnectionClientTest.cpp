@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <future>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -36,6 +37,24 @@ using test::RecordingSocketDelegate;
 using test::testPki;
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The failures as "category value: message", for the messages of failed checks.
+std::string describe(const std::vector<std::error_code>& failures) {
+    std::string text;
+    for (const std::error_code& f : failures) {
+        text +=
+            std::string(f.category().name()) + " " + std::to_string(f.value()) + ": " + f.message() + "; ";
+    }
+    return text;
+}
+
+std::string describe(const std::vector<RecordingSocketDelegate::Event>& events) {
+    std::string text;
+    for (RecordingSocketDelegate::Event e : events) {
+        text += e == RecordingSocketDelegate::Event::data ? "data " : "failure ";
+    }
+    return text;
+}
 
 // Counts "CONNECTION_SSL_CERTIFICATE_FAIL" notifications on the default centre.
 class CertificateFailWatch {
@@ -79,17 +98,29 @@ protected:
     void SetUp() override { AsyncSocketSettings::reset(); }
     void TearDown() override { AsyncSocketSettings::reset(); }
 
+    // What the servers of roundTrip send once a connection is established.
+    static Bytes greeting() { return bytesOf("hi"); }
+
+    static LoopbackServer::Options plainServer() {
+        LoopbackServer::Options o;
+        o.greeting = greeting();
+        return o;
+    }
+
     static LoopbackServer::Options tlsServer(const std::filesystem::path& chain,
                                              const std::filesystem::path& key) {
-        LoopbackServer::Options o;
+        LoopbackServer::Options o = plainServer();
         o.tls = true;
         o.certificateChain = chain;
         o.privateKey = key;
         return o;
     }
 
-    // Connects, writes "ping" and answers whether the echo came back (the
-    // handshake passed) or the socket failed.
+    // Connects and, once the greeting came (the handshake passed), writes
+    // "ping"; answers whether the echo came back or the socket failed. The
+    // write waits for the greeting: made while the handshake may still fail, it
+    // would be reported as a failure of its own (notConnected) when it comes
+    // after the refusal.
     struct Outcome {
         bool connected = false;
         bool echoed = false;
@@ -103,11 +134,12 @@ protected:
         socket->setDelegate(delegate);
         Outcome out;
         out.connected = socket->connect(host, port, secure, checkSSL, *queue_);
-        if (out.connected) {
+        if (out.connected && delegate->waitForBytesOrFailure(greeting().size()) &&
+            delegate->failures().empty()) {
             socket->write(bytesOf("ping"));
-            delegate->waitForBytesOrFailure(4);
+            delegate->waitForBytesOrFailure(greeting().size() + 4);
         }
-        out.echoed = delegate->data() == bytesOf("ping");
+        out.echoed = delegate->data() == bytesOf("hiping");
         out.failures = delegate->failures();
         out.offQueue = delegate->offQueue();
         socket->cancel();
@@ -192,13 +224,13 @@ TEST_F(NWConnectionClientTest, RejectedCertificatesAndTheWarning) {
     // A leaf for another name: refused, and announced with checkSSL on.
     Outcome out = roundTrip("localhost", wrongName.port(), true, true);
     EXPECT_FALSE(out.echoed);
-    ASSERT_EQ(out.failures.size(), 1u);
+    ASSERT_EQ(out.failures.size(), 1u) << describe(out.failures);
     EXPECT_EQ(watch.settledCount(), 1);
 
     // Self-signed with checkSSL off: refused without the notification.
     out = roundTrip("localhost", selfSigned.port(), true, false);
     EXPECT_FALSE(out.echoed);
-    EXPECT_EQ(out.failures.size(), 1u);
+    EXPECT_EQ(out.failures.size(), 1u) << describe(out.failures);
     EXPECT_EQ(watch.settledCount(), 1);
 
     // The user confirms the warning of the last rejected host and certificate.
@@ -263,7 +295,7 @@ TEST_F(NWConnectionClientTest, ThumbprintPinning) {
         const int refusals = handler->count;
         const Outcome out = roundTrip("localhost", server.port(), true, true);
         EXPECT_EQ(out.echoed, c.passes);
-        EXPECT_EQ(out.failures.size(), c.passes ? 0u : 1u);
+        EXPECT_EQ(out.failures.size(), c.passes ? 0u : 1u) << describe(out.failures);
         EXPECT_EQ(handler->count - refusals, c.passes ? 0 : 1);
     }
 
@@ -309,7 +341,7 @@ TEST_F(NWConnectionClientTest, AllowListDecidesBeforeTheNetwork) {
     EXPECT_FALSE(AsyncSocketSettings::isHostAllowed("localhost"));
 
     // A refused host: connect answers false, plain or TLS, and nothing connects.
-    LoopbackServer server({});
+    LoopbackServer server(plainServer());
     for (bool secure : {false, true}) {
         auto socket = NWConnectionClient::create();
         EXPECT_FALSE(socket->connect("localhost", server.port(), secure, true, *queue_));
@@ -372,17 +404,25 @@ TEST_F(NWConnectionClientTest, RefusedConnectionAndCancelReportNothingMore) {
 
     EXPECT_FALSE(NWConnectionClient::create()->connect("127.0.0.1", 0, false, false, *queue_));
 
-    LoopbackServer::Options o;
-    o.greeting = bytesOf("hello");
-    LoopbackServer server(o);
+    // The greeting may be read and handed to the queue before cancel() or
+    // after it; held until cancel() has returned, it must not be delivered.
+    // (A delivery already running when cancel() is called may still finish.)
+    LoopbackServer server(plainServer());
     auto quiet = std::make_shared<RecordingSocketDelegate>(*queue_);
     auto cancelled = NWConnectionClient::create();
     cancelled->setDelegate(quiet);
+    std::promise<void> release;
+    queue_->async([held = release.get_future().share()] { held.wait(); });
     ASSERT_TRUE(cancelled->connect("127.0.0.1", server.port(), false, false, *queue_));
+    for (int i = 0; i < 500 && server.establishedCount() == 0; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(server.establishedCount(), 1);
     cancelled->cancel();
+    release.set_value();
     std::this_thread::sleep_for(200ms);
     queue_->sync([] {});
-    EXPECT_TRUE(quiet->events().empty());
+    EXPECT_TRUE(quiet->events().empty()) << describe(quiet->events());
 }
 
 // The openssl command-line server as a child process, started without forking
