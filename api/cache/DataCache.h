@@ -49,6 +49,7 @@ class InstrumentGroupMessage;
 class OptionContractGroup;
 class PriceLimitsMessage;
 class ReportMessage;
+class RiskPlan;
 class RiskPlanMessage;
 class RuleMessage;
 class SubscribeResponse;
@@ -63,7 +64,7 @@ class PortfolioRealtimeStatisticsMessage;
 class PortfolioSystemMessage;
 class ProductMessage;
 class QuoteLeve2Group;
-class SpreadPlanMessage;
+struct SpreadPlan;
 class Trade;
 class TradingSignalMessage;
 class TradingStrategyMessage;
@@ -195,7 +196,13 @@ public:
     CacheValue<std::shared_ptr<UserRules>> userRules;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CommissionPlanMessage>>>
         commissionPlanDictionary;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const RiskPlanMessage>>> riskPlanDictionary;
+    // The risk plans by id, each published whole by the risk-plan store.
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const RiskPlan>>> riskPlanDictionary;
+    // The same plans as the server's entry groups, every message of a plan
+    // merged (a later group replaces one of the same scope): what the account
+    // figures read of a plan.
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const RiskPlanMessage>>>
+        riskPlanMessageDictionary;
     CacheValue<std::set<ProductType>> availableProductTypes;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const AlortModel>>> alortsDictionary;
     CacheValue<std::unordered_map<std::int32_t, NewsFeed>> newsFeedByRouteID;
@@ -243,8 +250,8 @@ public:
         positionsBalanceDictionary;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CustodialPlanMessage>>>
         custodialPlanDictionary;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const SpreadPlanMessage>>>
-        spreadPlanDictionary;
+    // The spread plans by id, each published whole by the spread plan store.
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const SpreadPlan>>> spreadPlanDictionary;
     // Cross rates by their text key.
     ConcurrentDictionary<std::string, double> crossRateDictionary;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CrossRatePlanMessage>>>

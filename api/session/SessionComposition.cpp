@@ -18,6 +18,8 @@
 #include "stores/AccountValuationSource.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
+#include "stores/RiskPlanBox.h"
+#include "stores/SpreadPlanBox.h"
 #include "stores/TradeValuationSource.h"
 #include "stores/ValuationRatesSource.h"
 
@@ -317,6 +319,15 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
             return alive ? &alive->session().quoteBox() : nullptr;
         });
     stores.orderBox = std::move(orderBox);
+
+    // The symbols' risk entries and the quotes' spread levels come from the
+    // newest set's plan stores, held weakly like the executor's targets.
+    auto riskPlanBox = std::make_shared<RiskPlanBox>(setupCache);
+    RiskPlanBox::installAsSource(riskPlanBox);
+    stores.riskPlanBox = std::move(riskPlanBox);
+    auto spreadPlanBox = std::make_shared<SpreadPlanBox>(setupCache);
+    SpreadPlanBox::installAsSource(spreadPlanBox);
+    stores.spreadPlanBox = std::move(spreadPlanBox);
     return stores;
 }
 
