@@ -54,7 +54,7 @@ std::shared_ptr<const InterestPlan> DataCache::interestPlanWithID(std::int64_t p
 }
 
 std::shared_ptr<const RiskPlanMessage> DataCache::riskPlanWithID(std::int64_t riskPlanID) const {
-    return riskPlanDictionary.read([&](const auto& plans) -> std::shared_ptr<const RiskPlanMessage> {
+    return riskPlanMessageDictionary.read([&](const auto& plans) -> std::shared_ptr<const RiskPlanMessage> {
         const auto found = plans.find(riskPlanID);
         return found == plans.end() ? nullptr : found->second;
     });
@@ -91,6 +91,7 @@ void DataCache::takeOverData(const DataCache& old, bool allowFastReconnect) {
     crossRatePlanDictionary.set(old.crossRatePlanDictionary.get());
     fundingRateMarkupPlanDictionary.set(old.fundingRateMarkupPlanDictionary.get());
     riskPlanDictionary.set(old.riskPlanDictionary.get());
+    riskPlanMessageDictionary.set(old.riskPlanMessageDictionary.get());
     availableProductTypes.set(old.availableProductTypes.get());
     dataSourceSymbolIDsDictionary.set(old.dataSourceSymbolIDsDictionary.get());
 }

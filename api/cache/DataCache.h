@@ -53,6 +53,7 @@ class InstrumentGroupMessage;
 class OptionContractGroup;
 class PriceLimitsMessage;
 class ReportMessage;
+class RiskPlan;
 class RiskPlanMessage;
 class RuleMessage;
 class SubscribeResponse;
@@ -67,7 +68,7 @@ class PortfolioRealtimeStatisticsMessage;
 class PortfolioSystemMessage;
 class ProductMessage;
 class QuoteLeve2Group;
-class SpreadPlanMessage;
+struct SpreadPlan;
 class Trade;
 class TradingSignalMessage;
 class TradingStrategyMessage;
@@ -206,7 +207,13 @@ public:
         crossRatePlanDictionary;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const FundingRateMarkupPlan>>>
         fundingRateMarkupPlanDictionary;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const RiskPlanMessage>>> riskPlanDictionary;
+    // The risk plans by id, each published whole by the risk-plan store.
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const RiskPlan>>> riskPlanDictionary;
+    // The same plans as the server's entry groups, every message of a plan
+    // merged (a later group replaces one of the same scope): what the account
+    // figures read of a plan.
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const RiskPlanMessage>>>
+        riskPlanMessageDictionary;
     CacheValue<std::set<ProductType>> availableProductTypes;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const AlortModel>>> alortsDictionary;
     CacheValue<std::unordered_map<std::int32_t, NewsFeed>> newsFeedByRouteID;
@@ -252,8 +259,8 @@ public:
     // Net position balances by tradable id and product type.
     CacheValue<std::unordered_map<PositionBalanceID, std::shared_ptr<const PositionBalance>>>
         positionsBalanceDictionary;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const SpreadPlanMessage>>>
-        spreadPlanDictionary;
+    // The spread plans by id, each published whole by the spread plan store.
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const SpreadPlan>>> spreadPlanDictionary;
     // Cross rates by their text key.
     ConcurrentDictionary<std::string, double> crossRateDictionary;
     CacheValue<std::vector<std::shared_ptr<const NotificationEntry>>> brokerMessages;

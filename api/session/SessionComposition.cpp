@@ -20,6 +20,8 @@
 #include "stores/CommissionBox.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
+#include "stores/RiskPlanBox.h"
+#include "stores/SpreadPlanBox.h"
 #include "stores/TradeValuationSource.h"
 #include "stores/ValuationRatesSource.h"
 
@@ -330,6 +332,15 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     alortDeps.eventLog = [link]() -> std::shared_ptr<IEventLogBox> { return link->session().eventLogBox(); };
     stores.alortBox = std::make_shared<AlortBox>(std::move(alortDeps));
     stores.orderBox = std::move(orderBox);
+
+    // The symbols' risk entries and the quotes' spread levels come from the
+    // newest set's plan stores, held weakly like the executor's targets.
+    auto riskPlanBox = std::make_shared<RiskPlanBox>(setupCache);
+    RiskPlanBox::installAsSource(riskPlanBox);
+    stores.riskPlanBox = std::move(riskPlanBox);
+    auto spreadPlanBox = std::make_shared<SpreadPlanBox>(setupCache);
+    SpreadPlanBox::installAsSource(spreadPlanBox);
+    stores.spreadPlanBox = std::move(spreadPlanBox);
     return stores;
 }
 

@@ -9,6 +9,8 @@
 //   sources the valuation engine reads (accounts over the set's cache and
 //   order store, cross rates from the session's quote store), with the
 //   market-operation executor pointed at the set;
+// - the risk-plan and spread-plan stores, installed as the sources of the
+//   symbols' risk entries and the quotes' spread levels while their set lives;
 // - the event log store, kept across the session's resets;
 // - the message road: the session installs the handler table of each store
 //   set on its sink as the set is made (SessionMessageHandlers.cpp).

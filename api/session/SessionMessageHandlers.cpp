@@ -183,6 +183,12 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
         table.on<YTMMessage>([box](const auto& message) { box->applyYield(*message); })
             .on<CustomListMessage>([box](const auto& message) { box->applyCustomList(*message); });
     }
+    if (const auto box = stores.riskPlanBox) {
+        table.on<RiskPlanMessage>([box](const auto& message) { box->applyRiskPlanMessage(*message); });
+    }
+    if (const auto box = stores.spreadPlanBox) {
+        table.on<SpreadPlanMessage>([box](const auto& message) { box->handleSpreadPlan(*message); });
+    }
     return table;
 }
 

@@ -37,9 +37,11 @@ class OrderMessage;
 class PammAccountStatusMessage;
 class PositionMessage;
 class RejectMessage;
+class RiskPlanMessage;
 class RouteMessage;
 class RuleMessage;
 class SnapshotMessage;
+class SpreadPlanMessage;
 class TradeInstrumentMessage;
 class TradeMessage;
 class TradeSessionMessage;
@@ -236,6 +238,20 @@ public:
     virtual void applyCustomList(const CustomListMessage& message) = 0;
 };
 
+// The risk and spread plans, applied as they arrive, during the transfer and
+// after it.
+class IRiskPlanBox {
+public:
+    virtual ~IRiskPlanBox() = default;
+    virtual void applyRiskPlanMessage(const RiskPlanMessage& message) = 0;
+};
+
+class ISpreadPlanBox {
+public:
+    virtual ~ISpreadPlanBox() = default;
+    virtual void handleSpreadPlan(const SpreadPlanMessage& message) = 0;
+};
+
 // One set of stores, made new at every reset of the session's data. The event
 // log is kept across resets.
 struct SessionStores {
@@ -253,6 +269,8 @@ struct SessionStores {
     std::shared_ptr<ISymbolListBox> symbolListBox;
     std::shared_ptr<IAccountRuleBox> accountRuleBox;
     std::shared_ptr<ICommissionBox> commissionBox;
+    std::shared_ptr<IRiskPlanBox> riskPlanBox;
+    std::shared_ptr<ISpreadPlanBox> spreadPlanBox;
 };
 
 // Makes the stores of a reset over the new setup cache.

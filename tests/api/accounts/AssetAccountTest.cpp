@@ -74,7 +74,7 @@ TEST(AssetAccountTest, BuyingPowerAndLeverageComeFromTheAccountsRiskPlan) {
             auto plan = std::make_shared<RiskPlanMessage>();
             plan->riskPlanID = 7;
             plan->riskPlanEntries = *c.plan;
-            cache.riskPlanDictionary.modify([&](auto& plans) { plans[7] = plan; });
+            cache.riskPlanMessageDictionary.modify([&](auto& plans) { plans[7] = plan; });
         }
         AssetAccount asset;
         asset.availableFunds = c.availableFunds;
