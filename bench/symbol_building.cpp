@@ -3,7 +3,10 @@
 // strikes each (500,000 option contracts), on a trading route quoted through a
 // quote-only route. The build runs on "trade_queue", where it holds up quote
 // delivery while it lasts. Reports the wall time of the first build and of a
-// rebuild that changes nothing, and the process's peak resident memory.
+// rebuild that changes nothing, the process's peak resident memory, and the
+// longest time a task posted to "trade_queue" (as a quote is) waited during a
+// build. The anchor files the same number of minimal records (id, name) into
+// a hash map: the least a symbol index can cost.
 
 #include "cache/DataCache.h"
 #include "cache/DataCacheDirectory.h"
@@ -15,14 +18,19 @@
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -110,16 +118,71 @@ struct Transfer {
     }
 };
 
-double buildOnTradeQueue(SymbolBox& box) {
+// Posts a task to "trade_queue" every millisecond, as the quote store's
+// deliveries arrive, and keeps the longest wait from post to run.
+class QuoteProbe {
+public:
+    QuoteProbe()
+        : thread_([this] {
+              while (!stop_.load()) {
+                  const auto posted = std::chrono::steady_clock::now();
+                  pending_.fetch_add(1);
+                  GlobalQueues::shared().tradeQueue().async([this, posted] {
+                      const auto waited = std::chrono::steady_clock::now() - posted;
+                      const auto us = std::chrono::duration_cast<std::chrono::microseconds>(waited).count();
+                      std::int64_t seen = longest_.load();
+                      while (us > seen && !longest_.compare_exchange_weak(seen, us)) {
+                      }
+                      pending_.fetch_sub(1);
+                  });
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
+    ~QuoteProbe() { stop(); }
+
+    // Stops posting and waits for the posted tasks to run.
+    void stop() {
+        stop_.store(true);
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        while (pending_.load() != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    QuoteProbe(const QuoteProbe&) = delete;
+    QuoteProbe& operator=(const QuoteProbe&) = delete;
+
+    double longestMilliseconds() const { return static_cast<double>(longest_.load()) / 1000.0; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> pending_{0};
+    std::atomic<std::int64_t> longest_{0};
+    std::thread thread_;
+};
+
+struct BuildRun {
+    double seconds = 0;
+    double longestQuoteWaitMs = 0;
+};
+
+BuildRun buildOnTradeQueue(SymbolBox& box) {
+    BuildRun run;
+    auto probe = std::make_unique<QuoteProbe>();
     const auto start = std::chrono::steady_clock::now();
     GlobalQueues::shared().tradeQueue().sync([&] { box.buildAllSymbols(); });
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    probe->stop();
+    run.longestQuoteWaitMs = probe->longestMilliseconds();
+    return run;
 }
 
 void BM_BuildAllSymbols(benchmark::State& state) {
     SessionShared();
     // The peak is a high-water mark: the first build shows what a build adds.
     long growth = 0;
+    double longestWait = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto transfer = std::make_unique<Transfer>();
@@ -127,8 +190,11 @@ void BM_BuildAllSymbols(benchmark::State& state) {
             [cache = transfer->cache] { return cache; }, [cache = transfer->cache] { return cache; }));
         const long before = peakResidentKiB();
         state.ResumeTiming();
-        state.SetIterationTime(buildOnTradeQueue(*transfer->box));
+        const BuildRun run = buildOnTradeQueue(*transfer->box);
+        state.SetIterationTime(run.seconds);
         state.PauseTiming();
+        longestWait = std::max(longestWait, run.longestQuoteWaitMs);
+        state.counters["longest_quote_wait_ms"] = longestWait;
         const auto symbols = transfer->cache->symbolsDictionary.get()->count();
         if (symbols !=
             static_cast<std::size_t>(kInstruments - kUnderliers + kUnderliers * kExpirations * kStrikes)) {
@@ -151,12 +217,53 @@ void BM_RebuildAllSymbolsUnchanged(benchmark::State& state) {
     InstrumentDirectory::install(std::make_shared<DataCacheDirectory>(
         [cache = transfer.cache] { return cache; }, [cache = transfer.cache] { return cache; }));
     buildOnTradeQueue(*transfer.box);
+    double longestWait = 0;
     for (auto _ : state) {
-        state.SetIterationTime(buildOnTradeQueue(*transfer.box));
+        const BuildRun run = buildOnTradeQueue(*transfer.box);
+        state.SetIterationTime(run.seconds);
+        longestWait = std::max(longestWait, run.longestQuoteWaitMs);
     }
+    state.counters["longest_quote_wait_ms"] = longestWait;
     state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKiB()) / 1024.0;
     InstrumentDirectory::install(nullptr);
 }
 BENCHMARK(BM_RebuildAllSymbolsUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The anchor: as many minimal records, each made and filed under its id.
+struct MinimalSymbol {
+    std::int64_t tradableID = 0;
+    std::string name;
+};
+
+void BM_AnchorFileMinimalSymbols(benchmark::State& state) {
+    constexpr int kSymbols = kInstruments - kUnderliers + kUnderliers * kExpirations * kStrikes;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::unordered_map<std::int64_t, std::shared_ptr<const MinimalSymbol>> index;
+        index.reserve(kSymbols);
+        for (int i = 0; i < kSymbols; ++i) {
+            auto symbol = std::make_shared<MinimalSymbol>();
+            symbol->tradableID = i;
+            symbol->name = "SYM" + std::to_string(i) + " E0 00";
+            index.emplace(i, std::move(symbol));
+        }
+        benchmark::DoNotOptimize(index.size());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_AnchorFileMinimalSymbols)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
+
+namespace quantelo {
+
+const std::vector<bench::RatioPair> kSymbolBuildingRatios = {
+    {"BM_BuildAllSymbols/iterations:3/manual_time", "BM_AnchorFileMinimalSymbols/iterations:3/manual_time"},
+    {"BM_RebuildAllSymbolsUnchanged/iterations:3/manual_time",
+     "BM_AnchorFileMinimalSymbols/iterations:3/manual_time"},
+};
+
+} // namespace quantelo
+
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kSymbolBuildingRatios)

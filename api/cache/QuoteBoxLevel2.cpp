@@ -157,7 +157,8 @@ void QuoteBox::State::subscribeLevel2(const SymbolID& symbolID,
 
 Level2QuoteMessage QuoteBox::State::level1Entry(Level2QuoteSide side, const Quote& quote,
                                                 const SymbolInfo& symbol, const SymbolID& marketDataSymbol) {
-    const bool undated = quote.date == symbol.fields().quote.date;
+    const auto& built = symbol.fields().quote;
+    const bool undated = built && quote.date == built->date;
     Level2QuoteMessage entry;
     entry.symbolId = marketDataSymbol;
     entry.date = millisecondsSince1970(undated && quote.lastUpdate ? *quote.lastUpdate : quote.date);

@@ -79,6 +79,8 @@ struct SymbolBox::Build {
     bool hasSeveralRoutes = false;
     bool fromInstrumentList = false;
     std::string locale;
+    // The empty build-time quote the new symbols share.
+    QuoteSnapshot emptyQuote;
     // Symbols published by this build, by id, before they reach the dictionary.
     std::unordered_map<SymbolID, SymbolPtr> pending;
     // New symbols, in the order of creation.
@@ -214,9 +216,12 @@ void SymbolBox::buildAllSymbols() {
     std::sort(instruments.begin(), instruments.end(), [](const InstrumentPtr& a, const InstrumentPtr& b) {
         return a->instrumentID < b->instrumentID;
     });
+    // One empty build-time quote for every symbol this build makes.
+    buildQuote_ = std::make_shared<const Quote>();
     for (const auto& instrument : instruments) {
         buildSymbols(instrument, false, false, false);
     }
+    buildQuote_ = nullptr;
     if (context_->refreshesSymbolStatuses()) {
         refreshSymbolStatuses();
     }
@@ -304,6 +309,7 @@ std::vector<SymbolBox::SymbolPtr> SymbolBox::buildSymbols(const InstrumentPtr& i
     build.hasSeveralRoutes = routes.size() > 1;
     build.fromInstrumentList = fromInstrumentList;
     build.locale = std::string(AppLocale::current().code());
+    build.emptyQuote = buildQuote_ ? buildQuote_ : std::make_shared<const Quote>();
 
     const bool derivative = inst.type == KXInstrumentType::futures ||
                             inst.type == KXInstrumentType::options ||
@@ -532,7 +538,8 @@ SymbolBox::SymbolPtr SymbolBox::ordinarySymbol(Build& build, const Route& route,
     const SymbolID symbolID(route.routeID, inst.tradableID);
     const SymbolPtr existing = existingSymbol(build, symbolID);
     SymbolInfo candidate =
-        existing ? *existing : SymbolInfo::make(inst.name, inst.overview, symbolID, inst.instrumentID);
+        existing ? *existing
+                 : SymbolInfo::make(inst.name, inst.overview, symbolID, inst.instrumentID, build.emptyQuote);
     auto& fields = candidate.editFields();
     fields.localizationMap = inst.localizationMap;
     fields.instrument = build.instrument;
@@ -559,7 +566,8 @@ SymbolBox::SymbolPtr SymbolBox::futuresContractSymbol(
     const auto& inst = *build.instrument;
     const SymbolPtr existing = existingSymbol(build, symbolID);
     SymbolInfo candidate =
-        existing ? *existing : SymbolInfo::make(inst.name, group.overview, symbolID, inst.instrumentID);
+        existing ? *existing
+                 : SymbolInfo::make(inst.name, group.overview, symbolID, inst.instrumentID, build.emptyQuote);
     auto& fields = candidate.editFields();
     fields.instrument = build.instrument;
     if (build.hasSeveralRoutes) {

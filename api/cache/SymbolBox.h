@@ -185,6 +185,8 @@ private:
     const std::shared_ptr<const StoreContext> context_;
     // The calendar of the server's time zone, set before every build.
     std::unique_ptr<ZoneCalendar> calendar_;
+    // The empty build-time quote the symbols of one buildAllSymbols share.
+    QuoteSnapshot buildQuote_;
     // Chart-index tradable ids already asked for.
     mutable Mutex chartMutex_;
     std::unordered_set<std::int64_t> requestedChartTradableIDs_ GUARDED_BY(chartMutex_);

@@ -4,8 +4,8 @@
 
 namespace quantelo {
 
-LiveQuote::LiveQuote(const Quote& quote, const Quote& dataSource)
-    : quote_(std::make_shared<const Quote>(quote)), dataSource_(std::make_shared<const Quote>(dataSource)) {}
+LiveQuote::LiveQuote(QuoteSnapshot quote, QuoteSnapshot dataSource)
+    : quote_(std::move(quote)), dataSource_(std::move(dataSource)) {}
 
 void LiveQuote::publish(QuoteSnapshot quote) {
     quote_.store(std::move(quote), std::memory_order_release);

@@ -19,8 +19,8 @@ class SymbolInfo;
 // a lock of its own: a read is one atomic load of a shared_ptr.
 class LiveQuote {
 public:
-    // Starts with copies of the symbol's build-time quotes.
-    LiveQuote(const Quote& quote, const Quote& dataSource);
+    // Starts with the symbol's build-time quotes.
+    LiveQuote(QuoteSnapshot quote, QuoteSnapshot dataSource);
     LiveQuote(const LiveQuote&) = delete;
     LiveQuote& operator=(const LiveQuote&) = delete;
 

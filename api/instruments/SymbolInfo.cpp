@@ -13,8 +13,28 @@
 
 namespace quantelo {
 
+namespace {
+
+// The fields with their missing build-time quotes made: one empty quote,
+// dated now, serves both.
+SymbolInfo::Fields symbolFieldsWithBuildQuotes(SymbolInfo::Fields fields) {
+    if (!fields.quote || !fields.quoteDataSource) {
+        auto empty = std::make_shared<const Quote>();
+        if (!fields.quote) {
+            fields.quote = empty;
+        }
+        if (!fields.quoteDataSource) {
+            fields.quoteDataSource = std::move(empty);
+        }
+    }
+    return fields;
+}
+
+} // namespace
+
 SymbolInfo::SymbolInfo(Fields fields, std::int32_t instrumentID)
-    : fields_(std::move(fields)), defaultInstrumentID_(fields_.symbolID, instrumentID),
+    : fields_(symbolFieldsWithBuildQuotes(std::move(fields))),
+      defaultInstrumentID_(fields_.symbolID, instrumentID),
       live_(std::make_shared<LiveQuote>(fields_.quote, fields_.quoteDataSource)) {}
 
 SymbolInfo SymbolInfo::stub(const SymbolID& symbolID, std::int32_t instrumentID) {
@@ -32,8 +52,10 @@ SymbolInfo SymbolInfo::stub(const SymbolID& symbolID, std::int32_t instrumentID)
 }
 
 SymbolInfo SymbolInfo::make(std::string instrumentName, std::optional<std::string> overview,
-                            const SymbolID& symbolID, std::int32_t instrumentID) {
+                            const SymbolID& symbolID, std::int32_t instrumentID, QuoteSnapshot emptyQuote) {
     Fields fields;
+    fields.quote = emptyQuote;
+    fields.quoteDataSource = std::move(emptyQuote);
     fields.symbolID = symbolID;
     fields.instrumentName = std::move(instrumentName);
     fields.defaultOverview = overview;

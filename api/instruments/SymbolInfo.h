@@ -62,9 +62,11 @@ public:
         std::shared_ptr<const Route> route;
         std::optional<std::map<std::string, InstrumentLocalizationGroup>> localizationMap;
         // The build-time quotes: the first value of the symbol's live quotes.
-        Quote quote;
+        // Whole snapshots, which symbols may share; null: the symbol makes an
+        // empty quote (dated when it is made) when it is constructed.
+        QuoteSnapshot quote;
         // A second level 1 quote of the symbol: its data source's.
-        Quote quoteDataSource;
+        QuoteSnapshot quoteDataSource;
         std::string routeAppendix;
         std::string defaultFullSymbolName;
         std::string instrumentName;
@@ -136,8 +138,10 @@ public:
     static SymbolInfo stub(const SymbolID& symbolID, std::int32_t instrumentID);
     // The symbol store's symbol: the instrument's name and the overview (also
     // the option series overview); no tick group, lot size or lot step yet.
+    // Symbols built together may share one empty build-time quote.
     static SymbolInfo make(std::string instrumentName, std::optional<std::string> overview,
-                           const SymbolID& symbolID, std::int32_t instrumentID);
+                           const SymbolID& symbolID, std::int32_t instrumentID,
+                           QuoteSnapshot emptyQuote = nullptr);
 
     const Fields& fields() const { return fields_; }
     // For the store while it builds the symbol, before it is published.

@@ -96,7 +96,7 @@ SymbolBuilder& SymbolBuilder::with(const std::function<void(SymbolInfo::Fields&)
 SymbolInfo::Fields SymbolBuilder::builtFields() const {
     auto fields = fields_;
     if (quote_) {
-        fields.quote = *quote_;
+        fields.quote = std::make_shared<const Quote>(*quote_);
     }
     return fields;
 }

@@ -46,7 +46,9 @@ protected:
         tick.setTickSize(0.01);
         tick.setTickCost(0.01);
         fields.defaultTickGroup = tick;
-        fields.quote.date = dateFromMilliseconds(built);
+        auto quote = std::make_shared<Quote>();
+        quote->date = dateFromMilliseconds(built);
+        fields.quote = std::move(quote);
         auto symbol = std::make_shared<const SymbolInfo>(std::move(fields));
         env_->data->symbolsDictionary.get()->setValue(symbol, kSymbol);
         env_->data->symbolsByTradeSessionID.modify([&](auto& index) { index[kSession] = {symbol}; });

@@ -370,6 +370,38 @@ TEST_F(SymbolBoxTest, SymbolsFedByOneDataSourceShareOneSet) {
     EXPECT_EQ(cache_->dataSourceSymbolIDsDictionary.get()->count(), 1u);
 }
 
+// The symbols of one build carry one shared empty quote instead of a copy
+// each; a live quote written for one of them reaches that symbol alone, and a
+// rebuild keeps it.
+TEST_F(SymbolBoxTest, SymbolsOfOneBuildShareTheirEmptyQuote) {
+    addRoutes({routeMessage(1, "R1", 2, 1)});
+    for (const auto& [id, tradable] : {std::pair{10, 1010}, std::pair{11, 1011}}) {
+        box_->processInstrumentMessage(
+            instrumentMessage(id, tradable, "FX" + std::to_string(id), KXInstrumentType::forex, {1}), false);
+    }
+    box_->buildAllSymbols();
+    const auto first = box_->symbol(SymbolID(1, 1010));
+    const auto second = box_->symbol(SymbolID(1, 1011));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->fields().quote, second->fields().quote);
+    EXPECT_EQ(first->quote(), second->quote());
+    EXPECT_EQ(first->quote(), first->quoteDataSource());
+    EXPECT_FALSE(first->quote()->symbol());
+    EXPECT_TRUE(std::isnan(first->quote()->realBid()));
+
+    auto live = std::make_shared<Quote>(*first->quote());
+    live->setRealBid(1.25);
+    live->setSymbol(first);
+    first->liveQuote()->publish(live);
+    EXPECT_EQ(first->quote()->realBid(), 1.25);
+    EXPECT_TRUE(std::isnan(second->quote()->realBid()));
+    EXPECT_TRUE(std::isnan(second->quoteDataSource()->realBid()));
+
+    box_->buildAllSymbols();
+    EXPECT_EQ(box_->symbol(SymbolID(1, 1010))->quote()->realBid(), 1.25);
+    EXPECT_TRUE(std::isnan(box_->symbol(SymbolID(1, 1011))->quote()->realBid()));
+}
+
 TEST_F(SymbolBoxTest, TheMostSpecificSourceFillsTheSymbol) {
     Instrument instrument;
     instrument.iLotSize = 10;

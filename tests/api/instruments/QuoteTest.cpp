@@ -17,13 +17,11 @@
 namespace quantelo {
 namespace {
 
-// A symbol of bands A/B/C whose own quote points back at it.
+// A symbol of bands A/B/C.
 std::shared_ptr<SymbolInfo> symbolWithBarType(QuoteBarType barType) {
     auto instrument = std::make_shared<Instrument>();
     instrument->barType = barType;
-    auto symbol = testing_bands::abcSymbol().instrument(instrument).shared();
-    symbol->editFields().quote.setSymbol(symbol);
-    return symbol;
+    return testing_bands::abcSymbol().instrument(instrument).shared();
 }
 
 class QuoteTest : public ::testing::Test {
@@ -104,7 +102,7 @@ TEST_F(QuoteTest, TickCounters) {
 // the level's price rounded to the tick. An absent account is asked as -1.
 TEST_F(QuoteTest, SpreadPricesFollowTheAccountsLevel) {
     const auto symbol = symbolWithBarType(QuoteBarType::bid);
-    Quote& quote = symbol->editFields().quote;
+    Quote quote(symbol);
     quote.setRealAsk(1.2345);
     quote.setRealBid(1.2001);
     EXPECT_EQ(quote.spreadAsk(std::nullopt, 1.2345, 1.2001), 1.2345);
@@ -143,7 +141,7 @@ TEST_F(QuoteTest, BarTypePrices) {
     };
     for (const auto& c : cases) {
         const auto symbol = symbolWithBarType(c.barType);
-        const double price = symbol->fields().quote.barTypePrice(std::nullopt, c.ask, c.bid, c.trade);
+        const double price = Quote(symbol).barTypePrice(std::nullopt, c.ask, c.bid, c.trade);
         if (std::isnan(c.expected)) {
             EXPECT_TRUE(std::isnan(price)) << static_cast<int>(c.barType);
         } else {
@@ -158,7 +156,7 @@ TEST_F(QuoteTest, BarTypePrices) {
 
 TEST_F(QuoteTest, ChangeAgainstThePreviousClose) {
     const auto symbol = symbolWithBarType(QuoteBarType::trade);
-    Quote& quote = symbol->editFields().quote;
+    Quote quote(symbol);
     quote.prevCloseTrade = 0;
     quote.setLastPrice(5);
     EXPECT_EQ(quote.change(std::nullopt), 5);
