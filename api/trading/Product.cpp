@@ -170,10 +170,4 @@ Product::exchangesByCountry(bool dividend) const {
     return result;
 }
 
-std::size_t ProductDefinitionKeyHash::operator()(const ProductDefinitionKey& key) const {
-    std::size_t hash = std::hash<std::int32_t>{}(key.instrumentID);
-    hash = hash * 31 + std::hash<std::int32_t>{}(key.instrumentGroupID);
-    return hash * 31 + std::hash<std::string>{}(key.tradingExchange);
-}
-
 } // namespace quantelo

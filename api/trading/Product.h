@@ -4,6 +4,7 @@
 #include "instruments/CountryExchange.h"
 #include "messages/ProductDefinitionGroups.h"
 #include "protocol/PortfolioEnums.h"
+#include "trading/ProductDefinitionKey.h"
 
 #include <cstdint>
 #include <functional>
@@ -119,26 +120,6 @@ private:
     std::string frontColor_;
     std::vector<ProductDefinitionGroup> productDefinitionGroups_;
     std::vector<FdProductDefinitionGroup> fdProductDefinitionGroups_;
-};
-
-// What a product definition is keyed by: an instrument, its group and exchange.
-struct ProductDefinitionKey {
-    std::int32_t instrumentID = 0;
-    std::int32_t instrumentGroupID = 0;
-    std::string tradingExchange;
-
-    bool operator==(const ProductDefinitionKey& other) const = default;
-};
-
-struct ProductDefinitionKeyHash {
-    std::size_t operator()(const ProductDefinitionKey& key) const;
-};
-
-// A document of a product that the user signs before subscribing.
-struct ProductDocument {
-    std::int32_t documentID = 0;
-    std::string name;
-    std::string documentContent;
 };
 
 // The products of one category.
