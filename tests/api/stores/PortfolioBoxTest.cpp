@@ -207,6 +207,56 @@ TEST_F(PortfolioBoxTest, InvestorUpdatesPostForKnownInvestorsAndUnassignedModel)
     EXPECT_EQ(notices(), (Names{SessionNotification::portfolioModelReceived()}));
 }
 
+TEST_F(PortfolioBoxTest, SystemsModelsAndLiveStatisticsKeepWhatAMessageLeavesOut) {
+    auto box = makeBox(false);
+    test::NotificationLog cancelled({SessionNotification::cancelPortfolioModel(),
+                                     SessionNotification::portfolioRealtimeStatisticUpdate()});
+    auto system = std::make_shared<PortfolioSystemMessage>();
+    system->portfolioSystemID = 3;
+    system->name = "Balanced";
+    system->login = "manager";
+    runOnTradeQueue([&] { box->handlePortfolioSystem(system); });
+    auto renamed = std::make_shared<PortfolioSystemMessage>();
+    renamed->portfolioSystemID = 3;
+    renamed->status = PortfolioSystemStatus::update;
+    renamed->name = "Growth";
+    runOnTradeQueue([&] { box->handlePortfolioSystem(renamed); });
+    const auto kept = cache_->portfolioSystems.get().at(3);
+    EXPECT_EQ(kept->systemName, "Growth");
+    EXPECT_EQ(kept->managerLogin, "manager");
+    renamed->status = PortfolioSystemStatus::remove;
+    runOnTradeQueue([&] { box->handlePortfolioSystem(renamed); });
+    EXPECT_TRUE(cache_->portfolioSystems.get().empty());
+
+    // A cancelled model is announced only when there was one.
+    auto cancel = std::make_shared<CancelPortfolioModelMessage>();
+    cancel->portfolioModelID = 4;
+    runOnTradeQueue([&] { box->handleCancelPortfolioModel(cancel); });
+    auto model = std::make_shared<PortfolioModelMessage>();
+    model->portfolioModelID = 4;
+    runOnTradeQueue([&] { box->handlePortfolioModel(model); });
+    runOnTradeQueue([&] { box->handleCancelPortfolioModel(cancel); });
+    EXPECT_TRUE(cache_->portfolioModel.get().empty());
+
+    // A total return without a value keeps the total and its direction.
+    auto live = std::make_shared<PortfolioRealtimeStatisticsMessage>();
+    live->accountID = 31;
+    live->type = PortfolioRequestType::totalReturn;
+    for (const std::optional<double> value :
+         {std::optional<double>(1.0), std::optional<double>(2.0), std::optional<double>()}) {
+        live->totalReturn = value;
+        runOnTradeQueue([&] { box->handleRealtimeStatistics(live); });
+    }
+    const auto data = cache_->portfolioRealtimeData.get().at(31);
+    EXPECT_DOUBLE_EQ(data->totalReturn(), 2.0);
+    EXPECT_EQ(data->direction(), 1);
+    mainQueue_->drain();
+    EXPECT_EQ(cancelled.names(), (Names{SessionNotification::cancelPortfolioModel(),
+                                        SessionNotification::portfolioRealtimeStatisticUpdate(),
+                                        SessionNotification::portfolioRealtimeStatisticUpdate(),
+                                        SessionNotification::portfolioRealtimeStatisticUpdate()}));
+}
+
 TEST_F(PortfolioBoxTest, RequestsWithoutServerOrReplyEndOnceWithAnError) {
     std::vector<std::optional<RequestError>> ends;
     {
