@@ -10,18 +10,20 @@ CMAKE_ARGS ?=
 run: build
 	./$(BUILD_DIR)/app/quantelo
 
+# Each step's time goes to $(BUILD_DIR)/step-times.tsv; scripts/build-profile
+# prints them with the compile times from the build's .ninja_log.
 test: build
 	scripts/run-checks $(BUILD_DIR)
-	scripts/run-tests $(BUILD_DIR)
+	scripts/step-time $(BUILD_DIR) suite scripts/run-tests $(BUILD_DIR)
 
 setup:
 	scripts/setup
 
 configure: setup
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DQUANTELO_SANITIZE=$(SANITIZE) $(CMAKE_ARGS)
+	scripts/step-time $(BUILD_DIR) configure cmake -S . -B $(BUILD_DIR) -G Ninja -DQUANTELO_SANITIZE=$(SANITIZE) $(CMAKE_ARGS)
 
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	scripts/step-time $(BUILD_DIR) build cmake --build $(BUILD_DIR) -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

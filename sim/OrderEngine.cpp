@@ -45,11 +45,11 @@ bool isFinal(int32_t status) {
     return status == kFilled || status == kCancelled || status == kRefused || status == kRemoved;
 }
 
-int16_t raw(MessageID type) { return static_cast<int16_t>(rawValue(type)); }
+int16_t rawID(MessageID type) { return static_cast<int16_t>(rawValue(type)); }
 
-std::shared_ptr<Message> makeMessage(MessageID type) {
-    auto message = std::make_shared<Message>(raw(type));
-    addMessageType(*message, raw(type));
+std::shared_ptr<Message> makeEngineMessage(MessageID type) {
+    auto message = std::make_shared<Message>(rawID(type));
+    addMessageType(*message, rawID(type));
     return message;
 }
 
@@ -83,7 +83,7 @@ std::string quantityText(double value) {
 }
 
 std::shared_ptr<Message> businessReject(std::optional<int32_t> requestId, const std::string& comment) {
-    auto reject = makeMessage(MessageID::businessReject);
+    auto reject = makeEngineMessage(MessageID::businessReject);
     setInt16(*reject, FieldID::errorCode, 0);
     setString(*reject, FieldID::comment, comment);
     if (requestId)
@@ -138,19 +138,19 @@ OrderEngine::~OrderEngine() = default;
 
 bool OrderEngine::handles(const Message& request) {
     const int16_t type = request.type();
-    return type == raw(MessageID::newOrder) || type == raw(MessageID::replaceOrder) ||
-           type == raw(MessageID::cancelOrder) || type == raw(MessageID::checkMarginRequest);
+    return type == rawID(MessageID::newOrder) || type == rawID(MessageID::replaceOrder) ||
+           type == rawID(MessageID::cancelOrder) || type == rawID(MessageID::checkMarginRequest);
 }
 
 Deliveries OrderEngine::handle(const ConnectionState& connection, const Message& request) {
     const int16_t type = request.type();
-    if (type == raw(MessageID::newOrder))
+    if (type == rawID(MessageID::newOrder))
         return place(connection, request);
-    if (type == raw(MessageID::replaceOrder))
+    if (type == rawID(MessageID::replaceOrder))
         return replace(connection, request);
-    if (type == raw(MessageID::cancelOrder))
+    if (type == rawID(MessageID::cancelOrder))
         return cancel(connection, request);
-    if (type == raw(MessageID::checkMarginRequest))
+    if (type == rawID(MessageID::checkMarginRequest))
         return checkMargin(connection, request);
     return {};
 }
@@ -403,7 +403,7 @@ void OrderEngine::reportBalance(const Order& order, double quantity, double pric
     auto [entry, added] = balances_.try_emplace(*order.accountId, settings_.startBalance);
     (void)added;
     entry->second += (order.side == kBuy ? -1.0 : 1.0) * quantity * price;
-    auto message = makeMessage(MessageID::accountStatus);
+    auto message = makeEngineMessage(MessageID::accountStatus);
     setInt32(*message, FieldID::accountId, *order.accountId);
     Group& asset = *message->addGroup(static_cast<int32_t>(rawValue(GroupType::assetAccount)));
     setInt32(asset, FieldID::assetId, static_cast<int32_t>(settings_.balanceAssetId));
@@ -413,7 +413,7 @@ void OrderEngine::reportBalance(const Order& order, double quantity, double pric
 
 void OrderEngine::sendTrade(const Order& order, double quantity, double price, const OrderScriptStep* step,
                             Deliveries& out) {
-    auto message = makeMessage(MessageID::trade);
+    auto message = makeEngineMessage(MessageID::trade);
     const int64_t tradeId = step && step->tradeId ? *step->tradeId : nextTradeId_++;
     setInt64(*message, FieldID::tradeId, tradeId);
     setInt64(*message, FieldID::orderId, order.id);
@@ -448,7 +448,7 @@ void OrderEngine::cancelPartner(const Order& order, Deliveries& out) {
 void OrderEngine::report(Order& order, int32_t status, Deliveries& out, std::optional<int32_t> requestId,
                          std::optional<double> lastAmount, std::optional<double> lastPrice) {
     order.status = status;
-    auto message = makeMessage(MessageID::openOrder);
+    auto message = makeEngineMessage(MessageID::openOrder);
     if (requestId)
         setInt32(*message, FieldID::requestId, *requestId);
     setInt64(*message, FieldID::orderId, order.id);
@@ -575,7 +575,7 @@ Deliveries OrderEngine::cancel(const ConnectionState& connection, const Message&
 // ---- margin
 
 Deliveries OrderEngine::checkMargin(const ConnectionState& connection, const Message& request) const {
-    auto reply = makeMessage(MessageID::checkMarginResp);
+    auto reply = makeEngineMessage(MessageID::checkMarginResp);
     if (auto requestId = getInt32(request, FieldID::requestId))
         setInt32(*reply, FieldID::requestId, *requestId);
     if (const auto* groups = request.groupsForType(GroupType::margin)) {

@@ -14,7 +14,7 @@ namespace {
 constexpr int16_t kLevel2Denied = 4;
 constexpr int16_t kSubscriptionOk = -1;
 
-std::shared_ptr<Message> makeMessage(MessageID type) {
+std::shared_ptr<Message> makeFeedMessage(MessageID type) {
     const auto raw = static_cast<int16_t>(rawValue(type));
     auto message = std::make_shared<Message>(raw);
     addMessageType(*message, raw);
@@ -56,7 +56,7 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
     const auto* groups = request.groupsForType(GroupType::fieldSubscribe);
     std::shared_ptr<Message> answer;
     if (subscribe) {
-        answer = makeMessage(MessageID::subscribeResponse);
+        answer = makeFeedMessage(MessageID::subscribeResponse);
         setInt32(*answer, FieldID::requestId, getInt32(request, FieldID::requestId).value_or(0));
         setInt32(*answer, FieldID::delayPeriod, 0);
     }
@@ -162,7 +162,7 @@ std::optional<double> QuoteFeed::tickSize(int32_t route, int64_t tradableId) con
 
 std::shared_ptr<Message> QuoteFeed::level1Quote(int32_t route, int64_t tradableId, double bid, double ask,
                                                 double bidSize, double askSize, int64_t date) {
-    auto message = makeMessage(MessageID::level1Quote);
+    auto message = makeFeedMessage(MessageID::level1Quote);
     setInstrument(*message, route, tradableId);
     setDouble(*message, FieldID::bid, bid);
     setDouble(*message, FieldID::ask, ask);
@@ -174,7 +174,7 @@ std::shared_ptr<Message> QuoteFeed::level1Quote(int32_t route, int64_t tradableI
 
 std::shared_ptr<Message> QuoteFeed::trade(int32_t route, int64_t tradableId, double price, double size,
                                           int64_t date) {
-    auto message = makeMessage(MessageID::level3Quote);
+    auto message = makeFeedMessage(MessageID::level3Quote);
     setInstrument(*message, route, tradableId);
     setDouble(*message, FieldID::price, price);
     setDouble(*message, FieldID::volume, size);
@@ -183,7 +183,7 @@ std::shared_ptr<Message> QuoteFeed::trade(int32_t route, int64_t tradableId, dou
 }
 
 std::shared_ptr<Message> QuoteFeed::level2Entry(int32_t route, int64_t tradableId, const DepthEntry& entry) {
-    auto message = makeMessage(MessageID::level2Quote);
+    auto message = makeFeedMessage(MessageID::level2Quote);
     setInstrument(*message, route, tradableId);
     fillEntry(*message, entry);
     return message;
@@ -191,7 +191,7 @@ std::shared_ptr<Message> QuoteFeed::level2Entry(int32_t route, int64_t tradableI
 
 std::shared_ptr<Message> QuoteFeed::level2Package(int32_t route, int64_t tradableId, bool snapshot,
                                                   const std::vector<DepthEntry>& entries) {
-    auto message = makeMessage(MessageID::level2QuoteAggregated);
+    auto message = makeFeedMessage(MessageID::level2QuoteAggregated);
     setInstrument(*message, route, tradableId);
     setInt8(*message, FieldID::type, snapshot ? 1 : 0);
     for (const auto& entry : entries)
@@ -201,7 +201,7 @@ std::shared_ptr<Message> QuoteFeed::level2Package(int32_t route, int64_t tradabl
 
 std::shared_ptr<Message> QuoteFeed::dayPrices(int32_t route, int64_t tradableId, int8_t barType, double open,
                                               double high, double low, double lastPrice, int64_t ticks) {
-    auto message = makeMessage(MessageID::instrumentDayPrices);
+    auto message = makeFeedMessage(MessageID::instrumentDayPrices);
     setInstrument(*message, route, tradableId);
     setInt8(*message, FieldID::instrumentBarType, barType);
     setDouble(*message, FieldID::open, open);
@@ -213,7 +213,7 @@ std::shared_ptr<Message> QuoteFeed::dayPrices(int32_t route, int64_t tradableId,
 }
 
 std::shared_ptr<Message> QuoteFeed::crossRates(const std::vector<CrossRate>& rates) {
-    auto message = makeMessage(MessageID::crossRatesMessage);
+    auto message = makeFeedMessage(MessageID::crossRatesMessage);
     for (const auto& rate : rates) {
         Group& group = addGroup(*message, GroupType::crossRate);
         setDouble(group, FieldID::price, rate.price);

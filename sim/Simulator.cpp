@@ -6,6 +6,7 @@
 #include "codec/wire/MessageIDFwd.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/concurrency/Mutex.h"
+#include "sim/AlortEngine.h"
 #include "sim/OrderEngine.h"
 #include "sim/PlatformScript.h"
 #include "sim/QuoteFeed.h"
@@ -162,8 +163,10 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                 if (auto target = find(connection))
                     target->send(message);
             }
-            for (const QuoteInstrument& instrument : scenario.quotes.instruments)
+            for (const QuoteInstrument& instrument : scenario.quotes.instruments) {
                 deliver(orders.pricesChanged(instrument.route, instrument.tradableId));
+                deliver(alorts.pricesChanged(instrument.route, instrument.tradableId));
+            }
             walk();
         });
     }
@@ -205,6 +208,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         sendTo(feed.subscribers(route, tradableId, QuoteFeed::kLevel1),
                QuoteFeed::level1Quote(route, tradableId, bid, ask, 1, 1, nowMilliseconds()));
         deliver(orders.pricesChanged(route, tradableId));
+        deliver(alorts.pricesChanged(route, tradableId));
     }
 
     static int64_t nowMilliseconds() {
@@ -283,6 +287,9 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         if (connection.role() == SimRole::tradeNode && out.replies.empty() && !out.close &&
             connection.state().loggedOn && OrderEngine::handles(*message))
             orderReplies = orders.handle(connection.state(), *message);
+        else if (connection.role() == SimRole::tradeNode && out.replies.empty() && !out.close &&
+                 connection.state().loggedOn && AlortEngine::handles(*message))
+            orderReplies = alorts.handle(connection.state(), *message);
         {
             MutexLock lock(registryMutex);
             ConnectionInfo& info = infos[connection.id()];
@@ -399,6 +406,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     PlatformScript script;
     QuoteFeed feed;
     OrderEngine orders;
+    AlortEngine alorts{feed};
     asio::steady_timer walkTimer{io};
     SimControls controlsState;
     MessageRecorder recorder;
@@ -511,8 +519,10 @@ void Simulator::quoteBurst(int32_t route, int64_t tradableId, int count, double 
         for (int i = 0; i < count; ++i) {
             const double bid = firstBid + i * step;
             self.sendTo(connections, QuoteFeed::level1Quote(route, tradableId, bid, bid + spread, 1, 1, now));
-            if (self.feed.setPrice(route, tradableId, bid, bid + spread))
+            if (self.feed.setPrice(route, tradableId, bid, bid + spread)) {
                 self.deliver(self.orders.pricesChanged(route, tradableId));
+                self.deliver(self.alorts.pricesChanged(route, tradableId));
+            }
         }
     });
 }

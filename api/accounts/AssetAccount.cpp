@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "accounts/AccountLookups.h"
+#include "foundation/numbers/NotANumber.h"
 #include "messages/PlanMessages.h"
 
 #include <cmath>
@@ -10,8 +11,6 @@
 namespace quantelo {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // An entry of the plan for every instrument: no route, instrument type,
 // tradable, instrument or contract of its own.

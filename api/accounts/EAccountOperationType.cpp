@@ -4,18 +4,20 @@ namespace quantelo {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kRawValues = {
+constexpr std::array<std::string_view, 10> kOperationTypeRawValues = {
     "Unknown",   "Trading",  "Swap",       "Withdraw", "Deposit",
     "Custodial", "Blocking", "Unblocking", "Transfer", "Funding",
 };
 
 } // namespace
 
-std::string_view rawValue(EAccountOperationType type) { return kRawValues[static_cast<std::size_t>(type)]; }
+std::string_view rawValue(EAccountOperationType type) {
+    return kOperationTypeRawValues[static_cast<std::size_t>(type)];
+}
 
 std::optional<EAccountOperationType> accountOperationTypeFromRaw(std::string_view raw) {
-    for (std::size_t i = 0; i < kRawValues.size(); ++i) {
-        if (kRawValues[i] == raw) {
+    for (std::size_t i = 0; i < kOperationTypeRawValues.size(); ++i) {
+        if (kOperationTypeRawValues[i] == raw) {
             return kAllAccountOperationTypes[i];
         }
     }

@@ -13,13 +13,6 @@ class IQuoteListener;
 // The listeners of one quote subscription, held weakly in the order they came.
 using QuoteListenerSet = std::vector<std::weak_ptr<IQuoteListener>>;
 
-// A market-data source of a route.
-struct SourceInfo {
-    std::int16_t id = -1;
-    std::string extID;
-    std::string name;
-};
-
 // The news of one route.
 struct NewsFeed {
     std::int32_t route = -1;

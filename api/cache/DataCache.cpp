@@ -87,6 +87,9 @@ void DataCache::takeOverData(const DataCache& old, bool allowFastReconnect) {
     customInstrumentsDictionary.set(old.customInstrumentsDictionary.get());
     userRules.set(old.userRules.get());
     commissionPlanDictionary.set(old.commissionPlanDictionary.get());
+    custodialPlanDictionary.set(old.custodialPlanDictionary.get());
+    crossRatePlanDictionary.set(old.crossRatePlanDictionary.get());
+    fundingRateMarkupPlanDictionary.set(old.fundingRateMarkupPlanDictionary.get());
     riskPlanDictionary.set(old.riskPlanDictionary.get());
     availableProductTypes.set(old.availableProductTypes.get());
     dataSourceSymbolIDsDictionary.set(old.dataSourceSymbolIDsDictionary.get());

@@ -18,6 +18,7 @@
 #include "instruments/HeatmapInfo.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
+#include "instruments/SourceInfo.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/AlgorithmSymbolID.h"
 #include "protocol/DemoSymbolID.h"
@@ -42,8 +43,11 @@
 namespace quantelo {
 
 struct AlortModel;
+struct CommissionPlan;
+struct CrossRatePlan;
+struct CustodialPlan;
+class FundingRateMarkupPlan;
 class EventItem;
-class CommissionPlanMessage;
 class CustomListMessage;
 class InstrumentGroupMessage;
 class OptionContractGroup;
@@ -194,8 +198,15 @@ public:
     CacheValue<std::shared_ptr<const UserMessage>> user;
     // Shared by reference with the next cache on a fast reconnect.
     CacheValue<std::shared_ptr<UserRules>> userRules;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CommissionPlanMessage>>>
+    // The fee plans by plan id, each published whole by the fee-plan store.
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CommissionPlan>>>
         commissionPlanDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CustodialPlan>>>
+        custodialPlanDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CrossRatePlan>>>
+        crossRatePlanDictionary;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const FundingRateMarkupPlan>>>
+        fundingRateMarkupPlanDictionary;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const RiskPlanMessage>>> riskPlanDictionary;
     CacheValue<std::set<ProductType>> availableProductTypes;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const AlortModel>>> alortsDictionary;
@@ -242,16 +253,10 @@ public:
     // Net position balances by tradable id and product type.
     CacheValue<std::unordered_map<PositionBalanceID, std::shared_ptr<const PositionBalance>>>
         positionsBalanceDictionary;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CustodialPlanMessage>>>
-        custodialPlanDictionary;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const SpreadPlanMessage>>>
         spreadPlanDictionary;
     // Cross rates by their text key.
     ConcurrentDictionary<std::string, double> crossRateDictionary;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const CrossRatePlanMessage>>>
-        crossRatePlanDictionary;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const FundingRateMarkupPlanMessage>>>
-        fundingRateMarkupPlanDictionary;
     CacheValue<std::vector<std::shared_ptr<const NotificationEntry>>> brokerMessages;
     CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const NotificationsFeed>>> notifsFeedByID;
     CacheValue<std::set<std::int64_t>> unreadNotificationIDs;

@@ -4,7 +4,7 @@ namespace quantelo {
 
 namespace {
 
-void combine(std::size_t& seed, std::size_t value) {
+void combineParamsHash(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
@@ -42,24 +42,24 @@ bool operator==(const InstrumentListRequestParams& a, const InstrumentListReques
 
 std::size_t InstrumentListRequestParams::hash() const {
     std::size_t seed = std::hash<std::string>{}(searchText);
-    combine(seed, instrumentTypeList ? 1 : 0);
+    combineParamsHash(seed, instrumentTypeList ? 1 : 0);
     if (instrumentTypeList) {
         for (const auto type : *instrumentTypeList) {
-            combine(seed, static_cast<std::size_t>(type));
+            combineParamsHash(seed, static_cast<std::size_t>(type));
         }
     }
-    combine(seed, exchangeList ? 1 : 0);
+    combineParamsHash(seed, exchangeList ? 1 : 0);
     if (exchangeList) {
         for (const auto& exchange : *exchangeList) {
-            combine(seed, std::hash<std::string>{}(exchange));
+            combineParamsHash(seed, std::hash<std::string>{}(exchange));
         }
     }
-    combine(seed, assetName ? 1 : 0);
+    combineParamsHash(seed, assetName ? 1 : 0);
     if (assetName) {
-        combine(seed, std::hash<std::string>{}(*assetName));
+        combineParamsHash(seed, std::hash<std::string>{}(*assetName));
     }
-    combine(seed, checkDataCache ? 1 : 0);
-    combine(seed, allowFakeOptionSeries ? 1 : 0);
+    combineParamsHash(seed, checkDataCache ? 1 : 0);
+    combineParamsHash(seed, allowFakeOptionSeries ? 1 : 0);
     return seed;
 }
 

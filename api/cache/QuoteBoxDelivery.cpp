@@ -19,7 +19,7 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-std::int64_t nowMilliseconds() {
+std::int64_t deliveryNowMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
 }
 
@@ -153,7 +153,7 @@ void QuoteBox::State::applyQuoteMessage(const QuoteMessage& message) {
     }
     const auto data = cache();
     const SymbolID messageSymbol = *message.symbolId;
-    const std::int64_t now = nowMilliseconds();
+    const std::int64_t now = deliveryNowMilliseconds();
     auto update = [&](Quote& quote, const SymbolInfo& symbol) {
         QuoteUpdateRules::updateQuote(quote, message, context(*data, symbol, message.symbolId, now));
     };

@@ -30,19 +30,21 @@ const std::shared_ptr<const InstrumentDirectory>& emptyDirectory() {
     return *empty;
 }
 
-InstalledObject<const InstrumentDirectory>& slot() {
+InstalledObject<const InstrumentDirectory>& instrumentDirectorySlot() {
     static auto* installed = new InstalledObject<const InstrumentDirectory>(emptyDirectory());
     return *installed;
 }
 
 } // namespace
 
-std::shared_ptr<const InstrumentDirectory> InstrumentDirectory::installed() { return slot().get(); }
+std::shared_ptr<const InstrumentDirectory> InstrumentDirectory::installed() {
+    return instrumentDirectorySlot().get();
+}
 
-bool InstrumentDirectory::nothingInstalled() { return slot().get() == emptyDirectory(); }
+bool InstrumentDirectory::nothingInstalled() { return instrumentDirectorySlot().get() == emptyDirectory(); }
 
 void InstrumentDirectory::install(std::shared_ptr<const InstrumentDirectory> directory) {
-    slot().install(std::move(directory));
+    instrumentDirectorySlot().install(std::move(directory));
 }
 
 } // namespace quantelo

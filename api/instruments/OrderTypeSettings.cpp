@@ -12,7 +12,7 @@ public:
 };
 
 // Never destroyed: symbols may be read on a library queue while the process exits.
-InstalledObject<const OrderTypeSettings>& slot() {
+InstalledObject<const OrderTypeSettings>& orderTypeSettingsSlot() {
     static auto* installed =
         new InstalledObject<const OrderTypeSettings>(std::make_shared<DefaultSettings>());
     return *installed;
@@ -20,11 +20,13 @@ InstalledObject<const OrderTypeSettings>& slot() {
 
 } // namespace
 
-std::shared_ptr<const OrderTypeSettings> OrderTypeSettings::installed() { return slot().get(); }
+std::shared_ptr<const OrderTypeSettings> OrderTypeSettings::installed() {
+    return orderTypeSettingsSlot().get();
+}
 
 std::shared_ptr<const OrderTypeSettings>
 OrderTypeSettings::install(std::shared_ptr<const OrderTypeSettings> settings) {
-    return slot().exchange(std::move(settings));
+    return orderTypeSettingsSlot().exchange(std::move(settings));
 }
 
 } // namespace quantelo

@@ -12,17 +12,17 @@ public:
     RiskPlanEntries entriesForSymbol(const SymbolInfo&, std::int64_t) const override { return {}; }
 };
 
-InstalledObject<const RiskPlanSource>& slot() {
+InstalledObject<const RiskPlanSource>& riskPlanSourceSlot() {
     static InstalledObject<const RiskPlanSource> object(std::make_shared<NoRiskPlans>());
     return object;
 }
 
 } // namespace
 
-std::shared_ptr<const RiskPlanSource> RiskPlanSource::installed() { return slot().get(); }
+std::shared_ptr<const RiskPlanSource> RiskPlanSource::installed() { return riskPlanSourceSlot().get(); }
 
 void RiskPlanSource::install(std::shared_ptr<const RiskPlanSource> source) {
-    slot().install(std::move(source));
+    riskPlanSourceSlot().install(std::move(source));
 }
 
 } // namespace quantelo

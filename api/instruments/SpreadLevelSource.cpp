@@ -13,17 +13,19 @@ public:
     }
 };
 
-InstalledObject<const SpreadLevelSource>& slot() {
+InstalledObject<const SpreadLevelSource>& spreadLevelSourceSlot() {
     static InstalledObject<const SpreadLevelSource> object(std::make_shared<NoSpreadLevels>());
     return object;
 }
 
 } // namespace
 
-std::shared_ptr<const SpreadLevelSource> SpreadLevelSource::installed() { return slot().get(); }
+std::shared_ptr<const SpreadLevelSource> SpreadLevelSource::installed() {
+    return spreadLevelSourceSlot().get();
+}
 
 void SpreadLevelSource::install(std::shared_ptr<const SpreadLevelSource> source) {
-    slot().install(std::move(source));
+    spreadLevelSourceSlot().install(std::move(source));
 }
 
 } // namespace quantelo

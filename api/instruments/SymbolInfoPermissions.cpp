@@ -15,7 +15,7 @@ namespace {
 bool useStopLimitInsteadStop() { return OrderTypeSettings::installed()->useStopLimitInsteadStop(); }
 
 template <typename List, typename Value>
-bool contains(const List& list, const Value& value) {
+bool listContains(const List& list, const Value& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
@@ -43,7 +43,7 @@ bool SymbolInfo::isTradable(const AccountTradingRules& account, bool haltExclude
         break;
     default: return false;
     }
-    if (!route->allowsTrading() || !contains(instrument->tradeRouteIDs, route->routeID)) {
+    if (!route->allowsTrading() || !listContains(instrument->tradeRouteIDs, route->routeID)) {
         return false;
     }
     if (route->routeFlagBit0() && route->routeFlagBit2()) {
@@ -63,7 +63,7 @@ bool SymbolInfo::routeSupportsOrderType(OrderType orderType) const {
     if (orderType == OrderType::stopLimitInsteadStop) {
         orderType = OrderType::stopLimit;
     }
-    return contains(route->orderTypesWithValidities(), orderType);
+    return listContains(route->orderTypesWithValidities(), orderType);
 }
 
 bool SymbolInfo::sessionAllowsOperation(TradeSessionAllowedOperationType operation,
@@ -72,7 +72,7 @@ bool SymbolInfo::sessionAllowsOperation(TradeSessionAllowedOperationType operati
         return true;
     }
     const auto status = tradeSessionStatus();
-    return status && contains(status->allowedOperations, operation);
+    return status && listContains(status->allowedOperations, operation);
 }
 
 bool SymbolInfo::isOrderTypeAllowed(OrderType orderType, const AccountTradingRules& account) const {
@@ -80,7 +80,7 @@ bool SymbolInfo::isOrderTypeAllowed(OrderType orderType, const AccountTradingRul
     const auto status = tradeSessionStatus();
     // Without a session status the session does not restrict order types.
     const auto sessionAllows = [&](OrderType value) {
-        return !status || contains(status->allowedOrderTypes, value);
+        return !status || listContains(status->allowedOrderTypes, value);
     };
     switch (type) {
     case OrderType::trailingStop:

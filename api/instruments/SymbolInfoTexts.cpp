@@ -11,9 +11,9 @@ namespace quantelo {
 
 namespace {
 
-std::string text(std::string_view key) { return key.empty() ? std::string() : localized(key); }
+std::string symbolText(std::string_view key) { return key.empty() ? std::string() : localized(key); }
 
-bool readsCarryForward(KXInstrumentType type) {
+bool symbolReadsCarryForward(KXInstrumentType type) {
     return type == KXInstrumentType::futures || type == KXInstrumentType::options ||
            type == KXInstrumentType::cfdFutures;
 }
@@ -49,15 +49,15 @@ std::string SymbolInfoTexts::symbolProductTypeKey(ProductType type, const Symbol
     case ProductType::intraday: return "symbolInfo.ProductType.intraday";
     case ProductType::delivery: {
         const auto instrument = symbol ? instrumentType(*symbol) : std::nullopt;
-        return instrument && readsCarryForward(*instrument) ? "symbolInfo.ProductType.carryForward"
-                                                            : "symbolInfo.ProductType.delivery";
+        return instrument && symbolReadsCarryForward(*instrument) ? "symbolInfo.ProductType.carryForward"
+                                                                  : "symbolInfo.ProductType.delivery";
     }
     default: return {};
     }
 }
 
 std::string SymbolInfoTexts::symbolProductTypeText(ProductType type, const SymbolInfo* symbol) {
-    return text(symbolProductTypeKey(type, symbol));
+    return symbolText(symbolProductTypeKey(type, symbol));
 }
 
 std::vector<std::string> SymbolInfoTexts::productTypeKeys(const std::vector<ProductType>& types,

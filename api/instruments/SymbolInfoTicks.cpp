@@ -3,6 +3,7 @@
 // tick gives NaN or leaves the price as it is.
 #include "instruments/SymbolInfo.h"
 
+#include "foundation/numbers/NotANumber.h"
 #include "foundation/numbers/StepRounding.h"
 
 #include <cmath>
@@ -94,8 +95,6 @@ Decimal SymbolInfo::divideByTickSize(const Decimal& value) const {
 namespace quantelo {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Decimal roundedToWhole(const Decimal& value) { return value.rounded(0, Decimal::RoundingMode::plain); }
 

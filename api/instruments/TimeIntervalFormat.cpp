@@ -16,7 +16,7 @@ constexpr std::int64_t kHour = 3'600;
 constexpr std::int64_t kMinute = 60;
 constexpr std::int64_t kYear = 364 * kDay;
 
-std::optional<std::int64_t> wholeSeconds(double seconds) {
+std::optional<std::int64_t> intervalWholeSeconds(double seconds) {
     // 2^63 as a double; every double below it converts exactly.
     constexpr double limit = 9223372036854775808.0;
     if (!std::isfinite(seconds) || seconds >= limit || seconds < -limit)
@@ -31,7 +31,7 @@ std::string part(std::int64_t value, const char* unit) {
 } // namespace
 
 std::string formatTimeInterval(TimeIntervalFormat format, double secondsIn) {
-    const auto whole = wholeSeconds(secondsIn);
+    const auto whole = intervalWholeSeconds(secondsIn);
     if (!whole)
         return {};
     const std::int64_t s = *whole;
@@ -92,7 +92,7 @@ std::string formatTimeInterval(TimeIntervalFormat format, double secondsIn) {
 }
 
 TimeIntervalFormat timeIntervalFormatFor(double secondsIn) {
-    const std::int64_t s = wholeSeconds(secondsIn).value_or(0);
+    const std::int64_t s = intervalWholeSeconds(secondsIn).value_or(0);
     if (s > 31'622'399)
         return TimeIntervalFormat::yearDay;
     if (s > 86'399)

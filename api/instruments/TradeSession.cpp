@@ -17,7 +17,7 @@ std::int64_t addSaturating(std::int64_t a, std::int64_t b) {
     return sum;
 }
 
-std::int64_t nowMilliseconds() { return millisecondsSince1970(dateNow()); }
+std::int64_t sessionNowMilliseconds() { return millisecondsSince1970(dateNow()); }
 
 bool hasOwnPeriods(const TradeSession::HolidayPtr& holiday) {
     return holiday && !holiday->tradeSessionPeriods.empty();
@@ -148,7 +148,9 @@ std::int64_t TradeSession::firstPeriodBeginTime(std::int64_t now) const {
     return addSaturating(base, tradeSessionPeriods.front()->periodTime(false, now).beginInterval);
 }
 
-std::int64_t TradeSession::firstPeriodBeginTime() const { return firstPeriodBeginTime(nowMilliseconds()); }
+std::int64_t TradeSession::firstPeriodBeginTime() const {
+    return firstPeriodBeginTime(sessionNowMilliseconds());
+}
 
 void TradeSession::updateCurrentTimeZone(const std::optional<SessionTimeZone>& zone, std::int64_t now) {
     if (zone) {
@@ -158,11 +160,11 @@ void TradeSession::updateCurrentTimeZone(const std::optional<SessionTimeZone>& z
 }
 
 void TradeSession::updateCurrentTimeZone(const std::optional<SessionTimeZone>& zone) {
-    updateCurrentTimeZone(zone, nowMilliseconds());
+    updateCurrentTimeZone(zone, sessionNowMilliseconds());
 }
 
-void TradeSession::updateCalculationTimeZone() { updateCalculationTimeZone(nowMilliseconds()); }
+void TradeSession::updateCalculationTimeZone() { updateCalculationTimeZone(sessionNowMilliseconds()); }
 
-void TradeSession::updateBeginDayTimeGMTOffset() { updateBeginDayTimeGMTOffset(nowMilliseconds()); }
+void TradeSession::updateBeginDayTimeGMTOffset() { updateBeginDayTimeGMTOffset(sessionNowMilliseconds()); }
 
 } // namespace quantelo

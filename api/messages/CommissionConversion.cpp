@@ -17,7 +17,7 @@ public:
 };
 
 // Never destroyed: margins may be read on a library queue while the process exits.
-InstalledObject<const CommissionConversion>& slot() {
+InstalledObject<const CommissionConversion>& commissionConversionSlot() {
     static auto* installed =
         new InstalledObject<const CommissionConversion>(std::make_shared<NoConversion>());
     return *installed;
@@ -25,10 +25,12 @@ InstalledObject<const CommissionConversion>& slot() {
 
 } // namespace
 
-std::shared_ptr<const CommissionConversion> CommissionConversion::installed() { return slot().get(); }
+std::shared_ptr<const CommissionConversion> CommissionConversion::installed() {
+    return commissionConversionSlot().get();
+}
 
 void CommissionConversion::install(std::shared_ptr<const CommissionConversion> conversion) {
-    slot().install(std::move(conversion));
+    commissionConversionSlot().install(std::move(conversion));
 }
 
 } // namespace quantelo

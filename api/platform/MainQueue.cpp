@@ -92,7 +92,7 @@ struct Registry {
     }
 };
 
-Registry& registry() {
+Registry& mainQueueRegistry() {
     // Never destroyed: posts may still arrive from other threads while the
     // process exits.
     static Registry* instance = new Registry;
@@ -103,23 +103,23 @@ Registry& registry() {
 
 void MainQueue::async(Task task) {
     if (task) {
-        registry().current()->post(std::move(task));
+        mainQueueRegistry().current()->post(std::move(task));
     }
 }
 
 bool MainQueue::isCurrent() {
     // No thread is the main thread of a stand-in that has not started yet.
-    auto queue = registry().existing();
+    auto queue = mainQueueRegistry().existing();
     return queue && queue->isMainThread();
 }
 
 std::shared_ptr<IMainQueue> MainQueue::install(std::shared_ptr<IMainQueue> queue) {
-    auto& r = registry();
+    auto& r = mainQueueRegistry();
     MutexLock lock(r.mutex);
     auto previous = std::exchange(r.installed, queue ? std::make_shared<Batch>(std::move(queue)) : nullptr);
     return previous ? previous->queue() : nullptr;
 }
 
-std::shared_ptr<IMainQueue> MainQueue::installed() { return registry().current()->queue(); }
+std::shared_ptr<IMainQueue> MainQueue::installed() { return mainQueueRegistry().current()->queue(); }
 
 } // namespace quantelo

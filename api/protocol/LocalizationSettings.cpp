@@ -14,7 +14,7 @@ public:
 };
 
 // Never destroyed: texts may be made on a library queue while the process exits.
-InstalledObject<const LocalizationSettings>& slot() {
+InstalledObject<const LocalizationSettings>& localizationSettingsSlot() {
     static auto* installed =
         new InstalledObject<const LocalizationSettings>(std::make_shared<DefaultLocalizationSettings>());
     return *installed;
@@ -22,10 +22,12 @@ InstalledObject<const LocalizationSettings>& slot() {
 
 } // namespace
 
-std::shared_ptr<const LocalizationSettings> LocalizationSettings::installed() { return slot().get(); }
+std::shared_ptr<const LocalizationSettings> LocalizationSettings::installed() {
+    return localizationSettingsSlot().get();
+}
 
 void LocalizationSettings::install(std::shared_ptr<const LocalizationSettings> settings) {
-    slot().install(std::move(settings));
+    localizationSettingsSlot().install(std::move(settings));
 }
 
 } // namespace quantelo

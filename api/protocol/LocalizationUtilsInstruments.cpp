@@ -8,9 +8,9 @@ namespace quantelo {
 
 namespace {
 
-std::string text(std::string_view key) { return key.empty() ? std::string() : localized(key); }
+std::string instrumentText(std::string_view key) { return key.empty() ? std::string() : localized(key); }
 
-bool readsCarryForward(KXInstrumentType type) {
+bool instrumentReadsCarryForward(KXInstrumentType type) {
     return type == KXInstrumentType::futures || type == KXInstrumentType::options ||
            type == KXInstrumentType::cfdFutures;
 }
@@ -22,17 +22,17 @@ std::string LocalizationUtils::productTypeKey(std::int64_t productTypeRaw, KXIns
     case 0: return "symbolInfo.ProductType.general";
     case 1: return "symbolInfo.ProductType.intraday";
     case 2:
-        return readsCarryForward(instrumentType) ? "symbolInfo.ProductType.carryForward"
-                                                 : "symbolInfo.ProductType.delivery";
+        return instrumentReadsCarryForward(instrumentType) ? "symbolInfo.ProductType.carryForward"
+                                                           : "symbolInfo.ProductType.delivery";
     case 3:
-        return readsCarryForward(instrumentType) ? "symbolInfo.ProductType.intradayCarryForward"
-                                                 : "symbolInfo.ProductType.intradayDelivery";
+        return instrumentReadsCarryForward(instrumentType) ? "symbolInfo.ProductType.intradayCarryForward"
+                                                           : "symbolInfo.ProductType.intradayDelivery";
     default: return {};
     }
 }
 
 std::string LocalizationUtils::productTypeText(std::int64_t productTypeRaw, KXInstrumentType instrumentType) {
-    return text(productTypeKey(productTypeRaw, instrumentType));
+    return instrumentText(productTypeKey(productTypeRaw, instrumentType));
 }
 
 std::string LocalizationUtils::offsetTypeKey(OffsetType type) {
@@ -44,7 +44,7 @@ std::string LocalizationUtils::offsetTypeKey(OffsetType type) {
     return {};
 }
 
-std::string LocalizationUtils::offsetTypeText(OffsetType type) { return text(offsetTypeKey(type)); }
+std::string LocalizationUtils::offsetTypeText(OffsetType type) { return instrumentText(offsetTypeKey(type)); }
 
 std::string LocalizationUtils::couponCycleText(CouponCycle cycle) {
     switch (cycle) {

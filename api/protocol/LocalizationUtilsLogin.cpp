@@ -8,12 +8,12 @@ namespace quantelo {
 
 namespace {
 
-bool contains(std::string_view text, std::string_view phrase) {
+bool textContains(std::string_view text, std::string_view phrase) {
     return text.find(phrase) != std::string_view::npos;
 }
 
 // The last blank-separated word; empty when the text has none.
-std::string_view lastWord(std::string_view text) {
+std::string_view loginLastWord(std::string_view text) {
     const auto end = text.find_last_not_of(' ');
     if (end == std::string_view::npos)
         return {};
@@ -34,7 +34,7 @@ std::string LocalizationUtils::loginFailureText(std::optional<std::string_view> 
         return localized("screen.login.dataStreamFailure");
     if (text == "terminal type error")
         return localized("screen.login.wrong_terminal");
-    if (contains(text, "User/password combination is not valid. Attempt")) {
+    if (textContains(text, "User/password combination is not valid. Attempt")) {
         if (!showAttempt())
             return localized("br_LOGIN_PASSWORD_NOT_VALID");
         const auto blank = text.find_last_of(' ');
@@ -46,9 +46,9 @@ std::string LocalizationUtils::loginFailureText(std::optional<std::string_view> 
     }
     if (text == "User/password combination is not valid")
         return localized("screen.login.WRONG_LOGIN_OR_PASSWORD");
-    if (contains(text, "User/password combination for user"))
+    if (textContains(text, "User/password combination for user"))
         return localized("screen.login.br_LOGIN_PASSWORD_NOT_VALID_ATTEMPT") + " " +
-               std::string(lastWord(text));
+               std::string(loginLastWord(text));
     if (text == "Session was closed by server")
         return localized("Session was closed by server");
     if (text == "Login/password combination is not valid")

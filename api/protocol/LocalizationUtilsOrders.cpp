@@ -8,7 +8,7 @@ namespace quantelo {
 
 namespace {
 
-std::string text(std::string_view key) { return key.empty() ? std::string() : localized(key); }
+std::string orderText(std::string_view key) { return key.empty() ? std::string() : localized(key); }
 
 std::string_view protectiveKey(std::int64_t protectedID, std::string_view alone, std::string_view forID) {
     return protectedID == -1 ? alone : forID;
@@ -74,7 +74,7 @@ LocalizationUtils::orderTypeKey(OrderType type, bool isSLTP, std::int64_t protec
     if (key.ends_with("_For"))
         value = localizedFormat(key, {std::to_string(protectedID)});
     else
-        value = text(key);
+        value = orderText(key);
     return {std::string(key), std::move(value)};
 }
 
@@ -114,7 +114,7 @@ std::string LocalizationUtils::orderStatusText(OrderStatus status) {
     case OrderStatus::offMarket: key = "Event_off_market"; break;
     case OrderStatus::removed: key = "Event_removed"; break;
     }
-    return text(key);
+    return orderText(key);
 }
 
 std::string LocalizationUtils::externalOrderStatusText(ExternalOrderStatus status) {
@@ -135,7 +135,7 @@ std::string LocalizationUtils::externalOrderStatusText(ExternalOrderStatus statu
     case ExternalOrderStatus::unplaced: key = "Event_unplaced"; break;
     case ExternalOrderStatus::suspended: key = "orderStatus.suspended"; break;
     }
-    return text(key);
+    return orderText(key);
 }
 
 std::string LocalizationUtils::operationText(MarketOperationType side) {

@@ -2,6 +2,7 @@
 
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
+#include "foundation/numbers/NotANumber.h"
 #include "platform/QueueAffinity.h"
 #include "platform/TimerSource.h"
 #include "session/connection/SessionNotification.h"
@@ -13,8 +14,6 @@
 namespace quantelo {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double sign(MarketOperationType side) { return side == MarketOperationType::buy ? 1.0 : -1.0; }
 

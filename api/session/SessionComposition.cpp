@@ -16,6 +16,8 @@
 #include "session/connection/BrandingSettings.h"
 #include "stores/AccountBox.h"
 #include "stores/AccountValuationSource.h"
+#include "stores/AlortBox.h"
+#include "stores/CommissionBox.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
 #include "stores/PortfolioBox.h"
@@ -320,12 +322,23 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     }
     stores.valuation.accounts = std::make_shared<AccountValuationSource>(setupCache, orderBox);
     stores.valuation.trades = std::make_shared<TradeValuationSource>(setupCache);
+    // Fee plans go to the setup cache; instrument groups are read from the
+    // session's current cache.
+    auto commissionBox = std::make_shared<CommissionBox>(
+        setupCache, [link]() -> std::shared_ptr<const DataCache> { return link->session().dataCache(); });
     // The quote store is the session's; the set only borrows it.
     stores.valuation.rates = std::make_shared<ValuationRatesSource>(
         [weakLink = std::weak_ptr<const StoreSetLink>(link)]() -> const QuoteBox* {
             const auto alive = weakLink.lock();
             return alive ? &alive->session().quoteBox() : nullptr;
-        });
+        },
+        commissionBox);
+    stores.commissionBox = std::move(commissionBox);
+    AlortBox::Dependencies alortDeps;
+    alortDeps.setupCache = setupCache;
+    alortDeps.server = [link] { return link->session().requests(); };
+    alortDeps.eventLog = [link]() -> std::shared_ptr<IEventLogBox> { return link->session().eventLogBox(); };
+    stores.alortBox = std::make_shared<AlortBox>(std::move(alortDeps));
     stores.orderBox = std::move(orderBox);
 
     ProductBox::Dependencies productDeps;

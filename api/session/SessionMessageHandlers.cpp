@@ -171,6 +171,16 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
             })
             .on<SnapshotMessage>([box](const auto& message) { box->applySnapshot(*message); });
     }
+    // Fee plans are filed at once, during the transfer as after it.
+    if (const auto box = stores.commissionBox) {
+        table
+            .on<CommissionPlanMessage>(
+                [box](const auto& message) { box->applyCommissionPlanMessage(message); })
+            .on<CustodialPlanMessage>([box](const auto& message) { box->applyCustodialPlanMessage(message); })
+            .on<CrossRatePlanMessage>([box](const auto& message) { box->applyCrossRatePlanMessage(message); })
+            .on<FundingRateMarkupPlanMessage>(
+                [box](const auto& message) { box->applyFundingRateMarkupPlanMessage(message); });
+    }
     if (const auto box = stores.symbolListBox) {
         table.on<YTMMessage>([box](const auto& message) { box->applyYield(*message); })
             .on<CustomListMessage>([box](const auto& message) { box->applyCustomList(*message); });

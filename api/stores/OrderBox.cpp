@@ -34,7 +34,9 @@ namespace {
 
 using OrderPtr = std::shared_ptr<const Order>;
 
-Decimal rounded(double value) { return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain); }
+Decimal boxRounded(double value) {
+    return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain);
+}
 
 void post(const std::string& name, const OrderPtr& order) {
     if (order) {
@@ -334,9 +336,9 @@ void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& m
     if (message->status &&
         (*message->status == OrderStatus::filled || *message->status == OrderStatus::partFilled)) {
         if (message->lastAmount && !std::isnan(*message->lastAmount)) {
-            record->setAmount(rounded(*message->lastAmount));
+            record->setAmount(boxRounded(*message->lastAmount));
         } else if (message->filledAmount) {
-            record->setAmount(rounded(*message->filledAmount));
+            record->setAmount(boxRounded(*message->filledAmount));
         }
         record->fillBoughtSold();
     }
@@ -424,10 +426,10 @@ void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>& mess
     const auto route = routes.find(message->symbolId->routeID());
     trade->exchange = route != routes.end() && route->second ? route->second->name : "-";
     if (message->price) {
-        trade->setPrice(rounded(*message->price));
+        trade->setPrice(boxRounded(*message->price));
     }
     if (message->amount) {
-        trade->setAmount(rounded(*message->amount));
+        trade->setAmount(boxRounded(*message->amount));
     }
     trade->setSymbol(symbol);
     trade->symbolID = message->symbolId;

@@ -5,8 +5,10 @@
 #include "protocol/AccountEnums.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/OrderEnums.h"
+#include "protocol/RouteEnums.h"
 #include "protocol/SymbolID.h"
 #include "session/stores/SessionStores.h"
+#include "trading/Trade.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -26,6 +30,7 @@ class MarketOperationExecutor;
 class Order;
 class OrderMessage;
 class ServerRequests;
+class ReportTableMessage;
 class SymbolInfo;
 
 // What the order store writes into the event log.
@@ -80,7 +85,8 @@ public:
         std::shared_ptr<IOrderQuoteListeners> quoteListeners;
         // Whether the initial transfer has been applied; false when not given.
         std::function<bool()> finishLoading;
-        // The session's error report (one line per dropped message).
+        // The session\'s error report: one line per dropped message; report rows
+        // that cannot be read are counted there.
         std::function<void(const std::string&)> reportError;
     };
 
@@ -172,6 +178,38 @@ public:
                                                                             MarketOperationType side,
                                                                             const SymbolInfo* symbol,
                                                                             const Account* account);
+
+    // --- Report tables (any thread; they only read the setup cache) ---
+
+    // The trades report's rows as trades, last row first, then sorted by time
+    // (equal times keep that order). A row of an unknown account or without a
+    // readable tradable id is skipped; skipped rows are counted in one line of
+    // the error report. An instrument the cache does not know gets a
+    // placeholder symbol from the row's columns.
+    std::vector<Trade> tradesFromReport(const ReportTableMessage& report) const;
+    // The orders-history report's rows as orders, last row first; skipped
+    // rows as for trades.
+    std::vector<Order> ordersFromReport(const ReportTableMessage& report) const;
+
+    // A symbol for an instrument the terminal does not know: tick size from
+    // the decimals of the price text, lot step from those of the quantity text.
+    static std::shared_ptr<const SymbolInfo>
+    reportSymbolInfo(const std::string& instrumentName, const std::string& priceText,
+                     const std::string& quantityText, const std::optional<SymbolID>& symbolID,
+                     const std::string& instrumentTypeText, const std::string& exchange,
+                     const std::string& strikeText, const std::string& description,
+                     const std::string& dayText, const std::string& monthText, const std::string& yearText);
+    // "1500.25 EUR" with the currency's symbol (or code) and the number's
+    // decimals; any other text with the number locale's decimal separator.
+    static std::string reportQuantityText(const std::string& text);
+    static ProductType productTypeFromReport(std::string_view text);
+    // The order type and whether the order opens a position.
+    static std::pair<OrderType, bool> orderTypeFromReport(std::string_view text);
+    static OrderStatus orderStatusFromReport(std::string_view text);
+    static OrderValidity validityFromReport(std::string_view text);
+    static std::string keepCharacters(const std::string& text, const std::string& characters);
+    // Stable: equal times keep their order.
+    static void sortTradesByCreatedDate(std::vector<Trade>& trades);
 
     // The order of the account on the symbol's instrument and route reported
     // last (latest timestamp; the first of equal ones); none without a symbol

@@ -41,6 +41,9 @@ struct AlortModel {
     std::string message;
     std::optional<Order> orderParametrs;
     KXPanelId clientPanelID = KXPanelId::desktop_Other;
+    // What the server last reported about the alert, and whether it is active.
+    std::optional<AlortEvent> event;
+    std::optional<AlortStatus> status;
 };
 
 } // namespace quantelo

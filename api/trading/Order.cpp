@@ -36,7 +36,9 @@ void Order::setPrice2(const std::optional<Decimal>& price) {
 
 namespace {
 
-Decimal rounded(double value) { return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain); }
+Decimal orderRounded(double value) {
+    return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain);
+}
 
 } // namespace
 
@@ -44,17 +46,17 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
     updateFromMessage(message);
 
     if (message.disclosedAmount) {
-        setDisclosedAmount(rounded(*message.disclosedAmount));
+        setDisclosedAmount(orderRounded(*message.disclosedAmount));
     }
     if (message.filledAmount) {
-        setFilledAmount(rounded(*message.filledAmount));
+        setFilledAmount(orderRounded(*message.filledAmount));
     }
     if (message.lastAmount) {
-        setLastAmount(rounded(*message.lastAmount));
+        setLastAmount(orderRounded(*message.lastAmount));
     }
     if (orderType == OrderType::stopLimit) {
         if (message.stopPrice) {
-            setPrice2(rounded(*message.stopPrice));
+            setPrice2(orderRounded(*message.stopPrice));
         }
     } else {
         setPrice2(std::nullopt);
@@ -135,7 +137,7 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
     updateTakeProfit(message, *symbol, priceTicks);
 
     if (message.trailingOffset) {
-        trailingOffset = rounded(*message.trailingOffset);
+        trailingOffset = orderRounded(*message.trailingOffset);
     }
     if (message.slTpTrigger) {
         slTpTrigger = *message.slTpTrigger;
@@ -156,7 +158,7 @@ void Order::updateStopLoss(const OrderMessage& message, const SymbolInfo& symbol
         slPriceType = *message.slPriceType;
     }
     if (message.slLimitPrice) {
-        slLimitPrice = rounded(*message.slLimitPrice);
+        slLimitPrice = orderRounded(*message.slLimitPrice);
     }
     if (slPriceType == PriceType::trailingOffset) {
         slLimitPrice.reset();
@@ -172,7 +174,7 @@ void Order::updateStopLoss(const OrderMessage& message, const SymbolInfo& symbol
         slLimitPrice.reset();
         slTrigger = SLTPTriggerType::noValue;
     } else {
-        const Decimal stop = rounded(*message.stopLossPrice);
+        const Decimal stop = orderRounded(*message.stopLossPrice);
         stopLossPrice = stop;
         if (slPriceType == PriceType::price || slPriceType == PriceType::protectiveAbsolute) {
             const Decimal stopTicks = symbol.ticksForDecimalPrice(stop);
@@ -222,7 +224,7 @@ void Order::updateTakeProfit(const OrderMessage& message, const SymbolInfo& symb
         tpPriceType = PriceType::null;
         tpTrigger = SLTPTriggerType::noValue;
     } else {
-        const Decimal target = rounded(*message.takeProfitPrice);
+        const Decimal target = orderRounded(*message.takeProfitPrice);
         takeProfitPrice = target;
         if (tpPriceType == PriceType::price || tpPriceType == PriceType::protectiveAbsolute) {
             tpPriceDouble = target.doubleValue();

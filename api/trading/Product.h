@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/requests/ProductDocument.h"
 #include "foundation/text/ByteBuffer.h"
 #include "instruments/CountryExchange.h"
 #include "messages/ProductDefinitionGroups.h"

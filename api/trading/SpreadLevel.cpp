@@ -1,5 +1,6 @@
 #include "trading/SpreadLevel.h"
 
+#include "foundation/numbers/NotANumber.h"
 #include "foundation/numbers/StepRounding.h"
 #include "instruments/SymbolInfo.h"
 
@@ -9,8 +10,6 @@
 namespace quantelo {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The unit of the level's numbers on the symbol, and whether they count ticks
 // across variable bands.

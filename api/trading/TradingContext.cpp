@@ -27,17 +27,17 @@ public:
 };
 
 // Never destroyed: records may be read on a library queue while the process exits.
-InstalledObject<const TradingContext>& slot() {
+InstalledObject<const TradingContext>& tradingContextSlot() {
     static auto* installed = new InstalledObject<const TradingContext>(std::make_shared<EmptyContext>());
     return *installed;
 }
 
 } // namespace
 
-std::shared_ptr<const TradingContext> TradingContext::installed() { return slot().get(); }
+std::shared_ptr<const TradingContext> TradingContext::installed() { return tradingContextSlot().get(); }
 
 std::shared_ptr<const TradingContext> TradingContext::install(std::shared_ptr<const TradingContext> context) {
-    return slot().exchange(std::move(context));
+    return tradingContextSlot().exchange(std::move(context));
 }
 
 } // namespace quantelo

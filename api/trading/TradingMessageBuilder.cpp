@@ -5,6 +5,7 @@
 #include "codec/requests/MessageBuilderSupport.h"
 #include "codec/wire/GroupType.h"
 #include "foundation/numbers/Decimal.h"
+#include "foundation/numbers/NotANumber.h"
 #include "protocol/AssetEnums.h"
 #include "trading/AlortModel.h"
 #include "trading/Order.h"
@@ -19,8 +20,6 @@ namespace quantelo {
 using namespace messagebuilder;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 [[noreturn]] void missing(const std::string& what) {
     throw MessageBuilderError(MessageBuilderError::Code::missingInput, what);

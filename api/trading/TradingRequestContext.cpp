@@ -15,7 +15,7 @@ public:
 };
 
 // Never destroyed: requests may be built on a library queue while the process exits.
-InstalledObject<const TradingRequestContext>& slot() {
+InstalledObject<const TradingRequestContext>& tradingRequestContextSlot() {
     static auto* installed =
         new InstalledObject<const TradingRequestContext>(std::make_shared<DefaultTradingRequestContext>());
     return *installed;
@@ -23,10 +23,12 @@ InstalledObject<const TradingRequestContext>& slot() {
 
 } // namespace
 
-std::shared_ptr<const TradingRequestContext> TradingRequestContext::installed() { return slot().get(); }
+std::shared_ptr<const TradingRequestContext> TradingRequestContext::installed() {
+    return tradingRequestContextSlot().get();
+}
 
 void TradingRequestContext::install(std::shared_ptr<const TradingRequestContext> context) {
-    slot().install(std::move(context));
+    tradingRequestContextSlot().install(std::move(context));
 }
 
 } // namespace quantelo

@@ -67,9 +67,10 @@ std::string quantityText(const SymbolInfo& symbolInfo, const Decimal& value) {
     return symbolInfo.formatQuantity(value.doubleValue()).value_or("");
 }
 
-std::int64_t nowMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+std::int64_t alortCheckNowMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
@@ -194,7 +195,7 @@ Text Validator::checkAlort(const AlortModel& alort) {
     if (alort.action == AlortAction::notifyWithPO && !alort.orderParametrs) {
         return localized("alort.notifyWithPO.error");
     }
-    if (nowMilliseconds() / 1000.0 > alort.date / 1000.0) {
+    if (alortCheckNowMilliseconds() / 1000.0 > alort.date / 1000.0) {
         return localized("alort.expiration.error");
     }
     const auto instrument = InstrumentDirectory::installed()->instrument(alort.symbolID->instrumentID());

@@ -1,5 +1,7 @@
 #include "support/SessionFakes.h"
 
+#include "trading/AlortModel.h"
+
 #include "cache/DataCache.h"
 #include "messages/AccountMessages.h"
 #include "messages/AlortMessage.h"
@@ -224,6 +226,11 @@ void RecordingEventLog::addAccountOperationEvent(const AccountOperationMessage& 
 
 void RecordingEventLog::addCloseAccountResponseEvent(const CloseAccountResponseMessage& message) {
     journal_->add("closeAccountResponseEvent " + std::to_string(message.userID));
+}
+
+void RecordingEventLog::addAlortEvent(const AlortModel& alort) {
+    journal_->add("alortEvent " + std::to_string(alort.alortID) + " " +
+                  std::to_string(alort.event ? static_cast<int>(*alort.event) : -1));
 }
 
 void RecordingEventLog::addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>&) {

@@ -118,6 +118,8 @@ public:
     void addTradingDisabledEvent(const Account& account) override;
     void addAccountOperationEvent(const AccountOperationMessage& message) override;
     void addCloseAccountResponseEvent(const CloseAccountResponseMessage& message) override;
+    // Journals "alortEvent <alert id> <raw event>".
+    void addAlortEvent(const AlortModel& alort) override;
     void handleBusinessReject(const std::shared_ptr<const RejectMessage>& message) override;
 
     std::vector<SessionEvent> events() const;

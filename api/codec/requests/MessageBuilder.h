@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codec/requests/MessageBuilderError.h"
+#include "codec/requests/ProductDocument.h"
 #include "foundation/dates/DateUtils.h"
 
 #include <cstdint>
@@ -34,13 +35,6 @@ struct ReportDescriptor {
     std::int32_t reportId = 0;
     std::string templateName;
     std::map<std::string, std::string> parameters;
-};
-
-// One document of an investment product.
-struct ProductDocument {
-    std::int32_t id = 0;
-    std::string name;
-    std::string content;
 };
 
 // The factory of every request the library sends. Each call returns a new,

@@ -160,9 +160,9 @@ std::shared_ptr<Message> MessageBuilder::productSubscriptionManagementRequest(
     if (documents) {
         for (const ProductDocument& document : *documents) {
             Group& group = addGroup(*message, GroupType::productDefinitionGroup);
-            setFieldValue(group, FieldID::documentID, document.id);
+            setFieldValue(group, FieldID::documentID, document.documentID);
             setFieldValue(group, FieldID::name, document.name);
-            setFieldValue(group, FieldID::documentContent, document.content);
+            setFieldValue(group, FieldID::documentContent, document.documentContent);
         }
     }
     return message;

@@ -13,7 +13,7 @@ public:
 };
 
 // Never destroyed: requests may be built on a library queue while the process exits.
-InstalledObject<const RequestContext>& slot() {
+InstalledObject<const RequestContext>& requestContextSlot() {
     static auto* installed =
         new InstalledObject<const RequestContext>(std::make_shared<DefaultRequestContext>());
     return *installed;
@@ -21,10 +21,10 @@ InstalledObject<const RequestContext>& slot() {
 
 } // namespace
 
-std::shared_ptr<const RequestContext> RequestContext::installed() { return slot().get(); }
+std::shared_ptr<const RequestContext> RequestContext::installed() { return requestContextSlot().get(); }
 
 void RequestContext::install(std::shared_ptr<const RequestContext> context) {
-    slot().install(std::move(context));
+    requestContextSlot().install(std::move(context));
 }
 
 } // namespace quantelo

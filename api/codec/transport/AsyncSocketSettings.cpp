@@ -12,7 +12,7 @@ namespace quantelo {
 
 namespace {
 
-struct State {
+struct SocketSettingsState {
     Mutex mutex;
     std::vector<std::string> thumbprints GUARDED_BY(mutex);
     std::vector<std::string> domains GUARDED_BY(mutex);
@@ -21,8 +21,8 @@ struct State {
     std::string pending GUARDED_BY(mutex);
 };
 
-State& state() {
-    static State s;
+SocketSettingsState& socketSettingsState() {
+    static SocketSettingsState s;
     return s;
 }
 
@@ -34,7 +34,7 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view settingTrimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
@@ -86,23 +86,23 @@ TrustVerdict trustVerdictFromVerifyResult(long result) {
 }
 
 std::vector<std::string> AsyncSocketSettings::certificateThumbprints() {
-    MutexLock lock(state().mutex);
-    return state().thumbprints;
+    MutexLock lock(socketSettingsState().mutex);
+    return socketSettingsState().thumbprints;
 }
 
 void AsyncSocketSettings::setCertificateThumbprints(std::vector<std::string> thumbprints) {
-    MutexLock lock(state().mutex);
-    state().thumbprints = std::move(thumbprints);
+    MutexLock lock(socketSettingsState().mutex);
+    socketSettingsState().thumbprints = std::move(thumbprints);
 }
 
 std::vector<std::string> AsyncSocketSettings::secureDomainNames() {
-    MutexLock lock(state().mutex);
-    return state().domains;
+    MutexLock lock(socketSettingsState().mutex);
+    return socketSettingsState().domains;
 }
 
 void AsyncSocketSettings::setSecureDomainNames(std::vector<std::string> domains) {
-    MutexLock lock(state().mutex);
-    state().domains = std::move(domains);
+    MutexLock lock(socketSettingsState().mutex);
+    socketSettingsState().domains = std::move(domains);
 }
 
 void AsyncSocketSettings::applyBrandingThumbprints(std::string_view value) {
@@ -119,13 +119,13 @@ void AsyncSocketSettings::applyBrandingDomainNames(std::string_view value) {
 
 bool AsyncSocketSettings::isHostAllowed(std::string_view host) {
     const std::vector<std::string> domains = secureDomainNames();
-    std::string name = lowered(trimmed(host));
+    std::string name = lowered(settingTrimmed(host));
     if (!name.empty() && name.back() == '.') {
         name.pop_back();
     }
     bool anyEntry = false;
     for (const std::string& raw : domains) {
-        std::string_view entry = trimmed(raw);
+        std::string_view entry = settingTrimmed(raw);
         while (!entry.empty() && entry.front() == '.') {
             entry.remove_prefix(1);
         }
@@ -160,39 +160,39 @@ bool AsyncSocketSettings::matchesThumbprint(std::string_view sha1Hex) {
 }
 
 bool AsyncSocketSettings::certificateWarningAccepted() {
-    MutexLock lock(state().mutex);
-    return !state().confirmed.empty();
+    MutexLock lock(socketSettingsState().mutex);
+    return !socketSettingsState().confirmed.empty();
 }
 
 void AsyncSocketSettings::setCertificateWarningAccepted(bool accepted) {
-    MutexLock lock(state().mutex);
+    MutexLock lock(socketSettingsState().mutex);
     if (accepted) {
-        if (!state().pending.empty()) {
-            state().confirmed.insert(state().pending);
+        if (!socketSettingsState().pending.empty()) {
+            socketSettingsState().confirmed.insert(socketSettingsState().pending);
         }
     } else {
-        state().confirmed.clear();
-        state().pending.clear();
+        socketSettingsState().confirmed.clear();
+        socketSettingsState().pending.clear();
     }
 }
 
 void AsyncSocketSettings::notePendingCertificateWarning(std::string_view host,
                                                         std::string_view certificateSha256) {
-    MutexLock lock(state().mutex);
-    state().pending = pairKey(host, certificateSha256);
+    MutexLock lock(socketSettingsState().mutex);
+    socketSettingsState().pending = pairKey(host, certificateSha256);
 }
 
 bool AsyncSocketSettings::isCertificateConfirmed(std::string_view host, std::string_view certificateSha256) {
-    MutexLock lock(state().mutex);
-    return state().confirmed.count(pairKey(host, certificateSha256)) != 0;
+    MutexLock lock(socketSettingsState().mutex);
+    return socketSettingsState().confirmed.count(pairKey(host, certificateSha256)) != 0;
 }
 
 void AsyncSocketSettings::reset() {
-    MutexLock lock(state().mutex);
-    state().thumbprints.clear();
-    state().domains.clear();
-    state().confirmed.clear();
-    state().pending.clear();
+    MutexLock lock(socketSettingsState().mutex);
+    socketSettingsState().thumbprints.clear();
+    socketSettingsState().domains.clear();
+    socketSettingsState().confirmed.clear();
+    socketSettingsState().pending.clear();
 }
 
 } // namespace quantelo

@@ -13,15 +13,17 @@ public:
 };
 
 // Never destroyed: connections may log on a library queue while the process exits.
-InstalledObject<const MessageLogSink>& slot() {
+InstalledObject<const MessageLogSink>& messageLogSinkSlot() {
     static auto* installed = new InstalledObject<const MessageLogSink>(std::make_shared<NoMessageLog>());
     return *installed;
 }
 
 } // namespace
 
-std::shared_ptr<const MessageLogSink> MessageLogSink::installed() { return slot().get(); }
+std::shared_ptr<const MessageLogSink> MessageLogSink::installed() { return messageLogSinkSlot().get(); }
 
-void MessageLogSink::install(std::shared_ptr<const MessageLogSink> sink) { slot().install(std::move(sink)); }
+void MessageLogSink::install(std::shared_ptr<const MessageLogSink> sink) {
+    messageLogSinkSlot().install(std::move(sink));
+}
 
 } // namespace quantelo

@@ -15,7 +15,7 @@ public:
 };
 
 // Never destroyed: a handshake may fail on a library queue while the process exits.
-InstalledObject<const PinningFailureHandler>& slot() {
+InstalledObject<const PinningFailureHandler>& pinningFailureHandlerSlot() {
     static auto* installed =
         new InstalledObject<const PinningFailureHandler>(std::make_shared<IgnorePinningFailure>());
     return *installed;
@@ -27,10 +27,12 @@ void SocketEvents::certificateRejected() {
     postNotificationOnMain(Notification(std::string(kCertificateFailNotification)));
 }
 
-std::shared_ptr<const PinningFailureHandler> PinningFailureHandler::installed() { return slot().get(); }
+std::shared_ptr<const PinningFailureHandler> PinningFailureHandler::installed() {
+    return pinningFailureHandlerSlot().get();
+}
 
 void PinningFailureHandler::install(std::shared_ptr<const PinningFailureHandler> handler) {
-    slot().install(std::move(handler));
+    pinningFailureHandlerSlot().install(std::move(handler));
 }
 
 void SocketEvents::pinningFailed() { PinningFailureHandler::installed()->pinningFailed(); }

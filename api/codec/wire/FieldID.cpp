@@ -10,7 +10,7 @@ namespace {
 
 // Declaration position of a raw value, or -1. Positions 0 ... 905 hold the raw
 // values -1 ... 904; the last three hold 907, 908 and 909.
-constexpr int positionOfRaw(int64_t raw) noexcept {
+constexpr int fieldPositionOfRaw(int64_t raw) noexcept {
     if (raw >= -1 && raw <= 904)
         return static_cast<int>(raw + 1);
     if (raw >= 907 && raw <= 909)
@@ -18,7 +18,7 @@ constexpr int positionOfRaw(int64_t raw) noexcept {
     return -1;
 }
 
-constexpr int64_t rawOfPosition(int position) noexcept {
+constexpr int64_t fieldRawOfPosition(int position) noexcept {
     return position <= 905 ? position - 1 : position + 1;
 }
 
@@ -26,7 +26,7 @@ const std::array<FieldID, kFieldIDCaseCount>& caseList() noexcept {
     static const std::array<FieldID, kFieldIDCaseCount> cases = [] {
         std::array<FieldID, kFieldIDCaseCount> list{};
         for (int k = 0; k < kFieldIDCaseCount; ++k)
-            list[static_cast<size_t>(k)] = static_cast<FieldID>(rawOfPosition(k));
+            list[static_cast<size_t>(k)] = static_cast<FieldID>(fieldRawOfPosition(k));
         return list;
     }();
     return cases;
@@ -40,7 +40,7 @@ static_assert(rawValue(FieldID::maintenanceMarginReqPercent) == 907);
 static_assert(rawValue(FieldID::notSupportedIndex) == 909);
 
 std::string_view toString(FieldID id) noexcept {
-    const int position = positionOfRaw(rawValue(id));
+    const int position = fieldPositionOfRaw(rawValue(id));
     return position < 0 ? std::string_view("undefined") : std::string_view(fieldtable::kCaseNames[position]);
 }
 

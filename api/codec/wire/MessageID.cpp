@@ -8,7 +8,7 @@ namespace quantelo {
 
 namespace {
 
-int positionOfRaw(int64_t raw) noexcept {
+int messagePositionOfRaw(int64_t raw) noexcept {
     if (raw < 0 || raw >= messagetable::kRawLimit)
         return -1;
     return messagetable::kPositionByRaw[raw];
@@ -19,7 +19,7 @@ int positionOfRaw(int64_t raw) noexcept {
 static_assert(messagetable::kCaseCount == kMessageIDCaseCount);
 
 std::optional<MessageID> messageIDFromRaw(uint16_t raw) noexcept {
-    if (positionOfRaw(raw) < 0)
+    if (messagePositionOfRaw(raw) < 0)
         return std::nullopt;
     return static_cast<MessageID>(raw);
 }
@@ -27,7 +27,7 @@ std::optional<MessageID> messageIDFromRaw(uint16_t raw) noexcept {
 std::string_view toString(MessageID id) noexcept { return messageIDNameOrNone(rawValue(id)); }
 
 std::string_view messageIDNameOrNone(int64_t raw) noexcept {
-    const int position = positionOfRaw(raw);
+    const int position = messagePositionOfRaw(raw);
     return messagetable::kCaseNames[position < 0 ? 0 : position];
 }
 

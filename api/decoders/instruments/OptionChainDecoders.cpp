@@ -5,6 +5,7 @@
 #include "codec/wire/Message.h"
 #include "decoders/framework/DecoderSupport.h"
 #include "decoders/shared/SharedGroupReaders.h"
+#include "foundation/numbers/NotANumber.h"
 
 #include <limits>
 
@@ -13,8 +14,6 @@ namespace quantelo {
 using namespace decoding;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 PriceLimitMeasure readLimitMeasure(const FieldOwner& element) {
     return fromRaw<PriceLimitMeasure>(readOr<std::int8_t>(element, FieldID::priceLimitMesure, -1))

@@ -63,7 +63,7 @@ struct RepeatingTimer::Core {
 
 namespace {
 
-std::int64_t wholeSeconds(double interval) {
+std::int64_t timerWholeSeconds(double interval) {
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     constexpr double limit = 9223372036854775808.0;
     if (!std::isfinite(interval) || interval >= limit || interval < -limit) {
@@ -75,7 +75,7 @@ std::int64_t wholeSeconds(double interval) {
 } // namespace
 
 RepeatingTimer::RepeatingTimer(double timeInterval)
-    : seconds_(wholeSeconds(timeInterval)), core_(std::make_shared<Core>()) {}
+    : seconds_(timerWholeSeconds(timeInterval)), core_(std::make_shared<Core>()) {}
 
 RepeatingTimer::~RepeatingTimer() {
     if (timer_) {

@@ -33,16 +33,16 @@ constexpr std::array<FormatType::DateFormat, 17> kAllDateFormats = {
     FormatType::DateFormat::MMMM,
 };
 
-constexpr const char* kRawValues[] = {
+constexpr const char* kDateFormatRawValues[] = {
     "yyyy",     "yyyyMM",       "yyyyMMM",        "yyyyMMMd",
     "yyyyMMdd", "yyyyMMddHHmm", "yyyyMMddHHmmss", "yyyyMMddHHmmssSSS",
     "d",        "dMMM",         "ddEEEE",         "H",
     "HHmm",     "HHmmss",       "HHmmssSSS",      "MMM",
     "MMMM",
 };
-static_assert(std::size(kRawValues) == kAllDateFormats.size());
+static_assert(std::size(kDateFormatRawValues) == kAllDateFormats.size());
 
-void combine(std::size_t& seed, std::size_t value) {
+void combineFormatHash(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
@@ -72,7 +72,9 @@ Globals& globals() {
 
 const std::array<FormatType::DateFormat, 17>& FormatType::allDateFormats() { return kAllDateFormats; }
 
-const char* FormatType::rawValue(DateFormat format) { return kRawValues[static_cast<std::size_t>(format)]; }
+const char* FormatType::rawValue(DateFormat format) {
+    return kDateFormatRawValues[static_cast<std::size_t>(format)];
+}
 
 std::optional<FormatType::DateFormat> FormatType::dateFormatFromRaw(std::string_view raw) {
     for (DateFormat format : kAllDateFormats) {
@@ -106,18 +108,18 @@ bool FormatType::operator==(const FormatType& other) const {
 std::size_t FormatType::hash() const {
     std::size_t seed = 0;
     if (dateFormat_) {
-        combine(seed, 1);
-        combine(seed, std::hash<std::string_view>{}(rawValue(*dateFormat_)));
+        combineFormatHash(seed, 1);
+        combineFormatHash(seed, std::hash<std::string_view>{}(rawValue(*dateFormat_)));
     } else if (dateFormatStr_) {
-        combine(seed, 2);
-        combine(seed, std::hash<std::string>{}(*dateFormatStr_));
+        combineFormatHash(seed, 2);
+        combineFormatHash(seed, std::hash<std::string>{}(*dateFormatStr_));
     } else {
-        combine(seed, 3);
-        combine(seed, static_cast<std::size_t>(timeStyle_));
-        combine(seed, static_cast<std::size_t>(dateStyle_));
+        combineFormatHash(seed, 3);
+        combineFormatHash(seed, static_cast<std::size_t>(timeStyle_));
+        combineFormatHash(seed, static_cast<std::size_t>(dateStyle_));
     }
-    combine(seed, std::hash<std::string>{}(timeZone_));
-    combine(seed, std::hash<std::string>{}(locale_));
+    combineFormatHash(seed, std::hash<std::string>{}(timeZone_));
+    combineFormatHash(seed, std::hash<std::string>{}(locale_));
     return seed;
 }
 

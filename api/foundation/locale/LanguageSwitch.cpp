@@ -29,7 +29,7 @@ struct SwitchState {
     std::string fallbackFolder GUARDED_BY(lock);
 };
 
-SwitchState& state() {
+SwitchState& switchState() {
     static SwitchState s;
     return s;
 }
@@ -46,8 +46,8 @@ LanguageCache& languageCache() {
 }
 
 std::filesystem::path currentRoot() {
-    MutexLock guard(state().lock);
-    return state().root;
+    MutexLock guard(switchState().lock);
+    return switchState().root;
 }
 
 std::filesystem::path tableFile(const std::filesystem::path& root, std::string_view folder,
@@ -99,10 +99,10 @@ std::string fallbackLookup(SwitchState& s, std::string_view key, std::string_vie
 namespace LanguageSwitch {
 
 void setResourceRoot(std::filesystem::path root) {
-    MutexLock guard(state().lock);
-    state().root = std::move(root);
-    state().fallbackTables.clear();
-    state().fallbackFolder.clear();
+    MutexLock guard(switchState().lock);
+    switchState().root = std::move(root);
+    switchState().fallbackTables.clear();
+    switchState().fallbackFolder.clear();
     MutexLock cacheGuard(languageCache().lock);
     languageCache().tables.clear();
 }
@@ -110,7 +110,7 @@ void setResourceRoot(std::filesystem::path root) {
 std::filesystem::path resourceRoot() { return currentRoot(); }
 
 std::string localizedString(std::string_view key, std::string_view defaultValue, std::string_view table) {
-    auto& s = state();
+    auto& s = switchState();
     MutexLock guard(s.lock);
     if (auto it = s.strings.find(key); it != s.strings.end()) {
         return it->second;
@@ -149,8 +149,8 @@ void AppLocale::setLanguage(AppLocale locale) {
             merged->insert_or_assign(key, std::move(text));
         }
     }
-    MutexLock guard(state().lock);
-    state().strings = std::move(*merged);
+    MutexLock guard(switchState().lock);
+    switchState().strings = std::move(*merged);
 }
 
 std::optional<std::string> AppLocale::localizedString(AppLocale locale, std::string_view key) {

@@ -14,7 +14,7 @@ public:
 };
 
 // Never destroyed: formatting may run on a library queue while the process exits.
-InstalledObject<const FormattingSettings>& slot() {
+InstalledObject<const FormattingSettings>& formattingSettingsSlot() {
     static auto* installed =
         new InstalledObject<const FormattingSettings>(std::make_shared<DefaultFormattingSettings>());
     return *installed;
@@ -31,10 +31,12 @@ std::optional<std::string> FormattingSettings::numberLocale() const {
     return localeIdentifier();
 }
 
-std::shared_ptr<const FormattingSettings> FormattingSettings::installed() { return slot().get(); }
+std::shared_ptr<const FormattingSettings> FormattingSettings::installed() {
+    return formattingSettingsSlot().get();
+}
 
 void FormattingSettings::install(std::shared_ptr<const FormattingSettings> settings) {
-    slot().install(std::move(settings));
+    formattingSettingsSlot().install(std::move(settings));
 }
 
 } // namespace quantelo

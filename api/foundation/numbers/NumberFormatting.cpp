@@ -6,6 +6,7 @@
 #include "foundation/locale/LibraryEnums.h"
 #include "foundation/numbers/DecimalPlaces.h"
 #include "foundation/numbers/FormattingSettings.h"
+#include "foundation/text/IcuText.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
@@ -178,11 +179,7 @@ const icu::number::LocalizedNumberFormatter& formatterFor(const FormatterKey& ke
 // Fraction digit counts ICU accepts (0...999).
 int clampFraction(int digits) { return std::clamp(digits, 0, 999); }
 
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
+using icutext::toUtf8;
 
 // ---------------------------------------------------------------------------
 // Decimal style without an ICU formatter: the locale's symbols are read from

@@ -45,7 +45,7 @@ std::optional<std::string> IPDetectManager::addressIn(std::string_view text) {
 
 namespace {
 
-bool isValidUtf8(std::string_view text) {
+bool isUtf8Reply(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto byte = static_cast<unsigned char>(text[i]);
@@ -75,7 +75,7 @@ bool isValidUtf8(std::string_view text) {
 } // namespace
 
 std::optional<std::string> IPDetectManager::addressInReply(std::string_view body) {
-    if (body.empty() || !isValidUtf8(body)) {
+    if (body.empty() || !isUtf8Reply(body)) {
         return std::nullopt;
     }
     return addressIn(body);

@@ -1,4 +1,5 @@
 #include "foundation/text/Characters.h"
+#include "foundation/text/IcuText.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
@@ -14,9 +15,7 @@ namespace quantelo {
 
 namespace {
 
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
+using icutext::toUnicode;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "foundation/text/HexEscapes.h"
+#include "foundation/text/IcuText.h"
 
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
@@ -10,15 +11,8 @@ namespace quantelo {
 
 namespace {
 
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
+using icutext::toUnicode;
+using icutext::toUtf8;
 
 void appendCodePoint(std::string& out, UChar32 c) {
     char buffer[U8_MAX_LENGTH];

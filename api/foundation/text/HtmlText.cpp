@@ -1,4 +1,5 @@
 #include "foundation/text/HtmlText.h"
+#include "foundation/text/IcuText.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -142,24 +143,9 @@ std::string htmlPlainText(const Bytes& html) { return htmlAttributedString(html)
 
 namespace {
 
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
-std::unique_ptr<icu::RegexPattern> compile(const icu::UnicodeString& pattern) {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError parseError;
-    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(pattern, 0, parseError, status));
-    if (U_FAILURE(status))
-        return nullptr;
-    return compiled;
-}
+using icutext::compile;
+using icutext::toUnicode;
+using icutext::toUtf8;
 
 } // namespace
 

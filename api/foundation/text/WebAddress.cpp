@@ -1,6 +1,7 @@
 #include "foundation/text/WebAddress.h"
 
 #include "foundation/text/HexEscapes.h"
+#include "foundation/text/IcuText.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -11,18 +12,8 @@ namespace quantelo {
 
 namespace {
 
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::unique_ptr<icu::RegexPattern> compile(const icu::UnicodeString& pattern) {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError parseError;
-    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(pattern, 0, parseError, status));
-    if (U_FAILURE(status))
-        return nullptr;
-    return compiled;
-}
+using icutext::compile;
+using icutext::toUnicode;
 
 bool fullMatch(std::string_view pattern, std::string_view text) {
     auto compiled = compile(toUnicode(pattern));

@@ -87,7 +87,7 @@ bool matches(const LogoutRow& row, std::int64_t code, std::string_view text, boo
     return false;
 }
 
-std::string lastWord(std::string_view text) {
+std::string reasonLastWord(std::string_view text) {
     const std::size_t blank = text.rfind(' ');
     return std::string(blank == std::string_view::npos ? text : text.substr(blank + 1));
 }
@@ -99,7 +99,7 @@ LogoutReason apply(const LogoutRow& row, std::int64_t code, const std::string& t
     switch (row.form) {
     case ReasonForm::key: result.reason = localized(row.key); break;
     case ReasonForm::textOrKey: result.reason = text.empty() ? localized(row.key) : text; break;
-    case ReasonForm::keyWithLastWord: result.reason = localized(row.key) + lastWord(text); break;
+    case ReasonForm::keyWithLastWord: result.reason = localized(row.key) + reasonLastWord(text); break;
     case ReasonForm::userLocked: result.reason = LogoutUserLockedParser::reason(text); break;
     case ReasonForm::localizedText: result.reason = localized(text); break;
     case ReasonForm::activation: result.asksForActivation = true; break;

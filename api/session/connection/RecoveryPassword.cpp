@@ -23,7 +23,7 @@ namespace quantelo {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
+std::string_view passwordTrimmed(std::string_view text) {
     const char* blanks = " \t\n\r\v\f";
     const std::size_t first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos)
@@ -143,7 +143,7 @@ void RecoveryPassword::startElement(std::string_view name) {
 }
 
 void RecoveryPassword::characters(std::string_view text) {
-    const std::string_view part = trimmed(text);
+    const std::string_view part = passwordTrimmed(text);
     if (part.empty())
         return;
     MutexLock lock(mutex_);

@@ -26,7 +26,7 @@ namespace {
 
 SerialQueue& tokenQueue() { return GlobalQueues::shared().tradeQueue(); }
 
-std::int64_t nowMilliseconds() {
+std::int64_t tokenNowMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -120,7 +120,7 @@ void Token::update(std::optional<std::string> accessToken, std::optional<std::st
         refreshToken_ = std::move(refreshToken);
         accessTokenLifeTimeSeconds_ = accessTokenLifeTime;
         refreshTokenLifeTimeSeconds_ = refreshTokenLifeTime;
-        refreshTokenCreated_ = nowMilliseconds();
+        refreshTokenCreated_ = tokenNowMilliseconds();
     }
     startRefreshTimer();
 }
@@ -131,7 +131,7 @@ void Token::clear() {
     refreshToken_.reset();
     accessTokenLifeTimeSeconds_.reset();
     refreshTokenLifeTimeSeconds_.reset();
-    refreshTokenCreated_ = nowMilliseconds();
+    refreshTokenCreated_ = tokenNowMilliseconds();
     ++timerGeneration_;
     timerInterval_.reset();
 }

@@ -14,11 +14,16 @@
 namespace quantelo {
 
 struct Account;
+struct AlortModel;
 class AccountMessage;
 class AccountOperationMessage;
 class AlortMessage;
 class AssetTypeMessage;
 class CloseAccountResponseMessage;
+class CommissionPlanMessage;
+class CrossRatePlanMessage;
+class CustodialPlanMessage;
+class FundingRateMarkupPlanMessage;
 class InterestsOnBalancePlanMessage;
 class CustomListMessage;
 class DataCache;
@@ -156,6 +161,18 @@ public:
     virtual void applyAlortMessage(const std::shared_ptr<const AlortMessage>& message, bool notify) = 0;
 };
 
+// The broker's fee plans, applied as they arrive, during the transfer and
+// after it.
+class ICommissionBox {
+public:
+    virtual ~ICommissionBox() = default;
+    virtual void applyCommissionPlanMessage(const std::shared_ptr<const CommissionPlanMessage>& message) = 0;
+    virtual void applyCustodialPlanMessage(const std::shared_ptr<const CustodialPlanMessage>& message) = 0;
+    virtual void applyCrossRatePlanMessage(const std::shared_ptr<const CrossRatePlanMessage>& message) = 0;
+    virtual void
+    applyFundingRateMarkupPlanMessage(const std::shared_ptr<const FundingRateMarkupPlanMessage>& message) = 0;
+};
+
 class IEventLogBox {
 public:
     virtual ~IEventLogBox() = default;
@@ -189,6 +206,8 @@ public:
     // close an account, before the account store takes them.
     virtual void addAccountOperationEvent(const AccountOperationMessage& message) { (void)message; }
     virtual void addCloseAccountResponseEvent(const CloseAccountResponseMessage& message) { (void)message; }
+    // What the server reported about a price alert (its event).
+    virtual void addAlortEvent(const AlortModel& alort) { (void)alort; }
 };
 
 class ITradeSessionBox {
@@ -268,6 +287,7 @@ struct SessionStores {
     std::shared_ptr<ISnapshotBox> snapshotBox;
     std::shared_ptr<ISymbolListBox> symbolListBox;
     std::shared_ptr<IAccountRuleBox> accountRuleBox;
+    std::shared_ptr<ICommissionBox> commissionBox;
     // Made new with every set.
     std::shared_ptr<IProductBox> productBox;
     // The same object in every set of a session: kept across resets.

@@ -22,7 +22,7 @@ std::vector<int16_t> typesOf(const MessageDecoder::Result& r) {
     return types;
 }
 
-const MessageCoderError* coderError(const MessageDecoder::Result& r) {
+const MessageCoderError* resultCoderError(const MessageDecoder::Result& r) {
     return r.error ? std::get_if<MessageCoderError>(&*r.error) : nullptr;
 }
 
@@ -79,16 +79,16 @@ TEST(MessageDecoderTest, CutsFramesAcrossChunks) {
         SCOPED_TRACE("a zero length followed by more bytes has no type");
         MessageDecoder d;
         auto r = d.decode(concat({bigEndian32(0), a}));
-        ASSERT_NE(coderError(r), nullptr);
-        EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::incorrectParsingMsgFieldID);
+        ASSERT_NE(resultCoderError(r), nullptr);
+        EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::incorrectParsingMsgFieldID);
         EXPECT_FALSE(d.tail());
     }
     {
         SCOPED_TRACE("a negative length fails even with bytes enough");
         MessageDecoder d;
         auto r = d.decode(concat({Bytes{0x80, 0, 0, 0}, a, a}));
-        ASSERT_NE(coderError(r), nullptr);
-        EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::incorrectParsingLenght);
+        ASSERT_NE(resultCoderError(r), nullptr);
+        EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::incorrectParsingLenght);
     }
 }
 
@@ -107,8 +107,8 @@ TEST(MessageDecoderTest, MessageTypeRange) {
             EXPECT_FALSE(r.error);
         } else {
             EXPECT_TRUE(r.messages.empty());
-            ASSERT_NE(coderError(r), nullptr);
-            EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::incorrectParsingMsgFieldID);
+            ASSERT_NE(resultCoderError(r), nullptr);
+            EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::incorrectParsingMsgFieldID);
         }
     }
     // No messageType field at all.
@@ -116,8 +116,8 @@ TEST(MessageDecoderTest, MessageTypeRange) {
     auto m = std::make_shared<Message>();
     m->addField(Field(FieldID::orderId, int64_t{1}));
     auto r = d.decode(frameOf(*m));
-    ASSERT_NE(coderError(r), nullptr);
-    EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::incorrectParsingMsgFieldID);
+    ASSERT_NE(resultCoderError(r), nullptr);
+    EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::incorrectParsingMsgFieldID);
 }
 
 TEST(MessageDecoderTest, UnknownFieldIdsFailWithTheirId) {
@@ -133,9 +133,9 @@ TEST(MessageDecoderTest, UnknownFieldIdsFailWithTheirId) {
             0x01, 0x02};
         MessageDecoder d;
         auto r = d.decode(rawFrame(body));
-        ASSERT_NE(coderError(r), nullptr);
-        EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::invalidField);
-        EXPECT_EQ(coderError(r)->fieldId, c.payload);
+        ASSERT_NE(resultCoderError(r), nullptr);
+        EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::invalidField);
+        EXPECT_EQ(resultCoderError(r)->fieldId, c.payload);
         EXPECT_FALSE(d.tail());
     }
 }
@@ -145,8 +145,8 @@ TEST(MessageDecoderTest, ValueRunningPastTheFrameFails) {
     const Bytes body = {0x00, 0x00, 0x00, 0x2A, 0x00, 0x12, 1, 2, 3, 4};
     MessageDecoder d;
     auto r = d.decode(concat({rawFrame(body), frameOf(42)}));
-    ASSERT_NE(coderError(r), nullptr);
-    EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::incorrectParsingLenght);
+    ASSERT_NE(resultCoderError(r), nullptr);
+    EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::incorrectParsingLenght);
 }
 
 TEST(MessageDecoderTest, Containers) {
@@ -171,8 +171,8 @@ TEST(MessageDecoderTest, Containers) {
         MessageDecoder d;
         d.setTail(std::nullopt);
         auto r = d.decode(concat({frameOf(10), containerOf(concat({three, Bytes{0, 0, 1}})), frameOf(11)}));
-        ASSERT_NE(coderError(r), nullptr);
-        EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::invalidTail);
+        ASSERT_NE(resultCoderError(r), nullptr);
+        EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::invalidTail);
         // What was decoded before the failure is kept; what follows is dropped.
         EXPECT_EQ(typesOf(r), (std::vector<int16_t>{10, 1, 2, 3}));
         EXPECT_FALSE(d.tail());
@@ -182,8 +182,8 @@ TEST(MessageDecoderTest, Containers) {
         MessageDecoder d;
         const Bytes f = frameOf(5, {Field(FieldID::orderId, int64_t{9})});
         auto r = d.decode(containerOf(slice(f, 0, f.size() - 1)));
-        ASSERT_NE(coderError(r), nullptr);
-        EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::invalidTail);
+        ASSERT_NE(resultCoderError(r), nullptr);
+        EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::invalidTail);
     }
     {
         SCOPED_TRACE("a zstd failure is passed on as it is");
@@ -198,8 +198,8 @@ TEST(MessageDecoderTest, Containers) {
         SCOPED_TRACE("a container without content");
         MessageDecoder d;
         auto r = d.decode(frameOf(432));
-        ASSERT_NE(coderError(r), nullptr);
-        EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::incorrectDecompression);
+        ASSERT_NE(resultCoderError(r), nullptr);
+        EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::incorrectDecompression);
     }
 }
 
@@ -211,8 +211,8 @@ TEST(MessageDecoderTest, FailureKeepsEarlierMessagesAndDropsTheTail) {
     EXPECT_TRUE(r.messages.empty());
     r = d.decode(concat({slice(good, 3, good.size()), bad, good}));
     EXPECT_EQ(typesOf(r), std::vector<int16_t>{42});
-    ASSERT_NE(coderError(r), nullptr);
-    EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::incorrectParsingMsgFieldID);
+    ASSERT_NE(resultCoderError(r), nullptr);
+    EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::incorrectParsingMsgFieldID);
     EXPECT_FALSE(d.tail());
     // The next chunk starts afresh.
     r = d.decode(good);
@@ -231,8 +231,8 @@ TEST(MessageDecoderTest, TailSizeLimit) {
         EXPECT_FALSE(r.error);
         EXPECT_EQ(d.tailSize(), 50'000'010u);
         r = d.decode(Bytes(10, 0));
-        ASSERT_NE(coderError(r), nullptr);
-        EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::invalidTail);
+        ASSERT_NE(resultCoderError(r), nullptr);
+        EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::invalidTail);
         EXPECT_EQ(d.tailSize(), 50'000'010u);
     }
     {
@@ -240,8 +240,8 @@ TEST(MessageDecoderTest, TailSizeLimit) {
         MessageDecoder d;
         d.setTail(pending);
         auto r = d.decode(frameOf(42));
-        ASSERT_NE(coderError(r), nullptr);
-        EXPECT_EQ(coderError(r)->kind, MessageCoderError::Kind::invalidTail);
+        ASSERT_NE(resultCoderError(r), nullptr);
+        EXPECT_EQ(resultCoderError(r)->kind, MessageCoderError::Kind::invalidTail);
         EXPECT_TRUE(r.messages.empty());
         EXPECT_EQ(d.tailSize(), 50'000'001u);
         // It stays so until the owner clears it.

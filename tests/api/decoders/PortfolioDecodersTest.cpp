@@ -10,7 +10,7 @@ namespace {
 using test::MessageFactory;
 using test::throughWire;
 
-std::shared_ptr<Message> withEmptyHolder(std::shared_ptr<Message> message, GroupType type) {
+std::shared_ptr<Message> withEmptyPortfolioHolder(std::shared_ptr<Message> message, GroupType type) {
     auto holders = message->groupByID();
     holders.emplace_back(static_cast<std::int32_t>(type));
     message->setGroupByID(std::move(holders));
@@ -136,7 +136,7 @@ TEST(PortfolioMessageDecoders, PresentGroupsGiveListsMissingOnesNothing) {
     const auto without =
         PortfolioModelMessageDecoder::decode(*MessageFactory(MessageID::portfolioModel).build());
     EXPECT_FALSE(without->modelGroups);
-    const auto empty = PortfolioModelMessageDecoder::decode(*withEmptyHolder(
+    const auto empty = PortfolioModelMessageDecoder::decode(*withEmptyPortfolioHolder(
         MessageFactory(MessageID::portfolioModel).build(), GroupType::portfolioModelInstrumentEntry));
     ASSERT_TRUE(empty->modelGroups);
     EXPECT_TRUE(empty->modelGroups->empty());
@@ -182,7 +182,7 @@ TEST(PortfolioStatisticsResponseMessageDecoder, ListsAreSetExactlyWhenTheirGroup
                  none->portfolioMonthlyStatisticGroups || none->portfolioMonthlyInstrumentReturnStatistic ||
                  none->percentDayTypeEntryGroup);
 
-    const auto one = PortfolioStatisticsResponseMessageDecoder::decode(*withEmptyHolder(
+    const auto one = PortfolioStatisticsResponseMessageDecoder::decode(*withEmptyPortfolioHolder(
         MessageFactory(MessageID::portfolioStatisticResponse).build(), GroupType::absoluteDayEntry));
     ASSERT_TRUE(one->absoluteDayEntryGroups);
     EXPECT_TRUE(one->absoluteDayEntryGroups->empty());

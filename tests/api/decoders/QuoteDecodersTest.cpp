@@ -9,7 +9,7 @@ namespace {
 using test::MessageFactory;
 using test::throughWire;
 
-void expectSymbol(const std::optional<SymbolID>& id, std::int64_t tradable, std::int32_t route) {
+void expectQuoteSymbol(const std::optional<SymbolID>& id, std::int64_t tradable, std::int32_t route) {
     ASSERT_TRUE(id.has_value());
     EXPECT_EQ(id->tradableID(), tradable);
     EXPECT_EQ(id->instrumentID(), -1);
@@ -42,7 +42,7 @@ TEST(QuoteMessageDecoder, EveryFieldThroughTheWireForBothQuoteTypes) {
         EXPECT_EQ(quote->askSize, 2000);
         EXPECT_EQ(quote->date, 1'700'000'000'123);
         EXPECT_EQ(quote->subID, 65535);
-        expectSymbol(quote->symbolId, 5'000'000'001, 3);
+        expectQuoteSymbol(quote->symbolId, 5'000'000'001, 3);
         EXPECT_EQ(quote->bidVenue, 11);
         EXPECT_EQ(quote->askVenue, -12);
     }
@@ -50,7 +50,7 @@ TEST(QuoteMessageDecoder, EveryFieldThroughTheWireForBothQuoteTypes) {
 
 TEST(QuoteMessageDecoder, NoFieldStillNamesAnInstrument) {
     const auto quote = QuoteMessageDecoder::decode(*MessageFactory(MessageID::level1Quote).build());
-    expectSymbol(quote->symbolId, 0, 0);
+    expectQuoteSymbol(quote->symbolId, 0, 0);
     EXPECT_EQ(quote->subID, 0);
     EXPECT_FALSE(quote->bid || quote->ask || quote->bidSize || quote->askSize || quote->date ||
                  quote->bidVenue || quote->askVenue);
@@ -85,7 +85,7 @@ TEST(Level2QuoteMessageDecoder, EveryFieldThroughTheWire) {
     EXPECT_EQ(entry->isClosed, true);
     EXPECT_EQ(entry->sourceID, 42);
     EXPECT_EQ(entry->side, Level2QuoteSide::ask);
-    expectSymbol(entry->symbolId, 5, 9);
+    expectQuoteSymbol(entry->symbolId, 5, 9);
     EXPECT_EQ(entry->numberOfOrders, 3);
     EXPECT_EQ(entry->mdOrderId, -8);
     EXPECT_EQ(entry->prevMDOrderID, 41);
@@ -97,7 +97,7 @@ TEST(Level2QuoteMessageDecoder, NoFieldGivesTheAbsentValues) {
     EXPECT_EQ(entry->quoteId, "");
     EXPECT_EQ(entry->mdOrderId, 0);
     EXPECT_EQ(entry->prevMDOrderID, -1);
-    expectSymbol(entry->symbolId, 0, 0);
+    expectQuoteSymbol(entry->symbolId, 0, 0);
     EXPECT_FALSE(entry->price || entry->size || entry->source || entry->date || entry->isClosed ||
                  entry->sourceID || entry->side || entry->numberOfOrders || entry->quoteType);
 }
@@ -145,7 +145,7 @@ std::shared_ptr<Message> package(std::vector<std::optional<std::int8_t>> sides,
 TEST(Level2QuotePackageMessageDecoder, EntriesSplitBySideInArrivalOrder) {
     const auto decoded = Level2QuotePackageMessageDecoder::decode(*throughWire(*package({1, 2, 1}, 1)));
     EXPECT_EQ(decoded->type, Level2GroupType::snapshot);
-    expectSymbol(decoded->symbolId, 7, 3);
+    expectQuoteSymbol(decoded->symbolId, 7, 3);
     ASSERT_EQ(decoded->bids.size(), 2u);
     ASSERT_EQ(decoded->asks.size(), 1u);
     EXPECT_EQ(decoded->bids[0].quoteId, "e0");
@@ -154,7 +154,7 @@ TEST(Level2QuotePackageMessageDecoder, EntriesSplitBySideInArrivalOrder) {
     // Every entry names the package's instrument, not its own.
     for (const auto* side : {&decoded->bids, &decoded->asks}) {
         for (const auto& entry : *side)
-            expectSymbol(entry.symbolId, 7, 3);
+            expectQuoteSymbol(entry.symbolId, 7, 3);
     }
 }
 
@@ -176,7 +176,7 @@ TEST(Level2QuotePackageMessageDecoder, NoFieldGivesAnEmptyIncrementalPackage) {
     const auto decoded =
         Level2QuotePackageMessageDecoder::decode(*MessageFactory(MessageID::level2QuoteAggregated).build());
     EXPECT_EQ(decoded->type, Level2GroupType::incremental);
-    expectSymbol(decoded->symbolId, 0, 0);
+    expectQuoteSymbol(decoded->symbolId, 0, 0);
     EXPECT_TRUE(decoded->bids.empty());
     EXPECT_TRUE(decoded->asks.empty());
 }
@@ -204,7 +204,7 @@ TEST(Level3QuoteMessageDecoder, EveryFieldThroughTheWire) {
     EXPECT_EQ(trade->side, TradeOperation::RLP);
     EXPECT_EQ(trade->buyerID, 2);
     EXPECT_EQ(trade->sellerID, 3);
-    expectSymbol(trade->symbolId, 12, 6);
+    expectQuoteSymbol(trade->symbolId, 12, 6);
     EXPECT_EQ(trade->subID, 2);
     EXPECT_EQ(trade->lastVenue, 14);
     EXPECT_EQ(trade->openInterest, 12345);
@@ -213,7 +213,7 @@ TEST(Level3QuoteMessageDecoder, EveryFieldThroughTheWire) {
 
 TEST(Level3QuoteMessageDecoder, NoFieldGivesTheAbsentValues) {
     const auto trade = Level3QuoteMessageDecoder::decode(*MessageFactory(MessageID::level3Quote).build());
-    expectSymbol(trade->symbolId, 0, 0);
+    expectQuoteSymbol(trade->symbolId, 0, 0);
     EXPECT_FALSE(trade->price || trade->size || trade->exchange || trade->date || trade->side ||
                  trade->buyerID || trade->sellerID || trade->sourceID || trade->subID || trade->lastVenue ||
                  trade->openInterest);

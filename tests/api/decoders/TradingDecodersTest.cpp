@@ -11,7 +11,7 @@ namespace {
 using test::MessageFactory;
 using test::throughWire;
 
-void expectSymbol(const std::optional<SymbolID>& id, std::int64_t tradable, std::int32_t route) {
+void expectTradingSymbol(const std::optional<SymbolID>& id, std::int64_t tradable, std::int32_t route) {
     ASSERT_TRUE(id.has_value());
     EXPECT_EQ(id->tradableID(), tradable);
     EXPECT_EQ(id->instrumentID(), -1);
@@ -45,7 +45,7 @@ void expectBase(const MarketOperationMessage& op) {
     EXPECT_EQ(op.clientPanelID, KXPanelId::desktop_SuperDOM);
     EXPECT_EQ(op.operationType, MarketOperationType::sell);
     EXPECT_EQ(op.productType, ProductType::intradayDelivery);
-    expectSymbol(op.symbolId, 88'000'123, 7);
+    expectTradingSymbol(op.symbolId, 88'000'123, 7);
     EXPECT_EQ(op.leverageShort, 50);
 }
 
@@ -54,7 +54,7 @@ void expectNoBase(const MarketOperationMessage& op) {
     EXPECT_FALSE(op.accountId || op.amount || op.price || op.trailingOffset || op.extOrderId ||
                  op.orderType || op.clientPanelID || op.operationType || op.productType || op.leverageShort ||
                  op.createdDate);
-    expectSymbol(op.symbolId, 0, 0);
+    expectTradingSymbol(op.symbolId, 0, 0);
 }
 
 TEST(OrderMessageDecoder, EveryFieldThroughTheWire) {

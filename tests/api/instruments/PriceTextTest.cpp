@@ -3,6 +3,7 @@
 #include "foundation/numbers/FormattingSettings.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
+#include "support/DecimalLiteral.h"
 #include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 
@@ -14,7 +15,7 @@
 namespace quantelo {
 namespace {
 
-Decimal dec(const char* text) { return Decimal::fromString(text); }
+using test::dec;
 
 class PlainNumbers final : public FormattingSettings {
 public:

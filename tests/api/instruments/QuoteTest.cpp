@@ -1,6 +1,7 @@
 #include "instruments/Quote.h"
 
 #include "api/instruments/TickBands.h"
+#include "foundation/numbers/NotANumber.h"
 #include "instruments/SymbolInfo.h"
 #include "support/FakeSpreadLevels.h"
 #include "support/ScopedInstall.h"
@@ -15,8 +16,6 @@
 
 namespace quantelo {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A symbol of bands A/B/C whose own quote points back at it.
 std::shared_ptr<SymbolInfo> symbolWithBarType(QuoteBarType barType) {

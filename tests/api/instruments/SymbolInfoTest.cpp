@@ -2,6 +2,7 @@
 
 #include "instruments/TradeSessionStatus.h"
 #include "messages/InstrumentMessages.h"
+#include "support/DecimalLiteral.h"
 #include "support/FakeInstrumentDirectory.h"
 #include "support/SymbolBuilder.h"
 
@@ -14,7 +15,7 @@
 namespace quantelo {
 namespace {
 
-Decimal dec(const char* text) { return Decimal::fromString(text); }
+using test::dec;
 
 TEST(SymbolInfoTest, StoreSymbolStartsEmpty) {
     auto symbol = std::make_shared<SymbolInfo>(SymbolInfo::make("EURUSD", "Euro", SymbolID(2, 100), 7));

@@ -1,6 +1,7 @@
 #include "api/instruments/TickBands.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "instruments/SymbolInfo.h"
+#include "support/DecimalLiteral.h"
 #include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 
@@ -14,7 +15,7 @@
 namespace quantelo {
 namespace {
 
-Decimal dec(const char* text) { return Decimal::fromString(text); }
+using test::dec;
 
 class LotsSettings final : public FormattingSettings {
 public:

@@ -1,6 +1,8 @@
 #include "api/instruments/TickBands.h"
+#include "foundation/numbers/NotANumber.h"
 #include "foundation/numbers/StepRounding.h"
 #include "instruments/SymbolInfo.h"
+#include "support/DecimalLiteral.h"
 #include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +17,7 @@ namespace {
 using testing_bands::abcSymbol;
 using testing_bands::tickBand;
 
-Decimal dec(const char* text) { return Decimal::fromString(text); }
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
+using test::dec;
 // Prices and whole tick counts across the three bands, in both directions and
 // in both number forms.
 TEST(TickArithmeticTest, PricesAndTicksAcrossBands) {

@@ -36,7 +36,7 @@ protected:
     std::filesystem::path root_;
 };
 
-constexpr double kDay = 86'400;
+constexpr double kDaySeconds = 86'400;
 
 TEST_F(TimeIntervalFormatTest, Layouts) {
     using F = TimeIntervalFormat;
@@ -53,10 +53,10 @@ TEST_F(TimeIntervalFormatTest, Layouts) {
         {F::hourMinute, 3'600, "1h0m"},
         {F::hourMinute, 25 * 3'600, "1h0m"}, // the day is dropped
         {F::minuteSecond, 3'725, "2m5s"},
-        {F::dayHour, 2 * kDay + 60, "2d"},
-        {F::yearDay, 400 * kDay, "1y36d"}, // a year counts 364 days
-        {F::yearDay, 364 * kDay, "1y0d"},
-        {F::yearDay, kDay - 1, ""},
+        {F::dayHour, 2 * kDaySeconds + 60, "2d"},
+        {F::yearDay, 400 * kDaySeconds, "1y36d"}, // a year counts 364 days
+        {F::yearDay, 364 * kDaySeconds, "1y0d"},
+        {F::yearDay, kDaySeconds - 1, ""},
         {F::hourMinuteSecond, 90'061, "01:01:01"},
         {F::millisecondSecondMinute, 90'061, ""},
         {F::advancedAllTime, 90'061, ""},
@@ -82,11 +82,11 @@ TEST_F(TimeIntervalFormatTest, AutomaticChoice) {
         {60, F::minuteSecond, "1m0s"},
         {3'599, F::minuteSecond, "59m59s"},
         {3'600, F::hourMinute, "1h0m"},
-        {kDay - 1, F::hourMinute, "23h59m"},
-        {kDay, F::dayHour, "1d"},
-        {365 * kDay, F::dayHour, "365d"},
-        {366 * kDay, F::yearDay, "1y2d"},
-        {400 * kDay, F::yearDay, "1y36d"},
+        {kDaySeconds - 1, F::hourMinute, "23h59m"},
+        {kDaySeconds, F::dayHour, "1d"},
+        {365 * kDaySeconds, F::dayHour, "365d"},
+        {366 * kDaySeconds, F::yearDay, "1y2d"},
+        {400 * kDaySeconds, F::yearDay, "1y36d"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(timeIntervalFormatFor(c.seconds), c.format) << c.seconds;

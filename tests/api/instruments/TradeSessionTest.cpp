@@ -9,7 +9,7 @@ namespace quantelo {
 namespace {
 
 constexpr std::int64_t kHour = 3'600'000;
-constexpr std::int64_t kDay = 86'400'000;
+constexpr std::int64_t kDayMilliseconds = 86'400'000;
 // Midnights UTC.
 constexpr std::int64_t kMonday2March2026 = 1'772'409'600'000;
 constexpr std::int64_t kSaturday28March2026 = 1'774'656'000'000;
@@ -92,22 +92,25 @@ TEST(TradeSessionTest, HolidaysDecideTheDayIndexAndTheTimes) {
         {"ordinary Saturday", 5, 6, false, 0, 0},
     };
     for (const auto& c : cases) {
-        const std::int64_t dayStart = kMonday2March2026 + c.dayOfWeek * kDay;
+        const std::int64_t dayStart = kMonday2March2026 + c.dayOfWeek * kDayMilliseconds;
         const std::int64_t noon = dayStart + 12 * kHour;
         EXPECT_EQ(session.dayIndexForDate(noon), c.dayIndex) << c.what;
         EXPECT_EQ(session.isTradingDay(noon), c.tradingDay) << c.what;
         EXPECT_EQ(session.sessionStartTime(noon, true, false), dayStart + c.start) << c.what;
         EXPECT_EQ(session.sessionEndTime(noon, true), dayStart + c.end) << c.what;
     }
-    EXPECT_EQ(session.periodsForDate(kMonday2March2026 + 2 * kDay + kHour).size(), 1u);
-    EXPECT_EQ(session.periodsForDate(kMonday2March2026 + 2 * kDay).front()->timeForDayIndex(0)->beginInterval,
+    EXPECT_EQ(session.periodsForDate(kMonday2March2026 + 2 * kDayMilliseconds + kHour).size(), 1u);
+    EXPECT_EQ(session.periodsForDate(kMonday2March2026 + 2 * kDayMilliseconds)
+                  .front()
+                  ->timeForDayIndex(0)
+                  ->beginInterval,
               10 * kHour);
-    EXPECT_EQ(session.holidayForDate(kMonday2March2026 + 4 * kDay), nullptr);
+    EXPECT_EQ(session.holidayForDate(kMonday2March2026 + 4 * kDayMilliseconds), nullptr);
 }
 
 TEST(TradeSessionTest, SessionStartNotLaterThanTheDate) {
     const TradeSession session = weekSession();
-    const std::int64_t friday = kMonday2March2026 + 4 * kDay;
+    const std::int64_t friday = kMonday2March2026 + 4 * kDayMilliseconds;
     struct Case {
         std::int64_t date;
         bool notLaterThanDate;
@@ -115,8 +118,9 @@ TEST(TradeSessionTest, SessionStartNotLaterThanTheDate) {
     };
     const std::vector<Case> cases = {
         {friday + 8 * kHour, false, friday + 9 * kHour},
-        {friday + 8 * kHour, true, friday + 9 * kHour - kDay}, // before today's start: yesterday's schedule
-        {friday + 9 * kHour, true, friday + 9 * kHour},        // exactly at the start
+        {friday + 8 * kHour, true,
+         friday + 9 * kHour - kDayMilliseconds},        // before today's start: yesterday's schedule
+        {friday + 9 * kHour, true, friday + 9 * kHour}, // exactly at the start
         {friday + 10 * kHour, true, friday + 9 * kHour},
     };
     for (const auto& c : cases) {
@@ -131,7 +135,7 @@ TEST(TradeSessionTest, WithoutMarkersTheDayStartAndTheDateStand) {
     TradeSession session;
     session.calculationTimeZone = SessionTimeZone::named("UTC");
     session.tradeSessionPeriods = {period({{5, {9 * kHour, 17 * kHour}}})};
-    const std::int64_t friday = kMonday2March2026 + 4 * kDay;
+    const std::int64_t friday = kMonday2March2026 + 4 * kDayMilliseconds;
     const std::int64_t date = friday + 15 * kHour;
     EXPECT_EQ(session.sessionStartTime(date, true, true), friday);
     EXPECT_EQ(session.sessionEndTime(date, false), friday);
@@ -178,16 +182,17 @@ TEST(TradeSessionTest, TradingDayAcrossADaylightSavingChange) {
     // Sunday 29 March 2026: clocks go forward at 02:00 CET.
     const std::int64_t sundayStart = kSaturday28March2026 + 23 * kHour; // 00:00 CET
     const std::int64_t mondayStart = sundayStart + 23 * kHour;          // 00:00 CEST
-    const std::int64_t sundayNoonUtc = kSaturday28March2026 + kDay + 12 * kHour;
+    const std::int64_t sundayNoonUtc = kSaturday28March2026 + kDayMilliseconds + 12 * kHour;
     EXPECT_EQ(session.sessionStartTime(sundayNoonUtc, true, false), sundayStart + 9 * kHour);
     EXPECT_EQ(session.sessionEndTime(sundayNoonUtc, true), sundayStart + 17 * kHour);
     EXPECT_EQ(session.sessionStartTime(mondayStart + kHour, true, false), mondayStart + 9 * kHour);
     // 22:30 UTC on Sunday is 00:30 on Monday in Berlin.
-    const std::int64_t lateSundayUtc = kSaturday28March2026 + kDay + 22 * kHour + kHour / 2;
+    const std::int64_t lateSundayUtc = kSaturday28March2026 + kDayMilliseconds + 22 * kHour + kHour / 2;
     EXPECT_EQ(session.dayIndexForDate(lateSundayUtc), 1);
     EXPECT_EQ(session.sessionStartTime(lateSundayUtc, true, false), mondayStart + 9 * kHour);
     // Not later than 00:30 Monday: Monday's start lies ahead, so one day back.
-    EXPECT_EQ(session.sessionStartTime(lateSundayUtc, true, true), mondayStart + 9 * kHour - kDay);
+    EXPECT_EQ(session.sessionStartTime(lateSundayUtc, true, true),
+              mondayStart + 9 * kHour - kDayMilliseconds);
 
     // Sunday 25 October 2026: clocks go back, the day lasts 25 hours.
     const std::int64_t octoberSundayStart = kSunday25October2026 - 2 * kHour;  // 00:00 CEST

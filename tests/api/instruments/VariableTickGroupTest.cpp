@@ -1,4 +1,5 @@
 #include "instruments/VariableTickGroup.h"
+#include "support/DecimalLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 namespace quantelo {
 namespace {
 
-Decimal dec(const char* text) { return Decimal::fromString(text); }
+using test::dec;
 
 TEST(VariableTickGroupTest, NewGroupHasPrecisionTwoAndZeroSizes) {
     const VariableTickGroup group;

@@ -359,7 +359,7 @@ const std::vector<IntCase> kKXEBusinessRejectExpected = {
 };
 
 // The raw values between 0 and 666 that name no reason code.
-const std::pair<int, int> kGapRuns[] = {
+const std::pair<int, int> kRejectGapRuns[] = {
     {10, 15},   {30, 30},   {32, 32},   {35, 35},   {36, 36},   {38, 38},   {44, 99},
     {109, 109}, {111, 114}, {204, 209}, {214, 219}, {224, 229}, {231, 239}, {241, 249},
     {287, 287}, {289, 289}, {302, 302}, {332, 332}, {343, 343}, {424, 424}, {438, 440},
@@ -373,7 +373,7 @@ TEST(BusinessRejectTest, AllCasesRoundTripAndGapsGiveNothing) {
     std::set<std::int64_t> covered;
     for (const auto& c : kKXEBusinessRejectExpected)
         covered.insert(c.raw);
-    for (auto [first, last] : kGapRuns) {
+    for (auto [first, last] : kRejectGapRuns) {
         for (int raw = first; raw <= last; ++raw) {
             EXPECT_TRUE(covered.insert(raw).second) << raw << " is both a gap and a case";
             EXPECT_FALSE(fromRaw<KXEBusinessReject>(raw)) << raw;

@@ -88,8 +88,8 @@ const std::vector<IntCase> kKXPanelIdExpected = {
 };
 
 // The raw values between -2 and 110 that name no panel.
-const std::pair<int, int> kGapRuns[] = {{5, 5},   {10, 10}, {23, 23}, {31, 49},   {55, 55},
-                                        {65, 69}, {90, 96}, {99, 99}, {103, 103}, {104, 104}};
+const std::pair<int, int> kPanelGapRuns[] = {{5, 5},   {10, 10}, {23, 23}, {31, 49},   {55, 55},
+                                             {65, 69}, {90, 96}, {99, 99}, {103, 103}, {104, 104}};
 
 TEST(PanelIdTest, AllCasesRoundTripAndGapsGiveNothing) {
     ASSERT_EQ(kKXPanelIdExpected.size(), 75u);
@@ -98,7 +98,7 @@ TEST(PanelIdTest, AllCasesRoundTripAndGapsGiveNothing) {
     std::set<std::int64_t> covered;
     for (const auto& c : kKXPanelIdExpected)
         covered.insert(c.raw);
-    for (auto [first, last] : kGapRuns) {
+    for (auto [first, last] : kPanelGapRuns) {
         for (int raw = first; raw <= last; ++raw) {
             EXPECT_TRUE(covered.insert(raw).second) << raw << " is both a gap and a case";
             EXPECT_FALSE(fromRaw<KXPanelId>(raw)) << raw;

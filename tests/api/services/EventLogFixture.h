@@ -9,6 +9,7 @@
 #include "instruments/SymbolInfo.h"
 #include "services/EventLogBox.h"
 #include "session/settings/PlugSettings.h"
+#include "support/DecimalLiteral.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
 #include "support/SymbolBuilder.h"
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace quantelo::test {
-
-inline Decimal dec(const char* text) { return Decimal::fromString(text); }
 
 // A box over its own cache and settings, a hand-driven main queue and a small
 // English string table whose title formats show their argument in brackets.

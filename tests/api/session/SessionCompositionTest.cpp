@@ -24,6 +24,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
 #include "support/SymbolBuilder.h"
+#include "support/TradeQueue.h"
 #include "trading/Order.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,7 @@ using test::RecordingApi;
 constexpr std::int32_t kAccountID = 10;
 const SymbolID kSymbolID(1, 501);
 
-Session& session() { return SessionShared(); }
-
-void onTradeQueue(const std::function<void()>& task) { GlobalQueues::shared().tradeQueue().sync(task); }
+Session& composedSession() { return SessionShared(); }
 
 std::shared_ptr<OrderMessage> orderMessage(std::int64_t id, OrderStatus status) {
     auto message = std::make_shared<OrderMessage>();
@@ -58,24 +57,25 @@ std::shared_ptr<OrderMessage> orderMessage(std::int64_t id, OrderStatus status) 
 class SessionCompositionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session().stop(std::nullopt);
-        onTradeQueue([] {});
+        composedSession().stop(std::nullopt);
+        test::runOnTradeQueue([] {});
         server_->tradeApis[kAccountID] = trade_;
         server_->quoteApis[1] = RecordingApi::make("quote-1");
-        session().setServerFactory([server = server_](const ServerInfo&, const UserParams&, Session&) {
-            return std::static_pointer_cast<SessionServer>(server);
-        });
-        executor_ = composeSession(session());
+        composedSession().setServerFactory(
+            [server = server_](const ServerInfo&, const UserParams&, Session&) {
+                return std::static_pointer_cast<SessionServer>(server);
+            });
+        executor_ = composeSession(composedSession());
         logOnAndTransfer();
     }
 
     void TearDown() override {
-        session().stop(std::nullopt);
-        onTradeQueue([] {});
-        session().setServerFactory({});
-        session().setStoresFactory({});
-        session().setEventLogBox(nullptr);
-        onTradeQueue([] { session().resetSessionData(); });
+        composedSession().stop(std::nullopt);
+        test::runOnTradeQueue([] {});
+        composedSession().setServerFactory({});
+        composedSession().setStoresFactory({});
+        composedSession().setEventLogBox(nullptr);
+        test::runOnTradeQueue([] { composedSession().resetSessionData(); });
         main_->drain();
     }
 
@@ -83,25 +83,25 @@ protected:
         UserParams params;
         params.login = "user";
         params.password = "secret";
-        session().connect(params, ServerInfo(), "demo");
-        onTradeQueue([] {
+        composedSession().connect(params, ServerInfo(), "demo");
+        test::runOnTradeQueue([] {
             auto logon = std::make_shared<LogonMessage>();
             logon->sessionId = "session-1";
-            session().serverDidLogonUser(logon);
+            composedSession().serverDidLogonUser(logon);
             auto account = std::make_shared<AccountMessage>();
             account->accountId = kAccountID;
             account->userId = 0; // the logged-on user's
             account->name = "acc10";
-            session().messageSink()->deliver(account);
+            composedSession().messageSink()->deliver(account);
             auto route = std::make_shared<RouteMessage>();
             route->routeID = 1;
-            session().messageSink()->deliver(route);
+            composedSession().messageSink()->deliver(route);
         });
-        onTradeQueue([] {
-            session().setupDataCache()->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
-            session().serverDidFinishTransfer();
+        test::runOnTradeQueue([] {
+            composedSession().setupDataCache()->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
+            composedSession().serverDidFinishTransfer();
         });
-        onTradeQueue([] {});
+        test::runOnTradeQueue([] {});
         main_->drain();
     }
 
@@ -122,8 +122,8 @@ protected:
 
     static std::size_t listeners(KXSubscriptionType type) {
         std::size_t count = 0;
-        onTradeQueue([&] {
-            count = session().quoteBox().listenerCount(
+        test::runOnTradeQueue([&] {
+            count = composedSession().quoteBox().listenerCount(
                 SubscriptionKey{kSymbolID, std::nullopt, static_cast<std::int32_t>(type)});
         });
         return count;
@@ -131,7 +131,7 @@ protected:
 
     static std::vector<EventType> eventTypes() {
         std::vector<EventType> types;
-        for (const auto& item : session().dataCache()->eventItems.get()) {
+        for (const auto& item : composedSession().dataCache()->eventItems.get()) {
             types.push_back(item->eventType);
         }
         return types;
@@ -144,29 +144,32 @@ protected:
 };
 
 TEST_F(SessionCompositionTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQuoteStore) {
-    ASSERT_EQ(session().sessionStatus(), SessionStatus::ready);
-    ASSERT_TRUE(session().finishLoading());
+    ASSERT_EQ(composedSession().sessionStatus(), SessionStatus::ready);
+    ASSERT_TRUE(composedSession().finishLoading());
     const auto before = eventTypes().size();
 
-    onTradeQueue([] { session().messageSink()->deliver(orderMessage(7, OrderStatus::new_)); });
-    onTradeQueue([] {});
+    test::runOnTradeQueue(
+        [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::new_)); });
+    test::runOnTradeQueue([] {});
     main_->drain();
-    const auto stored = session().dataCache()->ordersDictionary.valueForKey(7);
+    const auto stored = composedSession().dataCache()->ordersDictionary.valueForKey(7);
     ASSERT_TRUE(stored && *stored);
     EXPECT_EQ((*stored)->accountID, kAccountID);
-    EXPECT_TRUE(session().dataCache()->operationsDictionary.containsKey(7));
+    EXPECT_TRUE(composedSession().dataCache()->operationsDictionary.containsKey(7));
     EXPECT_EQ(eventTypes().size(), before + 1) << "the report is an entry of the session's event log";
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel1), 1u);
     EXPECT_EQ(listeners(KXSubscriptionType::idbm), 1u);
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel3), 1u);
 
     // A second report registers nothing more; the fill takes the registration back.
-    onTradeQueue([] { session().messageSink()->deliver(orderMessage(7, OrderStatus::accepted)); });
+    test::runOnTradeQueue(
+        [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::accepted)); });
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel1), 1u);
-    onTradeQueue([] { session().messageSink()->deliver(orderMessage(7, OrderStatus::filled)); });
-    onTradeQueue([] {});
+    test::runOnTradeQueue(
+        [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::filled)); });
+    test::runOnTradeQueue([] {});
     main_->drain();
-    EXPECT_FALSE(session().dataCache()->ordersDictionary.containsKey(7));
+    EXPECT_FALSE(composedSession().dataCache()->ordersDictionary.containsKey(7));
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel1), 0u);
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel3), 0u);
     EXPECT_EQ(eventTypes().size(), before + 3);
@@ -190,22 +193,23 @@ TEST_F(SessionCompositionTest, TheExecutorActsThroughTheStoreSetWhileItLives) {
     order.validity = OrderValidity::day;
     order.setAmount(Decimal(1));
     order.setPrice(Decimal::fromString("99.5"));
-    const auto entries = session().dataCache()->eventItems.get().size();
+    const auto entries = composedSession().dataCache()->eventItems.get().size();
     // What the end of the transfer asked for comes first.
     const auto sentAtLogon = trade_->sentTypes().size();
     executor_->placeOrder(order);
     const auto sent = trade_->sentTypes();
     EXPECT_EQ(std::vector<std::int16_t>(sent.begin() + static_cast<std::ptrdiff_t>(sentAtLogon), sent.end()),
               (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::newOrder)}));
-    EXPECT_EQ(session().dataCache()->eventItems.get().size(), entries + 1) << "the placing request entry";
+    EXPECT_EQ(composedSession().dataCache()->eventItems.get().size(), entries + 1)
+        << "the placing request entry";
 
     // A new store set takes over the executor; once the plain stores replace
     // it, nothing is left to act on.
-    onTradeQueue([] { session().resetSessionData(); });
+    test::runOnTradeQueue([] { composedSession().resetSessionData(); });
     const auto renewed = executor_->targets().orderBox;
     ASSERT_TRUE(renewed && renewed());
-    session().setStoresFactory(nullptr);
-    onTradeQueue([] { session().resetSessionData(); });
+    composedSession().setStoresFactory(nullptr);
+    test::runOnTradeQueue([] { composedSession().resetSessionData(); });
     const auto after = executor_->targets();
     EXPECT_FALSE(after.orderBox && after.orderBox());
     EXPECT_FALSE(after.server && after.server());

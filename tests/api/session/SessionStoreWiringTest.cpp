@@ -10,23 +10,22 @@
 #include "messages/RuleMessages.h"
 #include "platform/SerialQueue.h"
 #include "support/ManualMainQueue.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
 namespace quantelo {
 namespace {
 
-void onTradeQueue(const std::function<void()>& task) { GlobalQueues::shared().tradeQueue().sync(task); }
-
 class SessionStoreWiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
         session().stop(std::nullopt);
         session().setStoresFactory(nullptr);
-        onTradeQueue([] { session().resetSessionData(); });
+        test::runOnTradeQueue([] { session().resetSessionData(); });
     }
     void TearDown() override {
-        onTradeQueue([] {});
+        test::runOnTradeQueue([] {});
         main_->drain();
     }
     static Session& session() { return SessionShared(); }
@@ -45,7 +44,7 @@ std::shared_ptr<RuleMessage> rule(OwnerType owner, std::int64_t ownerId, const s
 }
 
 TEST_F(SessionStoreWiringTest, RulesAreFiledByOwnerTypeOwnerAndNameAndSettingsRulesApplied) {
-    onTradeQueue([] {
+    test::runOnTradeQueue([] {
         session().serverDidLoadRule(rule(OwnerType::OWNER_ACCOUNT, 7, "FUNCTION_NEWS", "1"));
         session().serverDidLoadRule(rule(OwnerType::OWNER_ACCOUNT, 7, "FUNCTION_NEWS", "0"));
         session().serverDidLoadRule(rule(OwnerType::OWNER_ACCOUNT, 8, "FUNCTION_TRADING", "1"));
@@ -63,7 +62,7 @@ TEST_F(SessionStoreWiringTest, RulesAreFiledByOwnerTypeOwnerAndNameAndSettingsRu
 }
 
 TEST_F(SessionStoreWiringTest, TradeSessionsAndPropertiesReachTheirStores) {
-    onTradeQueue([] {
+    test::runOnTradeQueue([] {
         auto message = std::make_shared<TradeSessionMessage>();
         message->tradeSessionID = 42;
         session().messageSink()->deliver(message);
@@ -72,7 +71,7 @@ TEST_F(SessionStoreWiringTest, TradeSessionsAndPropertiesReachTheirStores) {
         property->value = "true";
         session().messageSink()->deliver(property);
     });
-    onTradeQueue([] {});
+    test::runOnTradeQueue([] {});
     EXPECT_TRUE(session().setupDataCache()->tradeSessionsDictionary.containsKey(42));
     EXPECT_TRUE(session().settingsRules().allowProtectiveOrders);
 }

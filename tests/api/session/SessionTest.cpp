@@ -24,6 +24,7 @@
 #include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +73,8 @@ private:
 
 Session& session() { return SessionShared(); }
 
-void onTradeQueue(const std::function<void()>& task) { GlobalQueues::shared().tradeQueue().sync(task); }
-
 void drainTradeQueue() {
-    onTradeQueue([] {});
+    test::runOnTradeQueue([] {});
 }
 
 std::shared_ptr<LogonMessage> logonReply(TradingUnlockLogic logic = TradingUnlockLogic::withoutPassword) {
@@ -147,7 +146,7 @@ protected:
         session().setTimings(timings);
         session().setMaxFieldIndex(0);
         session().setAutoReconnect(true);
-        onTradeQueue([] { session().resetSessionData(); });
+        test::runOnTradeQueue([] { session().resetSessionData(); });
         main_->drain();
         journal_->clear();
         log_.clear();
@@ -171,11 +170,11 @@ protected:
         params.login = "user";
         params.password = "secret";
         session().connect(params, ServerInfo(), "demo");
-        onTradeQueue([logic] { session().serverDidLogonUser(logonReply(logic)); });
+        test::runOnTradeQueue([logic] { session().serverDidLogonUser(logonReply(logic)); });
     }
 
     void transfer(bool withAccount = true, bool withRoute = true) {
-        onTradeQueue([&] {
+        test::runOnTradeQueue([&] {
             if (withAccount) {
                 session().messageSink()->deliver(account(10));
             }
@@ -186,7 +185,7 @@ protected:
     }
 
     void finishTransfer() {
-        onTradeQueue([] { session().serverDidFinishTransfer(); });
+        test::runOnTradeQueue([] { session().serverDidFinishTransfer(); });
         drainTradeQueue();
         main_->drain();
     }
@@ -243,7 +242,7 @@ TEST_F(SessionTest, LogonAndTransferReachReadyWithTheirNotificationsAndSwapTheCa
 }
 
 TEST_F(SessionTest, AStatusWrittenTwicePostsOnce) {
-    onTradeQueue([] {
+    test::runOnTradeQueue([] {
         session().setSessionStatus(SessionStatus::connecting);
         session().setSessionStatus(SessionStatus::connecting);
     });
@@ -283,7 +282,7 @@ TEST_F(SessionTest, ATransferWithoutAccountOrRoutesStopsTheLogonButNotAReconnect
         SCOPED_TRACE(testing::Message() << c.withAccount << c.withRoute << c.reconnecting);
         logOn();
         if (c.reconnecting) {
-            onTradeQueue([] { session().setSessionStatus(SessionStatus::reconnecting); });
+            test::runOnTradeQueue([] { session().setSessionStatus(SessionStatus::reconnecting); });
         }
         transfer(c.withAccount, c.withRoute);
         log_.clear();
@@ -306,7 +305,7 @@ TEST_F(SessionTest, ATransferWithoutAccountOrRoutesStopsTheLogonButNotAReconnect
 
 TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLogon) {
     logOn();
-    onTradeQueue([this] {
+    test::runOnTradeQueue([this] {
         auto& s = session();
         s.messageSink()->deliver(std::make_shared<AlortMessage>());
         s.messageSink()->deliver(order(5));
@@ -332,7 +331,7 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
     EXPECT_TRUE(journal_->lines().empty());
     EXPECT_TRUE(log_.entries().empty());
     // After the transfer, messages are applied at once.
-    onTradeQueue([] {
+    test::runOnTradeQueue([] {
         session().messageSink()->deliver(order(6));
         session().messageSink()->deliver(std::make_shared<MarginCallMessage>());
     });
@@ -342,7 +341,7 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
 TEST_F(SessionTest, AssetTypesAreFiledAtOnceDuringTheTransfer) {
     logOn();
     journal_->clear();
-    onTradeQueue([] {
+    test::runOnTradeQueue([] {
         auto usd = std::make_shared<AssetTypeMessage>();
         usd->assetId = 2;
         session().messageSink()->deliver(usd);
@@ -355,7 +354,7 @@ TEST_F(SessionTest, AssetTypesAreFiledAtOnceDuringTheTransfer) {
 TEST_F(SessionTest, AccountDataOutsideTheTransferBufferGoesStraightToTheStores) {
     logOn();
     journal_->clear();
-    onTradeQueue([] {
+    test::runOnTradeQueue([] {
         auto group = std::make_shared<UserGroupMessage>();
         group->groupID = 4;
         session().messageSink()->deliver(group);
@@ -381,7 +380,7 @@ TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {
     finishTransfer();
     log_.clear();
     // A dropped socket while ready.
-    onTradeQueue([] { session().serverDidFailWithError(false, "socket closed"); });
+    test::runOnTradeQueue([] { session().serverDidFailWithError(false, "socket closed"); });
     const auto start = std::chrono::steady_clock::now();
     while (server_->reconnects.load() == 0 && std::chrono::steady_clock::now() - start < 10s) {
         std::this_thread::sleep_for(50ms);
@@ -402,7 +401,7 @@ TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {
     EXPECT_EQ(session().reconnectAttempts(), 1);
     // The reconnect's transfer ends the reconnect.
     log_.clear();
-    onTradeQueue([] { session().serverDidLogonUser(logonReply()); });
+    test::runOnTradeQueue([] { session().serverDidLogonUser(logonReply()); });
     transfer();
     finishTransfer();
     EXPECT_EQ(log_.names(), (std::vector<std::string>{SessionNotification::didLogonUser(),
@@ -466,7 +465,7 @@ TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
         finishTransfer();
         journal_->clear();
         log_.clear();
-        onTradeQueue(c.report);
+        test::runOnTradeQueue(c.report);
         drainTradeQueue();
         drainTradeQueue();
         main_->drain();
@@ -481,11 +480,11 @@ TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
 
 TEST_F(SessionTest, FailuresBeforeReadyAndLogoutsAfterAPasswordChangeAreQuiet) {
     logOn();
-    onTradeQueue([] { session().serverDidFailWithError(true, "bad frame"); });
+    test::runOnTradeQueue([] { session().serverDidFailWithError(true, "bad frame"); });
     drainTradeQueue();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::connecting);
 
-    onTradeQueue([] {
+    test::runOnTradeQueue([] {
         session().serverDidChangePassword();
         session().serverDidLogout("changed", true, LogoutType::disconnect);
     });
@@ -579,7 +578,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
     const auto sent = mainTrade->sentTypes();
     EXPECT_EQ(std::vector<std::int16_t>(sent.begin() + static_cast<std::ptrdiff_t>(sentAtLogon), sent.end()),
               (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::oneTimePasswordMessage)}));
-    onTradeQueue([] {
+    test::runOnTradeQueue([] {
         auto otp = std::make_shared<OneTimePasswordMessage>();
         otp->oneTimePassword = "123456";
         otp->encryptionType = 0;
@@ -587,7 +586,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
     });
     EXPECT_EQ(mainTrade->sentTypes().back(), static_cast<std::int16_t>(MessageID::tradingUnlock));
 
-    onTradeQueue([] {
+    test::runOnTradeQueue([] {
         auto reply = std::make_shared<TradingUnlockMessageResponse>();
         reply->isTradingUnlocked = true;
         session().serverDidReceiveTradingUnlock(reply);
@@ -601,7 +600,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
 
     // A lock reply while unlocked posts twice: the write and the reply.
     log_.clear();
-    onTradeQueue([] {
+    test::runOnTradeQueue([] {
         auto reply = std::make_shared<TradingUnlockMessageResponse>();
         reply->isTradingUnlocked = false;
         reply->text = "locked by the dealer";
@@ -613,7 +612,8 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
 
 TEST_F(SessionTest, ARequestedVerificationWaitsForTheCodeThenReconnectsWithIt) {
     logOn();
-    onTradeQueue([] { session().serverNeedVerification(1, VerificationType::ACTIVATION_DIALOG_TYPE); });
+    test::runOnTradeQueue(
+        [] { session().serverNeedVerification(1, VerificationType::ACTIVATION_DIALOG_TYPE); });
     main_->drain();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::verificationPassword);
     const auto asked = log_.named(SessionNotification::connectionVerificationProcess());
@@ -626,7 +626,7 @@ TEST_F(SessionTest, ARequestedVerificationWaitsForTheCodeThenReconnectsWithIt) {
     EXPECT_EQ(server_->reconnects.load(), 1);
     EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
     EXPECT_EQ(session().verificationPasswort(), std::optional<std::string>("4242"));
-    onTradeQueue([] { session().serverDidLogonUser(logonReply()); });
+    test::runOnTradeQueue([] { session().serverDidLogonUser(logonReply()); });
     transfer();
     finishTransfer();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::ready);
@@ -638,7 +638,7 @@ TEST_F(SessionTest, BrandingRulesFromTheTradeConnectionApplyAsTheServersRules) {
     auto rules = std::make_shared<BrandingRulesResponse>();
     rules->rulesMap["BRANDING_DEMOREGISTRATION_URL"] = "https://b.example/demo";
     rules->rulesMap["BRANDING_EXTERNAL_AUTHENTICATION"] = "3";
-    onTradeQueue([rules] { session().serverDidReceiveBrandingRules(rules); });
+    test::runOnTradeQueue([rules] { session().serverDidReceiveBrandingRules(rules); });
     EXPECT_TRUE(BrandingSettings::shared().showDemoAccount());
     EXPECT_EQ(BrandingSettings::shared().demoRegistrationURL(), "https://b.example/demo");
     // The one-time password requests name the provider the rules give.
@@ -717,7 +717,7 @@ TEST_F(SessionTest, TheEndOfTheTransferAsksForTradingSignalsWhenTheMainAccountMa
         logOn();
         transfer();
         // The main account with these rules, as the transfer will have it.
-        onTradeQueue([&] {
+        test::runOnTradeQueue([&] {
             auto main = std::make_shared<Account>();
             main->accountID = 10;
             main->rules.allowMarketSignals = c.marketSignals;
@@ -743,7 +743,7 @@ TEST_F(SessionTest, TheReconnectCountdownWaitsForTheNetwork) {
     logOn();
     transfer();
     finishTransfer();
-    onTradeQueue([] { session().scheduleReconnect(); });
+    test::runOnTradeQueue([] { session().scheduleReconnect(); });
     ASSERT_EQ(session().sessionStatus(), SessionStatus::prepareReconnect);
 
     reachability_->change(false);

@@ -116,11 +116,11 @@ TEST_F(SessionTransferSimulatorTest, GroupsReportsSourcesAndLimitsFillTheSetupCa
     EXPECT_EQ(cache->allowedReports.get(), (std::set<std::string>{"trades"}));
     const auto sources = cache->sourceDictionary.get();
     ASSERT_TRUE(sources.count(1) && sources.at(1).count(4));
-    EXPECT_EQ(sources.at(1).at(4).name, "Bank A");
-    EXPECT_EQ(sources.at(1).at(4).extID, "BNKA");
+    EXPECT_EQ(sources.at(1).at(4).name(), "Bank A");
+    EXPECT_EQ(sources.at(1).at(4).extID(), "BNKA");
     const auto byExtID = cache->sourceByExtID.get();
     ASSERT_TRUE(byExtID.count(1) && byExtID.at(1).count("BNKA"));
-    EXPECT_EQ(byExtID.at(1).at("BNKA").id, 4);
+    EXPECT_EQ(byExtID.at(1).at("BNKA").id(), 4);
     ASSERT_EQ(cache->reportMessages.get().size(), 1u);
     ASSERT_EQ(cache->reportMessageByReportName.get().count("Trades"), 1u);
     EXPECT_EQ(cache->reportMessageByReportName.get().at("Trades")->reportID, 77);

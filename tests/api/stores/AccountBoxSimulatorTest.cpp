@@ -34,9 +34,9 @@ namespace {
 using namespace std::chrono_literals;
 using sim::SimRole;
 
-constexpr std::int32_t kRoute = 1;
-constexpr std::int64_t kEurUsd = 1001;
-constexpr std::int64_t kAccount = 1001;
+constexpr std::int32_t kAccountsRoute = 1;
+constexpr std::int64_t kAccountsEurUsd = 1001;
+constexpr std::int64_t kFundAccount = 1001;
 
 std::shared_ptr<Message> message(MessageID type) {
     const auto raw = static_cast<std::int16_t>(rawValue(type));
@@ -58,7 +58,7 @@ sim::Scenario accountScenario() {
         }
         for (auto it = transfer.begin(); it != transfer.end(); ++it) {
             if ((*it)["type"] == "property" && (*it)["fields"]["value"] == "FUNCTION_TRADING=1" &&
-                (*it)["fields"]["id"] == kAccount) {
+                (*it)["fields"]["id"] == kFundAccount) {
                 for (const char* value : {"FUNCTION_TRADING_OUT_OF_SESSION=1", "SELF_TRADING=1",
                                           "VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=-1"}) {
                     auto rule = *it;
@@ -149,8 +149,8 @@ TEST_F(AccountBoxSimulatorTest, TheTransferBuildsAccountsWithTheGroupChainsRules
 TEST_F(AccountBoxSimulatorTest, AFillADepositAndACloseAccountAnswerAreAnnounced) {
     log_.clear();
     Order order;
-    order.symbolID = SymbolID(kRoute, kEurUsd);
-    order.accountID = kAccount;
+    order.symbolID = SymbolID(kAccountsRoute, kAccountsEurUsd);
+    order.accountID = kFundAccount;
     order.operationType = MarketOperationType::buy;
     order.orderType = OrderType::limit;
     order.validity = OrderValidity::gtc;
@@ -158,23 +158,23 @@ TEST_F(AccountBoxSimulatorTest, AFillADepositAndACloseAccountAnswerAreAnnounced)
     order.setPrice(Decimal::fromDouble(1.0830));
     executor_->placeOrder(order);
     ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::newOrder), 5s, SimRole::tradeNode));
-    sim_->setQuote(kRoute, kEurUsd, 1.0828, 1.0830);
+    sim_->setQuote(kAccountsRoute, kAccountsEurUsd, 1.0828, 1.0830);
     // The fill's account status: 1000 less 2 × 1.083.
     ASSERT_TRUE(waitFor([&] {
         for (const auto& updated : objectsOf<Account>(StoreNotification::accountUpdate())) {
-            if (updated->accountID == kAccount && updated->assetAccounts.at(1)->balance < 1000) {
+            if (updated->accountID == kFundAccount && updated->assetAccounts.at(1)->balance < 1000) {
                 return true;
             }
         }
         return false;
     }));
-    EXPECT_NEAR(account(kAccount)->assetAccounts.at(1)->balance, 1000 - 2 * 1.083, 1e-9);
-    EXPECT_EQ(account(kAccount)->assetAccounts.at(1)->availableFunds, 92450); // kept from the transfer
+    EXPECT_NEAR(account(kFundAccount)->assetAccounts.at(1)->balance, 1000 - 2 * 1.083, 1e-9);
+    EXPECT_EQ(account(kFundAccount)->assetAccounts.at(1)->availableFunds, 92450); // kept from the transfer
 
     // A deposit the platform pushes.
     auto deposit = message(MessageID::accountOperationMessage);
     setInt64(*deposit, FieldID::accauntOperationId, 77);
-    setInt32(*deposit, FieldID::accountId, static_cast<std::int32_t>(kAccount));
+    setInt32(*deposit, FieldID::accountId, static_cast<std::int32_t>(kFundAccount));
     setInt8(*deposit, FieldID::operationType, 2);
     setDouble(*deposit, FieldID::amount, 500);
     setString(*deposit, FieldID::currency, "USD");
@@ -187,7 +187,7 @@ TEST_F(AccountBoxSimulatorTest, AFillADepositAndACloseAccountAnswerAreAnnounced)
     EXPECT_EQ(operation->amount, 500);
 
     // The platform answers a close-account request.
-    SessionShared().requests()->send(ServerRequest::requestCloseAccount, kAccount,
+    SessionShared().requests()->send(ServerRequest::requestCloseAccount, kFundAccount,
                                      message(MessageID::closeAccountRequest));
     ASSERT_TRUE(waitFor([&] { return cache()->responceCloseAccountsDictionary.containsKey(7); }));
     const auto answer = cache()->responceCloseAccountsDictionary.valueForKey(7).value_or(nullptr);

@@ -37,7 +37,7 @@ namespace {
 
 using test::runOnTradeQueue;
 
-constexpr std::int32_t kAccountID = 21;
+constexpr std::int32_t kOrderAccountID = 21;
 const SymbolID kSymbolID(7, 1001);
 
 class RecordingOrderEventLog final : public IOrderEventLog {
@@ -98,7 +98,7 @@ protected:
         cache_->symbolsDictionary.get()->setValue(symbol_, kSymbolID);
 
         auto account = std::make_shared<Account>();
-        account->accountID = kAccountID;
+        account->accountID = kOrderAccountID;
         account->name = "ACC-21";
         account->tradingStatus = AccountTradingStatus::active;
         account->rules.allowTrading = true;
@@ -107,9 +107,9 @@ protected:
         account->rules.visibilityInstrumentGroup = {-1};
         account->rules.visibilityRoutes = {-1};
         account_ = account;
-        cache_->accountsDictionary.setValue(account_, kAccountID);
+        cache_->accountsDictionary.setValue(account_, kOrderAccountID);
 
-        server_->tradeApis[kAccountID] = test::RecordingApi::make("trade");
+        server_->tradeApis[kOrderAccountID] = test::RecordingApi::make("trade");
         requests_ = std::make_shared<ServerRequests>(server_, requestAccountsOf([this] { return cache_; }),
                                                      [](const std::string&) {});
 
@@ -140,7 +140,7 @@ protected:
         auto m = std::make_shared<OrderMessage>();
         m->orderId = id;
         m->symbolId = kSymbolID;
-        m->accountId = kAccountID;
+        m->accountId = kOrderAccountID;
         m->orderType = type;
         m->operationType = MarketOperationType::buy;
         m->amount = 2;
@@ -161,7 +161,7 @@ protected:
         Order order;
         order.setSymbol(symbol_);
         order.account = account_;
-        order.accountID = kAccountID;
+        order.accountID = kOrderAccountID;
         order.orderID = id;
         order.orderType = type;
         order.status = status;
@@ -169,7 +169,7 @@ protected:
         return order;
     }
 
-    std::size_t sentCount() const { return server_->tradeApis.at(kAccountID)->sentTypes().size(); }
+    std::size_t sentCount() const { return server_->tradeApis.at(kOrderAccountID)->sentTypes().size(); }
 
     test::ScopedManualMainQueue mainQueue_;
     test::NotificationLog log_{kOrderNotices};
@@ -447,18 +447,18 @@ TEST_F(OrderBoxTest, LastReportedOrderIsTheLatestTimestampFirstOfEqualOnes) {
         std::int64_t offsetMillis;
         std::int32_t accountID;
     };
-    for (const Entry& e : {Entry{1, 0, kAccountID}, Entry{2, 500, kAccountID}, Entry{3, 900, 99}}) {
+    for (const Entry& e : {Entry{1, 0, kOrderAccountID}, Entry{2, 500, kOrderAccountID}, Entry{3, 900, 99}}) {
         Order order = cachedOrder(e.id, OrderStatus::accepted);
         order.accountID = e.accountID;
         order.timestamp = base + std::chrono::milliseconds(e.offsetMillis);
         order.createdDate = base - std::chrono::milliseconds(e.offsetMillis);
         cache_->ordersDictionary.setValue(std::make_shared<const Order>(order), e.id);
     }
-    const auto last = OrderBox::lastReportedOrder(*cache_, kAccountID, kSymbolID);
+    const auto last = OrderBox::lastReportedOrder(*cache_, kOrderAccountID, kSymbolID);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->orderID, 2) << "reported last, not created last; other accounts do not count";
-    EXPECT_FALSE(OrderBox::lastReportedOrder(*cache_, kAccountID, std::nullopt));
-    EXPECT_FALSE(OrderBox::lastReportedOrder(*cache_, kAccountID, SymbolID(8, 1001)));
+    EXPECT_FALSE(OrderBox::lastReportedOrder(*cache_, kOrderAccountID, std::nullopt));
+    EXPECT_FALSE(OrderBox::lastReportedOrder(*cache_, kOrderAccountID, SymbolID(8, 1001)));
 }
 
 TEST_F(OrderBoxTest, MarginCheckGoesOnTheAccountsConnectionAndAnswersOnce) {
@@ -467,7 +467,7 @@ TEST_F(OrderBoxTest, MarginCheckGoesOnTheAccountsConnectionAndAnswersOnce) {
     box.checkMargin(
         cachedOrder(0, OrderStatus::none),
         [&](const std::shared_ptr<CheckMarginResponse>& response) { answers.push_back(response); });
-    const auto trade = server_->tradeApis.at(kAccountID);
+    const auto trade = server_->tradeApis.at(kOrderAccountID);
     EXPECT_EQ(trade->sentTypes(),
               (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::checkMarginRequest)}));
     auto handlers = trade->takeHandlers();
@@ -503,7 +503,7 @@ TEST_F(OrderBoxTest, OrdersCountForTheAssetTheySpend) {
     }
 
     const auto add = [&](std::int64_t id, const std::shared_ptr<const SymbolInfo>& symbol,
-                         MarketOperationType side, std::int64_t accountID = kAccountID) {
+                         MarketOperationType side, std::int64_t accountID = kOrderAccountID) {
         Order order = cachedOrder(id, OrderStatus::accepted);
         order.setSymbol(symbol);
         order.operationType = side;
@@ -529,7 +529,7 @@ TEST_F(OrderBoxTest, OrdersCountForTheAssetTheySpend) {
                           Case{2, AccountType::multiAsset, 2}, Case{1, AccountType::multiAsset, 1},
                           Case{3, AccountType::multiAsset, 0}}) {
         SCOPED_TRACE(testing::Message() << "asset " << c.assetID << " type " << static_cast<int>(c.type));
-        EXPECT_EQ(box.countOrdersForAsset(kAccountID, c.assetID, c.type), c.expected);
+        EXPECT_EQ(box.countOrdersForAsset(kOrderAccountID, c.assetID, c.type), c.expected);
     }
     // The counts follow the cache's orders as they change.
     add(7, pair, MarketOperationType::sell);

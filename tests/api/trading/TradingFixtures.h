@@ -3,6 +3,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "support/DecimalLiteral.h"
 #include "support/SymbolBuilder.h"
 
 #include <functional>
@@ -10,7 +11,7 @@
 
 namespace quantelo::testing_trading {
 
-inline Decimal dec(const char* text) { return Decimal::fromString(text); }
+using test::dec;
 
 // A quote with the given ask and bid (none: no price on that side).
 inline Quote quoteOf(std::optional<double> ask, std::optional<double> bid, std::optional<double> last = {}) {

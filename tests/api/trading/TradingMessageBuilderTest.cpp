@@ -1,7 +1,9 @@
 #include "api/codec/MessageBuilderTestHelpers.h"
 
 #include "cache/DataCache.h"
+#include "foundation/numbers/NotANumber.h"
 #include "session/Session.h"
+#include "support/DecimalLiteral.h"
 #include "support/SymbolBuilder.h"
 #include "trading/AlortModel.h"
 #include "trading/Order.h"
@@ -18,7 +20,6 @@ namespace {
 
 using namespace buildertest;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const SymbolID kSymbol(2, 1001);
 constexpr int64_t kAccount = 31;
 
@@ -31,7 +32,7 @@ public:
     bool useStopLimitInsteadStop() const override { return true; }
 };
 
-Decimal dec(const char* text) { return Decimal::fromString(text); }
+using test::dec;
 
 std::shared_ptr<const Account> makeAccount(bool allowTriggers) {
     auto account = std::make_shared<Account>();

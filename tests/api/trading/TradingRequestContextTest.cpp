@@ -10,7 +10,7 @@ namespace {
 
 using namespace buildertest;
 
-const SymbolID kSymbol(2, 1001);
+const SymbolID kRequestSymbol(2, 1001);
 
 // Every flag on; knows one account and one instrument, both allowing custom
 // trigger prices.
@@ -35,7 +35,7 @@ public:
 
 Order ocoWithTriggerAndTrailing() {
     Order order;
-    order.symbolID = kSymbol;
+    order.symbolID = kRequestSymbol;
     order.accountID = 31;
     order.orderType = OrderType::OCO;
     order.operationType = MarketOperationType::buy;

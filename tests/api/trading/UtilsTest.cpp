@@ -1,4 +1,5 @@
 #include "trading/Utils.h"
+#include "support/DecimalLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 namespace quantelo {
 namespace {
 
-Decimal dec(const char* text) { return Decimal::fromString(text); }
+using test::dec;
 
 TEST(TradingUtilsTest, RoundToStepIsSymmetricAboutZero) {
     struct Case {

@@ -457,17 +457,19 @@ TEST_F(ValidatorTest, ValidateValueCodesAndTheirTexts) {
     const std::vector<TextCase> texts = {
         {"2", false, 0, std::nullopt},
         {"12", false, 1,
-         localizedFormat("UserControl.Numeric.ValueGreaterMax", {symbol->formatQuantity(10.0)})},
+         localizedFormat("UserControl.Numeric.ValueGreaterMax", {symbol->formatQuantity(10.0).value_or("")})},
         {"0.5", false, 2,
-         localizedFormat("UserControl.VorlaneNumeric.ValueLessMin", {quantity, symbol->formatQuantity(1.0)})},
+         localizedFormat("UserControl.VorlaneNumeric.ValueLessMin",
+                         {quantity, symbol->formatQuantity(1.0).value_or("")})},
         {std::nullopt, false, 3, localized("UserControl.VorlaneNumeric.ValueIsEmpty")},
         {"abc", false, 3, localized("UserControl.VorlaneNumeric.ValueIsEmpty")},
         {"2.5", false, 4,
          localizedFormat("UserControl.VorlaneNumeric.ValueNotMultiple",
-                         {quantity, symbol->formatQuantity(1.0)})},
+                         {quantity, symbol->formatQuantity(1.0).value_or("")})},
         {"12", true, 5, localized("UserControl.VorlaneNumeric.warnIfGreaterMax")},
         {"0.5", true, 2,
-         localizedFormat("UserControl.VorlaneNumeric.ValueLessMin", {quantity, symbol->formatQuantity(1.0)})},
+         localizedFormat("UserControl.VorlaneNumeric.ValueLessMin",
+                         {quantity, symbol->formatQuantity(1.0).value_or("")})},
     };
     for (const TextCase& c : texts) {
         const auto check =

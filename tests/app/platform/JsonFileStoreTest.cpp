@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using UserInfo = std::map<std::string, std::int64_t>;
+using StoredUserInfo = std::map<std::string, std::int64_t>;
 
 std::string readStoredText(const fs::path& path) {
     std::ifstream in(path);
@@ -50,15 +50,15 @@ protected:
 
 TEST_F(JsonFileStoreTest, SavesPrettyPrintedIntoAFolderItCreates) {
     const std::string folder = generalPropertiesFolder(); // ends in "/"
-    ASSERT_TRUE(saveJsonFile(UserInfo{{"innerVersion", 5}}, folder, "UserInfo"));
+    ASSERT_TRUE(saveJsonFile(StoredUserInfo{{"innerVersion", 5}}, folder, "UserInfo"));
     const std::string text = readStoredText(data / "GeneralProperties" / "UserInfo.json");
     EXPECT_EQ(text, "{\n    \"innerVersion\": 5\n}");
-    EXPECT_EQ(loadJsonFile<UserInfo>({}, data.string() + "/GeneralProperties", "UserInfo"),
-              (UserInfo{{"innerVersion", 5}}));
+    EXPECT_EQ(loadJsonFile<StoredUserInfo>({}, data.string() + "/GeneralProperties", "UserInfo"),
+              (StoredUserInfo{{"innerVersion", 5}}));
 }
 
 TEST_F(JsonFileStoreTest, AFailedSaveLeavesTheOldFileWhole) {
-    ASSERT_TRUE(saveJsonFile(UserInfo{{"innerVersion", 5}}, data.string(), "UserInfo"));
+    ASSERT_TRUE(saveJsonFile(StoredUserInfo{{"innerVersion", 5}}, data.string(), "UserInfo"));
     const std::string before = readStoredText(data / "UserInfo.json");
 
     // A value that cannot be encoded (a text that is not UTF-8).
@@ -80,14 +80,14 @@ TEST_F(JsonFileStoreTest, AFailedSaveLeavesTheOldFileWhole) {
 
 TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) {
     writeStoredText(bundle / "UserInfo.json", R"({"innerVersion": 7})");
-    JsonFileRead<UserInfo> fromBundle = readJsonFile<UserInfo>({}, data.string(), "UserInfo");
-    EXPECT_EQ(fromBundle.value, (UserInfo{{"innerVersion", 7}}));
+    JsonFileRead<StoredUserInfo> fromBundle = readJsonFile<StoredUserInfo>({}, data.string(), "UserInfo");
+    EXPECT_EQ(fromBundle.value, (StoredUserInfo{{"innerVersion", 7}}));
     EXPECT_TRUE(fromBundle.fromBundle);
     EXPECT_FALSE(fs::exists(data / "UserInfo.json")) << "loading creates no file";
 
     // An explicit path still uses the name for the fallback.
-    EXPECT_EQ(loadJsonFile<UserInfo>((root / "elsewhere.json").string(), data.string(), "UserInfo"),
-              (UserInfo{{"innerVersion", 7}}));
+    EXPECT_EQ(loadJsonFile<StoredUserInfo>((root / "elsewhere.json").string(), data.string(), "UserInfo"),
+              (StoredUserInfo{{"innerVersion", 7}}));
 
     struct Case {
         const char* what;
@@ -97,7 +97,7 @@ TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) 
                           Case{"a value of another type", R"({"innerVersion": "5"})"}}) {
         writeStoredText(data / "UserInfo.json", c.text);
         testing::internal::CaptureStdout();
-        JsonFileRead<UserInfo> read = readJsonFile<UserInfo>({}, data.string(), "UserInfo");
+        JsonFileRead<StoredUserInfo> read = readJsonFile<StoredUserInfo>({}, data.string(), "UserInfo");
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_FALSE(read.value) << c.what;
         EXPECT_EQ(read.state, JsonFileState::undecodable) << c.what;
@@ -109,7 +109,7 @@ TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) 
     fs::remove(bundle / "UserInfo.json");
     fs::remove(data / "UserInfo.json");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(readJsonFile<UserInfo>({}, data.string(), "UserInfo").state, JsonFileState::missing);
+    EXPECT_EQ(readJsonFile<StoredUserInfo>({}, data.string(), "UserInfo").state, JsonFileState::missing);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 

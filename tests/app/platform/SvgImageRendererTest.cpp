@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QApplication& application() {
+QApplication& rendererApplication() {
     static int argc = 1;
     static char name[] = "quantelo";
     static char* argv[] = {name, nullptr};
@@ -39,7 +39,7 @@ const char* kWideRed =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="20" height="10" fill="#ff0000"/></svg>)";
 
 TEST(SvgImageRendererTest, FitsAndCentresKeepingTheAspectRatio) {
-    application();
+    rendererApplication();
     SVGNodePtr node = SVGNode::parse(kWideRed);
     ASSERT_NE(node, nullptr);
     auto image = SvgImageRenderer::render(*node, QSize(40, 40));
@@ -56,7 +56,7 @@ TEST(SvgImageRendererTest, FitsAndCentresKeepingTheAspectRatio) {
 }
 
 TEST(SvgImageRendererTest, ImageFromNodeTakesTheDrawingsOwnSize) {
-    application();
+    rendererApplication();
     auto own = svgImageFromNode(*SVGNode::parse(kWideRed));
     ASSERT_TRUE(own.has_value());
     EXPECT_EQ(own->size(), QSize(20, 10));
@@ -71,7 +71,7 @@ TEST(SvgImageRendererTest, ImageFromNodeTakesTheDrawingsOwnSize) {
 
 class SvgImageViewTest : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    void SetUp() override { rendererApplication(); }
 
     ScopedQtMainQueue mainQueue;
     test::LoopbackHttpServer server;

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kLogo = R"(<svg viewBox="0 0 24 24"><circle cx="12" cy="12" r="10"/></svg>)";
+const char* kDiskLogo = R"(<svg viewBox="0 0 24 24"><circle cx="12" cy="12" r="10"/></svg>)";
 
 TEST(SVGDiskTest, CacheKeysAreTheSha256OfTheAddressText) {
     // SHA-256 of the empty text and of "abc".
@@ -27,25 +27,25 @@ TEST(SVGDiskTest, AStoredImageIsServedFromMemoryThenFromItsFile) {
     SVGDisk disk((folder / "cache").string());
     EXPECT_TRUE(fs::is_directory(folder / "cache"));
     std::string key = *SVGDisk::cacheKey("http://127.0.0.1/logo.svg");
-    SVGNodePtr node = svgNodeFromData(kLogo);
+    SVGNodePtr node = svgNodeFromData(kDiskLogo);
 
     // Readable at once, from memory or (if the write was quick) from the file.
-    disk.store(kLogo, node, "other");
+    disk.store(kDiskLogo, node, "other");
     SVGNodePtr atOnce = disk.node("other");
     ASSERT_NE(atOnce, nullptr);
-    EXPECT_EQ(atOnce->source(), kLogo);
+    EXPECT_EQ(atOnce->source(), kDiskLogo);
 
-    disk.store(kLogo, node, key);
+    disk.store(kDiskLogo, node, key);
     SVGDisk::waitForPendingWrites();
 
     EXPECT_EQ(disk.memoryNode(key), nullptr); // written: memory entry dropped
     std::ifstream file(disk.path(key));
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, kLogo);
+    EXPECT_EQ(bytes, kDiskLogo);
 
     SVGNodePtr reread = disk.node(key);
     ASSERT_NE(reread, nullptr);
-    EXPECT_EQ(reread->source(), kLogo);
+    EXPECT_EQ(reread->source(), kDiskLogo);
     EXPECT_EQ(disk.memoryNode(key), reread); // kept in memory from now on
     EXPECT_EQ(disk.node(key), reread);
 }
@@ -67,8 +67,8 @@ TEST(SVGDiskTest, AFailedWriteKeepsTheDrawingInMemory) {
     SVGDisk disk((folder / "cache").string());
     fs::remove_all(folder / "cache");
     std::ofstream(folder / "cache") << "a file where the folder should be";
-    SVGNodePtr node = svgNodeFromData(kLogo);
-    disk.storeForURL(kLogo, node, "http://127.0.0.1/a.svg");
+    SVGNodePtr node = svgNodeFromData(kDiskLogo);
+    disk.storeForURL(kDiskLogo, node, "http://127.0.0.1/a.svg");
     SVGDisk::waitForPendingWrites();
     EXPECT_EQ(disk.nodeForURL("http://127.0.0.1/a.svg"), node);
 }
@@ -81,12 +81,12 @@ TEST(SVGDiskTest, CleanUpDeletesFilesButKeepsMemory) {
     fs::remove_all(folder / "gone");
     missing.cleanUp();
 
-    SVGNodePtr node = svgNodeFromData(kLogo);
-    disk.store(kLogo, node, "one");
+    SVGNodePtr node = svgNodeFromData(kDiskLogo);
+    disk.store(kDiskLogo, node, "one");
     SVGDisk::waitForPendingWrites();
     SVGNodePtr fromFile = disk.node("one");
     ASSERT_NE(fromFile, nullptr);
-    std::ofstream(disk.path("two")) << kLogo;
+    std::ofstream(disk.path("two")) << kDiskLogo;
 
     disk.cleanUp();
     EXPECT_TRUE(fs::is_empty(folder));

@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* kLogo =
+const char* kLoaderLogo =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><rect width="24" height="24"/></svg>)";
 
 // Collects completions from any thread.
@@ -59,7 +59,7 @@ protected:
     std::shared_ptr<LoaderManager> makeManager(std::chrono::milliseconds timeout = 5s) {
         return LoaderManager::create({cacheFolder.string(), timeout});
     }
-    void serve(const std::string& path, bool held = false, int status = 200, std::string body = kLogo) {
+    void serve(const std::string& path, bool held = false, int status = 200, std::string body = kLoaderLogo) {
         server.setResponse(path, {status, "image/svg+xml", std::move(body), 0ms, held, ""});
     }
 
@@ -86,7 +86,7 @@ TEST_F(SVGImageLoaderTest, TwoRequestsForOneAddressShareOneDownload) {
     EXPECT_EQ(calls[1].tag, "second");
     for (const auto& call : calls) {
         ASSERT_NE(call.node, nullptr);
-        EXPECT_EQ(call.node->source(), kLogo);
+        EXPECT_EQ(call.node->source(), kLoaderLogo);
         EXPECT_EQ(call.operation, SVGFetchOperation::network);
         EXPECT_FALSE(call.error.has_value());
     }
@@ -131,7 +131,7 @@ TEST_F(SVGImageLoaderTest, FailuresGiveTheirCodesAndReasons) {
 // instead of being held and parsed.
 TEST_F(SVGImageLoaderTest, AnImagePastTheSizeLimitFails) {
     const std::string padding(LoaderManager::Options{}.maxImageBytes, ' ');
-    test::LoopbackHttpServer::Response huge{200, "image/svg+xml", std::string(kLogo).insert(5, padding),
+    test::LoopbackHttpServer::Response huge{200, "image/svg+xml", std::string(kLoaderLogo).insert(5, padding),
                                             0ms, false,           ""};
     huge.gzip = true;
     server.setResponse("/huge.svg", huge);
@@ -146,7 +146,7 @@ TEST_F(SVGImageLoaderTest, AnImagePastTheSizeLimitFails) {
 
 TEST_F(SVGImageLoaderTest, TransferFailuresArePassedOn) {
     auto impatient = makeManager(300ms);
-    server.setResponse("/slow.svg", {200, "image/svg+xml", kLogo, 3000ms, false, ""});
+    server.setResponse("/slow.svg", {200, "image/svg+xml", kLoaderLogo, 3000ms, false, ""});
     SVGImageLoader::request(server.url("/slow.svg"), recorder.completion("slow"), impatient);
     SVGImageLoader::request("file:///etc/hostname", recorder.completion("file"), impatient);
     ASSERT_TRUE(recorder.waitFor(2));
@@ -269,7 +269,7 @@ TEST_F(SVGImageLoaderTest, CachedImagesAnswerAtOnceAndSurviveANewManager) {
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[2].operation, SVGFetchOperation::disk);
     ASSERT_NE(calls[2].node, nullptr);
-    EXPECT_EQ(calls[2].node->source(), kLogo);
+    EXPECT_EQ(calls[2].node->source(), kLoaderLogo);
     EXPECT_EQ(newHolder->image(), calls[2].node);
     EXPECT_EQ(server.requestCount("/logo.svg"), 1);
 }

@@ -1,0 +1,179 @@
+#include "stores/AlortBox.h"
+
+#include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
+#include "codec/requests/MessageBuilder.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/concurrency/NotificationPosting.h"
+#include "messages/AlortMessage.h"
+#include "platform/QueueAffinity.h"
+#include "trading/TradingMessageBuilder.h"
+
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+// The order an alert places when it fires, as the server describes it.
+Order alortBoxOrder(const OrderRecord& record, const std::shared_ptr<const SymbolInfo>& symbol) {
+    Order order;
+    if (symbol) {
+        order.setSymbol(symbol);
+    }
+    if (record.symbolID) {
+        order.symbolID = record.symbolID;
+    }
+    order.productType = record.productType;
+    order.clientPanelID = record.clientPanelID;
+    order.clientOrderID = record.clientOrderID;
+    order.operationType = record.operationType;
+    order.orderType = record.orderType;
+    order.validity = record.validity;
+    order.expireAtDate = record.expireAtDate;
+    order.setAmount(record.amount);
+    order.setDisclosedAmount(record.disclosedAmount);
+    order.isOpen = record.isOpen;
+    order.setPrice(record.price);
+    order.setPrice2(record.price2);
+    order.trailingOffset = record.trailingOffset;
+    order.createdByBroker = record.createdByBroker;
+    order.comment = record.comment;
+    order.accountID = record.accountID;
+    order.stopLossPrice = record.stopLossPrice;
+    order.slPriceType = record.slPriceType;
+    order.slLimitPrice = record.slLimitPrice;
+    order.takeProfitPrice = record.takeProfitPrice;
+    order.tpPriceType = record.tpPriceType;
+    order.positionID = record.positionID;
+    order.tradingSignalID = record.tradingSignalID;
+    return order;
+}
+
+template <typename T>
+void alortBoxAssign(T& field, const std::optional<T>& value) {
+    if (value) {
+        field = *value;
+    }
+}
+
+} // namespace
+
+AlortBox::AlortBox(Dependencies dependencies) : deps_(std::move(dependencies)) {}
+
+AlortModel AlortBox::fillAlortModel(AlortModel model, const AlortMessage& message,
+                                    const std::shared_ptr<const SymbolInfo>& symbol) {
+    model.symbolID = symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::nullopt;
+    model.alortID = message.alortID;
+    alortBoxAssign(model.type, message.type);
+    alortBoxAssign(model.condition, message.condition);
+    if (message.value) {
+        model.value = Decimal::fromDouble(*message.value).rounded(10, Decimal::RoundingMode::plain);
+    }
+    alortBoxAssign(model.importance, message.importance);
+    alortBoxAssign(model.date, message.date);
+    alortBoxAssign(model.afterEx, message.afterEx);
+    alortBoxAssign(model.action, message.action);
+    if (message.notifyTypes) {
+        model.notifyTypes = static_cast<std::int32_t>(message.notifyTypes->rawValue());
+    }
+    alortBoxAssign(model.message, message.message);
+    model.orderParametrs = message.orderParametrs
+                               ? std::optional<Order>(alortBoxOrder(*message.orderParametrs, symbol))
+                               : std::nullopt;
+    if (message.event) {
+        model.event = message.event;
+    }
+    if (message.status) {
+        model.status = message.status;
+    }
+    alortBoxAssign(model.accountID, message.accountID);
+    return model;
+}
+
+void AlortBox::applyAlortMessage(const std::shared_ptr<const AlortMessage>& message, bool notify) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    if (!message) {
+        return;
+    }
+    DataCache& cache = *deps_.setupCache;
+    const auto symbol = cache.symbolWithID(SymbolID(message->routeID, message->tradableInstrumentId));
+    if (!symbol) {
+        // An alert on an instrument the terminal does not know changes nothing.
+        return;
+    }
+    const std::int64_t id = message->alortID;
+    const auto stored =
+        cache.alortsDictionary.read([id](const auto& map) -> std::shared_ptr<const AlortModel> {
+            const auto found = map.find(id);
+            return found == map.end() ? nullptr : found->second;
+        });
+    const bool deleted = message->event == AlortEvent::deleted;
+    const auto model =
+        std::make_shared<const AlortModel>(fillAlortModel(stored ? *stored : AlortModel{}, *message, symbol));
+
+    if (notify && model->event) {
+        if (const auto log = deps_.eventLog ? deps_.eventLog() : nullptr) {
+            log->addAlortEvent(*model);
+        }
+    }
+    if (deleted) {
+        // A deletion of an alert not held stores nothing: it would otherwise
+        // be added for a moment and announced as new after its removal.
+        if (stored) {
+            cache.alortsDictionary.modify([id](auto& map) { map.erase(id); });
+            postNotificationWithObject(StoreNotification::alortRemove(), model);
+        } else {
+            postNotification(StoreNotification::alortRemove());
+        }
+    } else {
+        cache.alortsDictionary.modify([id, &model](auto& map) { map[id] = model; });
+        if (!stored) {
+            postNotificationWithObject(StoreNotification::alortAdd(), model);
+        }
+    }
+    postNotificationWithObject(StoreNotification::alortChange(), model);
+}
+
+void AlortBox::send(ServerRequest request, const std::function<std::shared_ptr<Message>()>& build,
+                    const RequestCompletion& completion) const {
+    const auto server = deps_.server ? deps_.server() : nullptr;
+    if (!server) {
+        if (completion) {
+            completion(nullptr, RequestError{RequestError::Kind::noConnection,
+                                             std::string(requestRoute(request).name) + ": no server"});
+        }
+        return;
+    }
+    std::shared_ptr<Message> message;
+    try {
+        message = build();
+    } catch (const MessageBuilderError& error) {
+        if (completion) {
+            completion(nullptr, RequestError{RequestError::Kind::refused, error.what()});
+        }
+        return;
+    }
+    // The main account's trade connection; the key is not read by that rule.
+    server->send(request, -1, message, completion);
+}
+
+void AlortBox::createAlort(const AlortModel& alort, RequestCompletion completion) const {
+    send(
+        ServerRequest::createAlort, [&alort] { return TradingMessageBuilder().createAlort(alort); },
+        completion);
+}
+
+void AlortBox::replaceAlort(const AlortModel& alort, RequestCompletion completion) const {
+    send(
+        ServerRequest::replaceAlort, [&alort] { return TradingMessageBuilder().replaceAlort(alort); },
+        completion);
+}
+
+void AlortBox::commandAlort(std::int64_t alortID, AlortCommand command, RequestCompletion completion) const {
+    send(
+        ServerRequest::commandAlort,
+        [alortID, command] { return MessageBuilder().commandAlort(alortID, command); }, completion);
+}
+
+} // namespace quantelo
