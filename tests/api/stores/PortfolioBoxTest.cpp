@@ -28,7 +28,7 @@ namespace {
 
 using test::runOnTradeQueue;
 using Names = std::vector<std::string>;
-using Reply = PortfolioBox::Reply;
+using PortfolioReply = PortfolioBox::Reply;
 
 constexpr std::int64_t kPortfolioAccountID = 31;
 
@@ -131,7 +131,7 @@ TEST_F(PortfolioBoxTest, MonthlyReturnsJoinThreeRepliesInAnyOrder) {
         portfolio->requestID = sent.at(2);
         portfolio->percentAbsoluteDayEntryGroups =
             std::vector<PercentAbsoluteDayEntryGroup>{{3.0, 50.0, 100}};
-        const std::array<Reply, 3> replies{instrument, cash, portfolio};
+        const std::array<PortfolioReply, 3> replies{instrument, cash, portfolio};
         for (std::size_t i = 0; i < 3; ++i) {
             EXPECT_TRUE(done.empty());
             runOnTradeQueue([&] { box->handleStatisticsResponse(replies[order[i]]); });
@@ -279,7 +279,7 @@ TEST_F(PortfolioBoxTest, RequestsWithoutServerOrReplyEndOnceWithAnError) {
         // A server, but no trade connection of the account.
         ends.clear();
         auto box = makeBox(true);
-        box->requestDailyCashReturn(55, 6, [&](const Reply& reply, std::int32_t, const auto& error) {
+        box->requestDailyCashReturn(55, 6, [&](const PortfolioReply& reply, std::int32_t, const auto& error) {
             EXPECT_FALSE(reply);
             ends.push_back(error);
         });

@@ -27,7 +27,7 @@ namespace {
 
 using test::runOnTradeQueue;
 using Names = std::vector<std::string>;
-using Answer = ProductBox::Answer;
+using ProductAnswer = ProductBox::Answer;
 
 // A session as the product store sees it: one cache, a transfer that ends
 // when the test says, and requests when the test gives a server.
@@ -85,8 +85,8 @@ protected:
         return message;
     }
 
-    static Answer answer(std::int32_t productID, ProductRequestType type, ProductRequestStatus status,
-                         std::optional<std::int32_t> requestID = std::nullopt, bool end = false) {
+    static ProductAnswer answer(std::int32_t productID, ProductRequestType type, ProductRequestStatus status,
+                                std::optional<std::int32_t> requestID = std::nullopt, bool end = false) {
         auto message = std::make_shared<ProductSubscriptionManagementResponseMessage>();
         message->productID = productID;
         message->productRequestType = type;
@@ -102,7 +102,7 @@ protected:
     void feed(ProductBox& box, const std::shared_ptr<ProductMessage>& message) {
         runOnTradeQueue([&] { box.handleProduct(message); });
     }
-    void feed(ProductBox& box, const Answer& message) {
+    void feed(ProductBox& box, const ProductAnswer& message) {
         runOnTradeQueue([&] { box.handleSubscriptionResponse(message); });
     }
 
@@ -301,9 +301,9 @@ TEST_F(ProductBoxTest, HistoryCollectsUntilTheLastAnswerAndOtherNumbersApply) {
     auto box = makeBox(true);
     feed(*box, product(1, "Alpha", "Stocks"));
     feed(*box, product(2, "Beta", "Stocks"));
-    std::vector<std::vector<Answer>> completions;
+    std::vector<std::vector<ProductAnswer>> completions;
     const std::int32_t number = box->requestSubscriptionHistory(
-        100, 200, [&](const std::vector<Answer>& messages, const auto& error) {
+        100, 200, [&](const std::vector<ProductAnswer>& messages, const auto& error) {
             EXPECT_FALSE(error);
             completions.push_back(messages);
         });
@@ -362,7 +362,8 @@ TEST_F(ProductBoxTest, ApprovalResendsQuoteSubscriptionsOnlyAfterTheTransfer) {
 
 TEST_F(ProductBoxTest, HistoryWithoutServerOrAnswerEndsOnceWithAnError) {
     std::vector<std::optional<RequestError>> ends;
-    const auto record = [&](const std::vector<Answer>& messages, const std::optional<RequestError>& error) {
+    const auto record = [&](const std::vector<ProductAnswer>& messages,
+                            const std::optional<RequestError>& error) {
         EXPECT_TRUE(messages.empty());
         ends.push_back(error);
     };
