@@ -63,10 +63,11 @@ class CloseAccountResponse;
 class CrossRatePlanMessage;
 class CustodialPlanMessage;
 class FundingRateMarkupPlanMessage;
-class PortfolioModelMessage;
-class PortfolioRealtimeStatisticsMessage;
-class PortfolioSystemMessage;
-class ProductMessage;
+class PortfolioInvestor;
+class PortfolioModel;
+class PortfolioRealtimeData;
+struct PortfolioSystem;
+class Product;
 class QuoteLeve2Group;
 struct SpreadPlan;
 class Trade;
@@ -280,15 +281,24 @@ public:
     ConcurrentDictionary<AlgorithmSubTypeID, std::vector<std::shared_ptr<const AlgorithmInfo>>>
         latestAlgorithmsBySubID;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const HeatmapInfo>>> heatmapDictionary;
-    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const PortfolioSystemMessage>>>
-        portfolioSystems;
-    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const PortfolioModelMessage>>> portfolioModel;
-    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const PortfolioRealtimeStatisticsMessage>>>
+    // Model portfolios: the systems by system id, the models by model id, the
+    // investor records and the live statistics by account id; each record is
+    // published whole by the portfolio store.
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const PortfolioSystem>>> portfolioSystems;
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const PortfolioModel>>> portfolioModel;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const PortfolioInvestor>>>
+        portfolioInvestorByAccountID;
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const PortfolioRealtimeData>>>
         portfolioRealtimeData;
-    // Investment products by id and their definitions by instrument.
-    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const ProductMessage>>> productByID;
+    // Market-data products by id (published whole by the product store) and
+    // the store's answers of what they grant, by instrument.
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const Product>>> productByID;
+    // Answers on the most specific level that grants anything ...
     CacheValue<std::unordered_map<ProductDefinitionKey, std::shared_ptr<const ProductDefinitionGroup>>>
         productDefinitionGroupByInstrumentID;
+    // ... and on all levels together.
+    CacheValue<std::unordered_map<ProductDefinitionKey, std::shared_ptr<const ProductDefinitionGroup>>>
+        productDefinitionGroupOfAllLevels;
     // The broker's outside tools by link id.
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const LinkTool>>> linkTools;
 

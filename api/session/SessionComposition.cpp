@@ -22,6 +22,8 @@
 #include "stores/OrderBox.h"
 #include "stores/RiskPlanBox.h"
 #include "stores/SpreadPlanBox.h"
+#include "stores/PortfolioBox.h"
+#include "stores/ProductBox.h"
 #include "stores/TradeValuationSource.h"
 #include "stores/ValuationRatesSource.h"
 
@@ -281,8 +283,16 @@ std::shared_ptr<MarketOperationExecutor> composeSession(Session& session, Sessio
     std::shared_ptr<MarketOperationExecutor> executor;
     if (!parts.stores) {
         executor = std::make_shared<MarketOperationExecutor>();
-        parts.stores = [&session, executor](const std::shared_ptr<DataCache>& setupCache) {
-            return makeSessionStores(session, setupCache, executor);
+        // The portfolio store lives as long as the session: its pending
+        // requests outlast a data reset.
+        PortfolioBox::Dependencies portfolioDeps;
+        portfolioDeps.context = session.storeContext();
+        portfolioDeps.reportError = [&session](const std::string& text) { session.reportError(text); };
+        auto portfolioBox = std::make_shared<PortfolioBox>(std::move(portfolioDeps));
+        parts.stores = [&session, executor, portfolioBox](const std::shared_ptr<DataCache>& setupCache) {
+            SessionStores stores = makeSessionStores(session, setupCache, executor);
+            stores.portfolioBox = portfolioBox;
+            return stores;
         };
     }
     session.setStoresFactory(std::move(parts.stores));
@@ -341,6 +351,14 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     auto spreadPlanBox = std::make_shared<SpreadPlanBox>(setupCache);
     SpreadPlanBox::installAsSource(spreadPlanBox);
     stores.spreadPlanBox = std::move(spreadPlanBox);
+
+    ProductBox::Dependencies productDeps;
+    productDeps.context = session.storeContext();
+    productDeps.resendQuoteSubscriptions = [link](std::function<bool(const SymbolInfo&)> applies) {
+        link->session().quoteBox().sendSubscriptionsAsync(std::move(applies));
+    };
+    productDeps.reportError = [link](const std::string& text) { link->session().reportError(text); };
+    stores.productBox = std::make_shared<ProductBox>(std::move(productDeps));
     return stores;
 }
 

@@ -51,7 +51,8 @@ std::shared_ptr<MarketOperationExecutor> composeSession(Session& session, Sessio
 // executor, when there is one, at its order store and the session's requests
 // and main account, held weakly: once the set has gone (the next reset, or the
 // session's end) they answer nothing until a newer set points the executor at
-// its own.
+// its own. The set's product store is new; composeSession adds the session's
+// one portfolio store to every set it makes.
 SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCache>& setupCache,
                                 const std::shared_ptr<MarketOperationExecutor>& executor);
 

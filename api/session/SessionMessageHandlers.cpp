@@ -16,7 +16,9 @@
 #include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/PlanMessages.h"
+#include "messages/PortfolioMessages.h"
 #include "messages/PriceMessages.h"
+#include "messages/ProductMessages.h"
 #include "messages/QuoteMessages.h"
 #include "messages/ReplyMessages.h"
 #include "messages/ReportMessages.h"
@@ -188,6 +190,26 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
     }
     if (const auto box = stores.spreadPlanBox) {
         table.on<SpreadPlanMessage>([box](const auto& message) { box->handleSpreadPlan(*message); });
+    }
+    if (const auto box = stores.productBox) {
+        table.on<ProductMessage>([box](const auto& message) { box->handleProduct(message); })
+            .on<ProductSubscriptionManagementResponseMessage>(
+                [box](const auto& message) { box->handleSubscriptionResponse(message); });
+    }
+    if (const auto box = stores.portfolioBox) {
+        table
+            .on<PortfolioStatisticsResponseMessage>(
+                [box](const auto& message) { box->handleStatisticsResponse(message); })
+            .on<PortfolioSystemMessage>([box](const auto& message) { box->handlePortfolioSystem(message); })
+            .on<PortfolioModelMessage>([box](const auto& message) { box->handlePortfolioModel(message); })
+            .on<PortfolioInsvestorMessage>(
+                [box](const auto& message) { box->handlePortfolioInvestor(message); })
+            .on<CancelPortfolioModelMessage>(
+                [box](const auto& message) { box->handleCancelPortfolioModel(message); })
+            .on<PortfolioRealtimeStatisticsMessage>(
+                [box](const auto& message) { box->handleRealtimeStatistics(message); })
+            .on<PortfolioModelSubscribeMessage>(
+                [box](const auto& message) { box->handlePortfolioModelSubscribe(message); });
     }
     return table;
 }

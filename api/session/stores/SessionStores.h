@@ -49,6 +49,15 @@ class TradeSessionStatusMessage;
 class TradeSessionSwitchMessage;
 class UserGroupMessage;
 class YTMMessage;
+class ProductMessage;
+class ProductSubscriptionManagementResponseMessage;
+class CancelPortfolioModelMessage;
+class PortfolioInsvestorMessage;
+class PortfolioModelMessage;
+class PortfolioModelSubscribeMessage;
+class PortfolioRealtimeStatisticsMessage;
+class PortfolioStatisticsResponseMessage;
+class PortfolioSystemMessage;
 
 // An entry of the event log as the session makes it.
 struct SessionEvent {
@@ -252,6 +261,32 @@ public:
     virtual void handleSpreadPlan(const SpreadPlanMessage& message) = 0;
 };
 
+// The market-data products and the answers to the user's requests about them.
+class IProductBox {
+public:
+    virtual ~IProductBox() = default;
+    virtual void handleProduct(const std::shared_ptr<const ProductMessage>& message) = 0;
+    virtual void handleSubscriptionResponse(
+        const std::shared_ptr<const ProductSubscriptionManagementResponseMessage>& message) = 0;
+};
+
+// Model portfolios: systems, models, investors, live and requested statistics.
+class IPortfolioBox {
+public:
+    virtual ~IPortfolioBox() = default;
+    virtual void
+    handleStatisticsResponse(const std::shared_ptr<const PortfolioStatisticsResponseMessage>& message) = 0;
+    virtual void handlePortfolioSystem(const std::shared_ptr<const PortfolioSystemMessage>& message) = 0;
+    virtual void handlePortfolioModel(const std::shared_ptr<const PortfolioModelMessage>& message) = 0;
+    virtual void handlePortfolioInvestor(const std::shared_ptr<const PortfolioInsvestorMessage>& message) = 0;
+    virtual void
+    handleCancelPortfolioModel(const std::shared_ptr<const CancelPortfolioModelMessage>& message) = 0;
+    virtual void
+    handleRealtimeStatistics(const std::shared_ptr<const PortfolioRealtimeStatisticsMessage>& message) = 0;
+    virtual void
+    handlePortfolioModelSubscribe(const std::shared_ptr<const PortfolioModelSubscribeMessage>& message) = 0;
+};
+
 // One set of stores, made new at every reset of the session's data. The event
 // log is kept across resets.
 struct SessionStores {
@@ -271,6 +306,10 @@ struct SessionStores {
     std::shared_ptr<ICommissionBox> commissionBox;
     std::shared_ptr<IRiskPlanBox> riskPlanBox;
     std::shared_ptr<ISpreadPlanBox> spreadPlanBox;
+    // Made new with every set.
+    std::shared_ptr<IProductBox> productBox;
+    // The same object in every set of a session: kept across resets.
+    std::shared_ptr<IPortfolioBox> portfolioBox;
 };
 
 // Makes the stores of a reset over the new setup cache.
