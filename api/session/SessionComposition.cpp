@@ -20,10 +20,10 @@
 #include "stores/CommissionBox.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
-#include "stores/RiskPlanBox.h"
-#include "stores/SpreadPlanBox.h"
 #include "stores/PortfolioBox.h"
 #include "stores/ProductBox.h"
+#include "stores/RiskPlanBox.h"
+#include "stores/SpreadPlanBox.h"
 #include "stores/TradeValuationSource.h"
 #include "stores/ValuationRatesSource.h"
 
