@@ -13,7 +13,7 @@ namespace quantelo {
 namespace {
 
 template <typename Field, typename Value>
-void take(Field& field, const std::optional<Value>& value) {
+void takeProductField(Field& field, const std::optional<Value>& value) {
     if (value) {
         field = *value;
     }
@@ -34,26 +34,26 @@ std::optional<ProductDataType> productDataTypeFromRaw(std::int64_t raw) {
 }
 
 void Product::update(const ProductMessage& message) {
-    take(isDefault_, message.isDefault);
-    take(isEnabled_, message.isEnabled);
+    takeProductField(isDefault_, message.isDefault);
+    takeProductField(isEnabled_, message.isEnabled);
     productDataType_ =
         message.productDataType ? productDataTypeFromRaw(*message.productDataType) : std::nullopt;
-    take(name_, message.name);
-    take(overview_, message.overview);
-    take(currencyID_, message.currencyID);
+    takeProductField(name_, message.name);
+    takeProductField(overview_, message.overview);
+    takeProductField(currencyID_, message.currencyID);
     if (message.productProPrice) {
         productProPrice_ = message.productProPrice;
     }
     if (message.productNonProPrice) {
         productNonProPrice_ = message.productNonProPrice;
     }
-    take(productHasDocuments_, message.productHasDocuments);
+    takeProductField(productHasDocuments_, message.productHasDocuments);
     if (message.productImage) {
         productImage_ = message.productImage;
     }
-    take(productCategory_, message.productCategory);
-    take(showInSettings_, message.showInSettings);
-    take(frontColor_, message.frontColor);
+    takeProductField(productCategory_, message.productCategory);
+    takeProductField(showInSettings_, message.showInSettings);
+    takeProductField(frontColor_, message.frontColor);
     productDefinitionGroups_ =
         message.productDefinitionGroups.value_or(std::vector<ProductDefinitionGroup>{});
     fdProductDefinitionGroups_ =
