@@ -18,6 +18,7 @@
 #include "BenchRatios.h"
 
 #include "support/CountingAllocator.h"
+#include "support/LimitWireReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -221,42 +222,7 @@ struct PlainQuote {
     int64_t tradableInstrumentId = 0;
 };
 
-struct PlainReader {
-    const uint8_t* p;
-    const uint8_t* end;
-    bool ok = true;
-
-    template <typename U>
-    U big() {
-        if (static_cast<size_t>(end - p) < sizeof(U)) {
-            ok = false;
-            p = end;
-            return 0;
-        }
-        U v = 0;
-        for (size_t i = 0; i < sizeof(U); ++i) {
-            v = static_cast<U>((v << 8) | p[i]);
-        }
-        p += sizeof(U);
-        return v;
-    }
-    double float64() {
-        const uint64_t bits = big<uint64_t>();
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-    void text(std::string& out) {
-        const uint16_t n = big<uint16_t>();
-        if (static_cast<size_t>(end - p) < n) {
-            ok = false;
-            p = end;
-            return;
-        }
-        out.assign(reinterpret_cast<const char*>(p), n);
-        p += n;
-    }
-};
+using PlainReader = bench::LimitWireReader;
 
 // Reads frames from the contiguous stream; false on a malformed frame.
 bool decodePlainQuotes(const uint8_t* data, size_t size, PlainQuote& quote, size_t& count) {

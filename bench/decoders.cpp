@@ -17,6 +17,7 @@
 
 #include "BenchRatios.h"
 #include "support/CountingAllocator.h"
+#include "support/LimitWireReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,42 +117,7 @@ void BM_Typed(benchmark::State& state) {
 
 constexpr uint16_t wire(FieldID id) { return static_cast<uint16_t>(rawValue(id)); }
 
-struct BigEndianReader {
-    const uint8_t* p;
-    const uint8_t* end;
-    bool ok = true;
-
-    template <typename U>
-    U big() {
-        if (static_cast<size_t>(end - p) < sizeof(U)) {
-            ok = false;
-            p = end;
-            return 0;
-        }
-        U v = 0;
-        for (size_t i = 0; i < sizeof(U); ++i) {
-            v = static_cast<U>((v << 8) | p[i]);
-        }
-        p += sizeof(U);
-        return v;
-    }
-    double float64() {
-        const uint64_t bits = big<uint64_t>();
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-    void text(std::string& out) {
-        const uint16_t n = big<uint16_t>();
-        if (static_cast<size_t>(end - p) < n) {
-            ok = false;
-            p = end;
-            return;
-        }
-        out.assign(reinterpret_cast<const char*>(p), n);
-        p += n;
-    }
-};
+using BigEndianReader = bench::LimitWireReader;
 
 struct PlainQuote {
     int16_t type = -1;
