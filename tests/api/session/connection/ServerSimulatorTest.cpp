@@ -320,12 +320,13 @@ public:
         acceptor_.open(asio::ip::tcp::v4());
         acceptor_.bind({asio::ip::make_address("127.0.0.1"), 0});
         acceptor_.listen();
+        port_ = acceptor_.local_endpoint().port();
         thread_ = std::thread([this] {
             for (;;) {
                 std::error_code error;
                 asio::ip::tcp::socket socket(io_);
                 acceptor_.accept(socket, error);
-                if (error)
+                if (error || stopping_.load())
                     return;
                 ++accepted_;
                 socket.shutdown(asio::ip::tcp::socket::shutdown_both, error);
@@ -334,16 +335,18 @@ public:
         });
     }
     ~ClosingListener() {
+        // A connection of our own wakes the blocked accept; the acceptor is
+        // closed only once its thread is gone, never under its accept.
+        stopping_.store(true);
         std::error_code ignored;
-        acceptor_.close(ignored);
-        // A connection of our own wakes a blocked accept on every platform.
         asio::ip::tcp::socket wake(io_);
         wake.connect({asio::ip::make_address("127.0.0.1"), port_}, ignored);
         thread_.join();
+        acceptor_.close(ignored);
     }
     ClosingListener(const ClosingListener&) = delete;
     ClosingListener& operator=(const ClosingListener&) = delete;
-    std::string address() { return "127.0.0.1:" + std::to_string(port_ = acceptor_.local_endpoint().port()); }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
     int accepted() const { return accepted_.load(); }
 
 private:
@@ -351,6 +354,7 @@ private:
     asio::ip::tcp::acceptor acceptor_{io_};
     std::uint16_t port_ = 0;
     std::atomic<int> accepted_{0};
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
 
