@@ -21,8 +21,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kAccounts = 10'000;
-constexpr int kOrders = 10'000;
+// Sanitizer builds run ten to twenty times slower: they take the same road
+// with a tenth of the items, which is enough for what they look for (races,
+// memory faults); the full size shows the time is linear.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr int kTransferScale = 10;
+#else
+constexpr int kTransferScale = 1;
+#endif
+constexpr int kAccounts = 10'000 / kTransferScale;
+constexpr int kOrders = 10'000 / kTransferScale;
 
 // The demo scenario with `accounts` more accounts of the user and `orders`
 // working orders spread over them, all before the end of the transfer.
