@@ -10,9 +10,11 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/crypto/AesCrypto.h"
 #include "messages/ReplyMessages.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "session/connection/BrandingFiles.h"
 #include "session/connection/BrandingSettings.h"
+#include "session/connection/SessionNotification.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"
@@ -323,13 +325,21 @@ TEST_F(BrandingLoaderTest, TheCustomSchemeFileIsFetchedWhenItsHashChanges) {
 TEST_F(BrandingLoaderTest, MalformedServerRulesApplyAsDefaults) {
     startSimulator();
     test::ScopedManualMainQueue mainQueue;
+    // Counted as they arrive: posts of one burst reach the main queue as one
+    // wake-up, so the queue's own count says nothing of how many there were.
+    int received = 0;
+    const auto center = NotificationCenter::defaultCenter();
+    const auto observer = center->addObserver(SessionNotification::notificationBrandingReceived(),
+                                              [&received](const Notification&) { ++received; });
     auto settings = BrandingSettings::create();
     settings->setIpDetection([](const std::string&) {});
     settings->load(brandingSetting(brandingAddress(), "malformed-key"), *defaults_,
                    GlobalQueues::shared().brandingQueue());
     ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::brandingRulesReq), 5s));
     // Cached rules, then the server's: two notifications.
-    ASSERT_TRUE(mainQueue->drainUntil(2));
+    const bool bothArrived = mainQueue->drainUntil([&received] { return received >= 2; }, 10s);
+    center->removeObserver(observer);
+    ASSERT_TRUE(bothArrived);
     const BrandingValues values = settings->values();
     EXPECT_FALSE(values.showDemoAccount);
     EXPECT_FALSE(values.showPasswordRecover);
