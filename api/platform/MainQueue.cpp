@@ -39,7 +39,13 @@ public:
                 return;
             }
         }
-        queue_->post([self = shared_from_this()] { self->run(); });
+        // Weakly: the queue holding its own batch would keep both alive
+        // forever when it is dropped with a wake-up still waiting.
+        queue_->post([weakSelf = weak_from_this()] {
+            if (const auto self = weakSelf.lock()) {
+                self->run();
+            }
+        });
     }
 
 private:
