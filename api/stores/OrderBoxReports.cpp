@@ -358,8 +358,7 @@ std::vector<Trade> OrderBox::tradesFromReport(const ReportTableMessage& report) 
         const auto* bought = reportCell(cells, ReportColumn::trades_bought);
         const auto* sold = reportCell(cells, ReportColumn::trades_sold);
         if (bought && sold) {
-            trade.bought = reportQuantityText(*bought);
-            trade.sold = reportQuantityText(*sold);
+            trade.setBoughtSoldTexts(reportQuantityText(*bought), reportQuantityText(*sold));
         } else {
             trade.fillBoughtSold();
         }
@@ -434,8 +433,7 @@ std::vector<Order> OrderBox::ordersFromReport(const ReportTableMessage& report) 
         const auto* bought = reportCell(cells, ReportColumn::order_book_bought);
         const auto* sold = reportCell(cells, ReportColumn::order_book_sold);
         if (bought && sold) {
-            order.bought = reportQuantityText(*bought);
-            order.sold = reportQuantityText(*sold);
+            order.setBoughtSoldTexts(reportQuantityText(*bought), reportQuantityText(*sold));
         } else {
             order.fillBoughtSold();
         }

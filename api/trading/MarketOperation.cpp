@@ -221,48 +221,75 @@ void MarketOperation::fillBoughtSold() {
     const double quantity = *amountDouble_;
     const double priceValue = priceDouble_.value_or(0.0);
     const double multiplier = OperationTicks::contractMultiplier(*symbol_).doubleValue();
-    const bool contractLike = isContractLike(instrument.type);
-    const int basePrecision = instrument.type == KXInstrumentType::forex ? instrument.baseAssetPrecision : 0;
-    const int quotePrecision = instrument.quoteAssetPrecision;
-
-    auto baseUnit = [&](bool boughtSide) -> std::string {
-        if (contractLike) {
-            if (instrument.type == KXInstrumentType::spteadbet) {
-                return LanguageSwitch::localizedString("Instrument.Spreadbet.bet",
-                                                       boughtSide ? "BETS" : "SOLD");
-            }
-            return LanguageSwitch::localizedString("Instrument.Futures.contract", "CONTRACT");
-        }
-        if (instrument.type == KXInstrumentType::forex && !instrument.exp1.empty()) {
-            return instrument.exp1;
-        }
-        if (instrument.type == KXInstrumentType::corporate) {
-            return LanguageSwitch::localizedString("Instrument.Corporate.securities", "SECURITIES");
-        }
-        return instrument.name;
-    };
-    const double baseQuantity = contractLike ? quantity : quantity * multiplier;
+    const double baseQuantity = isContractLike(instrument.type) ? quantity : quantity * multiplier;
     const double counterValue = priceValue * quantity * multiplier;
-
+    givenBought_.reset();
+    givenSold_.reset();
     if (isBuy()) {
-        bought = NumberFormatting::formatLocalized(basePrecision, basePrecision, baseQuantity) + " " +
-                 baseUnit(true);
+        boughtSoldFill_ = BoughtSoldFill::buy;
         boughtRealValue = baseQuantity;
-        sold = NumberFormatting::formatLocalized(quotePrecision, quotePrecision, counterValue) + " " +
-               instrument.exp2;
         soldRealValue = counterValue;
         return;
     }
-    bought = NumberFormatting::formatLocalized(quotePrecision, quotePrecision, counterValue);
-    if (!instrument.exp2.empty()) {
-        bought += " " + instrument.exp2;
-    }
     boughtRealValue = counterValue;
     if (isSell()) {
-        sold = NumberFormatting::formatLocalized(basePrecision, basePrecision, baseQuantity) + " " +
-               baseUnit(false);
+        boughtSoldFill_ = BoughtSoldFill::sell;
         soldRealValue = baseQuantity;
+    } else {
+        boughtSoldFill_ = BoughtSoldFill::sideless;
     }
+}
+
+std::string MarketOperation::bought() const { return givenBought_ ? *givenBought_ : boughtSoldText(true); }
+
+std::string MarketOperation::sold() const { return givenSold_ ? *givenSold_ : boughtSoldText(false); }
+
+void MarketOperation::setBoughtSoldTexts(std::string bought, std::string sold) {
+    givenBought_ = std::move(bought);
+    givenSold_ = std::move(sold);
+}
+
+std::string MarketOperation::boughtSoldText(bool boughtSide) const {
+    if (boughtSoldFill_ == BoughtSoldFill::none || !symbol_ || !symbol_->instrument()) {
+        return {};
+    }
+    const Instrument& instrument = *symbol_->instrument();
+    const bool contractLike = isContractLike(instrument.type);
+    const int basePrecision = instrument.type == KXInstrumentType::forex ? instrument.baseAssetPrecision : 0;
+    const int quotePrecision = instrument.quoteAssetPrecision;
+    // The base side: a quantity of contracts, bets, securities or the base
+    // currency, in the side's own words.
+    auto baseText = [&](double value) {
+        std::string unit;
+        if (contractLike) {
+            unit = instrument.type == KXInstrumentType::spteadbet
+                       ? LanguageSwitch::localizedString("Instrument.Spreadbet.bet",
+                                                         boughtSide ? "BETS" : "SOLD")
+                       : LanguageSwitch::localizedString("Instrument.Futures.contract", "CONTRACT");
+        } else if (instrument.type == KXInstrumentType::forex && !instrument.exp1.empty()) {
+            unit = instrument.exp1;
+        } else if (instrument.type == KXInstrumentType::corporate) {
+            unit = LanguageSwitch::localizedString("Instrument.Corporate.securities", "SECURITIES");
+        } else {
+            unit = instrument.name;
+        }
+        return NumberFormatting::formatLocalized(basePrecision, basePrecision, value) + " " + unit;
+    };
+    // The counter side: the value in the quote currency.
+    auto counterText = [&](double value) {
+        std::string text = NumberFormatting::formatLocalized(quotePrecision, quotePrecision, value);
+        if (!instrument.exp2.empty()) {
+            text += " " + instrument.exp2;
+        }
+        return text;
+    };
+    switch (boughtSoldFill_) {
+    case BoughtSoldFill::buy: return boughtSide ? baseText(boughtRealValue) : counterText(soldRealValue);
+    case BoughtSoldFill::sell: return boughtSide ? counterText(boughtRealValue) : baseText(soldRealValue);
+    case BoughtSoldFill::sideless: return boughtSide ? counterText(boughtRealValue) : std::string();
+    case BoughtSoldFill::none: break;
+    }
+    return {};
 }
 
 } // namespace quantelo

@@ -40,10 +40,7 @@ public:
     MarketOperation& operator=(MarketOperation&&) = default;
 
     ProductType productType = ProductType::general;
-    // Display texts of what the operation buys and sells, and their numbers
-    // (see fillBoughtSold()).
-    std::string bought;
-    std::string sold;
+    // The numbers of what the operation buys and sells (see fillBoughtSold()).
     double boughtRealValue = 0;
     double soldRealValue = 0;
     std::optional<double> lastPrice;
@@ -135,9 +132,17 @@ public:
     // account or asset accounts.
     std::shared_ptr<const AssetType> operationAsset(bool counterSide) const;
 
-    // Fills bought, sold and their numbers from the symbol, quantity and price;
-    // nothing without a symbol, its instrument or a quantity.
+    // Fills the bought and sold numbers from the symbol, quantity and price;
+    // nothing without a symbol, its instrument or a quantity. Their display
+    // texts are made when asked for (bought(), sold()), not on every update.
     void fillBoughtSold();
+    // Display texts of what the operation buys and sells: the numbers of the
+    // last fillBoughtSold() at the instrument's precisions with their units,
+    // or the texts a report gave; empty before either.
+    std::string bought() const;
+    std::string sold() const;
+    // Texts given whole (a report's cells); they win over the numbers.
+    void setBoughtSoldTexts(std::string bought, std::string sold);
 
 protected:
     // Copies the base fields of `other` into this newly made operation, the
@@ -151,7 +156,16 @@ protected:
     virtual std::optional<Decimal> stopLossOrderPrice() const { return std::nullopt; }
 
 private:
+    // What fillBoughtSold() saw: nothing yet, a buy, a sell, or an operation
+    // without a side (only a bought text then).
+    enum class BoughtSoldFill : std::uint8_t { none, buy, sell, sideless };
+
+    std::string boughtSoldText(bool boughtSide) const;
+
     std::shared_ptr<const SymbolInfo> symbol_;
+    BoughtSoldFill boughtSoldFill_ = BoughtSoldFill::none;
+    std::optional<std::string> givenBought_;
+    std::optional<std::string> givenSold_;
     Decimal amount_ = Decimal::notANumber();
     Decimal price_;
     std::optional<double> amountDouble_;

@@ -189,7 +189,7 @@ TEST(MarketOperationTest, FillBoughtSoldWritesBothSidesOfATrade) {
     Trade trade;
     trade.setSymbol(symbol);
     trade.fillBoughtSold();
-    EXPECT_TRUE(trade.bought.empty()) << "no quantity yet";
+    EXPECT_TRUE(trade.bought().empty()) << "no quantity yet";
 
     trade.setAmount(dec("1000"));
     trade.setPrice(dec("1.25"));
@@ -197,8 +197,25 @@ TEST(MarketOperationTest, FillBoughtSoldWritesBothSidesOfATrade) {
     trade.fillBoughtSold();
     EXPECT_EQ(trade.boughtRealValue, 1000);
     EXPECT_EQ(trade.soldRealValue, 1250);
-    EXPECT_NE(trade.bought.find("EUR"), std::string::npos) << trade.bought;
-    EXPECT_NE(trade.sold.find("USD"), std::string::npos) << trade.sold;
+    EXPECT_NE(trade.bought().find("EUR"), std::string::npos) << trade.bought();
+    EXPECT_NE(trade.sold().find("USD"), std::string::npos) << trade.sold();
+
+    // The texts are made from the numbers of the last fill: a later change
+    // of the quantity alone does not show until the next fill.
+    const std::string boughtAtFill = trade.bought();
+    trade.setAmount(dec("2000"));
+    EXPECT_EQ(trade.bought(), boughtAtFill);
+    trade.operationType = MarketOperationType::sell;
+    trade.fillBoughtSold();
+    EXPECT_NE(trade.bought().find("USD"), std::string::npos) << trade.bought();
+    EXPECT_NE(trade.sold().find("EUR"), std::string::npos) << trade.sold();
+
+    // A report's texts win until the next fill.
+    trade.setBoughtSoldTexts("7 EUR", "8.75 USD");
+    EXPECT_EQ(trade.bought(), "7 EUR");
+    EXPECT_EQ(trade.sold(), "8.75 USD");
+    trade.fillBoughtSold();
+    EXPECT_NE(trade.sold(), "8.75 USD");
 
     Trade sideless;
     sideless.setSymbol(symbol);
@@ -206,7 +223,7 @@ TEST(MarketOperationTest, FillBoughtSoldWritesBothSidesOfATrade) {
     sideless.setPrice(dec("1.25"));
     sideless.fillBoughtSold();
     EXPECT_EQ(sideless.boughtRealValue, 1250);
-    EXPECT_TRUE(sideless.sold.empty()) << "without a side only the bought text is written";
+    EXPECT_TRUE(sideless.sold().empty()) << "without a side only the bought text is written";
     EXPECT_EQ(sideless.soldRealValue, 0);
 }
 
