@@ -77,7 +77,7 @@ std::array<std::uint16_t, kColorEntryCount> makeEntriesByName() {
 std::span<const ColorEntry> allColorEntries() noexcept { return kColorEntries; }
 
 std::string_view colorEntryName(ColorEntry entry) noexcept {
-    const std::size_t i = index(entry);
+    const std::size_t i = colorIndex(entry);
     return i < kColorEntryCount ? kColorEntryNames[i] : std::string_view();
 }
 
@@ -97,6 +97,6 @@ std::span<const ColorGroupInfo> colorGroups() noexcept {
     return infos;
 }
 
-ColorGroup colorGroupOf(ColorEntry entry) noexcept { return kEntryGroups[index(entry)]; }
+ColorGroup colorGroupOf(ColorEntry entry) noexcept { return kEntryGroups[colorIndex(entry)]; }
 
 } // namespace quantelo

@@ -29,10 +29,13 @@ std::optional<QString> colorTableAttribute(const QXmlStreamAttributes& attribute
 }
 
 // The "color" children of the top element "resources", in document order.
-// Returns false (and no rows) when the document is not well-formed.
-bool readColorRows(QXmlStreamReader& reader, ColorManager::ColorTable& table) {
-    if (!reader.readNextStartElement() || reader.name() != QLatin1StringView("resources")) {
-        return !reader.hasError();
+// Why the document gave no table, or nothing when it was read.
+std::optional<std::string> readColorRows(QXmlStreamReader& reader, ColorManager::ColorTable& table) {
+    if (!reader.readNextStartElement() && !reader.hasError()) {
+        return "has no top element";
+    }
+    if (!reader.hasError() && reader.name() != QLatin1StringView("resources")) {
+        return "has no top element \"resources\"";
     }
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1StringView("color")) {
@@ -51,15 +54,19 @@ bool readColorRows(QXmlStreamReader& reader, ColorManager::ColorTable& table) {
     while (!reader.atEnd()) {
         reader.readNext();
     }
-    return !reader.hasError();
+    if (reader.hasError()) {
+        return "is not well-formed XML (line " + std::to_string(reader.lineNumber()) + ": " +
+               reader.errorString().toStdString() + ")";
+    }
+    return std::nullopt;
 }
 
-bool isHexDigit(QChar c) {
+bool isColourHexDigit(QChar c) {
     const char16_t u = c.unicode();
     return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
 }
 
-unsigned hexDigitValue(QChar c) {
+unsigned colourHexDigitValue(QChar c) {
     const char16_t u = c.unicode();
     if (u <= u'9') {
         return u - u'0';
@@ -79,15 +86,15 @@ std::optional<std::uint32_t> scanHexNumber(QStringView text) {
         ++i;
     }
     if (i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
-        isHexDigit(text[i + 2])) {
+        isColourHexDigit(text[i + 2])) {
         i += 2;
     }
     std::uint64_t value = 0;
     bool any = false;
-    for (; i < text.size() && isHexDigit(text[i]); ++i) {
+    for (; i < text.size() && isColourHexDigit(text[i]); ++i) {
         any = true;
         // Saturates: past 32 bits the value stays above the largest one.
-        value = std::min<std::uint64_t>(value * 16 + hexDigitValue(text[i]), kAboveHexRange);
+        value = std::min<std::uint64_t>(value * 16 + colourHexDigitValue(text[i]), kAboveHexRange);
     }
     if (!any) {
         return std::nullopt;
@@ -129,9 +136,8 @@ ColorManager::ColorTable ColorManager::loadColorTable(std::string_view name) {
         return table;
     }
     QXmlStreamReader reader(data);
-    if (!readColorRows(reader, table)) {
-        printColorTableFailure(name, "is not well-formed XML (line " + std::to_string(reader.lineNumber()) +
-                                         ": " + reader.errorString().toStdString() + ")");
+    if (const std::optional<std::string> failure = readColorRows(reader, table)) {
+        printColorTableFailure(name, *failure);
         return {};
     }
     return table;

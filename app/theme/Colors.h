@@ -39,7 +39,7 @@ inline constexpr std::size_t kColorGroupCount =
 #undef QUANTELO_COLOR_COUNT_ONE
 static_assert(kColorEntryCount == 510, "the palette has 510 entries");
 
-constexpr std::size_t index(ColorEntry entry) noexcept { return static_cast<std::size_t>(entry); }
+constexpr std::size_t colorIndex(ColorEntry entry) noexcept { return static_cast<std::size_t>(entry); }
 
 // Every entry in declaration order.
 std::span<const ColorEntry> allColorEntries() noexcept;
@@ -76,8 +76,8 @@ public:
     Colors& operator=(const Colors&) = delete;
 
     // Look-up by case: an array read.
-    const QColor& color(ColorEntry entry) const noexcept { return entries_[index(entry)]; }
-    void setColor(ColorEntry entry, const QColor& color) noexcept { entries_[index(entry)] = color; }
+    const QColor& color(ColorEntry entry) const noexcept { return entries_[colorIndex(entry)]; }
+    void setColor(ColorEntry entry, const QColor& color) noexcept { entries_[colorIndex(entry)] = color; }
 
     // Access by name, as the theme manager writes: nothing / false for a name
     // that is no entry.
@@ -87,8 +87,8 @@ public:
     // A getter named as each entry and a setter "set" + the name with its first
     // letter in upper case (chart_BarsUpColor, setChart_BarsUpColor).
 #define QUANTELO_COLOR_ACCESSORS(name, Name)                                                                 \
-    const QColor& name() const noexcept { return entries_[index(ColorEntry::name)]; }                        \
-    void set##Name(const QColor& color) noexcept { entries_[index(ColorEntry::name)] = color; }
+    const QColor& name() const noexcept { return entries_[colorIndex(ColorEntry::name)]; }                   \
+    void set##Name(const QColor& color) noexcept { entries_[colorIndex(ColorEntry::name)] = color; }
     QUANTELO_COLOR_TABLE(QUANTELO_COLOR_SKIP_GROUP, QUANTELO_COLOR_ACCESSORS)
 #undef QUANTELO_COLOR_ACCESSORS
 
