@@ -1,9 +1,12 @@
 #include "theme/ColorManager.h"
 
 #include "platform/BundleResources.h"
+#include "platform/QueueAffinity.h"
 #include "theme/Colors.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -157,6 +160,13 @@ ColorManager::ColorTable ColorManager::mergeColorTables(ColorTable base, const C
 }
 
 void ColorManager::applyTheme(ColorTheme theme) {
+#if QUANTELO_QUEUE_CHECKS
+    // The palette has no lock: views read it on the main thread.
+    if (const QCoreApplication* app = QCoreApplication::instance();
+        app != nullptr && QThread::currentThread() != app->thread()) {
+        queueAffinityViolated("main thread", __FILE__, __LINE__);
+    }
+#endif
     const ColorTable table = mergeColorTables(loadColorTable("DefaultColors"), loadColorTable("Colors"));
     if (table.empty()) {
         return;
