@@ -7,6 +7,8 @@
 #include "stores/ValuedSymbol.h"
 #include "trading/Position.h"
 
+#include <cmath>
+
 namespace quantelo {
 
 namespace {
@@ -75,13 +77,16 @@ void PositionValuationSource::writeCurrentPrice(const IValuedPosition& position,
                                                 const ValuationCurrentPrice& price) {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
     const auto stored = PositionBox::storedPosition(*cache_, position.positionID());
-    if (!stored) {
+    const std::optional<std::int64_t> direction =
+        price.direction ? std::optional<std::int64_t>(*price.direction) : std::nullopt;
+    if (!stored || (stored->currentPriceDirection == direction &&
+                    (stored->currentPrice == price.price ||
+                     (std::isnan(stored->currentPrice) && std::isnan(price.price))))) {
         return;
     }
     auto changed = std::make_shared<Position>(*stored);
     changed->currentPrice = price.price;
-    changed->currentPriceDirection =
-        price.direction ? std::optional<std::int64_t>(*price.direction) : std::nullopt;
+    changed->currentPriceDirection = direction;
     PositionBox::publish(*cache_, changed);
 }
 

@@ -18,6 +18,7 @@
 #include "messages/PlanMessages.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
+#include "session/SessionComposition.h"
 #include "session/connection/SessionNotification.h"
 #include "session/requests/ServerRequests.h"
 #include "stores/AccountValuationSource.h"
@@ -550,6 +551,19 @@ TEST_F(PositionBoxTest, ValuationPassWritesPositionsAndTheirAssetAccount) {
     const auto balance = cache_->positionsBalanceDictionary.get().begin()->second;
     EXPECT_EQ(balance->grossPl, valued.grossPnL) << "the balance sums the valued record";
     RiskPlanBox::installAsSource(nullptr);
+}
+
+TEST(PositionStoreWiring, StoreSetInstallsThePositionStoreEverywhere) {
+    Session session;
+    const auto cache = std::make_shared<DataCache>();
+    const auto executor = std::make_shared<MarketOperationExecutor>();
+    const SessionStores stores = makeSessionStores(session, cache, executor);
+    ASSERT_TRUE(stores.positionBox);
+    EXPECT_TRUE(stores.valuation.positions);
+    const auto targets = executor->targets();
+    ASSERT_TRUE(targets.positionBox);
+    EXPECT_EQ(targets.positionBox().get(), dynamic_cast<IPositionActions*>(stores.positionBox.get()))
+        << "the executor's position actions reach the set's store";
 }
 
 } // namespace
