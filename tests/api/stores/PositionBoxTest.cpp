@@ -298,6 +298,29 @@ TEST_F(PositionBoxTest, SubPositionsUnderAPlaceholderAndMainPositions) {
     EXPECT_TRUE(stored(10).subPositions.empty());
 }
 
+TEST_F(PositionBoxTest, APositionIsInOneBalanceAtATime) {
+    const auto balanceIDs = [this] {
+        std::vector<ProductType> types;
+        for (const auto& [id, balance] : cache_->positionsBalanceDictionary.get()) {
+            if (balance->positions.count(1) != 0) {
+                types.push_back(id.productType());
+            }
+        }
+        return types;
+    };
+    apply(message(1, 5));
+    EXPECT_EQ(balanceIDs(), (std::vector<ProductType>{ProductType::general}));
+    auto switched = message(1, 5);
+    switched->productType = ProductType::intraday;
+    apply(switched);
+    EXPECT_EQ(balanceIDs(), (std::vector<ProductType>{ProductType::intraday}))
+        << "the old balance lets it go";
+    auto moved = message(1, 5);
+    moved->superPositionID = 2;
+    apply(moved);
+    EXPECT_TRUE(balanceIDs().empty()) << "a sub-position is in no balance";
+}
+
 TEST_F(PositionBoxTest, UnknownAccountOrInstrumentIsKeptButNotValued) {
     apply(message(1, 5, MarketOperationType::buy, 77));
     apply(message(2, 5, MarketOperationType::buy, kLongAccount, SymbolID(7, 5555)));
