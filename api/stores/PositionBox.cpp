@@ -670,8 +670,10 @@ void PositionBox::applyProtectiveOrders(const Position& edited, const Position& 
 
 void PositionBox::exercisePosition(const Position& position) {
     const bool pending = position.optionExerciseStatus == OptionExerciseStatus::pendingExercise;
+    // The request's flag cancels: clear to exercise, set to stop a pending
+    // exercise.
     if (const auto requests = server()) {
-        requests->exercisePosition(position, pending ? 0 : 1);
+        requests->exercisePosition(position, pending ? 1 : 0);
     }
     if (const auto log = eventLog()) {
         log->addPositionRequestEvent(position,

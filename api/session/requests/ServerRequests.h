@@ -193,7 +193,8 @@ public:
 
     // ---- positions, instruments and statistics on an account's connection
 
-    // Exercises (status 1) or stops exercising (status 0) the position's option.
+    // Exercises the position's option (status 0) or cancels its pending
+    // exercise (status 1).
     void exercisePosition(const Position& position, std::int8_t status,
                           RequestCompletion completion = {}) const;
     // Awaits the strikes of the contract; the caller stores them.

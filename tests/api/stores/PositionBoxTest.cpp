@@ -411,8 +411,8 @@ TEST_F(PositionBoxTest, ExerciseOrCancelExercise) {
     box_->exercisePosition(pending);
     const auto messages = sent(kLongAccount);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0]->getValue<std::int32_t>(FieldID::status), 1);
-    EXPECT_EQ(messages[1]->getValue<std::int32_t>(FieldID::status), 0);
+    EXPECT_EQ(messages[0]->getValue<std::int32_t>(FieldID::status), 0) << "exercise: cancel flag clear";
+    EXPECT_EQ(messages[1]->getValue<std::int32_t>(FieldID::status), 1) << "pending: cancel flag set";
     EXPECT_EQ(eventLog_->lines, (PositionNames{"request 3 1", "request 4 1"}));
 }
 
