@@ -5,6 +5,7 @@
 #include "codec/wire/Message.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/services/LibraryLog.h"
+#include "foundation/text/Utf8.h"
 #include "platform/QueueAffinity.h"
 #include "platform/TimerSource.h"
 #include "platform/XdgPaths.h"
@@ -108,8 +109,11 @@ bool maskSecretsInto(std::string_view text, std::string& out) {
     std::size_t copied = 0;
     std::size_t at = 0;
     while (at < text.size()) {
-        const std::size_t separator = text.find_first_of("=:", at);
-        if (separator == std::string_view::npos) {
+        std::size_t separator = at;
+        while (separator < text.size() && text[separator] != '=' && text[separator] != ':') {
+            ++separator;
+        }
+        if (separator == text.size()) {
             break;
         }
         at = separator + 1;
@@ -169,16 +173,54 @@ bool maskSecretsInto(std::string_view text, std::string& out) {
 
 // The JSON text of one record: version, code, header and the body, in this
 // order. Invalid UTF-8 is replaced rather than failing the record.
+// Appends the text as a JSON string: quote, backslash and control characters
+// escaped as the JSON library writes them, everything else copied. The
+// library itself writes texts that are not UTF-8 (invalid bytes replaced);
+// this path keeps the splitting of a large log near the speed of a plain scan.
+void appendLogJSONString(std::string& out, std::string_view text) {
+    if (!isValidUtf8(text)) {
+        nlohmann::detail::serializer<nlohmann::json> serializer(
+            nlohmann::detail::output_adapter<char>(out), ' ', nlohmann::json::error_handler_t::replace);
+        const nlohmann::json value = std::string(text);
+        serializer.dump(value, false, false, 0);
+        return;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    const char* data = text.data();
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            continue;
+        }
+        out.append(data + run, i - run);
+        run = i + 1;
+        switch (c) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        default: {
+            const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            out.append(escaped, sizeof escaped);
+        }
+        }
+    }
+    out.append(data + run, text.size() - run);
+    out.push_back('"');
+}
+
 std::string logContextJSON(const std::string& versionJSON, std::string_view body) {
     std::string out;
     out.reserve(body.size() + versionJSON.size() + 64);
     out.append("{\"version\":");
     out.append(versionJSON);
     out.append(",\"code\":\"\",\"header\":\"\",\"msgBody\":");
-    nlohmann::detail::serializer<nlohmann::json> serializer(nlohmann::detail::output_adapter<char>(out), ' ',
-                                                            nlohmann::json::error_handler_t::replace);
-    const nlohmann::json value = std::string(body);
-    serializer.dump(value, false, false, 0);
+    appendLogJSONString(out, body);
     out.push_back('}');
     return out;
 }

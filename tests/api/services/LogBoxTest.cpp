@@ -111,6 +111,12 @@ TEST(LogBoxSplitTest, RecordIsCompactJSONInFieldOrder) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0],
               R"({"version":"4.2","code":"","header":"","msgBody":"2026-12-17 10:00:00 a \"quoted\"\nb"})");
+    // Control characters, backslashes and non-ASCII text come back as written;
+    // bytes that are not UTF-8 are replaced, the record still goes.
+    const std::string odd = "2026-12-17 10:00:00 \x01\t\\ caf\xC3\xA9 \x7F";
+    EXPECT_EQ(bodiesOf(LogBox::splitLogRecords(odd, "")), std::vector<std::string>{odd});
+    EXPECT_EQ(bodiesOf(LogBox::splitLogRecords("2026-12-17 10:00:00 \xFF", "")),
+              std::vector<std::string>{"2026-12-17 10:00:00 \xEF\xBF\xBD"});
 }
 
 TEST(LogBoxSplitTest, JSONOfMoreThan32766CharactersIsReplaced) {
