@@ -3,8 +3,10 @@
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
 #include "cache/StoreNotification.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "messages/ChatMessages.h"
+#include "platform/QueueAffinity.h"
 #include "services/NotificationEntry.h"
 #include "services/NotificationsFeed.h"
 
@@ -157,6 +159,7 @@ NotificationBox::Entry NotificationBox::markAsRead(const Entry& entry) const {
 }
 
 void NotificationBox::processChatMessage(const ChatMessage& message, bool notify) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (!isBrokerMessageType(message.type)) {
         return;
     }
@@ -207,6 +210,7 @@ void NotificationBox::processChatMessage(const ChatMessage& message, bool notify
 }
 
 void NotificationBox::processHistoryResponse(const BrokerMessageHistoryResponseMessage& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     std::unordered_map<std::int32_t, std::shared_ptr<NotificationsFeed>> feeds;
     for (const auto& group : message.historyGroups) {
         auto& feed = feeds[group.productID];
@@ -241,6 +245,7 @@ void NotificationBox::processHistoryResponse(const BrokerMessageHistoryResponseM
 }
 
 void NotificationBox::processCounterMessage(const BrokerMessageCounterMessage& message) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     setupCache()->unreadNotificationIDs.set(
         std::set<std::int64_t>(message.unreadIDs.begin(), message.unreadIDs.end()));
 }

@@ -11,6 +11,7 @@
 #include "services/NotificationsFeed.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,11 @@ protected:
         return found == feeds.end() ? nullptr : found->second;
     }
 
+    // As the session hands them over: on "trade_queue".
+    void receive(const ChatMessage& message, bool notify) {
+        test::runOnTradeQueue([&] { box_.processChatMessage(message, notify); });
+    }
+
     std::optional<std::int64_t> nextID(std::int64_t id = 0, bool any = true) {
         const auto entry = box_.nextPopUpMessage(id, any);
         return entry ? std::optional<std::int64_t>(entry->notifID) : std::nullopt;
@@ -51,10 +57,10 @@ protected:
 };
 
 TEST_F(NotificationBoxTest, PopUpsComeWelcomeFirstThenNewestFirst) {
-    box_.processChatMessage(chat(1, ChatMessageType::brokerPeriodic), true); // A
-    box_.processChatMessage(chat(2, ChatMessageType::brokerWelcome), true);  // B
-    box_.processChatMessage(chat(3, ChatMessageType::brokerUrgent), true);   // C
-    box_.processChatMessage(chat(4, ChatMessageType::brokerUrgent, 3, true, false), true);
+    receive(chat(1, ChatMessageType::brokerPeriodic), true); // A
+    receive(chat(2, ChatMessageType::brokerWelcome), true);  // B
+    receive(chat(3, ChatMessageType::brokerUrgent), true);   // C
+    receive(chat(4, ChatMessageType::brokerUrgent, 3, true, false), true);
     EXPECT_EQ(nextID(), 2);
     EXPECT_EQ(nextID(), 3);
     EXPECT_EQ(nextID(), 1);
@@ -64,30 +70,30 @@ TEST_F(NotificationBoxTest, PopUpsComeWelcomeFirstThenNewestFirst) {
     EXPECT_EQ(cache_->brokerMessages.get()[0]->notifID, 4);
 
     // By id: A, although a welcome message is queued.
-    box_.processChatMessage(chat(1, ChatMessageType::brokerPeriodic), true);
-    box_.processChatMessage(chat(2, ChatMessageType::brokerWelcome), true);
+    receive(chat(1, ChatMessageType::brokerPeriodic), true);
+    receive(chat(2, ChatMessageType::brokerWelcome), true);
     EXPECT_EQ(nextID(1, false), 1);
     EXPECT_EQ(nextID(99, false), 2);
 }
 
 TEST_F(NotificationBoxTest, LiveMessagesFillFeedsAndTheUnreadSet) {
     test::NotificationRecorder notes({"BROKER_MAIL"});
-    box_.processChatMessage(chat(1, ChatMessageType::usual), true);
+    receive(chat(1, ChatMessageType::usual), true);
     EXPECT_EQ(feed(3), nullptr);
     EXPECT_TRUE(cache_->brokerMessages.get().empty());
 
     // A welcome message makes its product's feed but is not filed in it.
-    box_.processChatMessage(chat(2, ChatMessageType::brokerWelcome, 4), true);
+    receive(chat(2, ChatMessageType::brokerWelcome, 4), true);
     ASSERT_NE(feed(4), nullptr);
     EXPECT_TRUE(feed(4)->allNotifications().empty());
 
     // An update of a filed message is not counted again and is queued again.
     auto urgent = chat(3, ChatMessageType::brokerUrgent);
     urgent.brokerMessageID = 77;
-    box_.processChatMessage(urgent, false);
+    receive(urgent, false);
     urgent.brokerMessageID.reset();
     urgent.subject = "changed";
-    box_.processChatMessage(urgent, true);
+    receive(urgent, true);
     ASSERT_NE(feed(3), nullptr);
     EXPECT_EQ(feed(3)->unreadCount(), 1);
     const auto stored = feed(3)->notificationEntry(3);
@@ -105,10 +111,10 @@ TEST_F(NotificationBoxTest, LiveMessagesFillFeedsAndTheUnreadSet) {
 
 TEST_F(NotificationBoxTest, HistoryReplacesFeedsAndTheUnreadSet) {
     test::NotificationRecorder notes({"BROKER_HISTORY_RESPONSE"});
-    box_.processChatMessage(chat(1, ChatMessageType::brokerUrgent, 7), false);
+    receive(chat(1, ChatMessageType::brokerUrgent, 7), false);
     BrokerMessageCounterMessage counter;
     counter.unreadIDs = {1, 50, 51};
-    box_.processCounterMessage(counter);
+    test::runOnTradeQueue([&] { box_.processCounterMessage(counter); });
     EXPECT_EQ(box_.unreadCount(), 3u);
 
     BrokerMessageHistoryResponseMessage history;
@@ -121,7 +127,7 @@ TEST_F(NotificationBoxTest, HistoryReplacesFeedsAndTheUnreadSet) {
         return g;
     };
     history.historyGroups = {group(10, 3, true), group(11, 3, false), group(12, 5, true)};
-    box_.processHistoryResponse(history);
+    test::runOnTradeQueue([&] { box_.processHistoryResponse(history); });
 
     EXPECT_EQ(feed(7), nullptr);
     ASSERT_NE(feed(3), nullptr);
@@ -140,8 +146,8 @@ TEST_F(NotificationBoxTest, HistoryReplacesFeedsAndTheUnreadSet) {
 
 TEST_F(NotificationBoxTest, MarkingReadNeverTakesACountBelowZero) {
     test::NotificationRecorder notes({"READ_NOTIFICATIONS"});
-    box_.processChatMessage(chat(1, ChatMessageType::brokerWelcome, 4), false);
-    box_.processChatMessage(chat(2, ChatMessageType::brokerUrgent, 4), false);
+    receive(chat(1, ChatMessageType::brokerWelcome, 4), false);
+    receive(chat(2, ChatMessageType::brokerUrgent, 4), false);
     ASSERT_EQ(feed(4)->unreadCount(), 1);
     const auto welcome = cache_->brokerMessages.get()[0];
     const auto urgent = feed(4)->notificationEntry(2);
