@@ -10,6 +10,8 @@
 #include "foundation/concurrency/NotificationPosting.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/SerialQueue.h"
+#include "services/LogBox.h"
+#include "services/NotificationBox.h"
 #include "session/Scheduler.h"
 #include "session/SessionComposition.h"
 #include "session/TransferBuffer.h"
@@ -90,11 +92,22 @@ Session::Session()
     scheduler_ = Scheduler::create([this, alive = std::weak_ptr<int>(lifeToken_)] {
         return alive.lock() ? stores().valuation : ValuationSources{};
     });
+    LogBox::Environment logEnvironment;
+    logEnvironment.requests = [this, alive = std::weak_ptr<int>(lifeToken_)] {
+        return alive.lock() ? requests() : nullptr;
+    };
+    logEnvironment.reportError = [this, alive = std::weak_ptr<int>(lifeToken_)](const std::string& text) {
+        if (alive.lock()) {
+            reportError(text);
+        }
+    };
+    logBox_ = std::make_shared<LogBox>(std::move(logEnvironment));
     installLowerLayerBindings();
 }
 
 Session::~Session() {
     scheduler_->stop();
+    logBox_->stopSendLogTimer();
     // Queued work and timer ticks check the token on "trade_queue"; once the
     // queue has passed this point none of them touches the session.
     lifeToken_.reset();
@@ -336,6 +349,10 @@ void Session::reportError(const std::string& text) {
     std::cerr << "error report: " << text << std::endl;
     MutexLock lock(stateMutex_);
     lastErrorReport_ = text;
+}
+
+std::shared_ptr<NotificationBox> Session::notificationBox() const {
+    return std::dynamic_pointer_cast<NotificationBox>(stores().notificationBox);
 }
 
 std::optional<std::string> Session::lastErrorReport() const {

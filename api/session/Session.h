@@ -30,6 +30,8 @@ class AlgorithmBox;
 class BrandingRulesResponse;
 class DataCache;
 class KXMessageWrapper;
+class LogBox;
+class NotificationBox;
 class LogonMessage;
 class OneTimePasswordMessage;
 class OrderTypeSettings;
@@ -133,9 +135,17 @@ public:
     // --- Message log (see SessionTransport.cpp) ---
     bool loggingMode() const { return loggingMode_.load(std::memory_order_relaxed); }
     void setLoggingEnabled(bool enabled);
+    // A recorded message goes to the attached delegate, or else waits in the
+    // log store's bounded cache.
     void addMessageWrapper(std::shared_ptr<KXMessageWrapper> record);
     void setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate);
     std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs() const;
+    // The library's log store (error log upload, recorded messages); one for
+    // the life of the session.
+    LogBox& logBox() const { return *logBox_; }
+    // The broker-message store of the current store set; nullptr when the set
+    // has none.
+    std::shared_ptr<NotificationBox> notificationBox() const;
 
     // --- Lifecycle (SessionLifecycle.cpp) ---
     // Starts a logon: a fresh empty dataCache, status connecting, a new server,
@@ -343,9 +353,8 @@ private:
 
     std::atomic<bool> loggingMode_{false};
     mutable Mutex messageLogMutex_;
-    bool logStoreLoggingEnabled_ GUARDED_BY(messageLogMutex_) = false;
     std::weak_ptr<SessionLoggingDelegate> loggingDelegate_ GUARDED_BY(messageLogMutex_);
-    std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs_ GUARDED_BY(messageLogMutex_);
+    std::shared_ptr<LogBox> logBox_;
 
     mutable Mutex settingsMutex_;
     std::shared_ptr<const ICommonSettings> settings_ GUARDED_BY(settingsMutex_);

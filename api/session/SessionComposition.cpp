@@ -12,6 +12,7 @@
 #include "messages/InstrumentMessages.h"
 #include "messages/RuleMessages.h"
 #include "services/EventLogBox.h"
+#include "services/NotificationBox.h"
 #include "session/Session.h"
 #include "session/connection/BrandingSettings.h"
 #include "stores/AccountBox.h"
@@ -380,6 +381,7 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     };
     productDeps.reportError = [link](const std::string& text) { link->session().reportError(text); };
     stores.productBox = std::make_shared<ProductBox>(std::move(productDeps));
+    stores.notificationBox = std::make_shared<NotificationBox>(session.storeContext());
     return stores;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "messages/AccountMessages.h"
 #include "messages/AlortMessage.h"
+#include "messages/ChatMessages.h"
 #include "messages/ConnectionMessages.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
@@ -195,6 +196,16 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
         table.on<ProductMessage>([box](const auto& message) { box->handleProduct(message); })
             .on<ProductSubscriptionManagementResponseMessage>(
                 [box](const auto& message) { box->handleSubscriptionResponse(message); });
+    }
+    // Broker messages; ordinary chat is dropped by the store.
+    if (const auto box = stores.notificationBox) {
+        table
+            .on<ChatMessage>(
+                [this, box](const auto& message) { box->processChatMessage(*message, finishLoading()); })
+            .on<BrokerMessageCounterMessage>(
+                [box](const auto& message) { box->processCounterMessage(*message); })
+            .on<BrokerMessageHistoryResponseMessage>(
+                [box](const auto& message) { box->processHistoryResponse(*message); });
     }
     if (const auto box = stores.portfolioBox) {
         table

@@ -2,30 +2,31 @@
 #include "session/Session.h"
 
 #include "foundation/concurrency/Mutex.h"
+#include "services/LogBox.h"
 #include "session/connection/SessionLoggingDelegate.h"
 
 namespace quantelo {
 
 void Session::setLoggingEnabled(bool enabled) {
     MutexLock lock(messageLogMutex_);
-    logStoreLoggingEnabled_ = enabled;
+    logBox_->setLoggingEnabled(enabled);
     loggingMode_.store(enabled, std::memory_order_relaxed);
 }
 
 void Session::addMessageWrapper(std::shared_ptr<KXMessageWrapper> record) {
+    if (!record || !logBox_->loggingEnabled()) {
+        return;
+    }
     std::shared_ptr<SessionLoggingDelegate> delegate;
     {
         MutexLock lock(messageLogMutex_);
-        if (!logStoreLoggingEnabled_ || !record) {
-            return;
-        }
         delegate = loggingDelegate_.lock();
-        if (!delegate) {
-            cachedLogs_.push_back(std::move(record));
-            return;
-        }
     }
-    delegate->didLogMessage(std::move(record));
+    if (delegate) {
+        delegate->didLogMessage(std::move(record));
+    } else {
+        logBox_->appendCachedLog(std::move(record));
+    }
 }
 
 void Session::setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate) {
@@ -33,9 +34,6 @@ void Session::setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate)
     loggingDelegate_ = std::move(delegate);
 }
 
-std::vector<std::shared_ptr<KXMessageWrapper>> Session::cachedLogs() const {
-    MutexLock lock(messageLogMutex_);
-    return cachedLogs_;
-}
+std::vector<std::shared_ptr<KXMessageWrapper>> Session::cachedLogs() const { return logBox_->cachedLogs(); }
 
 } // namespace quantelo

@@ -19,6 +19,9 @@ class AccountMessage;
 class AccountOperationMessage;
 class AlortMessage;
 class AssetTypeMessage;
+class BrokerMessageCounterMessage;
+class BrokerMessageHistoryResponseMessage;
+class ChatMessage;
 class CloseAccountResponseMessage;
 class CommissionPlanMessage;
 class CrossRatePlanMessage;
@@ -270,6 +273,17 @@ public:
         const std::shared_ptr<const ProductSubscriptionManagementResponseMessage>& message) = 0;
 };
 
+// The broker's messages: live ones, the ids of the unread ones and the
+// answer to a history request.
+class INotificationBox {
+public:
+    virtual ~INotificationBox() = default;
+    // `notify` is the session's finishLoading.
+    virtual void processChatMessage(const ChatMessage& message, bool notify) = 0;
+    virtual void processHistoryResponse(const BrokerMessageHistoryResponseMessage& message) = 0;
+    virtual void processCounterMessage(const BrokerMessageCounterMessage& message) = 0;
+};
+
 // Model portfolios: systems, models, investors, live and requested statistics.
 class IPortfolioBox {
 public:
@@ -308,6 +322,7 @@ struct SessionStores {
     std::shared_ptr<ISpreadPlanBox> spreadPlanBox;
     // Made new with every set.
     std::shared_ptr<IProductBox> productBox;
+    std::shared_ptr<INotificationBox> notificationBox;
     // The same object in every set of a session: kept across resets.
     std::shared_ptr<IPortfolioBox> portfolioBox;
 };

@@ -1,0 +1,74 @@
+// Broker messages end to end against the simulated platform: the history
+// request goes to the trade node, whose answer fills the feeds, and a pushed
+// broker message reaches the pop-up queue.
+
+#include "services/NotificationBox.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "services/NotificationEntry.h"
+#include "services/NotificationsFeed.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "support/SimulatorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+class NotificationSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario("demo.json"));
+        composeSession(SessionShared());
+        SimulatorFixture::logOn("demo", "notification-test");
+    }
+
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        SessionShared().setStoresFactory({});
+        SessionShared().setEventLogBox(nullptr);
+        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        main_->drain();
+    }
+};
+
+TEST_F(NotificationSimulatorTest, TheHistoryAnswerFillsTheFeeds) {
+    const auto box = SessionShared().notificationBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitFor([] { return SessionShared().dataCache()->mainUsersAccount() != nullptr; }));
+    const auto main = SessionShared().dataCache()->mainUsersAccount();
+    std::atomic<bool> answered{false};
+    box->requestHistory(main->userID, [&](const std::shared_ptr<Message>& reply, const auto& error) {
+        EXPECT_FALSE(error);
+        EXPECT_NE(reply, nullptr);
+        answered = true;
+    });
+    const auto request = sim_->waitForMessage(
+        sim::MessageMatch::ofType(MessageID::brokerMessageHistoryRequest), 5s, sim::SimRole::tradeNode);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(getInt32(*request->message, FieldID::userId), main->userID);
+
+    const auto cache = SessionShared().dataCache();
+    ASSERT_TRUE(waitFor([&] { return answered && cache->notifsFeedByID.get().size() == 2; }));
+    const auto feeds = cache->notifsFeedByID.get();
+    EXPECT_EQ(feeds.at(3)->allNotifications().size(), 2u);
+    EXPECT_EQ(feeds.at(5)->allNotifications().size(), 1u);
+    EXPECT_EQ(feeds.at(3)->notificationEntry(9001)->plainText(), "Margin rates change on Monday.");
+    EXPECT_EQ(cache->unreadNotificationIDs.get(), (std::set<std::int64_t>{9001, 9003}));
+    EXPECT_EQ(box->unreadCount(), 2u);
+}
+
+} // namespace
+} // namespace quantelo
