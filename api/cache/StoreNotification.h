@@ -65,6 +65,8 @@ QUANTELO_STORE_NOTIFICATION(soundOrder, "SOUND_ORDER")
 QUANTELO_STORE_NOTIFICATION(alortAdd, "ALORT_ADD")
 QUANTELO_STORE_NOTIFICATION(alortChange, "ALORT_CHANGE")
 QUANTELO_STORE_NOTIFICATION(alortRemove, "ALORT_REMOVE")
+// An alert that fired with the sound among its notify types; the object is the alert.
+QUANTELO_STORE_NOTIFICATION(soundAlort, "SOUND_ALORT")
 
 // The event log
 QUANTELO_STORE_NOTIFICATION(eventsUpdated, "EVENTS_UPDATED")

@@ -19,7 +19,7 @@ enum class AlortType : std::int8_t {
     change = 3,
     volume = 4,
 };
-QUANTELO_PROTOCOL_ENUM(AlortType)
+QUANTELO_PROTOCOL_ENUM_ALL_CASES(AlortType)
 
 // How the watched quantity is compared with the alert's value.
 enum class AlortCondition : std::int8_t {
@@ -28,29 +28,29 @@ enum class AlortCondition : std::int8_t {
     equalOrMore = 2,
     equalOrLess = 3,
 };
-QUANTELO_PROTOCOL_ENUM(AlortCondition)
+QUANTELO_PROTOCOL_ENUM_ALL_CASES(AlortCondition)
 
-// Importance counts downwards on the wire.
+// Importance counts downwards on the wire; allCases runs low, medium, high.
 enum class AlortImportance : std::int8_t {
     low = 10,
     medium = 5,
     high = 1,
 };
-QUANTELO_PROTOCOL_ENUM(AlortImportance)
+QUANTELO_PROTOCOL_ENUM_ALL_CASES(AlortImportance)
 
 // What happens to the alert once it fired.
 enum class AlortAfterEx : std::int8_t {
     stop = 0,
     remove = 1,
 };
-QUANTELO_PROTOCOL_ENUM(AlortAfterEx)
+QUANTELO_PROTOCOL_ENUM_ALL_CASES(AlortAfterEx)
 
 // Notify only, or notify and place the alert's order.
 enum class AlortAction : std::int8_t {
     notifyWithPO = 0,
     notify = 1,
 };
-QUANTELO_PROTOCOL_ENUM(AlortAction)
+QUANTELO_PROTOCOL_ENUM_ALL_CASES(AlortAction)
 
 // What the server reports about an alert.
 enum class AlortEvent : std::int8_t {
@@ -61,19 +61,20 @@ enum class AlortEvent : std::int8_t {
     modified = 5,
     restarted = 6,
 };
-QUANTELO_PROTOCOL_ENUM(AlortEvent)
+QUANTELO_PROTOCOL_ENUM_ALL_CASES(AlortEvent)
 
 // Whether an alert is active.
 enum class AlortStatus : std::int8_t {
     activate = 0,
     deactivate = 1,
 };
-QUANTELO_PROTOCOL_ENUM(AlortStatus)
+QUANTELO_PROTOCOL_ENUM_ALL_CASES(AlortStatus)
 
 // What a command request asks the server to do with an alert.
-enum class AlortCommand { start, stop, delete_ };
+enum class AlortCommand { start = 0, stop = 1, delete_ = 2 };
 
-// The channels an alert notifies through; any mask is kept as received.
+// The channels an alert notifies through; any mask is kept as received. What
+// the user's account allows of them is in services/AlortNotifyTypes.h.
 struct AlortNotifyType : OptionSet<AlortNotifyType> {
     using OptionSet::OptionSet;
     static const AlortNotifyType popup; // bit 1

@@ -77,6 +77,16 @@ std::shared_ptr<const ICommonSettings> EventLogBox::settings() const {
     return current ? current : std::make_shared<PlugSettings>();
 }
 
+bool EventLogBox::finishLoading() const {
+    return !environment_.finishLoading || environment_.finishLoading();
+}
+
+void EventLogBox::reportError(const std::string& text) const {
+    if (environment_.reportError) {
+        environment_.reportError(text);
+    }
+}
+
 EventLogBox::EventLogBox(Environment environment) : environment_(std::move(environment)) {}
 
 void EventLogBox::storeEvent(std::shared_ptr<const EventItem> item) {
@@ -136,8 +146,6 @@ void EventLogBox::addEvent(const SessionEvent& event, bool notify) {
     fields.date = event.date;
     addEvent(std::make_shared<const EventItem>(std::move(fields)), notify);
 }
-
-void EventLogBox::addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>&) {}
 
 void EventLogBox::handleBusinessReject(const std::shared_ptr<const RejectMessage>& message) {
     if (!message) {

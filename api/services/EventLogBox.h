@@ -35,6 +35,11 @@ public:
         std::function<SettingsRules()> settingsRules;
         // Closes the session's connection with a reason text.
         std::function<void(const std::string& reason)> disconnectWithReason;
+        // The logon's initial transfer has ended (no source: it has).
+        std::function<bool()> finishLoading;
+        // One line of the session's error report: an entry that could not be
+        // made for want of its account or asset.
+        std::function<void(const std::string& text)> reportError;
     };
     explicit EventLogBox(Environment environment);
 
@@ -50,6 +55,7 @@ public:
 
     // The session's own entries (connection and system events).
     void addEvent(const SessionEvent& event, bool notify) override;
+    // A margin warning or call on one asset of a known account, with a pop-up.
     void addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>& message) override;
     // Announces a business reject and, unless its code is a silent one or its
     // text is empty, records it with a pop-up and the reject sound.
@@ -70,9 +76,28 @@ public:
     void addPositionRequestEvent(const Position& position, PositionAction action) override;
     void addPositionAnswerEvent(const Position& position, PositionAction action) override;
 
+    // An account the server stopped trading on: its login, name and reason.
+    void addTradingDisabledEvent(const Account& account) override;
+    // A movement of money on a known account (adjustments and spread
+    // operations excepted): its kind, amount, time and comment.
+    void addAccountOperationEvent(const AccountOperationMessage& message) override;
+    // A risk-rule warning on an account, made also when the account is unknown.
+    void addRiskRuleWarningEvent(const RiskWarnMessage& message) override;
+    // The answer to a close-account request, carrying a CloseAccountResponse.
+    void addCloseAccountEvent(const CloseAccountResponseMessage& message) override;
+
+    // A fired alert's pop-up (with a copy of the alert) and sound, by its
+    // notify types; then, for every event, a log entry without pop-up.
+    void addAlortEvent(const AlortModel& alort) override;
+    // A failed subscription to a known product as an entry with pop-up; any
+    // other answer as a pop-up only, after the initial transfer.
+    void addProductSubscriptionEvent(const ProductSubscriptionManagementResponseMessage& message) override;
+
 private:
     std::shared_ptr<DataCache> cache() const;
     std::shared_ptr<const ICommonSettings> settings() const;
+    bool finishLoading() const;
+    void reportError(const std::string& text) const;
 
     Environment environment_;
 };

@@ -277,6 +277,8 @@ EventLogBox::Environment eventLogEnvironment(Session& session) {
     environment.disconnectWithReason = [&session](const std::string& reason) {
         session.disconnectWithReason(reason, true, LogoutType::disconnect);
     };
+    environment.finishLoading = [&session] { return session.finishLoading(); };
+    environment.reportError = [&session](const std::string& text) { session.reportError(text); };
     return environment;
 }
 

@@ -107,8 +107,12 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
     });
     table.on<CloseAccountResponseMessage>([this, accounts = stores.accountBox](const auto& message) {
         assertOnQueue(GlobalQueues::shared().tradeQueue());
-        eventLogBox()->addCloseAccountResponseEvent(*message);
+        eventLogBox()->addCloseAccountEvent(*message);
         accounts->applyCloseAccountResponse(message);
+    });
+    table.on<RiskWarnMessage>([this](const auto& message) {
+        assertOnQueue(GlobalQueues::shared().tradeQueue());
+        eventLogBox()->addRiskRuleWarningEvent(*message);
     });
     QuoteBox& quotes = *quoteBox_;
     table.on<QuoteMessage>([&quotes](const auto& message) { quotes.applyQuoteMessage(*message); })
@@ -193,9 +197,7 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
         table.on<SpreadPlanMessage>([box](const auto& message) { box->handleSpreadPlan(*message); });
     }
     if (const auto box = stores.productBox) {
-        table.on<ProductMessage>([box](const auto& message) { box->handleProduct(message); })
-            .on<ProductSubscriptionManagementResponseMessage>(
-                [box](const auto& message) { box->handleSubscriptionResponse(message); });
+        table.on<ProductMessage>([box](const auto& message) { box->handleProduct(message); });
     }
     // Broker messages; ordinary chat is dropped by the store.
     if (const auto box = stores.notificationBox) {
@@ -207,6 +209,24 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
             .on<BrokerMessageHistoryResponseMessage>(
                 [box](const auto& message) { box->processHistoryResponse(*message); });
     }
+    // A subscription answer: the product store first, then the event log,
+    // unless it belongs to a request-history query.
+    table.on<ProductSubscriptionManagementResponseMessage>(
+        [this, box = stores.productBox](const auto& message) {
+            assertOnQueue(GlobalQueues::shared().tradeQueue());
+            if (box) {
+                box->handleSubscriptionResponse(message);
+            }
+            const std::int32_t requestID = message->requestID.value_or(-1);
+            const auto isHistory = [requestID](const auto& ids) { return ids.count(requestID) != 0; };
+            const auto current = dataCache();
+            const auto setup = setupDataCache();
+            if ((current && current->productHistoryRequestIDs.read(isHistory)) ||
+                (setup && setup->productHistoryRequestIDs.read(isHistory))) {
+                return;
+            }
+            eventLogBox()->addProductSubscriptionEvent(*message);
+        });
     if (const auto box = stores.portfolioBox) {
         table
             .on<PortfolioStatisticsResponseMessage>(

@@ -63,7 +63,7 @@ AlortBox::AlortBox(Dependencies dependencies) : deps_(std::move(dependencies)) {
 
 AlortModel AlortBox::fillAlortModel(AlortModel model, const AlortMessage& message,
                                     const std::shared_ptr<const SymbolInfo>& symbol) {
-    model.symbolID = symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::nullopt;
+    model.setSymbol(symbol);
     model.alortID = message.alortID;
     alortBoxAssign(model.type, message.type);
     alortBoxAssign(model.condition, message.condition);
@@ -74,9 +74,7 @@ AlortModel AlortBox::fillAlortModel(AlortModel model, const AlortMessage& messag
     alortBoxAssign(model.date, message.date);
     alortBoxAssign(model.afterEx, message.afterEx);
     alortBoxAssign(model.action, message.action);
-    if (message.notifyTypes) {
-        model.notifyTypes = static_cast<std::int32_t>(message.notifyTypes->rawValue());
-    }
+    alortBoxAssign(model.notifyTypes, message.notifyTypes);
     alortBoxAssign(model.message, message.message);
     model.orderParametrs = message.orderParametrs
                                ? std::optional<Order>(alortBoxOrder(*message.orderParametrs, symbol))
@@ -84,9 +82,7 @@ AlortModel AlortBox::fillAlortModel(AlortModel model, const AlortMessage& messag
     if (message.event) {
         model.event = message.event;
     }
-    if (message.status) {
-        model.status = message.status;
-    }
+    alortBoxAssign(model.status, message.status);
     alortBoxAssign(model.accountID, message.accountID);
     return model;
 }

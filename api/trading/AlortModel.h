@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/Decimal.h"
 #include "protocol/AlortEnums.h"
 #include "protocol/KXPanelId.h"
@@ -8,42 +7,77 @@
 #include "trading/Order.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quantelo {
 
-// The localized name of an alert type (keys "alort.type.*").
-inline std::string localizedName(AlortType type) {
-    switch (type) {
-    case AlortType::ask: return localized("alort.type.ask");
-    case AlortType::bid: return localized("alort.type.bid");
-    case AlortType::last: return localized("alort.type.last");
-    case AlortType::change: return localized("alort.type.change");
-    case AlortType::volume: return localized("alort.type.volume");
-    }
-    return {};
-}
+struct Account;
+class SymbolInfo;
 
-// One price alert.
+// The localization keys of the alert enumerations ("alort.type.ask"...), their
+// localized texts, and the comparison of a condition written as text (">",
+// "<", ">=", "<="). The pickers list the cases in allCases<E>() order.
+std::string_view key(AlortType type);
+std::string_view key(AlortCondition condition);
+std::string_view key(AlortImportance importance);
+std::string_view key(AlortAfterEx afterEx);
+std::string_view key(AlortAction action);
+std::string localizedName(AlortType type);
+std::string localizedName(AlortCondition condition);
+std::string localizedName(AlortImportance importance);
+std::string localizedName(AlortAfterEx afterEx);
+std::string localizedName(AlortAction action);
+std::string_view sign(AlortCondition condition);
+
+// One price alert: a condition on one quote value of one instrument, how the
+// user is told when it fires and the order it may place then. The alert store
+// publishes each model whole (shared_ptr<const AlortModel>); a change is a
+// filled copy that replaces it. The alert form starts from the defaults below.
 struct AlortModel {
+    // The instrument and route of the alert, as the symbol of setSymbol gives
+    // it; it may also be set on its own.
     std::optional<SymbolID> symbolID;
+    // The server's id; -1 while the alert has none.
     std::int64_t alortID = -1;
-    std::int64_t accountID = -1;
-    AlortType type = AlortType::last;
+    std::int64_t accountID = 0;
+    AlortType type = AlortType::ask;
     AlortCondition condition = AlortCondition::more;
     Decimal value;
     AlortImportance importance = AlortImportance::medium;
-    std::int64_t date = 0; // milliseconds since 1970
-    AlortAfterEx afterEx = AlortAfterEx::stop;
-    AlortAction action = AlortAction::notify;
-    std::int32_t notifyTypes = 0; // bit mask: 1 pop-up, 2 sound, 4 e-mail, 8 push
+    // Expiry in milliseconds since 1970 (UTC); -1 when not set.
+    std::int64_t date = -1;
+    AlortAfterEx afterEx = AlortAfterEx::remove;
+    AlortAction action = AlortAction::notifyWithPO;
+    // Pop-up and sound.
+    AlortNotifyType notifyTypes{3};
+    // The user's text shown when the alert fires.
     std::string message;
+    // The order placed when the alert fires with action notifyWithPO.
     std::optional<Order> orderParametrs;
-    KXPanelId clientPanelID = KXPanelId::desktop_Other;
-    // What the server last reported about the alert, and whether it is active.
+    // What the server last reported about the alert.
     std::optional<AlortEvent> event;
-    std::optional<AlortStatus> status;
+    AlortStatus status = AlortStatus::activate;
+    // The panel the alert was made from; the alert form sets mac_Alort.
+    KXPanelId clientPanelID = KXPanelId::server_Other;
+
+    // The instrument of the alert; setting it sets symbolID to its id (none
+    // for no instrument).
+    const std::shared_ptr<const SymbolInfo>& symbol() const { return symbol_; }
+    void setSymbol(std::shared_ptr<const SymbolInfo> symbol);
+
+    // The session's account of accountID; nullptr when it has none.
+    std::shared_ptr<const Account> account() const;
+
+    // A copy of every field, symbolID as the source holds it (not derived from
+    // the symbol again). The event log and the chart's alert tool work on such
+    // copies, which later changes of the source do not reach.
+    static AlortModel initWithAlort(const AlortModel& alort) { return alort; }
+
+private:
+    std::shared_ptr<const SymbolInfo> symbol_;
 };
 
 } // namespace quantelo

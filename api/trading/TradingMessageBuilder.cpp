@@ -193,7 +193,7 @@ void writeAlortBody(Message& message, const AlortModel& alort, bool withPanel) {
     setInt64(message, FieldID::date, alort.date);
     setInt8(message, FieldID::alortAfterEx, static_cast<std::int8_t>(alort.afterEx));
     setInt8(message, FieldID::alortAction, static_cast<std::int8_t>(alort.action));
-    setInt32(message, FieldID::alortNotification, alort.notifyTypes);
+    setInt32(message, FieldID::alortNotification, static_cast<std::int32_t>(alort.notifyTypes.rawValue()));
     setString(message, FieldID::text, alort.message);
     if (withPanel)
         setPanel(message, alort.clientPanelID);

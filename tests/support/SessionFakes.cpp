@@ -9,6 +9,7 @@
 #include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/PlanMessages.h"
+#include "messages/ProductMessages.h"
 #include "messages/ReplyMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
@@ -224,8 +225,17 @@ void RecordingEventLog::addAccountOperationEvent(const AccountOperationMessage& 
     journal_->add("accountOperationEvent " + std::to_string(message.id));
 }
 
-void RecordingEventLog::addCloseAccountResponseEvent(const CloseAccountResponseMessage& message) {
-    journal_->add("closeAccountResponseEvent " + std::to_string(message.userID));
+void RecordingEventLog::addCloseAccountEvent(const CloseAccountResponseMessage& message) {
+    journal_->add("closeAccountEvent " + std::to_string(message.userID));
+}
+
+void RecordingEventLog::addRiskRuleWarningEvent(const RiskWarnMessage& message) {
+    journal_->add("riskWarningEvent " + std::to_string(message.accountId.value_or(-1)));
+}
+
+void RecordingEventLog::addProductSubscriptionEvent(
+    const ProductSubscriptionManagementResponseMessage& message) {
+    journal_->add("productSubscriptionEvent " + std::to_string(message.requestID.value_or(-1)));
 }
 
 void RecordingEventLog::addAlortEvent(const AlortModel& alort) {

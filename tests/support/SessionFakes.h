@@ -117,7 +117,11 @@ public:
     void addMarginCallEvent(const std::shared_ptr<const MarginCallMessage>& message) override;
     void addTradingDisabledEvent(const Account& account) override;
     void addAccountOperationEvent(const AccountOperationMessage& message) override;
-    void addCloseAccountResponseEvent(const CloseAccountResponseMessage& message) override;
+    void addCloseAccountEvent(const CloseAccountResponseMessage& message) override;
+    // Journals "riskWarningEvent <account id>".
+    void addRiskRuleWarningEvent(const RiskWarnMessage& message) override;
+    // Journals "productSubscriptionEvent <request id>".
+    void addProductSubscriptionEvent(const ProductSubscriptionManagementResponseMessage& message) override;
     // Journals "alortEvent <alert id> <raw event>".
     void addAlortEvent(const AlortModel& alort) override;
     void handleBusinessReject(const std::shared_ptr<const RejectMessage>& message) override;

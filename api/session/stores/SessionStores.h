@@ -41,6 +41,7 @@ class PammAccountStatusMessage;
 class PositionMessage;
 class RejectMessage;
 class RiskPlanMessage;
+class RiskWarnMessage;
 class RouteMessage;
 class RuleMessage;
 class SnapshotMessage;
@@ -210,9 +211,16 @@ public:
     // A movement of money on an account, and the answer to a request to
     // close an account, before the account store takes them.
     virtual void addAccountOperationEvent(const AccountOperationMessage& message) { (void)message; }
-    virtual void addCloseAccountResponseEvent(const CloseAccountResponseMessage& message) { (void)message; }
+    virtual void addCloseAccountEvent(const CloseAccountResponseMessage& message) { (void)message; }
+    // A warning of a risk rule on an account.
+    virtual void addRiskRuleWarningEvent(const RiskWarnMessage& message) { (void)message; }
     // What the server reported about a price alert (its event).
     virtual void addAlortEvent(const AlortModel& alort) { (void)alort; }
+    // The answer to a product subscription request, after the product store
+    // took it; answers of a request-history query do not come here.
+    virtual void addProductSubscriptionEvent(const ProductSubscriptionManagementResponseMessage& message) {
+        (void)message;
+    }
 };
 
 class ITradeSessionBox {

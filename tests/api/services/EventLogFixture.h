@@ -45,6 +45,8 @@ protected:
         environment.settings = [this] { return std::shared_ptr<const ICommonSettings>(settings_); };
         environment.settingsRules = [this] { return rules_; };
         environment.disconnectWithReason = [this](const std::string& reason) { closes_.push_back(reason); };
+        environment.finishLoading = [this] { return finishLoading_; };
+        environment.reportError = [this](const std::string& text) { errors_.push_back(text); };
         box_ = std::make_unique<EventLogBox>(environment);
     }
 
@@ -141,14 +143,17 @@ protected:
     }
 
     ScopedManualMainQueue queue_;
-    NotificationRecorder recorder_{StoreNotification::eventsUpdated(), StoreNotification::userNotification(),
-                                   StoreNotification::businessMessageReject(),
-                                   StoreNotification::passwordChangeResponseReject(),
-                                   StoreNotification::soundReject()};
+    NotificationRecorder recorder_{
+        StoreNotification::eventsUpdated(),         StoreNotification::userNotification(),
+        StoreNotification::businessMessageReject(), StoreNotification::passwordChangeResponseReject(),
+        StoreNotification::soundReject(),           StoreNotification::soundAlort()};
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     std::shared_ptr<PlugSettings> settings_;
     SettingsRules rules_;
     std::vector<std::string> closes_;
+    // The session's error report, and whether its transfer has ended.
+    std::vector<std::string> errors_;
+    bool finishLoading_ = true;
     std::unique_ptr<EventLogBox> box_;
     std::filesystem::path root_;
     std::filesystem::path previousRoot_;

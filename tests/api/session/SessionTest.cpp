@@ -16,6 +16,7 @@
 #include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/PlanMessages.h"
+#include "messages/ProductMessages.h"
 #include "messages/ReplyMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
@@ -368,10 +369,29 @@ TEST_F(SessionTest, AccountDataOutsideTheTransferBufferGoesStraightToTheStores) 
         answer->userID = 3;
         session().messageSink()->deliver(answer);
     });
+    EXPECT_EQ(journal_->lines(), (std::vector<std::string>{"userGroup 4", "interestPlan 8",
+                                                           "accountOperationEvent 5", "accountOperation 5",
+                                                           "closeAccountEvent 3", "closeAccountResponse 3"}));
+}
+
+// Risk warnings go to the event log; product answers too, unless they belong
+// to a request-history query.
+TEST_F(SessionTest, RiskWarningsAndProductAnswersReachTheEventLog) {
+    logOn();
+    journal_->clear();
+    test::runOnTradeQueue([] {
+        session().setupDataCache()->productHistoryRequestIDs.modify([](auto& ids) { ids.insert(12); });
+        auto warning = std::make_shared<RiskWarnMessage>();
+        warning->accountId = 3;
+        session().messageSink()->deliver(warning);
+        for (const std::int32_t requestID : {11, 12}) {
+            auto answer = std::make_shared<ProductSubscriptionManagementResponseMessage>();
+            answer->requestID = requestID;
+            session().messageSink()->deliver(answer);
+        }
+    });
     EXPECT_EQ(journal_->lines(),
-              (std::vector<std::string>{"userGroup 4", "interestPlan 8", "accountOperationEvent 5",
-                                        "accountOperation 5", "closeAccountResponseEvent 3",
-                                        "closeAccountResponse 3"}));
+              (std::vector<std::string>{"riskWarningEvent 3", "productSubscriptionEvent 11"}));
 }
 
 TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {

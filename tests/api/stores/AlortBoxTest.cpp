@@ -118,7 +118,7 @@ TEST_F(AlortBoxTest, MessagesFillACopy) {
     EXPECT_EQ(second->status, AlortStatus::deactivate);
     EXPECT_EQ(second->event, AlortEvent::created);
     EXPECT_TRUE(first->orderParametrs);
-    EXPECT_FALSE(first->status);
+    EXPECT_EQ(first->status, AlortStatus::activate);
 }
 
 TEST_F(AlortBoxTest, RequestWithoutAServerIsReported) {

@@ -592,7 +592,7 @@ TEST_F(TradingMessageBuilderTest, PriceAlerts) {
     alort.date = 1'700'000'000'000;
     alort.afterEx = AlortAfterEx::remove;
     alort.action = AlortAction::notifyWithPO;
-    alort.notifyTypes = 1 | 8;
+    alort.notifyTypes = AlortNotifyType::popup | AlortNotifyType::push;
     alort.message = "EUR above";
     alort.clientPanelID = KXPanelId::desktop_TableAlert;
     alort.orderParametrs = limitBuy();

@@ -611,6 +611,7 @@ TEST_F(ValidatorTest, CheckAlortRefusesInItsOrder) {
         alort.symbolID = SymbolID(7, 1001);
         alort.date = now + 60'000;
         alort.message = "ping";
+        alort.action = AlortAction::notify;
         return alort;
     };
     EXPECT_EQ(Validator::checkAlort(good()), std::nullopt);
