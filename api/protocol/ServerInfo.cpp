@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "history/TimeFrameInfo.h"
 #include "protocol/IdentifierCoding.h"
 #include "protocol/IdentifierHash.h"
 
@@ -130,9 +129,8 @@ bool ServerInfo::isAggregationSupported(ExtChartDataType aggregationType, TimePe
     return false;
 }
 
-std::optional<SupportedAggregation> ServerInfo::aggregationForPeriod(std::int64_t period) const {
-    const TimePeriods unit = TimeFrameInfo::basePeriodType(period);
-    const std::int64_t count = TimeFrameInfo::periodCount(unit, period);
+std::optional<SupportedAggregation> ServerInfo::aggregationForPeriod(TimePeriods unit,
+                                                                     std::int64_t count) const {
     const ExtChartDataType kind = unit == TimePeriods::tick ? ExtChartDataType::tick : ExtChartDataType::time;
     for (const SupportedAggregation& aggregation : supportedAggregations_) {
         if (aggregation.aggregationType == kind && aggregation.period == unit && aggregation.value == count) {

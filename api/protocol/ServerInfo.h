@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "history/SupportedAggregation.h"
+#include "history/periods/SupportedAggregation.h"
 
 namespace quantelo {
 
@@ -56,8 +56,10 @@ public:
 
     bool isAggregationSupported(ExtChartDataType aggregationType, TimePeriods period,
                                 std::int32_t value) const;
-    // The first aggregation that builds a chart period given in minutes.
-    std::optional<SupportedAggregation> aggregationForPeriod(std::int64_t period) const;
+    // The first aggregation that builds `count` units of `unit` (a period's
+    // TimeFrameInfo::basePeriodType and periodCount): a tick aggregation for
+    // ticks, a time aggregation otherwise.
+    std::optional<SupportedAggregation> aggregationForPeriod(TimePeriods unit, std::int64_t count) const;
 
     // "alpha:443,beta:8443; SSL=true" (nil for no address list); for logs.
     std::string description() const;

@@ -42,8 +42,9 @@ public:
     std::shared_ptr<const SpreadLevel> spreadLevelForAccount(const Instrument& instrument,
                                                              std::int64_t accountID) const;
 
-    // Installs a SpreadLevelSource over the store, which it holds weakly: once
-    // the store has gone the source answers no level until another is
+    // Installs a SpreadLevelSource (levels by account) and a
+    // PlanSpreadLevelSource (levels by plan id) over the store, which they hold
+    // weakly: once the store has gone they answer no level until others are
     // installed.
     static void installAsSource(const std::shared_ptr<const SpreadPlanBox>& box);
 

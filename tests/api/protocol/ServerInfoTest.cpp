@@ -204,7 +204,8 @@ TEST(ServerInfoTest, SupportedAggregationsOfAHistoryNode) {
         {10080, std::nullopt},
     };
     for (const auto& [period, historyPeriodType] : cases) {
-        const auto found = node.aggregationForPeriod(period);
+        const TimePeriods unit = TimeFrameInfo::basePeriodType(period);
+        const auto found = node.aggregationForPeriod(unit, TimeFrameInfo::periodCount(unit, period));
         ASSERT_EQ(found.has_value(), historyPeriodType.has_value()) << period;
         if (found) {
             EXPECT_EQ(found->historyPeriodType, *historyPeriodType) << period;

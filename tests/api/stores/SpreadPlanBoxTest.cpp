@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "history/bars/PlanSpreadLevelSource.h"
 #include "instruments/Instrument.h"
 #include "messages/CommissionGroups.h"
 #include "messages/InstrumentMessages.h"
@@ -118,6 +119,22 @@ TEST_F(SpreadPlanBoxTest, TheInstalledSourceAnswersThroughTheAccountsPlan) {
 
     box_.reset();
     EXPECT_EQ(SpreadLevelSource::installed()->spreadLevel(instrument, 1001), nullptr);
+}
+
+TEST_F(SpreadPlanBoxTest, TheInstalledPlanSourceAnswersByPlanID) {
+    ScopedInstall<SpreadLevelSource> restoreAccounts{nullptr};
+    ScopedInstall<PlanSpreadLevelSource> restorePlans{nullptr};
+    SpreadPlanBox::installAsSource(box_);
+    handle(std::vector{spreadGroup(6, 3)}, 5);
+
+    const Instrument instrument = spreadInstrument(7, 3);
+    const auto level = PlanSpreadLevelSource::installed()->spreadLevel(instrument, 5);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level, box_->spreadLevel(instrument, 5));
+    EXPECT_EQ(PlanSpreadLevelSource::installed()->spreadLevel(instrument, 4), nullptr);
+
+    box_.reset();
+    EXPECT_EQ(PlanSpreadLevelSource::installed()->spreadLevel(instrument, 5), nullptr);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "history/ExtChartDataType.h"
-#include "history/TimePeriods.h"
+#include "history/periods/ExtChartDataType.h"
+#include "history/periods/TimePeriods.h"
 
 namespace quantelo {
 

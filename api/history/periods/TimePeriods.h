@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace quantelo {
 
@@ -15,5 +16,13 @@ enum class TimePeriods : std::int8_t {
     month = 6,
     year = 7,
 };
+
+// The unit of a raw value; none outside 0 to 7.
+inline std::optional<TimePeriods> timePeriodsFromRaw(std::int64_t raw) {
+    if (raw < 0 || raw > 7) {
+        return std::nullopt;
+    }
+    return static_cast<TimePeriods>(raw);
+}
 
 } // namespace quantelo

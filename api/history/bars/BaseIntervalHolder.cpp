@@ -1,0 +1,184 @@
+#include "history/bars/BaseIntervalHolder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quantelo {
+
+void BaseIntervalHolder::setArray(std::vector<BarPtr> bars) {
+    array_ = std::move(bars);
+    leftTimes_.clear();
+    rightTimes_.clear();
+    leftTimes_.reserve(array_.size());
+    rightTimes_.reserve(array_.size());
+    for (const BarPtr& bar : array_) {
+        leftTimes_.push_back(bar->leftTimeTicks);
+        rightTimes_.push_back(bar->rightTimeTicks);
+    }
+}
+
+void BaseIntervalHolder::append(BarPtr bar) {
+    if (!array_.empty()) {
+        // The bar before has stopped growing.
+        rightTimes_.back() = array_.back()->rightTimeTicks;
+    }
+    leftTimes_.push_back(bar->leftTimeTicks);
+    rightTimes_.push_back(bar->rightTimeTicks);
+    array_.push_back(std::move(bar));
+}
+
+std::int64_t BaseIntervalHolder::indexAtOrBefore(std::int64_t t) const {
+    return indexAtOrBefore(t, 0, count() - 1);
+}
+
+std::int64_t BaseIntervalHolder::indexAtOrBefore(std::int64_t t, std::int64_t from, std::int64_t to) const {
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min(to, count() - 1);
+    const std::int64_t* times = leftTimes_.data();
+    while (from <= to) {
+        const std::int64_t mid = from + (to - from) / 2;
+        const std::int64_t left = times[mid];
+        if (left == t) {
+            return mid;
+        }
+        if (left < t) {
+            from = mid + 1;
+        } else {
+            to = mid - 1;
+        }
+    }
+    return to >= 1 ? to : 0;
+}
+
+std::int64_t BaseIntervalHolder::indexAfter(std::int64_t t) const { return indexAfter(t, 0, count()); }
+
+std::int64_t BaseIntervalHolder::indexAfter(std::int64_t t, std::int64_t from, std::int64_t to) const {
+    to = std::min(to, count());
+    if (to < 1) {
+        return 0;
+    }
+    from = std::clamp<std::int64_t>(from, 0, to);
+    // The first start at or after t: an equal start gives its own index.
+    const auto first = leftTimes_.begin() + from;
+    const auto last = leftTimes_.begin() + to;
+    return std::lower_bound(first, last, t) - leftTimes_.begin();
+}
+
+std::int64_t BaseIntervalHolder::index(std::int64_t forTime) const {
+    const std::int64_t lastIndex = count() - 1;
+    const std::int64_t lastLeft = leftTime(lastIndex);
+    if (forTime <= lastLeft) {
+        return indexOfBar(forTime, 0, lastIndex);
+    }
+    if (period < 1) {
+        return 0;
+    }
+    const std::int64_t length = BaseInterval::periodLength(period);
+    if (length == 0) {
+        return lastIndex;
+    }
+    return lastIndex + (forTime - lastLeft) / length;
+}
+
+std::int64_t BaseIntervalHolder::indexOfBar(std::int64_t t, std::int64_t from, std::int64_t to) const {
+    if (to < from) {
+        return -1;
+    }
+    if (to - from == 0) {
+        const std::int64_t l = leftTime(from);
+        const std::int64_t r = rightTime(from);
+        if (l == -1 || r == -1) {
+            return -1;
+        }
+        return (l <= t && t < r) || (l == t && t == r) ? from : -1;
+    }
+    if (from < 0 || to >= count()) {
+        // The narrowing would meet a missing bar.
+        return -1;
+    }
+    // Narrow [from, to] to the two neighbouring bars around t: the last bar
+    // starting at or before t and the one after it (a bar starting at t is
+    // the answer at once).
+    const auto first = leftTimes_.begin() + from;
+    const auto last = leftTimes_.begin() + to + 1;
+    const std::int64_t atOrBefore = (std::upper_bound(first, last, t) - leftTimes_.begin()) - 1;
+    if (atOrBefore >= from && leftTimes_[static_cast<std::size_t>(atOrBefore)] == t) {
+        return atOrBefore;
+    }
+    const std::int64_t lower = std::clamp(atOrBefore, from, to - 1);
+    const std::int64_t upper = lower + 1;
+    const std::int64_t lf = leftTime(lower);
+    const std::int64_t rf = rightTime(lower);
+    const std::int64_t lt = leftTime(upper);
+    const std::int64_t rt = rightTime(upper);
+    if (lf == -1 || rf == -1 || lt == -1 || rt == -1) {
+        return -1;
+    }
+    if (lf <= t && t < rf) {
+        return lower;
+    }
+    if (lt <= t && t < rt) {
+        return upper;
+    }
+    // Two tick bars: the later one from its own time on.
+    if (lf == rf && lt == rt && lf <= t && t <= rt) {
+        return lt <= t ? upper : lower;
+    }
+    return -1;
+}
+
+std::int64_t BaseIntervalHolder::leftTime(std::int64_t index) const {
+    return holds(index) ? leftTimes_[static_cast<std::size_t>(index)] : -1;
+}
+
+std::int64_t BaseIntervalHolder::rightTime(std::int64_t index) const {
+    if (!holds(index)) {
+        return -1;
+    }
+    const auto at = static_cast<std::size_t>(index);
+    return at + 1 == array_.size() ? array_[at]->rightTimeTicks : rightTimes_[at];
+}
+
+BarRange BaseIntervalHolder::timeRange(std::int64_t ofSlot) const {
+    const std::int64_t length = BaseInterval::periodLength(period);
+    const std::int64_t left = startTime + ofSlot * length;
+    return {left, left + length};
+}
+
+double BaseIntervalHolder::price(std::int64_t index, EPriceType priceType) const {
+    if (!holds(index)) {
+        return 0;
+    }
+    const BaseInterval& b = bar(index);
+    switch (priceType) {
+    case EPriceType::open: return b.open;
+    case EPriceType::close: return b.close;
+    case EPriceType::high: return period == 0 ? b.open : b.high;
+    case EPriceType::low: return period == 0 ? b.open : b.low;
+    case EPriceType::median: return b.medianPrice();
+    case EPriceType::typical: return b.typicalPrice();
+    case EPriceType::weight: return b.weightedPrice();
+    }
+    return 0;
+}
+
+double BaseIntervalHolder::value(std::int64_t index, CashItemLevel level) const {
+    if (!holds(index)) {
+        return 0;
+    }
+    const BaseInterval& b = bar(index);
+    switch (level) {
+    case CashItemLevel::timeIndex: return static_cast<double>(b.leftTimeTicks);
+    case CashItemLevel::openIndex: return b.open;
+    case CashItemLevel::closeIndex: return b.close;
+    case CashItemLevel::highIndex: return period == 0 && std::isnan(b.high) ? b.close : b.high;
+    case CashItemLevel::lowIndex: return period == 0 && std::isnan(b.low) ? b.open : b.low;
+    case CashItemLevel::volumeIndex: return b.volume;
+    case CashItemLevel::volumeAskIndex: return b.askVolume();
+    case CashItemLevel::timeCloseIndex: return static_cast<double>(b.rightTimeTicks);
+    case CashItemLevel::ticksIndex: return static_cast<double>(b.ticks);
+    }
+    return 0;
+}
+
+} // namespace quantelo

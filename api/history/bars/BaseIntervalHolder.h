@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "history/bars/BaseInterval.h"
+#include "history/bars/CashItemLevel.h"
+#include "indicators/EPriceType.h"
+
+namespace quantelo {
+
+// The bars of a series, oldest first, ordered by their left times, with the
+// searches by time a chart runs on every redraw. Indexes out of range answer
+// -1 (times) or 0 (values); bar(at:) alone needs a valid index.
+//
+// The holder keeps the ranges of its bars beside them, so the searches walk
+// contiguous arrays: a bar keeps its left time once it is in a holder, and
+// only the last bar grows its right time (a series leaves a bar alone once
+// the next is appended, and replaces bars through setArray). It takes no
+// lock: its series serialises every use on its queue.
+class BaseIntervalHolder {
+public:
+    using BarPtr = std::shared_ptr<BaseInterval>;
+
+    // The series' period (codes of Periods).
+    std::int64_t period = 0;
+    // The time of the first period slot of the series.
+    std::int64_t startTime = 0;
+
+    explicit BaseIntervalHolder(std::int64_t period) : period(period) {}
+
+    const std::vector<BarPtr>& array() const { return array_; }
+    void setArray(std::vector<BarPtr> bars);
+    BaseInterval& bar(std::int64_t index) const { return *array_[static_cast<std::size_t>(index)]; }
+    // Adds a bar at the end; the caller keeps the order by time.
+    void append(BarPtr bar);
+    BarPtr last() const { return array_.empty() ? nullptr : array_.back(); }
+    std::int64_t count() const { return static_cast<std::int64_t>(array_.size()); }
+
+    // The bar starting at t, else the last bar starting before t; 0 when t
+    // precedes every bar or the holder is empty. The ranged form searches
+    // [from, to].
+    std::int64_t indexAtOrBefore(std::int64_t t) const;
+    std::int64_t indexAtOrBefore(std::int64_t t, std::int64_t from, std::int64_t to) const;
+    // The bar starting at t, else the first bar starting after t (count when
+    // t lies after the last start). The ranged form searches [from, to) and
+    // answers at most to; 0 when to < 1.
+    std::int64_t indexAfter(std::int64_t t) const;
+    std::int64_t indexAfter(std::int64_t t, std::int64_t from, std::int64_t to) const;
+    // The bar holding t; past the last bar's start, the slot t falls in,
+    // counted on from the last bar with the period's length (0 for tick
+    // periods; the last bar for range periods, which have no length).
+    std::int64_t index(std::int64_t forTime) const;
+    // The bar of [from, to] whose range holds t (a zero-length bar holds its
+    // own time); -1 when none, e.g. for a time in a gap.
+    std::int64_t indexOfBar(std::int64_t containing, std::int64_t from, std::int64_t to) const;
+
+    std::int64_t leftTime(std::int64_t index) const;
+    std::int64_t rightTime(std::int64_t index) const;
+    // The right time of the last bar; -1 when empty.
+    std::int64_t lastRightTime() const { return rightTime(count() - 1); }
+    // The range of slot n counted from startTime.
+    BarRange timeRange(std::int64_t ofSlot) const;
+
+    // A price of bar i; in a tick holder (period 0) high and low read the open.
+    double price(std::int64_t index, EPriceType priceType) const;
+    // A value of bar i; in a tick holder a NaN high reads the close and a NaN
+    // low the open.
+    double value(std::int64_t index, CashItemLevel level) const;
+
+private:
+    bool holds(std::int64_t index) const { return index >= 0 && index < count(); }
+
+    std::vector<BarPtr> array_;
+    std::vector<std::int64_t> leftTimes_;
+    // The right times as the bars had them when the next bar came; the last
+    // bar's is read from the bar.
+    std::vector<std::int64_t> rightTimes_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "history/bars/BaseInterval.h"
+
+namespace quantelo {
+
+// A tick bar of bid and ask history with the ask-side volume of its own. It is
+// made from a quote only: the other initializers of BaseInterval are not
+// offered, so a tick bar cannot be made empty or from history values by
+// mistake.
+class BaseIntervalTick final : public BaseInterval {
+public:
+    double pAskVolume = 0;
+
+    // As the quote initializer of BaseInterval, then the volume is the quote's
+    // ask size and the ticks 1.
+    BaseIntervalTick(const Quote& quote, KXSubscriptionType subscriptionType, QuoteBarType barType,
+                     std::int64_t period, const SymbolInfo* symbol, bool showExtSession,
+                     std::optional<std::int64_t> spreadPlanID, const BarCalendar& instrumentCalendar,
+                     std::optional<TradeSessionPeriodType> sessionPeriodType);
+
+    double askVolume() const override { return pAskVolume; }
+    void setAskVolume(double value) override { pAskVolume = value; }
+    std::shared_ptr<BaseInterval> clone() const override {
+        return std::shared_ptr<BaseInterval>(new BaseIntervalTick(*this));
+    }
+
+private:
+    BaseIntervalTick(const BaseIntervalTick&) = default;
+};
+
+} // namespace quantelo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace quantelo {
+
+class ISpreadLevel;
+class Instrument;
+
+// Where bars find the level that a named spread plan applies to an
+// instrument (a time frame that names a plan shows that plan's prices). The
+// session installs the spread plan store; tests install their own. With
+// nothing installed there is no level. Safe from any thread.
+class PlanSpreadLevelSource {
+public:
+    virtual ~PlanSpreadLevelSource() = default;
+    // The level of the plan for the instrument; nullptr when there is none.
+    // -1 stands for no plan.
+    virtual std::shared_ptr<const ISpreadLevel> spreadLevel(const Instrument& instrument,
+                                                            std::int64_t planID) const = 0;
+
+    // The installed source; never null.
+    static std::shared_ptr<const PlanSpreadLevelSource> installed();
+    // nullptr goes back to the source without levels.
+    static void install(std::shared_ptr<const PlanSpreadLevelSource> source);
+};
+
+} // namespace quantelo
