@@ -64,7 +64,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
           tokens(scenario.tokens.accessLifetime, scenario.tokens.refreshLifetime),
           context(makeContext(options.tls)),
           script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }),
-          feed(scenario.quotes), orders(scenario.orders, feed) {
+          feed(scenario.quotes), orders(scenario.orders, feed, scenario.transfer) {
         if (options.advertisedHost.empty())
             options.advertisedHost = options.bindHost;
         controlsState.apply(scenario.controls);
