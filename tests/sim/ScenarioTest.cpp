@@ -60,6 +60,10 @@ TEST(ScenarioTest, BrokenScenariosNameFilePlaceAndProblem) {
         {"login twice", R"({"users": [{"login": "a"}, {"login": "a"}]})", "/users/1/login", "listed twice"},
         {"unknown role", R"({"rejects": [{"request": "newOrder", "role": "history"}]})", "/rejects/0/role",
          "unknown role"},
+        {"position id below 1", R"({"orders": {"firstPositionId": 0}})", "/orders/firstPositionId",
+         "a position id of at least 1"},
+        {"sub-positions not a boolean", R"({"orders": {"subPositions": 1}})", "/orders/subPositions",
+         "boolean"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
