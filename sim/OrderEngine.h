@@ -62,7 +62,6 @@ public:
     Deliveries pricesChanged(int32_t route, int64_t tradableId);
 
     size_t workingOrders() const { return book_.size(); }
-    const PositionBook& positions() const { return positions_; }
 
     struct Order;
 

@@ -110,8 +110,6 @@ public:
     // which the caller cancels.
     std::vector<int64_t> takeOrphanedOrders();
 
-    size_t openPositions() const { return positions_.size(); }
-
 private:
     using NetKey = std::tuple<int32_t, int32_t, int64_t, int8_t>;
     static NetKey keyOf(const SimPosition& position);
