@@ -21,6 +21,8 @@
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
 #include "stores/PortfolioBox.h"
+#include "stores/PositionBox.h"
+#include "stores/PositionValuationSource.h"
 #include "stores/ProductBox.h"
 #include "stores/RiskPlanBox.h"
 #include "stores/SpreadPlanBox.h"
@@ -245,9 +247,12 @@ private:
 // and main account, all held weakly: once the set has gone they answer
 // nullptr, until a newer set points the executor at its own.
 void pointExecutorAt(MarketOperationExecutor& executor, const std::shared_ptr<const StoreSetLink>& link,
-                     const std::shared_ptr<OrderBox>& orderBox) {
+                     const std::shared_ptr<OrderBox>& orderBox,
+                     const std::shared_ptr<PositionBox>& positionBox) {
     MarketOperationExecutor::Targets targets;
     targets.orderBox = [box = std::weak_ptr<OrderBox>(orderBox)] { return box.lock(); };
+    targets.positionBox = [box = std::weak_ptr<PositionBox>(
+                               positionBox)]() -> std::shared_ptr<IPositionActions> { return box.lock(); };
     const std::weak_ptr<const StoreSetLink> weakLink = link;
     targets.server = [weakLink]() -> std::shared_ptr<ServerRequests> {
         const auto alive = weakLink.lock();
@@ -258,7 +263,6 @@ void pointExecutorAt(MarketOperationExecutor& executor, const std::shared_ptr<co
         const auto cache = alive ? alive->session().dataCache() : nullptr;
         return cache ? cache->mainUsersAccount() : nullptr;
     };
-    // Positions have no store that takes their actions yet.
     executor.setTargets(std::move(targets));
 }
 
@@ -319,9 +323,26 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     deps.reportError = [link](const std::string& text) { link->session().reportError(text); };
     auto orderBox = std::make_shared<OrderBox>(std::move(deps));
 
+    PositionBox::Dependencies positionDeps;
+    positionDeps.setupCache = setupCache;
+    positionDeps.dataCache = [link] { return link->session().dataCache(); };
+    positionDeps.server = [link] { return link->session().requests(); };
+    positionDeps.eventLog = [link]() -> std::shared_ptr<IEventLogBox> {
+        return link->session().eventLogBox();
+    };
+    positionDeps.orderBox = [box = std::weak_ptr<OrderBox>(orderBox)] { return box.lock(); };
+    // Positions follow quotes through registers of their own: position ids
+    // and order ids are separate series.
+    positionDeps.quoteListeners = std::make_shared<SessionOrderQuoteListeners>(link);
+    positionDeps.underlierQuoteListeners = std::make_shared<SessionOrderQuoteListeners>(link);
+    positionDeps.reportError = [link](const std::string& text) { link->session().reportError(text); };
+    auto positionBox = std::make_shared<PositionBox>(std::move(positionDeps));
+
     if (executor) {
-        pointExecutorAt(*executor, link, orderBox);
+        pointExecutorAt(*executor, link, orderBox, positionBox);
     }
+    stores.valuation.positions = std::make_shared<PositionValuationSource>(setupCache, positionBox);
+    stores.positionBox = std::move(positionBox);
     stores.valuation.accounts = std::make_shared<AccountValuationSource>(setupCache, orderBox);
     stores.valuation.trades = std::make_shared<TradeValuationSource>(setupCache);
     // Fee plans go to the setup cache; instrument groups are read from the

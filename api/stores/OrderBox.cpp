@@ -15,6 +15,7 @@
 #include "session/requests/ServerRequests.h"
 #include "stores/AccountBox.h"
 #include "stores/MarketOperationExecutor.h"
+#include "stores/PositionBox.h"
 #include "trading/OperationAssets.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
@@ -232,7 +233,9 @@ void OrderBox::linkClosingOrderToPosition(const Order& order) const {
         }
     }
     std::shared_ptr<const Position> published = position;
-    cache.positionsDictionary.setValue(published, order.positionID);
+    // Both dictionaries, like the position store: each store starts from the
+    // record published last.
+    PositionBox::publish(cache, published);
     postNotificationWithObject(StoreNotification::positionChange(), published);
 }
 
