@@ -220,5 +220,49 @@ TEST_F(PositionRoadSimulatorTest, ExerciseReverseAndCloseComeBackAsPositionMessa
     EXPECT_NE(cachedPosition(kTransferLong), nullptr);
 }
 
+// Protective orders set on a copy leave as closing orders of the position;
+// the trade node ties them to it and the position comes back naming them.
+// A product type change comes back as the position of its new type.
+TEST_F(PositionRoadSimulatorTest, ProtectiveOrdersAndProductTypeComeBackOnThePosition) {
+    ASSERT_NO_FATAL_FAILURE(logOn());
+    trade(MarketOperationType::buy, 2);
+    ASSERT_TRUE(waitFor([&] { return cachedPosition(kFirstPosition) != nullptr; }));
+
+    Position edited = Position::initCopy(*cachedPosition(kFirstPosition));
+    edited.slPriceType = PriceType::price;
+    edited.stopLossPrice = Decimal::fromDouble(1.0800);
+    edited.tpPriceType = PriceType::price;
+    edited.takeProfitPrice = Decimal::fromDouble(1.0900);
+    executor_->modifyPosition(edited);
+    ASSERT_TRUE(waitFor([&] {
+        const auto position = cachedPosition(kFirstPosition);
+        return position->stopLossOrderID > 0 && position->takeProfitOrderID > 0;
+    }));
+    const auto protectedPosition = cachedPosition(kFirstPosition);
+    ASSERT_TRUE(protectedPosition->stopLossOrder().has_value());
+    EXPECT_EQ(protectedPosition->stopLossOrder()->orderType, OrderType::stop);
+    EXPECT_EQ(protectedPosition->stopLossOrder()->priceDouble(), 1.0800);
+
+    // The bid falls through the stop: the position closes and its take
+    // profit is cancelled with it.
+    sim_->setQuote(kRoute, kEurUsd, 1.0799, 1.0801);
+    ASSERT_TRUE(waitFor([&] { return cachedPosition(kFirstPosition) == nullptr; }));
+    const std::int64_t takeProfit = protectedPosition->takeProfitOrderID;
+    ASSERT_TRUE(waitFor(
+        [&] { return !SessionShared().dataCache()->ordersDictionary.valueForKey(takeProfit).has_value(); }));
+
+    // Another long, moved to intraday trading.
+    trade(MarketOperationType::buy, 1);
+    ASSERT_TRUE(waitFor([&] { return cachedPosition(kFirstPosition + 1) != nullptr; }));
+    Position intraday = Position::initCopy(*cachedPosition(kFirstPosition + 1));
+    intraday.productType = ProductType::intraday;
+    executor_->modifyPosition(intraday);
+    ASSERT_TRUE(
+        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::modifyPosition), 5s, SimRole::tradeNode));
+    ASSERT_TRUE(
+        waitFor([&] { return cachedPosition(kFirstPosition + 1)->productType == ProductType::intraday; }));
+    EXPECT_EQ(cachedPosition(kFirstPosition + 1)->modifiedAmount, 1.0);
+}
+
 } // namespace
 } // namespace quantelo::positionroad
