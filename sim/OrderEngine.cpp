@@ -130,16 +130,18 @@ struct OrderEngine::Order {
     double remaining() const { return amount - filled; }
 };
 
-OrderEngine::OrderEngine(const OrderSettings& settings, const QuoteFeed& feed)
+OrderEngine::OrderEngine(const OrderSettings& settings, const QuoteFeed& feed,
+                         const std::vector<WireTemplate>& transfer)
     : settings_(settings), feed_(feed), nextOrderId_(settings.firstOrderId),
-      nextTradeId_(settings.firstTradeId) {}
+      nextTradeId_(settings.firstTradeId), positions_(settings, transfer) {}
 
 OrderEngine::~OrderEngine() = default;
 
 bool OrderEngine::handles(const Message& request) {
     const int16_t type = request.type();
     return type == rawID(MessageID::newOrder) || type == rawID(MessageID::replaceOrder) ||
-           type == rawID(MessageID::cancelOrder) || type == rawID(MessageID::checkMarginRequest);
+           type == rawID(MessageID::cancelOrder) || type == rawID(MessageID::checkMarginRequest) ||
+           type == rawID(MessageID::modifyPosition) || type == rawID(MessageID::exerciseRequest);
 }
 
 Deliveries OrderEngine::handle(const ConnectionState& connection, const Message& request) {
@@ -152,6 +154,10 @@ Deliveries OrderEngine::handle(const ConnectionState& connection, const Message&
         return cancel(connection, request);
     if (type == rawID(MessageID::checkMarginRequest))
         return checkMargin(connection, request);
+    if (type == rawID(MessageID::modifyPosition))
+        return modifyPosition(connection, request);
+    if (type == rawID(MessageID::exerciseRequest))
+        return exercise(connection, request);
     return {};
 }
 
@@ -239,6 +245,8 @@ Deliveries OrderEngine::place(const ConnectionState& connection, const Message& 
         if (order->type == kStopLimit && !order->price)
             order->price = order->stopPrice;
         Placed entry{order, nullptr, refusal(*order)};
+        if (!entry.refused && order->positionId)
+            entry.refused = closingRefusal(*order);
         if (!entry.refused)
             entry.script = scriptFor(*group);
         placed.push_back(std::move(entry));
@@ -286,9 +294,14 @@ Deliveries OrderEngine::place(const ConnectionState& connection, const Message& 
             report(*entry.order, kAccepted, out);
     }
     for (Placed& entry : placed) {
+        if (!entry.refused && entry.order->working())
+            protect(*entry.order, out);
+    }
+    for (Placed& entry : placed) {
         if (!entry.refused && !entry.script && entry.order->working())
             work(*entry.order, out);
     }
+    cancelOrphanedOrders(out);
     return out;
 }
 
@@ -388,13 +401,33 @@ void OrderEngine::fill(Order& order, double quantity, double price, int32_t stat
                        std::optional<int32_t> requestId, const OrderScriptStep* step) {
     quantity = std::min(quantity, order.remaining());
     order.filled += quantity;
-    if (order.remaining() <= 0)
+    if (order.remaining() <= 0) {
         status = kFilled;
+        // The position's messages below tell that it lost its protective order.
+        positions_.orderEnded(order.id, order.connection, false, out);
+    }
     // A copy for the trade: a final report takes the order out of the book.
     const Order filled = order;
     report(order, status, out, requestId, quantity, price);
     sendTrade(filled, quantity, price, step, out);
     reportBalance(filled, quantity, price, out);
+    if (!filled.accountId)
+        return;
+    PositionBook::Fill change;
+    change.connection = filled.connection;
+    change.login = filled.login;
+    change.accountId = *filled.accountId;
+    change.route = filled.route;
+    change.tradable = filled.tradable;
+    change.side = filled.side;
+    change.quantity = quantity;
+    change.price = price;
+    change.productType = filled.productType.value_or(0);
+    change.orderId = filled.id;
+    change.now = nowMilliseconds();
+    change.closes = filled.positionId;
+    positions_.applyFill(change, out);
+    cancelOrphanedOrders(out);
 }
 
 void OrderEngine::reportBalance(const Order& order, double quantity, double price, Deliveries& out) {
@@ -496,6 +529,7 @@ void OrderEngine::report(Order& order, int32_t status, Deliveries& out, std::opt
 
     if (isFinal(status)) {
         book_.erase(order.id);
+        positions_.orderEnded(order.id, order.connection, true, out);
         // Filling or cancelling one order of an OCO pair cancels the other.
         if (status == kFilled || status == kCancelled)
             cancelPartner(order, out);
@@ -569,6 +603,134 @@ Deliveries OrderEngine::cancel(const ConnectionState& connection, const Message&
     }
     order->connection = connection.id;
     report(*order, kCancelled, out, requestId);
+    return out;
+}
+
+// ---- positions
+
+std::optional<std::string> OrderEngine::closingRefusal(Order& order) const {
+    const SimPosition* position = positions_.find(order.login, *order.positionId);
+    if (!position)
+        return "Unknown position";
+    if (order.accountId != position->accountId || order.route != position->route ||
+        order.tradable != position->tradable)
+        return "The order's account or instrument is not its position's";
+    if (order.amount > position->amount + 1e-9)
+        return "The quantity is above the position's " + quantityText(position->amount);
+    // Whatever side the request names, a closing order trades against its position.
+    order.side = position->side == kBuy ? 1 : kBuy;
+    order.isOpen = false;
+    return std::nullopt;
+}
+
+void OrderEngine::protect(const Order& order, Deliveries& out) {
+    if (!order.positionId || order.type == kMarket)
+        return;
+    const bool stopLoss = order.type != kLimit;
+    if (const auto replaced =
+            positions_.linkProtectiveOrder(*order.positionId, order.id, stopLoss, order.connection, out))
+        cancelOrder(*replaced, stopLoss ? "Replaced by a new stop loss" : "Replaced by a new take profit",
+                    out);
+}
+
+void OrderEngine::cancelOrder(int64_t orderId, const std::string& comment, Deliveries& out) {
+    auto found = book_.find(orderId);
+    if (found == book_.end())
+        return;
+    const std::shared_ptr<Order> order = found->second;
+    order->comment = comment;
+    report(*order, kCancelled, out);
+}
+
+void OrderEngine::cancelOrphanedOrders(Deliveries& out) {
+    for (int64_t orderId : positions_.takeOrphanedOrders())
+        cancelOrder(orderId, "The position is closed", out);
+}
+
+void OrderEngine::setProtectiveOrder(const ConnectionState& connection, const SimPosition& position,
+                                     bool stopLoss, double price, std::optional<int32_t> requestId,
+                                     Deliveries& out) {
+    const auto& linked = stopLoss ? position.stopLossOrderId : position.takeProfitOrderId;
+    if (linked) {
+        if (auto found = book_.find(*linked); found != book_.end()) {
+            const std::shared_ptr<Order> order = found->second;
+            order->price = price;
+            order->connection = connection.id;
+            report(*order, kReplaced, out, requestId);
+            work(*order, out);
+            return;
+        }
+    }
+    auto order = std::make_shared<Order>();
+    order->id = nextOrderId_++;
+    order->connection = connection.id;
+    order->login = connection.login;
+    order->accountId = position.accountId;
+    order->route = position.route;
+    order->tradable = position.tradable;
+    order->side = position.side == kBuy ? 1 : kBuy;
+    order->type = stopLoss ? kStop : kLimit;
+    order->productType = position.productType;
+    order->amount = position.amount;
+    order->price = price;
+    order->isOpen = false;
+    order->positionId = position.id;
+    order->createdAt = nowMilliseconds();
+    order->comment = stopLoss ? "Stop loss" : "Take profit";
+    book_[order->id] = order;
+    report(*order, kNew, out, requestId);
+    report(*order, kAccepted, out);
+    protect(*order, out);
+    work(*order, out);
+}
+
+Deliveries OrderEngine::modifyPosition(const ConnectionState& connection, const Message& request) {
+    Deliveries out;
+    const auto requestId = getInt32(request, FieldID::requestId);
+    const auto positionId = getInt64(request, FieldID::positionId).value_or(-1);
+    const SimPosition* position = positions_.find(connection.login, positionId);
+    if (!position) {
+        out.emplace_back(connection.id, businessReject(requestId, "Unknown position"));
+        return out;
+    }
+    const auto stopLoss = number(request, FieldID::slPrice);
+    const auto takeProfit = number(request, FieldID::tpPrice);
+    const auto productType = getInt8(request, FieldID::productType);
+    const bool newProductType = productType && *productType != position->productType;
+    if (!stopLoss && !takeProfit && !newProductType) {
+        out.emplace_back(connection.id, businessReject(requestId, "The request changes nothing"));
+        return out;
+    }
+    const SimPosition before = *position;
+    if (stopLoss)
+        setProtectiveOrder(connection, before, true, *stopLoss, requestId, out);
+    if (takeProfit && positions_.find(positionId))
+        setProtectiveOrder(connection, *positions_.find(positionId), false, *takeProfit,
+                           stopLoss ? std::nullopt : requestId, out);
+    if (newProductType && positions_.find(positionId)) {
+        const double amount = number(request, FieldID::amount).value_or(before.amount);
+        if (auto refused = positions_.changeProductType(positionId, *productType, amount, connection.id,
+                                                        nowMilliseconds(), out))
+            out.emplace_back(connection.id, businessReject(requestId, *refused));
+    }
+    cancelOrphanedOrders(out);
+    return out;
+}
+
+Deliveries OrderEngine::exercise(const ConnectionState& connection, const Message& request) {
+    Deliveries out;
+    const auto requestId = getInt32(request, FieldID::requestId);
+    const auto positionId = getInt64(request, FieldID::positionId).value_or(-1);
+    const auto status = getInt32(request, FieldID::status);
+    std::optional<std::string> refused;
+    if (!positions_.find(connection.login, positionId))
+        refused = "Unknown position";
+    else if (status != 0 && status != 1)
+        refused = "The exercise cancel flag must be 0 (exercise) or 1 (cancel)";
+    else
+        refused = positions_.exercise(positionId, *status == 0, connection.id, out);
+    if (refused)
+        out.emplace_back(connection.id, businessReject(requestId, *refused));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/PositionBook.h"
 #include "sim/Scenario.h"
 
 #include <cstdint>
@@ -20,9 +21,6 @@ namespace quantelo::sim {
 class QuoteFeed;
 struct ConnectionState;
 
-// Messages to send, each with the connection it goes to, in order.
-using Deliveries = std::vector<std::pair<uint64_t, std::shared_ptr<Message>>>;
-
 // The trade node's order book: takes new orders (with OCO pairs), replaces,
 // cancels and margin checks, and reports every change of an order with an
 // order message on the connection that placed or last changed it.
@@ -35,17 +33,28 @@ using Deliveries = std::vector<std::pair<uint64_t, std::shared_ptr<Message>>>;
 // trailing stop follows the price at its offset (ticks of the instrument) and
 // fills like a stop. An order of an OCO pair that fills or is cancelled
 // cancels the other. Every fill of an order with an account is followed by an
-// account status with the account's new cash balance.
+// account status with the account's new cash balance, and then by the
+// position messages of what the fill did to the account's positions
+// (PositionBook).
+//
+// An order that names a position (a closing order) takes its side from the
+// position and closes or reduces only that position; a closing stop, stop
+// limit or trailing stop left working is the position's stop loss, a closing
+// limit its take profit, and both are cancelled when the position closes. A
+// position request sets the stop loss and take profit (by price), changes
+// the product type, or starts or stops the exercise of an option position.
 //
 // Runs on the simulator's thread only.
 class OrderEngine {
 public:
-    OrderEngine(const OrderSettings& settings, const QuoteFeed& feed);
+    // The open-position messages of `transfer` are the positions the node starts with.
+    OrderEngine(const OrderSettings& settings, const QuoteFeed& feed,
+                const std::vector<WireTemplate>& transfer = {});
     ~OrderEngine();
     OrderEngine(const OrderEngine&) = delete;
     OrderEngine& operator=(const OrderEngine&) = delete;
 
-    // A new order, replace, cancel or margin check request.
+    // A new order, replace, cancel, margin check, position or exercise request.
     static bool handles(const Message& request);
     // Answers such a request of a logged-on trade connection.
     Deliveries handle(const ConnectionState& connection, const Message& request);
@@ -61,6 +70,20 @@ private:
     Deliveries replace(const ConnectionState& connection, const Message& request);
     Deliveries cancel(const ConnectionState& connection, const Message& request);
     Deliveries checkMargin(const ConnectionState& connection, const Message& request) const;
+    Deliveries modifyPosition(const ConnectionState& connection, const Message& request);
+    Deliveries exercise(const ConnectionState& connection, const Message& request);
+
+    // Takes the closing order's side from its position; a refusal when the
+    // position is unknown or does not suit the order.
+    std::optional<std::string> closingRefusal(Order& order) const;
+    // Makes a working closing order its position's stop loss or take profit.
+    void protect(const Order& order, Deliveries& out);
+    // Places or moves the position's stop loss (or take profit) to the price.
+    void setProtectiveOrder(const ConnectionState& connection, const SimPosition& position, bool stopLoss,
+                            double price, std::optional<int32_t> requestId, Deliveries& out);
+    // Cancels the protective orders of the positions closed meanwhile.
+    void cancelOrphanedOrders(Deliveries& out);
+    void cancelOrder(int64_t orderId, const std::string& comment, Deliveries& out);
 
     std::optional<std::string> refusal(const Order& order) const;
     const OrderScript* scriptFor(const FieldOwner& group) const;
@@ -95,6 +118,7 @@ private:
     std::map<int64_t, std::shared_ptr<Order>> book_;
     // Cash balances by account id, from the start balance on.
     std::map<int32_t, double> balances_;
+    PositionBook positions_;
 };
 
 } // namespace quantelo::sim

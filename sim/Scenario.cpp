@@ -673,7 +673,15 @@ public:
     void orders(const Json& value, const std::string& path, OrderSettings& out) {
         expectObject(value, path,
                      {"firstOrderId", "maxQuantity", "marginRate", "availableMargin", "startBalance",
-                      "balanceAssetId", "firstTradeId", "commissionPerLot", "grossPlPerLot", "scripts"});
+                      "balanceAssetId", "firstTradeId", "commissionPerLot", "grossPlPerLot", "scripts",
+                      "firstPositionId", "subPositions"});
+        if (const Json* v = member(value, "firstPositionId")) {
+            out.firstPositionId = integer<int64_t>(*v, path + "/firstPositionId");
+            if (out.firstPositionId < 1)
+                fail(path + "/firstPositionId", "a position id of at least 1");
+        }
+        if (const Json* v = member(value, "subPositions"))
+            out.subPositions = boolean(*v, path + "/subPositions");
         if (const Json* v = member(value, "firstTradeId")) {
             out.firstTradeId = integer<int64_t>(*v, path + "/firstTradeId");
             if (out.firstTradeId < 1)

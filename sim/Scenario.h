@@ -234,6 +234,12 @@ struct OrderSettings {
     double commissionPerLot = 0;
     double grossPlPerLot = 0;
     std::vector<OrderScript> scripts;
+    // Fills open and change positions (PositionBook): ids of new positions
+    // count up from here, skipping those of the transfer.
+    int64_t firstPositionId = 800001;
+    // Every fill that adds to a position opens a sub-position of its own
+    // under it.
+    bool subPositions = false;
 };
 
 // One complete script of the platform, loaded from a JSON file in sim/scenarios/.
@@ -261,6 +267,7 @@ struct OrderSettings {
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
 //                                "startBalance", "balanceAssetId",
 //                                "firstTradeId", "commissionPerLot", "grossPlPerLot",
+//                                "firstPositionId", "subPositions",
 //                                "scripts": [{"when": {fields of the order},
 //                                             "steps": [{"status": name or value, "fill", "price",
 //                                                        "comment", "tradeId", "tradeWithoutSide"}]}]}

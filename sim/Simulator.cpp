@@ -65,7 +65,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
           tokens(scenario.tokens.accessLifetime, scenario.tokens.refreshLifetime),
           context(makeContext(options.tls)),
           script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }),
-          feed(scenario.quotes), orders(scenario.orders, feed), history(scenario.history, scenario.quotes) {
+          feed(scenario.quotes), orders(scenario.orders, feed, scenario.transfer),
+          history(scenario.history, scenario.quotes) {
         if (options.advertisedHost.empty())
             options.advertisedHost = options.bindHost;
         controlsState.apply(scenario.controls);

@@ -69,9 +69,11 @@ struct ConnectionInfo {
 // password change, failures), hands out the cluster's nodes and the access and
 // refresh tokens and refreshes them; the trade node takes the token logon and
 // plays the initial transfer and runs an order engine (OrderEngine): orders,
-// replaces, cancels and margin checks against the quote node's prices; the
-// history node answers history requests in parts (HistoryNode) and the quote
-// node the history change checks. Pings are echoed with the ping's sequence id.
+// replaces, cancels and margin checks against the quote node's prices, and the
+// positions their fills open, change and close (PositionBook), with the
+// position, product-type and exercise requests; the history node answers
+// history requests in parts (HistoryNode) and the quote node the history
+// change checks. Pings are echoed with the ping's sequence id.
 //
 // Every received message is recorded with its connection and time; faults
 // (silence, a socket dropped mid-frame, repeated and delayed messages) can be

@@ -92,6 +92,10 @@ TEST(ScenarioTest, BrokenScenariosNameFilePlaceAndProblem) {
          R"({"quotes": {"instruments": [{"route": 1, "tradableId": 5}]},
              "history": {"instruments": [{"route": 1, "tradableId": 5, "depth": 3}]}})",
          "/history/instruments/0/depth", "unknown key"},
+        {"position id below 1", R"({"orders": {"firstPositionId": 0}})", "/orders/firstPositionId",
+         "a position id of at least 1"},
+        {"sub-positions not a boolean", R"({"orders": {"subPositions": 1}})", "/orders/subPositions",
+         "boolean"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
