@@ -1,0 +1,27 @@
+#include "shell/SelectedConnection.h"
+
+#include "platform/UserDefaults.h"
+#include "protocol/ServerSetting.h"
+
+#include <vector>
+
+namespace quantelo {
+
+namespace {
+
+// Until the branding settings are read here, the terminal lists no connection.
+std::vector<ServerSetting> brandingConnections() { return {}; }
+
+} // namespace
+
+std::string selectedConnectionAlias(const UserDefaults& defaults) {
+    const std::vector<ServerSetting> connections = brandingConnections();
+    if (connections.empty()) {
+        return {};
+    }
+    const std::int64_t index = defaults.integerForKey("selectedServerIndex").value_or(0);
+    const bool inRange = index >= 0 && static_cast<std::size_t>(index) < connections.size();
+    return connections[inRange ? static_cast<std::size_t>(index) : 0].alias;
+}
+
+} // namespace quantelo
