@@ -1,12 +1,12 @@
 // What a symbol lets an account do now: tradability, the order types the route
 // and the trading session allow, and whether the session is closed.
+#include "instruments/DefaultValueList.h"
 #include "instruments/OrderTypeSettings.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionStatus.h"
 
 #include <algorithm>
-#include <array>
 
 namespace quantelo {
 
@@ -18,12 +18,6 @@ template <typename List, typename Value>
 bool listContains(const List& list, const Value& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
-
-// The order types the terminal offers, in display order.
-constexpr std::array<OrderType, 7> kOfferedOrderTypes = {
-    OrderType::market,    OrderType::limit,        OrderType::stop, OrderType::stopLimitInsteadStop,
-    OrderType::stopLimit, OrderType::trailingStop, OrderType::OCO,
-};
 
 } // namespace
 
@@ -97,7 +91,7 @@ bool SymbolInfo::isOrderTypeAllowed(OrderType orderType, const AccountTradingRul
 std::vector<OrderType> SymbolInfo::availableOrderTypes(const AccountTradingRules& account) const {
     const bool stopLimitInsteadStop = useStopLimitInsteadStop();
     std::vector<OrderType> types;
-    for (const OrderType type : kOfferedOrderTypes) {
+    for (const OrderType type : Utils::defaultValueList()) {
         if (type == OrderType::stop && stopLimitInsteadStop) {
             continue;
         }

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "foundation/numbers/Decimal.h"
+#include "protocol/OrderEnums.h"
+#include "protocol/ServerSetting.h"
+#include "theme/branding/AccountDetailsInfoData.h"
+#include "theme/branding/AssetsInfoData.h"
+#include "theme/branding/ChartAggregationType.h"
+#include "theme/branding/CommissionInfoData.h"
+#include "theme/branding/EventLogInfoData.h"
+#include "theme/branding/FilledOrdersInfoData.h"
+#include "theme/branding/MarketDepthInfoData.h"
+#include "theme/branding/OrderInfoData.h"
+#include "theme/branding/PositionInfoData.h"
+#include "theme/branding/QuoteInfoData.h"
+#include "theme/branding/TimeSalesInfoData.h"
+#include "theme/branding/ViewInfoData.h"
+#include "theme/branding/WatermarkMode.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace quantelo {
+
+class BrandingSettings;
+
+// The terminal's own branding: the broker's switches, hidden columns, rows,
+// order types and chart features, defaults, help links and connection list,
+// read once from the enciphered application resource "CustomSettings.enc".
+//
+// The resource is an XML property list enciphered with the library's AES; the
+// key is the environment's QUANTELO_BRANDING_KEY, never stored in the program
+// or beside it. Whatever cannot be read (no resource, no key, a file that does
+// not decipher or parse) leaves every field at its initial value and the
+// library's settings untouched, with one console line naming the cause
+// (a missing resource is not a fault and is not reported).
+//
+// Besides its own fields, a readable file sets the library's BrandingSettings
+// (needValidateSSL, accountRules), the sockets' pinning lists
+// (AsyncSocketSettings) and the offered order types (Utils::defaultValueList).
+// needValidateSSL false only silences the certificate warning; certificates
+// are verified all the same.
+//
+// Made on the first call of shared() (the launch, before the session exists);
+// afterwards read and changed on the main thread only.
+class KXBrandingSettings {
+public:
+    // Where construction reads and what it writes besides its own fields.
+    struct Sources {
+        // The enciphered branding file; empty when the bundle has none.
+        std::string resourcePath;
+        // The key the file is enciphered with; empty when none is set.
+        std::string key;
+        // The user's own connections, appended after the broker's in their
+        // stored order. Called once, also when the branding file cannot be
+        // read, so that the connection list (and every save that rewrites the
+        // stored list from it) keeps them. Unset: the user has none.
+        std::function<std::vector<ServerSetting>()> savedConnections;
+        // Receives needValidateSSL and accountRules; null: BrandingSettings::shared().
+        BrandingSettings* library = nullptr;
+    };
+
+    // The process-wide settings, built on the first call from sharedSources().
+    static KXBrandingSettings& shared();
+
+    // Where shared() gets the user's saved connections; set by the launch
+    // before the first shared() (later calls change nothing).
+    static void setSavedConnectionsReader(std::function<std::vector<ServerSetting>()> reader);
+
+    // The bundle's "CustomSettings.enc", QUANTELO_BRANDING_KEY, the installed
+    // reader of saved connections and the library's shared BrandingSettings.
+    static Sources sharedSources();
+
+    // Builds from the given sources (shared() and tests).
+    explicit KXBrandingSettings(const Sources& sources);
+    KXBrandingSettings(const KXBrandingSettings&) = delete;
+    KXBrandingSettings& operator=(const KXBrandingSettings&) = delete;
+
+    // The broker's connections (fromJson true) first, then the user's.
+    std::vector<ServerSetting> serverSettings;
+    bool allowLackOfMargin = true;
+    // Seconds; 30 when a readable branding file does not set it.
+    double serverCheckDuration = 14.0;
+    WatermarkMode defaultWatermarkMode = WatermarkMode::symbol;
+    bool showUseStopLimitInsteadStop = true;
+    bool defaultUseStopLimitInsteadStop = false;
+    Decimal defaultLimitOffsetTicks = Decimal(std::int64_t{1000});
+    bool forciblyShowDailyNet = false;
+    bool showCollateral = false;
+    std::vector<OrderType> availableOrderTypes;
+    std::vector<ChartAggregationType> allowedChartAggregations;
+    std::vector<ViewInfoData> forbiddenViews;
+    std::vector<MarketDepthInfoData> forbiddenMarketDepthColumns;
+    std::vector<AssetsInfoData> forbiddenAssetsColumns;
+    std::vector<AccountDetailsInfoData> forbiddenAccountDetailsRows;
+    std::vector<QuoteInfoData> forbiddenWatchlistColumns;
+    std::vector<PositionInfoData> forbiddenPositionColumns;
+    std::vector<EventLogInfoData> forbiddenEventLogColumns;
+    std::vector<OrderInfoData> forbiddenOrderColumns;
+    std::vector<FilledOrdersInfoData> forbiddenFilledOrdersColumns;
+    std::vector<TimeSalesInfoData> forbiddenTimeSalesColumns;
+    std::vector<std::string> forbiddenIndicators;
+    std::vector<std::string> forbiddenSymbolInfo;
+    std::vector<std::string> forbiddenMarginRows;
+    std::vector<QuoteInfoData> defaultQuoteInfoPanelItems;
+    std::unordered_set<QuoteInfoData> availableQuoteInfo;
+    std::vector<AccountDetailsInfoData> defaultAccountCustomInfo;
+    std::vector<CommissionInfoData> defaultCommissionInfo;
+    bool showInitMarginWithoutWaived = false;
+    bool customUpdate = false;
+    bool oeInfoOpened = false;
+    bool testMode = false;
+    bool disableStartEndSoundsDefault = false;
+    bool availableDisableStartEndSoundsButton = false;
+    bool showDisclosedQty = false;
+    bool showSessionTimeout = false;
+    bool futuresInsteadOfSpot = false;
+    std::optional<std::string> positionSizingLink;
+    std::string helpURL;
+    // The application's store identifier, once known.
+    std::optional<std::string> trackID;
+};
+
+} // namespace quantelo

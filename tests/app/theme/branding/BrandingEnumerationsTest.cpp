@@ -1,0 +1,138 @@
+#include "theme/branding/AccountDetailsInfoData.h"
+#include "theme/branding/AssetsInfoData.h"
+#include "theme/branding/ChartAggregationType.h"
+#include "theme/branding/CommissionInfoData.h"
+#include "theme/branding/EventLogInfoData.h"
+#include "theme/branding/FilledOrdersInfoData.h"
+#include "theme/branding/MarketDepthInfoData.h"
+#include "theme/branding/OrderInfoData.h"
+#include "theme/branding/PositionInfoData.h"
+#include "theme/branding/QuoteInfoData.h"
+#include "theme/branding/TimeSalesInfoData.h"
+#include "theme/branding/WatermarkMode.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace quantelo {
+namespace {
+
+// What one enumeration must hold: its number of cases and, at a few positions,
+// the case and its raw text, so a row dropped or moved shows.
+template <class E>
+struct EnumerationRows {
+    std::size_t count;
+    std::vector<std::pair<E, std::string_view>> samples;
+};
+
+template <class E>
+void expectEnumeration(const char* name, const EnumerationRows<E>& rows) {
+    SCOPED_TRACE(name);
+    const std::vector<E> cases = allCases<E>();
+    ASSERT_EQ(cases.size(), rows.count);
+    for (const auto& [value, raw] : rows.samples) {
+        EXPECT_EQ(rawValue(value), raw);
+    }
+    std::unordered_set<E> seen;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const E value = cases[i];
+        EXPECT_EQ(static_cast<std::size_t>(value), i);
+        EXPECT_EQ(fromRawValue<E>(rawValue(value)), value) << rawValue(value);
+        EXPECT_EQ(std::hash<E>{}(value), std::hash<std::string_view>{}(rawValue(value)));
+        // Exact text only: the same name in other letters names no case.
+        std::string lower(rawValue(value));
+        for (char& c : lower) {
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        if (lower != rawValue(value)) {
+            EXPECT_FALSE(fromRawValue<E>(lower)) << lower;
+        }
+        seen.insert(value);
+    }
+    EXPECT_EQ(seen.size(), rows.count);
+    EXPECT_FALSE(fromRawValue<E>(""));
+    EXPECT_EQ(rawValue(static_cast<E>(rows.count)), "");
+}
+
+TEST(BrandingEnumerationsTest, CasesInOrderWithTheirRawTexts) {
+    expectEnumeration<AssetsInfoData>("AssetsInfoData", {15,
+                                                         {{AssetsInfoData::assetName, "ASSET_NAME"},
+                                                          {AssetsInfoData::startDayQtyForMarginAvailable,
+                                                           "START_DAY_QTY_FOR_MARGIN_AVAILABLE"},
+                                                          {AssetsInfoData::sellAsset, "SELL_ASSET"}}});
+    expectEnumeration<EventLogInfoData>(
+        "EventLogInfoData",
+        {4, {{EventLogInfoData::eventType, "EVENT_TYPE"}, {EventLogInfoData::message, "MESSAGE"}}});
+    expectEnumeration<PositionInfoData>("PositionInfoData",
+                                        {31,
+                                         {{PositionInfoData::openPrice, "OPEN_PRICE"},
+                                          {PositionInfoData::slLimitPrice, "STOP_LOSS_LIMIT_PRICE"},
+                                          {PositionInfoData::exposure, "POSITION_EXPOSURE"},
+                                          {PositionInfoData::leverage, "LEVERAGE"}}});
+    expectEnumeration<OrderInfoData>("OrderInfoData", {42,
+                                                       {{OrderInfoData::currentPrice, "CURRENT_PRICE"},
+                                                        {OrderInfoData::disclosedQty, "DISCLOSED_QUANTITY"},
+                                                        {OrderInfoData::leverage, "LEVERAGE"}}});
+    expectEnumeration<FilledOrdersInfoData>("FilledOrdersInfoData",
+                                            {26,
+                                             {{FilledOrdersInfoData::account, "ACCOUNT"},
+                                              {FilledOrdersInfoData::extTradeID, "EXT_TRADE_ID"},
+                                              {FilledOrdersInfoData::leverage, "LEVERAGE"}}});
+    expectEnumeration<QuoteInfoData>("QuoteInfoData",
+                                     {63,
+                                      {{QuoteInfoData::empty, "EMPTY"},
+                                       {QuoteInfoData::dayHightOpenInterest, "DAY_HIGH_OPEN_INTEREST"},
+                                       {QuoteInfoData::LPP, "LPP"},
+                                       {QuoteInfoData::countdown, "COUNTDOWN"}}});
+    expectEnumeration<TimeSalesInfoData>("TimeSalesInfoData", {12,
+                                                               {{TimeSalesInfoData::time, "TIME"},
+                                                                {TimeSalesInfoData::bidxAsk, "BIDXASK"},
+                                                                {TimeSalesInfoData::askMPID, "ASKMPID"}}});
+    expectEnumeration<MarketDepthInfoData>("MarketDepthInfoData",
+                                           {10,
+                                            {{MarketDepthInfoData::time, "TIME"},
+                                             {MarketDepthInfoData::vwap, "VWAP"},
+                                             {MarketDepthInfoData::numberOfOrders, "NUMBER_OF_ORDERS"}}});
+    expectEnumeration<AccountDetailsInfoData>(
+        "AccountDetailsInfoData", {148,
+                                   {{AccountDetailsInfoData::empty, "EMPTY"},
+                                    {AccountDetailsInfoData::stopOutValue, "STOP_OUT_VALUE"},
+                                    {AccountDetailsInfoData::AVLM, "AVLM"},
+                                    {AccountDetailsInfoData::extAvailableBalance, "AvailableBalance"},
+                                    {AccountDetailsInfoData::TR_OAL, "TR_OAL"},
+                                    {AccountDetailsInfoData::TR_TPLMT2, "TR_TPLMT2"}}});
+    expectEnumeration<CommissionInfoData>(
+        "CommissionInfoData", {12,
+                               {{CommissionInfoData::perLotValue, "PER_LOT_VALUE"},
+                                {CommissionInfoData::volumeWIthMinPDValue, "VOLUME_WITH_MIN_PD_VALUE"},
+                                {CommissionInfoData::totalFee, "TOTAL_FEE"}}});
+}
+
+TEST(BrandingEnumerationsTest, IntegerRawValuesOutsideTheirRangeNameNoCase) {
+    struct Case {
+        std::int64_t raw;
+        std::optional<WatermarkMode> watermark;
+        std::optional<ChartAggregationType> aggregation;
+    };
+    const Case cases[] = {
+        {-1, std::nullopt, std::nullopt},
+        {0, WatermarkMode::none, ChartAggregationType::tick},
+        {2, WatermarkMode::description, ChartAggregationType::renko},
+        {3, WatermarkMode::symbol_description, std::nullopt},
+        {4, WatermarkMode::logo, std::nullopt},
+        {7, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fromRaw<WatermarkMode>(c.raw), c.watermark) << c.raw;
+        EXPECT_EQ(fromRaw<ChartAggregationType>(c.raw), c.aggregation) << c.raw;
+    }
+    EXPECT_EQ(allCases<WatermarkMode>().size(), 5u);
+    EXPECT_EQ(allCases<ChartAggregationType>().size(), 3u);
+}
+
+} // namespace
+} // namespace quantelo
