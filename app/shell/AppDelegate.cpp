@@ -1,13 +1,17 @@
 #include "shell/AppDelegate.h"
 
+#include "login/SavedConnections.h"
 #include "platform/UserDefaults.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "settings/Settings.h"
 #include "shell/AppNotification.h"
 #include "shell/ApplicationManager.h"
 #include "shell/InnerIDManager.h"
 #include "shell/MainWindow.h"
 #include "stores/MarketOperationExecutor.h"
+#include "theme/ColorManager.h"
+#include "theme/branding/KXBrandingSettings.h"
 
 #include <cstdio>
 #include <string>
@@ -17,16 +21,6 @@ namespace quantelo {
 namespace {
 
 constexpr const char* kAutoLoginKey = "autoLogin";
-
-// Stand-ins of the branding and the settings until they are read here.
-bool brandingAsksForUpdateCheck() { return false; }
-const std::string& colorThemeNotificationName() {
-    static const std::string name("SettingsColorThemeNotification");
-    return name;
-}
-void applyLaunchColorTheme() {}
-void loadSettings() {}
-void applyLaunchPreferences() {}
 
 } // namespace
 
@@ -42,7 +36,14 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::launch() {
     updaterController_.setAutomaticallyChecksForUpdates(false);
-    if (brandingAsksForUpdateCheck()) {
+    // The branding lists the user's own connections after the broker's, also
+    // when its file cannot be read. Read through the defaults' file, so the
+    // reader never outlives what it reads.
+    KXBrandingSettings::setSavedConnectionsReader([path = defaults_.path()] {
+        const UserDefaults defaults(path);
+        return SavedConnections::read(defaults);
+    });
+    if (KXBrandingSettings::shared().customUpdate) {
         updaterController_.checkForUpdates();
     }
 
@@ -54,8 +55,9 @@ void AppDelegate::launch() {
 
     ApplicationManager::makeShared(defaults_);
 
-    applyLaunchColorTheme();
-    loadSettings();
+    Settings& settings = Settings::shared();
+    ColorManager::applyTheme(settings.defaultColorTheme());
+    settings.load();
 
     if (factories_.userNotificationListener) {
         userNotificationListener_ = factories_.userNotificationListener();
@@ -63,7 +65,7 @@ void AppDelegate::launch() {
     if (!defaults_.boolForKey(AppNotification::hasLaunchedOnce())) {
         defaults_.setBool(false, kAutoLoginKey);
     }
-    colorThemeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotificationName(),
+    colorThemeObserver_ = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
                                   [this](const Notification&) { changeColorTheme(); });
     if (!loginWC_) {
         showLoginWindow();
@@ -71,7 +73,7 @@ void AppDelegate::launch() {
     if (factories_.mainMenu) {
         mainMenu_ = factories_.mainMenu();
     }
-    applyLaunchPreferences();
+    settings.applyLaunchPreferences();
 
     mainWindow_ = std::make_unique<MainWindow>(SessionShared().sessionStatus());
     mainWindow_->setAttribute(Qt::WA_QuitOnClose, true);
@@ -85,7 +87,12 @@ void AppDelegate::saveApplicationState() {
     }
 }
 
-void AppDelegate::changeColorTheme() { applyLaunchColorTheme(); }
+void AppDelegate::changeColorTheme() {
+    const ColorTheme theme = Settings::shared().defaultColorTheme();
+    std::printf("defaultColorTheme: %d\n", rawValue(theme));
+    std::fflush(stdout);
+    ColorManager::applyTheme(theme);
+}
 
 void AppDelegate::reopenLoginWindow() { showLoginWindow(); }
 

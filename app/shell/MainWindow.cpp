@@ -2,8 +2,11 @@
 
 #include "foundation/locale/LanguageSwitch.h"
 #include "session/connection/SessionNotification.h"
+#include "settings/Settings.h"
+#include "theme/Colors.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QStatusBar>
 
 namespace quantelo {
@@ -14,7 +17,11 @@ MainWindow::MainWindow(SessionStatus status, QWidget* parent) : QMainWindow(pare
     connectionStatus_ = new QLabel(this);
     connectionStatus_->setObjectName(QStringLiteral("ConnectionStatusAccessibilityID"));
     statusBar()->addWidget(connectionStatus_);
+    setAutoFillBackground(true);
     showConnectionStatus(status);
+    changeColorTheme();
+    themeObserver_ = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
+                             [this](const Notification&) { changeColorTheme(); });
     statusObserver_ =
         observe(NotificationCenter::defaultCenter(), SessionNotification::connectionStatusDidChanged(),
                 [this](const Notification& notification) {
@@ -44,8 +51,42 @@ QString MainWindow::connectionStatusText(SessionStatus status) {
     return text("toolbar.connectionStatus.disconnected", "Disconnected");
 }
 
+namespace {
+
+// The palette's colour of a state's text, as the toolbar's indicator uses them.
+const QColor& connectionStatusColor(SessionStatus status) {
+    const Colors& colors = Colors::shared();
+    switch (status) {
+    case SessionStatus::ready: return colors.toolbarConnectionStatusConnected();
+    case SessionStatus::connecting:
+    case SessionStatus::prepareReconnect:
+    case SessionStatus::reconnecting: return colors.toolbarConnectionStatusReconnecting();
+    default: return colors.toolbarConnectionStatusDisconnected();
+    }
+}
+
+// Sets one role of a widget's palette; an entry no theme has named yet keeps
+// the platform's colour.
+void setPaletteColor(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
+    if (!color.isValid()) {
+        return;
+    }
+    QPalette palette = widget.palette();
+    palette.setColor(role, color);
+    widget.setPalette(palette);
+}
+
+} // namespace
+
 void MainWindow::showConnectionStatus(SessionStatus status) {
+    status_ = status;
     connectionStatus_->setText(connectionStatusText(status));
+    setPaletteColor(*connectionStatus_, QPalette::WindowText, connectionStatusColor(status));
+}
+
+void MainWindow::changeColorTheme() {
+    setPaletteColor(*this, QPalette::Window, Colors::shared().workspaceBackgroundColor());
+    showConnectionStatus(status_);
 }
 
 } // namespace quantelo

@@ -11,8 +11,10 @@ class QLabel;
 namespace quantelo {
 
 // The terminal's main window. Its status line names the session's connection
-// state, following "CONNECTION_STATUS_DID_CHANGED" (posted on the main queue);
-// the workspace area is empty until the workspace is built.
+// state, following "CONNECTION_STATUS_DID_CHANGED" (posted on the main queue),
+// in the palette's colour of that state; the workspace area, in the palette's
+// workspace colour, is empty until the workspace is built. The colours are read
+// again when the settings' colour theme changes.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -25,9 +27,12 @@ public:
 
 private:
     void showConnectionStatus(SessionStatus status);
+    void changeColorTheme();
 
     QLabel* connectionStatus_ = nullptr;
+    SessionStatus status_ = SessionStatus::empty;
     ObserverRegistration statusObserver_;
+    ObserverRegistration themeObserver_;
 };
 
 } // namespace quantelo

@@ -2,20 +2,14 @@
 
 #include "platform/UserDefaults.h"
 #include "protocol/ServerSetting.h"
+#include "theme/branding/KXBrandingSettings.h"
 
 #include <vector>
 
 namespace quantelo {
 
-namespace {
-
-// Until the branding settings are read here, the terminal lists no connection.
-std::vector<ServerSetting> brandingConnections() { return {}; }
-
-} // namespace
-
 std::string selectedConnectionAlias(const UserDefaults& defaults) {
-    const std::vector<ServerSetting> connections = brandingConnections();
+    const std::vector<ServerSetting>& connections = KXBrandingSettings::shared().serverSettings;
     if (connections.empty()) {
         return {};
     }

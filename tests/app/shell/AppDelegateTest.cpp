@@ -4,10 +4,15 @@
 #include "shell/AppDelegate.h"
 
 #include "ShellTestSupport.h"
+#include "settings/Settings.h"
 #include "shell/InnerIDManager.h"
 #include "shell/MainWindow.h"
+#include "theme/ColorManager.h"
+#include "theme/Colors.h"
+#include "theme/branding/KXBrandingSettings.h"
 
 #include <QLabel>
+#include <QPalette>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +86,42 @@ TEST_F(AppDelegateTest, TheLoginWindowComesFromItsFactoryWhenOneIsRegistered) {
     without.launch();
     without.reopenLoginWindow();
     EXPECT_EQ(without.loginWC(), nullptr);
+}
+
+TEST_F(AppDelegateTest, TheLightThemeIsAppliedBeforeTheWindowAndAgainOnItsNotification) {
+    AppDelegate delegate(sandbox_.defaults());
+    delegate.launch();
+    const QColor workspace = Colors::shared().workspaceBackgroundColor();
+    ASSERT_TRUE(workspace.isValid());
+    const auto light = ColorManager::mergeColorTables(ColorManager::loadColorTable("DefaultColors"),
+                                                      ColorManager::loadColorTable("Colors"))
+                           .at(QStringLiteral("workspaceBackgroundColor"))
+                           .light;
+    ASSERT_TRUE(light);
+    EXPECT_EQ(workspace, ColorManager::fromHexStringOrDefault(*light, Qt::transparent));
+    MainWindow& window = *delegate.mainWindow();
+    EXPECT_EQ(window.palette().color(QPalette::Window), workspace);
+    EXPECT_EQ(window.connectionStatusLabel()->palette().color(QPalette::WindowText),
+              Colors::shared().toolbarConnectionStatusDisconnected());
+
+    // The delegate refills the palette first, then the window reads it again.
+    Colors::shared().setWorkspaceBackgroundColor(Qt::magenta);
+    NotificationCenter::defaultCenter()->post(Settings::colorThemeNotification());
+    EXPECT_EQ(Colors::shared().workspaceBackgroundColor(), workspace);
+    EXPECT_EQ(window.palette().color(QPalette::Window), workspace);
+}
+
+TEST_F(AppDelegateTest, TheBrandingReadsTheUsersSavedConnections) {
+    ServerSetting mine("Mine", "My servers", "mine.example:443", true, "", "", false, std::nullopt);
+    sandbox_.defaults().setString("[" + mine.toJson() + "]", "serverSettings");
+    AppDelegate delegate(sandbox_.defaults());
+    delegate.launch();
+    const auto reader = KXBrandingSettings::sharedSources().savedConnections;
+    ASSERT_TRUE(reader);
+    const auto saved = reader();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].alias, "Mine");
+    KXBrandingSettings::setSavedConnectionsReader(nullptr);
 }
 
 } // namespace

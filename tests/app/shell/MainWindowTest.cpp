@@ -7,6 +7,8 @@
 #include "ShellTestSupport.h"
 #include "session/connection/SessionNotification.h"
 #include "shell/Application.h"
+#include "theme/ColorManager.h"
+#include "theme/Colors.h"
 
 #include <QImage>
 #include <QLabel>
@@ -54,6 +56,7 @@ TEST(MainWindowTest, StartsShowsTheConnectionStateAndQuitsWhenClosed) {
 
 TEST(MainWindowTest, TheStatusLineFollowsTheSessionsStateAndIsDrawn) {
     test::shellApplication();
+    ColorManager::applyTheme(ColorTheme::light);
     MainWindow window;
     window.resize(640, 400);
     window.show();
@@ -65,6 +68,8 @@ TEST(MainWindowTest, TheStatusLineFollowsTheSessionsStateAndIsDrawn) {
     NotificationCenter::defaultCenter()->post(
         Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::ready));
     EXPECT_EQ(label->text(), QStringLiteral("Connected"));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText),
+              Colors::shared().toolbarConnectionStatusConnected());
     const QImage connected = label->grab().toImage();
     EXPECT_NE(disconnected, connected) << "the text is drawn";
 
