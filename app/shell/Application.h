@@ -2,8 +2,14 @@
 
 namespace quantelo {
 
-// Starts the terminal on an existing QApplication and runs its event loop until
-// the last window closes. Answers the event loop's exit code.
+class UserDefaults;
+
+// Starts the terminal on an existing QApplication: runs the launch sequence,
+// then the event loop until the last window closes, then the quit routine.
+// Answers the event loop's exit code. The composition root: every package's
+// factories are registered here.
 int runApplication();
+// The same over other user defaults (tests).
+int runApplication(UserDefaults& defaults);
 
 } // namespace quantelo

@@ -1,14 +1,38 @@
 #pragma once
 
+#include "platform/NotificationCenter.h"
+#include "session/connection/SessionStatus.h"
+
 #include <QMainWindow>
+#include <QString>
+
+class QLabel;
 
 namespace quantelo {
 
-// The terminal's main window. Empty until the workspace is built.
+// The terminal's main window. Its status line names the session's connection
+// state, following "CONNECTION_STATUS_DID_CHANGED" (posted on the main queue),
+// in the palette's colour of that state; the workspace area, in the palette's
+// workspace colour, is empty until the workspace is built. The colours are read
+// again when the settings' colour theme changes.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(SessionStatus status = SessionStatus::empty, QWidget* parent = nullptr);
+
+    // The status line's text of a connection state.
+    static QString connectionStatusText(SessionStatus status);
+
+    QLabel* connectionStatusLabel() const { return connectionStatus_; }
+
+private:
+    void showConnectionStatus(SessionStatus status);
+    void changeColorTheme();
+
+    QLabel* connectionStatus_ = nullptr;
+    SessionStatus status_ = SessionStatus::empty;
+    ObserverRegistration statusObserver_;
+    ObserverRegistration themeObserver_;
 };
 
 } // namespace quantelo

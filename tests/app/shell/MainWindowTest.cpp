@@ -1,35 +1,89 @@
-#include "shell/MainWindow.h"
-#include "shell/Application.h"
+// The terminal starts as main() starts it, shows its main window with the
+// connection state in the status line, and saves its launch flags when the
+// window closes.
 
-#include <QApplication>
+#include "shell/MainWindow.h"
+
+#include "ShellTestSupport.h"
+#include "session/connection/SessionNotification.h"
+#include "shell/Application.h"
+#include "theme/ColorManager.h"
+#include "theme/Colors.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+namespace quantelo {
 namespace {
 
-// Starts the terminal as main() does, offscreen, closes its window and expects
-// the event loop to end cleanly.
-TEST(MainWindowTest, StartsAndQuitsWhenClosed) {
-    int argc = 1;
-    char name[] = "quantelo";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+MainWindow* shownMainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<MainWindow*>(widget); main && main->isVisible()) {
+            return main;
+        }
+    }
+    return nullptr;
+}
+
+TEST(MainWindowTest, StartsShowsTheConnectionStateAndQuitsWhenClosed) {
+    test::shellApplication();
+    test::ShellSandbox sandbox;
 
     QString title;
-    QTimer::singleShot(0, [&title] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* main = qobject_cast<quantelo::MainWindow*>(w)) {
-                title = main->windowTitle();
-                main->close();
-            }
+    QString status;
+    QTimer::singleShot(0, [&] {
+        if (MainWindow* main = shownMainWindow()) {
+            title = main->windowTitle();
+            status = main->connectionStatusLabel()->text();
+            main->close();
         }
     });
     // Fails the test instead of hanging when closing does not quit.
     QTimer::singleShot(10000, [] { QApplication::exit(99); });
 
-    EXPECT_EQ(quantelo::runApplication(), 0);
+    EXPECT_EQ(runApplication(sandbox.defaults()), 0);
     EXPECT_EQ(title, QStringLiteral("Quantelo"));
+    EXPECT_EQ(status, QStringLiteral("Disconnected"));
+    EXPECT_TRUE(sandbox.defaults().boolForKey("hasLaunchedOnce")) << "the quit routine ran";
+    EXPECT_TRUE(sandbox.defaults().boolForKey("hasLaunchedBefore"));
+}
+
+TEST(MainWindowTest, TheStatusLineFollowsTheSessionsStateAndIsDrawn) {
+    test::shellApplication();
+    ColorManager::applyTheme(ColorTheme::light);
+    MainWindow window;
+    window.resize(640, 400);
+    window.show();
+    QLabel* label = window.connectionStatusLabel();
+    ASSERT_TRUE(window.statusBar()->isAncestorOf(label));
+    EXPECT_EQ(label->text(), QStringLiteral("Disconnected"));
+
+    const QImage disconnected = label->grab().toImage();
+    NotificationCenter::defaultCenter()->post(
+        Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::ready));
+    EXPECT_EQ(label->text(), QStringLiteral("Connected"));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText),
+              Colors::shared().toolbarConnectionStatusConnected());
+    const QImage connected = label->grab().toImage();
+    EXPECT_NE(disconnected, connected) << "the text is drawn";
+
+    // Another notification's object, or none, changes nothing.
+    NotificationCenter::defaultCenter()->post(SessionNotification::connectionStatusDidChanged());
+    EXPECT_EQ(label->text(), QStringLiteral("Connected"));
+
+    const QPixmap picture = window.grab();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), window.size() * window.devicePixelRatio());
+    const auto file = std::filesystem::temp_directory_path() / "quantelo-main-window.png";
+    EXPECT_TRUE(picture.save(QString::fromStdString(file.string())));
+    std::printf("main window picture: %s\n", file.c_str());
 }
 
 } // namespace
+} // namespace quantelo

@@ -1,0 +1,111 @@
+#include "shell/AppDelegate.h"
+
+#include "login/SavedConnections.h"
+#include "platform/UserDefaults.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "settings/Settings.h"
+#include "shell/AppNotification.h"
+#include "shell/ApplicationManager.h"
+#include "shell/InnerIDManager.h"
+#include "shell/MainWindow.h"
+#include "stores/MarketOperationExecutor.h"
+#include "theme/ColorManager.h"
+#include "theme/branding/KXBrandingSettings.h"
+
+#include <cstdio>
+#include <string>
+
+namespace quantelo {
+
+namespace {
+
+constexpr const char* kAutoLoginKey = "autoLogin";
+
+} // namespace
+
+const std::shared_ptr<MarketOperationExecutor>& composeSharedSession() {
+    static const std::shared_ptr<MarketOperationExecutor> executor = composeSession(SessionShared());
+    return executor;
+}
+
+AppDelegate::AppDelegate(UserDefaults& defaults, ShellFactories factories)
+    : defaults_(defaults), factories_(std::move(factories)) {}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::launch() {
+    updaterController_.setAutomaticallyChecksForUpdates(false);
+    // The branding lists the user's own connections after the broker's, also
+    // when its file cannot be read. Read through the defaults' file, so the
+    // reader never outlives what it reads.
+    KXBrandingSettings::setSavedConnectionsReader([path = defaults_.path()] {
+        const UserDefaults defaults(path);
+        return SavedConnections::read(defaults);
+    });
+    if (KXBrandingSettings::shared().customUpdate) {
+        updaterController_.checkForUpdates();
+    }
+
+    // The session gets its stores before anything can connect it.
+    executor_ = composeSharedSession();
+    const int innerVersion = InnerIDManager::innerVersion();
+    InnerIDManager::setStartUserInnerVersionNumber(innerVersion);
+    InnerIDManager::resetOutdatedData(innerVersion);
+
+    ApplicationManager::makeShared(defaults_);
+
+    Settings& settings = Settings::shared();
+    ColorManager::applyTheme(settings.defaultColorTheme());
+    settings.load();
+
+    if (factories_.userNotificationListener) {
+        userNotificationListener_ = factories_.userNotificationListener();
+    }
+    if (!defaults_.boolForKey(AppNotification::hasLaunchedOnce())) {
+        defaults_.setBool(false, kAutoLoginKey);
+    }
+    colorThemeObserver_ = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
+                                  [this](const Notification&) { changeColorTheme(); });
+    if (!loginWC_) {
+        showLoginWindow();
+    }
+    if (factories_.mainMenu) {
+        mainMenu_ = factories_.mainMenu();
+    }
+    settings.applyLaunchPreferences();
+
+    mainWindow_ = std::make_unique<MainWindow>(SessionShared().sessionStatus());
+    mainWindow_->setAttribute(Qt::WA_QuitOnClose, true);
+    mainWindow_->show();
+}
+
+void AppDelegate::saveApplicationState() {
+    defaults_.setBool(true, ApplicationManager::kHasLaunchedBeforeKey);
+    if (!defaults_.boolForKey(AppNotification::hasLaunchedOnce())) {
+        defaults_.setBool(true, AppNotification::hasLaunchedOnce());
+    }
+}
+
+void AppDelegate::changeColorTheme() {
+    const ColorTheme theme = Settings::shared().defaultColorTheme();
+    std::printf("defaultColorTheme: %d\n", rawValue(theme));
+    std::fflush(stdout);
+    ColorManager::applyTheme(theme);
+}
+
+void AppDelegate::reopenLoginWindow() { showLoginWindow(); }
+
+void AppDelegate::showLoginWindow() {
+    if (!factories_.loginWindow) {
+        return;
+    }
+    loginWC_ = factories_.loginWindow();
+    if (loginWC_) {
+        loginWC_->show();
+        loginWC_->raise();
+        loginWC_->activateWindow();
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "shell/UpdaterController.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace quantelo {
+
+class MainWindow;
+class MarketOperationExecutor;
+class UserDefaults;
+
+// How the shell makes the parts that other packages own. The packages register
+// their factories here as they arrive; a part without a factory is not made and
+// its launch step does nothing.
+struct ShellFactories {
+    // The login window, shown at launch and whenever the user goes back to it.
+    std::function<std::unique_ptr<QWidget>()> loginWindow;
+    // The owner of the main menu's run-time part, which builds it when made.
+    std::function<std::shared_ptr<QObject>()> mainMenu;
+    // The listener that shows server notifications as desktop notifications.
+    std::function<std::shared_ptr<QObject>()> userNotificationListener;
+};
+
+// The application's delegate: the launch sequence, the quit routine and the
+// colour-theme handler. One per process, made and used on the main thread.
+class AppDelegate {
+public:
+    // `defaults` are the terminal's user defaults (the standard ones; a test's
+    // own), kept for the delegate's life.
+    explicit AppDelegate(UserDefaults& defaults, ShellFactories factories = {});
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // Prepares the process and shows the main window. Opens no connection. A
+    // step whose input cannot be read falls back to defaults; the launch goes on.
+    void launch();
+
+    // Saves what the next launch needs and sets the first-launch flags. Runs
+    // when the application is about to quit.
+    void saveApplicationState();
+
+    // Applies the settings' colour theme to the palette again.
+    void changeColorTheme();
+
+    // Makes a new login window and shows it in front (nothing without a
+    // login-window factory).
+    void reopenLoginWindow();
+
+    UpdaterController& updaterController() { return updaterController_; }
+    QWidget* loginWC() const { return loginWC_.get(); }
+    MainWindow* mainWindow() const { return mainWindow_.get(); }
+    // What places orders through the session's store sets.
+    const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
+
+private:
+    void showLoginWindow();
+
+    UserDefaults& defaults_;
+    ShellFactories factories_;
+    UpdaterController updaterController_;
+    std::unique_ptr<QWidget> loginWC_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::shared_ptr<QObject> userNotificationListener_;
+    std::shared_ptr<QObject> mainMenu_;
+    std::shared_ptr<MarketOperationExecutor> executor_;
+    ObserverRegistration colorThemeObserver_;
+};
+
+// Composes the shared session with the library's stores, once per process, and
+// answers the executor of its store sets. Before the first logon.
+const std::shared_ptr<MarketOperationExecutor>& composeSharedSession();
+
+} // namespace quantelo

@@ -1,0 +1,94 @@
+#include "shell/InnerIDManager.h"
+
+#include "platform/AppFolders.h"
+#include "platform/FileManager.h"
+#include "platform/JsonFileStore.h"
+
+#include <QDir>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <map>
+
+namespace quantelo {
+
+namespace {
+
+void printInnerVersionLine(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// A JSON object from string to integer, as the file is stored; nothing for
+// anything else (a value of another type makes the whole file unusable).
+std::optional<std::map<std::string, std::int64_t>> decodeUserInfo(const std::string& data) {
+    const nlohmann::json json = nlohmann::json::parse(data, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        return std::nullopt;
+    }
+    std::map<std::string, std::int64_t> values;
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_number_integer()) {
+            values.emplace(key, value.get<std::int64_t>());
+        } else {
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+int& startInnerVersion() {
+    static int version = InnerIDManager::kUnreadable;
+    return version;
+}
+
+} // namespace
+
+int InnerIDManager::startUserInnerVersionNumber() { return startInnerVersion(); }
+
+void InnerIDManager::setStartUserInnerVersionNumber(int version) { startInnerVersion() = version; }
+
+std::string InnerIDManager::filePath() {
+    return dataFolder().empty() ? std::string{} : jsonFilePath(dataFolder(), kFileName);
+}
+
+int InnerIDManager::innerVersion() {
+    const std::string path = filePath();
+    if (path.empty()) {
+        return kUnreadable;
+    }
+    const std::optional<std::string> data = readFileData(path);
+    if (!data) {
+        return kUnreadable;
+    }
+    const auto values = decodeUserInfo(*data);
+    if (!values) {
+        printInnerVersionLine("Cannot read the inner version in " + path + ": the data folder is reset");
+        return kUnreadable;
+    }
+    const auto found = values->find("innerVersion");
+    if (found == values->end()) {
+        return kUnreadable;
+    }
+    // Any negative version reads as unreadable; one past int's range as the largest.
+    return static_cast<int>(
+        std::clamp<std::int64_t>(found->second, kUnreadable, std::numeric_limits<int>::max()));
+}
+
+void InnerIDManager::resetOutdatedData(int version) {
+    if (version >= kCurrentInnerVersion || dataFolder().empty()) {
+        return;
+    }
+    FileManager::removeFiles(dataFolder());
+    // The whole chain at once: the store's writer creates one level only.
+    QDir().mkpath(QString::fromStdString(dataFolder()));
+    saveJsonFile(std::map<std::string, std::int64_t>{{"innerVersion", kCurrentInnerVersion}}, dataFolder(),
+                 kFileName);
+}
+
+} // namespace quantelo

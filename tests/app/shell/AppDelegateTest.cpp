@@ -1,0 +1,128 @@
+// The launch sequence prepares the stored data, the launch flags, the session
+// and the windows; the quit routine sets what the next launch reads.
+
+#include "shell/AppDelegate.h"
+
+#include "ShellTestSupport.h"
+#include "settings/Settings.h"
+#include "shell/InnerIDManager.h"
+#include "shell/MainWindow.h"
+#include "theme/ColorManager.h"
+#include "theme/Colors.h"
+#include "theme/branding/KXBrandingSettings.h"
+
+#include <QLabel>
+#include <QPalette>
+
+#include <gtest/gtest.h>
+
+namespace quantelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::shellApplication(); }
+
+    test::ShellSandbox sandbox_;
+};
+
+TEST_F(AppDelegateTest, AFirstLaunchResetsTheDataAndTurnsAutomaticLoginOff) {
+    test::writeText(sandbox_.data() / "Workspace" / "panel.json", "{}");
+    sandbox_.defaults().setBool(true, "autoLogin");
+
+    AppDelegate delegate(sandbox_.defaults());
+    delegate.launch();
+
+    EXPECT_EQ(InnerIDManager::startUserInnerVersionNumber(), -1);
+    EXPECT_FALSE(fs::exists(sandbox_.data() / "Workspace"));
+    EXPECT_EQ(test::readText(sandbox_.data() / "UserInfo.json"), "{\n    \"innerVersion\": 5\n}");
+    EXPECT_FALSE(sandbox_.defaults().boolForKey("autoLogin"));
+    EXPECT_TRUE(sandbox_.defaults().hasKey("autoLogin"));
+    EXPECT_EQ(sandbox_.keychain().items().size(), 1u) << "the installation identifier";
+    EXPECT_FALSE(delegate.updaterController().automaticallyChecksForUpdates());
+    EXPECT_EQ(delegate.updaterController().checkCount(), 0u);
+    EXPECT_TRUE(delegate.executor()) << "the session is composed";
+    ASSERT_TRUE(delegate.mainWindow());
+    EXPECT_TRUE(delegate.mainWindow()->isVisible());
+
+    delegate.saveApplicationState();
+    EXPECT_TRUE(sandbox_.defaults().boolForKey("hasLaunchedOnce"));
+    EXPECT_TRUE(sandbox_.defaults().boolForKey("hasLaunchedBefore"));
+}
+
+TEST_F(AppDelegateTest, ALaterLaunchKeepsTheDataAndTheLoginSettings) {
+    test::writeText(sandbox_.data() / "UserInfo.json", R"({"innerVersion": 6})");
+    test::writeText(sandbox_.data() / "Workspace" / "panel.json", "{}");
+    sandbox_.defaults().setBool(true, "hasLaunchedOnce");
+    sandbox_.defaults().setBool(true, "autoLogin");
+
+    AppDelegate delegate(sandbox_.defaults());
+    delegate.launch();
+
+    EXPECT_EQ(InnerIDManager::startUserInnerVersionNumber(), 6);
+    EXPECT_TRUE(fs::exists(sandbox_.data() / "Workspace" / "panel.json"));
+    EXPECT_TRUE(sandbox_.defaults().boolForKey("autoLogin"));
+}
+
+TEST_F(AppDelegateTest, TheLoginWindowComesFromItsFactoryWhenOneIsRegistered) {
+    int made = 0;
+    ShellFactories factories;
+    factories.loginWindow = [&made] {
+        ++made;
+        return std::make_unique<QLabel>(QStringLiteral("login"));
+    };
+    AppDelegate delegate(sandbox_.defaults(), factories);
+    delegate.launch();
+    ASSERT_TRUE(delegate.loginWC());
+    EXPECT_TRUE(delegate.loginWC()->isVisible());
+
+    delegate.reopenLoginWindow();
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(delegate.loginWC()->isVisible());
+
+    AppDelegate without(sandbox_.defaults());
+    without.launch();
+    without.reopenLoginWindow();
+    EXPECT_EQ(without.loginWC(), nullptr);
+}
+
+TEST_F(AppDelegateTest, TheLightThemeIsAppliedBeforeTheWindowAndAgainOnItsNotification) {
+    AppDelegate delegate(sandbox_.defaults());
+    delegate.launch();
+    const QColor workspace = Colors::shared().workspaceBackgroundColor();
+    ASSERT_TRUE(workspace.isValid());
+    const auto light = ColorManager::mergeColorTables(ColorManager::loadColorTable("DefaultColors"),
+                                                      ColorManager::loadColorTable("Colors"))
+                           .at(QStringLiteral("workspaceBackgroundColor"))
+                           .light;
+    ASSERT_TRUE(light);
+    EXPECT_EQ(workspace, ColorManager::fromHexStringOrDefault(*light, Qt::transparent));
+    MainWindow& window = *delegate.mainWindow();
+    EXPECT_EQ(window.palette().color(QPalette::Window), workspace);
+    EXPECT_EQ(window.connectionStatusLabel()->palette().color(QPalette::WindowText),
+              Colors::shared().toolbarConnectionStatusDisconnected());
+
+    // The delegate refills the palette first, then the window reads it again.
+    Colors::shared().setWorkspaceBackgroundColor(Qt::magenta);
+    NotificationCenter::defaultCenter()->post(Settings::colorThemeNotification());
+    EXPECT_EQ(Colors::shared().workspaceBackgroundColor(), workspace);
+    EXPECT_EQ(window.palette().color(QPalette::Window), workspace);
+}
+
+TEST_F(AppDelegateTest, TheBrandingReadsTheUsersSavedConnections) {
+    ServerSetting mine("Mine", "My servers", "mine.example:443", true, "", "", false, std::nullopt);
+    sandbox_.defaults().setString("[" + mine.toJson() + "]", "serverSettings");
+    AppDelegate delegate(sandbox_.defaults());
+    delegate.launch();
+    const auto reader = KXBrandingSettings::sharedSources().savedConnections;
+    ASSERT_TRUE(reader);
+    const auto saved = reader();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].alias, "Mine");
+    KXBrandingSettings::setSavedConnectionsReader(nullptr);
+}
+
+} // namespace
+} // namespace quantelo
