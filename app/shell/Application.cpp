@@ -3,9 +3,15 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
+#include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
 #include "platform/UserDefaults.h"
+#include "services/LogBox.h"
+#include "session/Session.h"
+#include "session/connection/SessionNotification.h"
+#include "session/connection/SessionStatus.h"
 #include "shell/AppDelegate.h"
+#include "shell/VersionManager.h"
 
 #include <QApplication>
 
@@ -29,10 +35,28 @@ int runApplication(UserDefaults& defaults) {
     // The library posts to the main queue; from here on that is Qt's event loop.
     ScopedQtMainQueue mainQueue;
     QApplication::setQuitOnLastWindowClosed(true);
+
+    // The library's error log: standard error goes to its file, and the file
+    // goes to the broker while the session is ready.
+    LogBox& logBox = SessionShared().logBox();
+    logBox.setVersion(VersionManager::shared().appShortVersion().value_or(std::string()));
+    logBox.redirectStandardError();
+    const auto logUpload =
+        observe(NotificationCenter::defaultCenter(), SessionNotification::connectionStatusDidChanged(),
+                [&logBox](const Notification& notification) {
+                    const auto* status = notification.objectAs<SessionStatus>();
+                    if (status && *status == SessionStatus::ready) {
+                        logBox.startSendLogTimer();
+                    } else {
+                        logBox.stopSendLogTimer();
+                    }
+                });
+
     AppDelegate delegate(defaults, shellFactories());
     delegate.launch();
     const int code = QApplication::exec();
     delegate.saveApplicationState();
+    logBox.stopSendLogTimer();
     return code;
 }
 
