@@ -1,38 +1,161 @@
 #pragma once
 
+#include "foundation/locale/LibraryEnums.h"
+#include "foundation/numbers/Decimal.h"
+#include "properties/model/IProperty.h"
+#include "protocol/OrderEnums.h"
+#include "protocol/PositionEnums.h"
+#include "protocol/RouteEnums.h"
 #include "theme/ColorTheme.h"
 
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace quantelo {
 
-// The application settings. So far only what the launch uses: the colour
-// theme, which stays light, and the two launch steps, which have nothing to
-// read or restore yet. One instance, made on first use on the main thread;
-// making it installs its theme as the one in force for the palette's readers.
-class Settings {
+class BoolDynProperty;
+class CommonSettingsValues;
+class IntDynProperty;
+
+// The terminal's own preferences: confirmations and warnings before trading
+// actions, order-entry defaults, display switches, automatic login and
+// reconnection, the inactivity switch and the colour theme. One instance, made
+// on first use on the main thread; making it installs its theme as the one in
+// force for the palette's readers and its library-facing values as the
+// session's common settings. Stored as property lists under "Settings" in the
+// general properties folder. Main thread only; the library reads the published
+// copy (commonSettings()), never these fields.
+class Settings : public IProperty {
 public:
-    // Posted when the colour theme changes; the launch observes it and applies
-    // the theme again. Nothing posts it yet.
+    QUANTELO_PROPERTY_HOLDER(Settings)
+
+    // Notification names; posted with no object on the main thread.
     static const std::string& colorThemeNotification();
+    static const std::string& showQuantityDidChangedNotification();
+    static const std::string& showPriceInOffsetDidChangedNotification();
+    static const std::string& offsetTypeChangedNotification();
+    static const std::string& reverseButtonOrderNotification();
+    static const std::string& tifOffsetDidChangeNotification();
+    static const std::string& useStopLimitInsteadStopNotification();
+    static const std::string& dockingStateChangedNotification();
 
     static Settings& shared();
 
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
+    ~Settings() override;
+
+    // The file name and its folder.
+    static constexpr const char* kFileName = "Settings";
 
     ColorTheme defaultColorTheme() const { return defaultColorTheme_; }
+    void setDefaultColorTheme(ColorTheme theme) { defaultColorTheme_ = theme; }
 
-    // Reads the stored settings.
+    // Reads the stored settings: the six groups are built and the stored values
+    // applied to them, whose handlers write the fields. No file, or one that
+    // does not decode, leaves the fields as they are.
     void load();
-    // Restores the sounds and hot keys and takes over the launch flags of the
-    // user defaults.
+    // Writes the six groups to the "Settings" file.
+    void save();
+    // Start-up only, after load: takes over the launch flags of the user
+    // defaults.
     void applyLaunchPreferences();
+
+    // The six groups in the order general, view, trading defaults,
+    // confirmations, warnings, notifications, freshly built.
+    DynPropertyList getProperties() override;
+    std::string propertiesKey() const override { return kFileName; }
+
+    void buildGeneralProperties(DynPropertyList& list);
+    void buildViewProperties(DynPropertyList& list);
+    void buildTradingDefaultsProperties(DynPropertyList& list);
+    void buildConfirmationProperties(DynPropertyList& list);
+    void buildWarningProperties(DynPropertyList& list);
+    void buildNotificationProperties(DynPropertyList& list);
+
+    // The switch of the stop-limit order in place of a stop, as the library sees
+    // it: false whenever the branding hides the option.
+    bool useStopLimitInsteadStop() const;
+    bool storedUseStopLimitInsteadStop() const { return _useStopLimitInsteadStop; }
+
+    // The library's view of these settings, published afresh after every change.
+    const std::shared_ptr<CommonSettingsValues>& commonSettings() const { return commonSettings_; }
+    // Publishes the library-facing fields again (after a field was set directly).
+    void publishCommonSettings();
+
+    // The alias of the connection chosen in the login window: the user default
+    // "selectedServerIndex" into the branding's connections, the first one when
+    // the index is out of range; none without connections.
+    static std::optional<std::string> selectedServerAlias();
+
+    // The inactivity switch: whether the property is offered (the branding
+    // shows it and the broker has a time-out), and switching it with the
+    // report to the server.
+    static bool sessionTimeoutOffered();
+    void applySessionTimeoutSetting(bool disable);
+
+    // The stored fields.
+    std::function<void(const std::any&)> closureAny;
+    bool showQuantityInAbsolute = true;
+    double serverCheckDuration = 30.0;
+    std::string uniqueFingerprint;
+    bool allowLackOfMargin = true;
+    bool disableRegionalFormattingNumbers = false;
+    Decimal limitOffsetTicks = Decimal(std::int64_t{1000});
+    bool showPositionSizingMessageAgain = true;
+    bool shouldAutoLogin = false;
+    bool shouldAutoReconned = true;
+    bool disableSessionTimeout = false;
+    bool dockingActive = false;
+    bool showQuantityInLots = true;
+    bool reversButtonsOrders = false;
+    bool activateDealTickets = true;
+    bool strikeFormatIsShort = true;
+    std::string seriesFormat = "ddMMyyyy";
+    std::string separator = "_";
+    std::optional<std::int64_t> pTradingAccountId;
+    int currentOrderTypeIndex = 0;
+    int currentMarketTIF = 2;
+    int currentLimitTIF = 1;
+    int currentStopTIF = 1;
+    ProductType tCurrentProductType = ProductType::general;
+    bool priceInOffset = false;
+    OffsetType offsetType = OffsetType::ticks;
+    bool confirmOrderPlacement = false;
+    bool confirmOrderCancelation = true;
+    bool confirmModifications = false;
+    bool confirmPositionClosing = true;
+    bool confirmPositionReversing = true;
+    bool confirmAlortRemoving = true;
+    bool showInfoSubscribeUnsubscribe = true;
+    bool warnIdenticalOrder = false;
+    bool warnIfAggressiveOrder = true;
+    bool warnIfQtyToCloseMoreMaxLot = false;
+    std::int64_t warnIdenticalOrderSec = 3;
+    std::vector<OrderType> orderTypes;
+    std::vector<OrderValidity> marketTifs;
+    bool futuresInsteadOfSpot = false;
+    bool allowProductTypeControl = false;
+    std::shared_ptr<BoolDynProperty> sessionTimeoutDynProperty;
+    std::shared_ptr<IntDynProperty> limitOffsetTicksDynProperty;
+
+    // For tests: a settings object of its own, with the branding's defaults,
+    // that is not installed anywhere.
+    static std::shared_ptr<Settings> makeForTesting();
 
 private:
     Settings();
+    void setUseStopLimitInsteadStop(bool value);
+    void requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> property);
 
+    bool _useStopLimitInsteadStop = false;
     ColorTheme defaultColorTheme_ = ColorTheme::light;
+    std::shared_ptr<CommonSettingsValues> commonSettings_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace quantelo

@@ -2,9 +2,14 @@
 // writes and reads, with the decoder of each class. A class gets its decoder
 // here when it is built; until then its stored values are kept as they stand.
 
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/BoolStripeDynProperty.h"
 #include "properties/model/CheckListDynProperty.h"
 #include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/GroupDynProperty.h"
+#include "properties/model/IntDynProperty.h"
+#include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 
 namespace quantelo {
 
@@ -13,15 +18,15 @@ namespace {
 constexpr DynPropertyClass kClasses[] = {
     {"LabelDynProperty", nullptr, "LabelDynProperty"},
     {"PriceDynProperty", nullptr, "PriceDynProperty"},
-    {"BoolDynProperty", nullptr, "BoolDynProperty"},
+    {"BoolDynProperty", &BoolDynProperty::decode, "BoolDynProperty"},
     {"SelectSymbolDynProperty", nullptr, "SelectSymbolDynProperty"},
     {"SelectAccountDynProperty", nullptr, "SelectAccountDynProperty"},
     {"MultiSelectAccountDynProperty", nullptr, "MultiSelectAccountDynProperty"},
     {"HotkeyDynProperty", nullptr, "HotkeyDynProperty"},
     {"LineStyleDynProperty", nullptr, "LineStyleDynProperty"},
-    {"BoolStripeDynProperty", nullptr, "BoolStripeDynProperty"},
+    {"BoolStripeDynProperty", &BoolStripeDynProperty::decode, "BoolStripeDynProperty"},
     {"DecimalNumberDynProperty", nullptr, "DecimalNumberDynProperty"},
-    {"IntDynProperty", nullptr, "IntDynProperty"},
+    {"IntDynProperty", &IntDynProperty::decode, "IntDynProperty"},
     {"DatePickerDynProperty", nullptr, "DatePickerDynProperty"},
     {"DatePeriodControlDynProperty", nullptr, "DatePeriodControlDynProperty"},
     {"ColorDynProperty", nullptr, "ColorDynProperty"},
@@ -35,8 +40,8 @@ constexpr DynPropertyClass kClasses[] = {
     {"TestConnectionDynProperty", nullptr, "TestConnectionDynProperty"},
     {"FontDynProperty", nullptr, "FontDynProperty"},
     {"AlignmentDynProperty", nullptr, "AlignmentDynProperty"},
-    {"IntPopUpDynProperty", nullptr, "IntPopUpDynProperty"},
-    {"PopUpDynProperty", nullptr, "PopUpDynProperty"},
+    {"IntPopUpDynProperty", &IntPopUpDynProperty::decode, "IntPopUpDynProperty"},
+    {"PopUpDynProperty", &PopUpDynProperty::decode, "PopUpDynProperty"},
     {"ConnectionSelectorDynproperty", nullptr, "ConnectionSelectorDynproperty"},
     {"RespondersDynProperty", nullptr, "RespondersDynProperty"},
     {"PointsTableDynProperty", nullptr, "TableDynProperty"},

@@ -1,0 +1,57 @@
+#include "properties/model/BoolDynProperty.h"
+
+namespace quantelo {
+
+BoolDynProperty::BoolDynProperty(bool value, DynProperty::Init init, std::function<void(bool)> closure)
+    : DynProperty(std::move(init)), closure(std::move(closure)), value_(value) {
+    if (this->closure) {
+        this->closure(value_);
+    }
+}
+
+void BoolDynProperty::setValue(bool value) {
+    value_ = value;
+    if (closure) {
+        closure(value_);
+    }
+}
+
+void BoolDynProperty::tap(bool value) {
+    if (tapClosure) {
+        tapClosure(value);
+        return;
+    }
+    setValue(value);
+}
+
+void BoolDynProperty::copyValue(const DynProperty& other) {
+    const auto* source = dynamic_cast<const BoolDynProperty*>(&other);
+    if (!source) {
+        return;
+    }
+    if (copyValueClosure) {
+        value_ = source->value_;
+        copyValueClosure(value_);
+        return;
+    }
+    setValue(source->value_);
+}
+
+void BoolDynProperty::encode(nlohmann::json& out) const {
+    out["value"] = value_;
+    DynProperty::encode(out);
+}
+
+std::shared_ptr<DynProperty> BoolDynProperty::decode(const nlohmann::json& in) {
+    if (!in.is_object()) {
+        return nullptr;
+    }
+    const auto value = in.find("value");
+    if (value == in.end() || !value->is_boolean()) {
+        return nullptr;
+    }
+    auto property = std::make_shared<BoolDynProperty>(value->get<bool>(), DynProperty::Init{});
+    return property->decodeBaseKeys(in) ? property : nullptr;
+}
+
+} // namespace quantelo

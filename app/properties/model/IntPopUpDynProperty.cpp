@@ -1,0 +1,49 @@
+#include "properties/model/IntPopUpDynProperty.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace quantelo {
+
+IntPopUpDynProperty::IntPopUpDynProperty(std::vector<Item> items, int value, DynProperty::Init init,
+                                         std::function<void(int)> closure)
+    : DynProperty(std::move(init)), items(std::move(items)), closure(std::move(closure)), value_(value) {}
+
+bool IntPopUpDynProperty::setValue(int value) {
+    if (std::none_of(items.begin(), items.end(), [value](const Item& item) { return item.first == value; })) {
+        return false;
+    }
+    value_ = value;
+    if (closure) {
+        closure(value_);
+    }
+    return true;
+}
+
+void IntPopUpDynProperty::copyValue(const DynProperty& other) {
+    if (const auto* source = dynamic_cast<const IntPopUpDynProperty*>(&other);
+        source && !setValue(source->value_)) {
+        std::cout << "Stored value " << source->value_ << " of " << key.value_or("") << " names no item"
+                  << std::endl;
+    }
+}
+
+void IntPopUpDynProperty::encode(nlohmann::json& out) const {
+    out["value"] = value_;
+    DynProperty::encode(out);
+}
+
+std::shared_ptr<DynProperty> IntPopUpDynProperty::decode(const nlohmann::json& in) {
+    if (!in.is_object()) {
+        return nullptr;
+    }
+    const auto value = in.find("value");
+    if (value == in.end() || !value->is_number_integer()) {
+        return nullptr;
+    }
+    auto property =
+        std::make_shared<IntPopUpDynProperty>(std::vector<Item>{}, value->get<int>(), DynProperty::Init{});
+    return property->decodeBaseKeys(in) ? property : nullptr;
+}
+
+} // namespace quantelo

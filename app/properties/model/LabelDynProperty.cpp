@@ -1,0 +1,22 @@
+#include "properties/model/LabelDynProperty.h"
+
+namespace quantelo {
+
+namespace {
+
+DynProperty::Init labelInit(EPropertyGroupID groupID, EPropertySubGroupID subGroupId) {
+    DynProperty::Init init;
+    init.groupID = groupID;
+    init.subGroupId = subGroupId;
+    return init;
+}
+
+} // namespace
+
+LabelDynProperty::LabelDynProperty(std::string titleText, EPropertyGroupID groupID,
+                                   EPropertySubGroupID subGroupId)
+    : DynProperty(labelInit(groupID, subGroupId)) {
+    title = std::move(titleText);
+}
+
+} // namespace quantelo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "properties/model/DynProperty.h"
+
+namespace quantelo {
+
+// A header row: a title and no value; never stored (empty key).
+class LabelDynProperty : public DynProperty {
+public:
+    LabelDynProperty(std::string titleText, EPropertyGroupID groupID, EPropertySubGroupID subGroupId);
+    QUANTELO_DYN_PROPERTY_CLASS(LabelDynProperty)
+};
+
+} // namespace quantelo

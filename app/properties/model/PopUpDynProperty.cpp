@@ -1,0 +1,48 @@
+#include "properties/model/PopUpDynProperty.h"
+
+#include <iostream>
+
+namespace quantelo {
+
+PopUpDynProperty::PopUpDynProperty(std::vector<std::string> items, int value, DynProperty::Init init,
+                                   std::function<void(int)> closure)
+    : DynProperty(std::move(init)), items(std::move(items)), closure(std::move(closure)), value_(value) {}
+
+bool PopUpDynProperty::setValue(int value) {
+    if (value < 0 || static_cast<std::size_t>(value) >= items.size()) {
+        return false;
+    }
+    value_ = value;
+    if (closure) {
+        closure(value_);
+    }
+    return true;
+}
+
+void PopUpDynProperty::copyValue(const DynProperty& other) {
+    if (const auto* source = dynamic_cast<const PopUpDynProperty*>(&other);
+        source && !setValue(source->value_)) {
+        std::cout << "Stored index " << source->value_ << " of " << key.value_or("") << " is out of range"
+                  << std::endl;
+    }
+}
+
+void PopUpDynProperty::encode(nlohmann::json& out) const {
+    out["value"] = value_;
+    DynProperty::encode(out);
+}
+
+std::shared_ptr<DynProperty> PopUpDynProperty::decode(const nlohmann::json& in) {
+    if (!in.is_object()) {
+        return nullptr;
+    }
+    const auto value = in.find("value");
+    if (value == in.end() || !value->is_number_integer()) {
+        return nullptr;
+    }
+    auto property = std::make_shared<PopUpDynProperty>(std::vector<std::string>{}, value->get<int>(),
+                                                       DynProperty::Init{});
+    return property->decodeBaseKeys(in) ? property : nullptr;
+}
+
+} // namespace quantelo

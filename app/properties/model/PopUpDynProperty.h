@@ -1,0 +1,37 @@
+#pragma once
+
+#include "properties/model/DynProperty.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+// A pop-up of texts; the value is the selected index. Setting the value (also a
+// stored value copied in) tells the change callback, even when the index is
+// unchanged; an index outside the items is refused.
+class PopUpDynProperty : public DynProperty {
+public:
+    PopUpDynProperty(std::vector<std::string> items, int value, DynProperty::Init init,
+                     std::function<void(int)> closure = {});
+    QUANTELO_DYN_PROPERTY_CLASS(PopUpDynProperty)
+
+    int value() const { return value_; }
+    // Answers false (and changes nothing) for an index outside the items.
+    bool setValue(int value);
+
+    void copyValue(const DynProperty& other) override;
+    void encode(nlohmann::json& out) const override;
+
+    // "value" (an integer) and the base keys, all required.
+    static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);
+
+    std::vector<std::string> items;
+    std::function<void(int)> closure;
+
+private:
+    int value_ = 0;
+};
+
+} // namespace quantelo

@@ -1,0 +1,339 @@
+#include "settings/Settings.h"
+
+#include "../properties/PropertyFolders.h"
+#include "account/AlertManager.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/BoolStripeDynProperty.h"
+#include "properties/model/IntDynProperty.h"
+#include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
+#include "session/Session.h"
+#include "session/connection/TimeoutUtil.h"
+#include "settings/CommonSettingsValues.h"
+#include "theme/branding/KXBrandingSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace quantelo {
+namespace {
+
+// Sets branding values for one test and puts the shared ones back after.
+class BrandingOverride {
+public:
+    BrandingOverride() : branding_(KXBrandingSettings::shared()) {
+        saved_.showUseStopLimitInsteadStop = branding_.showUseStopLimitInsteadStop;
+        saved_.defaultUseStopLimitInsteadStop = branding_.defaultUseStopLimitInsteadStop;
+        saved_.defaultLimitOffsetTicks = branding_.defaultLimitOffsetTicks;
+        saved_.serverCheckDuration = branding_.serverCheckDuration;
+        saved_.futuresInsteadOfSpot = branding_.futuresInsteadOfSpot;
+        saved_.showSessionTimeout = branding_.showSessionTimeout;
+        saved_.serverSettings = branding_.serverSettings;
+    }
+    ~BrandingOverride() {
+        branding_.showUseStopLimitInsteadStop = saved_.showUseStopLimitInsteadStop;
+        branding_.defaultUseStopLimitInsteadStop = saved_.defaultUseStopLimitInsteadStop;
+        branding_.defaultLimitOffsetTicks = saved_.defaultLimitOffsetTicks;
+        branding_.serverCheckDuration = saved_.serverCheckDuration;
+        branding_.futuresInsteadOfSpot = saved_.futuresInsteadOfSpot;
+        branding_.showSessionTimeout = saved_.showSessionTimeout;
+        branding_.serverSettings = saved_.serverSettings;
+    }
+    KXBrandingSettings* operator->() { return &branding_; }
+
+private:
+    KXBrandingSettings& branding_;
+    struct {
+        bool showUseStopLimitInsteadStop;
+        bool defaultUseStopLimitInsteadStop;
+        Decimal defaultLimitOffsetTicks;
+        double serverCheckDuration;
+        bool futuresInsteadOfSpot;
+        bool showSessionTimeout;
+        std::vector<ServerSetting> serverSettings;
+    } saved_;
+};
+
+template <class T>
+std::shared_ptr<T> propertyOf(const DynPropertyList& list, const std::string& key) {
+    for (const auto& property : list) {
+        if (property && property->key == key) {
+            return std::dynamic_pointer_cast<T>(property);
+        }
+    }
+    return nullptr;
+}
+
+class SettingsTest : public test::PropertyFolders {
+protected:
+    BrandingOverride branding;
+    std::filesystem::path settingsFile() const { return data / "GeneralProperties" / "Settings.json"; }
+};
+
+TEST_F(SettingsTest, FirstStartTakesTheDefaultsAndTheBrandingValues) {
+    branding->defaultUseStopLimitInsteadStop = true;
+    branding->defaultLimitOffsetTicks = Decimal(std::int64_t{25});
+    branding->serverCheckDuration = 12.5;
+    branding->futuresInsteadOfSpot = true;
+    auto settings = Settings::makeForTesting();
+    settings->load();
+
+    EXPECT_TRUE(settings->showQuantityInLots);
+    EXPECT_TRUE(settings->showQuantityInAbsolute);
+    EXPECT_FALSE(settings->reversButtonsOrders);
+    EXPECT_TRUE(settings->activateDealTickets);
+    EXPECT_TRUE(settings->shouldAutoReconned);
+    EXPECT_FALSE(settings->shouldAutoLogin);
+    EXPECT_FALSE(settings->disableSessionTimeout);
+    EXPECT_EQ(settings->currentMarketTIF, 2);
+    EXPECT_EQ(settings->currentLimitTIF, 1);
+    EXPECT_EQ(settings->currentStopTIF, 1);
+    EXPECT_EQ(settings->offsetType, OffsetType::ticks);
+    EXPECT_FALSE(settings->confirmOrderPlacement);
+    EXPECT_TRUE(settings->confirmOrderCancelation);
+    EXPECT_TRUE(settings->confirmPositionClosing);
+    EXPECT_TRUE(settings->warnIfAggressiveOrder);
+    EXPECT_EQ(settings->warnIdenticalOrderSec, 3);
+    EXPECT_EQ(settings->marketTifs,
+              (std::vector<OrderValidity>{OrderValidity::day, OrderValidity::gtc, OrderValidity::ioc,
+                                          OrderValidity::fok, OrderValidity::gtd, OrderValidity::gts}));
+    EXPECT_EQ(settings->limitOffsetTicks, Decimal(std::int64_t{25}));
+    EXPECT_DOUBLE_EQ(settings->serverCheckDuration, 12.5);
+    EXPECT_TRUE(settings->futuresInsteadOfSpot);
+    EXPECT_TRUE(settings->storedUseStopLimitInsteadStop());
+
+    const auto& library = *settings->commonSettings();
+    EXPECT_EQ(library.limitOffsetTicks(), Decimal(std::int64_t{25}));
+    EXPECT_DOUBLE_EQ(library.serverCheckDuration(), 12.5);
+    EXPECT_TRUE(library.futuresInsteadOfSpot());
+    EXPECT_FALSE(library.allowFastReconnect());
+    EXPECT_TRUE(library.showPasswordNotValidAttempt());
+}
+
+TEST_F(SettingsTest, StopLimitSwitchIsOffForTheLibraryWheneverTheBrandingHidesIt) {
+    struct Case {
+        bool shown;
+        bool stored;
+        bool expected;
+    };
+    for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false},
+                         Case{false, false, false}}) {
+        branding->showUseStopLimitInsteadStop = c.shown;
+        branding->defaultUseStopLimitInsteadStop = c.stored;
+        auto settings = Settings::makeForTesting();
+        EXPECT_EQ(settings->useStopLimitInsteadStop(), c.expected) << c.shown << c.stored;
+        EXPECT_EQ(settings->commonSettings()->useStopLimitInsteadStop(), c.expected) << c.shown << c.stored;
+        const DynPropertyList list = settings->getProperties();
+        auto offset = propertyOf<IntDynProperty>(list, "general.settings.trading.limitOffsetTicks");
+        ASSERT_TRUE(offset);
+        EXPECT_EQ(offset->hidden(), !c.shown);
+        EXPECT_EQ(offset->enable(), c.stored);
+    }
+}
+
+TEST_F(SettingsTest, EveryGroupSurvivesTheRoundTrip) {
+    auto first = Settings::makeForTesting();
+    DynPropertyList list = first->getProperties();
+    propertyOf<BoolDynProperty>(list, "general.settings.auto_reconnect")->setValue(false);
+    propertyOf<BoolDynProperty>(list, "general.settings.view.ShowQuantityInLots")->setValue(false);
+    propertyOf<BoolDynProperty>(list, "general.settings.view.ActivateDealTickets")->setValue(false);
+    propertyOf<PopUpDynProperty>(list, "general.settings.trading.MarketTIF")->setValue(4);
+    propertyOf<IntPopUpDynProperty>(list, "general.settings.trading.showOffsetIn")
+        ->setValue(static_cast<int>(OffsetType::points));
+    propertyOf<BoolDynProperty>(list, "general.settings.trading.PriceInOffset")->setValue(true);
+    propertyOf<BoolDynProperty>(list, "general.settings.confirm.OrderPlacement")->setValue(true);
+    propertyOf<BoolDynProperty>(list, "general.settings.confirm.showInfoSubscribeUnsubscribe")
+        ->setValue(false);
+    propertyOf<BoolStripeDynProperty>(list, "general.settings.warning.identicalSubsequentOrderIsPlaced")
+        ->setValue(true, 9);
+    propertyOf<BoolDynProperty>(list, "general.settings.warning.aggressiveOrder")->setValue(false);
+    first->save();
+    ASSERT_TRUE(std::filesystem::exists(settingsFile()));
+
+    auto second = Settings::makeForTesting();
+    second->load();
+    EXPECT_FALSE(second->shouldAutoReconned);
+    EXPECT_FALSE(second->showQuantityInLots);
+    EXPECT_FALSE(second->activateDealTickets);
+    EXPECT_EQ(second->currentMarketTIF, 4);
+    EXPECT_EQ(second->offsetType, OffsetType::points);
+    EXPECT_TRUE(second->priceInOffset);
+    EXPECT_TRUE(second->confirmOrderPlacement);
+    EXPECT_FALSE(second->showInfoSubscribeUnsubscribe);
+    EXPECT_TRUE(second->warnIdenticalOrder);
+    EXPECT_EQ(second->warnIdenticalOrderSec, 9);
+    EXPECT_FALSE(second->warnIfAggressiveOrder);
+    EXPECT_FALSE(second->commonSettings()->showQuantityInLots());
+    EXPECT_EQ(second->commonSettings()->offsetType(), OffsetType::points);
+    SessionShared().setAutoReconnect(true);
+}
+
+TEST_F(SettingsTest, BadStoredValuesLeaveTheDefaults) {
+    const std::string tif = "general.settings.trading.MarketTIFgroupID: 4 subGroupId:1";
+    const std::string lots = "general.settings.view.ShowQuantityInLotsgroupID: 1 subGroupId:1";
+    const std::string stripe =
+        "general.settings.warning.identicalSubsequentOrderIsPlacedgroupID: 6 subGroupId:1";
+    struct Case {
+        const char* name;
+        std::string text;
+        int marketTif = 2;
+    };
+    const Case cases[] = {
+        {"a good index is taken",
+         R"({"propertyObject":{"keyValueProperties":{")" + tif +
+             R"(":{"type":"PopUpDynProperty","dynProperty":{"value":4,"key":"general.settings.trading.MarketTIF","groupID":4}}},"keyObjectProperties":{}}})",
+         4},
+        {"not json", "{ this is not json"},
+        {"index out of range",
+         R"({"propertyObject":{"keyValueProperties":{")" + tif +
+             R"(":{"type":"PopUpDynProperty","dynProperty":{"value":17,"key":"general.settings.trading.MarketTIF","groupID":4}}},"keyObjectProperties":{}}})"},
+        {"wrong type",
+         R"({"propertyObject":{"keyValueProperties":{")" + lots +
+             R"(":{"type":"BoolDynProperty","dynProperty":{"value":"no","key":"general.settings.view.ShowQuantityInLots","groupID":1}}},"keyObjectProperties":{}}})"},
+        {"seconds below one",
+         R"({"propertyObject":{"keyValueProperties":{")" + stripe +
+             R"(":{"type":"BoolStripeDynProperty","dynProperty":{"value":true,"number":0,"key":"general.settings.warning.identicalSubsequentOrderIsPlaced","groupID":6}}},"keyObjectProperties":{}}})"},
+    };
+    for (const Case& c : cases) {
+        writeText(settingsFile(), c.text);
+        auto settings = Settings::makeForTesting();
+        settings->load();
+        EXPECT_EQ(settings->currentMarketTIF, c.marketTif) << c.name;
+        EXPECT_TRUE(settings->showQuantityInLots) << c.name;
+        EXPECT_FALSE(settings->warnIdenticalOrder) << c.name;
+        EXPECT_EQ(settings->warnIdenticalOrderSec, 3) << c.name;
+    }
+}
+
+TEST_F(SettingsTest, LibraryReadsAChangedSwitchFromAnotherThread) {
+    auto settings = Settings::makeForTesting();
+    std::shared_ptr<const ICommonSettings> saved = SessionShared().settings();
+    SessionShared().setSettings(settings->commonSettings());
+    std::atomic<bool> seenOff{false};
+    std::thread reader([&] {
+        for (int i = 0; i < 200000 && !seenOff; ++i) {
+            if (!SessionShared().settings()->showQuantityInLots()) {
+                seenOff = true;
+            }
+        }
+    });
+    const DynPropertyList list = settings->getProperties();
+    propertyOf<BoolDynProperty>(list, "general.settings.view.ShowQuantityInLots")->setValue(false);
+    reader.join();
+    EXPECT_FALSE(SessionShared().settings()->showQuantityInLots());
+    SessionShared().setSettings(saved);
+}
+
+TEST_F(SettingsTest, SelectedServerIndexOutOfRangeSelectsTheFirstConnection) {
+    branding->serverSettings = {ServerSetting("first", "a", "a.example", true, "", "", false, std::nullopt),
+                                ServerSetting("second", "b", "b.example", true, "", "", false, std::nullopt),
+                                ServerSetting("third", "c", "c.example", true, "", "", false, std::nullopt)};
+    struct Case {
+        std::optional<std::int64_t> stored;
+        const char* alias;
+    };
+    for (const Case c : {Case{std::nullopt, "first"}, Case{1, "second"}, Case{2, "third"}, Case{7, "first"},
+                         Case{-3, "first"}}) {
+        if (c.stored) {
+            UserDefaults::standard().setInteger(*c.stored, "selectedServerIndex");
+        } else {
+            UserDefaults::standard().removeObject("selectedServerIndex");
+        }
+        EXPECT_EQ(Settings::selectedServerAlias(), std::optional<std::string>(c.alias));
+    }
+    UserDefaults::standard().removeObject("selectedServerIndex");
+    branding->serverSettings.clear();
+    EXPECT_EQ(Settings::selectedServerAlias(), std::nullopt);
+}
+
+TEST_F(SettingsTest, ChoosingTheSameTifStillPostsItsNotification) {
+    auto settings = Settings::makeForTesting();
+    int tifPosts = 0;
+    int offsetPosts = 0;
+    auto tifObserver =
+        observe(NotificationCenter::defaultCenter(), Settings::tifOffsetDidChangeNotification(),
+                [&](const Notification&) { ++tifPosts; });
+    auto offsetObserver =
+        observe(NotificationCenter::defaultCenter(), Settings::offsetTypeChangedNotification(),
+                [&](const Notification&) { ++offsetPosts; });
+    const DynPropertyList list = settings->getProperties();
+    auto market = propertyOf<PopUpDynProperty>(list, "general.settings.trading.MarketTIF");
+    market->setValue(settings->currentMarketTIF);
+    market->setValue(settings->currentMarketTIF);
+    propertyOf<IntPopUpDynProperty>(list, "general.settings.trading.showOffsetIn")
+        ->setValue(static_cast<int>(settings->offsetType));
+    EXPECT_EQ(tifPosts, 2);
+    EXPECT_EQ(offsetPosts, 0);
+}
+
+// A message box that answers at once, as the user would.
+class AnsweringAlertManager : public AlertManager {
+public:
+    explicit AnsweringAlertManager(bool confirm) : confirm_(confirm) { install(this); }
+    ~AnsweringAlertManager() override { install(nullptr); }
+    std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& messageKey,
+                                            std::optional<std::string>, std::optional<std::string>,
+                                            std::optional<std::string>, std::function<void()> onConfirm,
+                                            std::function<void()> onCancel, bool dismissOnCancel) override {
+        ++shown;
+        lastMessage = messageKey;
+        lastDismissOnCancel = dismissOnCancel;
+        if (confirm_ && onConfirm) {
+            onConfirm();
+        } else if (!confirm_ && onCancel) {
+            onCancel();
+        }
+        return nullptr;
+    }
+    int shown = 0;
+    std::string lastMessage;
+    bool lastDismissOnCancel = false;
+
+private:
+    bool confirm_;
+};
+
+TEST_F(SettingsTest, InactivitySwitchAsksBeforeSwitchingOn) {
+    struct Case {
+        const char* name;
+        bool confirm;
+        bool expected;
+    };
+    for (const Case c : {Case{"confirmed", true, true}, Case{"dismissed", false, false}}) {
+        AnsweringAlertManager alerts(c.confirm);
+        auto settings = Settings::makeForTesting();
+        const DynPropertyList list = settings->getProperties();
+        auto timeout = propertyOf<BoolDynProperty>(list, "general.settings.sessionTimeout");
+        ASSERT_TRUE(timeout);
+        timeout->tap(true);
+        EXPECT_EQ(alerts.shown, 1) << c.name;
+        EXPECT_EQ(alerts.lastMessage, "general.settings.confirm.body.sessionTimeout");
+        EXPECT_TRUE(alerts.lastDismissOnCancel);
+        EXPECT_EQ(settings->disableSessionTimeout, c.expected) << c.name;
+        EXPECT_EQ(timeout->value(), c.expected) << c.name;
+        EXPECT_EQ(TimeoutUtil::shared().disable(), c.expected) << c.name;
+
+        timeout->tap(false);
+        EXPECT_EQ(alerts.shown, 1) << c.name << ": switching off asks nothing";
+        EXPECT_FALSE(settings->disableSessionTimeout) << c.name;
+        EXPECT_FALSE(TimeoutUtil::shared().disable()) << c.name;
+    }
+}
+
+TEST_F(SettingsTest, StoredInactivitySwitchIsTakenOnlyWhileOffered) {
+    auto first = Settings::makeForTesting();
+    first->disableSessionTimeout = true;
+    first->save();
+    branding->showSessionTimeout = false;
+    auto second = Settings::makeForTesting();
+    second->load();
+    EXPECT_FALSE(second->disableSessionTimeout);
+    EXPECT_FALSE(TimeoutUtil::shared().disable());
+}
+
+} // namespace
+} // namespace quantelo
