@@ -1,6 +1,8 @@
 #include "settings/Settings.h"
 
 #include "account/AlertManager.h"
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
@@ -183,6 +185,55 @@ std::optional<std::string> Settings::selectedServerAlias() {
         index = 0;
     }
     return servers[static_cast<std::size_t>(index)].alias;
+}
+
+std::int64_t Settings::tradingAccount() {
+    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    if (!cache) {
+        return pTradingAccountId.value_or(-1);
+    }
+    return tradingAccount(*cache);
+}
+
+std::int64_t Settings::tradingAccount(const DataCache& cache) {
+    if (pTradingAccountId && !cache.accountsDictionary.isEmpty() &&
+        cache.accountsDictionary.containsKey(*pTradingAccountId)) {
+        return *pTradingAccountId;
+    }
+    if (const std::shared_ptr<const Account> main = cache.mainUsersAccount()) {
+        pTradingAccountId = main->accountID;
+        return main->accountID;
+    }
+    pTradingAccountId.reset();
+    return -1;
+}
+
+std::optional<SymbolID> Settings::currentSymbol() {
+    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    if (!cache) {
+        return pCurrentSymbolId;
+    }
+    return currentSymbol(*cache);
+}
+
+std::optional<SymbolID> Settings::currentSymbol(const DataCache& cache) {
+    const auto symbols = cache.symbolsDictionary.get();
+    if (pCurrentSymbolId && symbols && symbols->containsKey(*pCurrentSymbolId)) {
+        return pCurrentSymbolId;
+    }
+    std::optional<SymbolID> first;
+    const auto order = [](const SymbolID& id) {
+        return std::make_tuple(id.instrumentID(), id.routeID(), id.tradableID(), id.isContinuous());
+    };
+    if (symbols) {
+        for (const SymbolID& id : symbols->allKeys()) {
+            if (!first || order(id) < order(*first)) {
+                first = id;
+            }
+        }
+    }
+    pCurrentSymbolId = first;
+    return first;
 }
 
 bool Settings::sessionTimeoutOffered() {

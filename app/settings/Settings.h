@@ -6,6 +6,7 @@
 #include "protocol/OrderEnums.h"
 #include "protocol/PositionEnums.h"
 #include "protocol/RouteEnums.h"
+#include "protocol/SymbolID.h"
 #include "theme/ColorTheme.h"
 
 #include <any>
@@ -18,6 +19,7 @@
 namespace quantelo {
 
 class BoolDynProperty;
+class DataCache;
 class CommonSettingsValues;
 class IntDynProperty;
 
@@ -77,6 +79,17 @@ public:
     void buildWarningProperties(DynPropertyList& list);
     void buildNotificationProperties(DynPropertyList& list);
 
+    // The default trading account: the stored one while the cache still knows
+    // it, else the main user's account, which is stored; -1 (and nothing
+    // stored) without a main account. The session's cache unless given.
+    std::int64_t tradingAccount();
+    std::int64_t tradingAccount(const DataCache& cache);
+    // The default instrument: the stored one while the cache holds it, else
+    // the first instrument by instrument id, route and tradable id, which is
+    // stored; none (stored as none) without instruments.
+    std::optional<SymbolID> currentSymbol();
+    std::optional<SymbolID> currentSymbol(const DataCache& cache);
+
     // The switch of the stop-limit order in place of a stop, as the library sees
     // it: false whenever the branding hides the option.
     bool useStopLimitInsteadStop() const;
@@ -118,6 +131,7 @@ public:
     std::string seriesFormat = "ddMMyyyy";
     std::string separator = "_";
     std::optional<std::int64_t> pTradingAccountId;
+    std::optional<SymbolID> pCurrentSymbolId;
     int currentOrderTypeIndex = 0;
     int currentMarketTIF = 2;
     int currentLimitTIF = 1;

@@ -2,6 +2,8 @@
 
 #include "../properties/PropertyFolders.h"
 #include "account/AlertManager.h"
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/BoolDynProperty.h"
@@ -333,6 +335,79 @@ TEST_F(SettingsTest, StoredInactivitySwitchIsTakenOnlyWhileOffered) {
     second->load();
     EXPECT_FALSE(second->disableSessionTimeout);
     EXPECT_FALSE(TimeoutUtil::shared().disable());
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+std::shared_ptr<const Account> accountWithId(std::int64_t id) {
+    auto account = std::make_shared<Account>();
+    account->accountID = id;
+    return account;
+}
+
+TEST(SettingsDefaultsTest, TradingAccountFallsBackToTheMainAccount) {
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> stored;
+        std::vector<std::int64_t> known;
+        std::optional<std::int64_t> main;
+        std::int64_t expected;
+        std::optional<std::int64_t> storedAfter;
+    };
+    const Case cases[] = {
+        {"stored and known", 7, {7, 9}, 9, 7, 7},
+        {"stale replaced by main", 5, {7, 9}, 9, 9, 9},
+        {"nothing stored takes main", std::nullopt, {9}, 9, 9, 9},
+        {"empty cache takes main", 7, {}, 9, 9, 9},
+        {"no main account", 5, {7}, std::nullopt, -1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        DataCache cache;
+        for (std::int64_t id : c.known) {
+            cache.accountsDictionary.setValue(accountWithId(id), id);
+        }
+        if (c.main) {
+            cache.setMainUsersAccount(accountWithId(*c.main));
+        }
+        auto settings = Settings::makeForTesting();
+        settings->pTradingAccountId = c.stored;
+        EXPECT_EQ(settings->tradingAccount(cache), c.expected) << c.name;
+        EXPECT_EQ(settings->pTradingAccountId, c.storedAfter) << c.name;
+    }
+}
+
+TEST(SettingsDefaultsTest, CurrentSymbolFallsBackToTheLowestInstrument) {
+    const SymbolID a(3, 100, false, 20);
+    const SymbolID b(1, 101, false, 20);
+    const SymbolID c(2, 102, false, 10);
+    struct Case {
+        const char* name;
+        std::optional<SymbolID> stored;
+        std::vector<SymbolID> known;
+        std::optional<SymbolID> expected;
+    };
+    const Case cases[] = {
+        {"stored and known", a, {a, b, c}, a},
+        {"stale takes lowest instrument id", SymbolID(9, 9, false, 9), {a, b, c}, c},
+        {"same instrument: lowest route", std::nullopt, {a, b}, b},
+        {"empty clears", a, {}, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        DataCache cache;
+        auto symbols = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+        for (const SymbolID& id : k.known) {
+            symbols->setValue(nullptr, id);
+        }
+        cache.symbolsDictionary.set(symbols);
+        auto settings = Settings::makeForTesting();
+        settings->pCurrentSymbolId = k.stored;
+        EXPECT_EQ(settings->currentSymbol(cache), k.expected) << k.name;
+        EXPECT_EQ(settings->pCurrentSymbolId, k.expected) << k.name;
+    }
 }
 
 } // namespace
