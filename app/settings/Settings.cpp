@@ -3,9 +3,11 @@
 #include "account/AlertManager.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "foundation/collections/DictionaryEntries.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/BoolDynProperty.h"
@@ -14,8 +16,10 @@
 #include "properties/model/IntPopUpDynProperty.h"
 #include "properties/model/LabelDynProperty.h"
 #include "properties/model/LineDynProperty.h"
+#include "properties/model/LoggingManager.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "properties/model/PropertyManager.h"
+#include "services/LogBox.h"
 #include "session/Session.h"
 #include "session/connection/TimeoutUtil.h"
 #include "session/requests/ServerRequests.h"
@@ -95,6 +99,15 @@ Settings& Settings::shared() {
         auto* made = new Settings();
         installColorThemeReader([made] { return made->defaultColorTheme_; });
         SessionShared().setSettings(made->commonSettings_);
+        made->statusObservation_ =
+            observe(NotificationCenter::defaultCenter(), "CONNECTION_STATUS_DID_CHANGED",
+                    [made](const Notification& note) {
+                        const SessionStatus* status = note.objectAs<SessionStatus>();
+                        if (!status) {
+                            return;
+                        }
+                        MainQueue::async([made, value = *status] { made->connectionStatusChanged(value); });
+                    });
         return made;
     }();
     return *settings;
@@ -234,6 +247,27 @@ std::optional<SymbolID> Settings::currentSymbol(const DataCache& cache) {
     }
     pCurrentSymbolId = first;
     return first;
+}
+
+void Settings::connectionStatusChanged(SessionStatus status) {
+    const bool ready = status == SessionStatus::ready;
+    if (sessionTimeoutDynProperty) {
+        sessionTimeoutDynProperty->setEnableWithTooltip(ready);
+    }
+    if (!ready) {
+        SessionShared().logBox().stopSendLogTimer();
+        return;
+    }
+    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+    if (main && main->rules.allowChangesLogging && isNewAppVersion && isNewAppVersion()) {
+        DynPropertyList list = getProperties();
+        if (std::optional<std::string> text =
+                jsonString(LoggingManager::shared().makeSnapshotMessage(list, true))) {
+            LoggingManager::shared().send(*text);
+        }
+    }
+    SessionShared().logBox().startSendLogTimer();
 }
 
 bool Settings::sessionTimeoutOffered() {

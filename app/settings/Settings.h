@@ -2,11 +2,13 @@
 
 #include "foundation/locale/LibraryEnums.h"
 #include "foundation/numbers/Decimal.h"
+#include "platform/NotificationCenter.h"
 #include "properties/model/IProperty.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/PositionEnums.h"
 #include "protocol/RouteEnums.h"
 #include "protocol/SymbolID.h"
+#include "session/connection/SessionStatus.h"
 #include "theme/ColorTheme.h"
 
 #include <any>
@@ -157,6 +159,15 @@ public:
     std::shared_ptr<BoolDynProperty> sessionTimeoutDynProperty;
     std::shared_ptr<IntDynProperty> limitOffsetTicksDynProperty;
 
+    // A change of the connection status: enables the inactivity switch while
+    // ready; on ready, sends one snapshot of the settings when the main
+    // account's rules ask for change logging and the version is new for this
+    // connection and user, then starts the log box's timer; otherwise stops it.
+    void connectionStatusChanged(SessionStatus status);
+    // Whether this version of the application is new for the connection and
+    // user (and records it); set by the launch. Unset: never new.
+    std::function<bool()> isNewAppVersion;
+
     // For tests: a settings object of its own, with the branding's defaults,
     // that is not installed anywhere.
     static std::shared_ptr<Settings> makeForTesting();
@@ -169,6 +180,7 @@ private:
     bool _useStopLimitInsteadStop = false;
     ColorTheme defaultColorTheme_ = ColorTheme::light;
     std::shared_ptr<CommonSettingsValues> commonSettings_;
+    ObserverRegistration statusObservation_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -9,6 +9,7 @@
 #include "shell/ApplicationManager.h"
 #include "shell/InnerIDManager.h"
 #include "shell/MainWindow.h"
+#include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
 #include "theme/ColorManager.h"
 #include "theme/branding/KXBrandingSettings.h"
@@ -56,6 +57,7 @@ void AppDelegate::launch() {
     ApplicationManager::makeShared(defaults_);
 
     Settings& settings = Settings::shared();
+    settings.isNewAppVersion = [] { return VersionManager::shared().isNewAppVersion(); };
     ColorManager::applyTheme(settings.defaultColorTheme());
     settings.load();
 

@@ -10,7 +10,9 @@
 #include "properties/model/BoolStripeDynProperty.h"
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/LoggingManager.h"
 #include "properties/model/PopUpDynProperty.h"
+#include "services/LogBox.h"
 #include "session/Session.h"
 #include "session/connection/TimeoutUtil.h"
 #include "settings/CommonSettingsValues.h"
@@ -407,6 +409,59 @@ TEST(SettingsDefaultsTest, CurrentSymbolFallsBackToTheLowestInstrument) {
         settings->pCurrentSymbolId = k.stored;
         EXPECT_EQ(settings->currentSymbol(cache), k.expected) << k.name;
         EXPECT_EQ(settings->pCurrentSymbolId, k.expected) << k.name;
+    }
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+TEST(SettingsSnapshotTest, ReadyWithChangeLoggingSendsOneSnapshotPerVersion) {
+    struct Case {
+        const char* name;
+        bool mainAccount;
+        bool allowChangesLogging;
+        SessionStatus status;
+        int expectedSnapshots;
+    };
+    const Case cases[] = {
+        {"ready, logging, new version", true, true, SessionStatus::ready, 1},
+        {"logging not asked", true, false, SessionStatus::ready, 0},
+        {"no main account", false, true, SessionStatus::ready, 0},
+        {"not ready", true, true, SessionStatus::connecting, 0},
+    };
+    for (const Case& c : cases) {
+        const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+        ASSERT_TRUE(cache);
+        if (c.mainAccount) {
+            auto account = std::make_shared<Account>();
+            account->accountID = 4;
+            account->rules.allowChangesLogging = c.allowChangesLogging;
+            cache->setMainUsersAccount(account);
+        } else {
+            cache->setMainUsersAccount(nullptr);
+        }
+        LoggingManager::shared().clearSentRecords();
+        auto settings = Settings::makeForTesting();
+        std::string recordedVersion;
+        settings->isNewAppVersion = [&recordedVersion] {
+            const bool isNew = recordedVersion != "1.0";
+            recordedVersion = "1.0";
+            return isNew;
+        };
+        settings->connectionStatusChanged(c.status);
+        settings->connectionStatusChanged(c.status);
+        ASSERT_EQ(static_cast<int>(LoggingManager::shared().sentRecords().size()), c.expectedSnapshots)
+            << c.name;
+        if (c.expectedSnapshots) {
+            const auto record = nlohmann::json::parse(LoggingManager::shared().sentRecords().front());
+            EXPECT_EQ(record["header"], "General settings - snapshot");
+            EXPECT_FALSE(record["msgBody"].empty());
+        }
+        SessionShared().logBox().stopSendLogTimer();
+        cache->setMainUsersAccount(nullptr);
     }
 }
 
