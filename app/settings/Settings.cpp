@@ -348,7 +348,9 @@ void Settings::buildGeneralProperties(DynPropertyList& list) {
         }
         requestSessionTimeoutConfirmation(weakTimeout);
     };
-    timeout->setHidden(!sessionTimeoutOffered());
+    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const bool hasMainAccount = cache && cache->mainUsersAccount();
+    timeout->setHidden(hasMainAccount && !sessionTimeoutOffered());
     timeout->setEnableWithTooltip(SessionShared().sessionStatus() == SessionStatus::ready);
     sessionTimeoutDynProperty = timeout;
     list.push_back(timeout);
