@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QThread>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -379,6 +380,21 @@ void QuickTable::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (width() > 0 && height() > 0) {
         layoutColumns();
+    }
+}
+
+void QuickTable::wheelEvent(QWheelEvent* event) {
+    if (delegate_ != nullptr) {
+        delegate_->quickTableWillHandleMouse(*this);
+    }
+    // One row per notch step of 40 units (a notch is 120).
+    const int steps = event->angleDelta().y() / 40;
+    if (steps != 0) {
+        setStartPoint(startPoint_ - steps);
+    }
+    event->accept();
+    if (delegate_ != nullptr) {
+        delegate_->quickTableDidScroll(*this);
     }
 }
 
