@@ -49,8 +49,8 @@ class ScrollAdapter : public QuickTableAdapter {
 public:
     void createColumns() override {
         for (int column = 0; column < kColumns; ++column) {
-            columnsDictionary.append(std::make_shared<ColumnItem>("c" + std::to_string(column),
-                                                                  "Column " + std::to_string(column), 100));
+            const std::string number = std::to_string(column);
+            columnsDictionary.append(std::make_shared<ColumnItem>("c" + number, "Column " + number, 100));
         }
     }
     void loadRows() override {
