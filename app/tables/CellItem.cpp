@@ -117,7 +117,7 @@ bool CellItem::update() {
             return true;
         }
     }
-    if (column->stringValue && !column->realValue) {
+    if (column->stringValue) {
         const auto text = column->stringValue(*row);
         const bool changed = text != pStringValue_;
         pStringValue_ = text;

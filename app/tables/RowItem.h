@@ -20,7 +20,8 @@ public:
     explicit RowItem(std::shared_ptr<const void> object = nullptr);
     virtual ~RowItem();
 
-    // Makes the cells of every column that has none yet.
+    // Makes the cells of every column that has none yet; the row must be held
+    // by a shared pointer (the cells keep it weakly).
     void makeCells(const ColumnsDictionary& columns);
     std::shared_ptr<CellItem> cellItem(const ColumnItem& column) const;
     void setCell(int tag, std::shared_ptr<CellItem> cell);

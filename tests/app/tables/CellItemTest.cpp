@@ -110,6 +110,23 @@ TEST(CellItemTest, ConstantColumnIsComputedOnce) {
     EXPECT_EQ(calls, before);
 }
 
+TEST(CellItemTest, UpdateReportsOnlyAMovedNumber) {
+    auto column = std::make_shared<ColumnItem>("c", "C", 10);
+    double price = 1;
+    column->realValue = [&price](const RowItem&) { return std::optional<double>(price); };
+    auto row = std::make_shared<RowItem>();
+    CellItem cell(row, column);
+    EXPECT_TRUE(cell.update());
+    EXPECT_EQ(cell.stringValue(), "1");
+    EXPECT_FALSE(cell.update());
+    price = 2;
+    EXPECT_TRUE(cell.update());
+    EXPECT_TRUE(cell.isNeedUpdate);
+    EXPECT_EQ(cell.stringValue(), "2");
+    row.reset();
+    EXPECT_FALSE(cell.update());
+}
+
 TEST(CellItemTest, ColumnsAreNumberedInCreationOrder) {
     ColumnsDictionary columns;
     for (const char* id : {"a", "b", "c"}) {
