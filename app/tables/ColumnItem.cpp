@@ -1,0 +1,19 @@
+#include "tables/ColumnItem.h"
+
+#include "tables/CellItem.h"
+
+#include <utility>
+
+namespace quantelo {
+
+ColumnItem::ColumnItem(std::string identifier, std::string title, double width)
+    : identifier(std::move(identifier)), title(std::move(title)), width(width) {}
+
+ColumnItem::~ColumnItem() = default;
+
+std::shared_ptr<CellItem> ColumnItem::makeCellItem(const std::shared_ptr<RowItem>& row,
+                                                   const std::shared_ptr<ColumnItem>& column) const {
+    return std::make_shared<CellItem>(row, column);
+}
+
+} // namespace quantelo

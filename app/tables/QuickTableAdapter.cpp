@@ -1,0 +1,229 @@
+#include "tables/QuickTableAdapter.h"
+
+#include "tables/CellItem.h"
+#include "tables/ColumnItem.h"
+#include "tables/ColumnItemFilter.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+// Where a cell falls in the order of a column, ascending: empty texts, then
+// numbers, then other texts, then missing texts; rows that cannot be compared
+// (no cell or no object) sit apart after all of them in both directions.
+enum class SortRank : int { emptyText = 0, number = 1, text = 2, missing = 3, incomparable = 4 };
+
+struct AdapterSortKey {
+    SortRank rank = SortRank::missing;
+    double number = 0;
+    QString text;
+};
+
+std::optional<double> parseWholeNumber(const std::string& text) {
+    double value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error != std::errc() || end != last || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+AdapterSortKey sortKeyOf(const RowItem& row, const ColumnItem& column) {
+    AdapterSortKey key;
+    const auto cell = row.cellItem(column);
+    if (!cell || !row.object) {
+        key.rank = SortRank::incomparable;
+        return key;
+    }
+    const auto number = cell->realValue();
+    if (number && std::isnan(*number)) {
+        return key;
+    }
+    if (number) {
+        key.rank = SortRank::number;
+        key.number = *number;
+        return key;
+    }
+    const auto& text = cell->stringValue();
+    if (!text) {
+        return key;
+    }
+    if (text->empty()) {
+        key.rank = SortRank::emptyText;
+    } else if (const auto parsed = parseWholeNumber(*text)) {
+        key.rank = SortRank::number;
+        key.number = *parsed;
+    } else {
+        key.rank = SortRank::text;
+        key.text = QString::fromStdString(*text).toCaseFolded();
+    }
+    return key;
+}
+
+bool keyLess(const AdapterSortKey& a, const AdapterSortKey& b) {
+    if (a.rank != b.rank) {
+        return a.rank < b.rank;
+    }
+    if (a.rank == SortRank::number) {
+        return a.number < b.number;
+    }
+    if (a.rank == SortRank::text) {
+        return a.text < b.text;
+    }
+    return false;
+}
+
+} // namespace
+
+QuickTableAdapterDelegate::~QuickTableAdapterDelegate() = default;
+
+QuickTableAdapter::QuickTableAdapter(bool isSecondary) : isSecondary(isSecondary) {}
+
+QuickTableAdapter::~QuickTableAdapter() = default;
+
+void QuickTableAdapter::setUp(bool load) {
+    createColumns();
+    setupFilters();
+    if (load) {
+        loadRows();
+    }
+}
+
+void QuickTableAdapter::setupFilters() {
+    for (const auto& column : columnsDictionary.orderedColumns()) {
+        if (column->filterType == ColumnFilterType::none) {
+            continue;
+        }
+        auto filter = ColumnItemFilter::make(*column);
+        if (!filter) {
+            continue;
+        }
+        std::weak_ptr<QuickTableAdapter> weakSelf = weak_from_this();
+        filter->onChange = [weakSelf] {
+            if (auto self = weakSelf.lock()) {
+                self->applyFilter();
+            }
+        };
+        filteringManager.columnFilters[column->identifier] = std::move(filter);
+    }
+}
+
+bool QuickTableAdapter::compareRows(const RowItem& rowA, const RowItem& rowB, const ColumnItem& column,
+                                    bool ascending) {
+    const AdapterSortKey a = sortKeyOf(rowA, column);
+    const AdapterSortKey b = sortKeyOf(rowB, column);
+    const bool aApart = a.rank == SortRank::incomparable;
+    const bool bApart = b.rank == SortRank::incomparable;
+    if (aApart || bApart) {
+        return !aApart && bApart;
+    }
+    return ascending ? keyLess(a, b) : keyLess(b, a);
+}
+
+void QuickTableAdapter::sort(const ColumnItem& column, bool ascending) {
+    isSorted = true;
+    std::stable_sort(arrayRowItems.begin(), arrayRowItems.end(),
+                     [&column, ascending](const RowItemPtr& a, const RowItemPtr& b) {
+                         return compareRows(*a, *b, column, ascending);
+                     });
+    applyFilter();
+}
+
+bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
+    if (!filterString_.empty()) {
+        const QString needle = QString::fromStdString(filterString_);
+        bool found = false;
+        for (const auto& entry : columnsDictionary.entries) {
+            const auto& column = entry->second;
+            if (column->hidden || column->identifier == "SEPARATOR_ITEM_IDENTIFIER") {
+                continue;
+            }
+            const auto cell = row.cellItem(*column);
+            if (!cell) {
+                continue;
+            }
+            const auto& text = cell->stringValue();
+            if (text && QString::fromStdString(*text).toLower().contains(needle)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    if (filterAccount) {
+        const auto account = row.accountID();
+        if (account && *account != *filterAccount) {
+            return false;
+        }
+    }
+    return !useColumnFilters || filteringManager.rowPassesFilters(row);
+}
+
+void QuickTableAdapter::applyFilter() {
+    isFiltered = filteringManager.hasActiveFilters() || !filterString_.empty() || filterAccount.has_value();
+    if (isFiltered) {
+        std::vector<RowItemPtr> shown;
+        shown.reserve(arrayRowItems.size());
+        for (const auto& row : arrayRowItems) {
+            if (rowMatchesFilter(*row, true)) {
+                shown.push_back(row);
+            } else {
+                row->isSelected = false;
+                row->isSelectedRight = false;
+            }
+        }
+        filteredArrayRowItems = std::move(shown);
+    } else {
+        filteredArrayRowItems = arrayRowItems;
+    }
+    if (delegate != nullptr) {
+        delegate->didApplyFilter(*this);
+    }
+}
+
+void QuickTableAdapter::updateTotals() {
+    if (filteredArrayRowItems.empty()) {
+        totalRowItem = nullptr;
+        return;
+    }
+    if (!totalRowItem) {
+        totalRowItem = makeTotalRow(filteredArrayRowItems.front());
+        if (!totalRowItem) {
+            return;
+        }
+    }
+    calculateTotals(filteredArrayRowItems, *totalRowItem);
+}
+
+std::vector<std::string> QuickTableAdapter::distinctValues(const std::string& identifier) {
+    const auto column = columnsDictionary.column(identifier);
+    if (!column || !column->available) {
+        return {};
+    }
+    std::set<std::string> values;
+    for (const auto& row : arrayRowItems) {
+        const auto cell = row->cellItem(*column);
+        if (!cell) {
+            continue;
+        }
+        const auto& text = cell->stringValue();
+        if (text && !text->empty()) {
+            values.insert(*text);
+        }
+    }
+    return {values.begin(), values.end()};
+}
+
+} // namespace quantelo

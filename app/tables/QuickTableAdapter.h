@@ -1,0 +1,82 @@
+#pragma once
+
+#include "tables/ColumnsDictionary.h"
+#include "tables/RowItem.h"
+#include "tables/TableFilteringManager.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+class ColumnItem;
+class QuickTableAdapter;
+
+// Told when the filtered rows of an adapter change; in practice its table.
+class QuickTableAdapterDelegate {
+public:
+    virtual ~QuickTableAdapterDelegate();
+    virtual void didApplyFilter(QuickTableAdapter& adapter) = 0;
+};
+
+// Between a panel's data and its table: the columns, every row and the rows
+// shown, the free-text, account and column filters, the sort by one column
+// and the totals row. Panels subclass it and override the hooks. Main thread
+// only.
+class QuickTableAdapter : public std::enable_shared_from_this<QuickTableAdapter> {
+public:
+    explicit QuickTableAdapter(bool isSecondary = false);
+    virtual ~QuickTableAdapter();
+
+    QuickTableAdapter(const QuickTableAdapter&) = delete;
+    QuickTableAdapter& operator=(const QuickTableAdapter&) = delete;
+
+    // Creates the columns, sets up their filters and, with loadRows, loads the
+    // rows; run once by whoever makes the adapter (hooks cannot run from the
+    // constructor).
+    void setUp(bool loadRows = true);
+
+    virtual void createColumns() {}
+    virtual void loadRows() {}
+    void setupFilters();
+
+    // Sorts every row by the column (a stable sort over compareRows), then filters.
+    virtual void sort(const ColumnItem& column, bool ascending);
+    // True when rowA goes before rowB: a strict weak ordering. Numbers compare
+    // as numbers; texts that are whole numbers too; other texts without regard
+    // to case, after the numbers; missing texts (and NaN) last ascending, first
+    // descending. Rows without a cell or object, and ties, compare equal.
+    static bool compareRows(const RowItem& rowA, const RowItem& rowB, const ColumnItem& column,
+                            bool ascending);
+
+    virtual bool rowMatchesFilter(RowItem& row, bool useColumnFilters);
+    virtual void applyFilter();
+
+    virtual RowItemPtr makeTotalRow(const RowItemPtr& /*sample*/) { return nullptr; }
+    virtual void calculateTotals(const std::vector<RowItemPtr>& /*rows*/, RowItem& /*totalRow*/) {}
+    virtual void updateTotals();
+    // The distinct non-empty texts of the column over every row, in no order.
+    virtual std::vector<std::string> distinctValues(const std::string& identifier);
+
+    // The free-text filter, lower-case as the table stores it.
+    const std::string& filterString() const { return filterString_; }
+    void setFilterString(std::string text) { filterString_ = std::move(text); }
+
+    QuickTableAdapterDelegate* delegate = nullptr;
+    TableFilteringManager filteringManager;
+    ColumnsDictionary columnsDictionary;
+    bool isSecondary = false;
+    std::vector<RowItemPtr> arrayRowItems;
+    std::vector<RowItemPtr> filteredArrayRowItems;
+    std::optional<std::string> filterAccount;
+    bool isFiltered = false;
+    RowItemPtr totalRowItem;
+    bool isSorted = false;
+
+private:
+    std::string filterString_;
+};
+
+} // namespace quantelo

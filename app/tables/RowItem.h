@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+class CellItem;
+class ColumnItem;
+class ColumnsDictionary;
+
+// A table row: one cell per column, keyed by the column's tag, and the model
+// object it shows. The table-panel base completes it with its kinds of rows.
+// Main thread only.
+class RowItem : public std::enable_shared_from_this<RowItem> {
+public:
+    explicit RowItem(std::shared_ptr<const void> object = nullptr);
+    virtual ~RowItem();
+
+    // Makes the cells of every column that has none yet; the row must be held
+    // by a shared pointer (the cells keep it weakly).
+    void makeCells(const ColumnsDictionary& columns);
+    std::shared_ptr<CellItem> cellItem(const ColumnItem& column) const;
+    void setCell(int tag, std::shared_ptr<CellItem> cell);
+
+    // Refreshes every cell from its column; true when any of them changed.
+    bool updateCells();
+
+    // The account of the row's object, for the account filter; none for
+    // objects that belong to no account.
+    virtual std::optional<std::string> accountID() const { return std::nullopt; }
+
+    std::shared_ptr<const void> object;
+    bool isSelected = false;
+    bool isSelectedRight = false;
+    bool isTotal = false;
+    std::vector<std::shared_ptr<RowItem>> subRows;
+
+private:
+    std::map<int, std::shared_ptr<CellItem>> cells_;
+};
+
+using RowItemPtr = std::shared_ptr<RowItem>;
+
+} // namespace quantelo

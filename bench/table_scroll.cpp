@@ -1,0 +1,170 @@
+// Scrolling a table of 100,000 rows × 10 columns one page per frame for 200
+// frames, every visible cell painted each frame, offscreen. The anchor is a
+// plain QTableView over a QAbstractTableModel holding the same rows.
+// Goal: at least 2× faster than the anchor, or at most 8 ms a frame. Each run
+// reports the median and p99 frame times as counters (milliseconds).
+
+#include "tables/CellItem.h"
+#include "tables/ColumnItem.h"
+#include "tables/QuickTable.h"
+#include "tables/QuickTableAdapter.h"
+
+#include "BenchRatios.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kColumns = 10;
+constexpr int kFrames = 200;
+constexpr int kWidth = 1000;
+constexpr int kHeight = 600;
+
+QApplication& benchApplication() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+double valueAt(int row, int column) { return row * 0.25 + column * 1.5; }
+
+class ScrollAdapter : public QuickTableAdapter {
+public:
+    void createColumns() override {
+        for (int column = 0; column < kColumns; ++column) {
+            const std::string number = std::to_string(column);
+            columnsDictionary.append(std::make_shared<ColumnItem>("c" + number, "Column " + number, 100));
+        }
+    }
+    void loadRows() override {
+        const auto columns = columnsDictionary.orderedColumns();
+        arrayRowItems.reserve(kRows);
+        for (int row = 0; row < kRows; ++row) {
+            auto item = std::make_shared<RowItem>(std::make_shared<int>(row));
+            item->makeCells(columnsDictionary);
+            for (int column = 0; column < kColumns; ++column) {
+                item->cellItem(*columns[static_cast<std::size_t>(column)])
+                    ->configure(valueAt(row, column), 2, 2, std::nullopt, std::nullopt, false);
+            }
+            arrayRowItems.push_back(std::move(item));
+        }
+        applyFilter();
+    }
+};
+
+class ScrollModel : public QAbstractTableModel {
+public:
+    ScrollModel() {
+        texts_.reserve(static_cast<std::size_t>(kRows) * kColumns);
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                texts_.push_back(QString::number(valueAt(row, column), 'f', 2));
+            }
+        }
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kRows; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole) {
+            return texts_[static_cast<std::size_t>(index.row() * kColumns + index.column())];
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::DisplayRole && orientation == Qt::Horizontal) {
+            return QString("Column %1").arg(section);
+        }
+        return {};
+    }
+
+private:
+    std::vector<QString> texts_;
+};
+
+// Runs the frames, reports median and p99 and uses the total as the iteration time.
+template <typename Frame>
+void runFrames(benchmark::State& state, Frame frame) {
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        frameMs.clear();
+        double total = 0;
+        for (int index = 0; index < kFrames; ++index) {
+            const auto start = std::chrono::steady_clock::now();
+            frame(index);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            frameMs.push_back(seconds * 1000);
+            total += seconds;
+        }
+        state.SetIterationTime(total);
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+    state.counters["p99_ms"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+}
+
+void BM_QuickTableScroll(benchmark::State& state) {
+    benchApplication();
+    auto adapter = std::make_shared<ScrollAdapter>();
+    adapter->setUp();
+    QuickTable table;
+    table.setAdapter(adapter);
+    table.resize(kWidth, kHeight);
+    table.layoutColumns();
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const int page = table.visibleRowCount();
+    runFrames(state, [&](int index) {
+        table.setStartPoint(index * page);
+        table.render(&image);
+    });
+}
+BENCHMARK(BM_QuickTableScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_QTableViewScroll(benchmark::State& state) {
+    benchApplication();
+    ScrollModel model;
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->setDefaultSectionSize(22);
+    view.verticalHeader()->hide();
+    view.resize(kWidth, kHeight);
+    for (int column = 0; column < kColumns; ++column) {
+        view.setColumnWidth(column, 98);
+    }
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    const int page = std::max(1, view.viewport()->height() / 22);
+    runFrames(state, [&](int index) {
+        view.verticalScrollBar()->setValue(index * page);
+        view.render(&image);
+    });
+}
+BENCHMARK(BM_QTableViewScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+} // namespace quantelo
+
+const std::vector<quantelo::bench::RatioPair> kRatios = {
+    {"BM_QuickTableScroll/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
+};
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

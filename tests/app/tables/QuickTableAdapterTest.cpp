@@ -1,0 +1,155 @@
+#include "TableTestSupport.h"
+
+#include "foundation/numbers/NotANumber.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace quantelo {
+namespace {
+
+using test::makeTestAdapter;
+using test::namesOf;
+
+TEST(QuickTableAdapterTest, FreeTextFilterLooksAtVisibleColumnsOnly) {
+    auto adapter = makeTestAdapter();
+    adapter->arrayRowItems = {adapter->makeRow(1, "ABC"), adapter->makeRow(2, "xyz")};
+
+    adapter->applyFilter();
+    EXPECT_FALSE(adapter->isFiltered);
+    EXPECT_EQ(adapter->filteredArrayRowItems, adapter->arrayRowItems);
+
+    adapter->setFilterString("ab");
+    adapter->applyFilter();
+    EXPECT_TRUE(adapter->isFiltered);
+    EXPECT_EQ(namesOf(adapter->filteredArrayRowItems), (std::vector<std::string>{"ABC"}));
+
+    adapter->nameColumn()->hidden = true;
+    adapter->applyFilter();
+    EXPECT_TRUE(adapter->filteredArrayRowItems.empty());
+}
+
+TEST(QuickTableAdapterTest, RowsHiddenByTheFilterLoseTheirSelection) {
+    auto adapter = makeTestAdapter();
+    adapter->arrayRowItems = {adapter->makeRow(1, "abc"), adapter->makeRow(2, "xyz")};
+    adapter->arrayRowItems[1]->isSelected = true;
+    adapter->setFilterString("ab");
+    adapter->applyFilter();
+    adapter->setFilterString("");
+    adapter->applyFilter();
+    EXPECT_FALSE(adapter->arrayRowItems[1]->isSelected);
+}
+
+struct SortCase {
+    const char* name;
+    bool byNumber;
+    bool ascending;
+    std::vector<std::pair<std::optional<double>, std::optional<std::string>>> rows;
+    std::vector<std::string> expected;
+};
+
+TEST(QuickTableAdapterTest, SortsStablyWithMissingTextsAtTheFarEnd) {
+    const std::vector<SortCase> cases = {
+        {"numeric texts", false, true, {{{}, "10"}, {{}, "9"}}, {"9", "10"}},
+        {"case-blind texts", false, true, {{{}, "b"}, {{}, "A"}}, {"A", "b"}},
+        {"missing text last ascending", false, true, {{{}, {}}, {{}, "b"}, {{}, "a"}}, {"a", "b", ""}},
+        {"missing text first descending", false, false, {{{}, "a"}, {{}, {}}, {{}, "b"}}, {"", "b", "a"}},
+        {"equal numbers keep order",
+         true,
+         true,
+         {{1, "first"}, {1, "second"}, {0, "zero"}},
+         {"zero", "first", "second"}},
+        {"equal numbers keep order descending",
+         true,
+         false,
+         {{1, "first"}, {2, "two"}, {1, "second"}},
+         {"two", "first", "second"}},
+        {"NaN with the missing texts",
+         true,
+         true,
+         {{kNaN, "nan"}, {2, "two"}, {1, "one"}},
+         {"one", "two", "nan"}},
+        {"NaN first descending", true, false, {{1, "one"}, {kNaN, "nan"}, {2, "two"}}, {"nan", "two", "one"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto adapter = makeTestAdapter();
+        for (const auto& [number, text] : c.rows) {
+            adapter->arrayRowItems.push_back(adapter->makeRow(number, text));
+        }
+        adapter->sort(c.byNumber ? *adapter->numberColumn() : *adapter->nameColumn(), c.ascending);
+        EXPECT_TRUE(adapter->isSorted);
+        EXPECT_EQ(namesOf(adapter->arrayRowItems), c.expected);
+    }
+}
+
+// Every pair and triple of a random mix of cells: never both a<b and b<a, never
+// a<a, and both "before" and "equal" are transitive.
+TEST(QuickTableAdapterTest, RowOrderIsAStrictWeakOrdering) {
+    auto adapter = makeTestAdapter();
+    std::mt19937 random(56);
+    const std::vector<std::optional<std::string>> texts = {std::nullopt, "",    "10", "9",
+                                                           "abc",        "ABC", "b",  "1e3"};
+    const std::vector<std::optional<double>> numbers = {std::nullopt, kNaN, -1.0, 0.0, 9.0, 10.0};
+    std::vector<RowItemPtr> rows;
+    for (int i = 0; i < 40; ++i) {
+        auto row = adapter->makeRow(numbers[random() % numbers.size()], texts[random() % texts.size()]);
+        if (i % 13 == 0) {
+            row->object = nullptr;
+        }
+        rows.push_back(row);
+    }
+    for (const auto* column : {adapter->numberColumn().get(), adapter->nameColumn().get()}) {
+        for (const bool ascending : {true, false}) {
+            const auto less = [&](const RowItemPtr& a, const RowItemPtr& b) {
+                return QuickTableAdapter::compareRows(*a, *b, *column, ascending);
+            };
+            const auto equal = [&](const RowItemPtr& a, const RowItemPtr& b) {
+                return !less(a, b) && !less(b, a);
+            };
+            for (const auto& a : rows) {
+                ASSERT_FALSE(less(a, a));
+                for (const auto& b : rows) {
+                    ASSERT_FALSE(less(a, b) && less(b, a));
+                    for (const auto& c : rows) {
+                        ASSERT_TRUE(!(less(a, b) && less(b, c)) || less(a, c));
+                        ASSERT_TRUE(!(equal(a, b) && equal(b, c)) || equal(a, c));
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(QuickTableAdapterTest, TotalsFollowTheRowsShown) {
+    auto adapter = makeTestAdapter(true);
+    adapter->updateTotals();
+    EXPECT_EQ(adapter->totalRowItem, nullptr);
+    adapter->arrayRowItems = {adapter->makeRow(1, "a"), adapter->makeRow(2, "b")};
+    adapter->applyFilter();
+    adapter->updateTotals();
+    ASSERT_NE(adapter->totalRowItem, nullptr);
+    EXPECT_EQ(adapter->totalRowItem->cellItem(*adapter->numberColumn())->stringValue(), "3");
+    adapter->arrayRowItems.clear();
+    adapter->applyFilter();
+    adapter->updateTotals();
+    EXPECT_EQ(adapter->totalRowItem, nullptr);
+
+    auto plain = makeTestAdapter(false);
+    plain->arrayRowItems = {plain->makeRow(1, "a")};
+    plain->applyFilter();
+    plain->updateTotals();
+    EXPECT_EQ(plain->totalRowItem, nullptr);
+}
+
+TEST(QuickTableAdapterTest, DistinctValuesSkipEmptyTextsAndUnknownColumns) {
+    auto adapter = makeTestAdapter();
+    adapter->arrayRowItems = {adapter->makeRow(1, "a"), adapter->makeRow(2, "a"), adapter->makeRow(3, ""),
+                              adapter->makeRow(4, {})};
+    EXPECT_EQ(adapter->distinctValues("name"), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(adapter->distinctValues("nothing").empty());
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,84 @@
+#include "TableTestSupport.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+namespace quantelo::test {
+
+namespace {
+
+const TestRecord& recordOf(const RowItem& row) { return *static_cast<const TestRecord*>(row.object.get()); }
+
+class NumberColumn : public ColumnItem {
+public:
+    using ColumnItem::ColumnItem;
+    std::shared_ptr<CellItem> makeCellItem(const std::shared_ptr<RowItem>& row,
+                                           const std::shared_ptr<ColumnItem>& column) const override {
+        return std::make_shared<DecimalCellItem>(row, column);
+    }
+};
+
+} // namespace
+
+QApplication& tablesApplication() {
+    static int argc = 1;
+    static char name[] = "quantelo";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+void drainMainQueue() {
+    for (int pass = 0; pass < 20; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+void TestAdapter::createColumns() {
+    auto number = std::make_shared<NumberColumn>("number", "Number", 100);
+    columnsDictionary.append(number);
+    auto name = std::make_shared<ColumnItem>("name", "Name", 300);
+    name->stringValue = [](const RowItem& row) { return row.object ? recordOf(row).text : std::nullopt; };
+    columnsDictionary.append(name);
+}
+
+RowItemPtr TestAdapter::makeRow(std::optional<double> number, std::optional<std::string> text) {
+    auto row = std::make_shared<RowItem>(std::make_shared<TestRecord>(TestRecord{number, std::move(text)}));
+    row->makeCells(columnsDictionary);
+    row->cellItem(*numberColumn())->configure(number, 0, 2, std::nullopt, std::nullopt, false);
+    return row;
+}
+
+RowItemPtr TestAdapter::makeTotalRow(const RowItemPtr& /*sample*/) {
+    if (!withTotals_) {
+        return nullptr;
+    }
+    auto row = makeRow(std::nullopt, std::string("Total"));
+    row->isTotal = true;
+    return row;
+}
+
+void TestAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+    double sum = 0;
+    for (const auto& row : rows) {
+        sum += recordOf(*row).number.value_or(0);
+    }
+    totalRow.cellItem(*numberColumn())->configure(sum, 0, 2, std::nullopt, std::nullopt, false);
+}
+
+std::shared_ptr<TestAdapter> makeTestAdapter(bool withTotals) {
+    auto adapter = std::make_shared<TestAdapter>(withTotals);
+    adapter->setUp();
+    return adapter;
+}
+
+std::vector<std::string> namesOf(const std::vector<RowItemPtr>& rows) {
+    std::vector<std::string> names;
+    for (const auto& row : rows) {
+        names.push_back(row->object ? recordOf(*row).text.value_or("") : "");
+    }
+    return names;
+}
+
+} // namespace quantelo::test

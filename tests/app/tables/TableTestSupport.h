@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tables/CellItem.h"
+#include "tables/ColumnItem.h"
+#include "tables/QuickTableAdapter.h"
+#include "tables/RowItem.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo::test {
+
+QApplication& tablesApplication();
+
+// Runs the main thread's queued work until none is left.
+void drainMainQueue();
+
+// A row holding a number and a text, shown by the columns of TestAdapter.
+struct TestRecord {
+    std::optional<double> number;
+    std::optional<std::string> text;
+};
+
+// Two columns: "number" (a decimal cell of the record's number) and "name"
+// (the record's text); optionally a totals row summing the numbers.
+class TestAdapter : public QuickTableAdapter {
+public:
+    explicit TestAdapter(bool withTotals = false) : withTotals_(withTotals) {}
+
+    void createColumns() override;
+    RowItemPtr makeTotalRow(const RowItemPtr& sample) override;
+    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+
+    // A row of a new record, with its cells.
+    RowItemPtr makeRow(std::optional<double> number, std::optional<std::string> text);
+    std::shared_ptr<ColumnItem> numberColumn() const { return columnsDictionary.column("number"); }
+    std::shared_ptr<ColumnItem> nameColumn() const { return columnsDictionary.column("name"); }
+
+private:
+    bool withTotals_;
+};
+
+std::shared_ptr<TestAdapter> makeTestAdapter(bool withTotals = false);
+
+// The names of the rows, in order ("" for a row without text).
+std::vector<std::string> namesOf(const std::vector<RowItemPtr>& rows);
+
+} // namespace quantelo::test
