@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 
 namespace quantelo {
@@ -117,6 +118,28 @@ protected:
 
     std::shared_ptr<Journal> journal_ = std::make_shared<Journal>();
     std::shared_ptr<SerialQueue> queue_ = std::make_shared<SerialQueue>("h5.connection.test");
+};
+
+// Keeps a queue busy until released (at the latest when it goes), so that what
+// a socket reads meanwhile waits on the queue.
+class HeldQueue {
+public:
+    explicit HeldQueue(SerialQueue& queue) {
+        queue.async([gate = gate_.get_future().share()] { gate.wait(); });
+    }
+    ~HeldQueue() { release(); }
+    HeldQueue(const HeldQueue&) = delete;
+    HeldQueue& operator=(const HeldQueue&) = delete;
+    void release() {
+        if (!released_) {
+            released_ = true;
+            gate_.set_value();
+        }
+    }
+
+private:
+    std::promise<void> gate_;
+    bool released_ = false;
 };
 
 LoopbackServer::Options noEcho() {
@@ -299,17 +322,25 @@ TEST_F(QLConnectionTest, EndOfStreamAndDisconnect) {
                                         "socket:" + make_error_code(SocketErrc::endOfStream).message()}));
 
     // A disconnect reports nothing, and what the old socket still carried is
-    // not delivered.
+    // not delivered. The queue is held until the disconnect, so a chunk the
+    // socket has read waits on it undelivered (and none can arrive before the
+    // disconnect, however late this thread gets to it).
     LoopbackServer::Options chatty;
     chatty.greeting = Bytes(200'000, 0);
     LoopbackServer flood(chatty);
     auto quiet = std::make_shared<Journal>();
     auto silentDelegate = std::make_shared<RecordingDelegate>(quiet, queue_.get());
     auto other = QLConnection::create(silentDelegate);
+    HeldQueue held(*queue_);
     ASSERT_TRUE(other->connect("127.0.0.1", flood.port(), false, false, *queue_));
+    for (int i = 0; i < 500 && flood.establishedCount() == 0; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(flood.establishedCount(), 1);
+    std::this_thread::sleep_for(100ms); // time for the socket's first read
     other->disconnect();
     EXPECT_FALSE(other->hasSocket());
-    std::this_thread::sleep_for(200ms);
+    held.release();
     queue_->sync([] {});
     EXPECT_TRUE(quiet->entries().empty());
     EXPECT_FALSE(other->pendingBytes());
