@@ -38,6 +38,29 @@ sim::Scenario scenario(const std::string& file, const std::function<void(nlohman
     return sim::parseScenario(json.dump(), file);
 }
 
+void makeDemoTradable(nlohmann::ordered_json& json, std::int64_t accountID) {
+    json["quotes"].erase("randomWalkMilliseconds");
+    auto& transfer = json["transfer"];
+    for (auto& message : transfer) {
+        if (message["type"] == "route") {
+            // Quotes and trading (bits 0 and 1) on the route.
+            message["fields"]["tradeMode"] = 3;
+        }
+    }
+    for (auto it = transfer.begin(); it != transfer.end(); ++it) {
+        if ((*it)["type"] == "property" && (*it)["fields"]["value"] == "FUNCTION_TRADING=1" &&
+            (*it)["fields"]["id"] == accountID) {
+            for (const char* value : {"FUNCTION_TRADING_OUT_OF_SESSION=1", "SELF_TRADING=1",
+                                      "VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=-1"}) {
+                auto rule = *it;
+                rule["fields"]["value"] = value;
+                it = transfer.insert(it + 1, rule);
+            }
+            break;
+        }
+    }
+}
+
 sim::SimulatorOptions simulatorOptions(bool tls) {
     sim::SimulatorOptions options;
     options.advertisedHost = "localhost";

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,12 @@ void trustTestRoot();
 // changed first (keys keep the file's order).
 sim::Scenario scenario(const std::string& file);
 sim::Scenario scenario(const std::string& file, const std::function<void(nlohmann::ordered_json&)>& edit);
+
+// Makes the demo scenario's JSON tradable for the account: still prices,
+// quotes and trading on every route, and the account's rules for trading out
+// of session, on an account of the user's own, with every route and
+// instrument group visible.
+void makeDemoTradable(nlohmann::ordered_json& json, std::int64_t accountID);
 
 // Listeners on loopback advertised as "localhost": over TLS with the test
 // PKI's "localhost" leaf (or the given chain and key), or plain TCP.

@@ -48,26 +48,8 @@ std::shared_ptr<Message> message(MessageID type) {
 // The demo platform with still prices and trading on its route and account.
 sim::Scenario accountScenario() {
     return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
-        json["quotes"].erase("randomWalkMilliseconds");
+        test::makeDemoTradable(json, kFundAccount);
         json["orders"]["startBalance"] = 1000;
-        auto& transfer = json["transfer"];
-        for (auto& entry : transfer) {
-            if (entry["type"] == "route") {
-                entry["fields"]["tradeMode"] = 3;
-            }
-        }
-        for (auto it = transfer.begin(); it != transfer.end(); ++it) {
-            if ((*it)["type"] == "property" && (*it)["fields"]["value"] == "FUNCTION_TRADING=1" &&
-                (*it)["fields"]["id"] == kFundAccount) {
-                for (const char* value : {"FUNCTION_TRADING_OUT_OF_SESSION=1", "SELF_TRADING=1",
-                                          "VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=-1"}) {
-                    auto rule = *it;
-                    rule["fields"]["value"] = value;
-                    it = transfer.insert(it + 1, rule);
-                }
-                break;
-            }
-        }
     });
 }
 

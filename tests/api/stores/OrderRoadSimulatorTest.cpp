@@ -45,29 +45,8 @@ constexpr std::int64_t kAccount = 1001;
 // order of the transfer placed before the opening one.
 sim::Scenario orderScenario() {
     return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
-        json["quotes"].erase("randomWalkMilliseconds");
+        test::makeDemoTradable(json, kAccount);
         auto& transfer = json["transfer"];
-        for (auto& message : transfer) {
-            if (message["type"] == "route") {
-                // Quotes and trading (bits 0 and 1) on the route.
-                message["fields"]["tradeMode"] = 3;
-            }
-        }
-        // The account's rules for trading: out of session (the demo's trade
-        // sessions name no status), on an account of the user's own, every route
-        // and instrument group visible.
-        for (auto it = transfer.begin(); it != transfer.end(); ++it) {
-            if ((*it)["type"] == "property" && (*it)["fields"]["value"] == "FUNCTION_TRADING=1" &&
-                (*it)["fields"]["id"] == kAccount) {
-                for (const char* value : {"FUNCTION_TRADING_OUT_OF_SESSION=1", "SELF_TRADING=1",
-                                          "VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=-1"}) {
-                    auto rule = *it;
-                    rule["fields"]["value"] = value;
-                    it = transfer.insert(it + 1, rule);
-                }
-                break;
-            }
-        }
         // A closing limit order on EUR/USD, ahead of the transfer's opening order 5001.
         for (auto it = transfer.begin(); it != transfer.end(); ++it) {
             if ((*it)["type"] == "openOrder" && (*it)["fields"]["orderId"] == 5001) {

@@ -43,27 +43,8 @@ constexpr std::int64_t kFirstPosition = 800001;
 // The demo platform with still prices (EUR/USD 1.0842 / 1.0844), trading on
 // its route, and the account's rules for trading out of session.
 sim::Scenario positionScenario() {
-    return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
-        json["quotes"].erase("randomWalkMilliseconds");
-        auto& transfer = json["transfer"];
-        for (auto& message : transfer) {
-            if (message["type"] == "route") {
-                message["fields"]["tradeMode"] = 3;
-            }
-        }
-        for (auto it = transfer.begin(); it != transfer.end(); ++it) {
-            if ((*it)["type"] == "property" && (*it)["fields"]["value"] == "FUNCTION_TRADING=1" &&
-                (*it)["fields"]["id"] == kAccount) {
-                for (const char* value : {"FUNCTION_TRADING_OUT_OF_SESSION=1", "SELF_TRADING=1",
-                                          "VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=-1"}) {
-                    auto rule = *it;
-                    rule["fields"]["value"] = value;
-                    it = transfer.insert(it + 1, rule);
-                }
-                break;
-            }
-        }
-    });
+    return test::scenario("demo.json",
+                          [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kAccount); });
 }
 
 class PositionRoadSimulatorTest : public test::SimulatorFixture {
