@@ -67,7 +67,8 @@ class HistoryDiskCacheTest : public ::testing::Test {
 protected:
     fs::path root = test::makeTempDir("history-cache");
     fs::path folder = root / "History";
-    std::shared_ptr<std::atomic<std::int64_t>> clock = std::make_shared<std::atomic<std::int64_t>>(kCacheStart);
+    std::shared_ptr<std::atomic<std::int64_t>> clock =
+        std::make_shared<std::atomic<std::int64_t>>(kCacheStart);
     SymbolID symbol{5, 77};
 
     ~HistoryDiskCacheTest() override {
