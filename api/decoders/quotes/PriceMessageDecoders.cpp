@@ -67,6 +67,15 @@ QuoteBarGroup QuoteBarGroupDecoder::decode(const FieldOwner& element) {
     bar.barsType = read<std::int8_t>(element, FieldID::barsType);
     bar.sessionType = read<std::int32_t>(element, FieldID::sessionType);
     bar.ticks = read<std::int64_t>(element, FieldID::ticks);
+    bar.volume = read<double>(element, FieldID::volume);
+    bar.bidVolume = read<double>(element, FieldID::bidVolume);
+    bar.askVolume = read<double>(element, FieldID::askVolume);
+    bar.tradeType = read<std::int8_t>(element, FieldID::type);
+    bar.sessionPeriodType = read<std::int8_t>(element, FieldID::sessionPeriodType);
+    bar.openInterest = read<std::int64_t>(element, FieldID::openInterest);
+    bar.sourceBuyerSellerId = read<std::int32_t>(element, FieldID::sourceBuyerSellerId);
+    bar.subID = read<std::uint16_t>(element, FieldID::subID);
+    bar.subIDDate = read<std::int64_t>(element, FieldID::subIDDate);
     return bar;
 }
 

@@ -1,6 +1,6 @@
 #include "history/cache/FileSavingWrapper.h"
 
-#include "foundation/dates/MillisecondsPerDay.h"
+#include "foundation/dates/DateUtils.h"
 #include "history/bars/BaseIntervalHolder.h"
 #include "history/cache/HistoryFileNames.h"
 #include "protocol/EnumForm.h"
@@ -136,7 +136,7 @@ IDBWrapper::Bars FileSavingWrapper::readBars(std::int64_t from, std::int64_t to)
     // Stamp the use on disk, at most once a day, so that history that is only
     // read does not expire.
     const std::int64_t now = savingMaster_->now();
-    if (now - file.lastUsed >= millisecondsPerDay()) {
+    if (now - file.lastUsed >= millisecondsInDay.load()) {
         savingMaster_->withIndexLock([&] {
             auto map = loadIndexLocked();
             const auto onDisk = std::find(map.files.begin(), map.files.end(), file);

@@ -1,6 +1,6 @@
 #include "history/cache/HistoryFilesSavingMaster.h"
 
-#include "foundation/dates/MillisecondsPerDay.h"
+#include "foundation/dates/DateUtils.h"
 #include "history/cache/FilesMap.h"
 #include "history/cache/HistoryFileNames.h"
 #include "platform/XdgPaths.h"
@@ -27,7 +27,7 @@ std::shared_ptr<HistoryFilesSavingMaster> HistoryFilesSavingMaster::shared() {
 
 HistoryFilesSavingMaster::HistoryFilesSavingMaster(std::filesystem::path folder, Clock now)
     : folder_(std::move(folder)), now_(now ? std::move(now) : Clock(systemMilliseconds)),
-      expirationPeriod_(7 * millisecondsPerDay()) {
+      expirationPeriod_(7 * millisecondsInDay.load()) {
     std::error_code error;
     if (!std::filesystem::exists(folder_, error)) {
         std::filesystem::create_directories(folder_, error);

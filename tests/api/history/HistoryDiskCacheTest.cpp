@@ -1,4 +1,4 @@
-#include "foundation/dates/MillisecondsPerDay.h"
+#include "foundation/dates/DateUtils.h"
 #include "history/cache/CapWrapper.h"
 #include "history/cache/DBConnector.h"
 #include "history/cache/FileSavingWrapper.h"

@@ -1,0 +1,58 @@
+#include "session/SessionHistoryLoading.h"
+
+#include "cache/DataCache.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "instruments/Route.h"
+#include "messages/LogonMessage.h"
+#include "session/Session.h"
+#include "session/requests/ServerRequests.h"
+
+namespace quantelo {
+
+std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Session& session) {
+    auto environment = std::make_shared<HistoryLoaderEnvironment>();
+    environment->userID = [&session]() -> std::optional<std::int64_t> {
+        const auto cache = session.dataCache();
+        const auto user = cache ? cache->user.get() : nullptr;
+        if (!user)
+            return std::nullopt;
+        return user->userId;
+    };
+    environment->quoteRouteID = [&session](std::int32_t routeID) -> std::optional<std::int32_t> {
+        const auto cache = session.dataCache();
+        if (!cache)
+            return std::nullopt;
+        const auto routes = cache->routesDictionary.get();
+        const auto found = routes.find(routeID);
+        if (found == routes.end() || !found->second)
+            return std::nullopt;
+        return found->second->quoteRouteID;
+    };
+    environment->connectionAlias = [&session] { return session.connectionAlias(); };
+    environment->checkHistoryChanged = [&session](const SymbolID& quoteSymbol, QuoteBarType historyType,
+                                                  std::int64_t accountID, std::int64_t historyPeriodType,
+                                                  std::int64_t lastNumber,
+                                                  HistoryLoaderEnvironment::ChangeAnswer answer) {
+        const auto requests = session.requests();
+        if (!requests) {
+            answer(false, std::nullopt);
+            return;
+        }
+        requests->requestHistoryChangedRange(
+            quoteSymbol, historyType, accountID, historyPeriodType, lastNumber,
+            [answer](const std::shared_ptr<Message>& reply, const std::optional<RequestError>& error) {
+                if (error || !reply) {
+                    answer(false, std::nullopt);
+                    return;
+                }
+                answer(true, reply->getValue<std::int64_t>(FieldID::lastHistoryChangeSequenceNum));
+            });
+    };
+    environment->eventLog = [&session] { return session.eventLogBox(); };
+    environment->reportError = [&session](const std::string& text) { session.reportError(text); };
+    environment->connections = protocolHistoryConnections();
+    return environment;
+}
+
+} // namespace quantelo
