@@ -72,6 +72,9 @@ bool PlatformScript::scriptedReplies(const ConnectionState& connection, const Me
             auto message = buildMessage(reply, placeholders_);
             copyRequestId(request, *message);
             out.replies.push_back(std::move(message));
+            // A logout ends the connection once it is written.
+            if (reply.type == rawValue(MessageID::logout))
+                out.close = true;
         }
         return true;
     }
@@ -197,8 +200,10 @@ ScriptOutput PlatformScript::logonSucceeded(ConnectionState& connection, const M
     ScriptOutput out;
     out.replies.push_back(std::move(reply));
     // A connection without the trade bit (a quote connection) asks for no
-    // initial data: its (empty) transfer ends right after the logon.
-    if (!entry && (mode & kModeTrade) == 0 && scenario_.finishTransfer)
+    // initial data: its (empty) transfer ends right after the logon. A history
+    // connection has no transfer.
+    if (!entry && connection.role != SimRole::historyNode && (mode & kModeTrade) == 0 &&
+        scenario_.finishTransfer)
         out.replies.push_back(transferFinished());
     return out;
 }

@@ -26,6 +26,14 @@ ScenarioError::ScenarioError(std::string file, std::string place, std::string pr
     : std::runtime_error(file + ": " + place + ": " + problem), file_(std::move(file)),
       place_(std::move(place)), problem_(std::move(problem)) {}
 
+const HistoryInstrument* HistorySettings::instrument(int32_t route, int64_t tradableId) const noexcept {
+    for (const HistoryInstrument& candidate : instruments) {
+        if (candidate.route == route && candidate.tradableId == tradableId)
+            return &candidate;
+    }
+    return nullptr;
+}
+
 const ScenarioUser* Scenario::user(std::string_view login) const noexcept {
     for (const ScenarioUser& candidate : users) {
         if (candidate.login == login)
@@ -36,9 +44,10 @@ const ScenarioUser* Scenario::user(std::string_view login) const noexcept {
 
 bool isKnownPlaceholder(std::string_view name) noexcept {
     static constexpr std::string_view names[] = {
-        "host",         "entry",    "entry.plain",    "entry.tls",    "trade",    "trade.plain",
-        "trade.tls",    "branding", "branding.plain", "branding.tls", "recovery", "recovery.plain",
-        "recovery.tls", "quote",    "quote.plain",    "quote.tls",
+        "host",        "entry",          "entry.plain",   "entry.tls",      "trade",
+        "trade.plain", "trade.tls",      "branding",      "branding.plain", "branding.tls",
+        "recovery",    "recovery.plain", "recovery.tls",  "quote",          "quote.plain",
+        "quote.tls",   "history",        "history.plain", "history.tls",
     };
     for (std::string_view known : names) {
         if (known == name)
@@ -465,7 +474,7 @@ public:
         const std::string name = text(value, path);
         auto parsed = simRoleFromText(name);
         if (!parsed)
-            fail(path, "unknown role \"" + name + "\" (entry, trade, branding or recovery)");
+            fail(path, "unknown role \"" + name + "\" (entry, trade, branding, recovery, quote or history)");
         return *parsed;
     }
 
@@ -729,6 +738,100 @@ public:
             });
     }
 
+    int8_t barsType(const Json& value, const std::string& path) const {
+        static constexpr std::pair<std::string_view, int8_t> names[] = {
+            {"bid", 0}, {"trade", 1}, {"ask", 2}, {"askBid", 3}};
+        if (value.is_number_integer()) {
+            const auto raw = integer<int8_t>(value, path);
+            if (raw < 0 || raw > 3)
+                fail(path, "a bars type from 0 to 3");
+            return raw;
+        }
+        const std::string name = text(value, path);
+        for (const auto& [known, raw] : names) {
+            if (known == name)
+                return raw;
+        }
+        fail(path, "unknown bars type \"" + name + "\" (bid, trade, ask or askBid)");
+    }
+
+    HistoryRecord historyRecord(const Json& value, const std::string& path) {
+        expectObject(value, path, {"barsType", "period", "fields"});
+        HistoryRecord out;
+        const Json* type = member(value, "barsType");
+        const Json* period = member(value, "period");
+        const Json* fields = member(value, "fields");
+        if (!type || !period || !fields)
+            fail(path, "a record needs its \"barsType\", \"period\" and \"fields\"");
+        out.barsType = barsType(*type, path + "/barsType");
+        const std::string kind = text(*period, path + "/period");
+        if (kind != "tick" && kind != "minute")
+            fail(path + "/period", "a period of \"tick\" or \"minute\"");
+        out.tick = kind == "tick";
+        out.fields = fieldRecords(*fields, path + "/fields");
+        const auto stamp = std::find_if(out.fields.begin(), out.fields.end(),
+                                        [](const IField& field) { return field.id() == FieldID::timestamp; });
+        if (stamp == out.fields.end())
+            fail(path + "/fields", "a record needs its \"timestamp\"");
+        out.timestamp = stamp->getValue<int64_t>().value_or(0);
+        return out;
+    }
+
+    void history(const Json& value, const std::string& path, const QuoteSettings& quoted,
+                 HistorySettings& out) {
+        expectObject(value, path, {"instruments", "partSize", "maxRecords"});
+        if (const Json* v = member(value, "partSize")) {
+            out.partSize = integer<int32_t>(*v, path + "/partSize");
+            if (out.partSize < 1)
+                fail(path + "/partSize", "at least 1 record per part");
+        }
+        if (const Json* v = member(value, "maxRecords")) {
+            out.maxRecords = integer<int64_t>(*v, path + "/maxRecords");
+            if (out.maxRecords < 1)
+                fail(path + "/maxRecords", "at least 1 record");
+        }
+        if (const Json* v = member(value, "instruments"))
+            forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
+                expectObject(item, at,
+                             {"route", "tradableId", "seed", "tickMilliseconds", "depthLimit",
+                              "changeSequence", "records"});
+                HistoryInstrument instrument;
+                const Json* route = member(item, "route");
+                const Json* tradable = member(item, "tradableId");
+                if (!route || !tradable)
+                    fail(at, "an instrument needs its \"route\" and \"tradableId\"");
+                instrument.route = integer<int32_t>(*route, at + "/route");
+                instrument.tradableId = integer<int64_t>(*tradable, at + "/tradableId");
+                if (out.instrument(instrument.route, instrument.tradableId))
+                    fail(at, "the instrument is listed twice");
+                if (const Json* n = member(item, "seed"))
+                    instrument.seed = integer<uint32_t>(*n, at + "/seed");
+                if (const Json* n = member(item, "tickMilliseconds")) {
+                    instrument.tickMilliseconds = integer<int64_t>(*n, at + "/tickMilliseconds");
+                    if (instrument.tickMilliseconds < 1 || instrument.tickMilliseconds > 60000 ||
+                        60000 % instrument.tickMilliseconds != 0)
+                        fail(at + "/tickMilliseconds", "a tick spacing that divides a minute (60000)");
+                }
+                if (const Json* n = member(item, "depthLimit"))
+                    instrument.depthLimit = integer<int64_t>(*n, at + "/depthLimit");
+                if (const Json* n = member(item, "changeSequence"))
+                    instrument.changeSequence = integer<int64_t>(*n, at + "/changeSequence");
+                if (const Json* n = member(item, "records"))
+                    forEach(*n, at + "/records", [&](const Json& record, const std::string& recordAt) {
+                        instrument.records.push_back(historyRecord(record, recordAt));
+                    });
+                const bool walks = std::any_of(
+                    quoted.instruments.begin(), quoted.instruments.end(), [&](const QuoteInstrument& q) {
+                        return q.route == instrument.route && q.tradableId == instrument.tradableId;
+                    });
+                if (!walks && instrument.records.empty())
+                    fail(at,
+                         "an instrument needs listed \"records\" or a quoted instrument of the same route "
+                         "and tradableId to walk from");
+                out.instruments.push_back(std::move(instrument));
+            });
+    }
+
     void controls(const Json& value, const std::string& path, ScenarioControls& out) {
         expectObject(value, path, {"silent", "repeat", "delay", "dropMidFrame"});
         if (const Json* v = member(value, "silent"))
@@ -773,7 +876,7 @@ public:
         expectObject(root, "",
                      {"name", "description", "hello", "tokens", "refusingEntryAddresses", "nodes",
                       "logonReply", "nodeLogonReply", "users", "transfer", "finishTransfer", "replies",
-                      "rejects", "controls", "quotes", "orders"});
+                      "rejects", "controls", "quotes", "orders", "history"});
         Scenario out;
         out.logonReply.type = rawValue(MessageID::logon);
         out.nodeLogonReply.type = rawValue(MessageID::logon);
@@ -839,6 +942,9 @@ public:
             quotes(*v, "/quotes", out.quotes);
         if (const Json* v = member(root, "orders"))
             orders(*v, "/orders", out.orders);
+        // After the quotes, which its walks start from.
+        if (const Json* v = member(root, "history"))
+            history(*v, "/history", out.quotes, out.history);
         return out;
     }
 

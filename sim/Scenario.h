@@ -81,7 +81,8 @@ struct ScenarioUser {
 
 // Scripted answers to a request type: sent in order in place of anything the
 // simulator would do itself. A request id the request carries is copied into
-// every answer that has none. The first rule that applies answers.
+// every answer that has none; a logout among the answers ends the connection
+// after them. The first rule that applies answers.
 struct ReplyRule {
     int16_t request = -1;
     // Only on this role's connections; on every role when absent.
@@ -139,6 +140,50 @@ struct QuoteSettings {
     // The period of the random-walk feed of subscribed instruments; none: no feed.
     std::optional<int64_t> randomWalkMilliseconds;
     uint32_t seed = 1;
+};
+
+// A record the history node answers with as it stands, in place of the walk.
+struct HistoryRecord {
+    // The request's barsType it answers (bid 0, trade 1, ask 2, askBid 3) and
+    // whether it is a tick (a request of historyPeriodType 8) or a minute bar
+    // (any other period type).
+    int8_t barsType = 1;
+    bool tick = false;
+    // Its `timestamp` field, which picks it by the request's range.
+    int64_t timestamp = 0;
+    // The fields of its quoteBar group, timestamp included.
+    std::vector<IField> fields;
+};
+
+// The history of one instrument: ticks of a walk that starts at the quote
+// node's prices of the instrument, steps by its step and depends on the
+// seed and on the tick's time only, so that any two requests agree where
+// they overlap; minute bars are made of those ticks. Listed records answer
+// their barsType and period instead.
+struct HistoryInstrument {
+    int32_t route = 0;
+    int64_t tradableId = 0;
+    uint32_t seed = 1;
+    // The spacing of the walk's ticks; divides a minute.
+    int64_t tickMilliseconds = 1000;
+    // The earliest instant served: a request that starts before it is
+    // answered from it on, with quoteHistoryDepthLimitReached.
+    std::optional<int64_t> depthLimit;
+    // The history change sequence number of the quote node's historyChangedRange
+    // answers; absent: answers without a number.
+    std::optional<int64_t> changeSequence;
+    std::vector<HistoryRecord> records;
+};
+
+// What the history node serves.
+struct HistorySettings {
+    std::vector<HistoryInstrument> instruments;
+    // Records per historyFilesResponse part; the last part carries responceEnd.
+    int32_t partSize = 1000;
+    // A longer answer keeps its newest records.
+    int64_t maxRecords = 100000;
+
+    const HistoryInstrument* instrument(int32_t route, int64_t tradableId) const noexcept;
 };
 
 // One step of an order's script: the status the trade node reports next and,
@@ -219,6 +264,12 @@ struct OrderSettings {
 //                                "scripts": [{"when": {fields of the order},
 //                                             "steps": [{"status": name or value, "fill", "price",
 //                                                        "comment", "tradeId", "tradeWithoutSide"}]}]}
+//   "history"                   {"instruments": [{"route", "tradableId", "seed", "tickMilliseconds",
+//                                                 "depthLimit", "changeSequence",
+//                                                 "records": [{"barsType": name or value,
+//                                                              "period": "tick" | "minute",
+//                                                              "fields": {fields of a quoteBar}}]}],
+//                                "partSize", "maxRecords"}
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
 //                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
 // A message is {"type": name, "fields": {name: value}, "groups": [group, ...]}, a group the same
@@ -245,6 +296,7 @@ struct Scenario {
     ScenarioControls controls;
     QuoteSettings quotes;
     OrderSettings orders;
+    HistorySettings history;
 
     const ScenarioUser* user(std::string_view login) const noexcept;
 };
@@ -255,9 +307,9 @@ Scenario loadScenario(const std::filesystem::path& file);
 Scenario parseScenario(std::string_view text, const std::string& file);
 
 // The placeholder names scenario texts may use: "host", and for each role
-// ("entry", "trade", "branding", "recovery", "quote") the role's address ("trade"), and the address when the
-// role listens with TLS ("trade.tls") or plain ("trade.plain"), else empty.
-// The further nodes add "node.NAME" and its ".tls" and ".plain" forms.
+// ("entry", "trade", "branding", "recovery", "quote", "history") the role's address ("trade"), and the
+// address when the role listens with TLS ("trade.tls") or plain ("trade.plain"), else empty. The further
+// nodes add "node.NAME" and its ".tls" and ".plain" forms.
 bool isKnownPlaceholder(std::string_view name) noexcept;
 // The node name of a "node.NAME[.tls|.plain]" placeholder; empty otherwise.
 std::string nodeOfPlaceholder(std::string_view name);

@@ -38,7 +38,7 @@ void SimControls::dropMidFrame(MessageMatch match) {
 
 void SimControls::clear() {
     MutexLock lock(mutex_);
-    silent_[0] = silent_[1] = false;
+    std::fill(std::begin(silent_), std::end(silent_), false);
     repeats_.clear();
     delays_.clear();
     cuts_.clear();

@@ -9,6 +9,7 @@ std::string_view toString(SimRole role) noexcept {
     case SimRole::branding: return "branding";
     case SimRole::recovery: return "recovery";
     case SimRole::quoteNode: return "quote";
+    case SimRole::historyNode: return "history";
     }
     return "entry";
 }
@@ -24,6 +25,8 @@ std::optional<SimRole> simRoleFromText(std::string_view text) noexcept {
         return SimRole::recovery;
     if (text == "quote")
         return SimRole::quoteNode;
+    if (text == "history")
+        return SimRole::historyNode;
     return std::nullopt;
 }
 

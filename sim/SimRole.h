@@ -23,12 +23,16 @@ enum class SimRole {
     // A quote node: token logon, market-data subscriptions and the quotes,
     // trades, depth, day prices and cross rates of the scenario's instruments.
     quoteNode,
+    // A history node: a historyFilesRequest on a connection of its own,
+    // answered in historyFilesResponse parts from the scenario's history; a
+    // token logon is taken as on the quote node, but not needed.
+    historyNode,
 };
 
 inline constexpr SimRole kAllSimRoles[] = {SimRole::entryPoint, SimRole::tradeNode, SimRole::branding,
-                                           SimRole::recovery, SimRole::quoteNode};
+                                           SimRole::recovery,   SimRole::quoteNode, SimRole::historyNode};
 
-// "entry", "trade", "branding", "recovery" or "quote".
+// "entry", "trade", "branding", "recovery", "quote" or "history".
 std::string_view toString(SimRole role) noexcept;
 std::optional<SimRole> simRoleFromText(std::string_view text) noexcept;
 

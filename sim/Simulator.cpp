@@ -7,6 +7,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/concurrency/Mutex.h"
 #include "sim/AlortEngine.h"
+#include "sim/HistoryNode.h"
 #include "sim/OrderEngine.h"
 #include "sim/PlatformScript.h"
 #include "sim/QuoteFeed.h"
@@ -64,7 +65,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
           tokens(scenario.tokens.accessLifetime, scenario.tokens.refreshLifetime),
           context(makeContext(options.tls)),
           script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }),
-          feed(scenario.quotes), orders(scenario.orders, feed) {
+          feed(scenario.quotes), orders(scenario.orders, feed), history(scenario.history, scenario.quotes) {
         if (options.advertisedHost.empty())
             options.advertisedHost = options.bindHost;
         controlsState.apply(scenario.controls);
@@ -75,6 +76,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         listen(SimRole::branding, options.brandingPort);
         listen(SimRole::recovery, options.recoveryPort);
         listen(SimRole::quoteNode, options.quotePort);
+        listen(SimRole::historyNode, options.historyPort);
         // Refusing addresses: ports that are bound but never listen, so that a
         // connection attempt is refused at once; kept bound so nobody takes them.
         for (int i = 0; i < scenario.refusingEntryAddresses; ++i) {
@@ -281,6 +283,16 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         if (connection.role() == SimRole::quoteNode && out.replies.empty() && connection.state().loggedOn &&
             message->type() == static_cast<int16_t>(rawValue(MessageID::subscribe)))
             out = feed.handleSubscribe(connection.id(), *message);
+        // History: the history node answers requests whether or not the
+        // connection logged on (a history connection sends none); the quote
+        // node answers the change checks of its logged-on connections.
+        if (connection.role() == SimRole::historyNode && out.replies.empty() && !out.close &&
+            message->type() == static_cast<int16_t>(rawValue(MessageID::historyFilesRequest)))
+            out = history.answer(*message, nowMilliseconds());
+        if (connection.role() == SimRole::quoteNode && out.replies.empty() && !out.close &&
+            connection.state().loggedOn &&
+            message->type() == static_cast<int16_t>(rawValue(MessageID::historyChangedRange)))
+            out.replies.push_back(history.changedRange(*message));
         // Orders and margin checks of a logged-on trade connection, unless the
         // scenario answered them itself.
         Deliveries orderReplies;
@@ -406,6 +418,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     PlatformScript script;
     QuoteFeed feed;
     OrderEngine orders;
+    HistoryNode history;
     AlortEngine alorts{feed};
     asio::steady_timer walkTimer{io};
     SimControls controlsState;
@@ -525,6 +538,10 @@ void Simulator::quoteBurst(int32_t route, int64_t tradableId, int count, double 
             }
         }
     });
+}
+
+void Simulator::setHistoryChangeSequence(int32_t route, int64_t tradableId, std::optional<int64_t> number) {
+    impl_->onThread([=](Impl& self) { self.history.setChangeSequence(route, tradableId, number); });
 }
 
 } // namespace quantelo::sim

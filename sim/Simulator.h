@@ -43,6 +43,7 @@ struct SimulatorOptions {
     uint16_t brandingPort = 0;
     uint16_t recoveryPort = 0;
     uint16_t quotePort = 0;
+    uint16_t historyPort = 0;
     // Human-readable lines about connections, faults and received messages,
     // called on the simulator's thread. Passwords and tokens are masked.
     std::function<void(const std::string& line)> log;
@@ -68,8 +69,9 @@ struct ConnectionInfo {
 // password change, failures), hands out the cluster's nodes and the access and
 // refresh tokens and refreshes them; the trade node takes the token logon and
 // plays the initial transfer and runs an order engine (OrderEngine): orders,
-// replaces, cancels and margin checks against the quote node's prices. Pings are echoed with the ping's
-// sequence id.
+// replaces, cancels and margin checks against the quote node's prices; the
+// history node answers history requests in parts (HistoryNode) and the quote
+// node the history change checks. Pings are echoed with the ping's sequence id.
 //
 // Every received message is recorded with its connection and time; faults
 // (silence, a socket dropped mid-frame, repeated and delayed messages) can be
@@ -135,6 +137,11 @@ public:
     // instrument: bid firstBid + i × step and ask bid + spread for i = 0 … count - 1.
     void quoteBurst(int32_t route, int64_t tradableId, int count, double firstBid, double step,
                     double spread);
+
+    // ---- history
+    // The history change sequence number the quote node's historyChangedRange
+    // answers give for the instrument from now on; none: answers without one.
+    void setHistoryChangeSequence(int32_t route, int64_t tradableId, std::optional<int64_t> number);
 
     struct Impl;
 

@@ -25,7 +25,8 @@ namespace {
 
 const char* kUsage =
     "usage: quantelo-sim [--scenario FILE] [--tls CERT KEY] [--port N] [--trade-port N]\n"
-    "                    [--branding-port N] [--recovery-port N] [--quote-port N] [--host NAME]\n"
+    "                    [--branding-port N] [--recovery-port N] [--quote-port N]\n"
+    "                    [--history-port N] [--host NAME]\n"
     "                    [--silent ROLE] [--repeat MATCH[:COUNT]] [--delay MATCH:MS]\n"
     "                    [--drop-mid-frame MATCH] [--record FILE] [--quiet]\n"
     "\n"
@@ -36,8 +37,10 @@ const char* kUsage =
     "  --branding-port N     the branding server's port (default: any free port)\n"
     "  --recovery-port N     the password recovery server's port (default: any free port)\n"
     "  --quote-port N        the quote node's port (default: any free port)\n"
+    "  --history-port N      the history node's port (default: any free port)\n"
     "  --host NAME           the host name handed to clients in addresses (default: 127.0.0.1)\n"
-    "  --silent ROLE         the role (entry, trade, branding, recovery) answers nothing\n"
+    "  --silent ROLE         the role (entry, trade, branding, recovery, quote, history) answers\n"
+    "                        nothing\n"
     "  --repeat MATCH:COUNT  matching messages are sent COUNT more times (default 1)\n"
     "  --delay MATCH:MS      matching messages are held MS milliseconds\n"
     "  --drop-mid-frame MATCH  the first matching message is cut and its connection dropped\n"
@@ -146,13 +149,16 @@ Arguments parse(int argc, char** argv) {
             args.options.recoveryPort = portArgument(value(i));
         } else if (flag == "--quote-port") {
             args.options.quotePort = portArgument(value(i));
+        } else if (flag == "--history-port") {
+            args.options.historyPort = portArgument(value(i));
         } else if (flag == "--host") {
             args.options.advertisedHost = value(i);
         } else if (flag == "--silent") {
             const std::string role = value(i);
             auto parsed = simRoleFromText(role);
             if (!parsed)
-                throw UsageError("unknown role: " + role + " (entry, trade, branding or recovery)");
+                throw UsageError("unknown role: " + role +
+                                 " (entry, trade, branding, recovery, quote or history)");
             args.silent.push_back(*parsed);
         } else if (flag == "--repeat") {
             auto [match, count] = splitCount(value(i));

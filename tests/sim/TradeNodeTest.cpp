@@ -31,9 +31,10 @@ protected:
         ASSERT_NE(reply, nullptr);
         ASSERT_EQ(reply->type(), rawType(MessageID::logon));
         accessToken_ = getString(*reply, FieldID::accessToken).value_or("");
-        // The cluster names the trade listener first, then the quote listener.
+        // The cluster names the trade listener first, then the quote listener,
+        // then the history listener.
         const auto nodes = groupsOf(*reply, GroupType::clusterNode);
-        ASSERT_EQ(nodes.size(), 2u);
+        ASSERT_EQ(nodes.size(), 3u);
         std::string quoteAddress;
         for (const auto& info : groupsOf(*nodes[0], GroupType::tradeServerInfo)) {
             if (getInt8(*info, FieldID::adressProtocol) == 1)
@@ -45,6 +46,13 @@ protected:
         }
         ASSERT_EQ(nodeAddress_, sim_->address(SimRole::tradeNode));
         ASSERT_EQ(quoteAddress, sim_->address(SimRole::quoteNode));
+        EXPECT_EQ(getInt32(*nodes[2], FieldID::connectionMode), kModeHistory);
+        std::string historyAddress;
+        for (const auto& info : groupsOf(*nodes[2], GroupType::tradeServerInfo)) {
+            if (getInt8(*info, FieldID::adressProtocol) == 1)
+                historyAddress = getString(*info, FieldID::value).value_or("");
+        }
+        ASSERT_EQ(historyAddress, sim_->address(SimRole::historyNode));
     }
 
     // A trade connection logged on with the access token.
