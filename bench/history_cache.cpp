@@ -7,8 +7,9 @@
 //
 // HistoryAnswer/parseToBars cuts 100 history answer frames of 1,000 bar
 // records each into messages and turns every record into a bar, as a history
-// node does. Its anchor, HistoryAnswer/decodeOnly, is the codec's decode of
-// the same frames alone.
+// node does, fed in the 64 KiB chunks a connection reads, each chunk's
+// messages released after it. Its anchor, HistoryAnswer/decodeOnly, is the
+// codec's decode of the same frames alone, in the same chunks.
 
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Group.h"
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -141,14 +143,30 @@ Bytes answerStream() {
     return stream;
 }
 
+// The stream in the chunks a connection's socket reads.
+constexpr std::size_t kAnswerChunk = 64 * 1024;
+
+template <class Handle>
+std::size_t decodeAnswerChunks(const Bytes& stream, Handle&& handle) {
+    MessageDecoder decoder;
+    std::size_t frames = 0;
+    for (std::size_t offset = 0; offset < stream.size(); offset += kAnswerChunk) {
+        const std::size_t size = std::min(kAnswerChunk, stream.size() - offset);
+        auto result = decoder.decode(stream.data() + offset, size);
+        frames += result.messages.size();
+        for (const auto& message : result.messages)
+            handle(*message);
+    }
+    return frames;
+}
+
 void BM_DecodeOnly(benchmark::State& state) {
     const Bytes stream = answerStream();
     for (auto _ : state) {
-        MessageDecoder decoder;
-        auto result = decoder.decode(stream);
-        if (result.messages.size() != static_cast<std::size_t>(kAnswerFrames))
+        const auto frames =
+            decodeAnswerChunks(stream, [](const Message& message) { benchmark::DoNotOptimize(&message); });
+        if (frames != static_cast<std::size_t>(kAnswerFrames))
             state.SkipWithError("lost frames");
-        benchmark::DoNotOptimize(result.messages.data());
     }
 }
 BENCHMARK(BM_DecodeOnly)->Name("HistoryAnswer/decodeOnly")->Unit(benchmark::kMillisecond);
@@ -156,18 +174,13 @@ BENCHMARK(BM_DecodeOnly)->Name("HistoryAnswer/decodeOnly")->Unit(benchmark::kMil
 void BM_ParseToBars(benchmark::State& state) {
     const Bytes stream = answerStream();
     for (auto _ : state) {
-        MessageDecoder decoder;
-        auto result = decoder.decode(stream);
         std::vector<std::shared_ptr<BaseInterval>> bars;
         bars.reserve(static_cast<std::size_t>(kAnswerFrames * kRecordsPerFrame));
-        for (const auto& message : result.messages) {
-            const auto* groups = message->groupsForType(GroupType::quoteBar);
-            if (!groups)
-                continue;
-            for (const auto& group : *groups)
-                bars.push_back(HistoryLoaderNode::barOfRecord(QuoteBarGroupDecoder::decode(*group), 1,
-                                                              QuoteBarType::trade));
-        }
+        std::optional<std::uint16_t> subID;
+        std::int64_t subIDDate = -1;
+        decodeAnswerChunks(stream, [&](const Message& message) {
+            HistoryLoaderNode::appendBarsOfAnswer(message, 1, QuoteBarType::trade, bars, subID, subIDDate);
+        });
         if (bars.size() != static_cast<std::size_t>(kAnswerFrames * kRecordsPerFrame))
             state.SkipWithError("lost bars");
         benchmark::DoNotOptimize(bars.data());

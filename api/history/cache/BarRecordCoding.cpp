@@ -1,5 +1,6 @@
 #include "history/cache/BarRecordCoding.h"
 
+#include "history/cache/BarBlocks.h"
 #include "protocol/EnumForm.h"
 
 #include <bit>
@@ -109,9 +110,10 @@ BarRecordCoding::decode(std::string_view bytes) const {
         return std::nullopt;
     std::vector<std::shared_ptr<BaseInterval>> bars;
     bars.reserve(bytes.size() / size);
+    BarBlocks blocks(bars);
     for (std::size_t offset = 0; offset < bytes.size(); offset += size) {
         const char* p = bytes.data() + offset;
-        auto bar = std::make_shared<BaseInterval>(kind_ == Kind::bar ? period_ : 0);
+        BaseInterval* bar = &blocks.add(kind_ == Kind::bar ? period_ : 0);
         switch (kind_) {
         case Kind::bar:
             bar->open = recordDoubleAt(p, 0);
@@ -143,8 +145,8 @@ BarRecordCoding::decode(std::string_view bytes) const {
         }
         bar->rightTimeTicks =
             bar->leftTimeTicks + (kind_ == Kind::bar ? BaseInterval::periodLength(period_) : 0);
-        bars.push_back(std::move(bar));
     }
+    blocks.flush();
     return bars;
 }
 

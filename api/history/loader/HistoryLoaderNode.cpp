@@ -10,6 +10,7 @@
 #include "decoders/quotes/PriceMessageDecoders.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "history/TimeFrameInfo.h"
+#include "history/cache/BarBlocks.h"
 #include "history/cache/DBConnector.h"
 #include "history/cache/HistoryRequestedInterval.h"
 #include "messages/ReplyMessages.h"
@@ -260,14 +261,13 @@ void HistoryLoaderNode::historyConnectionFailed(std::size_t entry, const std::st
     deliver(std::move(done));
 }
 
-std::shared_ptr<BaseInterval> HistoryLoaderNode::barOfRecord(const QuoteBarGroup& record,
-                                                             std::int64_t basePeriod,
-                                                             QuoteBarType historyType) {
+BaseInterval HistoryLoaderNode::barOfRecord(const QuoteBarGroup& record, std::int64_t basePeriod,
+                                            QuoteBarType historyType) {
     const auto session =
         historySessionPeriod(record.sessionPeriodType).value_or(TradeSessionPeriodType::null);
-    std::shared_ptr<BaseInterval> bar;
+    BaseInterval value(basePeriod == 0 ? 0 : 1);
+    BaseInterval* bar = &value;
     if (basePeriod == 0) {
-        bar = std::make_shared<BaseInterval>(0);
         bar->leftTimeTicks = record.timestamp.value_or(0);
         bar->ticks = 1;
         if (historyType == QuoteBarType::trade) {
@@ -289,7 +289,6 @@ std::shared_ptr<BaseInterval> HistoryLoaderNode::barOfRecord(const QuoteBarGroup
             bar->volume = record.bidVolume.value_or(0);
         }
     } else {
-        bar = std::make_shared<BaseInterval>(1);
         bar->open = record.open.value_or(kNaN);
         bar->high = record.high.value_or(kNaN);
         bar->low = record.low.value_or(kNaN);
@@ -303,7 +302,28 @@ std::shared_ptr<BaseInterval> HistoryLoaderNode::barOfRecord(const QuoteBarGroup
     if (basePeriod == 0)
         bar->rightTimeTicks = bar->leftTimeTicks;
     bar->sessionPeriodType = session;
-    return bar;
+    return value;
+}
+
+void HistoryLoaderNode::appendBarsOfAnswer(const Message& answer, std::int64_t basePeriod,
+                                           QuoteBarType historyType,
+                                           std::vector<std::shared_ptr<BaseInterval>>& bars,
+                                           std::optional<std::uint16_t>& subID, std::int64_t& subIDDate) {
+    const auto* groups = answer.groupsForType(GroupType::quoteBar);
+    if (!groups || groups->empty())
+        return;
+    BarBlocks blocks(bars);
+    for (const auto& group : *groups) {
+        const auto record = QuoteBarGroupDecoder::decode(*group);
+        blocks.add(barOfRecord(record, basePeriod, historyType));
+        if (record.subID)
+            subID = record.subID;
+        if (record.subIDDate)
+            subIDDate = *record.subIDDate;
+        else if (blocks.back().leftTimeTicks > subIDDate)
+            subIDDate = blocks.back().leftTimeTicks;
+    }
+    blocks.flush();
 }
 
 void HistoryLoaderNode::handleMessage(std::size_t entry, const Message& message) {
@@ -330,20 +350,7 @@ void HistoryLoaderNode::handleMessage(std::size_t entry, const Message& message)
     if (message.getValue<bool>(FieldID::quoteHistoryDepthLimitReached).value_or(false))
         depthLimitReached_ = true;
     auto& target = requests_[entry];
-    if (const auto* groups = message.groupsForType(GroupType::quoteBar)) {
-        target.intervals.reserve(target.intervals.size() + groups->size());
-        for (const auto& group : *groups) {
-            const auto record = QuoteBarGroupDecoder::decode(*group);
-            auto bar = barOfRecord(record, setup_.basePeriod, setup_.historyType);
-            if (record.subID)
-                subID_ = record.subID;
-            if (record.subIDDate)
-                subIDDate_ = *record.subIDDate;
-            else if (bar->leftTimeTicks > subIDDate_)
-                subIDDate_ = bar->leftTimeTicks;
-            target.intervals.push_back(std::move(bar));
-        }
-    }
+    appendBarsOfAnswer(message, setup_.basePeriod, setup_.historyType, target.intervals, subID_, subIDDate_);
     if (!message.getValue<bool>(FieldID::responceEnd).value_or(false))
         return;
     target.isFinished = true;

@@ -66,8 +66,14 @@ public:
     void historyConnectionFailed(std::size_t entry, const std::string& reason) override EXCLUDES(mutex_);
 
     // A history answer's bar as a bar of this node's series.
-    static std::shared_ptr<BaseInterval> barOfRecord(const QuoteBarGroup& record, std::int64_t basePeriod,
-                                                     QuoteBarType historyType);
+    static BaseInterval barOfRecord(const QuoteBarGroup& record, std::int64_t basePeriod,
+                                    QuoteBarType historyType);
+    // Appends the bars of an answer's quoteBar records to `bars` (one
+    // allocation for all of them) and follows the newest sequence number and
+    // quote time they carry.
+    static void appendBarsOfAnswer(const Message& answer, std::int64_t basePeriod, QuoteBarType historyType,
+                                   std::vector<std::shared_ptr<BaseInterval>>& bars,
+                                   std::optional<std::uint16_t>& subID, std::int64_t& subIDDate);
 
 private:
     struct RequestEntry {
