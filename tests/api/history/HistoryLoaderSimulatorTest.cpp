@@ -57,9 +57,11 @@ class HistoryLoaderSimulatorTest : public test::SimulatorFixture {
 protected:
     std::filesystem::path folder_ = test::makeTempDir("history-sim");
 
-    void SetUp() override {
-        SimulatorFixture::SetUp();
-        startSimulator(test::scenario("demo.json"));
+    void SetUp() override { SimulatorFixture::SetUp(); }
+
+    // The demo platform, its scenario changed by `edit`, and a session logged on to it.
+    void start(const std::function<void(nlohmann::ordered_json&)>& edit = {}) {
+        startSimulator(edit ? test::scenario("demo.json", edit) : test::scenario("demo.json"));
         auto environment =
             std::make_shared<HistoryLoaderEnvironment>(*makeHistoryLoaderEnvironment(SessionShared()));
         environment->savingMaster = std::make_shared<HistoryFilesSavingMaster>(folder_);
@@ -108,10 +110,13 @@ protected:
 };
 
 TEST_F(HistoryLoaderSimulatorTest, LoadsFromTheNodeOnceThenFromDisk) {
+    // Answers of ten records a part: the load ends with the last part only.
+    start([](nlohmann::ordered_json& json) { json["history"]["partSize"] = 10; });
     const auto first = load(minuteBars(1002));
     EXPECT_FALSE(first->failed());
     const auto records = first->records();
-    ASSERT_FALSE(records.empty());
+    // An hour of minute bars, more than one part.
+    EXPECT_GE(records.size(), 60u);
     for (std::size_t i = 1; i < records.size(); ++i)
         EXPECT_LT(records[i - 1].info->leftTimeTicks, records[i].info->leftTimeTicks);
     EXPECT_EQ(historyRequests(), 1u);
@@ -123,6 +128,7 @@ TEST_F(HistoryLoaderSimulatorTest, LoadsFromTheNodeOnceThenFromDisk) {
 }
 
 TEST_F(HistoryLoaderSimulatorTest, AHigherChangeNumberReloadsTheCachedRange) {
+    start();
     // Nothing stored yet (-1): the node's number 1 is newer, so the range loads.
     EXPECT_FALSE(load(minuteBars(1001, true))->failed());
     EXPECT_EQ(historyRequests(), 1u);
@@ -133,6 +139,30 @@ TEST_F(HistoryLoaderSimulatorTest, AHigherChangeNumberReloadsTheCachedRange) {
     sim_->setHistoryChangeSequence(1, 1001, 2);
     EXPECT_FALSE(load(minuteBars(1001, true))->failed());
     EXPECT_EQ(historyRequests(), 2u);
+}
+
+TEST_F(HistoryLoaderSimulatorTest, TheDepthLimitFailsTheLoadAndCachesNothing) {
+    const auto params = minuteBars(1002);
+    start([&params](nlohmann::ordered_json& json) {
+        json["history"]["instruments"][1]["depthLimit"] = params.fromTime + 30 * 60'000;
+    });
+    const auto first = load(params);
+    EXPECT_TRUE(first->failed());
+    EXPECT_FALSE(first->records().empty());
+    EXPECT_TRUE(load(params)->failed());
+    EXPECT_EQ(historyRequests(), 2u);
+}
+
+TEST_F(HistoryLoaderSimulatorTest, WithATlsEntryPointHistoryGoesOverTls) {
+    start();
+    // Every listener of this platform speaks TLS only: an answer means the
+    // history node was reached over TLS.
+    ASSERT_TRUE(sim_->isSecure());
+    EXPECT_FALSE(load(minuteBars(1002))->failed());
+    bool sawHistory = false;
+    for (const auto& connection : sim_->connections())
+        sawHistory = sawHistory || connection.role == sim::SimRole::historyNode;
+    EXPECT_TRUE(sawHistory);
 }
 
 } // namespace
