@@ -263,10 +263,16 @@ void HistoryLoaderNode::historyConnectionFailed(std::size_t entry, const std::st
 
 BaseInterval HistoryLoaderNode::barOfRecord(const QuoteBarGroup& record, std::int64_t basePeriod,
                                             QuoteBarType historyType) {
+    BaseInterval bar(basePeriod == 0 ? 0 : 1);
+    fillBarOfRecord(record, basePeriod, historyType, bar);
+    return bar;
+}
+
+void HistoryLoaderNode::fillBarOfRecord(const QuoteBarGroup& record, std::int64_t basePeriod,
+                                        QuoteBarType historyType, BaseInterval& into) {
     const auto session =
         historySessionPeriod(record.sessionPeriodType).value_or(TradeSessionPeriodType::null);
-    BaseInterval value(basePeriod == 0 ? 0 : 1);
-    BaseInterval* bar = &value;
+    BaseInterval* bar = &into;
     if (basePeriod == 0) {
         bar->leftTimeTicks = record.timestamp.value_or(0);
         bar->ticks = 1;
@@ -302,7 +308,6 @@ BaseInterval HistoryLoaderNode::barOfRecord(const QuoteBarGroup& record, std::in
     if (basePeriod == 0)
         bar->rightTimeTicks = bar->leftTimeTicks;
     bar->sessionPeriodType = session;
-    return value;
 }
 
 void HistoryLoaderNode::appendBarsOfAnswer(const Message& answer, std::int64_t basePeriod,
@@ -315,7 +320,7 @@ void HistoryLoaderNode::appendBarsOfAnswer(const Message& answer, std::int64_t b
     BarBlocks blocks(bars);
     for (const auto& group : *groups) {
         const auto record = QuoteBarGroupDecoder::decode(*group);
-        blocks.add(barOfRecord(record, basePeriod, historyType));
+        fillBarOfRecord(record, basePeriod, historyType, blocks.add(basePeriod == 0 ? 0 : 1));
         if (record.subID)
             subID = record.subID;
         if (record.subIDDate)

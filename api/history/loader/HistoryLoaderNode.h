@@ -68,6 +68,9 @@ public:
     // A history answer's bar as a bar of this node's series.
     static BaseInterval barOfRecord(const QuoteBarGroup& record, std::int64_t basePeriod,
                                     QuoteBarType historyType);
+    // The same, written into a new bar of that period.
+    static void fillBarOfRecord(const QuoteBarGroup& record, std::int64_t basePeriod,
+                                QuoteBarType historyType, BaseInterval& into);
     // Appends the bars of an answer's quoteBar records to `bars` (one
     // allocation for all of them) and follows the newest sequence number and
     // quote time they carry.
