@@ -66,6 +66,10 @@ TEST(PeriodsTest, DecomposeAndAllowedBases) {
     EXPECT_EQ(Periods::decompose(120, &hoursAndDays), (Periods::Decomposition{60, 2, true}));
     EXPECT_EQ(Periods::decompose(2011), (Periods::Decomposition{0, 1, true}));
     EXPECT_EQ(Periods::decompose(-30), (Periods::Decomposition{0, 30, true}));
+    // A list whose nearest base is the tick counts the period as it is
+    // instead of dividing by 0.
+    const AllowedPeriods ticksOnly(std::vector<std::int64_t>{0});
+    EXPECT_EQ(Periods::decompose(120, &ticksOnly), (Periods::Decomposition{0, 120, true}));
 
     EXPECT_EQ(Periods::allowedBasePeriod(4022), (Periods::AllowedBase{2011, true}));
     EXPECT_EQ(Periods::allowedBasePeriod(50465), (Periods::AllowedBase{10093, true}));
