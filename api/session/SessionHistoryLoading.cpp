@@ -3,12 +3,49 @@
 #include "cache/DataCache.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
 #include "instruments/Route.h"
 #include "messages/LogonMessage.h"
 #include "session/Session.h"
 #include "session/requests/ServerRequests.h"
 
 namespace quantelo {
+
+namespace {
+
+// A reply is matched by its request number, which a message of another kind
+// may carry too: such a reply is no answer, and the check is sent again.
+constexpr int kHistoryChangeCheckTries = 3;
+
+void sendHistoryChangeCheck(Session& session, const SymbolID& quoteSymbol, QuoteBarType historyType,
+                            std::int64_t accountID, std::int64_t historyPeriodType, std::int64_t lastNumber,
+                            HistoryLoaderEnvironment::ChangeAnswer answer, int triesLeft) {
+    const auto requests = session.requests();
+    if (!requests) {
+        answer(false, std::nullopt);
+        return;
+    }
+    requests->requestHistoryChangedRange(
+        quoteSymbol, historyType, accountID, historyPeriodType, lastNumber,
+        [&session, quoteSymbol, historyType, accountID, historyPeriodType, lastNumber, answer,
+         triesLeft](const std::shared_ptr<Message>& reply, const std::optional<RequestError>& error) {
+            if (error || !reply) {
+                answer(false, std::nullopt);
+                return;
+            }
+            if (reply->type() != static_cast<std::int16_t>(MessageID::historyChangedRange)) {
+                if (triesLeft > 1)
+                    sendHistoryChangeCheck(session, quoteSymbol, historyType, accountID, historyPeriodType,
+                                           lastNumber, answer, triesLeft - 1);
+                else
+                    answer(false, std::nullopt);
+                return;
+            }
+            answer(true, reply->getValue<std::int64_t>(FieldID::lastHistoryChangeSequenceNum));
+        });
+}
+
+} // namespace
 
 std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Session& session) {
     auto environment = std::make_shared<HistoryLoaderEnvironment>();
@@ -34,20 +71,8 @@ std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Ses
                                                   std::int64_t accountID, std::int64_t historyPeriodType,
                                                   std::int64_t lastNumber,
                                                   HistoryLoaderEnvironment::ChangeAnswer answer) {
-        const auto requests = session.requests();
-        if (!requests) {
-            answer(false, std::nullopt);
-            return;
-        }
-        requests->requestHistoryChangedRange(
-            quoteSymbol, historyType, accountID, historyPeriodType, lastNumber,
-            [answer](const std::shared_ptr<Message>& reply, const std::optional<RequestError>& error) {
-                if (error || !reply) {
-                    answer(false, std::nullopt);
-                    return;
-                }
-                answer(true, reply->getValue<std::int64_t>(FieldID::lastHistoryChangeSequenceNum));
-            });
+        sendHistoryChangeCheck(session, quoteSymbol, historyType, accountID, historyPeriodType, lastNumber,
+                               std::move(answer), kHistoryChangeCheckTries);
     };
     environment->eventLog = [&session] { return session.eventLogBox(); };
     environment->reportError = [&session](const std::string& text) { session.reportError(text); };
