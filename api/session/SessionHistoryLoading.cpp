@@ -4,18 +4,23 @@
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "instruments/Route.h"
 #include "messages/LogonMessage.h"
 #include "session/Session.h"
 #include "session/requests/ServerRequests.h"
+
+#include <chrono>
 
 namespace quantelo {
 
 namespace {
 
 // A reply is matched by its request number, which a message of another kind
-// may carry too: such a reply is no answer, and the check is sent again.
-constexpr int kHistoryChangeCheckTries = 3;
+// may carry too (subscription answers right after logon): such a reply is no
+// answer, and the check is sent again a little later.
+constexpr int kHistoryChangeCheckTries = 10;
+constexpr std::chrono::milliseconds kHistoryChangeCheckPause{100};
 
 void sendHistoryChangeCheck(Session& session, const SymbolID& quoteSymbol, QuoteBarType historyType,
                             std::int64_t accountID, std::int64_t historyPeriodType, std::int64_t lastNumber,
@@ -35,8 +40,12 @@ void sendHistoryChangeCheck(Session& session, const SymbolID& quoteSymbol, Quote
             }
             if (reply->type() != static_cast<std::int16_t>(MessageID::historyChangedRange)) {
                 if (triesLeft > 1)
-                    sendHistoryChangeCheck(session, quoteSymbol, historyType, accountID, historyPeriodType,
-                                           lastNumber, answer, triesLeft - 1);
+                    GlobalQueues::shared().tradeQueue().after(
+                        kHistoryChangeCheckPause, [&session, quoteSymbol, historyType, accountID,
+                                                   historyPeriodType, lastNumber, answer, triesLeft] {
+                            sendHistoryChangeCheck(session, quoteSymbol, historyType, accountID,
+                                                   historyPeriodType, lastNumber, answer, triesLeft - 1);
+                        });
                 else
                     answer(false, std::nullopt);
                 return;
