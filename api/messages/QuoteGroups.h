@@ -32,6 +32,20 @@ struct QuoteBarGroup {
     std::optional<std::int8_t> barsType;
     std::optional<std::int32_t> sessionType;
     std::optional<std::int64_t> ticks;
+    // History answers: traded volume and the volumes of both sides.
+    std::optional<double> volume;
+    std::optional<double> bidVolume;
+    std::optional<double> askVolume;
+    // Raw trade operation type of a trade tick.
+    std::optional<std::int8_t> tradeType;
+    // Raw session period type; a negative value counts by its absolute value.
+    std::optional<std::int8_t> sessionPeriodType;
+    std::optional<std::int64_t> openInterest;
+    // Buyer id in the high 16 bits, seller id in the low 16 bits.
+    std::optional<std::int32_t> sourceBuyerSellerId;
+    // Quote sequence number and time of the newest data.
+    std::optional<std::uint16_t> subID;
+    std::optional<std::int64_t> subIDDate;
 };
 
 // The bar summary of a quote. Declared by the protocol; nothing fills it yet.

@@ -287,6 +287,16 @@ void Session::setServerFactory(ServerFactory factory) {
     serverFactory_ = factory ? std::move(factory) : clusterServerFactory();
 }
 
+void Session::setHistoryLoaderFactory(HistoryLoaderFactory factory) {
+    MutexLock lock(stateMutex_);
+    historyLoaderFactory_ = std::move(factory);
+}
+
+HistoryLoaderFactory Session::historyLoaderFactory() const {
+    MutexLock lock(stateMutex_);
+    return historyLoaderFactory_;
+}
+
 void Session::setStoresFactory(SessionStoresFactory factory) {
     MutexLock lock(stateMutex_);
     storesFactory_ = factory ? std::move(factory) : basicStoresFactory();

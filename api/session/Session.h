@@ -6,6 +6,7 @@
 #include "protocol/PortfolioEnums.h"
 #include "protocol/ServerInfo.h"
 #include "protocol/UserParams.h"
+#include "session/connection/HistoryLoader.h"
 #include "session/connection/MessageSink.h"
 #include "session/connection/ServerProtocol.h"
 #include "session/connection/SessionStatus.h"
@@ -224,6 +225,10 @@ public:
     // the defaults. A factory that makes no server stops the logon.
     void setServerFactory(ServerFactory factory);
     void setStoresFactory(SessionStoresFactory factory);
+    // How the servers the session makes load chart history: handed to every
+    // new server. Empty (the default, and nullptr) loads nothing.
+    void setHistoryLoaderFactory(HistoryLoaderFactory factory);
+    HistoryLoaderFactory historyLoaderFactory() const;
     // The event log store; kept across resets.
     void setEventLogBox(std::shared_ptr<IEventLogBox> eventLogBox);
     // The installed event log store (one that drops everything until then).
@@ -386,6 +391,7 @@ private:
     std::shared_ptr<TransferBuffer> transfer_ GUARDED_BY(stateMutex_);
     SessionTimings timings_ GUARDED_BY(stateMutex_);
     ServerFactory serverFactory_ GUARDED_BY(stateMutex_);
+    HistoryLoaderFactory historyLoaderFactory_ GUARDED_BY(stateMutex_);
     SessionStoresFactory storesFactory_ GUARDED_BY(stateMutex_);
     std::shared_ptr<const NetworkReachability> reachability_ GUARDED_BY(stateMutex_);
     std::chrono::steady_clock::time_point startReconnecting_ GUARDED_BY(stateMutex_);

@@ -8,12 +8,14 @@
 #include "cache/StoreContext.h"
 #include "cache/SymbolBox.h"
 #include "cache/TradeSessionBox.h"
+#include "history/loader/ChartHistoryLoader.h"
 #include "messages/AccountMessages.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/RuleMessages.h"
 #include "services/EventLogBox.h"
 #include "services/NotificationBox.h"
 #include "session/Session.h"
+#include "session/SessionHistoryLoading.h"
 #include "session/connection/BrandingSettings.h"
 #include "stores/AccountBox.h"
 #include "stores/AccountValuationSource.h"
@@ -287,6 +289,9 @@ EventLogBox::Environment eventLogEnvironment(Session& session) {
 std::shared_ptr<MarketOperationExecutor> composeSession(Session& session, SessionParts parts) {
     session.setEventLogBox(parts.eventLog ? std::move(parts.eventLog)
                                           : std::make_shared<EventLogBox>(eventLogEnvironment(session)));
+    session.setHistoryLoaderFactory(parts.historyLoader
+                                        ? std::move(parts.historyLoader)
+                                        : ChartHistoryLoader::factory(makeHistoryLoaderEnvironment(session)));
     std::shared_ptr<MarketOperationExecutor> executor;
     if (!parts.stores) {
         executor = std::make_shared<MarketOperationExecutor>();

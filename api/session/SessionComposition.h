@@ -12,11 +12,13 @@
 // - the risk-plan and spread-plan stores, installed as the sources of the
 //   symbols' risk entries and the quotes' spread levels while their set lives;
 // - the event log store, kept across the session's resets;
+// - the history loaders every server of the session starts;
 // - the message road: the session installs the handler table of each store
 //   set on its sink as the set is made (SessionMessageHandlers.cpp).
 // The application composes its session here before the logon; tests compose
 // theirs here too, with fakes in place of the parts they replace.
 
+#include "session/connection/HistoryLoader.h"
 #include "session/stores/SessionStores.h"
 
 #include <memory>
@@ -34,6 +36,9 @@ struct SessionParts {
     // How each logon's store set is made. The library's: makeSessionStores
     // over the session.
     SessionStoresFactory stores;
+    // How the session's servers load chart history. The library's: history
+    // loaders over the disk cache and the history node.
+    HistoryLoaderFactory historyLoader;
 };
 
 // Installs the parts on the session; the store set is made at the session's

@@ -6,6 +6,10 @@
 #include "decoders/framework/DecoderSupport.h"
 #include "decoders/framework/SymbolIDDecoder.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace quantelo {
 
 using namespace decoding;
@@ -51,22 +55,119 @@ InstrumentDayPricesMessageDecoder::decode(const Message& message) {
     return prices;
 }
 
+namespace {
+
+// The fields of a quoteBar element, found in one pass over it: a history
+// answer carries many thousands of elements.
+enum QuoteBarSlot : std::uint8_t {
+    kBarTimestamp,
+    kBarOpen,
+    kBarHigh,
+    kBarLow,
+    kBarPrevClose,
+    kBarAsk,
+    kBarBid,
+    kBarPrice,
+    kBarSize,
+    kBarAskSize,
+    kBarBidSize,
+    kBarBarsType,
+    kBarSessionType,
+    kBarTicks,
+    kBarVolume,
+    kBarBidVolume,
+    kBarAskVolume,
+    kBarTradeType,
+    kBarSessionPeriodType,
+    kBarOpenInterest,
+    kBarSourceBuyerSellerId,
+    kBarSubID,
+    kBarSubIDDate,
+    kQuoteBarSlotCount
+};
+
+constexpr std::pair<FieldID, QuoteBarSlot> kQuoteBarSlots[] = {
+    {FieldID::timestamp, kBarTimestamp},
+    {FieldID::open, kBarOpen},
+    {FieldID::high, kBarHigh},
+    {FieldID::low, kBarLow},
+    {FieldID::previousClosePrice, kBarPrevClose},
+    {FieldID::ask, kBarAsk},
+    {FieldID::bid, kBarBid},
+    {FieldID::price, kBarPrice},
+    {FieldID::size, kBarSize},
+    {FieldID::askSize, kBarAskSize},
+    {FieldID::bidSize, kBarBidSize},
+    {FieldID::barsType, kBarBarsType},
+    {FieldID::sessionType, kBarSessionType},
+    {FieldID::ticks, kBarTicks},
+    {FieldID::volume, kBarVolume},
+    {FieldID::bidVolume, kBarBidVolume},
+    {FieldID::askVolume, kBarAskVolume},
+    {FieldID::type, kBarTradeType},
+    {FieldID::sessionPeriodType, kBarSessionPeriodType},
+    {FieldID::openInterest, kBarOpenInterest},
+    {FieldID::sourceBuyerSellerId, kBarSourceBuyerSellerId},
+    {FieldID::subID, kBarSubID},
+    {FieldID::subIDDate, kBarSubIDDate},
+};
+
+struct QuoteBarSlotTable {
+    std::vector<std::uint8_t> slotByID;
+    QuoteBarSlotTable() {
+        std::size_t size = 0;
+        for (const auto& [id, slot] : kQuoteBarSlots)
+            size = std::max(size, static_cast<std::size_t>(id) + 1);
+        slotByID.assign(size, FieldOwner::kNoSlot);
+        for (const auto& [id, slot] : kQuoteBarSlots)
+            slotByID[static_cast<std::size_t>(id)] = slot;
+    }
+};
+
+template <class T>
+std::optional<T> quoteBarValue(const IField* const* fields, QuoteBarSlot slot) {
+    const IField* field = fields[slot];
+    return field ? field->getValue<T>() : std::nullopt;
+}
+
+template <class Raw>
+std::optional<double> quoteBarSize(const IField* const* fields, QuoteBarSlot slot) {
+    const IField* field = fields[slot];
+    if (const Raw* raw = field ? field->getIf<Raw>() : nullptr)
+        return static_cast<double>(*raw);
+    return std::nullopt;
+}
+
+} // namespace
+
 QuoteBarGroup QuoteBarGroupDecoder::decode(const FieldOwner& element) {
+    static const QuoteBarSlotTable table;
+    const IField* fields[kQuoteBarSlotCount] = {};
+    element.collectFields(table.slotByID.data(), table.slotByID.size(), fields);
     QuoteBarGroup bar;
-    bar.timestamp = read<std::int64_t>(element, FieldID::timestamp);
-    bar.open = read<double>(element, FieldID::open);
-    bar.high = read<double>(element, FieldID::high);
-    bar.low = read<double>(element, FieldID::low);
-    bar.prevClose = read<double>(element, FieldID::previousClosePrice);
-    bar.ask = read<double>(element, FieldID::ask);
-    bar.bid = read<double>(element, FieldID::bid);
-    bar.price = read<double>(element, FieldID::price);
-    bar.size = sizeOf<std::int64_t>(element, FieldID::size);
-    bar.askSize = sizeOf<std::int32_t>(element, FieldID::askSize);
-    bar.bidSize = sizeOf<std::int32_t>(element, FieldID::bidSize);
-    bar.barsType = read<std::int8_t>(element, FieldID::barsType);
-    bar.sessionType = read<std::int32_t>(element, FieldID::sessionType);
-    bar.ticks = read<std::int64_t>(element, FieldID::ticks);
+    bar.timestamp = quoteBarValue<std::int64_t>(fields, kBarTimestamp);
+    bar.open = quoteBarValue<double>(fields, kBarOpen);
+    bar.high = quoteBarValue<double>(fields, kBarHigh);
+    bar.low = quoteBarValue<double>(fields, kBarLow);
+    bar.prevClose = quoteBarValue<double>(fields, kBarPrevClose);
+    bar.ask = quoteBarValue<double>(fields, kBarAsk);
+    bar.bid = quoteBarValue<double>(fields, kBarBid);
+    bar.price = quoteBarValue<double>(fields, kBarPrice);
+    bar.size = quoteBarSize<std::int64_t>(fields, kBarSize);
+    bar.askSize = quoteBarSize<std::int32_t>(fields, kBarAskSize);
+    bar.bidSize = quoteBarSize<std::int32_t>(fields, kBarBidSize);
+    bar.barsType = quoteBarValue<std::int8_t>(fields, kBarBarsType);
+    bar.sessionType = quoteBarValue<std::int32_t>(fields, kBarSessionType);
+    bar.ticks = quoteBarValue<std::int64_t>(fields, kBarTicks);
+    bar.volume = quoteBarValue<double>(fields, kBarVolume);
+    bar.bidVolume = quoteBarValue<double>(fields, kBarBidVolume);
+    bar.askVolume = quoteBarValue<double>(fields, kBarAskVolume);
+    bar.tradeType = quoteBarValue<std::int8_t>(fields, kBarTradeType);
+    bar.sessionPeriodType = quoteBarValue<std::int8_t>(fields, kBarSessionPeriodType);
+    bar.openInterest = quoteBarValue<std::int64_t>(fields, kBarOpenInterest);
+    bar.sourceBuyerSellerId = quoteBarValue<std::int32_t>(fields, kBarSourceBuyerSellerId);
+    bar.subID = quoteBarValue<std::uint16_t>(fields, kBarSubID);
+    bar.subIDDate = quoteBarValue<std::int64_t>(fields, kBarSubIDDate);
     return bar;
 }
 

@@ -21,7 +21,7 @@ public:
     static std::shared_ptr<InstrumentDayPricesMessage> decode(const Message& message);
 };
 
-// The day bar of an instrument; every field absent until sent. The three
+// A bar of a quote or history answer; every field absent until sent. The three
 // sizes arrive as whole numbers and are kept as doubles.
 class QuoteBarGroupDecoder {
 public:

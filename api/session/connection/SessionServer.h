@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/connection/HistoryLoader.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,6 +55,14 @@ public:
     // when it was made (milliseconds since 1970).
     virtual std::optional<std::int64_t> refreshTokenLifeTimeSeconds() const = 0;
     virtual std::int64_t refreshTokenCreated() const = 0;
+    // Starts a history loader for the request; answers its id, or nothing when
+    // no history can be loaded (no instrument, no history node).
+    virtual std::optional<std::int64_t> loadHistory(const HistoryLoadRequest& request,
+                                                    std::weak_ptr<const void> delegate) {
+        (void)request;
+        (void)delegate;
+        return std::nullopt;
+    }
 };
 
 } // namespace quantelo

@@ -48,11 +48,17 @@ std::shared_ptr<ClusterSessionServer> ClusterSessionServer::create(const ServerI
     adapter->server_ =
         Server::create(serverInfo, std::make_shared<SessionDelegate>(session), session.messageSink(),
                        userParams, std::make_shared<SessionConnectionContext>(session), timings);
+    adapter->server_->setHistoryLoaderFactory(session.historyLoaderFactory());
     return adapter;
 }
 
 std::shared_ptr<Api> ClusterSessionServer::tradeApiForAccount(std::int64_t accountID) const {
     return server_->tradeApiForAccount(accountID);
+}
+
+std::optional<std::int64_t> ClusterSessionServer::loadHistory(const HistoryLoadRequest& request,
+                                                              std::weak_ptr<const void> delegate) {
+    return server_->loadHistory(request, std::move(delegate));
 }
 
 std::shared_ptr<Api> ClusterSessionServer::anyTradeApi() const { return server_->firstTradeApi(); }

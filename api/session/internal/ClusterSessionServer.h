@@ -36,6 +36,8 @@ public:
     void wipePassword() override;
     std::optional<std::int64_t> refreshTokenLifeTimeSeconds() const override;
     std::int64_t refreshTokenCreated() const override;
+    std::optional<std::int64_t> loadHistory(const HistoryLoadRequest& request,
+                                            std::weak_ptr<const void> delegate) override;
 
     const std::shared_ptr<Server>& server() const { return server_; }
 

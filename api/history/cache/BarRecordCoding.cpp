@@ -1,0 +1,153 @@
+#include "history/cache/BarRecordCoding.h"
+
+#include "history/cache/BarBlocks.h"
+#include "protocol/EnumForm.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace quantelo {
+
+namespace {
+
+std::uint64_t toLittleEndian(std::uint64_t value) {
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i)
+            swapped |= ((value >> (8 * i)) & 0xffu) << (8 * (7 - i));
+        return swapped;
+    }
+    return value;
+}
+
+void putRecordWord(std::string& out, std::uint64_t value) {
+    value = toLittleEndian(value);
+    char bytes[8];
+    std::memcpy(bytes, &value, 8);
+    out.append(bytes, 8);
+}
+void putRecordInt(std::string& out, std::int64_t value) {
+    putRecordWord(out, static_cast<std::uint64_t>(value));
+}
+void putRecordDouble(std::string& out, double value) {
+    putRecordWord(out, std::bit_cast<std::uint64_t>(value));
+}
+
+std::uint64_t recordWordAt(const char* p) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, p, 8);
+    return toLittleEndian(value);
+}
+std::int64_t recordIntAt(const char* p, int field) {
+    return static_cast<std::int64_t>(recordWordAt(p + 8 * field));
+}
+double recordDoubleAt(const char* p, int field) { return std::bit_cast<double>(recordWordAt(p + 8 * field)); }
+
+TradeSessionPeriodType recordSessionPeriod(std::int64_t raw) {
+    return fromRaw<TradeSessionPeriodType>(raw).value_or(TradeSessionPeriodType::mainContinuous1);
+}
+
+std::int16_t recordPartyID(std::int64_t raw) {
+    // Only a damaged file holds an id outside 16 bits: read it as none.
+    if (raw < std::numeric_limits<std::int16_t>::min() || raw > std::numeric_limits<std::int16_t>::max())
+        return -1;
+    return static_cast<std::int16_t>(raw);
+}
+
+TradeOperation recordTradeOperation(std::int64_t raw) {
+    if (raw < -1 || raw > 4)
+        return TradeOperation::null;
+    return fromRaw<TradeOperation>(raw).value_or(TradeOperation::null);
+}
+
+} // namespace
+
+BarRecordCoding::BarRecordCoding(std::int64_t period, QuoteBarType barType)
+    : period_(period), kind_(period > 0                       ? Kind::bar
+                             : barType == QuoteBarType::trade ? Kind::tradeTick
+                                                              : Kind::quoteTick) {}
+
+void BarRecordCoding::encode(const std::vector<std::shared_ptr<BaseInterval>>& bars, std::string& out) const {
+    out.reserve(out.size() + bars.size() * recordSize());
+    for (const auto& bar : bars) {
+        switch (kind_) {
+        case Kind::bar:
+            putRecordDouble(out, bar->open);
+            putRecordDouble(out, bar->high);
+            putRecordDouble(out, bar->low);
+            putRecordDouble(out, bar->close);
+            putRecordInt(out, bar->leftTimeTicks);
+            putRecordDouble(out, bar->volume);
+            putRecordInt(out, bar->ticks);
+            putRecordInt(out, rawValue(bar->sessionPeriodType));
+            break;
+        case Kind::tradeTick:
+            putRecordDouble(out, bar->close);
+            putRecordDouble(out, bar->volume);
+            putRecordInt(out, bar->leftTimeTicks);
+            putRecordInt(out, bar->openInterest);
+            putRecordInt(out, bar->buyerID);
+            putRecordInt(out, bar->sellerID);
+            putRecordInt(out, rawValue(bar->tradeOperationtype));
+            putRecordInt(out, rawValue(bar->sessionPeriodType));
+            break;
+        case Kind::quoteTick:
+            putRecordDouble(out, bar->open);
+            putRecordDouble(out, bar->close);
+            putRecordInt(out, bar->leftTimeTicks);
+            putRecordDouble(out, bar->volume);
+            putRecordInt(out, rawValue(bar->sessionPeriodType));
+            break;
+        }
+    }
+}
+
+std::optional<std::vector<std::shared_ptr<BaseInterval>>>
+BarRecordCoding::decode(std::string_view bytes) const {
+    const std::size_t size = recordSize();
+    if (bytes.size() % size != 0)
+        return std::nullopt;
+    std::vector<std::shared_ptr<BaseInterval>> bars;
+    bars.reserve(bytes.size() / size);
+    BarBlocks blocks(bars);
+    for (std::size_t offset = 0; offset < bytes.size(); offset += size) {
+        const char* p = bytes.data() + offset;
+        BaseInterval* bar = &blocks.add(kind_ == Kind::bar ? period_ : 0);
+        switch (kind_) {
+        case Kind::bar:
+            bar->open = recordDoubleAt(p, 0);
+            bar->high = recordDoubleAt(p, 1);
+            bar->low = recordDoubleAt(p, 2);
+            bar->close = recordDoubleAt(p, 3);
+            bar->leftTimeTicks = recordIntAt(p, 4);
+            bar->volume = recordDoubleAt(p, 5);
+            bar->ticks = recordIntAt(p, 6);
+            bar->sessionPeriodType = recordSessionPeriod(recordIntAt(p, 7));
+            break;
+        case Kind::tradeTick:
+            bar->open = bar->close = recordDoubleAt(p, 0);
+            bar->volume = recordDoubleAt(p, 1);
+            bar->leftTimeTicks = recordIntAt(p, 2);
+            bar->openInterest = recordIntAt(p, 3);
+            bar->buyerID = recordPartyID(recordIntAt(p, 4));
+            bar->sellerID = recordPartyID(recordIntAt(p, 5));
+            bar->tradeOperationtype = recordTradeOperation(recordIntAt(p, 6));
+            bar->sessionPeriodType = recordSessionPeriod(recordIntAt(p, 7));
+            break;
+        case Kind::quoteTick:
+            bar->open = recordDoubleAt(p, 0);
+            bar->close = recordDoubleAt(p, 1);
+            bar->leftTimeTicks = recordIntAt(p, 2);
+            bar->volume = recordDoubleAt(p, 3);
+            bar->sessionPeriodType = recordSessionPeriod(recordIntAt(p, 4));
+            break;
+        }
+        bar->rightTimeTicks =
+            bar->leftTimeTicks + (kind_ == Kind::bar ? BaseInterval::periodLength(period_) : 0);
+    }
+    blocks.flush();
+    return bars;
+}
+
+} // namespace quantelo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "history/cache/IDBWrapper.h"
+
+#include <string>
+
+namespace quantelo {
+
+// The cache of history that is never kept on disk (what the server
+// aggregates itself): stores nothing, reads nothing.
+class CapWrapper final : public IDBWrapper {
+public:
+    std::string id;
+
+    void clearAll() override {}
+    std::vector<HistoryRequestedInterval> cachedIntervals() const override { return {}; }
+    Bars readBars(std::int64_t, std::int64_t) override { return {}; }
+    void save(const Bars&, HistoryRequestedInterval) override {}
+    void setLastHistoryChangeSequenceNumber(std::int64_t) override {}
+    std::int64_t lastHistoryChangeSequenceNumber() const override { return -1; }
+};
+
+} // namespace quantelo

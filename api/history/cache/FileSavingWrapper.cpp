@@ -1,0 +1,266 @@
+#include "history/cache/FileSavingWrapper.h"
+
+#include "foundation/dates/DateUtils.h"
+#include "history/bars/BaseIntervalHolder.h"
+#include "history/cache/HistoryFileNames.h"
+#include "protocol/EnumForm.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+namespace quantelo {
+
+FileSavingWrapper::FileSavingWrapper(const SymbolID& symbolID, std::int64_t period, QuoteBarType barType,
+                                     const std::string& prefix,
+                                     std::shared_ptr<HistoryFilesSavingMaster> savingMaster)
+    : period_(period), barType_(barType), symbolID_(symbolID), coding_(period, barType),
+      savingMaster_(std::move(savingMaster)), namePrefix_(makeNamePrefix(prefix, period, barType, symbolID)),
+      mapUrl_(savingMaster_->folder() / (namePrefix_ + ".map")) {
+    savingMaster_->withIndexLock([&] { filesMap_ = loadIndexLocked(); });
+}
+
+std::string FileSavingWrapper::makeNamePrefix(const std::string& prefix, std::int64_t period,
+                                              QuoteBarType barType, const SymbolID& symbolID) {
+    return fileNameComponent(prefix) + "_P" + std::to_string(period) + "_T" +
+           std::to_string(rawValue(barType)) + "_S" + fileNameComponent(symbolID.description());
+}
+
+std::uint64_t FileSavingWrapper::dataFileSize(const std::string& fileName) const {
+    const auto path = savingMaster_->folder() / fileName;
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error) {
+        std::cout << "Failed to get file attributes for local path: " << path.string()
+                  << " with error: " << error.message() << std::endl;
+        return 0;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        std::cout << "Failed to get a size attribute from path: " << path.string() << std::endl;
+        return 0;
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        std::cout << "Failed to get a size attribute from path: " << path.string() << std::endl;
+        return 0;
+    }
+    return size;
+}
+
+void FileSavingWrapper::deleteDataFile(const std::string& fileName) const {
+    if (!isPlainFileName(fileName))
+        return;
+    std::error_code error;
+    std::filesystem::remove(savingMaster_->folder() / fileName, error);
+    if (error)
+        std::clog << "can't remove files" << std::endl;
+}
+
+FilesMap FileSavingWrapper::loadIndexLocked() {
+    auto map = FilesMap::read(mapUrl_);
+    if (!map)
+        return FilesMap{};
+    bool sound = map->protocolVersion == FilesMap::kProtocolVersion && map->lastFileNum >= 0;
+    for (const auto& file : map->files) {
+        if (!sound)
+            break;
+        sound =
+            isPlainFileName(file.fileName) && file.fromDate <= file.toDate && file.countOfQuotes >= 0 &&
+            dataFileSize(file.fileName) / recordSize() == static_cast<std::uint64_t>(file.countOfQuotes) &&
+            dataFileSize(file.fileName) % recordSize() == 0;
+    }
+    if (!sound) {
+        clearAllLocked(*map);
+        return FilesMap{};
+    }
+    std::sort(map->files.begin(), map->files.end(), FileDescription::inTimeOrder);
+    return *map;
+}
+
+void FileSavingWrapper::clearAllLocked(const FilesMap& map) {
+    for (const auto& file : map.files)
+        deleteDataFile(file.fileName);
+    FilesMap{}.write(mapUrl_);
+}
+
+void FileSavingWrapper::clearAll() {
+    savingMaster_->withIndexLock([&] {
+        if (auto onDisk = FilesMap::read(mapUrl_))
+            clearAllLocked(*onDisk);
+        clearAllLocked(filesMap_);
+        filesMap_ = FilesMap{};
+    });
+}
+
+std::vector<HistoryRequestedInterval> FileSavingWrapper::cachedIntervals() const {
+    std::vector<HistoryRequestedInterval> intervals;
+    intervals.reserve(filesMap_.files.size());
+    for (const auto& file : filesMap_.files)
+        intervals.emplace_back(file.fromDate, file.toDate);
+    HistoryRequestedInterval::sortedByFrom(intervals);
+    return intervals;
+}
+
+std::optional<std::string> FileSavingWrapper::readDataFile(const FileDescription& file) const {
+    if (!isPlainFileName(file.fileName))
+        return std::nullopt;
+    std::ifstream in(savingMaster_->folder() / file.fileName, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != static_cast<std::uint64_t>(file.countOfQuotes) * recordSize())
+        return std::nullopt;
+    return bytes;
+}
+
+IDBWrapper::Bars FileSavingWrapper::readBars(std::int64_t from, std::int64_t to) {
+    auto entries = filesMap_.files;
+    std::sort(entries.begin(), entries.end(), FileDescription::inTimeOrder);
+    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const FileDescription& file) {
+        return file.fromDate <= from && file.toDate >= to;
+    });
+    if (entry == entries.end())
+        return {};
+    const FileDescription file = *entry;
+
+    const auto bytes = readDataFile(file);
+    auto bars = bytes ? coding_.decode(*bytes) : std::nullopt;
+    if (!bars) {
+        // The file changed since the index was checked: start the series anew.
+        clearAll();
+        return {};
+    }
+
+    // Stamp the use on disk, at most once a day, so that history that is only
+    // read does not expire.
+    const std::int64_t now = savingMaster_->now();
+    if (now - file.lastUsed >= millisecondsInDay.load()) {
+        savingMaster_->withIndexLock([&] {
+            auto map = loadIndexLocked();
+            const auto onDisk = std::find(map.files.begin(), map.files.end(), file);
+            if (onDisk != map.files.end()) {
+                onDisk->lastUsed = now;
+                map.write(mapUrl_);
+            }
+            filesMap_ = std::move(map);
+        });
+    }
+
+    if (file.fromDate == from && file.toDate == to)
+        return std::move(*bars);
+    BaseIntervalHolder holder(period_);
+    holder.setArray(std::move(*bars));
+    const std::int64_t count = holder.count();
+    const std::int64_t first = file.fromDate < from ? holder.indexAfter(from) : 0;
+    const std::int64_t last = to < file.toDate ? holder.indexAfter(to) - 1 : count - 1;
+    if (first > last || first < 0 || last >= count)
+        return {};
+    const auto& all = holder.array();
+    return Bars(all.begin() + first, all.begin() + last + 1);
+}
+
+void FileSavingWrapper::save(const Bars& bars, HistoryRequestedInterval interval) {
+    savingMaster_->withIndexLock([&] {
+        auto map = loadIndexLocked();
+        const std::int64_t from = interval.from;
+        const std::int64_t to = interval.to;
+
+        std::vector<FileDescription> overlapping;
+        std::optional<FileDescription> left;
+        std::optional<FileDescription> right;
+        for (const auto& file : map.files) {
+            const std::int64_t ff = file.fromDate;
+            const std::int64_t ft = file.toDate;
+            const bool overlaps = (from <= ff && ff < to) || (from < ft && ft <= to) ||
+                                  (ff <= from && ft >= to) || (ff >= from && ft <= to);
+            if (overlaps)
+                overlapping.push_back(file);
+            else if (ft == from)
+                left = file;
+            else if (ff == to)
+                right = file;
+        }
+
+        std::string bytes;
+        coding_.encode(bars, bytes);
+        FileDescription added;
+        added.fromDate = from;
+        added.toDate = to;
+        added.countOfQuotes = static_cast<std::int64_t>(bars.size());
+        added.lastUsed = savingMaster_->now();
+
+        std::vector<FileDescription> replaced = overlapping;
+        if (left && left->countOfQuotes + added.countOfQuotes < maxQuotesCountInFile) {
+            if (auto leftBytes = readDataFile(*left)) {
+                bytes.insert(0, *leftBytes);
+                added.countOfQuotes += left->countOfQuotes;
+                added.fromDate = left->fromDate;
+                replaced.push_back(*left);
+            }
+        }
+        if (right && right->countOfQuotes + added.countOfQuotes < maxQuotesCountInFile) {
+            if (auto rightBytes = readDataFile(*right)) {
+                bytes += *rightBytes;
+                added.countOfQuotes += right->countOfQuotes;
+                added.toDate = right->toDate;
+                replaced.push_back(*right);
+            }
+        }
+
+        const FilesMap onDisk = map;
+        do {
+            ++map.lastFileNum;
+            added.fileName = namePrefix_ + std::to_string(map.lastFileNum);
+        } while (std::any_of(map.files.begin(), map.files.end(),
+                             [&](const FileDescription& f) { return f.fileName == added.fileName; }));
+
+        // The new data file first, then the index, then the old files: a
+        // failure on the way leaves the cache as it was.
+        const auto dataPath = savingMaster_->folder() / added.fileName;
+        {
+            std::ofstream out(dataPath, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.flush();
+            if (!out) {
+                out.close();
+                std::error_code ignored;
+                std::filesystem::remove(dataPath, ignored);
+                filesMap_ = onDisk;
+                return;
+            }
+        }
+        auto next = map;
+        std::erase_if(next.files, [&](const FileDescription& f) {
+            return std::find(replaced.begin(), replaced.end(), f) != replaced.end();
+        });
+        next.files.push_back(added);
+        std::sort(next.files.begin(), next.files.end(), FileDescription::inTimeOrder);
+        if (!next.write(mapUrl_)) {
+            std::error_code ignored;
+            std::filesystem::remove(dataPath, ignored);
+            filesMap_ = onDisk;
+            return;
+        }
+        for (const auto& file : replaced)
+            if (file.fileName != added.fileName)
+                deleteDataFile(file.fileName);
+        filesMap_ = std::move(next);
+    });
+}
+
+void FileSavingWrapper::setLastHistoryChangeSequenceNumber(std::int64_t number) {
+    savingMaster_->withIndexLock([&] {
+        auto map = loadIndexLocked();
+        map.lastHistoryChangeSequenceNumber = number;
+        map.write(mapUrl_);
+        filesMap_ = std::move(map);
+    });
+}
+
+std::int64_t FileSavingWrapper::lastHistoryChangeSequenceNumber() const {
+    return filesMap_.lastHistoryChangeSequenceNumber;
+}
+
+} // namespace quantelo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "history/cache/BarRecordCoding.h"
+#include "history/cache/FilesMap.h"
+#include "history/cache/HistoryFilesSavingMaster.h"
+#include "history/cache/IDBWrapper.h"
+#include "protocol/SymbolID.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+// The disk cache of one series (connection, instrument, period, price kind):
+// numbered data files of fixed-size records and a JSON index "<prefix>.map"
+// in the History folder. Every change of the index starts from the file on
+// disk under the master's index lock, so series sharing it keep each other's
+// entries. A damaged index or data file resets the series' cache.
+class FileSavingWrapper final : public IDBWrapper {
+public:
+    static constexpr std::int64_t maxQuotesCountInFile = 100000;
+
+    // `prefix` is the connection alias; it is made safe for a file name.
+    FileSavingWrapper(const SymbolID& symbolID, std::int64_t period, QuoteBarType barType,
+                      const std::string& prefix, std::shared_ptr<HistoryFilesSavingMaster> savingMaster);
+
+    // The stem of the series' file names: alias, "_P", period, "_T", price
+    // kind, "_S", the symbol's description.
+    static std::string makeNamePrefix(const std::string& prefix, std::int64_t period, QuoteBarType barType,
+                                      const SymbolID& symbolID);
+
+    const std::string& namePrefix() const { return namePrefix_; }
+    const std::filesystem::path& mapUrl() const { return mapUrl_; }
+    const FilesMap& filesMap() const { return filesMap_; }
+    std::size_t recordSize() const { return coding_.recordSize(); }
+
+    void clearAll() override;
+    std::vector<HistoryRequestedInterval> cachedIntervals() const override;
+    Bars readBars(std::int64_t from, std::int64_t to) override;
+    void save(const Bars& bars, HistoryRequestedInterval interval) override;
+    void setLastHistoryChangeSequenceNumber(std::int64_t number) override;
+    std::int64_t lastHistoryChangeSequenceNumber() const override;
+
+private:
+    // The index on disk when it is sound (version, plain names, sizes);
+    // resets the series' cache and answers the empty index otherwise. Runs
+    // under the index lock.
+    FilesMap loadIndexLocked();
+    void clearAllLocked(const FilesMap& map);
+    std::optional<std::string> readDataFile(const FileDescription& file) const;
+    std::uint64_t dataFileSize(const std::string& fileName) const;
+    void deleteDataFile(const std::string& fileName) const;
+
+    const std::int64_t period_;
+    const QuoteBarType barType_;
+    const SymbolID symbolID_;
+    const BarRecordCoding coding_;
+    const std::shared_ptr<HistoryFilesSavingMaster> savingMaster_;
+    const std::string namePrefix_;
+    const std::filesystem::path mapUrl_;
+    FilesMap filesMap_;
+};
+
+} // namespace quantelo

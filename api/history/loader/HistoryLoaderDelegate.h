@@ -1,0 +1,23 @@
+#pragma once
+
+#include "history/ReloadHistoryParams.h"
+#include "messages/QuoteMessages.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quantelo {
+
+class HistoryLoader;
+
+// Receives the result of a history load, once, on the loader's queue.
+class HistoryLoaderDelegate {
+public:
+    virtual ~HistoryLoaderDelegate() = default;
+    virtual void historyLoaded(const std::vector<QuoteHolder>& records, const HistoryLoader& loader,
+                               const ReloadHistoryParams& params, std::optional<std::uint16_t> subID,
+                               std::int64_t subIDDate, bool failed) = 0;
+};
+
+} // namespace quantelo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "history/loader/HistoryLoaderEnvironment.h"
+
+#include <memory>
+
+namespace quantelo {
+
+class Session;
+
+// What the session's history loaders read of it: the logged-on user and the
+// routes of its current cache, its connection alias (the disk cache's file
+// stem), the history change check on the route's quote connection, its event
+// log and error report, and connections to the history node over the
+// protocol. The session must outlive the loaders.
+std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Session& session);
+
+} // namespace quantelo

@@ -1,0 +1,199 @@
+// The history disk cache and the parse of history answers.
+//
+// DiskCache/saveMergeRead saves 100,000 bar records in two neighbouring halves
+// (the second save merges the first into one file) and reads them all back
+// as bars. Its anchor, DiskCache/plainFiles, writes and reads the same bytes
+// with plain file calls: the first half, the merged file, and the read.
+//
+// HistoryAnswer/parseToBars cuts 100 history answer frames of 1,000 bar
+// records each into messages and turns every record into a bar, as a history
+// node does, fed in the 64 KiB chunks a connection reads, each chunk's
+// messages released after it. Its anchor, HistoryAnswer/decodeOnly, is the
+// codec's decode of the same frames alone, in the same chunks.
+
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/IField.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageDecoder.h"
+#include "codec/wire/MessageID.h"
+#include "decoders/quotes/PriceMessageDecoders.h"
+#include "history/cache/BarRecordCoding.h"
+#include "history/cache/FileSavingWrapper.h"
+#include "history/loader/HistoryLoaderNode.h"
+
+#include "BenchRatios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace quantelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kCacheRecords = 99'999; // the most one merged file holds
+constexpr std::int64_t kFirstHalf = 50'000;
+constexpr int kAnswerFrames = 100;
+constexpr int kRecordsPerFrame = 1'000;
+
+IDBWrapper::Bars benchBars(std::int64_t from, std::int64_t count) {
+    IDBWrapper::Bars bars;
+    bars.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        auto bar = std::make_shared<BaseInterval>(1);
+        bar->open = 1.0 + static_cast<double>(i % 100) * 0.01;
+        bar->high = bar->open + 0.05;
+        bar->low = bar->open - 0.05;
+        bar->close = bar->open + 0.01;
+        bar->leftTimeTicks = (from + i) * 60'000;
+        bar->volume = 10;
+        bar->ticks = 5;
+        bars.push_back(std::move(bar));
+    }
+    return bars;
+}
+
+fs::path benchFolder() {
+    auto folder = fs::temp_directory_path() / ("quantelo-history-bench-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+void BM_SaveMergeRead(benchmark::State& state) {
+    const auto folder = benchFolder();
+    auto master = std::make_shared<HistoryFilesSavingMaster>(folder);
+    const auto first = benchBars(0, kFirstHalf);
+    const auto second = benchBars(kFirstHalf, kCacheRecords - kFirstHalf);
+    const std::int64_t mid = kFirstHalf * 60'000;
+    const std::int64_t end = kCacheRecords * 60'000;
+    for (auto _ : state) {
+        FileSavingWrapper cache(SymbolID(1, 42), 1, QuoteBarType::trade, "Bench", master);
+        cache.save(first, {0, mid});
+        cache.save(second, {mid, end});
+        auto bars = cache.readBars(0, end);
+        if (bars.size() != static_cast<std::size_t>(kCacheRecords))
+            state.SkipWithError("lost bars");
+        benchmark::DoNotOptimize(bars.data());
+        state.PauseTiming();
+        cache.clearAll();
+        state.ResumeTiming();
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_SaveMergeRead)->Name("DiskCache/saveMergeRead")->Unit(benchmark::kMillisecond);
+
+void BM_PlainFiles(benchmark::State& state) {
+    const auto folder = benchFolder();
+    const BarRecordCoding coding(1, QuoteBarType::trade);
+    std::string firstBytes;
+    coding.encode(benchBars(0, kFirstHalf), firstBytes);
+    std::string allBytes = firstBytes;
+    coding.encode(benchBars(kFirstHalf, kCacheRecords - kFirstHalf), allBytes);
+    for (auto _ : state) {
+        {
+            std::ofstream out(folder / "first", std::ios::binary | std::ios::trunc);
+            out.write(firstBytes.data(), static_cast<std::streamsize>(firstBytes.size()));
+        }
+        {
+            std::ofstream out(folder / "merged", std::ios::binary | std::ios::trunc);
+            out.write(allBytes.data(), static_cast<std::streamsize>(allBytes.size()));
+        }
+        std::ifstream in(folder / "merged", std::ios::binary);
+        std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        benchmark::DoNotOptimize(back.data());
+        state.PauseTiming();
+        fs::remove(folder / "first");
+        fs::remove(folder / "merged");
+        state.ResumeTiming();
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_PlainFiles)->Name("DiskCache/plainFiles")->Unit(benchmark::kMillisecond);
+
+Bytes answerStream() {
+    Bytes stream;
+    std::int64_t time = 1'700'000'000'000;
+    for (int frame = 0; frame < kAnswerFrames; ++frame) {
+        Message message;
+        message.addField(Field(FieldID::messageType, static_cast<int16_t>(MessageID::historyFilesResponse)));
+        message.addField(Field(FieldID::requestId, int32_t{0}));
+        for (int i = 0; i < kRecordsPerFrame; ++i, time += 60'000) {
+            auto group = message.addGroup(static_cast<int32_t>(GroupType::quoteBar));
+            group->addField(DateField(FieldID::timestamp, time));
+            group->addField(Field(FieldID::open, 1.0841));
+            group->addField(Field(FieldID::high, 1.0855));
+            group->addField(Field(FieldID::low, 1.0832));
+            group->addField(Field(FieldID::previousClosePrice, 1.0847));
+            group->addField(Field(FieldID::ticks, int64_t{42}));
+            group->addField(Field(FieldID::volume, 1'250.0));
+        }
+        if (frame + 1 == kAnswerFrames)
+            message.addField(Field(FieldID::responceEnd, true));
+        const Bytes bytes = message.encode(908);
+        stream.insert(stream.end(), bytes.begin(), bytes.end());
+    }
+    return stream;
+}
+
+// The stream in the chunks a connection's socket reads.
+constexpr std::size_t kAnswerChunk = 64 * 1024;
+
+template <class Handle>
+std::size_t decodeAnswerChunks(const Bytes& stream, Handle&& handle) {
+    MessageDecoder decoder;
+    std::size_t frames = 0;
+    for (std::size_t offset = 0; offset < stream.size(); offset += kAnswerChunk) {
+        const std::size_t size = std::min(kAnswerChunk, stream.size() - offset);
+        auto result = decoder.decode(stream.data() + offset, size);
+        frames += result.messages.size();
+        for (const auto& message : result.messages)
+            handle(*message);
+    }
+    return frames;
+}
+
+void BM_DecodeOnly(benchmark::State& state) {
+    const Bytes stream = answerStream();
+    for (auto _ : state) {
+        const auto frames =
+            decodeAnswerChunks(stream, [](const Message& message) { benchmark::DoNotOptimize(&message); });
+        if (frames != static_cast<std::size_t>(kAnswerFrames))
+            state.SkipWithError("lost frames");
+    }
+}
+BENCHMARK(BM_DecodeOnly)->Name("HistoryAnswer/decodeOnly")->Unit(benchmark::kMillisecond);
+
+void BM_ParseToBars(benchmark::State& state) {
+    const Bytes stream = answerStream();
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<BaseInterval>> bars;
+        bars.reserve(static_cast<std::size_t>(kAnswerFrames * kRecordsPerFrame));
+        std::optional<std::uint16_t> subID;
+        std::int64_t subIDDate = -1;
+        decodeAnswerChunks(stream, [&](const Message& message) {
+            HistoryLoaderNode::appendBarsOfAnswer(message, 1, QuoteBarType::trade, bars, subID, subIDDate);
+        });
+        if (bars.size() != static_cast<std::size_t>(kAnswerFrames * kRecordsPerFrame))
+            state.SkipWithError("lost bars");
+        benchmark::DoNotOptimize(bars.data());
+    }
+}
+BENCHMARK(BM_ParseToBars)->Name("HistoryAnswer/parseToBars")->Unit(benchmark::kMillisecond);
+
+const std::vector<quantelo::bench::RatioPair> kHistoryRatios = {
+    {"DiskCache/saveMergeRead", "DiskCache/plainFiles"},
+    {"HistoryAnswer/parseToBars", "HistoryAnswer/decodeOnly"},
+};
+
+} // namespace
+} // namespace quantelo
+
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kHistoryRatios)

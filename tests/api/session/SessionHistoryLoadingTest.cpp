@@ -1,0 +1,75 @@
+// A composed session hands its history loader factory to the server it makes
+// at logon, so a chart's request reaches the loader through the server.
+
+#include "session/Session.h"
+
+#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/SerialQueue.h"
+#include "session/SessionComposition.h"
+#include "session/connection/SessionServer.h"
+#include "support/SimulatorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace quantelo {
+namespace {
+
+class SessionHistoryLoadingTest : public test::SimulatorFixture {
+protected:
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        SessionShared().setStoresFactory({});
+        SessionShared().setEventLogBox(nullptr);
+        SessionShared().setHistoryLoaderFactory({});
+        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        main_->drain();
+    }
+};
+
+// Starts nothing; counts its starts.
+class CountingHistoryLoader final : public HistoryLoader {
+public:
+    CountingHistoryLoader(std::int64_t id, std::atomic<int>& started) : id_(id), started_(started) {}
+    std::int64_t uniqueID() const override { return id_; }
+    bool hasDelegate() const override { return true; }
+    void start() override { ++started_; }
+
+private:
+    const std::int64_t id_;
+    std::atomic<int>& started_;
+};
+
+TEST_F(SessionHistoryLoadingTest, LoadHistoryReachesTheComposedLoaderFactory) {
+    startSimulator(test::scenario("demo.json"));
+    std::atomic<int> made{0};
+    std::atomic<int> started{0};
+    SessionParts parts;
+    parts.historyLoader = [&made, &started](std::int64_t id, const ServerInfo&, const HistoryLoadRequest&,
+                                            std::weak_ptr<const void>,
+                                            std::weak_ptr<HistoryLoaderFinisherDelegate>) {
+        ++made;
+        return std::make_shared<CountingHistoryLoader>(id, started);
+    };
+    composeSession(SessionShared(), std::move(parts));
+    logOn("demo", "history-loading-test");
+
+    const auto server = SessionShared().server();
+    ASSERT_TRUE(server);
+    HistoryLoadRequest request;
+    request.symbol = SymbolID(1, 1);
+    const auto series = std::make_shared<int>(0);
+    const auto id = server->loadHistory(request, series);
+    ASSERT_TRUE(id.has_value());
+    GlobalQueues::shared().historyRequestQueue().sync([] {});
+    EXPECT_EQ(made.load(), 1);
+    EXPECT_EQ(started.load(), 1);
+
+    // Without an instrument nothing is started.
+    EXPECT_FALSE(server->loadHistory(HistoryLoadRequest{}, series).has_value());
+    EXPECT_EQ(made.load(), 1);
+}
+
+} // namespace
+} // namespace quantelo
