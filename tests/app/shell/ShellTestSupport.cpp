@@ -6,11 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-// Fontconfig keeps its font cache until the process ends (Qt never releases
-// it); LeakSanitizer builds of this program are told so. Read only by the
-// sanitizer's runtime.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace quantelo::test {
 
 QApplication& shellApplication() {

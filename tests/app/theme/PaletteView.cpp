@@ -48,8 +48,3 @@ void PaletteView::paintEvent(QPaintEvent*) {
 }
 
 } // namespace quantelo::test
-
-// Leak checking (address sanitizer builds): fontconfig, which Qt's offscreen
-// platform asks for fonts when the view draws its titles, keeps a cache it
-// never frees; that is not this program's leak.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
