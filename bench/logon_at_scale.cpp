@@ -13,6 +13,7 @@
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "sim/BulkTransfer.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "stores/MarketOperationExecutor.h"
@@ -49,64 +50,9 @@ std::string scenarioText(int orders) {
     text << in.rdbuf();
     nlohmann::ordered_json json = nlohmann::ordered_json::parse(text.str());
     json["quotes"].erase("randomWalkMilliseconds");
-    auto& transfer = json["transfer"];
-    for (int i = 0; i < kInstruments; ++i) {
-        transfer.push_back({{"type", "instrument"},
-                            {"fields",
-                             {{"type", 1},
-                              {"instrumentId", kFirstInstrument + i},
-                              {"tradableInstrumentId", kFirstTradable + i},
-                              {"instrumentTypeId", 1},
-                              {"name", "BULK" + std::to_string(i)},
-                              {"description", "Bulk instrument"},
-                              {"routeIDs", {1}},
-                              {"tradeRouteIDs", {1}},
-                              {"pointSize", 0.0001},
-                              {"lotSize", 1},
-                              {"lotStep", 1},
-                              {"minimalLot", 1},
-                              {"maxLot", 1000},
-                              {"tickCost", 1.0},
-                              {"tradeMode", 1},
-                              {"tradeSessionId", 1},
-                              {"tradingExchange", "SIM"},
-                              {"marketDataExchange", "SIM"},
-                              {"quotingType", 1}}}});
-    }
-    for (int i = 0; i < kAccounts; ++i) {
-        const int id = kFirstAccount + i;
-        transfer.push_back(
-            {{"type", "accountStatus"},
-             {"fields",
-              {{"accountId", id},
-               {"name", "BULK-" + std::to_string(id)},
-               {"userId", 7},
-               {"login", "demo"},
-               {"accountType", 1},
-               {"accountState", 1},
-               {"leverage", 1.0},
-               {"tradeRouteList", {"SIMDEMO"}}}},
-             {"groups", {{{"type", "assetAccount"}, {"fields", {{"assetId", 1}, {"balance", 1000.0}}}}}}});
-    }
-    for (int i = 0; i < orders; ++i) {
-        const int id = kFirstOrder + i;
-        transfer.push_back({{"type", "openOrder"},
-                            {"fields",
-                             {{"orderId", id},
-                              {"clientOrderId", "BULK-" + std::to_string(id)},
-                              {"accountId", kFirstAccount + i % kAccounts},
-                              {"tradableInstrumentId", kFirstTradable + i % kInstruments},
-                              {"routeId", 1},
-                              {"amount", 1.0},
-                              {"price", 1.0},
-                              {"orderType", 3},
-                              {"operationType", 0},
-                              {"validity", 2},
-                              {"orderStatus", 10},
-                              {"isOpen", true},
-                              {"createdAt", 1797413400000},
-                              {"login", "demo"}}}});
-    }
+    sim::appendBulkTransfer(json["transfer"],
+                            sim::BulkTransfer{kAccounts, kInstruments, orders, kFirstAccount,
+                                              kFirstInstrument, kFirstTradable, kFirstOrder});
     return json.dump();
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/SessionComposition.h"
+#include "sim/BulkTransfer.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "stores/MarketOperationExecutor.h"
@@ -36,42 +37,10 @@ constexpr int kOrders = 10'000 / kTransferScale;
 // working orders spread over them, all before the end of the transfer.
 sim::Scenario largeScenario(int accounts, int orders) {
     return test::scenario("demo.json", [&](nlohmann::ordered_json& json) {
-        auto& transfer = json["transfer"];
-        for (int i = 0; i < accounts; ++i) {
-            const int id = 20'000 + i;
-            transfer.push_back(
-                {{"type", "accountStatus"},
-                 {"fields",
-                  {{"accountId", id},
-                   {"name", "BULK-" + std::to_string(id)},
-                   {"userId", 7},
-                   {"login", "demo"},
-                   {"accountType", 1},
-                   {"accountState", 1},
-                   {"leverage", 1.0},
-                   {"tradeRouteList", {"SIMDEMO"}}}},
-                 {"groups",
-                  {{{"type", "assetAccount"}, {"fields", {{"assetId", 1}, {"balance", 1000.0}}}}}}});
-        }
-        for (int i = 0; i < orders; ++i) {
-            const int id = 100'000 + i;
-            transfer.push_back({{"type", "openOrder"},
-                                {"fields",
-                                 {{"orderId", id},
-                                  {"clientOrderId", "BULK-" + std::to_string(id)},
-                                  {"accountId", 20'000 + i % accounts},
-                                  {"tradableInstrumentId", 1001},
-                                  {"routeId", 1},
-                                  {"amount", 1.0},
-                                  {"price", 1.0},
-                                  {"orderType", 3},
-                                  {"operationType", 0},
-                                  {"validity", 2},
-                                  {"orderStatus", 10},
-                                  {"isOpen", true},
-                                  {"createdAt", 1797413400000},
-                                  {"login", "demo"}}}});
-        }
+        sim::BulkTransfer bulk;
+        bulk.accounts = accounts;
+        bulk.orders = orders;
+        sim::appendBulkTransfer(json["transfer"], bulk);
     });
 }
 
