@@ -20,6 +20,7 @@
 #include "session/internal/ClusterSessionServer.h"
 #include "session/requests/ServerRequests.h"
 #include "session/settings/PlugSettings.h"
+#include "stores/ProductBox.h"
 
 #include <iostream>
 #include <utility>
@@ -363,6 +364,10 @@ void Session::reportError(const std::string& text) {
 
 std::shared_ptr<NotificationBox> Session::notificationBox() const {
     return std::dynamic_pointer_cast<NotificationBox>(stores().notificationBox);
+}
+
+std::shared_ptr<ProductBox> Session::productBox() const {
+    return std::dynamic_pointer_cast<ProductBox>(stores().productBox);
 }
 
 std::optional<std::string> Session::lastErrorReport() const {

@@ -33,6 +33,7 @@ class DataCache;
 class KXMessageWrapper;
 class LogBox;
 class NotificationBox;
+class ProductBox;
 class LogonMessage;
 class OneTimePasswordMessage;
 class OrderTypeSettings;
@@ -147,6 +148,9 @@ public:
     // The broker-message store of the current store set; nullptr when the set
     // has none.
     std::shared_ptr<NotificationBox> notificationBox() const;
+    // The product store of the current store set; nullptr when the set has
+    // none.
+    std::shared_ptr<ProductBox> productBox() const;
 
     // --- Lifecycle (SessionLifecycle.cpp) ---
     // Starts a logon: a fresh empty dataCache, status connecting, a new server,

@@ -19,14 +19,22 @@
 #include "properties/model/LoggingManager.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "properties/model/PropertyManager.h"
+#include "properties/model/SelectAccountDynProperty.h"
+#include "properties/model/SelectSymbolDynProperty.h"
+#include "protocol/LocalizationUtils.h"
 #include "services/LogBox.h"
 #include "session/Session.h"
 #include "session/connection/TimeoutUtil.h"
 #include "session/requests/ServerRequests.h"
+#include "session/settings/SettingsRules.h"
 #include "settings/CommonSettingsValues.h"
+#include "stores/ProductBox.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/Product.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace quantelo {
 
@@ -56,6 +64,22 @@ std::string validityKey(OrderValidity validity) {
     case OrderValidity::gts: return "general.tif_gts";
     default: return "general.tif_" + std::to_string(static_cast<std::int64_t>(validity));
     }
+}
+
+std::string settingsProductTypeKey(ProductType type) {
+    switch (type) {
+    case ProductType::general: return "symbolInfo.ProductType.general";
+    case ProductType::intraday: return "symbolInfo.ProductType.intraday";
+    case ProductType::delivery: return "symbolInfo.ProductType.delivery";
+    case ProductType::intradayDelivery: return "symbolInfo.ProductType.intradayDelivery";
+    default: return {};
+    }
+}
+
+// The main user's account of the session's cache, when there is one.
+std::shared_ptr<const Account> settingsMainAccount() {
+    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    return cache ? cache->mainUsersAccount() : nullptr;
 }
 
 const std::string& notificationName(const char* text) {
@@ -249,6 +273,50 @@ std::optional<SymbolID> Settings::currentSymbol(const DataCache& cache) {
     return first;
 }
 
+std::vector<ProductType> Settings::offeredProductTypes(const DataCache& cache) {
+    const std::set<ProductType> available = cache.availableProductTypes.get();
+    std::vector<ProductType> offered;
+    for (ProductType type : {ProductType::general, ProductType::intraday, ProductType::delivery,
+                             ProductType::intradayDelivery}) {
+        if (available.contains(type)) {
+            offered.push_back(type);
+        }
+    }
+    return offered;
+}
+
+ProductType Settings::currentProductType() {
+    const std::shared_ptr<DataCache> cache = SessionShared().setupDataCache();
+    return cache ? currentProductType(*cache) : ProductType::general;
+}
+
+ProductType Settings::currentProductType(const DataCache& cache) const {
+    const std::set<ProductType> available = cache.availableProductTypes.get();
+    if (available.contains(tCurrentProductType)) {
+        return tCurrentProductType;
+    }
+    return available.empty() ? ProductType::general : *available.begin();
+}
+
+DynPropertyList Settings::allProperties() {
+    DynPropertyList list;
+    buildGeneralProperties(list);
+    buildViewProperties(list);
+    buildTradingDefaultsProperties(list);
+    buildConfirmationProperties(list);
+    buildWarningProperties(list);
+    list.push_back(std::make_shared<LabelDynProperty>(localized("general.settings.confirm.header.trading"),
+                                                      EPropertyGroupID::rss, EPropertySubGroupID::view));
+    buildNotificationProperties(list);
+    return list;
+}
+
+void Settings::saveManagerProperties(IProperty& object, const std::optional<std::string>& folder,
+                                     PropertyManager& manager) {
+    manager.saveProperties(object.getProperties(), folder.value_or(userPropertiesFolder()),
+                           "Properties" + std::string(object.holderClassName()));
+}
+
 void Settings::connectionStatusChanged(SessionStatus status) {
     const bool ready = status == SessionStatus::ready;
     if (sessionTimeoutDynProperty) {
@@ -261,7 +329,7 @@ void Settings::connectionStatusChanged(SessionStatus status) {
     const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
     if (main && main->rules.allowChangesLogging && isNewAppVersion && isNewAppVersion()) {
-        DynPropertyList list = getProperties();
+        DynPropertyList list = allProperties();
         if (std::optional<std::string> text =
                 jsonString(LoggingManager::shared().makeSnapshotMessage(list, true))) {
             LoggingManager::shared().send(*text);
@@ -414,38 +482,113 @@ void Settings::setUseStopLimitInsteadStop(bool value) {
 void Settings::buildTradingDefaultsProperties(DynPropertyList& list) {
     std::weak_ptr<bool> alive = alive_;
     constexpr EPropertyGroupID group = EPropertyGroupID::tradingDefaults;
+    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+
+    auto account = std::make_shared<SelectAccountDynProperty>(
+        cache ? tradingAccount(*cache) : pTradingAccountId.value_or(-1), "general.settings.trading.Account",
+        "general.settings.trading.Account", "", group, EPropertySubGroupID::view, PropertyType::account,
+        AccountLookupSubType::all, [this, alive](std::int64_t id) {
+            if (!alive.expired()) {
+                pTradingAccountId = id;
+            }
+        });
+    // A stored account is taken as it stands (-1 as none): the cache is empty
+    // before the first login, and tradingAccount checks it against the
+    // accounts then.
+    account->copyValueClosure = [this, alive](std::int64_t id) {
+        if (!alive.expired()) {
+            pTradingAccountId = id < 0 ? std::nullopt : std::optional<std::int64_t>(id);
+        }
+    };
+    account->setHidden(!cache || cache->accountsByNameDictionary.get().size() < 2);
+    account->setEnable(!main || !main->rules.allowAccountLinkedWorkspace);
+    list.push_back(account);
+
+    auto symbol = std::make_shared<SelectSymbolDynProperty>(
+        cache ? currentSymbol(*cache) : pCurrentSymbolId, "general.settings.trading.Symbol",
+        "general.settings.trading.Symbol", "", group, EPropertySubGroupID::view, PropertyType::symbol,
+        [this, alive](const std::optional<SymbolID>& id) {
+            if (!alive.expired()) {
+                pCurrentSymbolId = id;
+            }
+        });
+    symbol->copyValueClosure = [this, alive](const std::optional<SymbolID>& id) {
+        if (!alive.expired()) {
+            pCurrentSymbolId = id;
+        }
+    };
+    symbol->setHidden(!cache || cache->symbolByName.get().empty());
+    list.push_back(symbol);
     list.push_back(std::make_shared<LineDynProperty>(group, EPropertySubGroupID::view));
 
+    std::vector<std::string> orderTypeKeys;
     std::vector<std::string> orderTypeNames;
     for (OrderType type : orderTypes) {
-        orderTypeNames.push_back(
-            localized("general.orderType_" + std::to_string(static_cast<std::int64_t>(type))));
+        orderTypeKeys.push_back(LocalizationUtils::plainOrderTypeKey(type, false, -1, false));
+        orderTypeNames.push_back(localized(orderTypeKeys.back()));
     }
-    list.push_back(std::make_shared<PopUpDynProperty>(
+    auto orderType = std::make_shared<PopUpDynProperty>(
         std::move(orderTypeNames), currentOrderTypeIndex,
         settingsPropertyInit("general.settings.trading.OrderType", group), [this, alive](int index) {
             if (!alive.expired()) {
                 currentOrderTypeIndex = index;
             }
-        }));
+        });
+    orderType->itemKeys = std::move(orderTypeKeys);
+    list.push_back(orderType);
 
+    std::vector<std::string> tifKeys;
     std::vector<std::string> tifNames;
     for (OrderValidity validity : marketTifs) {
-        tifNames.push_back(localized(validityKey(validity)));
+        tifKeys.push_back(validityKey(validity));
+        tifNames.push_back(localized(tifKeys.back()));
     }
     const auto tifProperty = [&](const char* key, int Settings::*field) {
-        list.push_back(std::make_shared<PopUpDynProperty>(
+        auto tif = std::make_shared<PopUpDynProperty>(
             tifNames, this->*field, settingsPropertyInit(key, group), [this, alive, field](int index) {
                 if (alive.expired()) {
                     return;
                 }
                 this->*field = index;
                 postSettingsNotification(tifOffsetDidChangeNotification());
-            }));
+            });
+        tif->itemKeys = tifKeys;
+        list.push_back(tif);
     };
     tifProperty("general.settings.trading.MarketTIF", &Settings::currentMarketTIF);
     tifProperty("general.settings.trading.LimitTIF", &Settings::currentLimitTIF);
     tifProperty("general.settings.trading.StopTIF", &Settings::currentStopTIF);
+
+    const std::vector<ProductType> offered = cache ? offeredProductTypes(*cache) : std::vector<ProductType>{};
+    allowProductTypeControl =
+        offered.size() > 1 || (offered.size() == 1 && offered.front() != ProductType::general);
+    if (allowProductTypeControl) {
+        std::vector<std::string> typeKeys;
+        std::vector<std::string> typeNames;
+        for (ProductType type : offered) {
+            typeKeys.push_back(settingsProductTypeKey(type));
+            typeNames.push_back(localized(typeKeys.back()));
+        }
+        const ProductType current = currentProductType(*cache);
+        const auto position = std::find(offered.begin(), offered.end(), current);
+        const int selected = position == offered.end() ? 0 : static_cast<int>(position - offered.begin());
+        auto productType = std::make_shared<PopUpDynProperty>(
+            std::move(typeNames), selected,
+            settingsPropertyInit("general.settings.trading.ProductTypeDefault", group),
+            [this, alive, offered](int index) {
+                if (alive.expired()) {
+                    return;
+                }
+                if (offered.size() == 1 || index < 0 || static_cast<std::size_t>(index) >= offered.size()) {
+                    tCurrentProductType = offered.empty() ? ProductType::general : offered.front();
+                } else {
+                    tCurrentProductType = offered[static_cast<std::size_t>(index)];
+                }
+            });
+        productType->itemKeys = std::move(typeKeys);
+        list.push_back(productType);
+    }
     list.push_back(std::make_shared<LineDynProperty>(group, EPropertySubGroupID::view));
 
     list.push_back(std::make_shared<IntPopUpDynProperty>(
@@ -531,11 +674,16 @@ void Settings::buildConfirmationProperties(DynPropertyList& list) {
     confirmation("general.settings.confirm.OrderModifications", &Settings::confirmModifications);
     confirmation("general.settings.confirm.PositionClosing", &Settings::confirmPositionClosing);
     confirmation("general.settings.confirm.PositionReversing", &Settings::confirmPositionReversing);
+    const std::shared_ptr<const Account> main = settingsMainAccount();
     confirmation("general.settings.confirm.AlortRemoving", &Settings::confirmAlortRemoving);
+    list.back()->setHidden(!main || !main->rules.allowAlorts);
+    const bool products = main && main->rules.allowProducts;
     list.push_back(std::make_shared<LabelDynProperty>(localized("general.settings.confirm.header.other"),
                                                       group, EPropertySubGroupID::view));
+    list.back()->setHidden(!products);
     confirmation("general.settings.confirm.showInfoSubscribeUnsubscribe",
                  &Settings::showInfoSubscribeUnsubscribe);
+    list.back()->setHidden(!products);
 }
 
 void Settings::buildWarningProperties(DynPropertyList& list) {
@@ -562,9 +710,36 @@ void Settings::buildWarningProperties(DynPropertyList& list) {
                                                          }));
     };
     warning("general.settings.warning.quantityToCloseMoreMaxLot", &Settings::warnIfQtyToCloseMoreMaxLot);
+    list.back()->setHidden(!SessionShared().settingsRules().validateMaxLotCloseOrder);
     warning("general.settings.warning.aggressiveOrder", &Settings::warnIfAggressiveOrder);
 }
 
-void Settings::buildNotificationProperties(DynPropertyList& list) { (void)list; }
+void Settings::buildNotificationProperties(DynPropertyList& list) {
+    std::vector<std::shared_ptr<const Product>> products;
+    if (notificationProductsSource) {
+        products = notificationProductsSource();
+    } else if (const auto box = SessionShared().productBox()) {
+        products = box->notificationProducts();
+    }
+    std::weak_ptr<bool> alive = alive_;
+    for (const std::shared_ptr<const Product>& product : products) {
+        if (!product) {
+            continue;
+        }
+        DynProperty::Init init = settingsPropertyInit(product->name(), EPropertyGroupID::notifications);
+        init.id = product->productID();
+        auto box = std::make_shared<BoolDynProperty>(
+            product->productRequestType() == ProductRequestType::subscribe, std::move(init));
+        box->setEnable(!product->isDefault());
+        // The box follows the product's request state, never the tap: the tap
+        // hands the product to the window, which asks about the subscription.
+        box->tapClosure = [this, alive, product](bool) {
+            if (!alive.expired() && closureAny) {
+                closureAny(product);
+            }
+        };
+        list.push_back(box);
+    }
+}
 
 } // namespace quantelo

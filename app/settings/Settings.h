@@ -24,6 +24,8 @@ class BoolDynProperty;
 class DataCache;
 class CommonSettingsValues;
 class IntDynProperty;
+class Product;
+class PropertyManager;
 
 // The terminal's own preferences: confirmations and warnings before trading
 // actions, order-entry defaults, display switches, automatic login and
@@ -74,6 +76,16 @@ public:
     DynPropertyList getProperties() override;
     std::string propertiesKey() const override { return kFileName; }
 
+    // The preferences window's list: general, view, trading defaults,
+    // confirmations, warnings, the label that gives the news tab its page, and
+    // notifications.
+    DynPropertyList allProperties();
+
+    // Saves a manager's properties as "Properties" followed by its class name
+    // in the folder (the user properties folder when none is given).
+    static void saveManagerProperties(IProperty& object, const std::optional<std::string>& folder,
+                                      PropertyManager& manager);
+
     void buildGeneralProperties(DynPropertyList& list);
     void buildViewProperties(DynPropertyList& list);
     void buildTradingDefaultsProperties(DynPropertyList& list);
@@ -91,6 +103,13 @@ public:
     // stored; none (stored as none) without instruments.
     std::optional<SymbolID> currentSymbol();
     std::optional<SymbolID> currentSymbol(const DataCache& cache);
+    // The default product type: the stored one while the session offers it,
+    // else the first one offered; general when none is.
+    ProductType currentProductType();
+    ProductType currentProductType(const DataCache& cache) const;
+    // The product types the trading defaults offer: the cache's available ones
+    // among general, intraday, delivery and intraday delivery, in that order.
+    static std::vector<ProductType> offeredProductTypes(const DataCache& cache);
 
     // The switch of the stop-limit order in place of a stop, as the library sees
     // it: false whenever the branding hides the option.
@@ -158,6 +177,9 @@ public:
     bool allowProductTypeControl = false;
     std::shared_ptr<BoolDynProperty> sessionTimeoutDynProperty;
     std::shared_ptr<IntDynProperty> limitOffsetTicksDynProperty;
+    // The notification products of the settings; unset, the session's product
+    // store.
+    std::function<std::vector<std::shared_ptr<const Product>>()> notificationProductsSource;
 
     // A change of the connection status: enables the inactivity switch while
     // ready; on ready, sends one snapshot of the settings when the main
@@ -178,7 +200,7 @@ private:
     void requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> property);
 
     bool _useStopLimitInsteadStop = false;
-    ColorTheme defaultColorTheme_ = ColorTheme::light;
+    ColorTheme defaultColorTheme_ = ColorTheme::dark;
     std::shared_ptr<CommonSettingsValues> commonSettings_;
     ObserverRegistration statusObservation_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

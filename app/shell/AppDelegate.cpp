@@ -2,6 +2,7 @@
 
 #include "login/SavedConnections.h"
 #include "platform/UserDefaults.h"
+#include "properties/model/LoggingManager.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "settings/Settings.h"
@@ -58,6 +59,7 @@ void AppDelegate::launch() {
 
     Settings& settings = Settings::shared();
     settings.isNewAppVersion = [] { return VersionManager::shared().isNewAppVersion(); };
+    LoggingManager::shared().appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
     ColorManager::applyTheme(settings.defaultColorTheme());
     settings.load();
 

@@ -1,5 +1,7 @@
 #include "properties/model/BoolDynProperty.h"
 
+#include "properties/model/LoggingManager.h"
+
 namespace quantelo {
 
 BoolDynProperty::BoolDynProperty(bool value, DynProperty::Init init, std::function<void(bool)> closure)
@@ -22,6 +24,9 @@ void BoolDynProperty::tap(bool value) {
         return;
     }
     setValue(value);
+    if (loggingClosure) {
+        loggingClosure(changeRecord());
+    }
 }
 
 void BoolDynProperty::copyValue(const DynProperty& other) {
@@ -52,6 +57,10 @@ std::shared_ptr<DynProperty> BoolDynProperty::decode(const nlohmann::json& in) {
     }
     auto property = std::make_shared<BoolDynProperty>(value->get<bool>(), DynProperty::Init{});
     return property->decodeBaseKeys(in) ? property : nullptr;
+}
+
+ChangeRecord BoolDynProperty::changeRecord() const {
+    return LoggingManager::shared().makeRecord(*this, value_ ? "true" : "false");
 }
 
 } // namespace quantelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "properties/model/ChangesLoggingDynPropertyProtocol.h"
 #include "properties/model/DynProperty.h"
 
 #include <functional>
@@ -10,7 +11,7 @@ namespace quantelo {
 // change callback; the callback is also told once on construction with the
 // initial value. A property may route the user's tap and the copy of a stored
 // value to callbacks of their own instead.
-class BoolDynProperty : public DynProperty {
+class BoolDynProperty : public DynProperty, public ChangesLoggingDynPropertyProtocol {
 public:
     BoolDynProperty(bool value, DynProperty::Init init, std::function<void(bool)> closure = {});
     QUANTELO_DYN_PROPERTY_CLASS(BoolDynProperty)
@@ -18,13 +19,15 @@ public:
     bool value() const { return value_; }
     // Stores the value and tells the change callback.
     void setValue(bool value);
-    // The user tapped the box: the tap callback when set, else setValue.
+    // The user tapped the box: the tap callback when set, else setValue and
+    // then the logging callback with the change record.
     void tap(bool value);
     // Stores the value without telling anyone.
     void setValueSilently(bool value) { value_ = value; }
 
     void copyValue(const DynProperty& other) override;
     void encode(nlohmann::json& out) const override;
+    ChangeRecord changeRecord() const override;
 
     // "value" (a boolean) and the base keys, all required.
     static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);

@@ -10,6 +10,8 @@
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
+#include "properties/model/SelectAccountDynProperty.h"
+#include "properties/model/SelectSymbolDynProperty.h"
 
 namespace quantelo {
 
@@ -19,8 +21,8 @@ constexpr DynPropertyClass kClasses[] = {
     {"LabelDynProperty", nullptr, "LabelDynProperty"},
     {"PriceDynProperty", nullptr, "PriceDynProperty"},
     {"BoolDynProperty", &BoolDynProperty::decode, "BoolDynProperty"},
-    {"SelectSymbolDynProperty", nullptr, "SelectSymbolDynProperty"},
-    {"SelectAccountDynProperty", nullptr, "SelectAccountDynProperty"},
+    {"SelectSymbolDynProperty", &SelectSymbolDynProperty::decode, "SelectSymbolDynProperty"},
+    {"SelectAccountDynProperty", &SelectAccountDynProperty::decode, "SelectAccountDynProperty"},
     {"MultiSelectAccountDynProperty", nullptr, "MultiSelectAccountDynProperty"},
     {"HotkeyDynProperty", nullptr, "HotkeyDynProperty"},
     {"LineStyleDynProperty", nullptr, "LineStyleDynProperty"},

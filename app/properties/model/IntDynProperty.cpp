@@ -1,5 +1,7 @@
 #include "properties/model/IntDynProperty.h"
 
+#include "properties/model/LoggingManager.h"
+
 #include <iostream>
 
 namespace quantelo {
@@ -42,6 +44,10 @@ std::shared_ptr<DynProperty> IntDynProperty::decode(const nlohmann::json& in) {
     }
     auto property = std::make_shared<IntDynProperty>(value->get<std::int64_t>(), DynProperty::Init{});
     return property->decodeBaseKeys(in) ? property : nullptr;
+}
+
+ChangeRecord IntDynProperty::changeRecord() const {
+    return LoggingManager::shared().makeRecord(*this, std::to_string(value_));
 }
 
 } // namespace quantelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "properties/model/ChangesLoggingDynPropertyProtocol.h"
 #include "properties/model/DynProperty.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace quantelo {
 // A whole number within [minimum, maximum]. Setting the value (also a stored
 // value copied in) tells the change callback; a value outside the bounds is
 // refused.
-class IntDynProperty : public DynProperty {
+class IntDynProperty : public DynProperty, public ChangesLoggingDynPropertyProtocol {
 public:
     IntDynProperty(std::int64_t value, DynProperty::Init init,
                    std::function<void(std::int64_t)> closure = {});
@@ -23,6 +24,7 @@ public:
 
     void copyValue(const DynProperty& other) override;
     void encode(nlohmann::json& out) const override;
+    ChangeRecord changeRecord() const override;
 
     // "value" (an integer) and the base keys, all required.
     static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);

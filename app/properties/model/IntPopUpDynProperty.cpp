@@ -1,5 +1,7 @@
 #include "properties/model/IntPopUpDynProperty.h"
 
+#include "properties/model/LoggingManager.h"
+
 #include <algorithm>
 #include <iostream>
 
@@ -44,6 +46,18 @@ std::shared_ptr<DynProperty> IntPopUpDynProperty::decode(const nlohmann::json& i
     auto property =
         std::make_shared<IntPopUpDynProperty>(std::vector<Item>{}, value->get<int>(), DynProperty::Init{});
     return property->decodeBaseKeys(in) ? property : nullptr;
+}
+
+ChangeRecord IntPopUpDynProperty::changeRecord() const {
+    // A value of no item has no title to name: the value text stays empty.
+    std::string text;
+    for (const Item& item : items) {
+        if (item.first == value_) {
+            text = LoggingManager::englishText(item.second).value_or("");
+            break;
+        }
+    }
+    return LoggingManager::shared().makeRecord(*this, text);
 }
 
 } // namespace quantelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "properties/model/ChangesLoggingDynPropertyProtocol.h"
 #include "properties/model/DynProperty.h"
 
 #include <functional>
@@ -12,7 +13,7 @@ namespace quantelo {
 // A pop-up of (value, text key) items; the value is the selected item's value.
 // Setting the value (also a stored value copied in) tells the change callback; a
 // value that names no item is refused.
-class IntPopUpDynProperty : public DynProperty {
+class IntPopUpDynProperty : public DynProperty, public ChangesLoggingDynPropertyProtocol {
 public:
     using Item = std::pair<int, std::string>;
 
@@ -26,6 +27,7 @@ public:
 
     void copyValue(const DynProperty& other) override;
     void encode(nlohmann::json& out) const override;
+    ChangeRecord changeRecord() const override;
 
     // "value" (an integer) and the base keys, all required.
     static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);

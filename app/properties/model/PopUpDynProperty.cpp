@@ -1,5 +1,7 @@
 #include "properties/model/PopUpDynProperty.h"
 
+#include "properties/model/LoggingManager.h"
+
 #include <iostream>
 
 namespace quantelo {
@@ -43,6 +45,19 @@ std::shared_ptr<DynProperty> PopUpDynProperty::decode(const nlohmann::json& in) 
     auto property = std::make_shared<PopUpDynProperty>(std::vector<std::string>{}, value->get<int>(),
                                                        DynProperty::Init{});
     return property->decodeBaseKeys(in) ? property : nullptr;
+}
+
+ChangeRecord PopUpDynProperty::changeRecord() const {
+    // An index outside the items has no title to name: the value text stays
+    // empty.
+    std::string text;
+    const auto index = static_cast<std::size_t>(value_);
+    if (value_ >= 0 && index < itemKeys.size()) {
+        text = LoggingManager::englishText(itemKeys[index]).value_or("");
+    } else if (value_ >= 0 && itemKeys.empty() && index < items.size()) {
+        text = LoggingManager::englishText(items[index]).value_or("");
+    }
+    return LoggingManager::shared().makeRecord(*this, text);
 }
 
 } // namespace quantelo

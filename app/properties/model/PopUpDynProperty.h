@@ -1,5 +1,6 @@
 #pragma once
 
+#include "properties/model/ChangesLoggingDynPropertyProtocol.h"
 #include "properties/model/DynProperty.h"
 
 #include <functional>
@@ -11,7 +12,7 @@ namespace quantelo {
 // A pop-up of texts; the value is the selected index. Setting the value (also a
 // stored value copied in) tells the change callback, even when the index is
 // unchanged; an index outside the items is refused.
-class PopUpDynProperty : public DynProperty {
+class PopUpDynProperty : public DynProperty, public ChangesLoggingDynPropertyProtocol {
 public:
     PopUpDynProperty(std::vector<std::string> items, int value, DynProperty::Init init,
                      std::function<void(int)> closure = {});
@@ -23,11 +24,16 @@ public:
 
     void copyValue(const DynProperty& other) override;
     void encode(nlohmann::json& out) const override;
+    ChangeRecord changeRecord() const override;
 
     // "value" (an integer) and the base keys, all required.
     static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);
 
     std::vector<std::string> items;
+    // The localization keys of the items when they are shown localized: the
+    // change log names the choice by its key's English text (by the item's
+    // own text when no key is given).
+    std::vector<std::string> itemKeys;
     std::function<void(int)> closure;
 
 private:

@@ -4,19 +4,27 @@
 #include "account/AlertManager.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "messages/ProductMessages.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/BoolStripeDynProperty.h"
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/LabelDynProperty.h"
+#include "properties/model/LineDynProperty.h"
 #include "properties/model/LoggingManager.h"
 #include "properties/model/PopUpDynProperty.h"
+#include "properties/model/PropertyManager.h"
+#include "properties/model/SelectAccountDynProperty.h"
+#include "properties/model/SelectSymbolDynProperty.h"
 #include "services/LogBox.h"
 #include "session/Session.h"
 #include "session/connection/TimeoutUtil.h"
+#include "session/settings/SettingsRules.h"
 #include "settings/CommonSettingsValues.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/Product.h"
 
 #include <gtest/gtest.h>
 
@@ -443,7 +451,8 @@ TEST(SettingsSnapshotTest, ReadyWithChangeLoggingSendsOneSnapshotPerVersion) {
         } else {
             cache->setMainUsersAccount(nullptr);
         }
-        LoggingManager::shared().clearSentRecords();
+        std::vector<std::string> sent;
+        LoggingManager::shared().transport = [&sent](const std::string& text) { sent.push_back(text); };
         auto settings = Settings::makeForTesting();
         std::string recordedVersion;
         settings->isNewAppVersion = [&recordedVersion] {
@@ -453,16 +462,342 @@ TEST(SettingsSnapshotTest, ReadyWithChangeLoggingSendsOneSnapshotPerVersion) {
         };
         settings->connectionStatusChanged(c.status);
         settings->connectionStatusChanged(c.status);
-        ASSERT_EQ(static_cast<int>(LoggingManager::shared().sentRecords().size()), c.expectedSnapshots)
-            << c.name;
+        LoggingManager::shared().transport = nullptr;
+        ASSERT_EQ(static_cast<int>(sent.size()), c.expectedSnapshots) << c.name;
         if (c.expectedSnapshots) {
-            const auto record = nlohmann::json::parse(LoggingManager::shared().sentRecords().front());
+            const auto record = nlohmann::json::parse(sent.front());
             EXPECT_EQ(record["header"], "General settings - snapshot");
             EXPECT_FALSE(record["msgBody"].empty());
         }
         SessionShared().logBox().stopSendLogTimer();
         cache->setMainUsersAccount(nullptr);
     }
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+// Fills the session's cache for one test and empties it after.
+class SessionData {
+public:
+    SessionData() : cache_(SessionShared().dataCache()) {}
+    ~SessionData() {
+        cache_->accountsDictionary.removeAll();
+        cache_->accountsByNameDictionary.set({});
+        cache_->symbolByName.set({});
+        cache_->symbolsDictionary.set(nullptr);
+        cache_->availableProductTypes.set({});
+        cache_->setMainUsersAccount(nullptr);
+        SessionShared().setSettingsRules(SettingsRules{});
+    }
+    void addAccount(std::int64_t id, bool main = false, AccountRules rules = {}) {
+        auto account = std::make_shared<Account>();
+        account->accountID = id;
+        account->name = "account " + std::to_string(id);
+        account->rules = rules;
+        cache_->accountsDictionary.setValue(account, id);
+        cache_->accountsByNameDictionary.modify([&](auto& accounts) { accounts[account->name] = account; });
+        if (main) {
+            cache_->setMainUsersAccount(account);
+        }
+    }
+    void addSymbol(const SymbolID& id, const std::string& name) {
+        auto symbols = cache_->symbolsDictionary.get();
+        auto copy = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+        if (symbols) {
+            for (const auto& key : symbols->allKeys()) {
+                copy->setValue(symbols->valueForKey(key).value_or(nullptr), key);
+            }
+        }
+        copy->setValue(nullptr, id);
+        cache_->symbolsDictionary.set(copy);
+        cache_->symbolByName.modify([&](auto& byName) { byName[name] = nullptr; });
+    }
+    DataCache& cache() { return *cache_; }
+
+private:
+    std::shared_ptr<DataCache> cache_;
+};
+
+// The keys of the shown properties, in order ("" for labels and lines).
+std::vector<std::string> shownKeys(const DynPropertyList& list) {
+    std::vector<std::string> keys;
+    for (const auto& property : list) {
+        if (!property->hidden()) {
+            keys.push_back(property->key.value_or(""));
+        }
+    }
+    return keys;
+}
+
+class SettingsGroupsTest : public test::PropertyFolders {};
+
+TEST_F(SettingsGroupsTest, TheSelectorsShowWithTheSessionsAccountsAndInstruments) {
+    struct Case {
+        const char* name;
+        int accounts;
+        bool linkedWorkspaces;
+        bool symbols;
+        const char* first;
+        bool accountEnabled;
+    };
+    const Case cases[] = {
+        {"one account, no instruments: the line comes first", 1, false, false, "", true},
+        {"one account: the instrument comes first", 1, false, true, "general.settings.trading.Symbol", true},
+        {"two accounts", 2, false, true, "general.settings.trading.Account", true},
+        {"account-linked workspaces fix the account", 2, true, false, "general.settings.trading.Account",
+         false},
+    };
+    for (const Case& c : cases) {
+        SessionData data;
+        AccountRules rules;
+        rules.allowAccountLinkedWorkspace = c.linkedWorkspaces;
+        for (int i = 0; i < c.accounts; ++i) {
+            data.addAccount(1001 + i, i == 0, rules);
+        }
+        if (c.symbols) {
+            data.addSymbol(SymbolID(5, 1, false, 50), "EURUSD");
+        }
+        auto settings = Settings::makeForTesting();
+        DynPropertyList list;
+        settings->buildTradingDefaultsProperties(list);
+        ASSERT_FALSE(shownKeys(list).empty());
+        EXPECT_EQ(shownKeys(list).front(), c.first) << c.name;
+        auto account = propertyOf<SelectAccountDynProperty>(list, "general.settings.trading.Account");
+        ASSERT_TRUE(account);
+        EXPECT_EQ(account->value(), 1001) << c.name;
+        EXPECT_EQ(account->enable(), c.accountEnabled) << c.name;
+        account->accountSelected(1002);
+        EXPECT_EQ(settings->pTradingAccountId, std::optional<std::int64_t>(1002)) << c.name;
+        auto symbol = propertyOf<SelectSymbolDynProperty>(list, "general.settings.trading.Symbol");
+        ASSERT_TRUE(symbol);
+        EXPECT_EQ(symbol->value().has_value(), c.symbols) << c.name;
+    }
+}
+
+TEST_F(SettingsGroupsTest, TheProductTypePopUpFollowsTheOfferedTypes) {
+    struct Case {
+        const char* name;
+        std::set<ProductType> available;
+        ProductType stored;
+        bool allowed;
+        std::vector<std::string> items;
+        int selected;
+    };
+    const Case cases[] = {
+        {"none offered", {}, ProductType::general, false, {}, 0},
+        {"only general", {ProductType::general}, ProductType::general, false, {}, 0},
+        {"only intraday",
+         {ProductType::intraday},
+         ProductType::general,
+         true,
+         {"symbolInfo.ProductType.intraday"},
+         0},
+        {"three, in the fixed order, with the stored one",
+         {ProductType::intradayDelivery, ProductType::general, ProductType::corporateAction,
+          ProductType::delivery},
+         ProductType::delivery,
+         true,
+         {"symbolInfo.ProductType.general", "symbolInfo.ProductType.delivery",
+          "symbolInfo.ProductType.intradayDelivery"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SessionData data;
+        data.cache().availableProductTypes.set(c.available);
+        auto settings = Settings::makeForTesting();
+        settings->tCurrentProductType = c.stored;
+        DynPropertyList list;
+        settings->buildTradingDefaultsProperties(list);
+        EXPECT_EQ(settings->allowProductTypeControl, c.allowed) << c.name;
+        auto popUp = propertyOf<PopUpDynProperty>(list, "general.settings.trading.ProductTypeDefault");
+        ASSERT_EQ(popUp != nullptr, !c.items.empty()) << c.name;
+        if (!popUp) {
+            continue;
+        }
+        EXPECT_EQ(popUp->itemKeys, c.items) << c.name;
+        EXPECT_EQ(popUp->value(), c.selected) << c.name;
+        popUp->setValue(static_cast<int>(c.items.size()) - 1);
+        EXPECT_EQ(settings->tCurrentProductType,
+                  c.items.size() == 1 ? ProductType::intraday : ProductType::intradayDelivery)
+            << c.name;
+    }
+}
+
+TEST_F(SettingsGroupsTest, TheAccountsRulesDecideWhichConfirmationsAndWarningsShow) {
+    struct Case {
+        const char* name;
+        bool main;
+        bool alorts;
+        bool products;
+        bool maxLot;
+        std::vector<std::string> confirmations;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<std::string> trading = {"",
+                                              "general.settings.confirm.OrderPlacement",
+                                              "general.settings.confirm.OrderCancelation",
+                                              "general.settings.confirm.OrderModifications",
+                                              "general.settings.confirm.PositionClosing",
+                                              "general.settings.confirm.PositionReversing"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> keys = trading;
+        keys.insert(keys.end(), more.begin(), more.end());
+        return keys;
+    };
+    const std::string identical = "general.settings.warning.identicalSubsequentOrderIsPlaced";
+    const std::string aggressive = "general.settings.warning.aggressiveOrder";
+    const Case cases[] = {
+        {"no main account", false, true, true, false, trading, {identical, aggressive}},
+        {"alerts",
+         true,
+         true,
+         false,
+         false,
+         with({"general.settings.confirm.AlortRemoving"}),
+         {identical, aggressive}},
+        {"products",
+         true,
+         false,
+         true,
+         false,
+         with({"", "general.settings.confirm.showInfoSubscribeUnsubscribe"}),
+         {identical, aggressive}},
+        {"the maximal lot checked on closing",
+         true,
+         false,
+         false,
+         true,
+         trading,
+         {identical, "general.settings.warning.quantityToCloseMoreMaxLot", aggressive}},
+    };
+    for (const Case& c : cases) {
+        SessionData data;
+        if (c.main) {
+            AccountRules rules;
+            rules.allowAlorts = c.alorts;
+            rules.allowProducts = c.products;
+            data.addAccount(1001, true, rules);
+        }
+        SettingsRules settingsRules;
+        settingsRules.validateMaxLotCloseOrder = c.maxLot;
+        SessionShared().setSettingsRules(settingsRules);
+        auto settings = Settings::makeForTesting();
+        DynPropertyList confirmations;
+        settings->buildConfirmationProperties(confirmations);
+        EXPECT_EQ(shownKeys(confirmations), c.confirmations) << c.name;
+        DynPropertyList warnings;
+        settings->buildWarningProperties(warnings);
+        EXPECT_EQ(shownKeys(warnings), c.warnings) << c.name;
+    }
+}
+
+std::shared_ptr<const Product> notificationProduct(std::int32_t id, const std::string& name, bool isDefault,
+                                                   ProductRequestType requestType) {
+    auto product = std::make_shared<Product>(id);
+    ProductMessage message;
+    message.name = name;
+    message.isDefault = isDefault;
+    product->update(message);
+    ProductSubscriptionManagementResponseMessage answer;
+    answer.productID = id;
+    answer.productRequestType = requestType;
+    product->applySubscriptionResponse(answer);
+    return product;
+}
+
+TEST_F(SettingsGroupsTest, ANotificationBoxFollowsItsProductNeverTheTap) {
+    auto settings = Settings::makeForTesting();
+    settings->notificationProductsSource = [] {
+        return std::vector<std::shared_ptr<const Product>>{
+            notificationProduct(4, "Margin news", false, ProductRequestType::subscribe),
+            notificationProduct(9, "Daily report", true, ProductRequestType::unsubscribe)};
+    };
+    DynPropertyList list;
+    settings->buildNotificationProperties(list);
+    ASSERT_EQ(list.size(), 2u);
+    auto margin = std::dynamic_pointer_cast<BoolDynProperty>(list[0]);
+    auto daily = std::dynamic_pointer_cast<BoolDynProperty>(list[1]);
+    ASSERT_TRUE(margin && daily);
+    EXPECT_EQ(margin->key, "Margin news");
+    EXPECT_EQ(margin->id, 4);
+    EXPECT_EQ(margin->groupID, EPropertyGroupID::notifications);
+    EXPECT_TRUE(margin->value());
+    EXPECT_TRUE(margin->enable());
+    EXPECT_FALSE(daily->value());
+    EXPECT_FALSE(daily->enable());
+
+    daily->tap(true);
+    EXPECT_FALSE(daily->value()) << "no handler: nothing happens";
+    std::vector<std::int32_t> handed;
+    settings->closureAny = [&handed](const std::any& value) {
+        if (const auto* product = std::any_cast<std::shared_ptr<const Product>>(&value)) {
+            handed.push_back((*product)->productID());
+        }
+    };
+    margin->tap(false);
+    EXPECT_TRUE(margin->value());
+    EXPECT_EQ(handed, std::vector<std::int32_t>{4});
+}
+
+TEST_F(SettingsGroupsTest, ThePreferencesListAddsTheNewsLabelBeforeTheNotifications) {
+    auto settings = Settings::makeForTesting();
+    settings->notificationProductsSource = [] {
+        return std::vector<std::shared_ptr<const Product>>{
+            notificationProduct(4, "Margin news", false, ProductRequestType::subscribe)};
+    };
+    const DynPropertyList all = settings->allProperties();
+    std::vector<EPropertyGroupID> groups;
+    for (const auto& property : all) {
+        if (groups.empty() || groups.back() != property->groupID) {
+            groups.push_back(property->groupID);
+        }
+    }
+    EXPECT_EQ(groups,
+              (std::vector<EPropertyGroupID>{EPropertyGroupID::general, EPropertyGroupID::view,
+                                             EPropertyGroupID::tradingDefaults,
+                                             EPropertyGroupID::confirmations, EPropertyGroupID::warnings,
+                                             EPropertyGroupID::rss, EPropertyGroupID::notifications}));
+    const auto rss = std::count_if(all.begin(), all.end(), [](const auto& property) {
+        return property->groupID == EPropertyGroupID::rss;
+    });
+    EXPECT_EQ(rss, 1);
+    EXPECT_EQ(all.size(), settings->getProperties().size() + 1);
+}
+
+TEST_F(SettingsGroupsTest, TheTradingAccountAndInstrumentAreRestoredBeforeTheFirstLogin) {
+    const SymbolID instrument(5, 1, false, 50);
+    {
+        SessionData data;
+        data.addAccount(1001, true);
+        data.addAccount(1002);
+        data.addSymbol(SymbolID(2, 1, false, 20), "AUDUSD");
+        data.addSymbol(instrument, "EURUSD");
+        auto first = Settings::makeForTesting();
+        first->pTradingAccountId = 1002;
+        first->pCurrentSymbolId = instrument;
+        first->save();
+    }
+    // The cache is empty again, as at start.
+    auto second = Settings::makeForTesting();
+    second->load();
+    EXPECT_EQ(second->pTradingAccountId, std::optional<std::int64_t>(1002));
+    EXPECT_EQ(second->pCurrentSymbolId, instrument);
+}
+
+TEST_F(SettingsGroupsTest, AManagersPropertiesGoToTheUserFolderUnlessAnotherIsGiven) {
+    auto settings = Settings::makeForTesting();
+    Settings::saveManagerProperties(*settings, std::nullopt, PropertyManager::shared());
+    EXPECT_TRUE(std::filesystem::exists(data / "UserProperties" / "PropertiesSettings.json"));
+    Settings::saveManagerProperties(*settings, generalPropertiesFolder(), PropertyManager::shared());
+    EXPECT_TRUE(std::filesystem::exists(data / "GeneralProperties" / "PropertiesSettings.json"));
+}
+
+TEST(SettingsThemeTest, TheDefaultThemeIsDark) {
+    EXPECT_EQ(Settings::makeForTesting()->defaultColorTheme(), ColorTheme::dark);
 }
 
 } // namespace

@@ -88,17 +88,17 @@ TEST_F(AppDelegateTest, TheLoginWindowComesFromItsFactoryWhenOneIsRegistered) {
     EXPECT_EQ(without.loginWC(), nullptr);
 }
 
-TEST_F(AppDelegateTest, TheLightThemeIsAppliedBeforeTheWindowAndAgainOnItsNotification) {
+TEST_F(AppDelegateTest, TheDarkThemeIsAppliedBeforeTheWindowAndAgainOnItsNotification) {
     AppDelegate delegate(sandbox_.defaults());
     delegate.launch();
     const QColor workspace = Colors::shared().workspaceBackgroundColor();
     ASSERT_TRUE(workspace.isValid());
-    const auto light = ColorManager::mergeColorTables(ColorManager::loadColorTable("DefaultColors"),
-                                                      ColorManager::loadColorTable("Colors"))
-                           .at(QStringLiteral("workspaceBackgroundColor"))
-                           .light;
-    ASSERT_TRUE(light);
-    EXPECT_EQ(workspace, ColorManager::fromHexStringOrDefault(*light, Qt::transparent));
+    const auto dark = ColorManager::mergeColorTables(ColorManager::loadColorTable("DefaultColors"),
+                                                     ColorManager::loadColorTable("Colors"))
+                          .at(QStringLiteral("workspaceBackgroundColor"))
+                          .dark;
+    ASSERT_TRUE(dark);
+    EXPECT_EQ(workspace, ColorManager::fromHexStringOrDefault(*dark, Qt::transparent));
     MainWindow& window = *delegate.mainWindow();
     EXPECT_EQ(window.palette().color(QPalette::Window), workspace);
     EXPECT_EQ(window.connectionStatusLabel()->palette().color(QPalette::WindowText),

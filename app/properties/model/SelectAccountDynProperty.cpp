@@ -1,0 +1,95 @@
+#include "properties/model/SelectAccountDynProperty.h"
+
+#include "cache/DataCache.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "properties/model/LoggingManager.h"
+#include "session/Session.h"
+
+namespace quantelo {
+
+namespace {
+
+DynProperty::Init selectAccountInit(const std::string& key, const std::string& descriptionKey,
+                                    const std::string& tooltipKey, EPropertyGroupID group,
+                                    EPropertySubGroupID subGroup) {
+    DynProperty::Init init;
+    init.key = key;
+    init.label = localized(key);
+    init.descrip = localized(descriptionKey);
+    init.descrip2 = "";
+    init.enableTooltip = tooltipKey;
+    init.groupID = group;
+    init.subGroupId = subGroup;
+    return init;
+}
+
+} // namespace
+
+SelectAccountDynProperty::SelectAccountDynProperty(std::optional<std::int64_t> value, const std::string& key,
+                                                   const std::string& descriptionKey,
+                                                   const std::string& tooltipKey, EPropertyGroupID group,
+                                                   EPropertySubGroupID subGroup, PropertyType row,
+                                                   AccountLookupSubType subtype,
+                                                   std::function<void(std::int64_t)> closure)
+    : DynProperty(selectAccountInit(key, descriptionKey, tooltipKey, group, subGroup)), subtype(subtype),
+      closure(std::move(closure)), propertyType(row), value_(value.value_or(-1)) {
+    title = label();
+    allowResizeContentWidth = true;
+}
+
+SelectAccountDynProperty::SelectAccountDynProperty() : DynProperty(Init{}) {}
+
+void SelectAccountDynProperty::accountSelected(std::optional<std::int64_t> accountID) {
+    if (accountID) {
+        value_ = *accountID;
+        if (closure) {
+            closure(value_);
+        }
+    }
+    if (loggingClosure) {
+        loggingClosure(changeRecord());
+    }
+}
+
+void SelectAccountDynProperty::copyValue(const DynProperty& other) {
+    const auto* source = dynamic_cast<const SelectAccountDynProperty*>(&other);
+    if (!source) {
+        return;
+    }
+    if (copyValueClosure) {
+        copyValueClosure(source->value_);
+        return;
+    }
+    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    if (!cache || !cache->accountsDictionary.containsKey(source->value_)) {
+        return;
+    }
+    value_ = source->value_;
+    if (closure) {
+        closure(value_);
+    }
+}
+
+void SelectAccountDynProperty::encode(nlohmann::json& out) const {
+    out["value"] = value_;
+    DynProperty::encode(out);
+}
+
+ChangeRecord SelectAccountDynProperty::changeRecord() const {
+    return LoggingManager::shared().makeRecord(*this, std::to_string(value_));
+}
+
+std::shared_ptr<DynProperty> SelectAccountDynProperty::decode(const nlohmann::json& in) {
+    if (!in.is_object()) {
+        return nullptr;
+    }
+    const auto value = in.find("value");
+    if (value == in.end() || !value->is_number_integer()) {
+        return nullptr;
+    }
+    std::shared_ptr<SelectAccountDynProperty> property(new SelectAccountDynProperty());
+    property->value_ = value->get<std::int64_t>();
+    return property->decodeBaseKeys(in) ? property : nullptr;
+}
+
+} // namespace quantelo

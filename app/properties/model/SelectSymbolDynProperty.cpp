@@ -1,0 +1,99 @@
+#include "properties/model/SelectSymbolDynProperty.h"
+
+#include "cache/DataCache.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
+#include "properties/model/LoggingManager.h"
+#include "session/Session.h"
+
+namespace quantelo {
+
+namespace {
+
+DynProperty::Init selectSymbolInit(const std::string& key, const std::string& descriptionKey,
+                                   const std::string& tooltipKey, EPropertyGroupID group,
+                                   EPropertySubGroupID subGroup) {
+    DynProperty::Init init;
+    init.key = key;
+    init.label = localized(key);
+    init.descrip = localized(descriptionKey);
+    init.descrip2 = "";
+    init.enableTooltip = tooltipKey;
+    init.groupID = group;
+    init.subGroupId = subGroup;
+    return init;
+}
+
+} // namespace
+
+SelectSymbolDynProperty::SelectSymbolDynProperty(std::optional<SymbolID> value, const std::string& key,
+                                                 const std::string& descriptionKey,
+                                                 const std::string& tooltipKey, EPropertyGroupID group,
+                                                 EPropertySubGroupID subGroup, PropertyType row,
+                                                 std::function<void(const std::optional<SymbolID>&)> closure)
+    : DynProperty(selectSymbolInit(key, descriptionKey, tooltipKey, group, subGroup)),
+      closure(std::move(closure)), propertyType(row), value_(std::move(value)) {
+    title = label();
+    allowResizeContentWidth = true;
+}
+
+SelectSymbolDynProperty::SelectSymbolDynProperty() : DynProperty(Init{}) {}
+
+void SelectSymbolDynProperty::symbolSelected(std::optional<SymbolID> symbol) {
+    value_ = std::move(symbol);
+    if (closure) {
+        closure(value_);
+    }
+    if (loggingClosure) {
+        loggingClosure(changeRecord());
+    }
+}
+
+void SelectSymbolDynProperty::copyValue(const DynProperty& other) {
+    const auto* source = dynamic_cast<const SelectSymbolDynProperty*>(&other);
+    if (!source) {
+        return;
+    }
+    if (copyValueClosure) {
+        copyValueClosure(source->value_);
+    }
+    // Without the instrument editor a stored instrument changes nothing here.
+}
+
+void SelectSymbolDynProperty::encode(nlohmann::json& out) const {
+    if (value_) {
+        out["value"] = *value_;
+    }
+    DynProperty::encode(out);
+}
+
+ChangeRecord SelectSymbolDynProperty::changeRecord() const {
+    std::string name;
+    if (value_) {
+        if (const std::shared_ptr<DataCache> cache = SessionShared().dataCache()) {
+            if (const auto symbols = cache->symbolsDictionary.get()) {
+                if (const auto symbol = symbols->valueForKey(*value_); symbol && *symbol) {
+                    name = (*symbol)->fullSymbolName();
+                }
+            }
+        }
+    }
+    return LoggingManager::shared().makeRecord(*this, name);
+}
+
+std::shared_ptr<DynProperty> SelectSymbolDynProperty::decode(const nlohmann::json& in) {
+    if (!in.is_object()) {
+        return nullptr;
+    }
+    std::shared_ptr<SelectSymbolDynProperty> property(new SelectSymbolDynProperty());
+    if (const auto value = in.find("value"); value != in.end()) {
+        try {
+            property->value_ = value->get<SymbolID>();
+        } catch (const nlohmann::json::exception&) {
+            return nullptr;
+        }
+    }
+    return property->decodeBaseKeys(in) ? property : nullptr;
+}
+
+} // namespace quantelo
