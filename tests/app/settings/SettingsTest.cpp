@@ -480,11 +480,12 @@ TEST(SettingsSnapshotTest, ReadyWithChangeLoggingSendsOneSnapshotPerVersion) {
 namespace quantelo {
 namespace {
 
-// Fills the session's cache for one test and empties it after.
+// Fills the session's cache for one test, from empty, and empties it after.
 class SessionData {
 public:
-    SessionData() : cache_(SessionShared().dataCache()) {}
-    ~SessionData() {
+    SessionData() : cache_(SessionShared().dataCache()) { clear(); }
+    ~SessionData() { clear(); }
+    void clear() {
         cache_->accountsDictionary.removeAll();
         cache_->accountsByNameDictionary.set({});
         cache_->symbolByName.set({});
