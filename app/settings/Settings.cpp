@@ -485,10 +485,17 @@ void Settings::buildTradingDefaultsProperties(DynPropertyList& list) {
     const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
 
+    // Before the first login the cache knows no account and no instrument: the
+    // stored defaults are shown and saved as they stand, not cleared.
+    const bool knowsAccounts = cache && !cache->accountsDictionary.isEmpty();
+    const auto symbols = cache ? cache->symbolsDictionary.get() : nullptr;
+    const bool knowsSymbols = symbols && !symbols->isEmpty();
+
     auto account = std::make_shared<SelectAccountDynProperty>(
-        cache ? tradingAccount(*cache) : pTradingAccountId.value_or(-1), "general.settings.trading.Account",
-        "general.settings.trading.Account", "", group, EPropertySubGroupID::view, PropertyType::account,
-        AccountLookupSubType::all, [this, alive](std::int64_t id) {
+        knowsAccounts ? tradingAccount(*cache) : pTradingAccountId.value_or(-1),
+        "general.settings.trading.Account", "general.settings.trading.Account", "", group,
+        EPropertySubGroupID::view, PropertyType::account, AccountLookupSubType::all,
+        [this, alive](std::int64_t id) {
             if (!alive.expired()) {
                 pTradingAccountId = id;
             }
@@ -506,7 +513,7 @@ void Settings::buildTradingDefaultsProperties(DynPropertyList& list) {
     list.push_back(account);
 
     auto symbol = std::make_shared<SelectSymbolDynProperty>(
-        cache ? currentSymbol(*cache) : pCurrentSymbolId, "general.settings.trading.Symbol",
+        knowsSymbols ? currentSymbol(*cache) : pCurrentSymbolId, "general.settings.trading.Symbol",
         "general.settings.trading.Symbol", "", group, EPropertySubGroupID::view, PropertyType::symbol,
         [this, alive](const std::optional<SymbolID>& id) {
             if (!alive.expired()) {

@@ -782,11 +782,16 @@ TEST_F(SettingsGroupsTest, TheTradingAccountAndInstrumentAreRestoredBeforeTheFir
         first->pCurrentSymbolId = instrument;
         first->save();
     }
-    // The cache is empty again, as at start.
+    // The cache is empty again, as at start; a save before the login keeps them.
     auto second = Settings::makeForTesting();
     second->load();
     EXPECT_EQ(second->pTradingAccountId, std::optional<std::int64_t>(1002));
     EXPECT_EQ(second->pCurrentSymbolId, instrument);
+    second->save();
+    auto third = Settings::makeForTesting();
+    third->load();
+    EXPECT_EQ(third->pTradingAccountId, std::optional<std::int64_t>(1002));
+    EXPECT_EQ(third->pCurrentSymbolId, instrument);
 }
 
 TEST_F(SettingsGroupsTest, AManagersPropertiesGoToTheUserFolderUnlessAnotherIsGiven) {
