@@ -24,6 +24,7 @@
 #include "session/connection/TimeoutUtil.h"
 #include "session/requests/ServerRequests.h"
 #include "settings/CommonSettingsValues.h"
+#include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 
 #include <map>
@@ -69,9 +70,7 @@ const std::string& notificationName(const char* text) {
 
 } // namespace
 
-const std::string& Settings::colorThemeNotification() {
-    return notificationName("SettingsColorThemeNotification");
-}
+const std::string& Settings::colorThemeNotification() { return quantelo::colorThemeNotification(); }
 const std::string& Settings::showQuantityDidChangedNotification() {
     return notificationName("SettingsShowQuantityDidChangedNotification");
 }
