@@ -29,6 +29,7 @@
 #include "session/settings/SettingsRules.h"
 #include "settings/CommonSettingsValues.h"
 #include "stores/ProductBox.h"
+#include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/Product.h"
 
@@ -93,9 +94,7 @@ const std::string& notificationName(const char* text) {
 
 } // namespace
 
-const std::string& Settings::colorThemeNotification() {
-    return notificationName("SettingsColorThemeNotification");
-}
+const std::string& Settings::colorThemeNotification() { return quantelo::colorThemeNotification(); }
 const std::string& Settings::showQuantityDidChangedNotification() {
     return notificationName("SettingsShowQuantityDidChangedNotification");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/inputs/FocusNotification.h"
+
 #include <string>
 
 namespace quantelo {
@@ -23,10 +25,11 @@ QUANTELO_APP_NOTIFICATION(hasLaunchedOnce, "hasLaunchedOnce")
 // Object: the panel to show, or a detached window controller whose panel moves;
 // user info: optional "locationInWindow" and "PERFORM_FULL_SCREEN_MODE".
 QUANTELO_APP_NOTIFICATION(shouldOpenTabInWindow, "shouldOpenTabInWindow")
-// Object: the view to focus next, or the control that saw the Tab key.
-QUANTELO_APP_NOTIFICATION(focusNextView, "focusNextView")
+// Object: the view to focus next, or the control that saw the Tab key; the
+// controls post it (controls/inputs/FocusNotification.h).
+inline const std::string& focusNextView() { return FocusNotification::focusNextView(); }
 // Object: the button that saw the Return key.
-QUANTELO_APP_NOTIFICATION(enterPressed, "enterPressed")
+inline const std::string& enterPressed() { return FocusNotification::enterPressed(); }
 // No object: the login view is about to appear.
 QUANTELO_APP_NOTIFICATION(loginScreenOpened, "loginScreenOpened")
 QUANTELO_APP_NOTIFICATION(accountLinkChanged, "accountLinkChanged")

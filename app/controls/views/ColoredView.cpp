@@ -1,0 +1,60 @@
+#include "controls/views/ColoredView.h"
+
+#include "theme/Colors.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quantelo {
+
+ColoredView::ColoredView(QWidget* parent)
+    : QWidget(parent), backgroundColor_(Colors::shared().tableBackgroundColor()),
+      borderedColor_(Colors::shared().borderColor()) {}
+
+void ColoredView::setBackgroundColor(const QColor& color) {
+    backgroundColor_ = color;
+    update();
+}
+
+void ColoredView::setIsBordered(bool bordered) {
+    isBordered_ = bordered;
+    update();
+}
+
+void ColoredView::setBorderedColor(const QColor& color) {
+    borderedColor_ = color;
+    update();
+}
+
+void ColoredView::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const double radius = cornerRadiusForPainting();
+    if (radius > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+    }
+    const QRectF bounds = rect();
+    QPainterPath fill;
+    fill.addRoundedRect(bounds, radius, radius);
+    painter.fillPath(fill, backgroundColor_);
+    if (isBordered_) {
+        // A one-pixel line on the inside of the bounds.
+        QPainterPath border;
+        border.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.setPen(QPen(borderedColor_, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(border);
+    }
+}
+
+OpaqueColoredView::OpaqueColoredView(QWidget* parent) : ColoredView(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+RoundedColoredView::RoundedColoredView(QWidget* parent) : ColoredView(parent) {}
+
+void RoundedColoredView::setCornerRadius(double radius) {
+    cornerRadius_ = radius;
+    update();
+}
+
+} // namespace quantelo

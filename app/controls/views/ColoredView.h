@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace quantelo {
+
+// The plain background view of the terminal: a solid fill and, when asked, a
+// one-pixel border inside its bounds. It starts in the palette's
+// tableBackgroundColor with its borderColor ready and no border; each setter
+// shows at once. It does not follow the theme: owners assign new colours.
+// The properties are settable by name. Main thread only.
+class ColoredView : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
+    Q_PROPERTY(bool isBordered READ isBordered WRITE setIsBordered)
+    Q_PROPERTY(QColor borderedColor READ borderedColor WRITE setBorderedColor)
+public:
+    explicit ColoredView(QWidget* parent = nullptr);
+
+    const QColor& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const QColor& color);
+    bool isBordered() const { return isBordered_; }
+    void setIsBordered(bool bordered);
+    const QColor& borderedColor() const { return borderedColor_; }
+    void setBorderedColor(const QColor& color);
+
+    // The width of the border drawn now: 1 with a border, else 0.
+    int borderWidth() const { return isBordered_ ? 1 : 0; }
+
+    // Whether the view paints every pixel of its bounds opaquely.
+    virtual bool isOpaque() const { return false; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // The outline the fill takes; a rectangle here.
+    virtual double cornerRadiusForPainting() const { return 0; }
+
+private:
+    QColor backgroundColor_;
+    bool isBordered_ = false;
+    QColor borderedColor_;
+};
+
+// A ColoredView that tells Qt it paints all its pixels.
+class OpaqueColoredView : public ColoredView {
+    Q_OBJECT
+public:
+    explicit OpaqueColoredView(QWidget* parent = nullptr);
+    bool isOpaque() const override { return true; }
+};
+
+// A ColoredView with rounded corners (radius 0, square, until set).
+class RoundedColoredView : public ColoredView {
+    Q_OBJECT
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius)
+public:
+    explicit RoundedColoredView(QWidget* parent = nullptr);
+
+    double cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(double radius);
+
+protected:
+    double cornerRadiusForPainting() const override { return cornerRadius_; }
+
+private:
+    double cornerRadius_ = 0;
+};
+
+} // namespace quantelo
