@@ -1,9 +1,15 @@
 #include "properties/model/BoolDynProperty.h"
 
+#include "properties/editors/DynPropertyEditors.h"
+
+#include <map>
+#include <string>
+
 namespace quantelo {
 
 BoolDynProperty::BoolDynProperty(bool value, DynProperty::Init init, std::function<void(bool)> closure)
     : DynProperty(std::move(init)), closure(std::move(closure)), value_(value) {
+    title = std::string{};
     if (this->closure) {
         this->closure(value_);
     }
@@ -13,6 +19,9 @@ void BoolDynProperty::setValue(bool value) {
     value_ = value;
     if (closure) {
         closure(value_);
+    }
+    if (QWidget* editor = presentationView()) {
+        showDynPropertyValue(*this, *editor);
     }
 }
 
@@ -24,17 +33,23 @@ void BoolDynProperty::tap(bool value) {
     setValue(value);
 }
 
+void BoolDynProperty::boolControlDidChange(BoolControl*, bool state) {
+    tap(state);
+    if (loggingClosure) {
+        loggingClosure(std::map<std::string, std::string>{{"key", key.value_or(std::string{})},
+                                                          {"value", value_ ? "true" : "false"}});
+    }
+}
+
 void BoolDynProperty::copyValue(const DynProperty& other) {
     const auto* source = dynamic_cast<const BoolDynProperty*>(&other);
     if (!source) {
         return;
     }
-    if (copyValueClosure) {
-        value_ = source->value_;
-        copyValueClosure(value_);
-        return;
-    }
     setValue(source->value_);
+    if (copyValueClosure) {
+        copyValueClosure(value_);
+    }
 }
 
 void BoolDynProperty::encode(nlohmann::json& out) const {
