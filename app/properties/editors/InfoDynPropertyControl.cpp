@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <cmath>
+
 namespace quantelo {
 
 namespace {
@@ -22,13 +24,14 @@ void paintInfoLabel(QLabel& label, const std::optional<QColor>& color) {
 InfoDynPropertyControl::InfoDynPropertyControl(const QRect& frame)
     : rect(0, 0, frame.width(), frame.height()) {
     setGeometry(frame);
+    setMinimumSize(frame.size());
     buildLabels();
 }
 
 QLabel* InfoDynPropertyControl::makeLabel(const QString& text, Qt::Alignment alignment) {
     const bool left = alignment & Qt::AlignLeft;
-    const int x = left ? rect.x() : static_cast<int>(0.7 * rect.width());
-    const int width = static_cast<int>((left ? 0.7 : 0.3) * rect.width());
+    const int x = left ? rect.x() : static_cast<int>(std::lround(0.7 * rect.width()));
+    const int width = static_cast<int>(std::lround((left ? 0.7 : 0.3) * rect.width()));
     auto* label = new QLabel(text, this);
     label->setGeometry(x, rect.y() + 2, width, rect.height());
     label->setAlignment(alignment | Qt::AlignVCenter);

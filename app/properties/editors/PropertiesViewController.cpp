@@ -183,6 +183,14 @@ void PropertiesViewController::applyColors() {
         palette.setColor(QPalette::Text, colors.textFieldTextColor());
         palette.setColor(QPalette::ButtonText, colors.textFieldTextColor());
     }
+    // Fields and buttons take the theme's backgrounds, so that their text stays
+    // readable in the dark theme.
+    if (colors.darkBackgroundColor().isValid()) {
+        palette.setColor(QPalette::Base, colors.darkBackgroundColor());
+    }
+    if (colors.windowsHeaderBackground().isValid()) {
+        palette.setColor(QPalette::Button, colors.windowsHeaderBackground());
+    }
     setPalette(palette);
     setAutoFillBackground(true);
     if (colors.alertBackground().isValid()) {

@@ -119,9 +119,9 @@ public:
         palette.setColor(QPalette::Window, color);
         setPalette(palette);
         if (auto* caption = findChild<QLabel*>()) {
-            QPalette captionPalette = caption->palette();
-            captionPalette.setColor(QPalette::WindowText, swatchColor(color));
-            caption->setPalette(captionPalette);
+            // A style sheet, so that a window re-themed later keeps the
+            // caption readable on its swatch.
+            caption->setStyleSheet(QString("color: %1").arg(swatchColor(color).name(QColor::HexArgb)));
         }
         update();
     }
