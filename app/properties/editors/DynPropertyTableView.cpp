@@ -225,6 +225,13 @@ DynPropertyTableView::DynPropertyTableView(QWidget* parent) : QWidget(parent) {
 
 DynPropertyTableView::~DynPropertyTableView() = default;
 
+QTableView* DynPropertyTableView::tableView() const { return tableView_; }
+QCheckBox* DynPropertyTableView::selectAllCheckmark() const { return selectAllCheckmark_; }
+QWidget* DynPropertyTableView::selectAllContainer() const { return selectAllContainer_; }
+QWidget* DynPropertyTableView::tableViewControlsContainer() const { return tableViewControlsContainer_; }
+QToolButton* DynPropertyTableView::addButton() const { return addButton_; }
+QToolButton* DynPropertyTableView::removeButton() const { return removeButton_; }
+
 void DynPropertyTableView::setTableMask(PropertyTabTableMask mask) {
     tableMask_ = mask;
     applyTableMask();

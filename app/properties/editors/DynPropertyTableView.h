@@ -77,12 +77,12 @@ public:
     // the data is not a dragged row.
     bool acceptDrop(const QMimeData* data, int dropRow);
 
-    QTableView* tableView() const { return tableView_; }
-    QCheckBox* selectAllCheckmark() const { return selectAllCheckmark_; }
-    QWidget* selectAllContainer() const { return selectAllContainer_; }
-    QWidget* tableViewControlsContainer() const { return tableViewControlsContainer_; }
-    QToolButton* addButton() const { return addButton_; }
-    QToolButton* removeButton() const { return removeButton_; }
+    QTableView* tableView() const;
+    QCheckBox* selectAllCheckmark() const;
+    QWidget* selectAllContainer() const;
+    QWidget* tableViewControlsContainer() const;
+    QToolButton* addButton() const;
+    QToolButton* removeButton() const;
 
 private:
     void applyTableMask();

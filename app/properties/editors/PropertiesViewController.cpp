@@ -101,6 +101,11 @@ PropertiesViewController::~PropertiesViewController() {
     colorObserver_.reset();
 }
 
+QTabWidget* PropertiesViewController::tabView() const { return tabView_; }
+QPushButton* PropertiesViewController::setAsDefaultButton() const { return setAsDefaultButton_; }
+QPushButton* PropertiesViewController::resetPopUpButton() const { return resetPopUpButton_; }
+QMenu* PropertiesViewController::resetMenu() const { return resetMenu_; }
+
 void PropertiesViewController::setPropertyHolder(const std::shared_ptr<IProperty>& holder) {
     propertyHolder_ = holder;
     updateTitle();

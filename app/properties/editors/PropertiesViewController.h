@@ -47,10 +47,10 @@ public:
     virtual void applyColors();
     virtual void updateTitle();
 
-    QTabWidget* tabView() const { return tabView_; }
-    QPushButton* setAsDefaultButton() const { return setAsDefaultButton_; }
-    QPushButton* resetPopUpButton() const { return resetPopUpButton_; }
-    QMenu* resetMenu() const { return resetMenu_; }
+    QTabWidget* tabView() const;
+    QPushButton* setAsDefaultButton() const;
+    QPushButton* resetPopUpButton() const;
+    QMenu* resetMenu() const;
     const std::map<EPropertyGroupID, DynPropertyList>& tabDictionary() const { return tabDictionary_; }
 
 protected:

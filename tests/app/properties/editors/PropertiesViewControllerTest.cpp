@@ -13,6 +13,7 @@
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "workspace/PropertyTabViewController.h"
 
 #include "../PropertyFolders.h"
@@ -186,6 +187,24 @@ TEST_F(PropertiesViewControllerTest, TabsFollowTheGroupPrioritiesAndTheBranding)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->tabCategory, EPropertyGroupID::colors);
     EXPECT_EQ(dialog.tabDictionary().at(EPropertyGroupID::general).size(), 10u);
+
+    // A row of a chart trading layout that the branding forbids is left out.
+    auto& branding = KXBrandingSettings::shared();
+    const std::vector<ViewInfoData> forbidden = branding.forbiddenViews;
+    branding.forbiddenViews = {ViewInfoData::chartBuyAskSellBid};
+    for (ViewInfoData layout : {ViewInfoData::chartBuyAskSellBid, ViewInfoData::chartBuyBidSellAsk}) {
+        auto row =
+            std::make_shared<BoolDynProperty>(true, DynProperty::Init{.key = std::string(rawValue(layout)),
+                                                                      .groupID = EPropertyGroupID::general});
+        row->viewInfo = layout;
+        holder->list.push_back(row);
+    }
+    dialog.reloadTabs();
+    branding.forbiddenViews = forbidden;
+    const DynPropertyList& general = dialog.tabDictionary().at(EPropertyGroupID::general);
+    ASSERT_EQ(general.size(), 11u);
+    EXPECT_EQ(general.back()->key, "CHART_BUY_BID_SELL_ASK");
+
     dialog.applyAccessibilityIdentifiers();
     EXPECT_EQ(dialog.setAsDefaultButton()->objectName(), "SetAsDefaultBtn");
     EXPECT_EQ(dialog.resetPopUpButton()->objectName(), "ResetPopUpBtn");
