@@ -79,10 +79,13 @@ TEST(ValueEditors, ADateFieldHandsOnWhatIsTypedAndSettlesOnFocusLoss) {
         EXPECT_EQ(picker->date(), c.settled.date());
         EXPECT_EQ(told, (std::vector<QDateTime>{typed, c.settled}));
     }
+    const QDate before = QDateTime::currentDateTimeUtc().date();
     auto earliest = std::make_shared<DatePickerDynProperty>(std::nullopt, true, "d", "");
     auto* picker = qobject_cast<QDateEdit*>(earliest->presentationView());
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->minimumDate(), QDateTime::currentDateTimeUtc().date()) << "today in UTC, not local";
+    const QDate after = QDateTime::currentDateTimeUtc().date();
+    EXPECT_TRUE(picker->minimumDate() == before || picker->minimumDate() == after)
+        << "today in UTC, not local";
 }
 
 // Records the pairs a flag-with-number control reports.

@@ -167,6 +167,7 @@ TEST(ValueKinds, StoreAndReadBackAsTheirOwnKeysSay) {
     }
     QLocale::setDefault(previousQt);
     std::locale::global(previous);
+    installColorThemeReader({});
 }
 
 TEST(ValueKinds, EditsReachTheValueAsTheKindSays) {
@@ -217,7 +218,7 @@ TEST(ValueKinds, EditsReachTheValueAsTheKindSays) {
     EXPECT_EQ(pairs->value2()->dark, QColor(Qt::green));
     EXPECT_EQ(pairs->value2()->light.alpha(), 0);
     EXPECT_FALSE(pairs->value1().has_value());
-    installColorThemeReader([] { return ColorTheme::light; });
+    installColorThemeReader({});
 
     // Text and number kinds ignore another class's value.
     auto text = std::make_shared<StringDynProperty>("alias", keyed("alias"));
