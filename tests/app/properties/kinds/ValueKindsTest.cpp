@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTimeZone>
 
@@ -219,6 +221,20 @@ TEST(ValueKinds, EditsReachTheValueAsTheKindSays) {
     EXPECT_EQ(pairs->value2()->light.alpha(), 0);
     EXPECT_FALSE(pairs->value1().has_value());
     installColorThemeReader({});
+
+    // Typing in a text field hands the whole text over at every keystroke.
+    std::vector<std::string> texts;
+    auto server = std::make_shared<StringDynProperty>(
+        "", keyed("server"), [&](const std::string& text) { texts.push_back(text); });
+    auto* line = qobject_cast<QLineEdit*>(server->presentationView());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->objectName(), "server");
+    for (QChar typed : QString("ab")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
+        QCoreApplication::sendEvent(line, &press);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "ab"}));
+    EXPECT_EQ(server->value(), "ab");
 
     // Text and number kinds ignore another class's value.
     auto text = std::make_shared<StringDynProperty>("alias", keyed("alias"));
