@@ -1,5 +1,7 @@
 #include "properties/editors/DynPropertyEditors.h"
 
+#include "properties/editors/ValueKindEditors.h"
+
 #include "properties/model/CheckListDynProperty.h"
 #include "properties/model/DynProperty.h"
 
@@ -57,6 +59,16 @@ struct EditorClass {
 constexpr EditorClass kEditors[] = {
     {"CheckListDynProperty", &makeCheckListEditor, &showCheckListValue},
     {"EmptyDynProperty", &makeEmptyEditor, nullptr},
+    {"IntDynProperty", &makeIntEditor, &showIntValue},
+    {"DecimalNumberDynProperty", &makeDecimalNumberEditor, &showDecimalNumberValue},
+    {"BoolDynProperty", &makeBoolEditor, &showBoolValue},
+    {"BoolStripeDynProperty", &makeBoolStripeEditor, &showBoolStripeValue},
+    {"StringDynProperty", &makeStringEditor, &showTextValue},
+    {"NameDynProperty", &makeNameEditor, &showTextValue},
+    {"InfoDynProperty", &makeInfoEditor, nullptr},
+    {"DatePickerDynProperty", &makeDatePickerEditor, &showDatePickerValue},
+    {"ColorDynProperty", &makeColorEditor, &showColorValue},
+    {"ColorDoubleDynProperty", &makeColorDoubleEditor, &showColorDoubleValue},
 };
 
 const EditorClass* editorOf(const DynProperty& property) {

@@ -1,11 +1,16 @@
 #include "properties/model/BoolDynProperty.h"
 
+#include "properties/editors/DynPropertyEditors.h"
 #include "properties/model/LoggingManager.h"
+
+#include <map>
+#include <string>
 
 namespace quantelo {
 
 BoolDynProperty::BoolDynProperty(bool value, DynProperty::Init init, std::function<void(bool)> closure)
     : DynProperty(std::move(init)), closure(std::move(closure)), value_(value) {
+    title = std::string{};
     if (this->closure) {
         this->closure(value_);
     }
@@ -15,6 +20,9 @@ void BoolDynProperty::setValue(bool value) {
     value_ = value;
     if (closure) {
         closure(value_);
+    }
+    if (QWidget* editor = presentationView()) {
+        showDynPropertyValue(*this, *editor);
     }
 }
 
@@ -29,17 +37,17 @@ void BoolDynProperty::tap(bool value) {
     }
 }
 
+void BoolDynProperty::boolControlDidChange(BoolControl*, bool state) { tap(state); }
+
 void BoolDynProperty::copyValue(const DynProperty& other) {
     const auto* source = dynamic_cast<const BoolDynProperty*>(&other);
     if (!source) {
         return;
     }
-    if (copyValueClosure) {
-        value_ = source->value_;
-        copyValueClosure(value_);
-        return;
-    }
     setValue(source->value_);
+    if (copyValueClosure) {
+        copyValueClosure(value_);
+    }
 }
 
 void BoolDynProperty::encode(nlohmann::json& out) const {

@@ -1,39 +1,79 @@
 #include "properties/model/BoolStripeDynProperty.h"
 
+#include "properties/editors/DynPropertyEditors.h"
+
 #include <iostream>
-#include <limits>
 
 namespace quantelo {
 
-BoolStripeDynProperty::BoolStripeDynProperty(bool checked, std::int64_t number, std::int64_t minimum,
-                                             DynProperty::Init init,
+BoolStripeDynProperty::BoolStripeDynProperty(bool boolValue, std::int64_t intValue,
+                                             std::optional<std::int64_t> minValue, DynProperty::Init init,
                                              std::function<void(bool, std::int64_t)> closure)
-    : DynProperty(std::move(init)), minimum(minimum), closure(std::move(closure)), checked_(checked),
-      number_(number) {}
+    : DynProperty(std::move(init)), minValue(minValue), closure(std::move(closure)), boolValue_(boolValue),
+      intValue_(intValue) {
+    title = std::string{};
+    allowResizeContentWidth = true;
+}
+
+BoolStripeDynProperty::~BoolStripeDynProperty() {
+    // A control kept by a window outlives its property: it stops reporting.
+    if (auto* control = dynamic_cast<BoolStripeControl*>(innerView())) {
+        control->delegate = nullptr;
+    }
+}
+
+void BoolStripeDynProperty::tell() {
+    if (closure) {
+        closure(boolValue_, intValue_);
+    }
+}
+
+void BoolStripeDynProperty::applyBoolValue() {
+    tell();
+    if (QWidget* editor = presentationView()) {
+        showDynPropertyValue(*this, *editor);
+    }
+}
 
 bool BoolStripeDynProperty::setValue(bool checked, std::int64_t number) {
-    if (number < minimum) {
+    if ((minValue && number < *minValue) || (maxValue && number > *maxValue)) {
         return false;
     }
-    checked_ = checked;
-    number_ = number;
-    if (closure) {
-        closure(checked_, number_);
+    boolValue_ = checked;
+    intValue_ = number;
+    if (QWidget* editor = presentationView()) {
+        showDynPropertyValue(*this, *editor);
     }
+    tell();
     return true;
+}
+
+void BoolStripeDynProperty::boolStripeValueDidChange(bool state, std::int64_t number) {
+    boolValue_ = state;
+    applyBoolValue();
+    intValue_ = number;
+    tell();
 }
 
 void BoolStripeDynProperty::copyValue(const DynProperty& other) {
     const auto* source = dynamic_cast<const BoolStripeDynProperty*>(&other);
-    if (source && !setValue(source->checked_, source->number_)) {
-        std::cout << "Stored number " << source->number_ << " of " << key.value_or("") << " is out of range"
-                  << std::endl;
+    if (source == nullptr) {
+        return;
     }
+    if ((minValue && source->intValue_ < *minValue) || (maxValue && source->intValue_ > *maxValue)) {
+        std::cout << "Stored number " << source->intValue_ << " of " << key.value_or("") << " is out of range"
+                  << std::endl;
+        return;
+    }
+    intValue_ = source->intValue_;
+    tell();
+    boolValue_ = source->boolValue_;
+    applyBoolValue();
 }
 
 void BoolStripeDynProperty::encode(nlohmann::json& out) const {
-    out["value"] = checked_;
-    out["number"] = number_;
+    out["intValue"] = intValue_;
+    out["boolValue"] = boolValue_;
     DynProperty::encode(out);
 }
 
@@ -41,14 +81,14 @@ std::shared_ptr<DynProperty> BoolStripeDynProperty::decode(const nlohmann::json&
     if (!in.is_object()) {
         return nullptr;
     }
-    const auto value = in.find("value");
-    const auto number = in.find("number");
-    if (value == in.end() || !value->is_boolean() || number == in.end() || !number->is_number_integer()) {
+    const bool earlierKeys = !in.contains("intValue") && !in.contains("boolValue");
+    const auto number = in.find(earlierKeys ? "number" : "intValue");
+    const auto flag = in.find(earlierKeys ? "value" : "boolValue");
+    if (flag == in.end() || !flag->is_boolean() || number == in.end() || !number->is_number_integer()) {
         return nullptr;
     }
-    auto property = std::make_shared<BoolStripeDynProperty>(value->get<bool>(), number->get<std::int64_t>(),
-                                                            std::numeric_limits<std::int64_t>::min(),
-                                                            DynProperty::Init{});
+    auto property = std::make_shared<BoolStripeDynProperty>(flag->get<bool>(), number->get<std::int64_t>(),
+                                                            std::nullopt, DynProperty::Init{});
     return property->decodeBaseKeys(in) ? property : nullptr;
 }
 

@@ -47,6 +47,8 @@ void DynProperty::encode(nlohmann::json& out) const {
     out["groupID"] = rawValue(groupID);
 }
 
+void DynProperty::applyTextChange(const std::string&) {}
+
 const DynPropertyList* DynProperty::children() const { return nullptr; }
 
 std::string DynProperty::storageKey() const {

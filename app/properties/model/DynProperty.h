@@ -81,6 +81,10 @@ public:
     // "groupID" into one JSON object.
     virtual void encode(nlohmann::json& out) const;
 
+    // The user edited the text of the property's text field; the text kinds
+    // take it as their value.
+    virtual void applyTextChange(const std::string& text);
+
     // The children of a group or check-list property; none for other kinds.
     virtual const DynPropertyList* children() const;
 

@@ -2,6 +2,12 @@
 // writes and reads, with the decoder of each class. A class gets its decoder
 // here when it is built; until then its stored values are kept as they stand.
 
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/kinds/ColorDynProperty.h"
+#include "properties/kinds/DatePickerDynProperty.h"
+#include "properties/kinds/DecimalNumberDynProperty.h"
+#include "properties/kinds/NameDynProperty.h"
+#include "properties/kinds/StringDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/BoolStripeDynProperty.h"
 #include "properties/model/CheckListDynProperty.h"
@@ -27,16 +33,16 @@ constexpr DynPropertyClass kClasses[] = {
     {"HotkeyDynProperty", nullptr, "HotkeyDynProperty"},
     {"LineStyleDynProperty", nullptr, "LineStyleDynProperty"},
     {"BoolStripeDynProperty", &BoolStripeDynProperty::decode, "BoolStripeDynProperty"},
-    {"DecimalNumberDynProperty", nullptr, "DecimalNumberDynProperty"},
+    {"DecimalNumberDynProperty", &DecimalNumberDynProperty::decode, "DecimalNumberDynProperty"},
     {"IntDynProperty", &IntDynProperty::decode, "IntDynProperty"},
-    {"DatePickerDynProperty", nullptr, "DatePickerDynProperty"},
+    {"DatePickerDynProperty", &DatePickerDynProperty::decode, "DatePickerDynProperty"},
     {"DatePeriodControlDynProperty", nullptr, "DatePeriodControlDynProperty"},
-    {"ColorDynProperty", nullptr, "ColorDynProperty"},
-    {"StringDynProperty", nullptr, "StringDynProperty"},
-    {"NameDynProperty", nullptr, "NameDynProperty"},
+    {"ColorDynProperty", &ColorDynProperty::decode, "ColorDynProperty"},
+    {"StringDynProperty", &StringDynProperty::decode, "StringDynProperty"},
+    {"NameDynProperty", &NameDynProperty::decode, "NameDynProperty"},
     {"FreeSpaceProperty", nullptr, "FreeSpaceProperty"},
     {"LineDynProperty", nullptr, "LineDynProperty"},
-    {"ColorDoubleDynProperty", nullptr, "ColorDoubleDynProperty"},
+    {"ColorDoubleDynProperty", &ColorDoubleDynProperty::decode, "ColorDoubleDynProperty"},
     {"GroupDynProperty", &GroupDynProperty::decode, "GroupDynProperty"},
     {"CheckListDynProperty", &CheckListDynProperty::decode, "CheckListDynProperty"},
     {"TestConnectionDynProperty", nullptr, "TestConnectionDynProperty"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace quantelo {
 
@@ -43,8 +44,12 @@ DynPropertyEncoder DynPropertyEncoder::fromJson(const nlohmann::json& entry) {
     out.dynProperty = row->decode(*body);
     if (!out.dynProperty) {
         out.unread = entry;
-        std::printf(" 🤬 %.*s decode failed\n", static_cast<int>(row->failureName.size()),
-                    row->failureName.data());
+        // The record's key, when it has one, says which setting kept its default.
+        const auto key = body->is_object() ? body->find("key") : body->end();
+        const std::string named =
+            key != body->end() && key->is_string() ? ": \"" + key->get<std::string>() + "\"" : std::string{};
+        std::printf(" 🤬 %.*s decode failed%s\n", static_cast<int>(row->failureName.size()),
+                    row->failureName.data(), named.c_str());
         std::fflush(stdout);
     }
     return out;

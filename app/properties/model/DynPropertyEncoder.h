@@ -43,7 +43,8 @@ struct DynPropertyEncoder {
 
     // Never fails: an entry without a usable "type", of a class outside the
     // table or without "dynProperty" gives no property silently; a class whose
-    // decoder refuses the object prints " 🤬 <class> decode failed".
+    // decoder refuses the object prints " 🤬 <class> decode failed", followed by
+    // ": "<key>"" when the object names its key.
     static DynPropertyEncoder fromJson(const nlohmann::json& entry);
 };
 

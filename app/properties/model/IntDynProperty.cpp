@@ -2,23 +2,60 @@
 
 #include "properties/model/LoggingManager.h"
 
+#include "properties/editors/DynPropertyEditors.h"
+
+#include <cmath>
 #include <iostream>
+#include <map>
+#include <string>
 
 namespace quantelo {
 
 IntDynProperty::IntDynProperty(std::int64_t value, DynProperty::Init init,
                                std::function<void(std::int64_t)> closure)
-    : DynProperty(std::move(init)), closure(std::move(closure)), value_(value) {}
+    : DynProperty(std::move(init)), closure(std::move(closure)), value_(value) {
+    title = label();
+    allowResizeContentWidth = true;
+}
 
 bool IntDynProperty::setValue(std::int64_t value) {
-    if (value < minimum || value > maximum) {
+    if (value < minValue || value > maxValue) {
         return false;
     }
     value_ = value;
+    if (QWidget* editor = presentationView()) {
+        showDynPropertyValue(*this, *editor);
+    }
     if (closure) {
         closure(value_);
     }
     return true;
+}
+
+void IntDynProperty::valueChanged(double number) {
+    // Cut toward zero; numbers beyond the 64-bit range stop at its ends.
+    const double whole = std::trunc(number);
+    if (std::isnan(whole)) {
+        return;
+    }
+    if (whole >= 9223372036854775807.0) {
+        value_ = std::numeric_limits<std::int64_t>::max();
+    } else if (whole <= -9223372036854775808.0) {
+        value_ = std::numeric_limits<std::int64_t>::min();
+    } else {
+        value_ = static_cast<std::int64_t>(whole);
+    }
+    if (needRoundResult) {
+        if (QWidget* editor = presentationView()) {
+            showDynPropertyValue(*this, *editor);
+        }
+    }
+    if (closure) {
+        closure(value_);
+    }
+    if (loggingClosure) {
+        loggingClosure(changeRecord());
+    }
 }
 
 void IntDynProperty::copyValue(const DynProperty& other) {

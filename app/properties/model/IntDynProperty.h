@@ -19,8 +19,14 @@ public:
     QUANTELO_DYN_PROPERTY_CLASS(IntDynProperty)
 
     std::int64_t value() const { return value_; }
+    // Stores the value, shows it in the editor and tells the change callback.
     // Answers false (and changes nothing) for a value outside the bounds.
     bool setValue(std::int64_t value);
+
+    // The editor reports a number: its fraction is cut off toward zero, the
+    // field is rewritten as a whole number when needRoundResult is set, the
+    // callback is told and the change log hears of the user's edit.
+    void valueChanged(double number);
 
     void copyValue(const DynProperty& other) override;
     void encode(nlohmann::json& out) const override;
@@ -29,8 +35,11 @@ public:
     // "value" (an integer) and the base keys, all required.
     static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);
 
-    std::int64_t minimum = std::numeric_limits<std::int64_t>::min();
-    std::int64_t maximum = std::numeric_limits<std::int64_t>::max();
+    // Handed to the editor; stored values keep the whole range, so that a stored
+    // negative offset still loads.
+    std::int64_t minValue = std::numeric_limits<std::int64_t>::min();
+    std::int64_t maxValue = std::numeric_limits<std::int64_t>::max();
+    bool needRoundResult = false;
     std::function<void(std::int64_t)> closure;
 
 private:

@@ -104,7 +104,7 @@ TEST(PropertyFormat, EntriesThatGiveNoPropertyAreKeptAsTheyStand) {
         {R"({"type": "CheckListDynProperty", "dynProperty": {"groupID": 1, "value": true}})", false,
          " 🤬 CheckListDynProperty decode failed\n"},
         {R"({"type": "CheckListDynProperty", "dynProperty": {"key": "k", "groupID": 1, "value": 1}})", false,
-         " 🤬 CheckListDynProperty decode failed\n"},
+         " 🤬 CheckListDynProperty decode failed: \"k\"\n"},
         {R"("not an object")", false, ""},
     };
     for (const Case& c : cases) {

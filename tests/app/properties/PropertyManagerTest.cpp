@@ -171,7 +171,7 @@ TEST_F(PropertyManagerTest, BadFilesLoadWhatTheyCanAndLoseNothing) {
         {"bad group",
          fileWith(column + "," + badFlag),
          false,
-         " 🤬 CheckListDynProperty decode failed\n",
+         " 🤬 CheckListDynProperty decode failed: \"flag\"\n",
          {},
          false},
         {"broken JSON",

@@ -1,0 +1,170 @@
+#include "properties/editors/BoolStripeControl.h"
+#include "properties/editors/InfoDynPropertyControl.h"
+#include "properties/kinds/DatePickerDynProperty.h"
+#include "properties/kinds/InfoDynProperty.h"
+#include "properties/model/BoolStripeDynProperty.h"
+#include "theme/Colors.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+QApplication& valueEditorsApplication() {
+    static int argc = 1;
+    static char name[] = "quantelo";
+    static char* argv[] = {name, nullptr};
+    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr) {
+        app = new QApplication(argc, argv);
+    }
+    return *app;
+}
+
+QDateTime utcDay(int year, int month, int day) {
+    return QDateTime(QDate(year, month, day), QTime(0, 0), QTimeZone::utc());
+}
+
+void loseFocus(QWidget& widget) {
+    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+TEST(ValueEditors, ADateFieldHandsOnWhatIsTypedAndSettlesOnFocusLoss) {
+    valueEditorsApplication();
+    const QDateTime built = utcDay(2027, 3, 1);
+    const QDateTime typed = utcDay(2027, 3, 9);
+    const QDateTime fromOwner = utcDay(2027, 4, 2);
+    struct Case {
+        const char* name;
+        std::optional<QDateTime> resigned; // what updateAfterResignClosure answers; none: no closure
+        bool withClosure;
+        QDateTime settled;
+    };
+    const Case cases[] = {
+        {"without a resign closure the built date comes back", std::nullopt, false, built},
+        {"a resign closure that answers nothing keeps the value", std::nullopt, true, built},
+        {"a date from the resign closure is stored and shown", fromOwner, true, fromOwner},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QDateTime> told;
+        auto property = std::make_shared<DatePickerDynProperty>(
+            built, false, "panel.newOrderEntry.tifGTD", "", std::nullopt,
+            [&](const QDateTime& date) { told.push_back(date); });
+        if (c.withClosure) {
+            property->updateAfterResignClosure = [&](const QDateTime&) { return c.resigned; };
+        }
+        auto* picker = qobject_cast<QDateEdit*>(property->presentationView());
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->objectName(), "panel.newOrderEntry.tifGTD");
+        EXPECT_TRUE(picker->calendarPopup());
+        picker->setDate(typed.date()); // the user types a date
+        EXPECT_EQ(told, std::vector<QDateTime>{typed});
+        EXPECT_EQ(property->value(), built) << "typing does not store";
+        loseFocus(*picker);
+        EXPECT_EQ(property->value(), c.settled);
+        EXPECT_EQ(picker->date(), c.settled.date());
+        EXPECT_EQ(told, (std::vector<QDateTime>{typed, c.settled}));
+    }
+    const QDate before = QDateTime::currentDateTimeUtc().date();
+    auto earliest = std::make_shared<DatePickerDynProperty>(std::nullopt, true, "d", "");
+    auto* picker = qobject_cast<QDateEdit*>(earliest->presentationView());
+    ASSERT_NE(picker, nullptr);
+    const QDate after = QDateTime::currentDateTimeUtc().date();
+    EXPECT_TRUE(picker->minimumDate() == before || picker->minimumDate() == after)
+        << "today in UTC, not local";
+}
+
+// Records the pairs a flag-with-number control reports.
+struct RecordingStripeOwner : BoolStripeControlDelegate {
+    std::vector<std::pair<bool, std::int64_t>> pairs;
+    void boolStripeValueDidChange(bool state, std::int64_t number) override {
+        pairs.emplace_back(state, number);
+    }
+};
+
+TEST(ValueEditors, TheFlagWithNumberKeepsItsFieldInStepWithTheBox) {
+    valueEditorsApplication();
+    RecordingStripeOwner owner;
+    BoolStripeControl control("Warn", "", false, 1, std::nullopt, QRect(0, 0, 200, 22));
+    control.delegate = &owner;
+    control.showPair(false, 3);
+    EXPECT_FALSE(control.stripeControl->isEnabled()) << "built off";
+
+    control.boolControl->click();
+    EXPECT_TRUE(control.stripeControl->isEnabled());
+    control.stripeControl->setValue(7); // typed while on
+    control.boolControl->click();
+    EXPECT_FALSE(control.stripeControl->isEnabled());
+    EXPECT_EQ(owner.pairs, (std::vector<std::pair<bool, std::int64_t>>{{true, 3}, {true, 7}, {false, 7}}));
+
+    control.setIsEnabled(true);
+    EXPECT_TRUE(control.stripeControl->isEnabled()) << "enabling reaches the field whatever the box";
+    control.boolControl->click();
+    control.boolControl->click();
+    EXPECT_FALSE(control.stripeControl->isEnabled()) << "the next click brings it back in step";
+
+    BoolStripeControl unbounded("n", "", true, std::nullopt, std::nullopt, QRect(0, 0, 200, 22));
+    EXPECT_EQ(unbounded.stripeControl->minimum(), 0);
+    EXPECT_EQ(unbounded.stripeControl->maximum(), 9223372036854775807.0);
+
+    // The property hears a click twice, the last call with the final pair.
+    std::vector<std::pair<bool, std::int64_t>> told;
+    auto property = std::make_shared<BoolStripeDynProperty>(
+        false, 3, 1, DynProperty::Init{.key = "warn", .label = "Warn"},
+        [&](bool on, std::int64_t n) { told.emplace_back(on, n); });
+    auto* editor = dynamic_cast<BoolStripeControl*>(property->presentationView());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->boolControl->objectName(), "warn_chB");
+    EXPECT_EQ(editor->stripeControl->objectName(), "warn_numeric");
+    EXPECT_EQ(editor->stripeControl->value(), 3);
+    editor->boolControl->click();
+    EXPECT_EQ(told, (std::vector<std::pair<bool, std::int64_t>>{{true, 3}, {true, 3}}));
+    EXPECT_TRUE(property->boolValue());
+}
+
+TEST(ValueEditors, AnInfoRowPutsTheValueRightAfterItsCaption) {
+    valueEditorsApplication();
+    Colors::shared().setTextFieldTextColor(QColor(10, 20, 30));
+    InfoDynPropertyControl control(QRect(0, 0, 180, 22));
+    EXPECT_EQ(control.label1->x(), 0);
+    EXPECT_EQ(control.label2->x(), 126);
+    EXPECT_EQ(control.label2->width(), 54);
+
+    const QString longValue = "123 456 789.00 USD and a good deal more text than fits";
+    control.setValues("Margin:", longValue, std::nullopt, QColor(Qt::red));
+    const int caption = control.label1->width();
+    EXPECT_GT(caption, 0);
+    EXPECT_EQ(control.label2->x(), caption);
+    EXPECT_EQ(control.label2->width(), 180 - caption);
+    EXPECT_EQ(control.label2->toolTip(), longValue);
+    EXPECT_TRUE(control.label2->text().endsWith(QChar(0x2026))) << "cut at its end, not wrapped";
+    EXPECT_FALSE(control.label2->wordWrap());
+    EXPECT_EQ(control.label1->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+    EXPECT_EQ(control.label2->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+    // The property's row names both labels after its key.
+    auto info =
+        std::make_shared<InfoDynProperty>("Margin:", std::nullopt, "12.50", std::nullopt, "info.margin", "");
+    QWidget* editor = info->presentationView();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(editor->findChild<QLabel*>("info.margin_label1"), nullptr);
+    EXPECT_NE(editor->findChild<QLabel*>("info.margin_label2"), nullptr);
+    Colors::shared().setTextFieldTextColor(QColor());
+}
+
+} // namespace
+} // namespace quantelo
