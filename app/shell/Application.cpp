@@ -6,12 +6,14 @@
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
 #include "platform/UserDefaults.h"
+#include "properties/editors/PropertyTabPageMaker.h"
 #include "services/LogBox.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionStatus.h"
 #include "shell/AppDelegate.h"
 #include "shell/VersionManager.h"
+#include "workspace/PropertyTabViewController.h"
 
 #include <QApplication>
 
@@ -35,6 +37,7 @@ int runApplication(UserDefaults& defaults) {
     // The library posts to the main queue; from here on that is Qt's event loop.
     ScopedQtMainQueue mainQueue;
     QApplication::setQuitOnLastWindowClosed(true);
+    installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
 
     // The library's error log: standard error goes to its file, and the file
     // goes to the broker while the session is ready.

@@ -96,4 +96,12 @@ private:
     QPointer<QScrollArea> detailHost;
 };
 
+// The page maker the application installs for the properties window.
+inline QWidget* makeWorkspacePropertyTabPage(DynPropertyList properties,
+                                             std::optional<GroupPriorities> priorities, QString title,
+                                             EPropertyGroupID category) {
+    return new PropertyTabViewController(std::move(properties), std::move(priorities), std::move(title),
+                                         category);
+}
+
 } // namespace quantelo

@@ -1,10 +1,10 @@
 #include "properties/editors/PropertiesViewController.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/PropertyManager.h"
 #include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"
-#include "workspace/PropertyTabViewController.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -125,7 +125,7 @@ void PropertiesViewController::setPropertyHolder(const std::shared_ptr<IProperty
     }
     for (EPropertyGroupID group : propertyGroupTabOrder(shown, priorities)) {
         const QString tabTitle = QString::fromStdString(localized(title(group)));
-        auto* page = new PropertyTabViewController(tabDictionary_[group], priorities, tabTitle, group);
+        QWidget* page = makePropertyTabPage(tabDictionary_[group], priorities, tabTitle, group);
         page->setAutoFillBackground(true);
         QPalette palette = page->palette();
         if (Colors::shared().settingsBackground().isValid()) {

@@ -1,4 +1,5 @@
 #include "properties/editors/PropertiesViewController.h"
+#include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
@@ -33,6 +34,13 @@
 
 namespace quantelo {
 namespace {
+
+// The application installs the workspace's settings page at launch; these
+// tests stand in for it.
+const bool kPropertiesTestInstallsThePages = [] {
+    installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
+    return true;
+}();
 
 QApplication& dialogApplication() {
     static int argc = 1;
