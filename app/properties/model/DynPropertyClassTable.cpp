@@ -5,6 +5,7 @@
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/BoolStripeDynProperty.h"
 #include "properties/model/CheckListDynProperty.h"
+#include "properties/model/ColorDynProperty.h"
 #include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/GroupDynProperty.h"
 #include "properties/model/IntDynProperty.h"
@@ -29,12 +30,12 @@ constexpr DynPropertyClass kClasses[] = {
     {"IntDynProperty", &IntDynProperty::decode, "IntDynProperty"},
     {"DatePickerDynProperty", nullptr, "DatePickerDynProperty"},
     {"DatePeriodControlDynProperty", nullptr, "DatePeriodControlDynProperty"},
-    {"ColorDynProperty", nullptr, "ColorDynProperty"},
+    {"ColorDynProperty", &ColorDynProperty::decode, "ColorDynProperty"},
     {"StringDynProperty", nullptr, "StringDynProperty"},
     {"NameDynProperty", nullptr, "NameDynProperty"},
     {"FreeSpaceProperty", nullptr, "FreeSpaceProperty"},
     {"LineDynProperty", nullptr, "LineDynProperty"},
-    {"ColorDoubleDynProperty", nullptr, "ColorDoubleDynProperty"},
+    {"ColorDoubleDynProperty", &ColorDoubleDynProperty::decode, "ColorDoubleDynProperty"},
     {"GroupDynProperty", &GroupDynProperty::decode, "GroupDynProperty"},
     {"CheckListDynProperty", &CheckListDynProperty::decode, "CheckListDynProperty"},
     {"TestConnectionDynProperty", nullptr, "TestConnectionDynProperty"},
