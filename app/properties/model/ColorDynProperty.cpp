@@ -25,17 +25,17 @@ std::optional<QColor> colorFromWrapper(const nlohmann::json& in, const char* key
     if (found == in.end() || !found->is_object()) {
         return std::nullopt;
     }
-    double parts[4] = {};
+    double components[4] = {};
     const char* names[4] = {"red", "green", "blue", "alpha"};
     for (int index = 0; index < 4; ++index) {
-        const auto part = found->find(names[index]);
-        if (part == found->end() || !part->is_number()) {
+        const auto component = found->find(names[index]);
+        if (component == found->end() || !component->is_number()) {
             return std::nullopt;
         }
-        parts[index] = std::clamp(part->get<double>(), 0.0, 1.0);
+        components[index] = std::clamp(component->get<double>(), 0.0, 1.0);
     }
-    const auto channel = [&parts](int index) {
-        return static_cast<quint16>(std::lround(parts[index] * 65535.0));
+    const auto channel = [&components](int index) {
+        return static_cast<quint16>(std::lround(components[index] * 65535.0));
     };
     return QColor::fromRgba64(channel(0), channel(1), channel(2), channel(3));
 }
