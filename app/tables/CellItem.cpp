@@ -61,6 +61,10 @@ std::optional<std::string> CellItem::formattedText() {
     if (row && column && column->stringValue) {
         if (column->realValue) {
             setRealValue(column->realValue(*row));
+        } else if (column->realValueWithDirection) {
+            const auto number = column->realValueWithDirection(*row);
+            setRealValue(number.value);
+            direction = number.direction;
         }
         return column->stringValue(*row);
     }
@@ -116,6 +120,17 @@ bool CellItem::update() {
             isNeedUpdate = true;
             return true;
         }
+    }
+    if (column->realValueWithDirection) {
+        const auto previous = realValue_;
+        const auto number = column->realValueWithDirection(*row);
+        setRealValue(number.value);
+        direction = number.direction;
+        if (!sameCellNumber(previous, realValue_)) {
+            isNeedUpdate = true;
+            return true;
+        }
+        return false;
     }
     if (column->stringValue) {
         const auto text = column->stringValue(*row);
@@ -175,7 +190,11 @@ void DecimalCellItem::recordDirection() {
         if (*current == *oldValue) {
             return;
         }
-        direction = *current < *oldValue ? -1 : 1;
+        // A column that supplies the direction keeps it; the cell only remembers the value.
+        const auto column = columnItem.lock();
+        if (!column || !column->realValueWithDirection) {
+            direction = *current < *oldValue ? -1 : 1;
+        }
         oldValue = current;
         return;
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QColor>
+#include <QString>
+
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +34,9 @@ public:
     std::weak_ptr<RowItem> rowItem;
     CellState state = CellState::notActive;
     CellItemType type = CellItemType::base;
+    // Read by the button renderer.
+    bool dashBoard = false;
+    bool secondaryBtn = false;
     double tickSize = 0;
     std::optional<std::string> suffix;
     bool alwaysPositiveValue = false;
@@ -37,7 +44,13 @@ public:
     std::optional<int> maxPrecision;
     std::optional<std::string> customString;
     std::optional<int> direction;
+    // The owning panel's payload.
+    std::any objectValue;
     bool isNeedUpdate = true;
+    // Presentation overrides read by the rows renderer.
+    std::optional<QString> attrString;
+    std::optional<QColor> textColor;
+    std::optional<Qt::Alignment> alignment;
     std::function<std::optional<std::string>()> formatterString;
 
     std::optional<double> realValue() const { return realValue_; }

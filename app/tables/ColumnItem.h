@@ -10,6 +10,13 @@ namespace quantelo {
 class CellItem;
 class RowItem;
 
+// A number and the direction of its last change (-1 down, +1 up), for
+// columns that know the direction better than a cell comparing its values.
+struct ValueWithDirection {
+    std::optional<double> value;
+    std::optional<int> direction;
+};
+
 // How a column can be filtered from its header.
 enum class ColumnFilterType { none, text };
 
@@ -34,6 +41,8 @@ public:
     int columnOrder = -1;
 
     std::function<std::optional<double>(const RowItem&)> realValue;
+    // Used when `realValue` is not set: the number with its direction.
+    std::function<ValueWithDirection(const RowItem&)> realValueWithDirection;
     std::function<std::optional<std::string>(const RowItem&)> stringValue;
     std::function<std::optional<std::string>(const RowItem&)> groupingValue;
 

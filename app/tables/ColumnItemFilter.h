@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 
@@ -20,6 +22,13 @@ public:
 
     virtual bool isActive() const { return false; }
     virtual bool passes(const RowItem& /*row*/) const { return true; }
+
+    // {"filterEncoder": {"type", "filter"}}; a filter without a model of a
+    // known kind writes an empty encoder.
+    virtual nlohmann::ordered_json encode() const;
+    // A filter read back; one whose model cannot be read filters nothing.
+    // None when the value is not an object.
+    static std::shared_ptr<ColumnItemFilter> decode(const nlohmann::ordered_json& in);
 
     // Run by the filter's model after the user changed it.
     std::function<void()> onChange;

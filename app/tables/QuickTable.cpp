@@ -1,11 +1,15 @@
 #include "tables/QuickTable.h"
 
+#include "foundation/locale/LanguageSwitch.h"
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/kinds/ColorDynProperty.h"
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
 #include "tables/QuickTableDelegate.h"
 #include "theme/Colors.h"
+#include "trading/MarketOperation.h"
 
-#include <QJsonArray>
+#include <QMenu>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QPaintEvent>
@@ -21,10 +25,7 @@ namespace quantelo {
 
 namespace {
 
-QColor tableColor(ColorEntry entry, const QColor& fallback) {
-    const QColor& color = Colors::shared().color(entry);
-    return color.isValid() ? color : fallback;
-}
+KXColor paletteColor(ColorEntry entry) { return KXColor(Colors::shared().color(entry)); }
 
 bool sameRowObject(const RowItem& row, const std::shared_ptr<const void>& object) {
     return row.object == object;
@@ -32,12 +33,107 @@ bool sameRowObject(const RowItem& row, const std::shared_ptr<const void>& object
 
 } // namespace
 
-QuickTable::QuickTable(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+QuickTable::QuickTable(QWidget* parent)
+    : QWidget(parent), backgroundColor(paletteColor(ColorEntry::lightBackgroundColor)),
+      gridColor(paletteColor(ColorEntry::tableGridColor)),
+      rowTextColor(paletteColor(ColorEntry::columnTextColor)),
+      rowBackgroundColor(paletteColor(ColorEntry::tableCellBackgroundColor)),
+      rowAlternativeBackgroundColor(paletteColor(ColorEntry::tableCellAlternativeBackgroundColor)),
+      rowAlternativeTextColor(paletteColor(ColorEntry::columnTextColor)),
+      selectedRowBackgroundColor(paletteColor(ColorEntry::tableSelectedRowBackgroundColor)),
+      rightClickSelectedRowBackgroundColor(
+          paletteColor(ColorEntry::tableRightClickSelectedRowBackgroundColor)),
+      selectedRowTextColor(paletteColor(ColorEntry::textFieldTextColor)),
+      totalBackgroundColor(paletteColor(ColorEntry::tableHeaderColor)),
+      totalTextColor(paletteColor(ColorEntry::tableBlackTextColor)),
+      headerBackgroundColor(paletteColor(ColorEntry::tableHeaderColor)),
+      headerTextColor(paletteColor(ColorEntry::textFieldTextColor)), emptyContentView_(new QWidget(this)),
+      headerMenu_(new QMenu(this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    emptyContentView_->setHidden(emptyContentIsHidden_);
+    emptyContentView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    autoresortingTimer_.setTimerType(Qt::CoarseTimer);
+    connect(&autoresortingTimer_, &QTimer::timeout, this, [this] {
+        // The first run comes at once, the next ones every period.
+        autoresortingTimer_.setInterval(autoresortingPeriod);
+        reloadData(true, false, true);
+    });
+    setupColorProperties();
+    layoutColumns();
+}
 
 QuickTable::~QuickTable() {
+    autoresortingTimer_.stop();
     if (adapter_ && adapter_->delegate == this) {
         adapter_->delegate = nullptr;
     }
+}
+
+void QuickTable::setDelegate(const std::shared_ptr<QuickTableDelegate>& delegate) {
+    sharedDelegate_ = delegate;
+    objectDelegate_ = nullptr;
+    objectDelegateLifetime_.clear();
+}
+
+void QuickTable::setDelegate(QuickTableDelegate* delegate, QObject* lifetime) {
+    sharedDelegate_.reset();
+    objectDelegate_ = lifetime != nullptr ? delegate : nullptr;
+    objectDelegateLifetime_ = lifetime;
+}
+
+std::shared_ptr<QuickTableDelegate> QuickTable::delegate() const {
+    if (auto shared = sharedDelegate_.lock()) {
+        return shared;
+    }
+    if (objectDelegate_ != nullptr && !objectDelegateLifetime_.isNull()) {
+        // Not owned: the QObject that holds the delegate keeps it alive.
+        return std::shared_ptr<QuickTableDelegate>(std::shared_ptr<void>(), objectDelegate_);
+    }
+    return nullptr;
+}
+
+void QuickTable::setIsSecondary(bool secondary) {
+    isSecondary_ = secondary;
+    setupColorProperties();
+}
+
+void QuickTable::setupColorProperties() {
+    const std::string secondaryString = isSecondary_ ? ".secondary" : "";
+    const QPointer<QuickTable> weak(this);
+    // Each edit writes the colour back into its field and redraws.
+    auto writer = [weak](KXColor QuickTable::*field) {
+        return [weak, field](const std::optional<KXColor>& color) {
+            if (weak && color) {
+                (*weak).*field = *color;
+                weak->update();
+            }
+        };
+    };
+    auto pair = [&](const std::string& key, KXColor QuickTable::*first, KXColor QuickTable::*second,
+                    int priority) {
+        auto property = std::make_shared<ColorDoubleDynProperty>(
+            this->*first, this->*second, key, "property.backColor", "property.textColor", std::nullopt,
+            EPropertyGroupID::colors, EPropertySubGroupID::colors, writer(first), writer(second));
+        property->priority = priority;
+        return property;
+    };
+    columnsHeaderColorsDynProperty =
+        pair("property.columnsHeaderColors" + secondaryString, &QuickTable::headerBackgroundColor,
+             &QuickTable::headerTextColor, 800);
+    const auto rightClickWriter = writer(&QuickTable::rightClickSelectedRowBackgroundColor);
+    rightClickColorsDynProperty = std::make_shared<ColorDynProperty>(
+        rightClickSelectedRowBackgroundColor, "property.rightSelectedColors", "property.backColor",
+        std::nullopt, EPropertyGroupID::colors, EPropertySubGroupID::colors,
+        [rightClickWriter](const KXColor& color) { rightClickWriter(color); });
+    rightClickColorsDynProperty->priority = 800;
+    totalColorsDynProperty =
+        pair("property.totalColors", &QuickTable::totalBackgroundColor, &QuickTable::totalTextColor, 799);
+    alternativeRowDynProperty =
+        pair("property.alternativeBackColors", &QuickTable::rowAlternativeBackgroundColor,
+             &QuickTable::rowAlternativeTextColor, 800);
+    selectedRowDynProperty =
+        pair("property.selectedColors" + secondaryString, &QuickTable::selectedRowBackgroundColor,
+             &QuickTable::selectedRowTextColor, 800);
 }
 
 void QuickTable::setAdapter(std::shared_ptr<QuickTableAdapter> adapter) {
@@ -65,11 +161,13 @@ std::weak_ptr<QuickTableAdapter> QuickTable::adapterAtCall() const {
 
 void QuickTable::setShowHeader(bool show) {
     showHeader_ = show;
+    layoutColumns();
     update();
 }
 
 void QuickTable::setShowTotal(bool show) {
     showTotal_ = show;
+    layoutColumns();
     update();
 }
 
@@ -84,27 +182,47 @@ double QuickTable::contentWidth() const {
 }
 
 void QuickTable::layoutColumns() {
+    const double header = showHeader_ ? headerHeight_ : 0;
+    const double fullWidth = width();
+    const double fullHeight = height();
+    const double content = contentWidth();
+    headerRect_ = QRectF(0, 0, content, header);
+    rowsRect_ = QRectF(0, header, content, std::max(0.0, fullHeight - header));
+    if (legacyScrollers_) {
+        scrollRect_ = QRectF(fullWidth - kScrollerWidth, 0, kScrollerWidth, fullHeight);
+    } else {
+        // Overlay scrollers run between the header and the totals row.
+        const double reserve = showTotal_ ? 2 * header : header;
+        const double bottom = showTotal_ ? rowHeight_ : 0;
+        scrollRect_ = QRectF(fullWidth - kScrollerWidth, reserve - bottom, kScrollerWidth,
+                             std::max(0.0, fullHeight - reserve));
+    }
+    emptyContentView_->setGeometry(
+        QRectF(0, headerHeight_, fullWidth,
+               std::max(0.0, fullHeight - headerHeight_ - (showTotal_ ? headerHeight_ : 0)))
+            .toRect());
+
     columns_.clear();
     if (!adapter_) {
         return;
     }
+    const auto& entries = adapter_->columnsDictionary.dictionary.entries;
     double total = 0;
-    for (const auto& entry : adapter_->columnsDictionary.entries) {
-        if (!entry->second->hidden) {
-            total += std::max(0.0, entry->second->width);
+    for (const auto& entry : entries) {
+        if (!entry->value->hidden && entry->value->available) {
+            total += std::max(0.0, entry->value->width);
         }
     }
-    const double content = contentWidth();
     const double scale = total > 0 && content > 0 ? content / total : 1.0;
     double x = 0;
-    for (const auto& entry : adapter_->columnsDictionary.entries) {
-        const auto& column = entry->second;
-        if (column->hidden) {
+    for (const auto& entry : entries) {
+        const auto& column = entry->value;
+        if (column->hidden || !column->available || column->identifier == "SEPARATOR_ITEM_IDENTIFIER") {
             continue;
         }
-        const double width = std::max(0.0, column->width) * scale;
-        columns_.push_back({column, x, width});
-        x += width;
+        const double columnWidth = std::max(0.0, column->width) * scale;
+        columns_.push_back({column, x, columnWidth});
+        x += columnWidth;
     }
 }
 
@@ -151,6 +269,27 @@ void QuickTable::setSortDescriptor(QuickTableSortDescriptor descriptor) {
     reloadData(true, true, true);
 }
 
+void QuickTable::setEmptyContentIsHidden(bool hidden) {
+    if (hidden == emptyContentIsHidden_) {
+        return;
+    }
+    emptyContentIsHidden_ = hidden;
+    QMetaObject::invokeMethod(
+        this,
+        [view = QPointer<QWidget>(emptyContentView_), hidden] {
+            if (view) {
+                view->setHidden(hidden);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void QuickTable::startAutoresortingTimer() {
+    autoresortingTimer_.stop();
+    autoresortingTimer_.setInterval(0);
+    autoresortingTimer_.start();
+}
+
 template <typename Work>
 void QuickTable::onMainQueue(Work work) {
     // Queued on the table's thread even from the main thread, so changes apply in
@@ -165,6 +304,21 @@ void QuickTable::removeAllRows() {
             return;
         }
         adapter->arrayRowItems.clear();
+        adapter->applyFilter();
+        reloadData(false, false, true);
+    });
+}
+
+void QuickTable::removeRowsForOrderID(std::int64_t orderID) {
+    onMainQueue([this, weakAdapter = adapterAtCall(), orderID] {
+        const auto adapter = weakAdapter.lock();
+        if (!adapter) {
+            return;
+        }
+        std::erase_if(adapter->arrayRowItems, [orderID](const RowItemPtr& row) {
+            const auto& operation = row->marketOperation();
+            return operation && operation->orderID == orderID;
+        });
         adapter->applyFilter();
         reloadData(false, false, true);
     });
@@ -308,70 +462,117 @@ void QuickTable::reloadData(bool resort, bool /*redrawAll*/, bool /*regroup*/) {
 }
 
 void QuickTable::didApplyFilter(QuickTableAdapter& adapter) {
-    if (delegate_ == nullptr) {
+    setEmptyContentIsHidden(!adapter.filteredArrayRowItems.empty());
+    const auto delegate = this->delegate();
+    if (!delegate) {
         return;
     }
-    delegate_->quickTableRowsDidChange(*this);
+    delegate->quickTableRowsDidChange(*this);
     if (adapter.isFiltered) {
-        delegate_->quickTableDidFilterRows(*this, adapter.filteredArrayRowItems);
+        delegate->quickTableDidFilterRows(*this, adapter.filteredArrayRowItems);
     } else {
-        delegate_->quickTableDidResetFilter(*this);
+        delegate->quickTableDidResetFilter(*this);
     }
 }
 
-QJsonObject QuickTable::encodeState() const {
-    QJsonObject state;
-    state.insert("isGrouped", isGrouped_);
-    QJsonObject groups;
-    for (const auto& [name, open] : openGroups_) {
-        groups.insert(name, open);
+nlohmann::ordered_json QuickTable::encodeState() {
+    nlohmann::ordered_json state;
+    state["isGrouped"] = isGrouped_;
+    auto groups = nlohmann::ordered_json::object();
+    for (const auto& group : tableGroups_) {
+        // A later group of the same name overwrites an earlier one.
+        groups[group.name.toStdString()] = group.isOpen;
     }
-    state.insert("opendGroups", groups);
-    state.insert("groupByIdentifier", groupByIdentifier_);
-    state.insert("showTotal", showTotal_);
-    state.insert("sortingDescriptor", QJsonObject{{"key", QString::fromStdString(descriptor_.key)},
-                                                  {"ascending", descriptor_.ascending}});
-    QJsonArray columns;
+    state["opendGroups"] = std::move(groups);
+    state["groupByIdentifier"] = groupByIdentifier_.toStdString();
+    state["showTotal"] = showTotal_;
     if (adapter_) {
-        for (const auto& entry : adapter_->columnsDictionary.entries) {
-            columns.append(QString::fromStdString(entry->first));
+        state["filteringManager"] = adapter_->filteringManager.encode();
+    }
+    state["sortingDescriptor"] = {{"key", descriptor_.key}, {"ascending", descriptor_.ascending}};
+    auto columns = nlohmann::ordered_json::array();
+    if (adapter_) {
+        adapter_->columnsDictionary.sortByColumnOrder();
+        for (const auto& entry : adapter_->columnsDictionary.dictionary.entries) {
+            columns.push_back(entry->key);
         }
     }
-    state.insert("columnsList", columns);
+    state["columnsList"] = std::move(columns);
     return state;
 }
 
-bool QuickTable::decodeState(const QJsonObject& state) {
-    const auto grouped = state.value("isGrouped");
-    const auto groups = state.value("opendGroups");
-    const auto groupBy = state.value("groupByIdentifier");
-    const auto total = state.value("showTotal");
-    if (!grouped.isBool() || !groups.isObject() || !groupBy.isString() || !total.isBool()) {
+bool QuickTable::decodeState(const nlohmann::ordered_json& state) {
+    if (!state.is_object()) {
+        return false;
+    }
+    const auto member = [&state](const char* key) -> const nlohmann::ordered_json* {
+        const auto found = state.find(key);
+        return found == state.end() ? nullptr : &*found;
+    };
+    const auto* grouped = member("isGrouped");
+    if (grouped == nullptr || !grouped->is_boolean()) {
         return false;
     }
     QuickTableSortDescriptor descriptor;
-    if (state.contains("sortingDescriptor")) {
-        const auto sorting = state.value("sortingDescriptor").toObject();
-        if (!sorting.value("key").isString() || !sorting.value("ascending").isBool()) {
+    if (const auto* sorting = member("sortingDescriptor")) {
+        const auto key = sorting->is_object() ? sorting->find("key") : sorting->end();
+        const auto ascending = sorting->is_object() ? sorting->find("ascending") : sorting->end();
+        if (!sorting->is_object() || key == sorting->end() || !key->is_string() ||
+            ascending == sorting->end() || !ascending->is_boolean()) {
             return false;
         }
-        descriptor = {sorting.value("key").toString().toStdString(), sorting.value("ascending").toBool()};
+        descriptor = {key->get<std::string>(), ascending->get<bool>()};
     }
-    std::map<QString, bool> openGroups;
-    if (grouped.toBool()) {
-        const QJsonObject members = groups.toObject();
-        for (auto it = members.begin(); it != members.end(); ++it) {
-            if (!it.value().isBool()) {
-                return false;
-            }
-            openGroups[it.key()] = it.value().toBool();
+    const auto* groups = member("opendGroups");
+    if (groups == nullptr || !groups->is_object()) {
+        return false;
+    }
+    std::vector<TableGroup> tableGroups;
+    for (auto it = groups->begin(); it != groups->end(); ++it) {
+        if (!it.value().is_boolean()) {
+            return false;
+        }
+        if (grouped->get<bool>()) {
+            TableGroup group;
+            group.name = QString::fromStdString(it.key());
+            group.isOpen = it.value().get<bool>();
+            tableGroups.push_back(std::move(group));
         }
     }
-    isGrouped_ = grouped.toBool();
-    openGroups_ = std::move(openGroups);
-    groupByIdentifier_ = groupBy.toString();
-    showTotal_ = total.toBool();
+    const auto* groupBy = member("groupByIdentifier");
+    const auto* total = member("showTotal");
+    if (groupBy == nullptr || !groupBy->is_string() || total == nullptr || !total->is_boolean()) {
+        return false;
+    }
+    TableFilteringManager filtering;
+    if (const auto* manager = member("filteringManager")) {
+        auto decoded = TableFilteringManager::decode(*manager);
+        if (!decoded) {
+            return false;
+        }
+        filtering = std::move(*decoded);
+    }
+    std::optional<std::vector<std::string>> columnsList;
+    if (const auto* columns = member("columnsList")) {
+        if (!columns->is_array()) {
+            return false;
+        }
+        columnsList.emplace();
+        for (const auto& identifier : *columns) {
+            if (!identifier.is_string()) {
+                return false;
+            }
+            columnsList->push_back(identifier.get<std::string>());
+        }
+    }
+    isGrouped_ = grouped->get<bool>();
     descriptor_ = std::move(descriptor);
+    tableGroups_ = std::move(tableGroups);
+    groupByIdentifier_ = QString::fromStdString(groupBy->get<std::string>());
+    showTotal_ = total->get<bool>();
+    filteringManagerRestored_ = std::move(filtering);
+    columnsListRestored_ = std::move(columnsList);
+    layoutColumns();
     update();
     return true;
 }
@@ -384,8 +585,9 @@ void QuickTable::resizeEvent(QResizeEvent* event) {
 }
 
 void QuickTable::wheelEvent(QWheelEvent* event) {
-    if (delegate_ != nullptr) {
-        delegate_->quickTableWillHandleMouse(*this);
+    const auto delegate = this->delegate();
+    if (delegate) {
+        delegate->quickTableWillHandleMouse(*this);
     }
     // One row per notch step of 40 units (a notch is 120).
     const int steps = event->angleDelta().y() / 40;
@@ -393,8 +595,8 @@ void QuickTable::wheelEvent(QWheelEvent* event) {
         setStartPoint(startPoint_ - steps);
     }
     event->accept();
-    if (delegate_ != nullptr) {
-        delegate_->quickTableDidScroll(*this);
+    if (delegate) {
+        delegate->quickTableDidScroll(*this);
     }
 }
 
@@ -407,8 +609,8 @@ void QuickTable::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-void QuickTable::paintRow(QPainter& painter, RowItem& row, double y, const QColor& background,
-                          const QColor& text) {
+void QuickTable::paintRow(QPainter& painter, QuickTableDelegate* delegate, RowItem& row, double y,
+                          const QColor& background, const QColor& text) {
     painter.fillRect(QRectF(0, y, width(), rowHeight_), background);
     for (const auto& visible : columns_) {
         const QRectF rect(visible.x, y, visible.width, rowHeight_);
@@ -417,15 +619,15 @@ void QuickTable::paintRow(QPainter& painter, RowItem& row, double y, const QColo
             continue;
         }
         QColor textColor = text;
-        if (delegate_ != nullptr) {
-            const auto colors = delegate_->quickTableCellColors(*this, *visible.column, row);
-            if (colors.second) {
+        if (delegate != nullptr) {
+            const auto colors = delegate->quickTableCellColors(*this, *visible.column, row);
+            if (colors.second && !row.isSelected && !row.isSelectedRight) {
                 painter.fillRect(rect, *colors.second);
             }
             if (colors.first) {
                 textColor = *colors.first;
             }
-            if (delegate_->quickTableDrawCell(*this, *cell, row, *visible.column, painter, rect, textColor)) {
+            if (delegate->quickTableDrawCell(*this, *cell, row, *visible.column, painter, rect, textColor)) {
                 continue;
             }
         }
@@ -441,49 +643,52 @@ void QuickTable::paintRow(QPainter& painter, RowItem& row, double y, const QColo
 }
 
 void QuickTable::paintTable(QPainter& painter) {
-    const QColor background = tableColor(ColorEntry::tableBackgroundColor, Qt::white);
-    const QColor textColor = tableColor(ColorEntry::tableBlackTextColor, Qt::black);
-    const QColor grid = tableColor(ColorEntry::tableGridColor, Qt::lightGray);
-    painter.fillRect(rect(), background);
+    painter.fillRect(rect(), backgroundColor.currentColor());
     if (!adapter_) {
         return;
     }
-    double y = 0;
+    const auto delegate = this->delegate();
     if (showHeader_) {
-        painter.fillRect(QRectF(0, 0, width(), rowHeight_),
-                         tableColor(ColorEntry::tableHeaderColor, Qt::lightGray));
-        painter.setPen(textColor);
+        painter.fillRect(headerRect_, headerBackgroundColor.currentColor());
+        painter.setPen(headerTextColor.currentColor());
         for (const auto& visible : columns_) {
-            painter.drawText(QRectF(visible.x, 0, visible.width, rowHeight_).adjusted(4, 0, -4, 0),
-                             Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(visible.column->title));
+            painter.drawText(
+                QRectF(visible.x, headerRect_.y(), visible.width, headerRect_.height()).adjusted(4, 0, -4, 0),
+                Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(visible.column->title));
         }
-        y = rowHeight_;
     }
+    double y = rowsRect_.y();
     const auto& rows = adapter_->filteredArrayRowItems;
     const bool withTotal = showTotal_ && adapter_->totalRowItem != nullptr;
     const double bottom = height() - (withTotal ? rowHeight_ : 0);
-    const QColor odd = tableColor(ColorEntry::tableOddRowBackgroundColor, background);
-    const QColor even = tableColor(ColorEntry::tableEvenRowBackgroundColor, background);
-    const QColor selected = tableColor(ColorEntry::tableSelectedRowBackgroundColor, Qt::darkBlue);
-    const QColor selectedText = tableColor(ColorEntry::tableSelectedRowTextColor, Qt::white);
     // The visible band plus one row.
     for (std::size_t index = static_cast<std::size_t>(startPoint_); index < rows.size() && y < bottom;
          ++index) {
         RowItem& row = *rows[index];
-        const QColor rowBackground = row.isSelected ? selected : (index % 2 == 0 ? even : odd);
-        paintRow(painter, row, y, rowBackground, row.isSelected ? selectedText : textColor);
+        const bool alternative = index % 2 == 0 && allowAlternativeRows;
+        QColor rowBackground =
+            alternative ? rowAlternativeBackgroundColor.currentColor() : rowBackgroundColor.currentColor();
+        QColor text = alternative ? rowAlternativeTextColor.currentColor() : rowTextColor.currentColor();
+        if (row.isSelectedRight) {
+            rowBackground = rightClickSelectedRowBackgroundColor.currentColor();
+            text = selectedRowTextColor.currentColor();
+        } else if (row.isSelected) {
+            rowBackground = selectedRowBackgroundColor.currentColor();
+            text = selectedRowTextColor.currentColor();
+        }
+        paintRow(painter, delegate.get(), row, y, rowBackground, text);
         y += rowHeight_;
     }
-    painter.setPen(grid);
+    painter.setPen(gridColor.currentColor());
     for (const auto& visible : columns_) {
         const double x = visible.x + visible.width - 0.5;
         painter.drawLine(QPointF(x, 0), QPointF(x, bottom));
     }
     if (withTotal) {
         const double totalY = height() - rowHeight_;
-        paintRow(painter, *adapter_->totalRowItem, totalY,
-                 tableColor(ColorEntry::tableHeaderColor, Qt::lightGray), textColor);
-        painter.setPen(grid);
+        paintRow(painter, delegate.get(), *adapter_->totalRowItem, totalY,
+                 totalBackgroundColor.currentColor(), totalTextColor.currentColor());
+        painter.setPen(gridColor.currentColor());
         painter.drawLine(QPointF(0, totalY), QPointF(width(), totalY));
     }
 }

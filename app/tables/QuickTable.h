@@ -2,21 +2,32 @@
 
 #include "tables/QuickTableAdapter.h"
 #include "tables/RowItem.h"
+#include "tables/TableFilteringManager.h"
+#include "tables/TableGroup.h"
+#include "theme/KXColor.h"
 
-#include <QJsonObject>
+#include <nlohmann/json.hpp>
+
 #include <QMutex>
 #include <QPointer>
+#include <QRectF>
+#include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class QMenu;
 class QPainter;
 
 namespace quantelo {
 
+class ColorDoubleDynProperty;
+class ColorDynProperty;
 class ColumnItem;
 class QuickTableDelegate;
 
@@ -35,7 +46,7 @@ class QuickTable : public QWidget, public QuickTableAdapterDelegate {
     Q_OBJECT
 
 public:
-    // The scroller width taken from the content with legacy scrollers.
+    // The scroller's width, taken from the content with legacy scrollers.
     static constexpr double kScrollerWidth = 13;
 
     struct VisibleColumn {
@@ -49,11 +60,16 @@ public:
 
     void setAdapter(std::shared_ptr<QuickTableAdapter> adapter);
     std::shared_ptr<QuickTableAdapter> adapter() const;
-    // Held weakly: the delegate outlives the table or clears itself.
-    void setDelegate(QuickTableDelegate* delegate) { delegate_ = delegate; }
-    QuickTableDelegate* delegate() const { return delegate_; }
+
+    // The delegate is held weakly: either a shared delegate, or one that lives
+    // as long as the QObject `lifetime` (a panel that is its own delegate).
+    void setDelegate(const std::shared_ptr<QuickTableDelegate>& delegate);
+    void setDelegate(QuickTableDelegate* delegate, QObject* lifetime);
+    // The delegate while it lives; none otherwise.
+    std::shared_ptr<QuickTableDelegate> delegate() const;
 
     double rowHeight() const { return rowHeight_; }
+    double headerHeight() const { return headerHeight_; }
     bool showHeader() const { return showHeader_; }
     void setShowHeader(bool show);
     bool showTotal() const { return showTotal_; }
@@ -62,10 +78,15 @@ public:
     // The width the columns share: the widget's, less the scroller with legacy scrollers.
     double contentWidth() const;
 
-    // Scales the visible columns' own widths to the content width; with a
-    // total width of 0 the columns keep their own widths.
+    // Lays out the header, rows and scroller areas and scales the visible
+    // columns' own widths to the content width; with a total width of 0 the
+    // columns keep their own widths.
     void layoutColumns();
     const std::vector<VisibleColumn>& visibleColumns() const { return columns_; }
+    // The areas of the last layout, in widget coordinates.
+    const QRectF& headerRect() const { return headerRect_; }
+    const QRectF& rowsRect() const { return rowsRect_; }
+    const QRectF& scrollRect() const { return scrollRect_; }
     // The rows shown: the adapter's filtered rows.
     std::vector<RowItemPtr> displayRows() const;
     // Selects the index-th shown row (from 1) alone; an index outside the
@@ -81,8 +102,33 @@ public:
     const QuickTableSortDescriptor& sortDescriptor() const { return descriptor_; }
     void setSortDescriptor(QuickTableSortDescriptor descriptor);
 
+    // The placeholder shown over the rows area when there is nothing to show.
+    QWidget* emptyContentView() const { return emptyContentView_; }
+    bool emptyContentIsHidden() const { return emptyContentIsHidden_; }
+    // Stores the value; a change reaches the placeholder later, on the main
+    // queue, even when made on the main thread.
+    void setEmptyContentIsHidden(bool hidden);
+
+    // The header's context menu; its column items are built by the table panel.
+    QMenu* headerMenu() const { return headerMenu_; }
+    std::vector<std::string> menuItemTitles;
+
+    // Re-sorts and regroups every `autoresortingPeriod` milliseconds, the first
+    // time at once; a second start replaces the first.
+    void startAutoresortingTimer();
+    bool autoresortingTimerIsActive() const { return autoresortingTimer_.isActive(); }
+    bool allowAutoResorting = false;
+    int autoresortingPeriod = 2000;
+
+    // The second table of a panel: its header and selected-row colour keys
+    // take the suffix ".secondary". Setting it rebuilds the colour properties.
+    bool isSecondary() const { return isSecondary_; }
+    void setIsSecondary(bool secondary);
+
     // Row changes, from any thread; each runs later on the main thread.
     void removeAllRows();
+    // Removes every row of a market operation of that order, the rest in order.
+    void removeRowsForOrderID(std::int64_t orderID);
     void removeRowsWithObjects(std::vector<std::shared_ptr<const void>> objects);
     void removeRows(std::vector<RowItemPtr> rows);
     void setRows(std::vector<RowItemPtr> rows, bool resort);
@@ -97,12 +143,45 @@ public:
     // Re-sorts when asked and a sort column is set, recomputes the totals and redraws.
     void reloadData(bool resort, bool redrawAll, bool regroup);
 
-    // The persisted state; decoding fails as a whole (false, nothing
-    // changed) on a missing required key or a value of the wrong type.
-    QJsonObject encodeState() const;
-    bool decodeState(const QJsonObject& state);
+    // The persisted state, keys in their stored order. Writing sorts the
+    // adapter's columns by their column order first.
+    nlohmann::ordered_json encodeState();
+    // Decoding fails as a whole (false, nothing changed) on a missing required
+    // key or a value of the wrong type.
+    bool decodeState(const nlohmann::ordered_json& state);
     bool isGrouped() const { return isGrouped_; }
-    const std::map<QString, bool>& openGroups() const { return openGroups_; }
+    const QString& groupByIdentifier() const { return groupByIdentifier_; }
+    const std::vector<TableGroup>& tableGroups() const { return tableGroups_; }
+    bool isGroupAscending = false;
+    // Read from a persisted state for the table panel to apply.
+    const TableFilteringManager& filteringManagerRestored() const { return filteringManagerRestored_; }
+    const std::optional<std::vector<std::string>>& columnsListRestored() const {
+        return columnsListRestored_;
+    }
+
+    // Colours of the theme in force; each pair holds the palette colour read
+    // at construction in both halves until a colour property edits it.
+    KXColor backgroundColor;
+    KXColor gridColor;
+    KXColor rowTextColor;
+    KXColor rowBackgroundColor;
+    KXColor rowAlternativeBackgroundColor;
+    KXColor rowAlternativeTextColor;
+    KXColor selectedRowBackgroundColor;
+    KXColor rightClickSelectedRowBackgroundColor;
+    KXColor selectedRowTextColor;
+    KXColor totalBackgroundColor;
+    KXColor totalTextColor;
+    KXColor headerBackgroundColor;
+    KXColor headerTextColor;
+    bool allowAlternativeRows = true;
+
+    // The colour settings of the table, rebuilt by setIsSecondary.
+    std::shared_ptr<ColorDoubleDynProperty> columnsHeaderColorsDynProperty;
+    std::shared_ptr<ColorDynProperty> rightClickColorsDynProperty;
+    std::shared_ptr<ColorDoubleDynProperty> totalColorsDynProperty;
+    std::shared_ptr<ColorDoubleDynProperty> alternativeRowDynProperty;
+    std::shared_ptr<ColorDoubleDynProperty> selectedRowDynProperty;
 
     void didApplyFilter(QuickTableAdapter& adapter) override;
 
@@ -114,24 +193,39 @@ protected:
 private:
     template <typename Work>
     void onMainQueue(Work work);
+    void setupColorProperties();
     void paintTable(QPainter& painter);
-    void paintRow(QPainter& painter, RowItem& row, double y, const QColor& background, const QColor& text);
+    void paintRow(QPainter& painter, QuickTableDelegate* delegate, RowItem& row, double y,
+                  const QColor& background, const QColor& text);
     std::weak_ptr<QuickTableAdapter> adapterAtCall() const;
 
     // Guards only the adapter pointer, which other threads copy when they queue a change.
     mutable QMutex adapterLock_;
     std::shared_ptr<QuickTableAdapter> adapter_;
-    QuickTableDelegate* delegate_ = nullptr;
+    std::weak_ptr<QuickTableDelegate> sharedDelegate_;
+    QuickTableDelegate* objectDelegate_ = nullptr;
+    QPointer<QObject> objectDelegateLifetime_;
     std::vector<VisibleColumn> columns_;
+    QRectF headerRect_;
+    QRectF rowsRect_;
+    QRectF scrollRect_;
     QuickTableSortDescriptor descriptor_;
     double rowHeight_ = 22;
+    double headerHeight_ = 22;
     bool showHeader_ = true;
-    bool showTotal_ = false;
+    bool showTotal_ = true;
     bool legacyScrollers_ = false;
     int startPoint_ = 0;
+    bool isSecondary_ = false;
+    QWidget* emptyContentView_ = nullptr;
+    bool emptyContentIsHidden_ = true;
+    QMenu* headerMenu_ = nullptr;
+    QTimer autoresortingTimer_;
     bool isGrouped_ = false;
-    std::map<QString, bool> openGroups_;
+    std::vector<TableGroup> tableGroups_;
     QString groupByIdentifier_;
+    TableFilteringManager filteringManagerRestored_;
+    std::optional<std::vector<std::string>> columnsListRestored_;
 };
 
 } // namespace quantelo

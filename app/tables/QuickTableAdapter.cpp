@@ -143,8 +143,8 @@ bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
     if (!filterString_.empty()) {
         const QString needle = QString::fromStdString(filterString_);
         bool found = false;
-        for (const auto& entry : columnsDictionary.entries) {
-            const auto& column = entry->second;
+        for (const auto& entry : columnsDictionary.dictionary.entries) {
+            const auto& column = entry->value;
             if (column->hidden || column->identifier == "SEPARATOR_ITEM_IDENTIFIER") {
                 continue;
             }

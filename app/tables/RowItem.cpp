@@ -3,6 +3,7 @@
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
 #include "tables/ColumnsDictionary.h"
+#include "trading/MarketOperation.h"
 
 #include <utility>
 
@@ -23,6 +24,11 @@ void RowItem::makeCells(const ColumnsDictionary& columns) {
 std::shared_ptr<CellItem> RowItem::cellItem(const ColumnItem& column) const {
     const auto found = cells_.find(column.tag);
     return found == cells_.end() ? nullptr : found->second;
+}
+
+void RowItem::setMarketOperation(std::shared_ptr<const MarketOperation> operation) {
+    object = operation;
+    marketOperation_ = std::move(operation);
 }
 
 void RowItem::setCell(int tag, std::shared_ptr<CellItem> cell) { cells_[tag] = std::move(cell); }

@@ -11,6 +11,7 @@ namespace quantelo {
 class CellItem;
 class ColumnItem;
 class ColumnsDictionary;
+class MarketOperation;
 
 // A table row: one cell per column, keyed by the column's tag, and the model
 // object it shows. The table-panel base completes it with its kinds of rows.
@@ -33,6 +34,11 @@ public:
     // objects that belong to no account.
     virtual std::optional<std::string> accountID() const { return std::nullopt; }
 
+    // The object when it is a market operation (an order, position or trade);
+    // setting it sets `object` too.
+    const std::shared_ptr<const MarketOperation>& marketOperation() const { return marketOperation_; }
+    void setMarketOperation(std::shared_ptr<const MarketOperation> operation);
+
     std::shared_ptr<const void> object;
     bool isSelected = false;
     bool isSelectedRight = false;
@@ -41,6 +47,7 @@ public:
 
 private:
     std::map<int, std::shared_ptr<CellItem>> cells_;
+    std::shared_ptr<const MarketOperation> marketOperation_;
 };
 
 using RowItemPtr = std::shared_ptr<RowItem>;

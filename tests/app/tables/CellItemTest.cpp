@@ -1,8 +1,12 @@
 #include "TableTestSupport.h"
 
 #include "foundation/numbers/NotANumber.h"
+#include "tables/ButtonCellItem.h"
 #include "tables/CellItem.h"
+#include "tables/CheckBoxCell.h"
 #include "tables/ColumnsDictionary.h"
+#include "tables/ComboBoxCellItem.h"
+#include "tables/OrderedDictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,94 @@ TEST(CellItemTest, DecimalCellRecordsTheDirectionOfTheLastStep) {
     EXPECT_EQ(cell.realValue(), 11);
 }
 
+TEST(CellItemTest, ColumnThatSuppliesTheDirectionKeepsIt) {
+    auto column = std::make_shared<ColumnItem>("c", "C", 10);
+    ValueWithDirection next{10.0, -1};
+    column->realValueWithDirection = [&next](const RowItem&) { return next; };
+    auto row = std::make_shared<RowItem>();
+    DecimalCellItem cell(row, column);
+    EXPECT_TRUE(cell.update());
+    EXPECT_EQ(cell.direction, -1);
+    EXPECT_FALSE(cell.update());
+
+    // A rise the column calls a fall stays a fall; the cell only remembers the value.
+    next = {12.0, -1};
+    EXPECT_TRUE(cell.update());
+    next = {13.0, -1};
+    EXPECT_TRUE(cell.update());
+    EXPECT_EQ(cell.direction, -1);
+    EXPECT_EQ(cell.oldValue, 12);
+    EXPECT_EQ(cell.realValue(), 13);
+
+    // With a text function the number and direction are taken while formatting.
+    column->stringValue = [](const RowItem&) { return std::optional<std::string>("text"); };
+    next = {14.0, 1};
+    cell.isNeedUpdate = true;
+    EXPECT_EQ(cell.stringValue(), "text");
+    EXPECT_EQ(cell.realValue(), 14);
+    EXPECT_EQ(cell.direction, 1);
+}
+
+TEST(CellItemTest, ButtonImagesFollowTheCellsState) {
+    struct ImageCase {
+        bool isActive;
+        bool isFocused;
+        const char* expected;
+    };
+    ButtonCellItem cell({}, {});
+    cell.imgName = "close";
+    for (const auto& c : std::vector<ImageCase>{{false, false, "closeDefault"},
+                                                {false, true, "closeDefault"},
+                                                {true, false, "closeHover"},
+                                                {true, true, "closeActive"}}) {
+        cell.isActive = c.isActive;
+        cell.isFocused = c.isFocused;
+        EXPECT_EQ(cell.imageName(), c.expected);
+    }
+    // Without the image in the resources nothing is drawn.
+    EXPECT_TRUE(cell.image().isNull());
+
+    ComboBoxCellItem combo({}, {});
+    EXPECT_EQ(combo.imgArrSize, QSizeF(8, 5));
+    EXPECT_EQ(combo.selectedIndex, 0);
+    EXPECT_FALSE(combo.items.has_value());
+    EXPECT_FALSE(combo.tappedAction);
+    EXPECT_TRUE(combo.isNeedUpdate);
+}
+
+TEST(CellItemTest, CheckBoxClickNeverReachesTheMixedState) {
+    test::tablesApplication();
+    CheckBoxCell box;
+    box.setTristate(true);
+    for (const auto& [from, to] :
+         std::vector<std::pair<Qt::CheckState, Qt::CheckState>>{{Qt::PartiallyChecked, Qt::Checked},
+                                                                {Qt::Checked, Qt::Unchecked},
+                                                                {Qt::Unchecked, Qt::Checked}}) {
+        box.setCheckState(from);
+        box.click();
+        EXPECT_EQ(box.checkState(), to);
+    }
+}
+
+TEST(CellItemTest, OrderedDictionaryChangesEveryEntryOfAKey) {
+    OrderedDictionary<int> dictionary;
+    dictionary.append("a", 1);
+    dictionary.append("b", 2);
+    dictionary.append("a", 3);
+    dictionary.setValue("a", 9);
+    EXPECT_EQ(dictionary.values(), (std::vector<int>{9, 2, 9}));
+    dictionary.setValue("b", std::nullopt);
+    dictionary.setValue("c", 4);
+    EXPECT_EQ(dictionary.values(), (std::vector<int>{9, 2, 9, 4}));
+    // One entry in both lists: a change is seen through either.
+    std::swap(dictionary.entries[0], dictionary.entries[3]);
+    dictionary.entry("b")->value = 7;
+    EXPECT_EQ(dictionary.defaultEntries[1]->value, 7);
+    EXPECT_EQ(dictionary.entry("a"), dictionary.entries[2]);
+    EXPECT_EQ(dictionary.defaultEntries[0]->key, "a");
+    EXPECT_EQ(dictionary.entry("none"), nullptr);
+}
+
 TEST(CellItemTest, ConstantColumnIsComputedOnce) {
     auto column = std::make_shared<ColumnItem>("c", "C", 10);
     int calls = 0;
@@ -134,9 +226,21 @@ TEST(CellItemTest, ColumnsAreNumberedInCreationOrder) {
     }
     columns.move(0, 2);
     EXPECT_EQ(columns.orderedColumns()[0]->identifier, "b");
-    EXPECT_EQ(columns.defaultEntries[0]->first, "a");
+    EXPECT_EQ(columns.dictionary.defaultEntries[0]->key, "a");
     EXPECT_EQ(columns.column("a")->tag, 0);
     EXPECT_EQ(columns.column("c")->tag, 2);
+
+    // The user's order, stable for equal orders.
+    columns.column("c")->columnOrder = 0;
+    columns.column("a")->columnOrder = 1;
+    columns.column("b")->columnOrder = 1;
+    columns.sortByColumnOrder();
+    std::vector<std::string> order;
+    for (const auto& column : columns.orderedColumns()) {
+        order.push_back(column->identifier);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(columns.dictionary.defaultEntries[0]->key, "a");
 }
 
 } // namespace

@@ -6,8 +6,15 @@
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/kinds/ColorDynProperty.h"
+#include "tables/ColumnItem.h"
+#include "tables/ColumnItemFilter.h"
+#include "trading/Order.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
-#include <QJsonDocument>
 #include <QPixmap>
 #include <QThread>
 
@@ -53,12 +60,111 @@ TEST_F(QuickTableTest, ScalesColumnsToTheContentWidth) {
     EXPECT_DOUBLE_EQ(table.visibleColumns()[1].width, 0);
 }
 
-TEST_F(QuickTableTest, LegacyScrollersTakeTheirWidthFromTheContent) {
+struct LayoutCase {
+    const char* name;
+    bool legacy;
+    bool showHeader;
+    bool showTotal;
+    QRectF header;
+    QRectF rows;
+    QRectF scroller;
+};
+
+TEST_F(QuickTableTest, LaysOutHeaderRowsAndScroller) {
+    // A 500 × 300 table; overlay scrollers run between header and totals row.
+    const std::vector<LayoutCase> cases = {
+        {"overlay with totals", false, true, true, {0, 0, 500, 22}, {0, 22, 500, 278}, {487, 22, 13, 256}},
+        {"overlay without totals",
+         false,
+         true,
+         false,
+         {0, 0, 500, 22},
+         {0, 22, 500, 278},
+         {487, 22, 13, 278}},
+        {"no header", false, false, false, {0, 0, 500, 0}, {0, 0, 500, 300}, {487, 0, 13, 300}},
+        {"legacy", true, true, true, {0, 0, 487, 22}, {0, 22, 487, 278}, {487, 0, 13, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuickTable table;
+        table.resize(500, 300);
+        table.setUsesLegacyScrollers(c.legacy);
+        table.setShowHeader(c.showHeader);
+        table.setShowTotal(c.showTotal);
+        EXPECT_EQ(table.headerRect(), c.header);
+        EXPECT_EQ(table.rowsRect(), c.rows);
+        EXPECT_EQ(table.scrollRect(), c.scroller);
+        EXPECT_DOUBLE_EQ(table.contentWidth(), c.legacy ? 487 : 500);
+    }
+}
+
+TEST_F(QuickTableTest, EmptyContentViewFollowsTheRowsLater) {
     QuickTable table;
-    table.resize(500, 100);
-    EXPECT_DOUBLE_EQ(table.contentWidth(), 500);
-    table.setUsesLegacyScrollers(true);
-    EXPECT_DOUBLE_EQ(table.contentWidth(), 487);
+    table.resize(400, 200);
+    table.setAdapter(adapter);
+    drainMainQueue();
+    // Between header and totals row; shown once the table knows it has no rows.
+    EXPECT_EQ(table.emptyContentView()->geometry(), QRect(0, 22, 400, 200 - 44));
+    EXPECT_FALSE(table.emptyContentIsHidden());
+    EXPECT_FALSE(table.emptyContentView()->isHidden());
+
+    table.setRows({adapter->makeRow(1, "a")}, false);
+    QCoreApplication::sendPostedEvents(); // the rows arrive, the view waits for its own turn
+    EXPECT_TRUE(table.emptyContentIsHidden());
+    EXPECT_FALSE(table.emptyContentView()->isHidden());
+    drainMainQueue();
+    EXPECT_TRUE(table.emptyContentView()->isHidden());
+
+    table.setShowTotal(false);
+    EXPECT_EQ(table.emptyContentView()->geometry(), QRect(0, 22, 400, 200 - 22));
+}
+
+TEST_F(QuickTableTest, AutoResortingSortsAtOnceAndThenEveryPeriod) {
+    QuickTable table;
+    table.setAdapter(adapter);
+    table.setSortDescriptor({"number", true});
+    table.setRows({adapter->makeRow(3, "c"), adapter->makeRow(1, "a")}, false);
+    drainMainQueue();
+    EXPECT_EQ(namesOf(adapter->arrayRowItems), (std::vector<std::string>{"c", "a"}));
+
+    table.autoresortingPeriod = 20;
+    table.startAutoresortingTimer();
+    drainMainQueue();
+    EXPECT_EQ(namesOf(adapter->arrayRowItems), (std::vector<std::string>{"a", "c"}));
+
+    // Added without a resort: the next period sorts them in.
+    table.addRows({adapter->makeRow(2, "b")}, false);
+    QCoreApplication::sendPostedEvents(); // timers wait for the event loop
+    EXPECT_EQ(namesOf(adapter->arrayRowItems), (std::vector<std::string>{"b", "a", "c"}));
+    QElapsedTimer clock;
+    clock.start();
+    while (namesOf(adapter->arrayRowItems).front() != "a" && clock.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(namesOf(adapter->arrayRowItems), (std::vector<std::string>{"a", "b", "c"}));
+    table.startAutoresortingTimer();
+    EXPECT_TRUE(table.autoresortingTimerIsActive());
+}
+
+TEST_F(QuickTableTest, ColourPropertiesOfASecondaryTable) {
+    QuickTable table;
+    EXPECT_EQ(table.selectedRowDynProperty->key, "property.selectedColors");
+    table.setIsSecondary(true);
+    EXPECT_EQ(table.selectedRowDynProperty->key, "property.selectedColors.secondary");
+    EXPECT_EQ(table.columnsHeaderColorsDynProperty->key, "property.columnsHeaderColors.secondary");
+    EXPECT_EQ(table.totalColorsDynProperty->key, "property.totalColors");
+    EXPECT_EQ(table.rightClickColorsDynProperty->key, "property.rightSelectedColors");
+    EXPECT_EQ(table.alternativeRowDynProperty->key, "property.alternativeBackColors");
+    EXPECT_EQ(table.totalColorsDynProperty->priority, 799);
+    EXPECT_EQ(table.selectedRowDynProperty->priority, 800);
+    EXPECT_EQ(table.selectedRowDynProperty->groupID, EPropertyGroupID::colors);
+
+    // An edit writes the pair back into the table's colour.
+    KXColor red(Qt::red);
+    table.totalColorsDynProperty->setValue2(red);
+    EXPECT_EQ(table.totalTextColor.light, QColor(Qt::red));
+    table.rightClickColorsDynProperty->setValue(KXColor(Qt::blue));
+    EXPECT_EQ(table.rightClickSelectedRowBackgroundColor.dark, QColor(Qt::blue));
 }
 
 TEST_F(QuickTableTest, SelectRowOutsideTheRowsOnlyClears) {
@@ -78,37 +184,77 @@ TEST_F(QuickTableTest, SelectRowOutsideTheRowsOnlyClears) {
 
 TEST_F(QuickTableTest, StateRoundTripsAndNeedsItsRequiredKeys) {
     QuickTable table;
-    const auto state = QJsonDocument::fromJson(R"({"isGrouped": true, "opendGroups": {"A": true, "B": false},
-        "groupByIdentifier": "name", "showTotal": true,
-        "sortingDescriptor": {"key": "number", "ascending": false}})")
-                           .object();
+    const auto state =
+        nlohmann::ordered_json::parse(R"({"isGrouped": true, "opendGroups": {"A": true, "B": false},
+        "groupByIdentifier": "name", "showTotal": true, "filteringManager": {"filters": {"name": {"filterEncoder": {}}}},
+        "sortingDescriptor": {"key": "number", "ascending": false}, "columnsList": ["name", "number"]})");
     ASSERT_TRUE(table.decodeState(state));
-    EXPECT_EQ(table.openGroups(), (std::map<QString, bool>{{"A", true}, {"B", false}}));
+    std::map<QString, bool> groups;
+    for (const auto& group : table.tableGroups()) {
+        groups[group.name] = group.isOpen;
+    }
+    EXPECT_EQ(groups, (std::map<QString, bool>{{"A", true}, {"B", false}}));
     EXPECT_EQ(table.sortDescriptor(), (QuickTableSortDescriptor{"number", false}));
     EXPECT_TRUE(table.showTotal());
+    EXPECT_EQ(table.groupByIdentifier(), "name");
+    EXPECT_EQ(table.filteringManagerRestored().columnFilters.count("name"), 1U);
+    EXPECT_EQ(table.columnsListRestored(), (std::vector<std::string>{"name", "number"}));
 
     QuickTable copy;
     ASSERT_TRUE(copy.decodeState(table.encodeState()));
     EXPECT_EQ(copy.encodeState(), table.encodeState());
 
-    auto withoutSort = state;
-    withoutSort.remove("sortingDescriptor");
-    ASSERT_TRUE(copy.decodeState(withoutSort));
+    auto withoutOptional = state;
+    for (const char* key : {"sortingDescriptor", "filteringManager", "columnsList"}) {
+        withoutOptional.erase(key);
+    }
+    ASSERT_TRUE(copy.decodeState(withoutOptional));
     EXPECT_EQ(copy.sortDescriptor(), QuickTableSortDescriptor{});
+    EXPECT_TRUE(copy.filteringManagerRestored().columnFilters.empty());
+    EXPECT_FALSE(copy.columnsListRestored().has_value());
 
     auto ungrouped = state;
     ungrouped["isGrouped"] = false;
     ASSERT_TRUE(copy.decodeState(ungrouped));
-    EXPECT_TRUE(copy.openGroups().empty());
+    EXPECT_TRUE(copy.tableGroups().empty());
 
     for (const char* key : {"isGrouped", "opendGroups", "groupByIdentifier", "showTotal"}) {
         SCOPED_TRACE(key);
         auto broken = state;
-        broken.remove(key);
+        broken.erase(key);
         EXPECT_FALSE(copy.decodeState(broken));
         broken[key] = 12;
         EXPECT_FALSE(copy.decodeState(broken));
     }
+    for (const char* key : {"sortingDescriptor", "filteringManager", "columnsList"}) {
+        SCOPED_TRACE(key);
+        auto broken = state;
+        broken[key] = 12;
+        EXPECT_FALSE(copy.decodeState(broken));
+    }
+}
+
+TEST_F(QuickTableTest, SavedStateKeepsItsKeyOrderAndTheUsersColumnOrder) {
+    QuickTable table;
+    EXPECT_EQ(table.encodeState().dump(),
+              R"({"isGrouped":false,"opendGroups":{},"groupByIdentifier":"","showTotal":true,)"
+              R"("sortingDescriptor":{"key":"","ascending":true},"columnsList":[]})");
+
+    adapter->filteringManager.columnFilters["name"] = std::make_shared<ColumnItemFilter>();
+    table.setAdapter(adapter);
+    adapter->nameColumn()->columnOrder = 0;
+    adapter->numberColumn()->columnOrder = 1;
+    const auto state = table.encodeState();
+    std::vector<std::string> keys;
+    for (auto it = state.begin(); it != state.end(); ++it) {
+        keys.push_back(it.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"isGrouped", "opendGroups", "groupByIdentifier", "showTotal",
+                                              "filteringManager", "sortingDescriptor", "columnsList"}));
+    EXPECT_EQ(state["filteringManager"].dump(), R"({"filters":{"name":{"filterEncoder":{}}}})");
+    EXPECT_EQ(state["columnsList"], nlohmann::ordered_json::parse(R"(["name", "number"])"));
+    // The creation order stays.
+    EXPECT_EQ(adapter->columnsDictionary.dictionary.defaultEntries.front()->key, "number");
 }
 
 TEST_F(QuickTableTest, AddRowsGoToTheFrontInTheirOrder) {
@@ -135,8 +281,8 @@ public:
 
 TEST_F(QuickTableTest, RowChangesApplyInCallOrderFromAnyThread) {
     QuickTable table;
-    ThreadRecordingDelegate delegate;
-    table.setDelegate(&delegate);
+    const auto delegate = std::make_shared<ThreadRecordingDelegate>();
+    table.setDelegate(delegate);
     table.setAdapter(adapter);
     table.setRows({adapter->makeRow(1, "a")}, false);
     drainMainQueue();
@@ -156,8 +302,8 @@ TEST_F(QuickTableTest, RowChangesApplyInCallOrderFromAnyThread) {
     worker.join();
     drainMainQueue();
     EXPECT_EQ(namesOf(adapter->arrayRowItems), (std::vector<std::string>{"c"}));
-    EXPECT_GT(delegate.calls.load(), 0);
-    EXPECT_EQ(delegate.offMainCalls.load(), 0);
+    EXPECT_GT(delegate->calls.load(), 0);
+    EXPECT_EQ(delegate->offMainCalls.load(), 0);
 }
 
 TEST_F(QuickTableTest, RemovingARowNoLongerInTheTableChangesNothing) {
@@ -169,6 +315,53 @@ TEST_F(QuickTableTest, RemovingARowNoLongerInTheTableChangesNothing) {
     table.removeRows({a});
     drainMainQueue();
     EXPECT_EQ(namesOf(adapter->arrayRowItems), (std::vector<std::string>{"b"}));
+}
+
+TEST_F(QuickTableTest, TheDelegateIsHeldWeakly) {
+    QuickTable table;
+    table.setAdapter(adapter);
+    auto shared = std::make_shared<ThreadRecordingDelegate>();
+    table.setDelegate(shared);
+    table.setFilterString("a");
+    EXPECT_EQ(shared->calls.load(), 1);
+    shared.reset();
+    EXPECT_EQ(table.delegate(), nullptr);
+    table.setFilterString("");
+
+    // A panel that is its own delegate: gone with its QObject.
+    ThreadRecordingDelegate own;
+    auto* panel = new QObject;
+    table.setDelegate(&own, panel);
+    table.setFilterString("b");
+    EXPECT_EQ(own.calls.load(), 1);
+    delete panel;
+    EXPECT_EQ(table.delegate(), nullptr);
+    table.setFilterString("");
+    EXPECT_EQ(own.calls.load(), 1);
+}
+
+// A row of an order.
+RowItemPtr orderRow(std::int64_t orderID) {
+    auto order = std::make_shared<Order>();
+    order->orderID = orderID;
+    auto row = std::make_shared<RowItem>();
+    row->setMarketOperation(order);
+    return row;
+}
+
+TEST_F(QuickTableTest, RemovingTheRowsOfAnOrderKeepsTheRestInOrder) {
+    QuickTable table;
+    const auto orders = makeTestAdapter(false);
+    table.setAdapter(orders);
+    const auto first = orderRow(7);
+    const auto other = orderRow(8);
+    const auto second = orderRow(7);
+    const auto plain = orders->makeRow(1, "plain");
+    table.setRows({first, other, plain, second}, false);
+    table.removeRowsForOrderID(7);
+    drainMainQueue();
+    EXPECT_EQ(orders->arrayRowItems, (std::vector<RowItemPtr>{other, plain}));
+    EXPECT_EQ(other->object, other->marketOperation());
 }
 
 std::filesystem::path tablesArtefactFolder() {
@@ -228,8 +421,8 @@ public:
 
 TEST_F(QuickTableTest, NothingThrowsOutOfAPaint) {
     QuickTable table;
-    ThrowingDelegate delegate;
-    table.setDelegate(&delegate);
+    const auto delegate = std::make_shared<ThrowingDelegate>();
+    table.setDelegate(delegate);
     table.setAdapter(adapter);
     table.setRows({adapter->makeRow(1, "a")}, false);
     drainMainQueue();
