@@ -92,6 +92,51 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         QuoteSnapshot latest() const { return dataSource ? slot->dataSource() : slot->quote(); }
     };
 
+    // What a level 1 quote of one market-data symbol writes, resolved once
+    // from the cache and the listener registers and kept while neither
+    // changes (see ResolvedStamp), so that a quote costs one look-up.
+    struct ResolvedTarget {
+        std::shared_ptr<const SymbolInfo> symbol;
+        // The key the symbol's listeners are under and their set; nullptr
+        // when it has none. Sets under subscribeCounter are never erased.
+        SubscriptionKey key;
+        const ListenerSet* listeners = nullptr;
+        // The rules' context but for its time.
+        QuoteUpdateRules::Context context;
+        // The tick epoch in which the key was last queued for the tick.
+        std::uint64_t queuedEpoch = 0;
+    };
+    struct ResolvedFed {
+        std::shared_ptr<const SymbolInfo> symbol;
+        QuoteUpdateRules::Context context;
+        SubscriptionKey key;
+        bool hasListeners = false;
+    };
+    struct Resolved {
+        // The symbols whose data-source quote the symbol feeds.
+        std::vector<ResolvedFed> fed;
+        // Route symbols and continuous symbols, in delivery order.
+        std::vector<ResolvedTarget> targets;
+        // The last route symbol found, for the level 2 book built from level 1.
+        std::shared_ptr<const SymbolInfo> lastFound;
+        bool level2 = false;
+    };
+    // What the resolved table was built from: the cache, the versions of the
+    // dictionaries it read and of the listener registers. Versions are read
+    // before the dictionaries, so a change made while resolving shows as a
+    // newer version next time.
+    struct ResolvedStamp {
+        const DataCache* cache = nullptr;
+        std::uint64_t symbolsValue = 0;
+        std::uint64_t symbols = 0;
+        std::uint64_t routes = 0;
+        std::uint64_t routesByInfoRoute = 0;
+        std::uint64_t dataSourcesValue = 0;
+        std::uint64_t dataSources = 0;
+        std::uint64_t subscriptions = 0;
+        bool operator==(const ResolvedStamp&) const = default;
+    };
+
     explicit State(std::shared_ptr<QuoteBoxEnvironment> environment) : env(std::move(environment)) {}
 
     const std::shared_ptr<QuoteBoxEnvironment> env;
@@ -111,6 +156,18 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     std::unordered_map<SubscriptionKey, Waiting> waitingQuotes;
     // The cache the books were built from.
     const DataCache* liveCache = nullptr;
+    // Level 1 quotes' targets by market-data symbol; rebuilt entry by entry
+    // after the stamp changes.
+    std::unordered_map<SymbolID, std::shared_ptr<Resolved>> resolved;
+    ResolvedStamp resolvedStamp;
+    // The symbols and data-source dictionaries the stamp's versions belong to.
+    DataCache::SharedDictionary<SymbolID, DataCache::SymbolPtr> resolvedSymbols;
+    DataCache::SharedDictionary<SymbolID, std::unordered_set<SymbolID>> resolvedDataSources;
+    // Bumped by every change of the listener registers.
+    std::uint64_t subscriptionsVersion = 0;
+    // Bumped when the waiting quotes are handed out or cleared, or written
+    // other than through a resolved target.
+    std::uint64_t tickEpoch = 1;
     std::vector<std::shared_ptr<IQuoteListener>> scratch;
     int delivering = 0;
 
@@ -246,6 +303,12 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
                           Deliver&& deliver);
 
     void applyQuoteMessage(const QuoteMessage& message);
+
+    // The resolved targets of a level 1 quote of the market-data symbol,
+    // resolving them when the table is not current.
+    std::shared_ptr<Resolved> resolvedFor(const DataCache& cache, const SymbolID& messageSymbol);
+    std::shared_ptr<Resolved> resolve(const DataCache& cache, const SymbolID& messageSymbol);
+    ResolvedStamp stampOf(const DataCache& cache) const;
 
     // Feeds a book built from level 1 quotes with the symbol's quote: the ask
     // entry, then the bid entry.
