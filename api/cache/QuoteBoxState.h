@@ -76,6 +76,79 @@ private:
     std::size_t size_ = 0;
 };
 
+// A table by symbol id with open addressing (linear probing over a power of
+// two of slots): one probe into one array for the look-up of every quote.
+template <typename Value>
+class SymbolTable {
+public:
+    Value* find(const SymbolID& key) {
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        for (std::size_t at = index(key);; at = (at + 1) & mask()) {
+            Slot& slot = slots_[at];
+            if (!slot.used) {
+                return nullptr;
+            }
+            if (slot.key == key) {
+                return &slot.value;
+            }
+        }
+    }
+    // The key's value, inserted empty when it has none.
+    Value& operator[](const SymbolID& key) {
+        if (Value* found = find(key)) {
+            return *found;
+        }
+        if ((size_ + 1) * 2 > slots_.size()) {
+            grow();
+        }
+        return insert(key);
+    }
+    void clear() {
+        slots_.clear();
+        size_ = 0;
+    }
+
+private:
+    struct Slot {
+        SymbolID key;
+        Value value{};
+        bool used = false;
+    };
+
+    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t index(const SymbolID& key) const {
+        // Fibonacci hashing spreads the nearby tradable ids of one feed.
+        return static_cast<std::size_t>((std::hash<SymbolID>{}(key)*0x9E3779B97F4A7C15ull) >> 20) & mask();
+    }
+    Value& insert(const SymbolID& key) {
+        std::size_t at = index(key);
+        while (slots_[at].used) {
+            at = (at + 1) & mask();
+        }
+        Slot& slot = slots_[at];
+        slot.key = key;
+        slot.used = true;
+        ++size_;
+        return slot.value;
+    }
+    void grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.resize(old.empty() ? 64 : old.size() * 2);
+        size_ = 0;
+        for (Slot& slot : old) {
+            if (slot.used) {
+                insert(slot.key) = std::move(slot.value);
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
 } // namespace quotebox
 
 // Everything of the store. Queued work and the timer hold it weakly; all of it
@@ -158,7 +231,7 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     const DataCache* liveCache = nullptr;
     // Level 1 quotes' targets by market-data symbol; rebuilt entry by entry
     // after the stamp changes.
-    std::unordered_map<SymbolID, std::shared_ptr<Resolved>> resolved;
+    quotebox::SymbolTable<std::shared_ptr<Resolved>> resolved;
     ResolvedStamp resolvedStamp;
     // The symbols and data-source dictionaries the stamp's versions belong to.
     DataCache::SharedDictionary<SymbolID, DataCache::SymbolPtr> resolvedSymbols;
