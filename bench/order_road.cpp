@@ -7,6 +7,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "foundation/concurrency/GlobalQueues.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
@@ -99,9 +100,10 @@ void BM_ApplyOrderMessageAmongWorkingOrders(benchmark::State& state) {
 BENCHMARK(BM_ApplyOrderMessageAmongWorkingOrders);
 
 // The same, counted by wall time over every thread that does the work: each
-// iteration applies 100 messages and then waits until the main queue has run
-// everything they posted (the store's notifications), so the main thread's
-// share is in the figure.
+// iteration applies 100 messages as one item of "trade_queue" (as a
+// connection hands over what one read brought) and then waits until the main
+// queue has run everything they posted (the store's notifications), so the
+// queue hop and the main thread's share are in the figure.
 void BM_ApplyOrderMessagesUntilTheMainQueueHasRun(benchmark::State& state) {
     auto cache = std::make_shared<DataCache>();
     cache->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
@@ -121,10 +123,12 @@ void BM_ApplyOrderMessagesUntilTheMainQueueHasRun(benchmark::State& state) {
     drainMain();
     std::int64_t id = 1;
     for (auto _ : state) {
-        for (int i = 0; i < kBurst; ++i) {
-            box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
-            id = id % kWorkingOrders + 1;
-        }
+        GlobalQueues::shared().tradeQueue().sync([&] {
+            for (int i = 0; i < kBurst; ++i) {
+                box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
+                id = id % kWorkingOrders + 1;
+            }
+        });
         drainMain();
     }
     state.SetItemsProcessed(state.iterations() * kBurst);

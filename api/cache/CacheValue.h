@@ -2,6 +2,8 @@
 
 #include "foundation/concurrency/Mutex.h"
 
+#include <atomic>
+#include <cstdint>
 #include <utility>
 
 namespace quantelo {
@@ -25,6 +27,7 @@ public:
     void set(T value) {
         MutexLock lock(mutex_);
         value_ = std::move(value);
+        version_.fetch_add(1, std::memory_order_acq_rel);
     }
     // Calls read(const T&) under the lock and answers its result; the
     // reference must not leave the call.
@@ -37,12 +40,18 @@ public:
     template <typename Change>
     decltype(auto) modify(Change&& change) {
         MutexLock lock(mutex_);
+        version_.fetch_add(1, std::memory_order_acq_rel);
         return std::forward<Change>(change)(value_);
     }
+    // A number that changes with every set() and modify(), read without the
+    // lock: a reader that keeps something derived from the value knows from it
+    // whether that is still current.
+    std::uint64_t version() const { return version_.load(std::memory_order_acquire); }
 
 private:
     mutable Mutex mutex_;
     T value_ GUARDED_BY(mutex_){};
+    std::atomic<std::uint64_t> version_{0};
 };
 
 } // namespace quantelo

@@ -44,6 +44,8 @@ std::shared_ptr<DataCache> QuoteBox::State::cache() {
         MutexLock lock(booksMutex);
         books.clear();
         waitingQuotes.clear();
+        ++tickEpoch;
+        resolved.clear();
         liveCache = current.get();
     }
     return current;
@@ -106,6 +108,93 @@ QuoteBox::State::RouteSymbols QuoteBox::State::routeSymbols(const DataCache& cac
             symbol(cache, SymbolID(routeID, tradableID, true, found.routeSymbol->instrument()->instrumentID));
     }
     return found;
+}
+
+QuoteBox::State::ResolvedStamp QuoteBox::State::stampOf(const DataCache& cache) const {
+    ResolvedStamp stamp;
+    stamp.cache = &cache;
+    stamp.symbolsValue = cache.symbolsDictionary.version();
+    stamp.symbols = resolvedSymbols ? resolvedSymbols->version() : 0;
+    stamp.routes = cache.routesDictionary.version();
+    stamp.routesByInfoRoute = cache.routeByInfoRouteDictionary.version();
+    stamp.dataSourcesValue = cache.dataSourceSymbolIDsDictionary.version();
+    stamp.dataSources = resolvedDataSources ? resolvedDataSources->version() : 0;
+    stamp.subscriptions = subscriptionsVersion;
+    return stamp;
+}
+
+std::shared_ptr<QuoteBox::State::Resolved> QuoteBox::State::resolvedFor(const DataCache& cache,
+                                                                        const SymbolID& messageSymbol) {
+    if (!resolvedSymbols || !resolvedDataSources || stampOf(cache) != resolvedStamp) {
+        resolved.clear();
+        // The versions of the holders first, then the dictionaries they hold
+        // and their versions: a change made meanwhile shows next time.
+        ResolvedStamp stamp;
+        stamp.cache = &cache;
+        stamp.symbolsValue = cache.symbolsDictionary.version();
+        stamp.dataSourcesValue = cache.dataSourceSymbolIDsDictionary.version();
+        resolvedSymbols = cache.symbolsDictionary.get();
+        resolvedDataSources = cache.dataSourceSymbolIDsDictionary.get();
+        resolvedStamp = stampOf(cache);
+        resolvedStamp.symbolsValue = stamp.symbolsValue;
+        resolvedStamp.dataSourcesValue = stamp.dataSourcesValue;
+        if (!resolvedSymbols || !resolvedDataSources) {
+            return resolve(cache, messageSymbol);
+        }
+    }
+    auto& entry = resolved[messageSymbol];
+    if (!entry) {
+        entry = resolve(cache, messageSymbol);
+    }
+    return entry;
+}
+
+std::shared_ptr<QuoteBox::State::Resolved> QuoteBox::State::resolve(const DataCache& cache,
+                                                                    const SymbolID& messageSymbol) {
+    auto entry = std::make_shared<Resolved>();
+    const auto dataSources = cache.dataSourceSymbolIDsDictionary.get();
+    if (dataSources) {
+        const auto fed = dataSources->valueForKey(messageSymbol).value_or(std::unordered_set<SymbolID>{});
+        for (const auto& symbolID : fed) {
+            auto found = symbol(cache, symbolID);
+            if (!found) {
+                continue;
+            }
+            const auto dataSource = found->dataSourceSymbolID();
+            if (!dataSource) {
+                continue;
+            }
+            ResolvedFed target;
+            target.context = context(cache, *found, messageSymbol, 0);
+            target.key = keyOf(*dataSource, std::nullopt, KXSubscriptionType::quoteLevel1);
+            target.hasListeners = listenersOf(target.key) != nullptr;
+            target.symbol = std::move(found);
+            entry->fed.push_back(std::move(target));
+        }
+    }
+    auto add = [&](const std::shared_ptr<const SymbolInfo>& symbol) {
+        ResolvedTarget target;
+        target.symbol = symbol;
+        target.key = keyOf(symbol->symbolID(), std::nullopt, KXSubscriptionType::quoteLevel1);
+        target.listeners = listenersOf(target.key);
+        target.context = context(cache, *symbol, messageSymbol, 0);
+        entry->targets.push_back(std::move(target));
+    };
+    for (const std::int32_t routeID : tradingRoutes(cache, messageSymbol.routeID())) {
+        const auto found = routeSymbols(cache, routeID, messageSymbol.tradableID());
+        if (!found.routeSymbol) {
+            continue;
+        }
+        entry->lastFound = found.routeSymbol;
+        add(found.routeSymbol);
+        if (found.continuous && found.continuous->symbolID().tradableID() == messageSymbol.tradableID()) {
+            add(found.continuous);
+        }
+    }
+    const auto level2 =
+        infoSubscribeCounter.find(keyOf(messageSymbol, std::nullopt, KXSubscriptionType::quoteLevel2));
+    entry->level2 = level2 != infoSubscribeCounter.end() && !level2->second.empty();
+    return entry;
 }
 
 QuoteBox::QuoteBox(std::shared_ptr<QuoteBoxEnvironment> environment)

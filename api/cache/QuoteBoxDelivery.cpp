@@ -57,6 +57,11 @@ void QuoteBox::State::deliver(bool immediately, const SubscriptionKey& key, cons
 }
 
 void QuoteBox::State::queueForTick(const SubscriptionKey& key, const SymbolInfo& symbol, bool dataSource) {
+    if (dataSource) {
+        // A key that a symbol's own quotes also use now waits with another
+        // slot: the resolved targets queue it again.
+        ++tickEpoch;
+    }
     auto& waiting = waitingQuotes[key];
     if (waiting.slot != symbol.liveQuote()) {
         waiting.slot = symbol.liveQuote();
@@ -84,6 +89,7 @@ void QuoteBox::State::flushWaitingQuotes() {
     }
     std::unordered_map<SubscriptionKey, Waiting> waiting;
     waiting.swap(waitingQuotes);
+    ++tickEpoch;
     const auto data = env->dataCache();
     const auto dataSources = data->dataSourceSymbolIDsDictionary.get();
     for (const auto& [key, entry] : waiting) {
@@ -152,36 +158,54 @@ void QuoteBox::State::applyQuoteMessage(const QuoteMessage& message) {
         return;
     }
     const auto data = cache();
-    const SymbolID messageSymbol = *message.symbolId;
+    // Holds the entry while listeners run: one of them may change the
+    // registers and so the table.
+    const auto entry = resolvedFor(*data, *message.symbolId);
+    const std::uint64_t subscriptionsAtStart = subscriptionsVersion;
     const std::int64_t now = deliveryNowMilliseconds();
-    auto update = [&](Quote& quote, const SymbolInfo& symbol) {
-        QuoteUpdateRules::updateQuote(quote, message, context(*data, symbol, message.symbolId, now));
-    };
-    auto deliver = [&](const SymbolInfo& symbol, const QuoteSnapshot& quote) {
-        deliverQuote(true, symbol, quote, KXSubscriptionType::quoteLevel1);
-    };
-    updateDataSourceQuotes(*data, messageSymbol, KXSubscriptionType::quoteLevel1, update);
-    std::shared_ptr<const SymbolInfo> lastFound;
-    for (const std::int32_t routeID : tradingRoutes(*data, messageSymbol.routeID())) {
-        const auto found = routeSymbols(*data, routeID, messageSymbol.tradableID());
-        if (!found.routeSymbol) {
+    for (const auto& fed : entry->fed) {
+        QuoteUpdateRules::Context context = fed.context;
+        context.now = now;
+        writeLive(fed.symbol, true, [&](Quote& quote, const SymbolInfo&) {
+            QuoteUpdateRules::updateQuote(quote, message, context);
+        });
+        if (fed.hasListeners) {
+            queueForTick(fed.key, *fed.symbol, true);
+        }
+    }
+    for (auto& target : entry->targets) {
+        QuoteUpdateRules::Context context = target.context;
+        context.now = now;
+        const QuoteSnapshot quote = writeLive(target.symbol, false, [&](Quote& next, const SymbolInfo&) {
+            QuoteUpdateRules::updateQuote(next, message, context);
+        });
+        const ListenerSet* set =
+            subscriptionsVersion == subscriptionsAtStart ? target.listeners : listenersOf(target.key);
+        if (!set) {
             continue;
         }
-        lastFound = found.routeSymbol;
-        updateAndDeliver(found.routeSymbol, update, deliver);
-        if (found.continuous && found.continuous->symbolID().tradableID() == messageSymbol.tradableID()) {
-            updateAndDeliver(found.continuous, update, deliver);
+        // Queued once per tick: the entry it writes stays the same until the
+        // tick hands it out.
+        if (target.queuedEpoch != tickEpoch) {
+            queueForTick(target.key, *target.symbol, false);
+            target.queuedEpoch = tickEpoch;
         }
+        forEachListener(*set, [&](IQuoteListener& listener) {
+            listener.newQuote(quote, KXSubscriptionType::quoteLevel1);
+        });
     }
-    if (!lastFound) {
+    if (!entry->lastFound) {
         return;
     }
-    const auto level2 =
-        infoSubscribeCounter.find(keyOf(messageSymbol, std::nullopt, KXSubscriptionType::quoteLevel2));
-    if (level2 == infoSubscribeCounter.end() || level2->second.empty()) {
-        return;
+    bool level2 = entry->level2;
+    if (subscriptionsVersion != subscriptionsAtStart) {
+        const auto found = infoSubscribeCounter.find(
+            keyOf(*message.symbolId, std::nullopt, KXSubscriptionType::quoteLevel2));
+        level2 = found != infoSubscribeCounter.end() && !found->second.empty();
     }
-    level2FromLevel1(lastFound);
+    if (level2) {
+        level2FromLevel1(entry->lastFound);
+    }
 }
 
 void QuoteBox::State::applyTradeMessage(const Level3QuoteMessage& message) {

@@ -76,6 +76,79 @@ private:
     std::size_t size_ = 0;
 };
 
+// A table by symbol id with open addressing (linear probing over a power of
+// two of slots): one probe into one array for the look-up of every quote.
+template <typename Value>
+class SymbolTable {
+public:
+    Value* find(const SymbolID& key) {
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        for (std::size_t at = index(key);; at = (at + 1) & mask()) {
+            Slot& slot = slots_[at];
+            if (!slot.used) {
+                return nullptr;
+            }
+            if (slot.key == key) {
+                return &slot.value;
+            }
+        }
+    }
+    // The key's value, inserted empty when it has none.
+    Value& operator[](const SymbolID& key) {
+        if (Value* found = find(key)) {
+            return *found;
+        }
+        if ((size_ + 1) * 2 > slots_.size()) {
+            grow();
+        }
+        return insert(key);
+    }
+    void clear() {
+        slots_.clear();
+        size_ = 0;
+    }
+
+private:
+    struct Slot {
+        SymbolID key;
+        Value value{};
+        bool used = false;
+    };
+
+    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t index(const SymbolID& key) const {
+        // Fibonacci hashing spreads the nearby tradable ids of one feed.
+        return static_cast<std::size_t>((std::hash<SymbolID>{}(key)*0x9E3779B97F4A7C15ull) >> 20) & mask();
+    }
+    Value& insert(const SymbolID& key) {
+        std::size_t at = index(key);
+        while (slots_[at].used) {
+            at = (at + 1) & mask();
+        }
+        Slot& slot = slots_[at];
+        slot.key = key;
+        slot.used = true;
+        ++size_;
+        return slot.value;
+    }
+    void grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.resize(old.empty() ? 64 : old.size() * 2);
+        size_ = 0;
+        for (Slot& slot : old) {
+            if (slot.used) {
+                insert(slot.key) = std::move(slot.value);
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
 } // namespace quotebox
 
 // Everything of the store. Queued work and the timer hold it weakly; all of it
@@ -90,6 +163,51 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         std::shared_ptr<LiveQuote> slot;
         bool dataSource = false;
         QuoteSnapshot latest() const { return dataSource ? slot->dataSource() : slot->quote(); }
+    };
+
+    // What a level 1 quote of one market-data symbol writes, resolved once
+    // from the cache and the listener registers and kept while neither
+    // changes (see ResolvedStamp), so that a quote costs one look-up.
+    struct ResolvedTarget {
+        std::shared_ptr<const SymbolInfo> symbol;
+        // The key the symbol's listeners are under and their set; nullptr
+        // when it has none. Sets under subscribeCounter are never erased.
+        SubscriptionKey key;
+        const ListenerSet* listeners = nullptr;
+        // The rules' context but for its time.
+        QuoteUpdateRules::Context context;
+        // The tick epoch in which the key was last queued for the tick.
+        std::uint64_t queuedEpoch = 0;
+    };
+    struct ResolvedFed {
+        std::shared_ptr<const SymbolInfo> symbol;
+        QuoteUpdateRules::Context context;
+        SubscriptionKey key;
+        bool hasListeners = false;
+    };
+    struct Resolved {
+        // The symbols whose data-source quote the symbol feeds.
+        std::vector<ResolvedFed> fed;
+        // Route symbols and continuous symbols, in delivery order.
+        std::vector<ResolvedTarget> targets;
+        // The last route symbol found, for the level 2 book built from level 1.
+        std::shared_ptr<const SymbolInfo> lastFound;
+        bool level2 = false;
+    };
+    // What the resolved table was built from: the cache, the versions of the
+    // dictionaries it read and of the listener registers. Versions are read
+    // before the dictionaries, so a change made while resolving shows as a
+    // newer version next time.
+    struct ResolvedStamp {
+        const DataCache* cache = nullptr;
+        std::uint64_t symbolsValue = 0;
+        std::uint64_t symbols = 0;
+        std::uint64_t routes = 0;
+        std::uint64_t routesByInfoRoute = 0;
+        std::uint64_t dataSourcesValue = 0;
+        std::uint64_t dataSources = 0;
+        std::uint64_t subscriptions = 0;
+        bool operator==(const ResolvedStamp&) const = default;
     };
 
     explicit State(std::shared_ptr<QuoteBoxEnvironment> environment) : env(std::move(environment)) {}
@@ -111,6 +229,18 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     std::unordered_map<SubscriptionKey, Waiting> waitingQuotes;
     // The cache the books were built from.
     const DataCache* liveCache = nullptr;
+    // Level 1 quotes' targets by market-data symbol; rebuilt entry by entry
+    // after the stamp changes.
+    quotebox::SymbolTable<std::shared_ptr<Resolved>> resolved;
+    ResolvedStamp resolvedStamp;
+    // The symbols and data-source dictionaries the stamp's versions belong to.
+    DataCache::SharedDictionary<SymbolID, DataCache::SymbolPtr> resolvedSymbols;
+    DataCache::SharedDictionary<SymbolID, std::unordered_set<SymbolID>> resolvedDataSources;
+    // Bumped by every change of the listener registers.
+    std::uint64_t subscriptionsVersion = 0;
+    // Bumped when the waiting quotes are handed out or cleared, or written
+    // other than through a resolved target.
+    std::uint64_t tickEpoch = 1;
     std::vector<std::shared_ptr<IQuoteListener>> scratch;
     int delivering = 0;
 
@@ -246,6 +376,12 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
                           Deliver&& deliver);
 
     void applyQuoteMessage(const QuoteMessage& message);
+
+    // The resolved targets of a level 1 quote of the market-data symbol,
+    // resolving them when the table is not current.
+    std::shared_ptr<Resolved> resolvedFor(const DataCache& cache, const SymbolID& messageSymbol);
+    std::shared_ptr<Resolved> resolve(const DataCache& cache, const SymbolID& messageSymbol);
+    ResolvedStamp stampOf(const DataCache& cache) const;
 
     // Feeds a book built from level 1 quotes with the symbol's quote: the ask
     // entry, then the bid entry.

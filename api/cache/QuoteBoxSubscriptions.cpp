@@ -91,6 +91,7 @@ void QuoteBox::State::performSubscriptionChange(const SymbolID& symbolID,
                                                 KXSubscriptionType type,
                                                 const std::shared_ptr<IQuoteListener>& listener,
                                                 bool purgeFirst) {
+    ++subscriptionsVersion;
     const SymbolID marketDataSymbol = marketDataSymbolID(symbolID);
     const SubscriptionKey key = keyOf(symbolID, dataSource, type);
     const SubscriptionKey marketDataKey = keyOf(marketDataSymbol, dataSource, type);
@@ -139,6 +140,7 @@ void QuoteBox::State::performSubscriptionChange(const SymbolID& symbolID,
 
 void QuoteBox::State::unsubscribeMarketDataKey(const SubscriptionKey& marketDataKey,
                                                std::int32_t serverRoute) {
+    ++subscriptionsVersion;
     pendingSubscribes.erase(marketDataKey);
     if (env->hasQuoteServer(serverRoute)) {
         sendRequest(SubscriptionAction::unsubscribe, marketDataKey, serverRoute, IdGenerator::nextID());
@@ -147,6 +149,7 @@ void QuoteBox::State::unsubscribeMarketDataKey(const SubscriptionKey& marketData
 }
 
 void QuoteBox::State::purgeReleasedListeners(const SubscriptionKey& marketDataKey) {
+    ++subscriptionsVersion;
     const auto outer = infoSubscribeCounter.find(marketDataKey);
     if (outer == infoSubscribeCounter.end()) {
         return;
@@ -163,6 +166,7 @@ void QuoteBox::State::purgeReleasedListeners(const SubscriptionKey& marketDataKe
 }
 
 void QuoteBox::State::purgeReleasedListeners() {
+    ++subscriptionsVersion;
     changesSincePurge = 0;
     std::vector<SubscriptionKey> emptied;
     for (auto& [marketDataKey, byKey] : infoSubscribeCounter) {

@@ -24,7 +24,8 @@ private:
 // The posts waiting for one installed queue's next wake-up. Whatever is posted
 // before that wake-up runs, from any thread, joins one batch: a burst of work
 // from a library queue costs the main thread one wake-up, not one per post.
-// The batch runs in the order of the posts.
+// The batch runs in the order of the posts. Posts from an item of a library
+// queue wake the main thread when that item ends.
 class Batch final : public std::enable_shared_from_this<Batch> {
 public:
     explicit Batch(std::shared_ptr<IMainQueue> queue) : queue_(std::move(queue)) {}
@@ -41,11 +42,19 @@ public:
         }
         // Weakly: the queue holding its own batch would keep both alive
         // forever when it is dropped with a wake-up still waiting.
-        queue_->post([weakSelf = weak_from_this()] {
-            if (const auto self = weakSelf.lock()) {
-                self->run();
-            }
-        });
+        Task wakeUp = [queue = queue_, weakSelf = weak_from_this()] {
+            queue->post([weakSelf] {
+                if (const auto self = weakSelf.lock()) {
+                    self->run();
+                }
+            });
+        };
+        // Posted from an item of a library queue, the wake-up waits for the
+        // item's end: all that one item posts (a read's worth of messages)
+        // costs the main thread one wake-up.
+        if (!SerialQueue::deferToItemEnd(wakeUp)) {
+            wakeUp();
+        }
     }
 
 private:

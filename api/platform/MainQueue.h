@@ -23,8 +23,9 @@ public:
 //
 // Posts are coalesced: everything posted (from any thread) before the main
 // thread's next wake-up runs in that one wake-up, as one item of the
-// installed queue, in the order posted. A burst of notifications from a
-// library queue thus wakes the main thread once.
+// installed queue, in the order posted. What an item of a library queue
+// posts wakes the main thread once that item has ended (SerialQueue::
+// deferToItemEnd), so a burst of notifications from one item wakes it once.
 class MainQueue {
 public:
     // Posts the task to the installed main queue, in the batch of its next

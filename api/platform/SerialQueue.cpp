@@ -14,6 +14,19 @@ namespace quantelo {
 namespace {
 // The core of the serial queue whose item the calling thread is running.
 thread_local const void* currentCore = nullptr;
+// The tasks deferred to the end of the item the calling thread runs; nullptr
+// outside items.
+thread_local std::vector<Task>* itemEndTasks = nullptr;
+
+// Collects the deferred tasks of one item for as long as it lives.
+struct ItemEndScope {
+    std::vector<Task> tasks;
+    std::vector<Task>* outer = itemEndTasks;
+    ItemEndScope() { itemEndTasks = &tasks; }
+    ~ItemEndScope() { itemEndTasks = outer; }
+    ItemEndScope(const ItemEndScope&) = delete;
+    ItemEndScope& operator=(const ItemEndScope&) = delete;
+};
 } // namespace
 
 struct SerialQueue::Registry {
@@ -128,6 +141,8 @@ void SerialQueue::sync(const Task& task) {
                     if (task) {
                         task();
                     }
+                    // The caller sees what the item deferred done.
+                    runItemEnd();
                     done.set_value();
                 } catch (...) {
                     done.set_exception(std::current_exception());
@@ -148,9 +163,11 @@ void SerialQueue::sync(const Task& task) {
         explicit Current(const void* core) { currentCore = core; }
         ~Current() { currentCore = outer; }
     } current(core_.get());
+    ItemEndScope ends;
     if (task) {
         task();
     }
+    runItemEnd();
 }
 
 void SerialQueue::after(Clock::duration delay, Task task) { at(Clock::now() + delay, std::move(task)); }
@@ -168,6 +185,28 @@ void SerialQueue::at(Clock::time_point deadline, Task task) {
 }
 
 bool SerialQueue::isCurrent() const { return currentCore == core_.get(); }
+
+bool SerialQueue::deferToItemEnd(Task& task) {
+    if (!itemEndTasks || !task) {
+        return false;
+    }
+    itemEndTasks->push_back(std::move(task));
+    return true;
+}
+
+void SerialQueue::runItemEnd() {
+    std::vector<Task>* tasks = itemEndTasks;
+    if (!tasks) {
+        return;
+    }
+    while (!tasks->empty()) {
+        std::vector<Task> due;
+        due.swap(*tasks);
+        for (Task& task : due) {
+            invoke(task, "item end");
+        }
+    }
+}
 
 void SerialQueue::invoke(Task& task, const std::string& label) {
     try {
@@ -193,7 +232,11 @@ void SerialQueue::run(const std::shared_ptr<Core>& core) {
             Task task = std::move(core->ready.front());
             core->ready.pop_front();
             lock.unlock();
-            invoke(task, core->label);
+            {
+                ItemEndScope ends;
+                invoke(task, core->label);
+                runItemEnd();
+            }
             task = nullptr; // captures are released outside the lock
             lock.lock();
             continue;

@@ -53,6 +53,13 @@ public:
     // Whether the calling thread is this queue's thread running one of its items.
     bool isCurrent() const;
 
+    // Inside an item of any serial queue: keeps the task to run on this
+    // thread once the item's own work is done (before a sync caller is let
+    // go), in the order deferred, and answers true. Elsewhere answers false
+    // and leaves the task alone. Lets the posts of one item share one
+    // wake-up of another thread.
+    static bool deferToItemEnd(Task& task);
+
 private:
     // The queue's state, shared with its thread so that the thread may outlive
     // the queue object when the last owner lets go from inside an item.
@@ -83,6 +90,8 @@ private:
     static void start(const std::shared_ptr<Core>& core);
     static void run(const std::shared_ptr<Core>& core);
     static void invoke(Task& task, const std::string& label);
+    // Runs what the current item deferred, including what those tasks defer.
+    static void runItemEnd();
 
     std::shared_ptr<Core> core_;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/concurrency/RWLock.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,10 +40,8 @@ public:
     // A number that changes with every write (each call that may change the
     // contents): a reader that keeps something derived from the contents
     // knows from it whether that is still current.
-    std::uint64_t version() const {
-        ReadGuard guard(rwlock_);
-        return version_;
-    }
+    // Reading it takes no lock.
+    std::uint64_t version() const { return version_.load(std::memory_order_acquire); }
 
     bool isEmpty() const {
         ReadGuard guard(rwlock_);
@@ -174,7 +173,8 @@ public:
 
 private:
     Map container_ GUARDED_BY(rwlock_);
-    std::uint64_t version_ GUARDED_BY(rwlock_) = 0;
+    // Bumped under the write lock.
+    std::atomic<std::uint64_t> version_{0};
     mutable RWLock rwlock_;
 };
 

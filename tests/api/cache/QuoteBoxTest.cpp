@@ -324,6 +324,86 @@ TEST_F(QuoteBoxDelivery, AFuturesContractFeedsItsContinuousSymbolWhileItIsTheCur
     EXPECT_DOUBLE_EQ(listener->newTrades[0]->lastPrice(), 1.5);
 }
 
+// The store resolves a market-data symbol's targets once and keeps them while
+// nothing they came from changes: each change of the cache or of the
+// listeners between two messages shows in the second.
+TEST_F(QuoteBoxDelivery, TheNextQuoteFollowsChangesOfTheCacheAndTheListeners) {
+    const SymbolID first(1, 500);
+    const SymbolID second(2, 500);
+    auto listener = std::make_shared<RecordingListener>();
+    auto newQuotes = [&] {
+        std::lock_guard<std::mutex> lock(listener->mutex);
+        return listener->newQuotes.size();
+    };
+    box_->changeSubscription(first, std::nullopt, false, KXSubscriptionType::quoteLevel1, listener, true);
+    box_->changeSubscription(second, std::nullopt, false, KXSubscriptionType::quoteLevel1, listener, true);
+    settle();
+    // No symbol yet: the quote reaches nobody.
+    onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 1.0, 2.0)); });
+    EXPECT_EQ(newQuotes(), 0u);
+    EXPECT_FALSE(box_->quote(first));
+
+    // A symbol filed in the cache.
+    env_->data->routeByInfoRouteDictionary.modify([](auto& routes) { routes[kQuoteRoute] = {1}; });
+    addSymbol(1, 500);
+    onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 1.1, 2.0)); });
+    EXPECT_EQ(newQuotes(), 1u);
+
+    // A record replacing it: the next quote points at the new record.
+    const auto republished = SymbolBuilder().id(first).shared();
+    env_->data->symbolsDictionary.get()->setValue(republished, first);
+    onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 1.2, 2.0)); });
+    EXPECT_EQ(newQuotes(), 2u);
+    ASSERT_TRUE(box_->quote(first));
+    EXPECT_EQ(box_->quote(first)->symbol(), republished);
+
+    // A symbol on a route the quote route does not serve, then it does.
+    env_->data->routeByInfoRouteDictionary.modify([](auto& routes) { routes[kQuoteRoute] = {1}; });
+    addSymbol(2, 500);
+    onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 1.3, 2.0)); });
+    EXPECT_EQ(newQuotes(), 3u);
+    EXPECT_FALSE(box_->quote(second));
+    env_->data->routeByInfoRouteDictionary.modify([](auto& routes) { routes[kQuoteRoute] = {1, 2}; });
+    onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 1.5, 2.0)); });
+    EXPECT_EQ(newQuotes(), 5u);
+    ASSERT_TRUE(box_->quote(second));
+    EXPECT_DOUBLE_EQ(box_->quote(second)->realBid(), 1.5);
+
+    // A listener that comes and one that goes.
+    auto late = std::make_shared<RecordingListener>();
+    box_->changeSubscription(first, std::nullopt, false, KXSubscriptionType::quoteLevel1, late, true);
+    box_->changeSubscription(second, std::nullopt, true, KXSubscriptionType::quoteLevel1, listener, true);
+    settle();
+    onTradeQueue([&] { box_->applyQuoteMessage(*quote(500, 1.6, 2.0)); });
+    EXPECT_EQ(newQuotes(), 6u);
+    std::lock_guard<std::mutex> lock(late->mutex);
+    ASSERT_EQ(late->newQuotes.size(), 1u);
+    EXPECT_DOUBLE_EQ(late->newQuotes[0]->realBid(), 1.6);
+}
+
+// Every tick hands out the latest quote of a symbol that had messages since
+// the tick before, however many ticks pass.
+TEST_F(QuoteBoxDelivery, EachTickWithMessagesGivesOneThrottledUpdate) {
+    addSymbol(1, 500);
+    auto listener = std::make_shared<RecordingListener>();
+    box_->changeSubscription(SymbolID(1, 500), std::nullopt, false, KXSubscriptionType::quoteLevel1, listener,
+                             true);
+    settle();
+    for (int round = 1; round <= 3; ++round) {
+        onTradeQueue([&] {
+            box_->applyQuoteMessage(*quote(500, round, 9.0));
+            box_->applyQuoteMessage(*quote(500, round + 0.5, 9.0));
+        });
+        ASSERT_TRUE(eventually([&] {
+            std::lock_guard<std::mutex> lock(listener->mutex);
+            return listener->updated.size() == static_cast<std::size_t>(round);
+        })) << "round "
+            << round;
+        std::lock_guard<std::mutex> lock(listener->mutex);
+        EXPECT_DOUBLE_EQ(listener->updated.back()->realBid(), round + 0.5);
+    }
+}
+
 TEST_F(QuoteBoxDelivery, ADataSourceQuoteReachesItsListenersAtTheTickOnly) {
     auto fed = addSymbol(1, 500);
     (void)fed;

@@ -74,5 +74,24 @@ TEST(MainQueueTest, ABurstFromALibraryQueueIsOneWakeUpRunInOrder) {
     EXPECT_EQ(seen.back(), 100);
 }
 
+// The wake-up of posts from a library queue's item waits for that item's
+// end: a main thread quicker than the item is still woken once for it.
+TEST(MainQueueTest, PostsOfOneItemWakeTheMainThreadWhenTheItemEnds) {
+    test::ScopedManualMainQueue main;
+    SerialQueue library("main-queue-item-end");
+    std::vector<std::size_t> pendingInside;
+    int ran = 0;
+    library.sync([&] {
+        for (int i = 0; i < 3; ++i) {
+            MainQueue::async([&ran] { ++ran; });
+            pendingInside.push_back(main->pending());
+        }
+    });
+    EXPECT_EQ(pendingInside, (std::vector<std::size_t>{0, 0, 0}));
+    EXPECT_EQ(main->pending(), 1u);
+    EXPECT_EQ(main->drain(), 1u);
+    EXPECT_EQ(ran, 3);
+}
+
 } // namespace
 } // namespace quantelo

@@ -7,6 +7,7 @@
 #include <future>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,42 @@ TEST(SerialQueueTest, SyncRunsOnTheQueueAndWaits) {
     EXPECT_TRUE(current);
     EXPECT_FALSE(queue.isCurrent());
     EXPECT_THROW(queue.sync([] { throw std::runtime_error("boom"); }), std::runtime_error);
+}
+
+// Work deferred by an item runs on its thread after the item's body, in
+// order, what it defers in turn included, before a sync caller goes on; an
+// async item's too. Outside an item nothing is deferred.
+TEST(SerialQueueTest, DeferredWorkRunsWhenTheItemEnds) {
+    Task outside = [] {};
+    EXPECT_FALSE(SerialQueue::deferToItemEnd(outside));
+    EXPECT_TRUE(outside);
+
+    SerialQueue queue("test.item-end");
+    std::vector<std::string> seen;
+    queue.sync([&] {
+        Task first = [&] {
+            seen.push_back("first");
+            Task again = [&] { seen.push_back("again"); };
+            EXPECT_TRUE(SerialQueue::deferToItemEnd(again));
+        };
+        Task second = [&] { seen.push_back("second"); };
+        EXPECT_TRUE(SerialQueue::deferToItemEnd(first));
+        EXPECT_TRUE(SerialQueue::deferToItemEnd(second));
+        seen.push_back("body");
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"body", "first", "second", "again"}));
+
+    std::promise<std::vector<std::string>> later;
+    auto order = std::make_shared<std::vector<std::string>>();
+    queue.async([&, order] {
+        Task deferred = [order] { order->push_back("deferred"); };
+        SerialQueue::deferToItemEnd(deferred);
+        order->push_back("body");
+    });
+    queue.async([&, order] { later.set_value(*order); });
+    auto result = later.get_future();
+    ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(result.get(), (std::vector<std::string>{"body", "deferred"}));
 }
 
 TEST(SerialQueueTest, SyncFromTheQueueItselfIsAnError) {
