@@ -2,6 +2,7 @@
 
 #include "codec/wire/DataScanner.h"
 #include "codec/wire/FieldCoders.h"
+#include "codec/wire/FieldID.h"
 #include "codec/wire/FieldIDTableData.h"
 #include "codec/wire/FieldOwner.h"
 #include "codec/wire/MessageCoderError.h"
@@ -330,6 +331,92 @@ size_t FieldIDCoders::countFields(const uint8_t* data, size_t size) const noexce
         at += bytes;
     }
     return count;
+}
+
+bool FieldIDCoders::scanView(const uint8_t* data, size_t size, BodyScan& scan) const noexcept {
+    scan = BodyScan{};
+    return scanBody(data, size, &scan);
+}
+
+bool FieldIDCoders::scanBody(const uint8_t* data, size_t size, BodyScan* scan) const noexcept {
+    // `scan` is null inside a group: its records are the group's, and groups
+    // do not nest here. Each fixed layout moves by its own constant, so that
+    // the next id can be read before this one's layout is known. The findings
+    // are kept in locals (the bytes may alias `scan`) and stored at the end.
+    BodyScan found;
+    size_t at = 0;
+    while (at < size) {
+        if (size - at < 2)
+            return false;
+        const auto raw = static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
+        if (raw >= kFieldCoderSlots || fixedBytes_[raw] == kNotReadBytes)
+            return false;
+        at += 2;
+        const size_t left = size - at;
+        bool record = true;
+        switch (fieldtable::kCoderByWireID[raw]) {
+        case CoderKind::boolean:
+        case CoderKind::int8:
+            if (left < 1)
+                return false;
+            at += 1;
+            break;
+        case CoderKind::int16:
+            if (left < 2)
+                return false;
+            if (raw == static_cast<uint16_t>(FieldID::messageType))
+                found.type = static_cast<int16_t>(bigEndianAt(data + at, 2));
+            at += 2;
+            break;
+        case CoderKind::uint16:
+            if (left < 2)
+                return false;
+            at += 2;
+            break;
+        case CoderKind::int32:
+        case CoderKind::float32:
+            if (left < 4)
+                return false;
+            at += 4;
+            break;
+        case CoderKind::int64:
+        case CoderKind::date:
+        case CoderKind::float64:
+            if (left < 8)
+                return false;
+            at += 8;
+            break;
+        case CoderKind::empty: record = false; break;
+        case CoderKind::string:
+        case CoderKind::password: {
+            if (left < 2)
+                return false;
+            const size_t bytes = 2 + static_cast<size_t>(bigEndianAt(data + at, 2));
+            if (bytes > left)
+                return false;
+            at += bytes;
+            break;
+        }
+        case CoderKind::group:
+        case CoderKind::longGroup: {
+            const size_t prefix = fieldtable::kCoderByWireID[raw] == CoderKind::group ? 2 : 4;
+            if (scan == nullptr || left < 4 + prefix || (data[at + 4] & 0x80))
+                return false;
+            const auto length = static_cast<size_t>(bigEndianAt(data + at + 4, prefix));
+            if (length > left - 4 - prefix || !scanBody(data + at + 4 + prefix, length, nullptr))
+                return false;
+            at += 4 + prefix + length;
+            record = false;
+            break;
+        }
+        default: return false;
+        }
+        found.ids |= FieldOwner::idMaskBit(raw);
+        found.records += record ? 1 : 0;
+    }
+    if (scan != nullptr)
+        *scan = found;
+    return true;
 }
 
 } // namespace quantelo
