@@ -340,79 +340,72 @@ bool FieldIDCoders::scanView(const uint8_t* data, size_t size, BodyScan& scan) c
 
 bool FieldIDCoders::scanBody(const uint8_t* data, size_t size, BodyScan* scan) const noexcept {
     // `scan` is null inside a group: its records are the group's, and groups
-    // do not nest here. Each fixed layout moves by its own constant, so that
-    // the next id can be read before this one's layout is known. The findings
-    // are kept in locals (the bytes may alias `scan`) and stored at the end.
+    // do not nest here. The fixed layouts go by their width, each moving by its
+    // own constant, so that the next id can be read before this one's width is
+    // known. The findings are kept in locals (the bytes may alias `scan`) and
+    // stored at the end.
     BodyScan found;
     size_t at = 0;
     while (at < size) {
         if (size - at < 2)
             return false;
         const auto raw = static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
-        if (raw >= kFieldCoderSlots || fixedBytes_[raw] == kNotReadBytes)
+        if (raw >= kFieldCoderSlots)
             return false;
         at += 2;
         const size_t left = size - at;
-        bool record = true;
-        switch (fieldtable::kCoderByWireID[raw]) {
-        case CoderKind::boolean:
-        case CoderKind::int8:
+        switch (fixedBytes_[raw]) {
+        case 1:
             if (left < 1)
                 return false;
             at += 1;
             break;
-        case CoderKind::int16:
+        case 2:
             if (left < 2)
                 return false;
-            if (raw == static_cast<uint16_t>(FieldID::messageType))
+            if (raw == static_cast<uint16_t>(FieldID::messageType)) // an int16
                 found.type = static_cast<int16_t>(bigEndianAt(data + at, 2));
             at += 2;
             break;
-        case CoderKind::uint16:
-            if (left < 2)
-                return false;
-            at += 2;
-            break;
-        case CoderKind::int32:
-        case CoderKind::float32:
+        case 4:
             if (left < 4)
                 return false;
             at += 4;
             break;
-        case CoderKind::int64:
-        case CoderKind::date:
-        case CoderKind::float64:
+        case 8:
             if (left < 8)
                 return false;
             at += 8;
             break;
-        case CoderKind::empty: record = false; break;
-        case CoderKind::string:
-        case CoderKind::password: {
-            if (left < 2)
+        case kVariableBytes: {
+            const CoderKind kind = fieldtable::kCoderByWireID[raw];
+            if (kind == CoderKind::string || kind == CoderKind::password) {
+                if (left < 2)
+                    return false;
+                const size_t bytes = 2 + static_cast<size_t>(bigEndianAt(data + at, 2));
+                if (bytes > left)
+                    return false;
+                at += bytes;
+                break;
+            }
+            if (kind == CoderKind::group || kind == CoderKind::longGroup) {
+                const size_t prefix = kind == CoderKind::group ? 2 : 4;
+                if (scan == nullptr || left < 4 + prefix || (data[at + 4] & 0x80))
+                    return false;
+                const auto length = static_cast<size_t>(bigEndianAt(data + at + 4, prefix));
+                if (length > left - 4 - prefix || !scanBody(data + at + 4 + prefix, length, nullptr))
+                    return false;
+                at += 4 + prefix + length;
+            } else if (kind != CoderKind::empty) {
                 return false;
-            const size_t bytes = 2 + static_cast<size_t>(bigEndianAt(data + at, 2));
-            if (bytes > left)
-                return false;
-            at += bytes;
-            break;
+            }
+            found.ids |= FieldOwner::idMaskBit(raw);
+            continue; // a group or an empty field: no record
         }
-        case CoderKind::group:
-        case CoderKind::longGroup: {
-            const size_t prefix = fieldtable::kCoderByWireID[raw] == CoderKind::group ? 2 : 4;
-            if (scan == nullptr || left < 4 + prefix || (data[at + 4] & 0x80))
-                return false;
-            const auto length = static_cast<size_t>(bigEndianAt(data + at + 4, prefix));
-            if (length > left - 4 - prefix || !scanBody(data + at + 4 + prefix, length, nullptr))
-                return false;
-            at += 4 + prefix + length;
-            record = false;
-            break;
-        }
-        default: return false;
+        default: return false; // an id that is not read
         }
         found.ids |= FieldOwner::idMaskBit(raw);
-        found.records += record ? 1 : 0;
+        ++found.records;
     }
     if (scan != nullptr)
         *scan = found;
