@@ -2,6 +2,7 @@
 
 #include "codec/wire/DataScanner.h"
 #include "codec/wire/FieldCoders.h"
+#include "codec/wire/FieldID.h"
 #include "codec/wire/FieldIDTableData.h"
 #include "codec/wire/FieldOwner.h"
 #include "codec/wire/MessageCoderError.h"
@@ -330,6 +331,85 @@ size_t FieldIDCoders::countFields(const uint8_t* data, size_t size) const noexce
         at += bytes;
     }
     return count;
+}
+
+bool FieldIDCoders::scanView(const uint8_t* data, size_t size, BodyScan& scan) const noexcept {
+    scan = BodyScan{};
+    return scanBody(data, size, &scan);
+}
+
+bool FieldIDCoders::scanBody(const uint8_t* data, size_t size, BodyScan* scan) const noexcept {
+    // `scan` is null inside a group: its records are the group's, and groups
+    // do not nest here. The fixed layouts go by their width, each moving by its
+    // own constant, so that the next id can be read before this one's width is
+    // known. The findings are kept in locals (the bytes may alias `scan`) and
+    // stored at the end.
+    BodyScan found;
+    size_t at = 0;
+    while (at < size) {
+        if (size - at < 2)
+            return false;
+        const auto raw = static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
+        if (raw >= kFieldCoderSlots)
+            return false;
+        at += 2;
+        const size_t left = size - at;
+        switch (fixedBytes_[raw]) {
+        case 1:
+            if (left < 1)
+                return false;
+            at += 1;
+            break;
+        case 2:
+            if (left < 2)
+                return false;
+            if (raw == static_cast<uint16_t>(FieldID::messageType)) // an int16
+                found.type = static_cast<int16_t>(bigEndianAt(data + at, 2));
+            at += 2;
+            break;
+        case 4:
+            if (left < 4)
+                return false;
+            at += 4;
+            break;
+        case 8:
+            if (left < 8)
+                return false;
+            at += 8;
+            break;
+        case kVariableBytes: {
+            const CoderKind kind = fieldtable::kCoderByWireID[raw];
+            if (kind == CoderKind::string || kind == CoderKind::password) {
+                if (left < 2)
+                    return false;
+                const size_t bytes = 2 + static_cast<size_t>(bigEndianAt(data + at, 2));
+                if (bytes > left)
+                    return false;
+                at += bytes;
+                break;
+            }
+            if (kind == CoderKind::group || kind == CoderKind::longGroup) {
+                const size_t prefix = kind == CoderKind::group ? 2 : 4;
+                if (scan == nullptr || left < 4 + prefix || (data[at + 4] & 0x80))
+                    return false;
+                const auto length = static_cast<size_t>(bigEndianAt(data + at + 4, prefix));
+                if (length > left - 4 - prefix || !scanBody(data + at + 4 + prefix, length, nullptr))
+                    return false;
+                at += 4 + prefix + length;
+            } else if (kind != CoderKind::empty) {
+                return false;
+            }
+            found.ids |= FieldOwner::idMaskBit(raw);
+            continue; // a group or an empty field: no record
+        }
+        default: return false; // an id that is not read
+        }
+        found.ids |= FieldOwner::idMaskBit(raw);
+        ++found.records;
+    }
+    if (scan != nullptr)
+        *scan = found;
+    return true;
 }
 
 } // namespace quantelo

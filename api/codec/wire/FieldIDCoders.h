@@ -37,12 +37,26 @@ public:
     // not fit, which reading then reports.
     size_t countFields(const uint8_t* data, size_t size) const noexcept;
 
+    // What scanView finds in a body.
+    struct BodyScan {
+        size_t records = 0; // as countFields
+        int16_t type = -1;  // the last messageType, -1 without one
+        uint64_t ids = 0;   // FieldOwner::idMaskBit of every top-level id
+    };
+    // Whether the body [data, data + size) of a frame holds only numbers,
+    // texts and groups of numbers and texts, each whole inside the body and
+    // its group, with ids that have a case: a body that reading takes without
+    // a failure, which a message may keep as it is (FieldOwner::makeView).
+    // False for any other body (reading it may or may not fail).
+    bool scanView(const uint8_t* data, size_t size, BodyScan& scan) const noexcept;
+
     FieldIDCoders(const FieldIDCoders&) = delete;
     FieldIDCoders& operator=(const FieldIDCoders&) = delete;
 
 private:
     FieldIDCoders();
     void readOne(DataScanner& scanner, FieldOwner& owner) const;
+    bool scanBody(const uint8_t* data, size_t size, BodyScan* scan) const noexcept;
     std::vector<const IFieldCoder*> fieldMapping_;
     // Per wire id: the value bytes of a fixed layout, kVariableBytes for the
     // other layouts, kNotReadBytes for ids that are not read.

@@ -1,10 +1,12 @@
 #include "codec/wire/FieldOwner.h"
 
+#include "codec/wire/DataScanner.h"
 #include "codec/wire/FieldIDCoders.h"
 #include "codec/wire/Group.h"
 #include "codec/wire/MessageCoderError.h"
 #include "codec/wire/ProtocolVersionSource.h"
 #include "codec/wire/WireWriter.h"
+#include "foundation/concurrency/RecyclingAllocator.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -20,6 +22,64 @@ constexpr int64_t kLongGroupFieldID = 446; // longGroup, 4-byte length
 } // namespace
 
 FieldOwner::~FieldOwner() = default;
+
+// ---- blocks
+
+namespace wire {
+
+namespace {
+// The recycled block sizes; a larger block comes from the heap.
+constexpr size_t kBlockSizes[] = {256, 512, 1024, 2048, 4096};
+constexpr size_t kBlockAlign = alignof(std::max_align_t);
+
+template <size_t Size>
+using OwnerBlocks = recycling::BlockPool<Size, kBlockAlign>;
+} // namespace
+
+void* takeBlock(size_t bytes) {
+    if (bytes <= kBlockSizes[0])
+        return OwnerBlocks<kBlockSizes[0]>::take();
+    if (bytes <= kBlockSizes[1])
+        return OwnerBlocks<kBlockSizes[1]>::take();
+    if (bytes <= kBlockSizes[2])
+        return OwnerBlocks<kBlockSizes[2]>::take();
+    if (bytes <= kBlockSizes[3])
+        return OwnerBlocks<kBlockSizes[3]>::take();
+    if (bytes <= kBlockSizes[4])
+        return OwnerBlocks<kBlockSizes[4]>::take();
+    return ::operator new(bytes);
+}
+
+void giveBlock(void* block, size_t bytes) noexcept {
+    if (bytes <= kBlockSizes[0])
+        OwnerBlocks<kBlockSizes[0]>::give(block);
+    else if (bytes <= kBlockSizes[1])
+        OwnerBlocks<kBlockSizes[1]>::give(block);
+    else if (bytes <= kBlockSizes[2])
+        OwnerBlocks<kBlockSizes[2]>::give(block);
+    else if (bytes <= kBlockSizes[3])
+        OwnerBlocks<kBlockSizes[3]>::give(block);
+    else if (bytes <= kBlockSizes[4])
+        OwnerBlocks<kBlockSizes[4]>::give(block);
+    else
+        ::operator delete(block);
+}
+
+} // namespace wire
+
+// ---- a kept body
+
+void FieldOwner::makeRecords() noexcept {
+    // The body was checked when it was kept: reading it cannot fail.
+    const uint8_t* body = view_;
+    const auto size = static_cast<int64_t>(viewSize_);
+    view_ = nullptr;
+    viewSize_ = 0;
+    viewIDs_ = 0;
+    DataScanner scanner(body, static_cast<size_t>(size));
+    FieldIDCoders::shared().readFields(scanner, *this, size);
+    finishReading();
+}
 
 // ---- fields
 
@@ -42,6 +102,7 @@ void FieldOwner::indexRecord(int16_t id, uint32_t slot) {
 }
 
 void FieldOwner::addField(IField record) {
+    makeRecordsIfViewed();
     const int16_t id = static_cast<int16_t>(record.id());
     fields_.push_back(std::move(record));
     if (!reading_)
@@ -135,6 +196,7 @@ void FieldOwner::rebuildIndex() {
 }
 
 void FieldOwner::setFieldByID(IField record) {
+    makeRecordsIfViewed();
     const int16_t id = static_cast<int16_t>(record.id());
     detached_.push_back(std::move(record));
     if (!reading_)
@@ -142,6 +204,7 @@ void FieldOwner::setFieldByID(IField record) {
 }
 
 void FieldOwner::setFields(std::vector<IField> fields) {
+    makeRecordsIfViewed();
     fields_.assign(std::move(fields));
     detached_.clear();
     index_.clear();
@@ -152,11 +215,18 @@ void FieldOwner::setFields(std::vector<IField> fields) {
 }
 
 void FieldOwner::reserveFields(size_t count) {
+    makeRecordsIfViewed();
     fields_.reserve(count);
     index_.reserve(count);
 }
 
 const IField* FieldOwner::fieldByID(FieldID id) const noexcept {
+    if (view_ != nullptr) {
+        // An id the kept body does not hold is answered without its records.
+        if (!(viewIDs_ & idMaskBit(static_cast<uint16_t>(id))))
+            return nullptr;
+        const_cast<FieldOwner*>(this)->makeRecords();
+    }
     if (scanned_ || reading_) {
         // The last record of the id counts; an id is never both in the list
         // and stored beside it.
@@ -177,6 +247,7 @@ const IField* FieldOwner::fieldByID(FieldID id) const noexcept {
 }
 
 void FieldOwner::collectFields(const uint8_t* slotByID, size_t slotCount, const IField** out) const noexcept {
+    makeRecordsIfViewed();
     // In order of addition, so that a later record of an id replaces an
     // earlier one; an id is never both in the list and stored beside it.
     for (const IField& record : fields_) {
@@ -206,24 +277,28 @@ GroupsHolder& FieldOwner::holderFor(int32_t type) {
 }
 
 const GroupsHolder* FieldOwner::holderForType(int32_t type) const noexcept {
+    makeRecordsIfViewed();
     auto it = std::lower_bound(holders_.begin(), holders_.end(), type,
                                [](const GroupsHolder& h, int32_t t) { return h.type() < t; });
     return (it == holders_.end() || it->type() != type) ? nullptr : &*it;
 }
 
 void FieldOwner::setGroupByID(std::vector<GroupsHolder> holders) {
+    makeRecordsIfViewed();
     std::stable_sort(holders.begin(), holders.end(),
                      [](const GroupsHolder& a, const GroupsHolder& b) { return a.type() < b.type(); });
     holders_ = std::move(holders);
 }
 
 std::shared_ptr<Group> FieldOwner::addGroup(int32_t type) {
+    makeRecordsIfViewed();
     auto group = std::make_shared<Group>(type);
     holderFor(type).groups().push_back(group);
     return group;
 }
 
 void FieldOwner::attachGroup(std::shared_ptr<Group> group) {
+    makeRecordsIfViewed();
     const int32_t type = group->type();
     holderFor(type).groups().push_back(std::move(group));
 }
@@ -243,6 +318,7 @@ Bytes FieldOwner::encode(int64_t maxFieldID) const {
 }
 
 void FieldOwner::encodeBody(Bytes& out, int64_t maxFieldID) const {
+    makeRecordsIfViewed();
     const FieldIDCoders& coders = FieldIDCoders::shared();
     for (const IField& record : fields_) {
         if (record.wireID() > maxFieldID)
@@ -294,6 +370,7 @@ void appendJoined(std::string& out, const Items& items, const char* separator, D
 } // namespace
 
 std::string FieldOwner::containerDescription() const {
+    makeRecordsIfViewed();
     std::string out = "{";
     appendJoined(out, fields_, "; ", [](const IField& f) { return f.description(); });
     out += "; ";
@@ -303,6 +380,7 @@ std::string FieldOwner::containerDescription() const {
 }
 
 std::string FieldOwner::containerFullDescription() const {
+    makeRecordsIfViewed();
     std::string out = "{";
     appendJoined(out, fields_, "; ", [](const IField& f) { return f.fullDescription(); });
     out += "; ";

@@ -8,8 +8,10 @@
 #include "foundation/text/ByteBuffer.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,14 @@ class Group;
 // container, sized from the frame, and the index is built once when reading
 // ends (finishReading) instead of record by record.
 //
+// A received message of a frequent type may instead keep its body's bytes
+// (FieldOwner::makeView, see MessageDecoder): its records are made from them
+// on first use, by any reading or changing call, so reading it answers what a
+// message read record by record answers. Until then typed decoders may read
+// the bytes in place (viewBody()).
+//
 // No locks: a container is filled by one thread and then read by one thread at
-// a time.
+// a time (making the records of a kept body is part of reading).
 class FieldOwner {
 public:
     FieldOwner() = default;
@@ -40,7 +48,10 @@ public:
 
     // Every record in order of addition; encoding and the texts follow it.
     using FieldList = LentArray<IField>;
-    const FieldList& fields() const noexcept { return fields_; }
+    const FieldList& fields() const noexcept {
+        makeRecordsIfViewed();
+        return fields_;
+    }
     // Replaces the list; the id lookup is rebuilt from the new list.
     void setFields(std::vector<IField> fields);
     // The record stored under `id` (the one added last), or nullptr.
@@ -61,6 +72,7 @@ public:
     // Appends a record built in place (as addField).
     template <typename T, typename... Args>
     void emplaceField(FieldID id, IField::Kind kind, Args&&... args) {
+        makeRecordsIfViewed();
         fields_.emplace_back(id, kind, std::in_place_type<T>, std::forward<Args>(args)...);
         if (!reading_)
             noteAdded(static_cast<int16_t>(id), static_cast<uint32_t>(fields_.size() - 1));
@@ -85,7 +97,10 @@ public:
     // ---- groups
 
     // The holders, one per raw group type, in ascending type order.
-    const std::vector<GroupsHolder>& groupByID() const noexcept { return holders_; }
+    const std::vector<GroupsHolder>& groupByID() const noexcept {
+        makeRecordsIfViewed();
+        return holders_;
+    }
     void setGroupByID(std::vector<GroupsHolder> holders);
     const GroupsHolder* holderForType(int32_t type) const noexcept;
     // Makes an empty group of the raw type, files it and hands it out for filling.
@@ -117,12 +132,33 @@ public:
     template <typename Owner, typename... Args>
     static std::shared_ptr<Owner> makeForReading(size_t fieldCount, Args&&... args);
 
+    // ---- a kept body
+
+    // A received container of type Owner that keeps a copy of the body
+    // [body, body + size) in its own allocation, with room for the
+    // `recordCount` records reading it makes. The body must be one that
+    // reading takes without a failure (FieldIDCoders::scanView), and `ids` the
+    // mask of its top-level ids (idMaskBit).
+    template <typename Owner>
+    static std::shared_ptr<Owner> makeView(const uint8_t* body, size_t size, size_t recordCount,
+                                           uint64_t ids);
+    // The mask bit of a wire id in a kept body's set of ids.
+    static constexpr uint64_t idMaskBit(uint64_t raw) noexcept { return uint64_t{1} << (raw & 63); }
+    // The kept body while no record has been made from it; empty otherwise.
+    std::span<const uint8_t> viewBody() const noexcept { return {view_, view_ ? viewSize_ : 0}; }
+    bool hasView() const noexcept { return view_ != nullptr; }
+
 protected:
     // Bytes to lend for `fieldCount` records and their index.
     static size_t storageBytes(size_t fieldCount) noexcept;
     // Reading mode with the storage of `storageBytes(fieldCount)` bytes at
     // `storage` (aligned for IField), which outlives the container.
     void beginReading(void* storage, size_t fieldCount) noexcept;
+    // Makes the records of a kept body, once; a no-op for other containers.
+    void makeRecordsIfViewed() const noexcept {
+        if (view_ != nullptr) [[unlikely]]
+            const_cast<FieldOwner*>(this)->makeRecords();
+    }
 
 private:
     struct IndexEntry {
@@ -135,6 +171,7 @@ private:
     // over a few ids costs less than sorting them.
     static constexpr size_t kScanLimit = 32;
 
+    void makeRecords() noexcept;
     void rebuildIndex();
     void noteAdded(int16_t id, uint32_t slot);
 
@@ -146,11 +183,20 @@ private:
     std::vector<IField> detached_;
     LentArray<IndexEntry> index_;
     std::vector<GroupsHolder> holders_;
+    const uint8_t* view_ = nullptr; // the kept body, while its records are not made
+    uint32_t viewSize_ = 0;
+    uint64_t viewIDs_ = 0; // idMaskBit of every top-level id of the kept body
     bool reading_ = false; // records are being read: no index yet
     bool scanned_ = false; // no index: lookups search the records
 };
 
 namespace wire {
+
+// Blocks for received containers: small ones come from recycled blocks of a
+// few sizes (a quote's message is made and dropped at a high rate), larger
+// ones from the heap. giveBlock takes the size takeBlock was asked for.
+void* takeBlock(size_t bytes);
+void giveBlock(void* block, size_t bytes) noexcept;
 
 // Allocates an object with `extra` bytes after it in the same block and tells
 // where they begin. Used once, by std::allocate_shared, for its control block
@@ -166,13 +212,11 @@ public:
         : trailing_(other.trailing_), extra_(other.extra_) {}
 
     T* allocate(size_t n) {
-        constexpr size_t kAlign = alignof(std::max_align_t);
-        const size_t head = (n * sizeof(T) + kAlign - 1) / kAlign * kAlign;
-        auto* block = static_cast<std::byte*>(::operator new(head + extra_));
-        *trailing_ = block + head;
+        auto* block = static_cast<std::byte*>(takeBlock(head(n) + extra_));
+        *trailing_ = block + head(n);
         return reinterpret_cast<T*>(block);
     }
-    void deallocate(T* p, size_t) noexcept { ::operator delete(static_cast<void*>(p)); }
+    void deallocate(T* p, size_t n) noexcept { giveBlock(p, head(n) + extra_); }
 
     template <typename U>
     bool operator==(const TrailingAllocator<U>&) const noexcept {
@@ -182,6 +226,10 @@ public:
 private:
     template <typename U>
     friend class TrailingAllocator;
+    static constexpr size_t head(size_t n) noexcept {
+        constexpr size_t kAlign = alignof(std::max_align_t);
+        return (n * sizeof(T) + kAlign - 1) / kAlign * kAlign;
+    }
     void** trailing_;
     size_t extra_;
 };
@@ -194,6 +242,22 @@ std::shared_ptr<Owner> FieldOwner::makeForReading(size_t fieldCount, Args&&... a
     auto owner = std::allocate_shared<Owner>(
         wire::TrailingAllocator<Owner>(&storage, storageBytes(fieldCount)), std::forward<Args>(args)...);
     static_cast<FieldOwner&>(*owner).beginReading(storage, fieldCount);
+    return owner;
+}
+
+template <typename Owner>
+std::shared_ptr<Owner> FieldOwner::makeView(const uint8_t* body, size_t size, size_t recordCount,
+                                            uint64_t ids) {
+    void* storage = nullptr;
+    const size_t records = storageBytes(recordCount);
+    auto owner = std::allocate_shared<Owner>(wire::TrailingAllocator<Owner>(&storage, records + size));
+    FieldOwner& base = *owner;
+    base.beginReading(storage, recordCount);
+    auto* copy = static_cast<uint8_t*>(storage) + records;
+    std::memcpy(copy, body, size);
+    base.view_ = copy;
+    base.viewSize_ = static_cast<uint32_t>(size);
+    base.viewIDs_ = ids;
     return owner;
 }
 

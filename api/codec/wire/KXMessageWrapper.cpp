@@ -33,6 +33,9 @@ KXMessageWrapper::KXMessageWrapper(std::string host, uint16_t port, std::shared_
     : sessionId_(std::move(sessionId)), creationTime_(absoluteTimeNow()), direction_(direction),
       message_(std::move(message)), messageID_(MessageID::none), host_(std::move(host)), port_(port) {
     if (message_) {
+        // The texts may be asked for on another thread while the connection
+        // still reads the message: a kept body makes its records here, first.
+        (void)message_->fields();
         const int16_t type = message_->type();
         messageID_ = messageIDFromRaw(static_cast<uint16_t>(type)).value_or(MessageID::none);
         if (type < 0) {

@@ -17,6 +17,21 @@ namespace quantelo {
 namespace {
 
 constexpr int16_t kCompressedType = 432;
+
+// The market-data types whose decoders read a kept body in place: a message
+// of these types keeps its body instead of making records (see
+// FieldOwner::makeView) when the body begins with its type.
+constexpr bool keepsBody(int16_t type) noexcept {
+    switch (type) {
+    case 1:   // level1Quote
+    case 102: // level2Quote
+    case 104: // level4Quote
+    case 111: // level2QuoteAggregated
+        return true;
+    default: return false;
+    }
+}
+
 constexpr uint16_t kMaxMessageType = 1500;
 // The tail's buffer is kept for the next partial frame up to this capacity.
 constexpr std::size_t kKeptTailCapacity = 64 * 1024;
@@ -118,6 +133,21 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
         DecodeBudget& spending = depth == 0 ? frameBudget : *budget;
         if (depth > 0) {
             spending.chargeMemory(kMessageMemory);
+        }
+        // A frequent market-data message keeps its body, checked in one pass,
+        // when nothing in it can fail: the frames of a connection only.
+        if (depth == 0 && length >= 4 && data[body] == 0 && data[body + 1] == 0 &&
+            keepsBody(static_cast<int16_t>(data[body + 2] << 8 | data[body + 3]))) {
+            FieldIDCoders::BodyScan scan;
+            if (fieldCoders_.scanView(data + body, static_cast<std::size_t>(length), scan) &&
+                keepsBody(scan.type)) {
+                auto message = FieldOwner::makeView<Message>(data + body, static_cast<std::size_t>(length),
+                                                             scan.records, scan.ids);
+                message->setType(scan.type);
+                out.push_back(std::move(message));
+                pos = end;
+                continue;
+            }
         }
         // One allocation for the message and its records, sized from the frame.
         SizeHint& hint = sizeHintFor(data + body, length);

@@ -47,8 +47,13 @@ using CodingError = std::variant<MessageCoderError, ZstdError>;
 // begin a frame.
 //
 // Each message is one allocation: its records are sized from its frame and
-// stored with it. A caller that hands each result back with recycle() once it
-// has delivered the messages spares the result list's allocation as well.
+// stored with it; small blocks are recycled (wire::takeBlock). A frame of a
+// frequent market-data type (level 1, level 2, level 4 quotes and depth
+// packages) whose body holds only numbers, texts and groups of them, all
+// whole, keeps its body instead: the typed decoders read it in place, and the
+// records are made on first use (FieldOwner::makeView). Bodies that could fail
+// are always read record by record, so failures are reported as for any type. A caller that hands each result
+// back with recycle() once it has delivered the messages spares the result list's allocation as well.
 //
 // Not thread-safe: used by one connection's receive path at a time. A decoder
 // bound to a queue checks that it decodes on that queue (in builds with queue

@@ -6,10 +6,15 @@
 // every record, and the reads take them by place instead of searching the
 // container once per id. The reads follow DecoderSupport.h: a field of
 // another width or kind reads as absent, and the record added last counts.
+//
+// A received message that kept its body (FieldOwner::viewBody) is read in
+// place instead (ofView): the same reads, with the same answers, from the
+// bytes. Decoders written over the reads take either (readFrom).
 
 #include "codec/wire/FieldIDFwd.h"
 #include "codec/wire/FieldOwner.h"
 #include "codec/wire/IField.h"
+#include "codec/wire/WireFields.h"
 #include "protocol/EnumForm.h"
 
 #include <algorithm>
@@ -17,6 +22,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace quantelo::decoding {
@@ -46,6 +54,12 @@ public:
             const T* value = getIf<Id, T>();
             return value ? *value : std::move(absent);
         }
+        // A text field's value, viewed; nothing when absent or not a text.
+        template <FieldID Id>
+        std::optional<std::string_view> readText() const {
+            const std::string* text = getIf<Id, std::string>();
+            return text ? std::optional<std::string_view>(*text) : std::nullopt;
+        }
         // For an enumeration stored only when its field is present (as
         // readEnumIfPresent).
         template <FieldID Id, IntegerProtocolEnum E, class Raw>
@@ -63,6 +77,57 @@ public:
         friend class FieldIndex;
         std::array<const IField*, kCount> records_{};
     };
+
+    // The fields of the listed ids found in a kept body.
+    class WireRecords {
+    public:
+        template <FieldID Id, class T>
+        std::optional<T> read() const {
+            return wire::wireValue<T>(wire::wireKind(static_cast<std::uint16_t>(Id)), values_[place<Id>()]);
+        }
+        template <FieldID Id, class T>
+        T readOr(T absent) const {
+            std::optional<T> value = read<Id, T>();
+            return value ? std::move(*value) : std::move(absent);
+        }
+        template <FieldID Id>
+        std::optional<std::string_view> readText() const {
+            return wire::wireText(wire::wireKind(static_cast<std::uint16_t>(Id)), values_[place<Id>()]);
+        }
+        template <FieldID Id, IntegerProtocolEnum E, class Raw>
+        void readEnumIfPresent(std::optional<E>& target) const {
+            if (const std::optional<Raw> raw = read<Id, Raw>())
+                target = fromRaw<E>(*raw);
+        }
+        template <FieldID Id, IntegerProtocolEnum E, class Raw>
+        std::optional<E> readEnum() const {
+            const std::optional<Raw> raw = read<Id, Raw>();
+            return raw ? fromRaw<E>(*raw) : std::nullopt;
+        }
+
+    private:
+        friend class FieldIndex;
+        // The value bytes of each listed id's last field; null when absent.
+        std::array<const std::uint8_t*, kCount> values_{};
+    };
+
+    static WireRecords ofView(std::span<const std::uint8_t> body) noexcept {
+        WireRecords found;
+        wire::forEachWireField(body, [&found](const wire::WireField& field) {
+            if (field.id < kSlotCount && kSlots[field.id] != FieldOwner::kNoSlot)
+                found.values_[kSlots[field.id]] = field.value;
+        });
+        return found;
+    }
+
+    // Runs read(records) over the owner's kept body when it has one, else
+    // over its records.
+    template <class Read>
+    static decltype(auto) readFrom(const FieldOwner& owner, Read&& read) {
+        if (owner.hasView())
+            return read(ofView(owner.viewBody()));
+        return read(of(owner));
+    }
 
     static Records of(const FieldOwner& owner) noexcept {
         Records found;

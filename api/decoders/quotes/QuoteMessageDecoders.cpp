@@ -3,12 +3,15 @@
 #include "codec/wire/FieldID.h"
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
+#include "codec/wire/WireFields.h"
 #include "decoders/framework/DecoderSupport.h"
 #include "decoders/framework/FieldIndex.h"
 #include "decoders/framework/SymbolIDDecoder.h"
 #include "foundation/concurrency/RecyclingAllocator.h"
 
 #include <charconv>
+#include <memory>
+#include <span>
 
 namespace quantelo {
 
@@ -25,6 +28,8 @@ using Level2Fields = FieldIndex<FieldID::price, FieldID::volume, FieldID::source
                                 FieldID::tradableInstrumentId, FieldID::routeId, FieldID::numberOfOrders,
                                 FieldID::mdOrderId, FieldID::prevMdOrderId, FieldID::quoteType>;
 
+using PackageFields = FieldIndex<FieldID::type, FieldID::tradableInstrumentId, FieldID::routeId>;
+
 // The instrument on a route as SymbolIDDecoder reads it.
 template <class Records>
 SymbolID symbolOf(const Records& fields) {
@@ -32,45 +37,113 @@ SymbolID symbolOf(const Records& fields) {
                     fields.template readOr<FieldID::tradableInstrumentId, std::int64_t>(0), false, -1);
 }
 
-Level2QuoteMessage level2Entry(const Level2Fields::Records& fields) {
-    Level2QuoteMessage entry;
-    entry.price = fields.read<FieldID::price, double>();
-    entry.size = fields.read<FieldID::volume, double>();
-    entry.source = fields.read<FieldID::source, std::string>();
-    if (const auto* quoteId = fields.getIf<FieldID::quoteId, std::string>())
-        entry.quoteId = *quoteId;
-    entry.date = fields.read<FieldID::date, std::int64_t>();
-    entry.isClosed = fields.read<FieldID::isClosed, bool>();
-    entry.sourceID = fields.read<FieldID::sourceId, std::int16_t>();
-    fields.readEnumIfPresent<FieldID::side, Level2QuoteSide, std::int8_t>(entry.side);
+template <class Records>
+void fillQuote(const Records& fields, QuoteMessage& quote) {
+    quote.bid = fields.template read<FieldID::bid, double>();
+    quote.ask = fields.template read<FieldID::ask, double>();
+    quote.bidSize = fields.template read<FieldID::bidVolume, double>();
+    quote.askSize = fields.template read<FieldID::askVolume, double>();
+    quote.date = fields.template read<FieldID::date, std::int64_t>();
+    quote.subID = fields.template readOr<FieldID::subID, std::uint16_t>(0);
+    quote.symbolId = symbolOf(fields);
+    quote.bidVenue = fields.template read<FieldID::bidVenue, std::int16_t>();
+    quote.askVenue = fields.template read<FieldID::askVenue, std::int16_t>();
+}
+
+// Every field of a depth entry but its side.
+template <class Records>
+void fillLevel2Entry(const Records& fields, Level2QuoteMessage& entry) {
+    entry.price = fields.template read<FieldID::price, double>();
+    entry.size = fields.template read<FieldID::volume, double>();
+    if (const auto source = fields.template readText<FieldID::source>())
+        entry.source.emplace(*source);
+    if (const auto quoteId = fields.template readText<FieldID::quoteId>())
+        entry.quoteId.assign(*quoteId);
+    entry.date = fields.template read<FieldID::date, std::int64_t>();
+    entry.isClosed = fields.template read<FieldID::isClosed, bool>();
+    entry.sourceID = fields.template read<FieldID::sourceId, std::int16_t>();
     entry.symbolId = symbolOf(fields);
-    entry.numberOfOrders = fields.read<FieldID::numberOfOrders, std::int32_t>();
-    entry.mdOrderId = fields.readOr<FieldID::mdOrderId, std::int32_t>(0);
-    entry.prevMDOrderID = fields.readOr<FieldID::prevMdOrderId, std::int32_t>(-1);
-    fields.readEnumIfPresent<FieldID::quoteType, MDQuoteType, std::int8_t>(entry.quoteType);
-    return entry;
+    entry.numberOfOrders = fields.template read<FieldID::numberOfOrders, std::int32_t>();
+    entry.mdOrderId = fields.template readOr<FieldID::mdOrderId, std::int32_t>(0);
+    entry.prevMDOrderID = fields.template readOr<FieldID::prevMdOrderId, std::int32_t>(-1);
+    fields.template readEnumIfPresent<FieldID::quoteType, MDQuoteType, std::int8_t>(entry.quoteType);
+}
+
+// The book side of a raw side value: bid or ask, else nothing (an entry that
+// a package drops).
+std::optional<Level2QuoteSide> bookSide(std::optional<std::int8_t> raw) {
+    if (raw == static_cast<std::int8_t>(Level2QuoteSide::bid))
+        return Level2QuoteSide::bid;
+    if (raw == static_cast<std::int8_t>(Level2QuoteSide::ask))
+        return Level2QuoteSide::ask;
+    return std::nullopt;
+}
+
+// Files the entry of one package element under its side, made in its list;
+// an element without a bid or ask side is dropped.
+template <class Records>
+void fileEntry(Level2QuotePackageMessage& package, const Records& fields, const SymbolID& symbolID) {
+    const auto side = bookSide(fields.template read<FieldID::side, std::int8_t>());
+    if (!side)
+        return;
+    Level2QuoteMessage& entry = (*side == Level2QuoteSide::bid ? package.bids : package.asks).emplace_back();
+    fillLevel2Entry(fields, entry);
+    entry.side = side;
+    entry.symbolId = symbolID;
+}
+
+void countSide(std::optional<std::int8_t> raw, std::size_t& bids, std::size_t& asks) {
+    const auto side = bookSide(raw);
+    bids += side == Level2QuoteSide::bid;
+    asks += side == Level2QuoteSide::ask;
+}
+
+// The package's price groups read in place from its kept body.
+void readPackageEntries(std::span<const std::uint8_t> body, Level2QuotePackageMessage& package,
+                        const SymbolID& symbolID) {
+    constexpr auto kPriceGroup = static_cast<std::int32_t>(rawValue(GroupType::price));
+    const auto isEntry = [](const wire::WireField& field) {
+        return (field.kind == CoderKind::group || field.kind == CoderKind::longGroup) &&
+               field.groupType == kPriceGroup;
+    };
+    // A pass over the sides first, so that each list is allocated once. It
+    // reads each element's first side (the last one counts for the entry: an
+    // element with more than one may grow a list once more).
+    std::size_t bidCount = 0;
+    std::size_t askCount = 0;
+    constexpr auto kSide = static_cast<std::uint16_t>(FieldID::side);
+    wire::forEachWireField(body, [&](const wire::WireField& field) {
+        if (isEntry(field))
+            countSide(wire::wireValue<std::int8_t>(wire::wireKind(kSide),
+                                                   wire::firstWireValue(field.groupBody(), kSide)),
+                      bidCount, askCount);
+    });
+    package.bids.reserve(bidCount);
+    package.asks.reserve(askCount);
+    wire::forEachWireField(body, [&](const wire::WireField& field) {
+        if (isEntry(field))
+            fileEntry(package, Level2Fields::ofView(field.groupBody()), symbolID);
+    });
 }
 
 } // namespace
 
 std::shared_ptr<QuoteMessage> QuoteMessageDecoder::decode(const Message& message) {
     // One per received quote, dropped once delivered: its block is recycled.
-    auto quote = makeRecycled<QuoteMessage>();
-    const auto fields = QuoteFields::of(message);
-    quote->bid = fields.read<FieldID::bid, double>();
-    quote->ask = fields.read<FieldID::ask, double>();
-    quote->bidSize = fields.read<FieldID::bidVolume, double>();
-    quote->askSize = fields.read<FieldID::askVolume, double>();
-    quote->date = fields.read<FieldID::date, std::int64_t>();
-    quote->subID = fields.readOr<FieldID::subID, std::uint16_t>(0);
-    quote->symbolId = symbolOf(fields);
-    quote->bidVenue = fields.read<FieldID::bidVenue, std::int16_t>();
-    quote->askVenue = fields.read<FieldID::askVenue, std::int16_t>();
+    // Default-initialised: every member has an initialiser of its own, so the
+    // record need not be zeroed first.
+    auto quote = std::allocate_shared_for_overwrite<QuoteMessage>(RecyclingAllocator<QuoteMessage>());
+    QuoteFields::readFrom(message, [&](const auto& fields) { fillQuote(fields, *quote); });
     return quote;
 }
 
 Level2QuoteMessage Level2QuoteMessageDecoder::decodeEntry(const FieldOwner& owner) {
-    return level2Entry(Level2Fields::of(owner));
+    Level2QuoteMessage entry;
+    Level2Fields::readFrom(owner, [&entry](const auto& fields) {
+        fillLevel2Entry(fields, entry);
+        fields.template readEnumIfPresent<FieldID::side, Level2QuoteSide, std::int8_t>(entry.side);
+    });
+    return entry;
 }
 
 std::shared_ptr<Level2QuoteMessage> Level2QuoteMessageDecoder::decode(const Message& message) {
@@ -78,11 +151,20 @@ std::shared_ptr<Level2QuoteMessage> Level2QuoteMessageDecoder::decode(const Mess
 }
 
 std::shared_ptr<Level2QuotePackageMessage> Level2QuotePackageMessageDecoder::decode(const Message& message) {
-    auto package = std::make_shared<Level2QuotePackageMessage>();
-    package->type = fromRaw<Level2GroupType>(readOr<std::int8_t>(message, FieldID::type, 0))
-                        .value_or(Level2GroupType::snapshot);
-    const SymbolID symbolID = SymbolIDDecoder::decode(message);
+    // One per received package, dropped once delivered: its block is recycled
+    // (default-initialised, as the quote).
+    auto package = std::allocate_shared_for_overwrite<Level2QuotePackageMessage>(
+        RecyclingAllocator<Level2QuotePackageMessage>());
+    const SymbolID symbolID = PackageFields::readFrom(message, [&](const auto& fields) {
+        package->type = fromRaw<Level2GroupType>(fields.template readOr<FieldID::type, std::int8_t>(0))
+                            .value_or(Level2GroupType::snapshot);
+        return symbolOf(fields);
+    });
     package->symbolId = symbolID;
+    if (message.hasView()) {
+        readPackageEntries(message.viewBody(), *package, symbolID);
+        return package;
+    }
 
     const auto elements = groupElements(message, GroupType::price);
     if (elements.empty())
@@ -91,21 +173,12 @@ std::shared_ptr<Level2QuotePackageMessage> Level2QuotePackageMessageDecoder::dec
     // that each list is allocated once.
     std::size_t bidCount = 0;
     std::size_t askCount = 0;
-    for (const auto& element : elements) {
-        const auto* side = element->getIf<std::int8_t>(FieldID::side);
-        const auto parsed = side ? fromRaw<Level2QuoteSide>(*side) : std::nullopt;
-        bidCount += parsed == Level2QuoteSide::bid;
-        askCount += parsed == Level2QuoteSide::ask;
-    }
+    for (const auto& element : elements)
+        countSide(read<std::int8_t>(*element, FieldID::side), bidCount, askCount);
     package->bids.reserve(bidCount);
     package->asks.reserve(askCount);
-    for (const auto& element : elements) {
-        Level2QuoteMessage entry = level2Entry(Level2Fields::of(*element));
-        if (entry.side != Level2QuoteSide::bid && entry.side != Level2QuoteSide::ask)
-            continue;
-        entry.symbolId = symbolID;
-        (entry.side == Level2QuoteSide::bid ? package->bids : package->asks).push_back(std::move(entry));
-    }
+    for (const auto& element : elements)
+        fileEntry(*package, Level2Fields::of(*element), symbolID);
     return package;
 }
 

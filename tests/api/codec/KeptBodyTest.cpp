@@ -1,0 +1,199 @@
+// A frequent market-data message keeps its body and makes its records on first
+// use. These tests hold such a message to what a message read record by record
+// answers, and the decoder's failures to what they are for any other type.
+#include "codec/wire/MessageDecoder.h"
+
+#include "WireFrames.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+using namespace test;
+
+constexpr int16_t kKeptQuote = static_cast<int16_t>(MessageID::level1Quote);
+constexpr int16_t kKeptPackage = static_cast<int16_t>(MessageID::level2QuoteAggregated);
+constexpr int16_t kRecordType = 7; // a type read record by record
+
+std::shared_ptr<Message> decodeKept(const Bytes& frame) {
+    MessageDecoder decoder;
+    auto result = decoder.decode(frame);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.messages.size(), 1u);
+    return result.messages.empty() ? nullptr : result.messages.front();
+}
+
+std::optional<MessageCoderError> keptCoderError(const MessageDecoder::Result& result) {
+    if (!result.error)
+        return std::nullopt;
+    const auto* error = std::get_if<MessageCoderError>(&*result.error);
+    EXPECT_NE(error, nullptr);
+    return error ? std::optional<MessageCoderError>(*error) : std::nullopt;
+}
+
+std::shared_ptr<Message> quoteWithTexts() {
+    auto m = makeMessage(kKeptQuote,
+                         {Field(FieldID::tradableInstrumentId, int64_t{88'000'123}),
+                          Field(FieldID::routeId, int32_t{7}), DateField(FieldID::date, 1'700'000'000'123),
+                          Field(FieldID::bid, 1.08421), Field(FieldID::ask, 1.08424),
+                          Field(FieldID::bidVolume, 1e6), Field(FieldID::subID, uint16_t{3}),
+                          Field(FieldID::bidVenue, int16_t{11}), Field(FieldID::bidId, "LP1"),
+                          PasswordField(FieldID::password, "secret"), Field(FieldID::isClosed, true),
+                          Field(FieldID::side, int8_t{1}), Field(FieldID::couponRateValue, 2.5f),
+                          Field(FieldID::bid, 1.5)}); // a repeated id: the last counts
+    return m;
+}
+
+std::shared_ptr<Message> packageWithGroups() {
+    auto m =
+        makeMessage(kKeptPackage, {Field(FieldID::type, int8_t{1}), Field(FieldID::routeId, int32_t{7})});
+    for (int i = 0; i < 3; ++i) {
+        auto entry = m->addGroup(rawValue(GroupType::price));
+        entry->addField(Field(FieldID::price, 1.5 + i));
+        entry->addField(Field(FieldID::quoteId, "Q" + std::to_string(i)));
+        entry->addField(Field(FieldID::side, int8_t{1}));
+    }
+    m->addGroup(rawValue(GroupType::crossRate))->addField(Field(FieldID::price, 9.0));
+    m->addGroup(rawValue(GroupType::price)); // an empty group
+    return m;
+}
+
+TEST(KeptBodyTest, AKeptMessageAnswersEveryReadAsTheMessageItCameFrom) {
+    for (const auto& built : {quoteWithTexts(), packageWithGroups()}) {
+        SCOPED_TRACE(built->type());
+        const Bytes frame = frameOf(*built);
+        auto received = decodeKept(frame);
+        ASSERT_TRUE(received);
+        EXPECT_TRUE(received->hasView());
+        EXPECT_EQ(received->viewBody().size(), frame.size() - 4);
+        EXPECT_EQ(received->type(), built->type());
+
+        // An id the body does not hold is answered without making the records.
+        EXPECT_EQ(received->fieldByID(FieldID::requestId), nullptr);
+        EXPECT_TRUE(received->hasView());
+
+        EXPECT_EQ(received->fullDescription(), built->fullDescription());
+        EXPECT_FALSE(received->hasView());
+        EXPECT_TRUE(received->viewBody().empty());
+        EXPECT_EQ(received->description(), built->description());
+        EXPECT_EQ(received->encode(909), frame);
+        ASSERT_EQ(received->fields().size(), built->fields().size());
+        for (const IField& field : built->fields()) {
+            const IField* mine = received->fieldByID(field.id());
+            ASSERT_NE(mine, nullptr) << rawValue(field.id());
+            EXPECT_EQ(mine->value(), built->fieldByID(field.id())->value());
+            EXPECT_EQ(mine->kind(), built->fieldByID(field.id())->kind());
+        }
+        ASSERT_EQ(received->groupByID().size(), built->groupByID().size());
+    }
+}
+
+TEST(KeptBodyTest, EveryKindOfReadOrChangeMakesTheRecordsFirst) {
+    const Bytes frame = frameOf(*quoteWithTexts());
+    const std::vector<std::pair<const char*, std::function<void(Message&)>>> uses = {
+        {"a present id", [](Message& m) { EXPECT_EQ(m.getValue<double>(FieldID::bid), 1.5); }},
+        {"the groups", [](Message& m) { EXPECT_TRUE(m.groupByID().empty()); }},
+        {"a new field",
+         [](Message& m) {
+             m.addField(Field(FieldID::requestId, int32_t{5}));
+             EXPECT_EQ(m.getValue<int32_t>(FieldID::requestId), 5);
+             EXPECT_EQ(m.getValue<double>(FieldID::ask), 1.08424);
+         }},
+        {"a field beside the list",
+         [](Message& m) {
+             m.setFieldByID(Field(FieldID::requestId, int32_t{6}));
+             EXPECT_EQ(m.getValue<int32_t>(FieldID::requestId), 6);
+         }},
+        {"a new group",
+         [](Message& m) {
+             m.addGroup(rawValue(GroupType::price));
+             EXPECT_EQ(m.groupsForType(GroupType::price)->size(), 1u);
+             EXPECT_EQ(m.getValue<int32_t>(FieldID::routeId), 7);
+         }},
+        {"encoding", [&](Message& m) { EXPECT_EQ(m.encode(909), frame); }},
+    };
+    for (const auto& [name, use] : uses) {
+        SCOPED_TRACE(name);
+        auto received = decodeKept(frame);
+        ASSERT_TRUE(received && received->hasView());
+        use(*received);
+        EXPECT_FALSE(received->hasView());
+    }
+}
+
+// Bodies a message of a frequent type does not keep: read record by record as
+// before, including their failures.
+TEST(KeptBodyTest, BodiesWithOtherLayoutsOrFailuresAreReadAsForAnyType) {
+    const auto typeField = [](int16_t type) {
+        return Bytes{0, 0, static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type)};
+    };
+    struct Case {
+        const char* name;
+        Bytes rest; // the body after the leading messageType field
+        bool fails;
+    };
+    const Bytes goodGroup =
+        concat({Bytes{0, 74}, bigEndian32(rawValue(GroupType::price)), Bytes{0, 3}, Bytes{0, 200, 1}});
+    const std::vector<Case> cases = {
+        {"a list of numbers", concat({Bytes{0x02, 0x76}, bigEndian32(1), bigEndian32(42)}), false},
+        {"a group inside a group",
+         concat({Bytes{0, 74}, bigEndian32(rawValue(GroupType::price)), Bytes{0, 11}, Bytes{0, 74},
+                 bigEndian32(rawValue(GroupType::price)), Bytes{0, 0}, Bytes{0, 200, 1}}),
+         false},
+        {"a second type of another kind", Bytes{0, 0, 0, 7}, false},
+        {"a text past the body", Bytes{0, 199, 0, 9, 'a'}, true},
+        {"a number past the body", Bytes{0, 187, 1, 2, 3}, true},
+        {"a half id", Bytes{0}, true},
+        {"an id without a case", Bytes{0x03, 0x8D, 0, 0}, true},
+        {"an id past the table", Bytes{0x7F, 0x00, 0}, true},
+        {"a group past the body", concat({Bytes{0, 74}, bigEndian32(1), Bytes{0, 40}, Bytes{0, 200, 1}}),
+         true},
+        {"a group of negative length", concat({Bytes{0, 74}, bigEndian32(1), Bytes{0xFF, 0xFF}}), true},
+        {"a long group past the body", concat({Bytes{0x01, 0xBE}, bigEndian32(1), bigEndian32(99)}), true},
+        {"a group whose last field runs past it",
+         concat({Bytes{0, 74}, bigEndian32(1), Bytes{0, 4}, Bytes{0, 187, 1, 2, 3, 4, 5, 6, 7, 8}}), true},
+        {"a good group", goodGroup, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageDecoder frequent;
+        MessageDecoder other;
+        // Two frames: the one under test, then a good one that a failure drops.
+        const Bytes good = frameOf(kKeptQuote, {Field(FieldID::bid, 1.0)});
+        auto mine = frequent.decode(concat({rawFrame(concat({typeField(kKeptQuote), c.rest})), good}));
+        auto theirs = other.decode(concat({rawFrame(concat({typeField(kRecordType), c.rest})), good}));
+        EXPECT_EQ(mine.error.has_value(), c.fails);
+        EXPECT_EQ(keptCoderError(mine), keptCoderError(theirs));
+        ASSERT_EQ(mine.messages.size(), theirs.messages.size());
+        if (!c.fails) {
+            ASSERT_EQ(mine.messages.size(), 2u);
+            const Message& first = *mine.messages.front();
+            const Message& same = *theirs.messages.front();
+            // Only what the decoders read in place is kept.
+            EXPECT_EQ(first.hasView(), c.rest == goodGroup);
+            // The same records after the leading type, and the same groups.
+            ASSERT_EQ(first.fields().size(), same.fields().size());
+            for (size_t i = 1; i < first.fields().size(); ++i)
+                EXPECT_EQ(first.fields()[i].description(), same.fields()[i].description()) << i;
+            ASSERT_EQ(first.groupByID().size(), same.groupByID().size());
+            for (size_t i = 0; i < first.groupByID().size(); ++i)
+                EXPECT_EQ(first.groupByID()[i].fullDescription(), same.groupByID()[i].fullDescription());
+        }
+    }
+}
+
+} // namespace
+} // namespace quantelo
