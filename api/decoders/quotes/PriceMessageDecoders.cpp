@@ -144,31 +144,33 @@ QuoteBarGroup QuoteBarGroupDecoder::decode(const FieldOwner& element) {
     static const QuoteBarSlotTable table;
     const IField* fields[kQuoteBarSlotCount] = {};
     element.collectFields(table.slotByID.data(), table.slotByID.size(), fields);
-    QuoteBarGroup bar;
-    bar.timestamp = quoteBarValue<std::int64_t>(fields, kBarTimestamp);
-    bar.open = quoteBarValue<double>(fields, kBarOpen);
-    bar.high = quoteBarValue<double>(fields, kBarHigh);
-    bar.low = quoteBarValue<double>(fields, kBarLow);
-    bar.prevClose = quoteBarValue<double>(fields, kBarPrevClose);
-    bar.ask = quoteBarValue<double>(fields, kBarAsk);
-    bar.bid = quoteBarValue<double>(fields, kBarBid);
-    bar.price = quoteBarValue<double>(fields, kBarPrice);
-    bar.size = quoteBarSize<std::int64_t>(fields, kBarSize);
-    bar.askSize = quoteBarSize<std::int32_t>(fields, kBarAskSize);
-    bar.bidSize = quoteBarSize<std::int32_t>(fields, kBarBidSize);
-    bar.barsType = quoteBarValue<std::int8_t>(fields, kBarBarsType);
-    bar.sessionType = quoteBarValue<std::int32_t>(fields, kBarSessionType);
-    bar.ticks = quoteBarValue<std::int64_t>(fields, kBarTicks);
-    bar.volume = quoteBarValue<double>(fields, kBarVolume);
-    bar.bidVolume = quoteBarValue<double>(fields, kBarBidVolume);
-    bar.askVolume = quoteBarValue<double>(fields, kBarAskVolume);
-    bar.tradeType = quoteBarValue<std::int8_t>(fields, kBarTradeType);
-    bar.sessionPeriodType = quoteBarValue<std::int8_t>(fields, kBarSessionPeriodType);
-    bar.openInterest = quoteBarValue<std::int64_t>(fields, kBarOpenInterest);
-    bar.sourceBuyerSellerId = quoteBarValue<std::int32_t>(fields, kBarSourceBuyerSellerId);
-    bar.subID = quoteBarValue<std::uint16_t>(fields, kBarSubID);
-    bar.subIDDate = quoteBarValue<std::int64_t>(fields, kBarSubIDDate);
-    return bar;
+    // Built in place: a default-made record and assignments cost a clear of
+    // the whole record per element.
+    return QuoteBarGroup{
+        .timestamp = quoteBarValue<std::int64_t>(fields, kBarTimestamp),
+        .open = quoteBarValue<double>(fields, kBarOpen),
+        .high = quoteBarValue<double>(fields, kBarHigh),
+        .low = quoteBarValue<double>(fields, kBarLow),
+        .prevClose = quoteBarValue<double>(fields, kBarPrevClose),
+        .ask = quoteBarValue<double>(fields, kBarAsk),
+        .bid = quoteBarValue<double>(fields, kBarBid),
+        .price = quoteBarValue<double>(fields, kBarPrice),
+        .size = quoteBarSize<std::int64_t>(fields, kBarSize),
+        .askSize = quoteBarSize<std::int32_t>(fields, kBarAskSize),
+        .bidSize = quoteBarSize<std::int32_t>(fields, kBarBidSize),
+        .barsType = quoteBarValue<std::int8_t>(fields, kBarBarsType),
+        .sessionType = quoteBarValue<std::int32_t>(fields, kBarSessionType),
+        .ticks = quoteBarValue<std::int64_t>(fields, kBarTicks),
+        .volume = quoteBarValue<double>(fields, kBarVolume),
+        .bidVolume = quoteBarValue<double>(fields, kBarBidVolume),
+        .askVolume = quoteBarValue<double>(fields, kBarAskVolume),
+        .tradeType = quoteBarValue<std::int8_t>(fields, kBarTradeType),
+        .sessionPeriodType = quoteBarValue<std::int8_t>(fields, kBarSessionPeriodType),
+        .openInterest = quoteBarValue<std::int64_t>(fields, kBarOpenInterest),
+        .sourceBuyerSellerId = quoteBarValue<std::int32_t>(fields, kBarSourceBuyerSellerId),
+        .subID = quoteBarValue<std::uint16_t>(fields, kBarSubID),
+        .subIDDate = quoteBarValue<std::int64_t>(fields, kBarSubIDDate),
+    };
 }
 
 std::shared_ptr<InstrumentPricesMessage> InstrumentPricesMessageDecoder::decode(const Message& message) {
