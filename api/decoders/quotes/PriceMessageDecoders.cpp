@@ -124,15 +124,25 @@ struct QuoteBarSlotTable {
     }
 };
 
+static_assert(kQuoteBarSlotCount <= 64, "the found slots are bits of one 64-bit word");
+
+// The records of one element by slot; only the slots in `found` are set.
+struct QuoteBarFields {
+    const IField* records[kQuoteBarSlotCount];
+    std::uint64_t found = 0;
+
+    const IField* at(QuoteBarSlot slot) const { return (found >> slot) & 1u ? records[slot] : nullptr; }
+};
+
 template <class T>
-std::optional<T> quoteBarValue(const IField* const* fields, QuoteBarSlot slot) {
-    const IField* field = fields[slot];
+std::optional<T> quoteBarValue(const QuoteBarFields& fields, QuoteBarSlot slot) {
+    const IField* field = fields.at(slot);
     return field ? field->getValue<T>() : std::nullopt;
 }
 
 template <class Raw>
-std::optional<double> quoteBarSize(const IField* const* fields, QuoteBarSlot slot) {
-    const IField* field = fields[slot];
+std::optional<double> quoteBarSize(const QuoteBarFields& fields, QuoteBarSlot slot) {
+    const IField* field = fields.at(slot);
     if (const Raw* raw = field ? field->getIf<Raw>() : nullptr)
         return static_cast<double>(*raw);
     return std::nullopt;
@@ -142,8 +152,10 @@ std::optional<double> quoteBarSize(const IField* const* fields, QuoteBarSlot slo
 
 QuoteBarGroup QuoteBarGroupDecoder::decode(const FieldOwner& element) {
     static const QuoteBarSlotTable table;
-    const IField* fields[kQuoteBarSlotCount] = {};
-    element.collectFields(table.slotByID.data(), table.slotByID.size(), fields);
+    // Left uninitialised: clearing the slots of every element costs more than
+    // the lookups; only the slots found are read.
+    QuoteBarFields fields;
+    fields.found = element.collectFields(table.slotByID.data(), table.slotByID.size(), fields.records);
     // Built in place: a default-made record and assignments cost a clear of
     // the whole record per element.
     return QuoteBarGroup{
