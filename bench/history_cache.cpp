@@ -3,7 +3,8 @@
 // DiskCache/saveMergeRead saves 100,000 bar records in two neighbouring halves
 // (the second save merges the first into one file) and reads them all back
 // as bars. Its anchor, DiskCache/plainFiles, writes and reads the same bytes
-// with plain file calls: the first half, the merged file, and the read.
+// with plain file calls: the first half, the merged file, and one read of the
+// whole merged file.
 //
 // HistoryAnswer/parseToBars cuts 100 history answer frames of 1,000 bar
 // records each into messages and turns every record into a bar, as a history
@@ -30,7 +31,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace quantelo {
@@ -106,8 +106,10 @@ void BM_PlainFiles(benchmark::State& state) {
             std::ofstream out(folder / "merged", std::ios::binary | std::ios::trunc);
             out.write(allBytes.data(), static_cast<std::streamsize>(allBytes.size()));
         }
-        std::ifstream in(folder / "merged", std::ios::binary);
-        std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ifstream in(folder / "merged", std::ios::binary | std::ios::ate);
+        std::string back(static_cast<std::size_t>(in.tellg()), '\0');
+        in.seekg(0);
+        in.read(back.data(), static_cast<std::streamsize>(back.size()));
         benchmark::DoNotOptimize(back.data());
         state.PauseTiming();
         fs::remove(folder / "first");
@@ -174,8 +176,8 @@ BENCHMARK(BM_DecodeOnly)->Name("HistoryAnswer/decodeOnly")->Unit(benchmark::kMil
 void BM_ParseToBars(benchmark::State& state) {
     const Bytes stream = answerStream();
     for (auto _ : state) {
+        // Not reserved: a node does not know how many bars an answer brings.
         std::vector<std::shared_ptr<BaseInterval>> bars;
-        bars.reserve(static_cast<std::size_t>(kAnswerFrames * kRecordsPerFrame));
         std::optional<std::uint16_t> subID;
         std::int64_t subIDDate = -1;
         decodeAnswerChunks(stream, [&](const Message& message) {

@@ -4,27 +4,18 @@
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "instruments/Route.h"
 #include "messages/LogonMessage.h"
 #include "session/Session.h"
 #include "session/requests/ServerRequests.h"
 
-#include <chrono>
-
 namespace quantelo {
 
 namespace {
 
-// A reply is matched by its request number, which a message of another kind
-// may carry too (subscription answers right after logon): such a reply is no
-// answer, and the check is sent again a little later.
-constexpr int kHistoryChangeCheckTries = 10;
-constexpr std::chrono::milliseconds kHistoryChangeCheckPause{100};
-
 void sendHistoryChangeCheck(Session& session, const SymbolID& quoteSymbol, QuoteBarType historyType,
                             std::int64_t accountID, std::int64_t historyPeriodType, std::int64_t lastNumber,
-                            HistoryLoaderEnvironment::ChangeAnswer answer, int triesLeft) {
+                            HistoryLoaderEnvironment::ChangeAnswer answer) {
     const auto requests = session.requests();
     if (!requests) {
         answer(false, std::nullopt);
@@ -32,22 +23,12 @@ void sendHistoryChangeCheck(Session& session, const SymbolID& quoteSymbol, Quote
     }
     requests->requestHistoryChangedRange(
         quoteSymbol, historyType, accountID, historyPeriodType, lastNumber,
-        [&session, quoteSymbol, historyType, accountID, historyPeriodType, lastNumber, answer,
-         triesLeft](const std::shared_ptr<Message>& reply, const std::optional<RequestError>& error) {
-            if (error || !reply) {
+        [answer = std::move(answer)](const std::shared_ptr<Message>& reply,
+                                     const std::optional<RequestError>& error) {
+            // A reject (or any answer of another kind) says nothing of the range.
+            if (error || !reply ||
+                reply->type() != static_cast<std::int16_t>(MessageID::historyChangedRange)) {
                 answer(false, std::nullopt);
-                return;
-            }
-            if (reply->type() != static_cast<std::int16_t>(MessageID::historyChangedRange)) {
-                if (triesLeft > 1)
-                    GlobalQueues::shared().tradeQueue().after(
-                        kHistoryChangeCheckPause, [&session, quoteSymbol, historyType, accountID,
-                                                   historyPeriodType, lastNumber, answer, triesLeft] {
-                            sendHistoryChangeCheck(session, quoteSymbol, historyType, accountID,
-                                                   historyPeriodType, lastNumber, answer, triesLeft - 1);
-                        });
-                else
-                    answer(false, std::nullopt);
                 return;
             }
             answer(true, reply->getValue<std::int64_t>(FieldID::lastHistoryChangeSequenceNum));
@@ -81,7 +62,7 @@ std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Ses
                                                   std::int64_t lastNumber,
                                                   HistoryLoaderEnvironment::ChangeAnswer answer) {
         sendHistoryChangeCheck(session, quoteSymbol, historyType, accountID, historyPeriodType, lastNumber,
-                               std::move(answer), kHistoryChangeCheckTries);
+                               std::move(answer));
     };
     environment->eventLog = [&session] { return session.eventLogBox(); };
     environment->reportError = [&session](const std::string& text) { session.reportError(text); };

@@ -246,20 +246,26 @@ const IField* FieldOwner::fieldByID(FieldID id) const noexcept {
     return &recordAt(it->slot);
 }
 
-void FieldOwner::collectFields(const uint8_t* slotByID, size_t slotCount, const IField** out) const noexcept {
+uint64_t FieldOwner::collectFields(const uint8_t* slotByID, size_t slotCount,
+                                   const IField** out) const noexcept {
     makeRecordsIfViewed();
+    uint64_t set = 0;
+    auto take = [&](const IField& record) {
+        const auto raw = static_cast<uint64_t>(record.wireID());
+        if (raw < slotCount && slotByID[raw] != kNoSlot) {
+            const uint8_t slot = slotByID[raw];
+            out[slot] = &record;
+            if (slot < 64)
+                set |= uint64_t{1} << slot;
+        }
+    };
     // In order of addition, so that a later record of an id replaces an
     // earlier one; an id is never both in the list and stored beside it.
-    for (const IField& record : fields_) {
-        const auto raw = static_cast<uint64_t>(record.wireID());
-        if (raw < slotCount && slotByID[raw] != kNoSlot)
-            out[slotByID[raw]] = &record;
-    }
-    for (const IField& record : detached_) {
-        const auto raw = static_cast<uint64_t>(record.wireID());
-        if (raw < slotCount && slotByID[raw] != kNoSlot)
-            out[slotByID[raw]] = &record;
-    }
+    for (const IField& record : fields_)
+        take(record);
+    for (const IField& record : detached_)
+        take(record);
+    return set;
 }
 
 // ---- groups

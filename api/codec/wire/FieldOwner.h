@@ -59,9 +59,11 @@ public:
     // Several lookups in one pass: for every record whose wire id has a slot
     // in `slotByID` (indexed by wire id, `slotCount` entries; kNoSlot for ids
     // not wanted), out[slot] becomes that record, the one added last as with
-    // fieldByID. Slots without a record are left as they are.
+    // fieldByID. Slots without a record are left as they are. Returns the
+    // slots set below 64 as bits (bit n for slot n), so that a caller may
+    // leave `out` uninitialised and read only those.
     static constexpr uint8_t kNoSlot = 0xFF;
-    void collectFields(const uint8_t* slotByID, size_t slotCount, const IField** out) const noexcept;
+    uint64_t collectFields(const uint8_t* slotByID, size_t slotCount, const IField** out) const noexcept;
     // Stores a record under its id for lookups only, without adding it to the
     // ordered list (so it is neither encoded nor shown in the texts).
     void setFieldByID(IField record);

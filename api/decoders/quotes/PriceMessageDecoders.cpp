@@ -124,15 +124,25 @@ struct QuoteBarSlotTable {
     }
 };
 
+static_assert(kQuoteBarSlotCount <= 64, "the found slots are bits of one 64-bit word");
+
+// The records of one element by slot; only the slots in `found` are set.
+struct QuoteBarFields {
+    const IField* records[kQuoteBarSlotCount];
+    std::uint64_t found = 0;
+
+    const IField* at(QuoteBarSlot slot) const { return (found >> slot) & 1u ? records[slot] : nullptr; }
+};
+
 template <class T>
-std::optional<T> quoteBarValue(const IField* const* fields, QuoteBarSlot slot) {
-    const IField* field = fields[slot];
+std::optional<T> quoteBarValue(const QuoteBarFields& fields, QuoteBarSlot slot) {
+    const IField* field = fields.at(slot);
     return field ? field->getValue<T>() : std::nullopt;
 }
 
 template <class Raw>
-std::optional<double> quoteBarSize(const IField* const* fields, QuoteBarSlot slot) {
-    const IField* field = fields[slot];
+std::optional<double> quoteBarSize(const QuoteBarFields& fields, QuoteBarSlot slot) {
+    const IField* field = fields.at(slot);
     if (const Raw* raw = field ? field->getIf<Raw>() : nullptr)
         return static_cast<double>(*raw);
     return std::nullopt;
@@ -142,33 +152,37 @@ std::optional<double> quoteBarSize(const IField* const* fields, QuoteBarSlot slo
 
 QuoteBarGroup QuoteBarGroupDecoder::decode(const FieldOwner& element) {
     static const QuoteBarSlotTable table;
-    const IField* fields[kQuoteBarSlotCount] = {};
-    element.collectFields(table.slotByID.data(), table.slotByID.size(), fields);
-    QuoteBarGroup bar;
-    bar.timestamp = quoteBarValue<std::int64_t>(fields, kBarTimestamp);
-    bar.open = quoteBarValue<double>(fields, kBarOpen);
-    bar.high = quoteBarValue<double>(fields, kBarHigh);
-    bar.low = quoteBarValue<double>(fields, kBarLow);
-    bar.prevClose = quoteBarValue<double>(fields, kBarPrevClose);
-    bar.ask = quoteBarValue<double>(fields, kBarAsk);
-    bar.bid = quoteBarValue<double>(fields, kBarBid);
-    bar.price = quoteBarValue<double>(fields, kBarPrice);
-    bar.size = quoteBarSize<std::int64_t>(fields, kBarSize);
-    bar.askSize = quoteBarSize<std::int32_t>(fields, kBarAskSize);
-    bar.bidSize = quoteBarSize<std::int32_t>(fields, kBarBidSize);
-    bar.barsType = quoteBarValue<std::int8_t>(fields, kBarBarsType);
-    bar.sessionType = quoteBarValue<std::int32_t>(fields, kBarSessionType);
-    bar.ticks = quoteBarValue<std::int64_t>(fields, kBarTicks);
-    bar.volume = quoteBarValue<double>(fields, kBarVolume);
-    bar.bidVolume = quoteBarValue<double>(fields, kBarBidVolume);
-    bar.askVolume = quoteBarValue<double>(fields, kBarAskVolume);
-    bar.tradeType = quoteBarValue<std::int8_t>(fields, kBarTradeType);
-    bar.sessionPeriodType = quoteBarValue<std::int8_t>(fields, kBarSessionPeriodType);
-    bar.openInterest = quoteBarValue<std::int64_t>(fields, kBarOpenInterest);
-    bar.sourceBuyerSellerId = quoteBarValue<std::int32_t>(fields, kBarSourceBuyerSellerId);
-    bar.subID = quoteBarValue<std::uint16_t>(fields, kBarSubID);
-    bar.subIDDate = quoteBarValue<std::int64_t>(fields, kBarSubIDDate);
-    return bar;
+    // Left uninitialised: clearing the slots of every element costs more than
+    // the lookups; only the slots found are read.
+    QuoteBarFields fields;
+    fields.found = element.collectFields(table.slotByID.data(), table.slotByID.size(), fields.records);
+    // Built in place: a default-made record and assignments cost a clear of
+    // the whole record per element.
+    return QuoteBarGroup{
+        .timestamp = quoteBarValue<std::int64_t>(fields, kBarTimestamp),
+        .open = quoteBarValue<double>(fields, kBarOpen),
+        .high = quoteBarValue<double>(fields, kBarHigh),
+        .low = quoteBarValue<double>(fields, kBarLow),
+        .prevClose = quoteBarValue<double>(fields, kBarPrevClose),
+        .ask = quoteBarValue<double>(fields, kBarAsk),
+        .bid = quoteBarValue<double>(fields, kBarBid),
+        .price = quoteBarValue<double>(fields, kBarPrice),
+        .size = quoteBarSize<std::int64_t>(fields, kBarSize),
+        .askSize = quoteBarSize<std::int32_t>(fields, kBarAskSize),
+        .bidSize = quoteBarSize<std::int32_t>(fields, kBarBidSize),
+        .barsType = quoteBarValue<std::int8_t>(fields, kBarBarsType),
+        .sessionType = quoteBarValue<std::int32_t>(fields, kBarSessionType),
+        .ticks = quoteBarValue<std::int64_t>(fields, kBarTicks),
+        .volume = quoteBarValue<double>(fields, kBarVolume),
+        .bidVolume = quoteBarValue<double>(fields, kBarBidVolume),
+        .askVolume = quoteBarValue<double>(fields, kBarAskVolume),
+        .tradeType = quoteBarValue<std::int8_t>(fields, kBarTradeType),
+        .sessionPeriodType = quoteBarValue<std::int8_t>(fields, kBarSessionPeriodType),
+        .openInterest = quoteBarValue<std::int64_t>(fields, kBarOpenInterest),
+        .sourceBuyerSellerId = quoteBarValue<std::int32_t>(fields, kBarSourceBuyerSellerId),
+        .subID = quoteBarValue<std::uint16_t>(fields, kBarSubID),
+        .subIDDate = quoteBarValue<std::int64_t>(fields, kBarSubIDDate),
+    };
 }
 
 std::shared_ptr<InstrumentPricesMessage> InstrumentPricesMessageDecoder::decode(const Message& message) {

@@ -74,8 +74,6 @@ std::int64_t barQuoteTime(const Quote& quote, KXSubscriptionType subscriptionTyp
     return quote.date.time_since_epoch().count();
 }
 
-BaseInterval::BaseInterval(std::int64_t) {}
-
 BaseInterval::BaseInterval(std::int64_t period, std::int64_t timeInTicks, double volume, std::int64_t ticks,
                            const SymbolInfo* symbol, bool showExtSession, double open, double close,
                            std::optional<double> high, std::optional<double> low,

@@ -63,7 +63,7 @@ public:
     bool separator = false;
 
     // An empty bar: prices NaN, range 0..0.
-    explicit BaseInterval(std::int64_t period);
+    explicit BaseInterval(std::int64_t /*period*/) {}
     // A bar of history values holding `timeInTicks`. Period 0 sets open and
     // close only (a tick bar); other periods set high and low to the given
     // ones, else to the close. The range is barBounds(..., exact false, ...).

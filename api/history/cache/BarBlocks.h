@@ -38,7 +38,8 @@ public:
     void flush() {
         if (!block_)
             return;
-        out_.reserve(out_.size() + block_->size());
+        // push_back grows the list geometrically; reserving each block's
+        // exact size here would copy the whole list once per block.
         for (auto& bar : *block_)
             out_.push_back(std::shared_ptr<BaseInterval>(block_, &bar));
         block_.reset();

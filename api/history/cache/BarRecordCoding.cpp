@@ -21,18 +21,14 @@ std::uint64_t toLittleEndian(std::uint64_t value) {
     return value;
 }
 
-void putRecordWord(std::string& out, std::uint64_t value) {
+// Writes one 8-byte field at `p` and moves past it.
+void putRecordWord(char*& p, std::uint64_t value) {
     value = toLittleEndian(value);
-    char bytes[8];
-    std::memcpy(bytes, &value, 8);
-    out.append(bytes, 8);
+    std::memcpy(p, &value, 8);
+    p += 8;
 }
-void putRecordInt(std::string& out, std::int64_t value) {
-    putRecordWord(out, static_cast<std::uint64_t>(value));
-}
-void putRecordDouble(std::string& out, double value) {
-    putRecordWord(out, std::bit_cast<std::uint64_t>(value));
-}
+void putRecordInt(char*& p, std::int64_t value) { putRecordWord(p, static_cast<std::uint64_t>(value)); }
+void putRecordDouble(char*& p, double value) { putRecordWord(p, std::bit_cast<std::uint64_t>(value)); }
 
 std::uint64_t recordWordAt(const char* p) {
     std::uint64_t value = 0;
@@ -68,36 +64,38 @@ BarRecordCoding::BarRecordCoding(std::int64_t period, QuoteBarType barType)
                              : barType == QuoteBarType::trade ? Kind::tradeTick
                                                               : Kind::quoteTick) {}
 
-void BarRecordCoding::encode(const std::vector<std::shared_ptr<BaseInterval>>& bars, std::string& out) const {
-    out.reserve(out.size() + bars.size() * recordSize());
+void BarRecordCoding::encode(std::span<const std::shared_ptr<BaseInterval>> bars, std::string& out) const {
+    const std::size_t start = out.size();
+    out.resize(start + bars.size() * recordSize());
+    char* p = out.data() + start;
     for (const auto& bar : bars) {
         switch (kind_) {
         case Kind::bar:
-            putRecordDouble(out, bar->open);
-            putRecordDouble(out, bar->high);
-            putRecordDouble(out, bar->low);
-            putRecordDouble(out, bar->close);
-            putRecordInt(out, bar->leftTimeTicks);
-            putRecordDouble(out, bar->volume);
-            putRecordInt(out, bar->ticks);
-            putRecordInt(out, rawValue(bar->sessionPeriodType));
+            putRecordDouble(p, bar->open);
+            putRecordDouble(p, bar->high);
+            putRecordDouble(p, bar->low);
+            putRecordDouble(p, bar->close);
+            putRecordInt(p, bar->leftTimeTicks);
+            putRecordDouble(p, bar->volume);
+            putRecordInt(p, bar->ticks);
+            putRecordInt(p, rawValue(bar->sessionPeriodType));
             break;
         case Kind::tradeTick:
-            putRecordDouble(out, bar->close);
-            putRecordDouble(out, bar->volume);
-            putRecordInt(out, bar->leftTimeTicks);
-            putRecordInt(out, bar->openInterest);
-            putRecordInt(out, bar->buyerID);
-            putRecordInt(out, bar->sellerID);
-            putRecordInt(out, rawValue(bar->tradeOperationtype));
-            putRecordInt(out, rawValue(bar->sessionPeriodType));
+            putRecordDouble(p, bar->close);
+            putRecordDouble(p, bar->volume);
+            putRecordInt(p, bar->leftTimeTicks);
+            putRecordInt(p, bar->openInterest);
+            putRecordInt(p, bar->buyerID);
+            putRecordInt(p, bar->sellerID);
+            putRecordInt(p, rawValue(bar->tradeOperationtype));
+            putRecordInt(p, rawValue(bar->sessionPeriodType));
             break;
         case Kind::quoteTick:
-            putRecordDouble(out, bar->open);
-            putRecordDouble(out, bar->close);
-            putRecordInt(out, bar->leftTimeTicks);
-            putRecordDouble(out, bar->volume);
-            putRecordInt(out, rawValue(bar->sessionPeriodType));
+            putRecordDouble(p, bar->open);
+            putRecordDouble(p, bar->close);
+            putRecordInt(p, bar->leftTimeTicks);
+            putRecordDouble(p, bar->volume);
+            putRecordInt(p, rawValue(bar->sessionPeriodType));
             break;
         }
     }
@@ -105,11 +103,19 @@ void BarRecordCoding::encode(const std::vector<std::shared_ptr<BaseInterval>>& b
 
 std::optional<std::vector<std::shared_ptr<BaseInterval>>>
 BarRecordCoding::decode(std::string_view bytes) const {
+    std::vector<std::shared_ptr<BaseInterval>> bars;
+    bars.reserve(bytes.size() / recordSize());
+    if (!decodeAppending(bytes, bars))
+        return std::nullopt;
+    return bars;
+}
+
+bool BarRecordCoding::decodeAppending(std::string_view bytes,
+                                      std::vector<std::shared_ptr<BaseInterval>>& bars) const {
     const std::size_t size = recordSize();
     if (bytes.size() % size != 0)
-        return std::nullopt;
-    std::vector<std::shared_ptr<BaseInterval>> bars;
-    bars.reserve(bytes.size() / size);
+        return false;
+    const std::int64_t length = kind_ == Kind::bar ? BaseInterval::periodLength(period_) : 0;
     BarBlocks blocks(bars);
     for (std::size_t offset = 0; offset < bytes.size(); offset += size) {
         const char* p = bytes.data() + offset;
@@ -143,11 +149,10 @@ BarRecordCoding::decode(std::string_view bytes) const {
             bar->sessionPeriodType = recordSessionPeriod(recordIntAt(p, 4));
             break;
         }
-        bar->rightTimeTicks =
-            bar->leftTimeTicks + (kind_ == Kind::bar ? BaseInterval::periodLength(period_) : 0);
+        bar->rightTimeTicks = bar->leftTimeTicks + length;
     }
     blocks.flush();
-    return bars;
+    return true;
 }
 
 } // namespace quantelo

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,12 @@ public:
     }
 
     // Appends the records of `bars` to `out`, in list order.
-    void encode(const std::vector<std::shared_ptr<BaseInterval>>& bars, std::string& out) const;
+    void encode(std::span<const std::shared_ptr<BaseInterval>> bars, std::string& out) const;
     // The bars of whole records; nothing when `bytes` is not a whole number of records.
     std::optional<std::vector<std::shared_ptr<BaseInterval>>> decode(std::string_view bytes) const;
+    // Appends the bars of whole records to `bars`; false (nothing appended)
+    // when `bytes` is not a whole number of records.
+    bool decodeAppending(std::string_view bytes, std::vector<std::shared_ptr<BaseInterval>>& bars) const;
 
 private:
     std::int64_t period_;

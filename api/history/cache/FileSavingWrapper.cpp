@@ -103,16 +103,47 @@ std::vector<HistoryRequestedInterval> FileSavingWrapper::cachedIntervals() const
     return intervals;
 }
 
-std::optional<std::string> FileSavingWrapper::readDataFile(const FileDescription& file) const {
-    if (!isPlainFileName(file.fileName))
+std::optional<std::ifstream> FileSavingWrapper::openDataFile(const FileDescription& file) const {
+    if (!isPlainFileName(file.fileName) || file.countOfQuotes < 0)
         return std::nullopt;
-    std::ifstream in(savingMaster_->folder() / file.fileName, std::ios::binary);
+    std::ifstream in(savingMaster_->folder() / file.fileName, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != static_cast<std::uint64_t>(file.countOfQuotes) * recordSize())
+    // The size is checked before anything is read: the file may have changed
+    // since the index was read.
+    const std::streamoff size = in.tellg();
+    const std::uint64_t expected = static_cast<std::uint64_t>(file.countOfQuotes) * recordSize();
+    if (size < 0 || static_cast<std::uint64_t>(size) != expected || !in.seekg(0))
         return std::nullopt;
-    return bytes;
+    return in;
+}
+
+template <class Chunk>
+bool FileSavingWrapper::readDataFileInChunks(const FileDescription& file, Chunk&& chunk) const {
+    auto in = openDataFile(file);
+    if (!in)
+        return false;
+    // Whole records at a time, in a buffer that stays in the processor's cache.
+    std::string buffer(kRecordsPerChunk * recordSize(), '\0');
+    std::uint64_t left = static_cast<std::uint64_t>(file.countOfQuotes) * recordSize();
+    while (left > 0) {
+        const auto size = static_cast<std::streamsize>(std::min<std::uint64_t>(left, buffer.size()));
+        if (!in->read(buffer.data(), size) || in->gcount() != size)
+            return false;
+        if (!chunk(std::string_view(buffer.data(), static_cast<std::size_t>(size))))
+            return false;
+        left -= static_cast<std::uint64_t>(size);
+    }
+    return true;
+}
+
+std::optional<IDBWrapper::Bars> FileSavingWrapper::readDataBars(const FileDescription& file) const {
+    Bars bars;
+    bars.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, file.countOfQuotes)));
+    if (!readDataFileInChunks(file,
+                              [&](std::string_view bytes) { return coding_.decodeAppending(bytes, bars); }))
+        return std::nullopt;
+    return bars;
 }
 
 IDBWrapper::Bars FileSavingWrapper::readBars(std::int64_t from, std::int64_t to) {
@@ -125,8 +156,7 @@ IDBWrapper::Bars FileSavingWrapper::readBars(std::int64_t from, std::int64_t to)
         return {};
     const FileDescription file = *entry;
 
-    const auto bytes = readDataFile(file);
-    auto bars = bytes ? coding_.decode(*bytes) : std::nullopt;
+    auto bars = readDataBars(file);
     if (!bars) {
         // The file changed since the index was checked: start the series anew.
         clearAll();
@@ -161,6 +191,31 @@ IDBWrapper::Bars FileSavingWrapper::readBars(std::int64_t from, std::int64_t to)
     return Bars(all.begin() + first, all.begin() + last + 1);
 }
 
+bool FileSavingWrapper::writeDataFile(const std::filesystem::path& path, const FileDescription* left,
+                                      const Bars& bars, const FileDescription* right) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    auto copy = [&](std::string_view bytes) {
+        return static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+    };
+    if (left && !readDataFileInChunks(*left, copy))
+        return false;
+    std::string buffer;
+    buffer.reserve(kRecordsPerChunk * recordSize());
+    for (std::size_t first = 0; first < bars.size(); first += kRecordsPerChunk) {
+        buffer.clear();
+        coding_.encode(std::span(bars).subspan(first, std::min(kRecordsPerChunk, bars.size() - first)),
+                       buffer);
+        if (!copy(buffer))
+            return false;
+    }
+    if (right && !readDataFileInChunks(*right, copy))
+        return false;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
 void FileSavingWrapper::save(const Bars& bars, HistoryRequestedInterval interval) {
     savingMaster_->withIndexLock([&] {
         auto map = loadIndexLocked();
@@ -183,31 +238,11 @@ void FileSavingWrapper::save(const Bars& bars, HistoryRequestedInterval interval
                 right = file;
         }
 
-        std::string bytes;
-        coding_.encode(bars, bytes);
         FileDescription added;
         added.fromDate = from;
         added.toDate = to;
         added.countOfQuotes = static_cast<std::int64_t>(bars.size());
         added.lastUsed = savingMaster_->now();
-
-        std::vector<FileDescription> replaced = overlapping;
-        if (left && left->countOfQuotes + added.countOfQuotes < maxQuotesCountInFile) {
-            if (auto leftBytes = readDataFile(*left)) {
-                bytes.insert(0, *leftBytes);
-                added.countOfQuotes += left->countOfQuotes;
-                added.fromDate = left->fromDate;
-                replaced.push_back(*left);
-            }
-        }
-        if (right && right->countOfQuotes + added.countOfQuotes < maxQuotesCountInFile) {
-            if (auto rightBytes = readDataFile(*right)) {
-                bytes += *rightBytes;
-                added.countOfQuotes += right->countOfQuotes;
-                added.toDate = right->toDate;
-                replaced.push_back(*right);
-            }
-        }
 
         const FilesMap onDisk = map;
         do {
@@ -216,20 +251,40 @@ void FileSavingWrapper::save(const Bars& bars, HistoryRequestedInterval interval
         } while (std::any_of(map.files.begin(), map.files.end(),
                              [&](const FileDescription& f) { return f.fileName == added.fileName; }));
 
+        // A neighbour that touches the interval is merged into the new file
+        // while the file stays below its record limit.
+        const bool mergeLeft = left && left->countOfQuotes + added.countOfQuotes < maxQuotesCountInFile;
+        const std::int64_t withLeft = added.countOfQuotes + (mergeLeft ? left->countOfQuotes : 0);
+        const bool mergeRight = right && right->countOfQuotes + withLeft < maxQuotesCountInFile;
+
         // The new data file first, then the index, then the old files: a
-        // failure on the way leaves the cache as it was.
+        // failure on the way leaves the cache as it was. A neighbour that
+        // cannot be read whole is left as it is.
         const auto dataPath = savingMaster_->folder() / added.fileName;
-        {
-            std::ofstream out(dataPath, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            if (!out) {
-                out.close();
-                std::error_code ignored;
-                std::filesystem::remove(dataPath, ignored);
-                filesMap_ = onDisk;
-                return;
-            }
+        bool mergedLeft = mergeLeft;
+        bool mergedRight = mergeRight;
+        bool written =
+            writeDataFile(dataPath, mergedLeft ? &*left : nullptr, bars, mergedRight ? &*right : nullptr);
+        if (!written && (mergedLeft || mergedRight)) {
+            mergedLeft = mergedRight = false;
+            written = writeDataFile(dataPath, nullptr, bars, nullptr);
+        }
+        if (!written) {
+            std::error_code ignored;
+            std::filesystem::remove(dataPath, ignored);
+            filesMap_ = onDisk;
+            return;
+        }
+        std::vector<FileDescription> replaced = overlapping;
+        if (mergedLeft) {
+            added.countOfQuotes += left->countOfQuotes;
+            added.fromDate = left->fromDate;
+            replaced.push_back(*left);
+        }
+        if (mergedRight) {
+            added.countOfQuotes += right->countOfQuotes;
+            added.toDate = right->toDate;
+            replaced.push_back(*right);
         }
         auto next = map;
         std::erase_if(next.files, [&](const FileDescription& f) {

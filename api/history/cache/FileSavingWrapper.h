@@ -7,6 +7,7 @@
 #include "protocol/SymbolID.h"
 
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,7 +50,19 @@ private:
     // under the index lock.
     FilesMap loadIndexLocked();
     void clearAllLocked(const FilesMap& map);
-    std::optional<std::string> readDataFile(const FileDescription& file) const;
+    // Records are read and written this many at a time.
+    static constexpr std::size_t kRecordsPerChunk = 4096;
+    // The entry's data file, open at its start, when its size matches the entry.
+    std::optional<std::ifstream> openDataFile(const FileDescription& file) const;
+    // Hands the entry's bytes to `chunk` (bool(std::string_view)) in whole
+    // records; false when the file cannot be read whole or `chunk` refuses.
+    template <class Chunk>
+    bool readDataFileInChunks(const FileDescription& file, Chunk&& chunk) const;
+    std::optional<Bars> readDataBars(const FileDescription& file) const;
+    // Writes the left neighbour's records, the bars' and the right
+    // neighbour's to `path`; false when any of it fails.
+    bool writeDataFile(const std::filesystem::path& path, const FileDescription* left, const Bars& bars,
+                       const FileDescription* right) const;
     std::uint64_t dataFileSize(const std::string& fileName) const;
     void deleteDataFile(const std::string& fileName) const;
 

@@ -7,11 +7,11 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/concurrency/IdGenerator.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/SerialQueue.h"
 #include "session/connection/ApiDelegate.h"
 
-#include <atomic>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -21,8 +21,6 @@ namespace quantelo {
 namespace {
 
 SerialQueue& deliveryQueue() { return GlobalQueues::shared().tradeQueue(); }
-
-std::atomic<std::int32_t> g_requestCounter{-1};
 
 void runWithError(ApiReplyHandler handler, ApiRequestError error) {
     if (!handler)
@@ -66,13 +64,13 @@ Api::~Api() {
 }
 
 std::int32_t Api::nextRequestId() {
-    // Ids run from 0 to the largest 32-bit value; past it they start again at 0.
-    std::int32_t current = g_requestCounter.load(std::memory_order_relaxed);
-    std::int32_t next = 0;
-    do {
-        next = current == std::numeric_limits<std::int32_t>::max() ? 0 : current + 1;
-    } while (!g_requestCounter.compare_exchange_weak(current, next, std::memory_order_relaxed));
-    return next;
+    // The stores and the message builder's callers number their requests
+    // (subscriptions among them) from the same counter, so no answer to one of
+    // theirs can carry the id of a waiting reply handler. The field is 32 bits
+    // wide: past its largest value the ids start again at 1.
+    constexpr std::int64_t span = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t drawn = IdGenerator::nextID();
+    return static_cast<std::int32_t>(((drawn - 1) % span + span) % span + 1);
 }
 
 std::string Api::description() const {
@@ -127,9 +125,12 @@ void Api::logout(const std::string& text) {
 }
 
 void Api::registerResponseHandler(ApiReplyHandler handler, Message& message) {
-    const std::int32_t id = nextRequestId();
+    std::int32_t id = nextRequestId();
     {
         MutexLock lock(mutex_);
+        // Only after the ids have wrapped round can one still be waiting.
+        while (handlers_.contains(id))
+            id = nextRequestId();
         handlers_[id] = std::move(handler);
     }
     setInt32(message, FieldID::requestId, id);

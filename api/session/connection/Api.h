@@ -105,8 +105,9 @@ public:
     Api(const Api&) = delete;
     Api& operator=(const Api&) = delete;
 
-    // The process-wide id counter of reply handlers: 0 first, then one more per
-    // call, shared by every connection.
+    // The id of a new reply handler, drawn from the process's one request
+    // counter (IdGenerator) that every numbered request shares, folded into
+    // 1...2^31-1 for the 32-bit field.
     static std::int32_t nextRequestId();
 
     // "<class name> <address> = <server info>"

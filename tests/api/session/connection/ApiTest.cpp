@@ -9,6 +9,7 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/concurrency/GlobalQueues.h"
+#include "foundation/concurrency/IdGenerator.h"
 #include "messages/LogonMessage.h"
 #include "platform/NotificationCenter.h"
 #include "session/Session.h"
@@ -352,6 +353,51 @@ TEST_F(ApiTest, AReplyHandlerRunsBeforeTheRowAndOnlyOnce) {
     EXPECT_EQ(handlerRuns.load(), 1);
     std::lock_guard lock(orderMutex);
     EXPECT_EQ(order, (std::vector<std::string>{"handler:49", "rows before:0"}));
+    EXPECT_EQ(api->pendingReplyCount(), 0u);
+}
+
+// A quote connection just after logon: the quote store numbers its
+// subscriptions itself while a request with a reply handler waits. The answers
+// to the subscriptions carry their numbers; none may complete the request.
+TEST_F(ApiTest, ASubscriptionAnswerNeverCompletesAnotherRequest) {
+    ScriptedProtocolServer server;
+    auto api = connect<QuoteApi>(server, ApiTimings{10s, 10s, 60s});
+    std::mutex mutex;
+    std::map<std::int32_t, std::vector<std::int16_t>> answered;
+    std::vector<std::int32_t> requestIds;
+    auto sendRequest = [&] {
+        auto request = MessageFactory(MessageID::historyChangedRange).build();
+        api->send(request, [&, request](const ApiReply& reply) {
+            std::lock_guard lock(mutex);
+            answered[*getInt32(*request, FieldID::requestId)].push_back(reply.message ? reply.message->type()
+                                                                                      : -1);
+        });
+        requestIds.push_back(*getInt32(*request, FieldID::requestId));
+    };
+    // Whichever numbering runs behind the other takes its next number until
+    // both have passed where the other stood: they must never meet.
+    std::vector<std::int32_t> subscriptionIds{static_cast<std::int32_t>(IdGenerator::nextID())};
+    sendRequest();
+    const std::int32_t passBoth = std::max(requestIds.back(), subscriptionIds.back());
+    while (std::min(requestIds.back(), subscriptionIds.back()) <= passBoth) {
+        if (requestIds.back() < subscriptionIds.back())
+            sendRequest();
+        else
+            subscriptionIds.push_back(static_cast<std::int32_t>(IdGenerator::nextID()));
+        ASSERT_NE(requestIds.back(), subscriptionIds.back()) << "a subscription took a waiting request's id";
+        ASSERT_LT(requestIds.size() + subscriptionIds.size(), 10000u);
+    }
+
+    for (std::int32_t id : subscriptionIds)
+        server.push(*MessageFactory(MessageID::subscribeResponse).int32(FieldID::requestId, id).build());
+    for (std::int32_t id : requestIds)
+        server.push(*MessageFactory(MessageID::historyChangedRange).int32(FieldID::requestId, id).build());
+    ASSERT_TRUE(delegate_->waitFor("didReceivedMessageApi", subscriptionIds.size() + requestIds.size()));
+    settle();
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(answered.size(), requestIds.size());
+    for (const auto& [id, types] : answered)
+        EXPECT_EQ(types, std::vector<std::int16_t>{raw(MessageID::historyChangedRange)}) << "request " << id;
     EXPECT_EQ(api->pendingReplyCount(), 0u);
 }
 
