@@ -1,0 +1,31 @@
+#pragma once
+
+#include "indicators/IndMADataSource.h"
+#include "indicators/IndSMADataSource.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace quantelo {
+
+// The exponential moving average, factor 2 / (p + 1), seeded at p - 1 with the
+// simple average. A NaN input or a NaN before it gives NaN from there on.
+class IndEMADataSource final : public IndMAOf<IndEMADataSource> {
+public:
+    template <typename Input, typename Output>
+    static double value(const Input& x, const Output& out, std::int64_t i, std::int64_t p) {
+        if (p < 1 || i < p - 1)
+            return kNaN;
+        if (i == p - 1)
+            return IndSMADataSource::value(x, out, i, p);
+        const double k = 2.0 / static_cast<double>(p + 1);
+        const double previous = out[i - 1];
+        return previous + k * (x[i] - previous);
+    }
+
+private:
+    friend class IndMAOf<IndEMADataSource>;
+    using IndMAOf<IndEMADataSource>::IndMAOf;
+};
+
+} // namespace quantelo
