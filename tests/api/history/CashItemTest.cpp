@@ -11,6 +11,7 @@
 #include "instruments/Route.h"
 #include "instruments/TimeIntervalFormat.h"
 #include "platform/SerialQueue.h"
+#include "support/FakeInstrumentDirectory.h"
 #include "support/FakeSpreadLevels.h"
 #include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
@@ -397,6 +398,41 @@ TEST_F(CashItemTest, LiveQuotesUpdateTheLastBarOrOpenTheNext) {
     drain(series);
     EXPECT_EQ(series->droppedQuotes().older, 1);
     series->perform([&] { EXPECT_EQ(series->timeToNextBarText(), formatTimeIntervalAuto(180)); });
+}
+
+TEST_F(CashItemTest, LiveQuotesOutsideTheShownSessionAreIgnored) {
+    struct Case {
+        const char* what;
+        bool extended;
+        bool usesSessionPeriods;
+        TradeSessionPeriodType period;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"post-market, main session only", false, false, TradeSessionPeriodType::postContinuous, false},
+        {"post-market, extended", true, false, TradeSessionPeriodType::postContinuous, true},
+        {"after market, by session periods", true, true, TradeSessionPeriodType::afterMarketContinuous1,
+         false},
+        {"main session", false, true, TradeSessionPeriodType::mainContinuous1, true},
+    };
+    for (const auto& c : cases) {
+        test::InstalledFakeDirectory directory;
+        auto period = std::make_shared<TradeSessionPeriod>();
+        period->sessionPeriodType = c.period;
+        auto tradeSession = std::make_shared<TradeSession>();
+        tradeSession->currentTradeSessionPeriod = period;
+        directory->sessions[5] = tradeSession;
+        auto instrument = std::make_shared<Instrument>();
+        instrument->tradeSessionID = 5;
+        instrument->useSessionPeriod = c.usesSessionPeriods;
+        session_.symbol =
+            test::SymbolBuilder().id(SymbolID(1, 7)).instrument(instrument).tickSize(0.01).shared();
+        const auto series = makeSeries(5, QuoteBarType::bid, c.extended);
+        series->onQuote(seriesQuote(kSeriesDay0 + kSeriesHour, 10, session_.symbol),
+                        KXSubscriptionType::quoteLevel1);
+        series->perform([&] { EXPECT_EQ(series->count(), c.applied ? 1 : 0) << c.what; });
+        EXPECT_EQ(series->droppedQuotes().outsideSession, c.applied ? 0 : 1) << c.what;
+    }
 }
 
 TEST_F(CashItemTest, ADailyTradeSeriesOfARouteWithDayBarsTakesDayPrices) {
