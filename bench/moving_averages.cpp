@@ -91,6 +91,39 @@ std::vector<double> straightLoop(Kind kind, const std::vector<double>& x, std::i
     return out;
 }
 
+// The published definitions, window by window.
+std::vector<double> definition(Kind kind, const std::vector<double>& x, std::int64_t p) {
+    const auto n = static_cast<std::int64_t>(x.size());
+    std::vector<double> out(x.size(), std::nan(""));
+    const double pd = static_cast<double>(p);
+    const auto mean = [&](std::int64_t i) {
+        double sum = 0;
+        for (std::int64_t j = 0; j < p; ++j)
+            sum += x[i - j];
+        return sum / pd;
+    };
+    for (std::int64_t i = p - 1; i < n; ++i) {
+        switch (kind) {
+        case Kind::simple: out[i] = mean(i); break;
+        case Kind::exponential:
+        case Kind::modified:
+        case Kind::smoothed: {
+            const double k = kind == Kind::exponential ? 2 / (pd + 1) : 1 / pd;
+            out[i] = i == p - 1 ? mean(i) : out[i - 1] + k * (x[i] - out[i - 1]);
+            break;
+        }
+        case Kind::linearWeighted: {
+            double sum = 0;
+            for (std::int64_t j = 0; j < p; ++j)
+                sum += x[i - j] * static_cast<double>(p - j);
+            out[i] = sum / (pd * (pd + 1) / 2);
+            break;
+        }
+        }
+    }
+    return out;
+}
+
 std::shared_ptr<IndMADataSource> averageOf(Kind kind, std::shared_ptr<IArrayMath> input) {
     switch (kind) {
     case Kind::simple: return IndSMADataSource::make(std::move(input), kPeriod);
@@ -102,13 +135,13 @@ std::shared_ptr<IndMADataSource> averageOf(Kind kind, std::shared_ptr<IArrayMath
     return nullptr;
 }
 
-bool agrees(const std::vector<double>& a, const std::vector<double>& b) {
+bool agrees(const std::vector<double>& a, const std::vector<double>& b, double tolerance) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (std::isnan(a[i]) != std::isnan(b[i]))
             return false;
-        if (!std::isnan(a[i]) && std::fabs(a[i] - b[i]) > 1e-9 * std::max(1.0, std::fabs(b[i])))
+        if (!std::isnan(a[i]) && std::fabs(a[i] - b[i]) > tolerance * std::max(1.0, std::fabs(b[i])))
             return false;
     }
     return true;
@@ -117,7 +150,7 @@ bool agrees(const std::vector<double>& a, const std::vector<double>& b) {
 void BM_AverageBuild(benchmark::State& state, Kind kind) {
     const auto values = randomWalk(static_cast<std::size_t>(state.range(0)));
     const auto average = averageOf(kind, std::make_shared<ArrayMath>(values));
-    if (!agrees(average->output()->values(), straightLoop(kind, values, kPeriod))) {
+    if (!agrees(average->output()->values(), definition(kind, values, kPeriod), 1e-9)) {
         state.SkipWithError("the average differs from its definition");
         return;
     }
@@ -129,6 +162,11 @@ void BM_AverageBuild(benchmark::State& state, Kind kind) {
 
 void BM_AverageAnchor(benchmark::State& state, Kind kind) {
     const auto values = randomWalk(static_cast<std::size_t>(state.range(0)));
+    // The running sums of the straight loops drift a little over long series.
+    if (!agrees(straightLoop(kind, values, kPeriod), definition(kind, values, kPeriod), 1e-6)) {
+        state.SkipWithError("the straight loop differs from the definition");
+        return;
+    }
     for (auto _ : state) {
         auto out = straightLoop(kind, values, kPeriod);
         benchmark::DoNotOptimize(out.data());
@@ -190,7 +228,7 @@ void BM_BuildFiveMinuteBars(benchmark::State& state) {
         });
     }
 }
-BENCHMARK(BM_BuildFiveMinuteBars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFiveMinuteBars)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct PlainBar {
     std::int64_t left;
@@ -219,7 +257,7 @@ void BM_BuildFiveMinuteBarsAnchor(benchmark::State& state) {
         benchmark::DoNotOptimize(built.data());
     }
 }
-BENCHMARK(BM_BuildFiveMinuteBarsAnchor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFiveMinuteBarsAnchor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One live quote on a five-minute series of 10,000 bars with ten averages:
 // a quote a second, so every 300th opens a bar and the averages compute.
@@ -251,6 +289,8 @@ void BM_ProcessQuoteLatency(benchmark::State& state) {
     if (!latencies.empty()) {
         state.counters["p50_us"] = latencies[latencies.size() / 2];
         state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
+        state.counters["p999_us"] = latencies[latencies.size() * 999 / 1000];
+        state.counters["max_us"] = latencies.back();
     }
 }
 BENCHMARK(BM_ProcessQuoteLatency)->Iterations(30'000);
@@ -266,7 +306,7 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_AverageBuild/lwma/1000000", "BM_AverageAnchor/lwma/1000000"},
     {"BM_AverageBuild/smma/100000", "BM_AverageAnchor/smma/100000"},
     {"BM_AverageBuild/smma/1000000", "BM_AverageAnchor/smma/1000000"},
-    {"BM_BuildFiveMinuteBars", "BM_BuildFiveMinuteBarsAnchor"},
+    {"BM_BuildFiveMinuteBars/real_time", "BM_BuildFiveMinuteBarsAnchor/real_time"},
 };
 
 } // namespace

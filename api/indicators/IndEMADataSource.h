@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace quantelo {
 
@@ -21,6 +22,26 @@ public:
         const double k = 2.0 / static_cast<double>(p + 1);
         const double previous = out[i - 1];
         return previous + k * (x[i] - previous);
+    }
+
+protected:
+    // The same steps with the previous value kept at hand.
+    void computeRange(const std::vector<double>& input, std::vector<double>& output,
+                      std::int64_t from) const override {
+        const auto p = period();
+        const auto n = static_cast<std::int64_t>(output.size());
+        if (p < 1 || from != p - 1 || from >= n) {
+            IndMAOf::computeRange(input, output, from);
+            return;
+        }
+        double previous =
+            IndSMADataSource::value(IndMAVectorReader{input}, IndMAVectorReader{output}, from, p);
+        output[static_cast<std::size_t>(from)] = previous;
+        const double k = 2.0 / static_cast<double>(p + 1);
+        for (auto i = from + 1; i < n; ++i) {
+            previous = previous + k * (input[static_cast<std::size_t>(i)] - previous);
+            output[static_cast<std::size_t>(i)] = previous;
+        }
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace quantelo {
 
@@ -21,6 +22,12 @@ public:
             sum += x[i - j] * static_cast<double>(p - j);
         return sum / (static_cast<double>(p) * static_cast<double>(p + 1) / 2.0);
     }
+
+protected:
+    // A build keeps running sums (exact windows again every so many bars and
+    // after a gap), where the live step sums each window.
+    void computeRange(const std::vector<double>& input, std::vector<double>& output,
+                      std::int64_t from) const override;
 
 private:
     friend class IndMAOf<IndLWMADataSource>;

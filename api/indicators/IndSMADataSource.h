@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace quantelo {
 
@@ -24,6 +25,12 @@ public:
         }
         return sum / static_cast<double>(p);
     }
+
+protected:
+    // A build keeps running sums (exact windows again every so many bars and
+    // after a gap), where the live step sums each window.
+    void computeRange(const std::vector<double>& input, std::vector<double>& output,
+                      std::int64_t from) const override;
 
 private:
     friend class IndMAOf<IndSMADataSource>;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace quantelo {
 
@@ -25,6 +26,27 @@ public:
         if (i == p)
             return (x[i] + static_cast<double>(p - 1) * previous) / static_cast<double>(p);
         return (x[i] + (previous * static_cast<double>(p) - previous)) / static_cast<double>(p);
+    }
+
+protected:
+    // The same steps with the previous value kept at hand.
+    void computeRange(const std::vector<double>& input, std::vector<double>& output,
+                      std::int64_t from) const override {
+        const auto p = period();
+        const auto n = static_cast<std::int64_t>(output.size());
+        if (p < 1 || from != p - 1 || from >= n) {
+            IndMAOf::computeRange(input, output, from);
+            return;
+        }
+        double previous = value(IndMAVectorReader{input}, IndMAVectorReader{output}, from, p);
+        output[static_cast<std::size_t>(from)] = previous;
+        const double pd = static_cast<double>(p);
+        for (auto i = from + 1; i < n; ++i) {
+            const double x = input[static_cast<std::size_t>(i)];
+            previous = i == p ? (x + static_cast<double>(p - 1) * previous) / pd
+                              : (x + (previous * pd - previous)) / pd;
+            output[static_cast<std::size_t>(i)] = previous;
+        }
     }
 
 private:

@@ -72,6 +72,12 @@ TEST(MovingAveragesTest, FormulasOverAPlainSeries) {
          {kAvgNaN, kAvgNaN, 2, 3, 4, 3, 4}},
         {"modified", averageOf<IndMMADataSource>(), 2, {2, 4, 8}, {kAvgNaN, 3, 5.5}},
         {"linear weighted", averageOf<IndLWMADataSource>(), 3, {1, 2, 3}, {kAvgNaN, kAvgNaN, 14.0 / 6}},
+        // A NaN leaves the windows that hold it without an average.
+        {"linear weighted over a gap",
+         averageOf<IndLWMADataSource>(),
+         2,
+         {1, kAvgNaN, 3, 5, 6},
+         {kAvgNaN, kAvgNaN, kAvgNaN, 13.0 / 3, 17.0 / 3}},
         {"smoothed", averageOf<IndSMMADataSource>(), 2, {2, 4, 6, 8}, {kAvgNaN, 3, 4.5, 6.25}},
         {"too short", averageOf<IndSMADataSource>(), 5, {1, 2, 3, 4}, {kAvgNaN, kAvgNaN, kAvgNaN, kAvgNaN}},
     };
@@ -99,21 +105,32 @@ TEST(MovingAveragesTest, EachChoiceMakesItsAverage) {
 
 TEST(MovingAveragesTest, TheLiveStepComputesWhatABuildDoes) {
     // An input its owner appends to: calculate() of each new index gives the
-    // values a full build gives.
-    const std::vector<double> values = {5, 7, 6, 9, 12, 11, 10, 14};
+    // values a full build gives, over a long series with a gap (a build
+    // keeps running sums where the live step sums each window).
+    std::vector<double> values;
+    for (int i = 0; i < 3000; ++i)
+        values.push_back(100 + std::sin(i * 0.01) * 20 + (i % 7) * 0.25);
+    values[1500] = kAvgNaN;
     const std::vector<AverageOf> kinds = {averageOf<IndSMADataSource>(), averageOf<IndEMADataSource>(),
                                           averageOf<IndMMADataSource>(), averageOf<IndLWMADataSource>(),
                                           averageOf<IndSMMADataSource>()};
     for (std::size_t k = 0; k < kinds.size(); ++k) {
-        auto input = std::make_shared<ArrayMath>(std::vector<double>(values.begin(), values.begin() + 3));
-        const auto live = kinds[k](input, 3);
-        for (std::size_t i = 3; i < values.size(); ++i) {
+        auto input = std::make_shared<ArrayMath>(std::vector<double>(values.begin(), values.begin() + 20));
+        const auto live = kinds[k](input, 20);
+        for (std::size_t i = 20; i < values.size(); ++i) {
             input->append(values[i]);
             live->addNewBar();
             live->calculate(static_cast<std::int64_t>(i));
         }
-        const auto built = kinds[k](std::make_shared<ArrayMath>(values), 3);
-        expectSeries(live->output()->values(), built->output()->values(), "average " + std::to_string(k));
+        const auto built = kinds[k](std::make_shared<ArrayMath>(values), 20)->output()->values();
+        const auto computed = live->output()->values();
+        ASSERT_EQ(computed.size(), built.size());
+        for (std::size_t i = 0; i < built.size(); ++i) {
+            ASSERT_EQ(std::isnan(computed[i]), std::isnan(built[i])) << "average " << k << " at " << i;
+            if (!std::isnan(built[i])) {
+                ASSERT_NEAR(computed[i], built[i], 1e-9) << "average " << k << " at " << i;
+            }
+        }
     }
 }
 
