@@ -63,6 +63,11 @@ public:
         (void)delegate;
         return std::nullopt;
     }
+    // Whether the history node builds bars of the period itself (ticks,
+    // seconds and days always).
+    virtual bool supportsHistoryPeriod(std::int64_t period) const { return period < 2 || period == 1440; }
+    // Drops, a little later, the history loaders whose bar series are gone.
+    virtual void scheduleHistoryLoaderCleanup() {}
 };
 
 } // namespace quantelo

@@ -61,6 +61,12 @@ std::optional<std::int64_t> ClusterSessionServer::loadHistory(const HistoryLoadR
     return server_->loadHistory(request, std::move(delegate));
 }
 
+bool ClusterSessionServer::supportsHistoryPeriod(std::int64_t period) const {
+    return server_->supportsHistoryAggregation(period);
+}
+
+void ClusterSessionServer::scheduleHistoryLoaderCleanup() { server_->scheduleHistoryLoaderCleanup(); }
+
 std::shared_ptr<Api> ClusterSessionServer::anyTradeApi() const { return server_->firstTradeApi(); }
 
 std::shared_ptr<Api> ClusterSessionServer::quoteApiForRoute(std::int32_t routeID) const {

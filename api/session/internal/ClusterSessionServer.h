@@ -38,6 +38,8 @@ public:
     std::int64_t refreshTokenCreated() const override;
     std::optional<std::int64_t> loadHistory(const HistoryLoadRequest& request,
                                             std::weak_ptr<const void> delegate) override;
+    bool supportsHistoryPeriod(std::int64_t period) const override;
+    void scheduleHistoryLoaderCleanup() override;
 
     const std::shared_ptr<Server>& server() const { return server_; }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "indicators/IndMADataSource.h"
+#include "indicators/IndSMADataSource.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace quantelo {
+
+// The exponential moving average, factor 2 / (p + 1), seeded at p - 1 with the
+// simple average. A NaN input or a NaN before it gives NaN from there on.
+class IndEMADataSource final : public IndMAOf<IndEMADataSource> {
+public:
+    template <typename Input, typename Output>
+    static double value(const Input& x, const Output& out, std::int64_t i, std::int64_t p) {
+        if (p < 1 || i < p - 1)
+            return kNaN;
+        if (i == p - 1)
+            return IndSMADataSource::value(x, out, i, p);
+        const double k = 2.0 / static_cast<double>(p + 1);
+        const double previous = out[i - 1];
+        return previous + k * (x[i] - previous);
+    }
+
+protected:
+    // The same steps with the previous value kept at hand.
+    void computeRange(const std::vector<double>& input, std::vector<double>& output,
+                      std::int64_t from) const override {
+        const auto p = period();
+        const auto n = static_cast<std::int64_t>(output.size());
+        if (p < 1 || from != p - 1 || from >= n) {
+            IndMAOf::computeRange(input, output, from);
+            return;
+        }
+        double previous =
+            IndSMADataSource::value(IndMAVectorReader{input}, IndMAVectorReader{output}, from, p);
+        output[static_cast<std::size_t>(from)] = previous;
+        const double k = 2.0 / static_cast<double>(p + 1);
+        for (auto i = from + 1; i < n; ++i) {
+            previous = previous + k * (input[static_cast<std::size_t>(i)] - previous);
+            output[static_cast<std::size_t>(i)] = previous;
+        }
+    }
+
+private:
+    friend class IndMAOf<IndEMADataSource>;
+    using IndMAOf<IndEMADataSource>::IndMAOf;
+};
+
+} // namespace quantelo

@@ -1,0 +1,53 @@
+#include "indicators/IndLWMADataSource.h"
+
+namespace quantelo {
+
+namespace {
+
+// As for the simple average: the window is summed anew this often.
+constexpr std::int64_t kWeightedAverageResum = 1024;
+
+} // namespace
+
+void IndLWMADataSource::computeRange(const std::vector<double>& input, std::vector<double>& output,
+                                     std::int64_t from) const {
+    const auto p = period();
+    const auto n = static_cast<std::int64_t>(output.size());
+    if (p < 1 || from < p - 1)
+        return;
+    const auto x = [&](std::int64_t k) { return input[static_cast<std::size_t>(k)]; };
+    const double pd = static_cast<double>(p);
+    const double divisor = pd * (pd + 1) / 2;
+    // The newest NaN so far: a window holding it has no average.
+    std::int64_t lastGap = -1;
+    for (std::int64_t k = 0; k < from; ++k)
+        if (std::isnan(x(k)))
+            lastGap = k;
+    double weighted = 0; // sum of x[i - j] * (p - j)
+    double plain = 0;    // sum of x[i - j]
+    bool running = false;
+    for (auto i = from; i < n; ++i) {
+        if (std::isnan(x(i)))
+            lastGap = i;
+        if (lastGap > i - p) {
+            output[static_cast<std::size_t>(i)] = kNaN;
+            running = false;
+            continue;
+        }
+        if (!running || (i - from) % kWeightedAverageResum == 0 || !std::isfinite(weighted)) {
+            weighted = 0;
+            plain = 0;
+            for (std::int64_t j = 0; j < p; ++j) {
+                weighted += x(i - j) * static_cast<double>(p - j);
+                plain += x(i - j);
+            }
+            running = true;
+        } else {
+            weighted += pd * x(i) - plain;
+            plain += x(i) - x(i - p);
+        }
+        output[static_cast<std::size_t>(i)] = weighted / divisor;
+    }
+}
+
+} // namespace quantelo

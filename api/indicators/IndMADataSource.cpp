@@ -1,0 +1,68 @@
+#include "indicators/IndMADataSource.h"
+
+#include "history/series/CashItem.h"
+#include "indicators/CashItemArrayMath.h"
+
+namespace quantelo {
+
+IndMADataSource::IndMADataSource(const std::shared_ptr<CashItem>& series, std::int64_t period,
+                                 EPriceType priceType)
+    : IndDataSource(series, period), dataSource_(std::make_shared<CashItemArrayMath>(series, priceType)),
+      priceType_(priceType) {}
+
+IndMADataSource::IndMADataSource(std::shared_ptr<IArrayMath> input, std::int64_t period)
+    : IndDataSource(nullptr, period), dataSource_(std::move(input)) {}
+
+void IndMADataSource::start(bool registerWithSeries, std::int64_t startIndex) {
+    startIndex_ = startIndex == -1 ? period() - 1 : startIndex;
+    const auto make = [&] {
+        if (registerWithSeries)
+            registerWithCashItem();
+        const auto input = dataSource();
+        addDataSet(input ? input->count() : 0);
+        build();
+    };
+    if (const auto series = cashItem())
+        series->perform(make);
+    else
+        make();
+}
+
+EPriceType IndMADataSource::priceType() const {
+    MutexLock lock(inputMutex_);
+    return priceType_;
+}
+
+void IndMADataSource::setPriceType(EPriceType priceType) {
+    const auto series = cashItem();
+    MutexLock lock(inputMutex_);
+    priceType_ = priceType;
+    if (series)
+        dataSource_ = std::make_shared<CashItemArrayMath>(series, priceType);
+}
+
+std::shared_ptr<IArrayMath> IndMADataSource::dataSource() const {
+    MutexLock lock(inputMutex_);
+    return dataSource_;
+}
+
+void IndMADataSource::build() {
+    setFinishBuild(false);
+    const auto input = dataSource();
+    const auto values = input ? input->values() : std::vector<double>{};
+    std::vector<double> out(values.size(), kNaN);
+    const auto p = period();
+    if (p >= 1 && p - 1 < static_cast<std::int64_t>(values.size()))
+        computeRange(values, out, p - 1);
+    resetDataSets(0);
+    replaceDataSet(dataKey(), std::make_shared<ArrayMath>(std::move(out)));
+    setFinishBuild(true);
+}
+
+void IndMADataSource::changeCashItem(const std::shared_ptr<CashItem>& series) {
+    IndDataSource::changeCashItem(series);
+    MutexLock lock(inputMutex_);
+    dataSource_ = std::make_shared<CashItemArrayMath>(series, priceType_);
+}
+
+} // namespace quantelo

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/numbers/NotANumber.h"
+#include "indicators/EPriceType.h"
+#include "indicators/IArrayMath.h"
+#include "indicators/IndDataSource.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quantelo {
+
+// The base of the moving averages: an input series (a price of the bars, or
+// a series another calculator computed) and one output at `dataKey`. Each
+// average adds only its formula.
+class IndMADataSource : public IndDataSource {
+public:
+    EPriceType priceType() const EXCLUDES(inputMutex_);
+    // Reads another price of the bars from now on; the outputs change with
+    // the next build.
+    virtual void setPriceType(EPriceType priceType) EXCLUDES(inputMutex_);
+    std::int64_t startIndex() const { return startIndex_; }
+    std::size_t dataKey() const { return 0; }
+    std::shared_ptr<IArrayMath> dataSource() const EXCLUDES(inputMutex_);
+    // The average's output.
+    std::shared_ptr<ArrayMath> output() const { return dataSet(dataKey()); }
+
+    // Every index from period - 1 on; needs no bar series.
+    void build() override;
+    // As the base, then the input reads the new series.
+    void changeCashItem(const std::shared_ptr<CashItem>& series) override;
+
+protected:
+    IndMADataSource(const std::shared_ptr<CashItem>& series, std::int64_t period, EPriceType priceType);
+    IndMADataSource(std::shared_ptr<IArrayMath> input, std::int64_t period);
+    // The rest of the initialisation, once the calculator is shared: joins
+    // the series (when asked), makes its output and builds.
+    void start(bool registerWithSeries, std::int64_t startIndex);
+    // The formula over [from, count) of a whole input.
+    virtual void computeRange(const std::vector<double>& input, std::vector<double>& output,
+                              std::int64_t from) const = 0;
+
+private:
+    mutable Mutex inputMutex_;
+    std::shared_ptr<IArrayMath> dataSource_ GUARDED_BY(inputMutex_);
+    EPriceType priceType_ GUARDED_BY(inputMutex_) = EPriceType::close;
+    std::int64_t startIndex_ = 0;
+};
+
+// Reads a plain vector as the formulas read a series: NaN outside it.
+struct IndMAVectorReader {
+    const std::vector<double>& values;
+    double operator[](std::int64_t index) const {
+        return index >= 0 && index < static_cast<std::int64_t>(values.size())
+                   ? values[static_cast<std::size_t>(index)]
+                   : kNaN;
+    }
+};
+
+// One average from its formula: `Average::value(input, output, i, period)`
+// over any readable input and output, so that a build over a copy of the
+// input and the live calculation of one index compute the same.
+template <typename Average>
+class IndMAOf : public IndMADataSource {
+public:
+    // An average of a price of the series' bars; it joins the series' list
+    // when asked (the application's averages do; an average that another
+    // calculator drives does not). startIndex -1 stands for period - 1.
+    static std::shared_ptr<Average> make(const std::shared_ptr<CashItem>& series, bool registerWithSeries,
+                                         std::int64_t period, EPriceType priceType = EPriceType::close,
+                                         std::int64_t startIndex = 0) {
+        std::shared_ptr<Average> average(new Average(series, period, priceType));
+        average->start(registerWithSeries, startIndex);
+        return average;
+    }
+    // An average of a series of the caller's; the caller calculates each
+    // index it appends or writes.
+    static std::shared_ptr<Average> make(std::shared_ptr<IArrayMath> input, std::int64_t period) {
+        std::shared_ptr<Average> average(new Average(std::move(input), period));
+        average->start(false, 0);
+        return average;
+    }
+
+    void calculate(std::int64_t index) override {
+        const auto input = dataSource();
+        const auto out = output();
+        if (input && out)
+            out->set(index, Average::value(*input, *out, index, period()));
+    }
+
+protected:
+    using IndMADataSource::IndMADataSource;
+
+    void computeRange(const std::vector<double>& input, std::vector<double>& output,
+                      std::int64_t from) const override {
+        const IndMAVectorReader in{input};
+        const IndMAVectorReader out{output};
+        const auto p = period();
+        for (auto i = from; i < static_cast<std::int64_t>(output.size()); ++i)
+            output[static_cast<std::size_t>(i)] = Average::value(in, out, i, p);
+    }
+};
+
+} // namespace quantelo

@@ -1,0 +1,37 @@
+#include "indicators/IndSMADataSource.h"
+
+namespace quantelo {
+
+namespace {
+
+// How many bars a running sum goes before its window is summed anew, so
+// that rounding cannot pile up over a long series.
+constexpr std::int64_t kSimpleAverageResum = 1024;
+
+} // namespace
+
+void IndSMADataSource::computeRange(const std::vector<double>& input, std::vector<double>& output,
+                                    std::int64_t from) const {
+    const auto p = period();
+    const auto n = static_cast<std::int64_t>(output.size());
+    if (p < 1 || from < p - 1)
+        return;
+    const auto valueAt = [&](std::int64_t k) {
+        const double v = input[static_cast<std::size_t>(k)];
+        return std::isnan(v) ? 0.0 : v;
+    };
+    const double divisor = static_cast<double>(p);
+    double sum = 0;
+    for (auto i = from; i < n; ++i) {
+        if (i == from || (i - from) % kSimpleAverageResum == 0 || !std::isfinite(sum)) {
+            sum = 0;
+            for (std::int64_t j = 0; j < p; ++j)
+                sum += valueAt(i - j);
+        } else {
+            sum += valueAt(i) - valueAt(i - p);
+        }
+        output[static_cast<std::size_t>(i)] = sum / divisor;
+    }
+}
+
+} // namespace quantelo

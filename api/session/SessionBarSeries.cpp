@@ -1,0 +1,89 @@
+#include "session/SessionBarSeries.h"
+
+#include "cache/DataCache.h"
+#include "cache/IQuoteListener.h"
+#include "cache/QuoteBox.h"
+#include "history/loader/ChartHistoryLoader.h"
+#include "history/loader/HistoryLoaderDelegate.h"
+#include "history/series/CashItem.h"
+#include "session/Session.h"
+#include "session/connection/SessionServer.h"
+
+namespace quantelo {
+
+namespace {
+
+// Hands the quote store's deliveries to a series, as long as it exists.
+class CashItemQuoteListener final : public IQuoteListener {
+public:
+    explicit CashItemQuoteListener(std::weak_ptr<CashItem> series) : series_(std::move(series)) {}
+
+    void newQuote(const QuoteSnapshot& quote, KXSubscriptionType type) override {
+        if (const auto series = series_.lock())
+            series->onQuote(quote, type);
+    }
+    void newTrade(const QuoteSnapshot& quote, const Level3QuoteMessage&) override {
+        if (const auto series = series_.lock())
+            series->onTrade(quote);
+    }
+
+private:
+    const std::weak_ptr<CashItem> series_;
+};
+
+// Hands a loader's answer to a series, as long as it exists.
+class CashItemLoadListener final : public HistoryLoaderDelegate {
+public:
+    explicit CashItemLoadListener(std::weak_ptr<CashItem> series) : series_(std::move(series)) {}
+
+    void historyLoaded(const std::vector<QuoteHolder>& records, const HistoryLoader&,
+                       const ReloadHistoryParams& params, std::optional<std::uint16_t> subID,
+                       std::int64_t subIDDate, bool failed) override {
+        if (const auto series = series_.lock())
+            series->historyLoaded(records, params, subID, subIDDate, failed);
+    }
+
+private:
+    const std::weak_ptr<CashItem> series_;
+};
+
+} // namespace
+
+std::shared_ptr<const CashItemEnvironment> makeCashItemEnvironment(Session& session) {
+    auto environment = std::make_shared<CashItemEnvironment>();
+    environment->symbol = [&session](const SymbolID& symbolID) -> std::shared_ptr<const SymbolInfo> {
+        const auto cache = session.dataCache();
+        return cache ? cache->symbolWithID(symbolID) : nullptr;
+    };
+    environment->hasServer = [&session] { return session.server() != nullptr; };
+    environment->supportsPeriod = [&session](std::int64_t period) {
+        const auto server = session.server();
+        return server && server->supportsHistoryPeriod(period);
+    };
+    environment->startHistoryLoad = [&session](const ReloadHistoryParams& params,
+                                               std::weak_ptr<CashItem> series) -> std::shared_ptr<void> {
+        const auto server = session.server();
+        if (!server)
+            return nullptr;
+        auto listener = std::make_shared<CashItemLoadListener>(std::move(series));
+        const std::weak_ptr<HistoryLoaderDelegate> delegate = listener;
+        if (!server->loadHistory(ChartHistoryRequest::make(params, delegate), listener))
+            return nullptr;
+        return listener;
+    };
+    environment->subscribe = [&session](const SymbolID& symbolID,
+                                        std::weak_ptr<CashItem> series) -> std::shared_ptr<void> {
+        auto listener = std::make_shared<CashItemQuoteListener>(std::move(series));
+        session.quoteBox().subscribeTrades(symbolID, std::nullopt, listener);
+        session.quoteBox().subscribeQuotes(symbolID, std::nullopt, listener);
+        return listener;
+    };
+    environment->released = [&session] {
+        session.quoteBox().schedulePurge();
+        if (const auto server = session.server())
+            server->scheduleHistoryLoaderCleanup();
+    };
+    return environment;
+}
+
+} // namespace quantelo

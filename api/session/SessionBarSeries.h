@@ -1,0 +1,16 @@
+#pragma once
+
+#include "history/series/CashItemEnvironment.h"
+
+#include <memory>
+
+namespace quantelo {
+
+class Session;
+
+// What the session's bar series read of it: the instruments of its current
+// cache, history loads through its server and the live data of its quote
+// store. The session must outlive the series.
+std::shared_ptr<const CashItemEnvironment> makeCashItemEnvironment(Session& session);
+
+} // namespace quantelo

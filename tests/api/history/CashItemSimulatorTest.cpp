@@ -1,0 +1,174 @@
+// A bar series end to end against the simulated platform: history from the
+// history node (then from the disk cache), live bars from the quote node, and
+// averages that follow them.
+
+#include "cache/QuoteBox.h"
+#include "cache/SubscriptionKey.h"
+#include "foundation/concurrency/GlobalQueues.h"
+#include "history/loader/ChartHistoryLoader.h"
+#include "history/series/CashItem.h"
+#include "indicators/IndEMADataSource.h"
+#include "indicators/IndSMADataSource.h"
+#include "platform/SerialQueue.h"
+#include "session/Session.h"
+#include "session/SessionBarSeries.h"
+#include "session/SessionComposition.h"
+#include "session/SessionHistoryLoading.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int32_t kSimSeriesRoute = 1;
+constexpr std::int64_t kSimSeriesEurUsd = 1001;
+
+class SimulatedSeriesOwner final : public CashItemDelegate {
+public:
+    void historyDidLoad(CashItem&, bool failed) override {
+        std::lock_guard lock(mutex_);
+        failures_.push_back(failed);
+        changed_.notify_all();
+    }
+    void barsDidUpdate() override { ++updates; }
+    void barDidOpen() override { ++opened; }
+
+    // Waits for the n-th load; answers whether it succeeded.
+    bool loadedWell(std::size_t n) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return failures_.size() >= n; }) &&
+               !failures_[n - 1];
+    }
+
+    std::atomic<int> updates{0};
+    std::atomic<int> opened{0};
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<bool> failures_;
+};
+
+class CashItemSimulatorTest : public test::SimulatorFixture {
+protected:
+    std::filesystem::path folder_ = test::makeTempDir("bar-series-sim");
+
+    void SetUp() override {
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario(
+            "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }));
+        auto environment =
+            std::make_shared<HistoryLoaderEnvironment>(*makeHistoryLoaderEnvironment(SessionShared()));
+        environment->savingMaster = std::make_shared<HistoryFilesSavingMaster>(folder_);
+        SessionParts parts;
+        parts.historyLoader = ChartHistoryLoader::factory(environment);
+        composeSession(SessionShared(), std::move(parts));
+        logOn("demo", "bar-series-test");
+    }
+
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        SessionShared().setStoresFactory({});
+        SessionShared().setEventLogBox(nullptr);
+        SessionShared().setHistoryLoaderFactory({});
+        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        main_->drain();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    static std::shared_ptr<CashItem> fiveMinuteSeries() {
+        const SymbolID symbol(kSimSeriesRoute, kSimSeriesEurUsd);
+        return CashItem::make(TimeFrameInfo(symbol, 5, QuoteBarType::bid, nullptr), symbol, true,
+                              makeCashItemEnvironment(SessionShared()));
+    }
+
+    // The three hours before the last full hour.
+    static ReloadHistoryParams threeHours(const std::shared_ptr<CashItem>& series) {
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        const std::int64_t hour = now / 3'600'000 * 3'600'000;
+        ReloadHistoryParams params;
+        params.symbolID = series->symbolID();
+        params.timeFrameInfo = series->timeFrameInfo();
+        params.fromTime = hour - 4 * 3'600'000;
+        params.toTime = hour - 1 * 3'600'000;
+        return params;
+    }
+};
+
+TEST_F(CashItemSimulatorTest, LoadsHistoryAndFollowsTheQuotes) {
+    const auto owner = std::make_shared<SimulatedSeriesOwner>();
+    auto series = fiveMinuteSeries();
+    series->setDelegate(owner);
+    series->reloadHistory(threeHours(series));
+    ASSERT_TRUE(owner->loadedWell(1));
+    const auto loaded = series->bars();
+    // Three hours of five-minute bars.
+    ASSERT_GE(loaded.count(), 30);
+    for (std::int64_t i = 0; i < loaded.count(); ++i)
+        EXPECT_EQ(loaded.bar(i).rightTimeTicks - loaded.bar(i).leftTimeTicks, 5 * 60'000) << i;
+    const auto requests = receivedCount(MessageID::historyFilesRequest);
+    EXPECT_GE(requests, 1u);
+
+    const auto sma = IndSMADataSource::make(series, true, 3, EPriceType::close, -1);
+    const auto ema = IndEMADataSource::make(series, true, 3, EPriceType::close, -1);
+    EXPECT_EQ(sma->output()->count(), loaded.count());
+
+    // Live quotes: the first opens a bar now, the next ones update it.
+    ASSERT_TRUE(
+        waitFor([&] { return !sim_->quoteSubscribers(kSimSeriesRoute, kSimSeriesEurUsd, 1).empty(); }));
+    sim_->setQuote(kSimSeriesRoute, kSimSeriesEurUsd, 1.2000, 1.2002);
+    ASSERT_TRUE(waitFor([&] { return owner->opened.load() >= 1; }));
+    sim_->quoteBurst(kSimSeriesRoute, kSimSeriesEurUsd, 5, 1.2001, 0.0001, 0.0002);
+    const auto updates = owner->updates.load();
+    ASSERT_TRUE(waitFor([&] { return owner->updates.load() >= updates + 1; }));
+    series->perform([] {});
+    const auto live = series->bars();
+    ASSERT_GE(live.count(), loaded.count() + 1);
+    EXPECT_GE(live.bar(live.count() - 1).high, 1.2001);
+    EXPECT_EQ(sma->output()->count(), live.count());
+    EXPECT_EQ(ema->output()->count(), live.count());
+    EXPECT_FALSE(std::isnan(*sma->output()->last()));
+
+    // Another series of the same range reads it from the disk cache.
+    const auto again = fiveMinuteSeries();
+    const auto secondOwner = std::make_shared<SimulatedSeriesOwner>();
+    again->setDelegate(secondOwner);
+    again->reloadHistory(threeHours(again));
+    ASSERT_TRUE(secondOwner->loadedWell(1));
+    EXPECT_EQ(again->bars().count(), loaded.count());
+    EXPECT_EQ(receivedCount(MessageID::historyFilesRequest), requests);
+
+    // Released: the quote store lets go of its listener.
+    const auto level1Listeners = [] {
+        std::size_t count = 0;
+        GlobalQueues::shared().tradeQueue().sync([&] {
+            count = SessionShared().quoteBox().listenerCount(
+                SubscriptionKey{SymbolID(kSimSeriesRoute, kSimSeriesEurUsd), std::nullopt, 1});
+        });
+        return count;
+    };
+    // Both series listen (beside the session's own symbol quotes).
+    const auto listening = level1Listeners();
+    ASSERT_GE(listening, 2u);
+    const std::weak_ptr<CashItem> weak = series;
+    series.reset();
+    ASSERT_TRUE(waitFor([&] { return weak.expired(); }));
+    const auto opened = owner->opened.load();
+    sim_->quoteBurst(kSimSeriesRoute, kSimSeriesEurUsd, 5, 1.3001, 0.0001, 0.0002);
+    again->perform([] {});
+    GlobalQueues::shared().tradeQueue().sync([] {});
+    EXPECT_EQ(owner->opened.load(), opened);
+    EXPECT_TRUE(waitFor([&] { return level1Listeners() == listening - 1; }));
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,520 @@
+// Bar series over a fake session: loads and their answers, the bars built of
+// them, live quotes and trades, the quotes held back during a load, and the
+// end of a released series.
+
+#include "history/series/CashItem.h"
+#include "foundation/numbers/NotANumber.h"
+#include "history/Periods.h"
+#include "history/bars/PlanSpreadLevelSource.h"
+#include "indicators/IndEMADataSource.h"
+#include "indicators/IndSMADataSource.h"
+#include "instruments/Route.h"
+#include "instruments/TimeIntervalFormat.h"
+#include "platform/SerialQueue.h"
+#include "support/FakeInstrumentDirectory.h"
+#include "support/FakeSpreadLevels.h"
+#include "support/ScopedInstall.h"
+#include "support/SymbolBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kSeriesMinute = 60'000;
+constexpr std::int64_t kSeriesHour = 60 * kSeriesMinute;
+// 2027-01-15 00:00 UTC, a Friday.
+constexpr std::int64_t kSeriesDay0 = 1'800'000'000'000 / 86'400'000 * 86'400'000;
+
+// The session a series sees: one symbol, a server that records what it is
+// asked to load, and the listener the series subscribed with.
+class FakeSeriesSession {
+public:
+    std::shared_ptr<SymbolInfo> symbol;
+    std::atomic<bool> hasServer{true};
+    std::atomic<bool> startsLoads{true};
+    std::atomic<int> released{0};
+    std::weak_ptr<void> listener;
+
+    explicit FakeSeriesSession(std::shared_ptr<SymbolInfo> info = nullptr)
+        : symbol(info ? std::move(info) : test::SymbolBuilder().id(SymbolID(1, 7)).tickSize(0.01).shared()) {}
+
+    std::shared_ptr<const CashItemEnvironment> environment() {
+        auto environment = std::make_shared<CashItemEnvironment>();
+        environment->symbol = [this](const SymbolID&) { return std::shared_ptr<const SymbolInfo>(symbol); };
+        environment->hasServer = [this] { return hasServer.load(); };
+        // Only minute, tick and day bars are served.
+        environment->supportsPeriod = [](std::int64_t period) {
+            return period < 2 || period == Periods::day;
+        };
+        environment->startHistoryLoad = [this](const ReloadHistoryParams& params,
+                                               std::weak_ptr<CashItem>) -> std::shared_ptr<void> {
+            if (!startsLoads)
+                return nullptr;
+            std::lock_guard lock(mutex_);
+            requests_.push_back(params);
+            changed_.notify_all();
+            return std::make_shared<int>(0);
+        };
+        environment->subscribe = [this](const SymbolID&, std::weak_ptr<CashItem>) -> std::shared_ptr<void> {
+            auto token = std::make_shared<int>(1);
+            listener = token;
+            return token;
+        };
+        environment->released = [this] { ++released; };
+        environment->now = [] { return kSeriesDay0 + 10 * kSeriesHour + 2 * kSeriesMinute; };
+        return environment;
+    }
+
+    std::vector<ReloadHistoryParams> requests() {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+    // The n-th request, once it was made.
+    ReloadHistoryParams request(std::size_t n) {
+        std::unique_lock lock(mutex_);
+        EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(10), [&] { return requests_.size() > n; }));
+        return requests_.size() > n ? requests_[n] : ReloadHistoryParams{};
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<ReloadHistoryParams> requests_;
+};
+
+class RecordingSeriesOwner final : public CashItemDelegate {
+public:
+    void historyDidLoad(CashItem& series, bool failed) override {
+        std::lock_guard lock(mutex_);
+        loads.push_back(failed);
+        barsAtLoad.push_back(series.count());
+        changed_.notify_all();
+    }
+    void barsDidUpdate() override { ++updates; }
+    void barDidOpen() override { ++opened; }
+
+    // Waits for the n-th load to end; answers whether it failed.
+    bool loaded(std::size_t n) {
+        std::unique_lock lock(mutex_);
+        EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(10), [&] { return loads.size() >= n; }));
+        return loads.size() >= n && loads[n - 1];
+    }
+    std::size_t loadCount() {
+        std::lock_guard lock(mutex_);
+        return loads.size();
+    }
+
+    std::atomic<int> updates{0};
+    std::atomic<int> opened{0};
+    std::vector<bool> loads;
+    std::vector<std::int64_t> barsAtLoad;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
+// A history record of one bar.
+QuoteHolder seriesRecord(std::int64_t left, std::int64_t length, double open, double high, double low,
+                         double close, TradeSessionPeriodType sessionPeriod = TradeSessionPeriodType::null) {
+    auto bar = BaseInterval::withRange(left, left + length, 1);
+    bar->open = open;
+    bar->high = high;
+    bar->low = low;
+    bar->close = close;
+    bar->volume = 1;
+    bar->ticks = 1;
+    bar->sessionPeriodType = sessionPeriod;
+    QuoteHolder holder;
+    holder.info = std::move(bar);
+    return holder;
+}
+
+ReloadHistoryParams seriesParams(const std::shared_ptr<CashItem>& series, std::int64_t from,
+                                 std::int64_t to) {
+    ReloadHistoryParams params;
+    params.symbolID = series->symbolID();
+    params.timeFrameInfo = series->timeFrameInfo();
+    params.fromTime = from;
+    params.toTime = to;
+    return params;
+}
+
+QuoteSnapshot seriesQuote(std::int64_t time, double bid,
+                          const std::shared_ptr<const SymbolInfo>& symbol = nullptr,
+                          std::optional<std::uint16_t> subID = std::nullopt) {
+    auto quote = std::make_shared<Quote>(symbol);
+    quote->date = Date(std::chrono::milliseconds(time));
+    quote->tradeDate = time;
+    quote->setRealBid(bid);
+    quote->setRealAsk(bid + 0.2);
+    quote->tradePrice = bid + 0.1;
+    quote->tradeSize = 1;
+    quote->askSize = 1;
+    quote->subID = subID;
+    return quote;
+}
+
+class CashItemTest : public ::testing::Test {
+protected:
+    std::shared_ptr<CashItem> makeSeries(std::int64_t period, QuoteBarType type = QuoteBarType::bid,
+                                         bool extended = true,
+                                         std::optional<std::int64_t> spreadPlanID = {}) {
+        auto series = CashItem::make(TimeFrameInfo(SymbolID(1, 7), period, type, nullptr, spreadPlanID),
+                                     SymbolID(1, 7), extended, session_.environment());
+        series->setDelegate(owner_);
+        return series;
+    }
+    // Waits until the series' queue has run what was given to it.
+    static void drain(const std::shared_ptr<CashItem>& series) {
+        series->perform([] {});
+    }
+
+    FakeSeriesSession session_;
+    std::shared_ptr<RecordingSeriesOwner> owner_ = std::make_shared<RecordingSeriesOwner>();
+};
+
+TEST_F(CashItemTest, OnlyTheLatestLoadIsApplied) {
+    const auto series = makeSeries(1);
+    series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + kSeriesHour));
+    series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + kSeriesHour));
+    const auto first = session_.request(0);
+    const auto second = session_.request(1);
+    EXPECT_EQ(second.requestID, first.requestID + 1);
+
+    series->historyLoaded({seriesRecord(kSeriesDay0, kSeriesMinute, 1, 2, 1, 2)}, first, std::nullopt, -1,
+                          false);
+    series->historyLoaded({seriesRecord(kSeriesDay0 + kSeriesMinute, kSeriesMinute, 5, 6, 5, 6),
+                           seriesRecord(kSeriesDay0 + 2 * kSeriesMinute, kSeriesMinute, 6, 7, 6, 7)},
+                          second, std::nullopt, -1, false);
+    EXPECT_FALSE(owner_->loaded(1));
+    drain(series);
+    EXPECT_EQ(owner_->loadCount(), 1u);
+    EXPECT_EQ(owner_->barsAtLoad[0], 2);
+    series->perform([&] {
+        EXPECT_EQ(series->firstBarTime(), kSeriesDay0 + kSeriesMinute);
+        EXPECT_FALSE(series->loading());
+    });
+}
+
+TEST_F(CashItemTest, LoadsGoBackInTimeAndEmptyRangesEndAtOnce) {
+    const auto series = makeSeries(1);
+    series->reloadHistory(seriesParams(series, kSeriesDay0 + kSeriesHour, kSeriesDay0 + 2 * kSeriesHour));
+    series->historyLoaded({seriesRecord(kSeriesDay0 + kSeriesHour, kSeriesMinute, 1, 2, 1, 2)},
+                          session_.request(0), std::nullopt, -1, false);
+    EXPECT_FALSE(owner_->loaded(1));
+
+    // The next load asks only for what lies before the first.
+    series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + 2 * kSeriesHour));
+    const auto padding = session_.request(1);
+    EXPECT_EQ(padding.toTime, kSeriesDay0 + kSeriesHour);
+    // An empty answer keeps the bars and still ends the load.
+    series->historyLoaded({}, padding, std::nullopt, -1, false);
+    EXPECT_FALSE(owner_->loaded(2));
+    series->perform([&] {
+        EXPECT_EQ(series->count(), 1);
+        EXPECT_FALSE(series->firstBarTime().has_value());
+    });
+
+    // Forced: the whole range again, from no bars.
+    auto forced = seriesParams(series, kSeriesDay0, kSeriesDay0 + 2 * kSeriesHour);
+    forced.forceReload = true;
+    series->reloadHistory(forced);
+    EXPECT_EQ(session_.request(2).toTime, kSeriesDay0 + 2 * kSeriesHour);
+    series->perform([&] { EXPECT_EQ(series->count(), 0); });
+
+    // An empty range: no request, not failed.
+    const auto other = makeSeries(1);
+    other->reloadHistory(seriesParams(other, kSeriesDay0, kSeriesDay0));
+    EXPECT_FALSE(owner_->loaded(3));
+    EXPECT_EQ(session_.requests().size(), 3u);
+}
+
+TEST_F(CashItemTest, LoadsThatCannotBeAnsweredFail) {
+    const auto series = makeSeries(1);
+    session_.startsLoads = false;
+    series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + kSeriesHour));
+    EXPECT_TRUE(owner_->loaded(1));
+
+    // The server went away while the load ran: the answer ends it as failed.
+    session_.startsLoads = true;
+    series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + kSeriesHour));
+    const auto params = session_.request(0);
+    session_.hasServer = false;
+    series->historyLoaded({seriesRecord(kSeriesDay0, kSeriesMinute, 1, 2, 1, 2)}, params, std::nullopt, -1,
+                          false);
+    EXPECT_TRUE(owner_->loaded(2));
+    series->perform([&] { EXPECT_EQ(series->count(), 0); });
+
+    // Without a server no load starts.
+    series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + kSeriesHour));
+    EXPECT_TRUE(owner_->loaded(3));
+    EXPECT_EQ(session_.requests().size(), 1u);
+}
+
+TEST_F(CashItemTest, PeriodsTheServerDoesNotServeAreBuiltFromMinutes) {
+    const auto series = makeSeries(3);
+    series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + kSeriesHour));
+    const auto params = session_.request(0);
+    ASSERT_TRUE(params.timeFrameInfo);
+    EXPECT_EQ(params.timeFrameInfo->period, 1);
+    std::vector<QuoteHolder> minutes;
+    for (int i = 0; i < 6; ++i)
+        minutes.push_back(
+            seriesRecord(kSeriesDay0 + i * kSeriesMinute, kSeriesMinute, 10 + i, 11 + i, 9 + i, 10.5 + i));
+    series->historyLoaded(minutes, params, std::nullopt, -1, false);
+    EXPECT_FALSE(owner_->loaded(1));
+    const auto bars = series->bars();
+    ASSERT_EQ(bars.count(), 2);
+    EXPECT_EQ(bars.bar(0).leftTimeTicks, kSeriesDay0);
+    EXPECT_EQ(bars.bar(0).rightTimeTicks, kSeriesDay0 + 3 * kSeriesMinute);
+    EXPECT_EQ(bars.bar(0).open, 10);
+    EXPECT_EQ(bars.bar(0).high, 13);
+    EXPECT_EQ(bars.bar(0).low, 9);
+    EXPECT_EQ(bars.bar(0).close, 12.5);
+    EXPECT_EQ(bars.bar(1).open, 13);
+    EXPECT_EQ(bars.bar(1).close, 15.5);
+}
+
+TEST_F(CashItemTest, DailyBarsCloserThanSixHoursAreOne) {
+    const auto series = makeSeries(Periods::day);
+    series->perform([&] {
+        BaseIntervalHolder holder(Periods::day);
+        const auto bar = [](std::int64_t left) {
+            auto b = BaseInterval::withRange(left, left + 24 * kSeriesHour, Periods::day);
+            b->close = 1;
+            return b;
+        };
+        holder.setArray(
+            {bar(kSeriesDay0), bar(kSeriesDay0 + 3 * kSeriesHour), bar(kSeriesDay0 + 10 * kSeriesHour)});
+        series->removeDailyDuplicates(holder);
+        ASSERT_EQ(holder.count(), 2);
+        EXPECT_EQ(holder.bar(0).leftTimeTicks, kSeriesDay0 + 3 * kSeriesHour);
+        EXPECT_EQ(holder.bar(1).leftTimeTicks, kSeriesDay0 + 10 * kSeriesHour);
+    });
+}
+
+TEST_F(CashItemTest, HistoryBarsOutsideTheShownSessionAreDropped) {
+    struct Case {
+        const char* what;
+        bool extended;
+        bool usesSessionPeriods;
+        TradeSessionPeriodType period;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"main session", false, false, TradeSessionPeriodType::mainContinuous1, true},
+        {"post-market, main session only", false, false, TradeSessionPeriodType::postContinuous, false},
+        {"post-market, extended", true, false, TradeSessionPeriodType::postContinuous, true},
+        {"after market, extended", true, false, TradeSessionPeriodType::afterMarketContinuous1, true},
+        {"after market, by session periods", true, true, TradeSessionPeriodType::afterMarketContinuous1,
+         false},
+        {"post-market, by session periods", true, true, TradeSessionPeriodType::postContinuous, true},
+    };
+    for (const auto& c : cases) {
+        auto instrument = std::make_shared<Instrument>();
+        instrument->useSessionPeriod = c.usesSessionPeriods;
+        session_.symbol =
+            test::SymbolBuilder().id(SymbolID(1, 7)).instrument(instrument).tickSize(0.01).shared();
+        const auto series = makeSeries(1, QuoteBarType::trade, c.extended);
+        series->perform([&] {
+            const auto bars =
+                series->barsOfRecords({seriesRecord(kSeriesDay0, kSeriesMinute, 1, 2, 1, 2, c.period)}, 1);
+            EXPECT_EQ(bars.count(), c.kept ? 1 : 0) << c.what;
+        });
+    }
+}
+
+TEST_F(CashItemTest, ABidSeriesWithASpreadOnBothSidesAsksForBoth) {
+    auto level = std::make_shared<FakeSpreadLevel>();
+    class OnePlan final : public PlanSpreadLevelSource {
+    public:
+        std::shared_ptr<const ISpreadLevel> level;
+        std::shared_ptr<const ISpreadLevel> spreadLevel(const Instrument&,
+                                                        std::int64_t planID) const override {
+            return planID == 4 ? level : nullptr;
+        }
+    };
+    auto plans = std::make_shared<OnePlan>();
+    plans->level = level;
+    ScopedInstall<PlanSpreadLevelSource> install(plans);
+    session_.symbol = test::SymbolBuilder()
+                          .id(SymbolID(1, 7))
+                          .instrument(std::make_shared<Instrument>())
+                          .tickSize(0.01)
+                          .shared();
+
+    for (const auto mode : {SpreadMode::bidAsk, SpreadMode::bid}) {
+        level->mode = mode;
+        const auto series = makeSeries(1, QuoteBarType::bid, true, 4);
+        const auto before = session_.requests().size();
+        series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + kSeriesHour));
+        EXPECT_EQ(session_.request(before).requestBothBidAndAsk, mode == SpreadMode::bidAsk);
+    }
+}
+
+TEST_F(CashItemTest, LiveQuotesUpdateTheLastBarOrOpenTheNext) {
+    const auto series = makeSeries(5);
+    series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + 10 * kSeriesHour));
+    series->historyLoaded(
+        {seriesRecord(kSeriesDay0 + 9 * kSeriesHour + 50 * kSeriesMinute, 5 * kSeriesMinute, 10, 10, 10, 10),
+         seriesRecord(kSeriesDay0 + 9 * kSeriesHour + 55 * kSeriesMinute, 5 * kSeriesMinute, 10, 10, 10, 10)},
+        session_.request(0), std::nullopt, -1, false);
+    owner_->loaded(1);
+    const auto sma = IndSMADataSource::make(series, true, 2, EPriceType::close, -1);
+    const auto ema = IndEMADataSource::make(series, true, 2, EPriceType::close, -1);
+    const auto updatesBefore = owner_->updates.load();
+
+    // 09:55 to 10:00 holds the first; 10:00 to 10:05 is a new bar.
+    series->onQuote(seriesQuote(kSeriesDay0 + 9 * kSeriesHour + 58 * kSeriesMinute, 10.4),
+                    KXSubscriptionType::quoteLevel1);
+    drain(series);
+    EXPECT_EQ(owner_->updates.load(), updatesBefore + 1);
+    EXPECT_EQ(owner_->opened.load(), 0);
+    series->onQuote(seriesQuote(kSeriesDay0 + 10 * kSeriesHour + 1 * kSeriesMinute, 12),
+                    KXSubscriptionType::quoteLevel1);
+    drain(series);
+    EXPECT_EQ(owner_->opened.load(), 1);
+    series->perform([&] {
+        ASSERT_EQ(series->count(), 3);
+        EXPECT_EQ(series->barAt(1)->close, 10.4);
+        EXPECT_EQ(series->barAt(2)->leftTimeTicks, kSeriesDay0 + 10 * kSeriesHour);
+    });
+    // The averages grew by one value, computed at once.
+    EXPECT_EQ(sma->output()->count(), 3);
+    EXPECT_DOUBLE_EQ(*sma->output()->last(), (10.4 + 12) / 2);
+    EXPECT_EQ(ema->output()->count(), 3);
+    EXPECT_FALSE(std::isnan(*ema->output()->last()));
+
+    // An older quote changes nothing and is counted.
+    series->onQuote(seriesQuote(kSeriesDay0 + 9 * kSeriesHour, 1), KXSubscriptionType::quoteLevel1);
+    drain(series);
+    EXPECT_EQ(series->droppedQuotes().older, 1);
+    series->perform([&] { EXPECT_EQ(series->timeToNextBarText(), formatTimeIntervalAuto(180)); });
+}
+
+TEST_F(CashItemTest, LiveQuotesOutsideTheShownSessionAreIgnored) {
+    struct Case {
+        const char* what;
+        bool extended;
+        bool usesSessionPeriods;
+        TradeSessionPeriodType period;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"post-market, main session only", false, false, TradeSessionPeriodType::postContinuous, false},
+        {"post-market, extended", true, false, TradeSessionPeriodType::postContinuous, true},
+        {"after market, by session periods", true, true, TradeSessionPeriodType::afterMarketContinuous1,
+         false},
+        {"main session", false, true, TradeSessionPeriodType::mainContinuous1, true},
+    };
+    for (const auto& c : cases) {
+        test::InstalledFakeDirectory directory;
+        auto period = std::make_shared<TradeSessionPeriod>();
+        period->sessionPeriodType = c.period;
+        auto tradeSession = std::make_shared<TradeSession>();
+        tradeSession->currentTradeSessionPeriod = period;
+        directory->sessions[5] = tradeSession;
+        auto instrument = std::make_shared<Instrument>();
+        instrument->tradeSessionID = 5;
+        instrument->useSessionPeriod = c.usesSessionPeriods;
+        session_.symbol =
+            test::SymbolBuilder().id(SymbolID(1, 7)).instrument(instrument).tickSize(0.01).shared();
+        const auto series = makeSeries(5, QuoteBarType::bid, c.extended);
+        series->onQuote(seriesQuote(kSeriesDay0 + kSeriesHour, 10, session_.symbol),
+                        KXSubscriptionType::quoteLevel1);
+        series->perform([&] { EXPECT_EQ(series->count(), c.applied ? 1 : 0) << c.what; });
+        EXPECT_EQ(series->droppedQuotes().outsideSession, c.applied ? 0 : 1) << c.what;
+    }
+}
+
+TEST_F(CashItemTest, ADailyTradeSeriesOfARouteWithDayBarsTakesDayPrices) {
+    auto route = std::make_shared<Route>();
+    route->dayBarUpdateMode = true;
+    session_.symbol = test::SymbolBuilder().id(SymbolID(1, 7)).route(route).tickSize(0.01).shared();
+    const auto series = makeSeries(Periods::day, QuoteBarType::trade);
+    series->onTrade(seriesQuote(kSeriesDay0 + kSeriesHour, 10, session_.symbol));
+    drain(series);
+    series->perform([&] { EXPECT_EQ(series->count(), 0); });
+
+    auto dayPrice =
+        std::const_pointer_cast<Quote>(seriesQuote(kSeriesDay0 + kSeriesHour, 10, session_.symbol));
+    dayPrice->lastDate = Date(std::chrono::milliseconds(kSeriesDay0 + kSeriesHour));
+    dayPrice->openTrade = 9;
+    dayPrice->highTrade = 11;
+    dayPrice->lowTrade = 8;
+    dayPrice->setLastPrice(10);
+    series->onQuote(dayPrice, KXSubscriptionType::idbm);
+    drain(series);
+    series->perform([&] { EXPECT_EQ(series->count(), 1); });
+}
+
+TEST_F(CashItemTest, QuotesDuringALoadAreQueuedAndReplayedWhenNewer) {
+    const auto series = makeSeries(0);
+    series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + kSeriesHour));
+    const auto params = session_.request(0);
+    const std::int64_t historyTime = kSeriesDay0 + kSeriesHour;
+    for (int i = 0; i < 40'000; ++i) {
+        std::uint16_t subID = 65530;
+        std::int64_t time = historyTime - 1000;
+        if (i == 0)
+            subID = 3; // later by sequence: 3 - 65530 is 9 modulo 65536
+        else if (i == 1)
+            time = historyTime + 1; // later by time
+        else if (i == 2)
+            subID = 65529; // earlier by sequence
+        else if (i == 39'999)
+            time = historyTime + 5; // later, but beyond the full queue
+        series->onQuote(seriesQuote(time, 10 + i % 7, nullptr, subID), KXSubscriptionType::quoteLevel1);
+    }
+    drain(series);
+    series->perform([&] { EXPECT_EQ(series->queuedQuotes(), CashItem::maxQueuedQuotes); });
+    EXPECT_EQ(series->droppedQuotes().queueFull, 40'000 - 32'767);
+
+    series->historyLoaded({}, params, std::uint16_t{65530}, historyTime, false);
+    owner_->loaded(1);
+    series->perform([&] {
+        EXPECT_EQ(series->count(), 2);
+        EXPECT_EQ(series->queuedQuotes(), 0u);
+    });
+}
+
+TEST_F(CashItemTest, ABarOfTicksShowsWhatItStillLacks) {
+    const auto series = makeSeries(-100);
+    series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0));
+    owner_->loaded(1);
+    for (int i = 0; i < 40; ++i)
+        series->onQuote(seriesQuote(kSeriesDay0 + i * 1000, 10), KXSubscriptionType::quoteLevel1);
+    drain(series);
+    series->perform([&] {
+        EXPECT_EQ(series->count(), 1);
+        EXPECT_EQ(series->timeToNextBarText(), "60t");
+    });
+}
+
+TEST_F(CashItemTest, AReleasedSeriesHearsNothing) {
+    auto series = makeSeries(0);
+    for (int i = 0; i < 2000; ++i)
+        series->onQuote(seriesQuote(kSeriesDay0 + i, 10), KXSubscriptionType::quoteLevel1);
+    const std::weak_ptr<CashItem> weak = series;
+    series.reset();
+    // A quote being applied holds the series until it is done.
+    for (int i = 0; i < 1000 && !weak.expired(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(weak.expired());
+    EXPECT_TRUE(session_.listener.expired());
+    EXPECT_EQ(session_.released.load(), 1);
+    const int opened = owner_->opened.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(owner_->opened.load(), opened);
+}
+
+} // namespace
+} // namespace quantelo
