@@ -108,7 +108,14 @@ void SimulatorFixture::logOn(const std::string& connectionName, const std::strin
 }
 
 bool SimulatorFixture::waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    return main_->drainUntil(condition, timeout);
+    if (!main_->drainUntil(condition, timeout)) {
+        return false;
+    }
+    // What the trade queue's item posts reaches the main queue when the item
+    // ends, which may be a moment after the change the condition saw: let it
+    // end, so the caller's next drain runs all it posted.
+    GlobalQueues::shared().tradeQueue().sync([] {});
+    return true;
 }
 
 std::size_t SimulatorFixture::receivedCount(MessageID type, bool withAccessToken) const {
