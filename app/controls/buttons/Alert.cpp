@@ -370,6 +370,7 @@ bool Alert::isCountingDown() const { return timer_ != nullptr && timer_->isActiv
 
 void Alert::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    setAccessibleName(QStringLiteral("_windowID"));
     setWindowTitle(QString());
     if (headerTitle) {
         setWindowTitle(*headerTitle);

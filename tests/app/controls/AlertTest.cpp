@@ -249,6 +249,27 @@ TEST_F(AlertTest, OpensOverThePresenterElseTheInstalledWindowElseOnItsOwn) {
     }
 }
 
+TEST_F(AlertTest, TheWindowTitleWinsOverTheHeaderTitle) {
+    struct Case {
+        std::optional<QString> header;
+        std::optional<QString> window;
+        QString shown;
+    };
+    for (const Case& c : {Case{std::nullopt, std::nullopt, QString()}, Case{"Header", std::nullopt, "Header"},
+                          Case{"Header", "Window", "Window"}}) {
+        Alert alert(AlertStyle::alertStyle);
+        alert.headerTitle = c.header;
+        alert.windowTitle = c.window;
+        QString shown;
+        runShown(alert, [&] {
+            shown = alert.QWidget::windowTitle();
+            alert.okAction();
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(alert.accessibleName(), QStringLiteral("_windowID"));
+    }
+}
+
 TEST_F(AlertTest, OnlyWebAddressesBecomeLinks) {
     Alert alert(AlertStyle::errorStyle);
     alert.setErrorText(QStringLiteral("See https://help.example/a?b=1 or file:///etc/passwd <b>now</b>"));
