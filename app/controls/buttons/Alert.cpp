@@ -53,7 +53,7 @@ QString alertLinkedHtml(const QString& text) {
     return html;
 }
 
-void setTextColor(QWidget& widget, const QColor& color) {
+void setAlertTextColor(QWidget& widget, const QColor& color) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Text, color);
     palette.setColor(QPalette::WindowText, color);
@@ -90,7 +90,7 @@ int alertTextHeight(QTextBrowser* view) {
     return static_cast<int>(std::ceil(view->document()->size().height()));
 }
 
-bool isInputStyle(AlertStyle style) {
+bool isAlertInputStyle(AlertStyle style) {
     return style == AlertStyle::textFieldStyle || style == AlertStyle::securityFieldStyle;
 }
 
@@ -98,7 +98,7 @@ bool isInputStyle(AlertStyle style) {
 
 Alert::Alert(AlertStyle style, QWidget* parent) : QDialog(parent), style_(style) {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (isInputStyle(style)) {
+    if (isAlertInputStyle(style)) {
         flags |= Qt::WindowCloseButtonHint;
     }
     setWindowFlags(flags);
@@ -116,16 +116,16 @@ Alert::Alert(AlertStyle style, QWidget* parent) : QDialog(parent), style_(style)
         setIcon(QStringLiteral("infoIconSmallLight"), namedImage(QStringLiteral("infoIconSmallLight")));
     }
     const Colors& colors = Colors::shared();
-    setTextColor(*label, colors.confirmationContentTextColor());
+    setAlertTextColor(*label, colors.confirmationContentTextColor());
     label->setVisible(false);
-    setTextColor(*error, colors.ecErrorTextColor());
+    setAlertTextColor(*error, colors.ecErrorTextColor());
     error->setVisible(false);
-    setTextColor(*titleLabel, colors.textFieldTextColor());
+    setAlertTextColor(*titleLabel, colors.textFieldTextColor());
     titleLabel->setVisible(false);
 
     checkBox->setVisible(false);
     checkBox->setText(alertText("general.alert.doNotShowMessageAgain"));
-    setTextColor(*checkBox, colors.textFieldTextColor());
+    setAlertTextColor(*checkBox, colors.textFieldTextColor());
     connect(checkBox, &QCheckBox::clicked, this, [this] { dontShowAlertAgain(); });
     connect(yesButton, &QAbstractButton::clicked, this, [this] { okAction(); });
     connect(noButton, &QAbstractButton::clicked, this, [this] { cancelAction(); });
@@ -241,7 +241,7 @@ void Alert::showLinkedText(QTextBrowser& view, const QString& text) {
 
 void Alert::setTitle(const QString& text) {
     titleLabel->setText(text);
-    setTextColor(*titleLabel, Colors::shared().textFieldTextColor());
+    setAlertTextColor(*titleLabel, Colors::shared().textFieldTextColor());
     titleLabel->setVisible(true);
     mainMessageStack->setVisible(true);
 }
@@ -261,7 +261,7 @@ void Alert::setErrorText(const QString& text) {
 
 void Alert::setSecondMessage(const QString& text) {
     secondMessageLbl->setText(text);
-    setTextColor(*secondMessageLbl, Colors::shared().ecErrorTextColor());
+    setAlertTextColor(*secondMessageLbl, Colors::shared().ecErrorTextColor());
     secondMessageLbl->setVisible(true);
     secondMessageStack->setVisible(true);
 }

@@ -1,6 +1,7 @@
 #include "TableTestSupport.h"
 
 #include "controls/inputs/LeftRightButtonNumericControl.h"
+#include "controls/inputs/NumericTextField.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "platform/BundleResources.h"
@@ -207,6 +208,16 @@ TEST_F(NumericControlTest, TheFilterTakesTheSeparatorOfTheNumberLocale) {
         int position = 0;
         EXPECT_EQ(formatter.validate(text, position), c.state) << c.text.toStdString();
     }
+}
+
+TEST_F(NumericControlTest, TheNumericTextFieldTakesOnlyPositiveDecimals) {
+    NumericTextField field;
+    ASSERT_NE(field.decimalFilter(), nullptr);
+    for (const QChar c : QStringLiteral("-1a2.5.x")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&field, &press);
+    }
+    EXPECT_EQ(field.text(), QStringLiteral("12.5"));
 }
 
 TEST_F(NumericControlTest, ATextThatIsNoNumberKeepsTheLastValue) {
