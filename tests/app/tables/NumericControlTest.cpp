@@ -168,6 +168,53 @@ TEST_F(NumericControlTest, AValueAboveTheMaximumShowsItsErrorAndReturnCorrectsIt
     EXPECT_EQ(owner.errors.back(), std::nullopt);
 }
 
+TEST_F(NumericControlTest, EmptyTextProposesTheMinimumAndUncheckedStepsPass) {
+    struct Case {
+        const char* name;
+        const char* minimum;
+        bool checkStep;
+        QString typed;
+        std::optional<QString> error;
+        Decimal heard;
+        Decimal value;
+    };
+    const Case cases[] = {
+        {"emptied, minimum 3", "3", true, QString(), message("UserControl.Numeric.ValueIsEmpty", ""),
+         dec("3"), dec("4")},
+        {"emptied, minimum -3", "-3", true, QString(), message("UserControl.Numeric.ValueIsEmpty", ""),
+         dec("0"), dec("4")},
+        {"off the step, checked", "0", true, QStringLiteral("0.7"),
+         message("UserControl.Numeric.ValueNotMultiple", "0.25"), dec("0.5"), dec("0")}, // "0" was valid
+        {"off the step, unchecked", "0", false, QStringLiteral("0.7"), std::nullopt, dec("0.7"), dec("0.7")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control.setMinValue(dec(c.minimum));
+        control.step = dec("0.25");
+        control.needCheckStep = c.checkStep;
+        control.setValue(dec("4"));
+        owner.values.clear();
+        edit().clear();
+        control.textChanged(QString());
+        edit().selectAll();
+        type(c.typed);
+        EXPECT_EQ(control.errorText, c.error);
+        ASSERT_FALSE(owner.values.empty());
+        EXPECT_EQ(owner.values.back(), c.heard);
+        EXPECT_EQ(control.value, c.value);
+    }
+}
+
+TEST_F(NumericControlTest, SilentValidationCorrectsWithoutTellingTheOwner) {
+    control.maxValue = dec("10");
+    control.setValue(dec("5"));
+    edit().setText(QStringLiteral("40"));
+    control.validateValue(true);
+    EXPECT_EQ(control.value, dec("10"));
+    EXPECT_EQ(edit().text(), QStringLiteral("10"));
+    EXPECT_TRUE(owner.values.empty());
+}
+
 TEST_F(NumericControlTest, TheFilterTakesAMinusOnlyWhileTheMinimumIsBelowZero) {
     struct Case {
         const char* name;
