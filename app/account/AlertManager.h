@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/buttons/ConfirmationPresenter.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,43 +10,41 @@
 namespace quantelo {
 
 class Alert;
+class CloseAccountResponse;
 
-// Shows the terminal's message boxes. The boxes themselves are not built yet:
-// the shared manager shows nothing and runs no action, so a confirmation is
-// never given. Tests install a manager of their own.
-class AlertManager {
+// Shows the terminal's general confirmation and information boxes, and the
+// close-account dialogs (at most one open). One instance, made on first use
+// and kept for the process; the shell installs it as the confirmation
+// presenter of the layers below. Main thread only.
+class AlertManager : public ConfirmationPresenter {
 public:
-    virtual ~AlertManager() = default;
+    static AlertManager& shared();
 
-    static AlertManager& shared() {
-        AlertManager* installed = slot();
-        if (installed) {
-            return *installed;
-        }
-        static AlertManager none;
-        return none;
-    }
-    // Installs the manager `shared()` answers (none: the silent one). Main thread.
-    static void install(AlertManager* manager) { slot() = manager; }
+    // The close-account dialog that matches the response. Not built yet: the
+    // close-account requests come with the account pages; nothing is shown.
+    void showCloseAccountDialog(std::shared_ptr<const CloseAccountResponse> response, bool onlyIfOpen);
 
-    // A confirmation box with the looked-up title and message, an optional
-    // image and button titles; onConfirm runs on the confirming button,
-    // onCancel on the other; with dismissOnCancel the box closes on either.
-    virtual std::shared_ptr<Alert>
-    showConfirmation(const std::string& titleKey, const std::string& messageKey,
-                     std::optional<std::string> imageName, std::optional<std::string> yesTitle,
-                     std::optional<std::string> noTitle, std::function<void()> onConfirm,
-                     std::function<void()> onCancel, bool dismissOnCancel) {
-        (void)titleKey, (void)messageKey, (void)imageName, (void)yesTitle, (void)noTitle, (void)onConfirm,
-            (void)onCancel, (void)dismissOnCancel;
-        return nullptr;
-    }
+    // A box of the confirmation style: the looked-up title as window title,
+    // the looked-up message, the image, the looked-up button titles; runs
+    // modally over the main window (else the login window, else on its own)
+    // and answers the closed box.
+    std::shared_ptr<Alert> showConfirmation(const std::string& titleKey, const std::string& messageKey,
+                                            std::optional<std::string> imageName,
+                                            std::optional<std::string> yesTitle,
+                                            std::optional<std::string> noTitle,
+                                            std::function<void()> onConfirm, std::function<void()> onCancel,
+                                            bool dismissOnCancel) override;
+    // The same with the info style's one button; the window title only when a
+    // title key is given.
+    std::shared_ptr<Alert> showInfo(const std::optional<std::string>& titleKey, const std::string& messageKey,
+                                    std::optional<std::string> imageName, std::optional<std::string> yesTitle,
+                                    std::function<void()> onConfirm, std::function<void()> onCancel);
+
+    // The close-account dialog shown last, while it lives.
+    std::weak_ptr<Alert> lastCloseAccoutAlert;
 
 private:
-    static AlertManager*& slot() {
-        static AlertManager* manager = nullptr;
-        return manager;
-    }
+    AlertManager() = default;
 };
 
 } // namespace quantelo

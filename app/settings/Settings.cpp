@@ -1,8 +1,8 @@
 #include "settings/Settings.h"
 
-#include "account/AlertManager.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "controls/buttons/ConfirmationPresenter.h"
 #include "foundation/collections/DictionaryEntries.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
@@ -424,8 +424,12 @@ void Settings::buildGeneralProperties(DynPropertyList& list) {
 }
 
 void Settings::requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> property) {
+    ConfirmationPresenter* presenter = ConfirmationPresenter::installed();
+    if (presenter == nullptr) {
+        return;
+    }
     std::weak_ptr<bool> alive = alive_;
-    AlertManager::shared().showConfirmation(
+    presenter->showConfirmation(
         "", "general.settings.confirm.body.sessionTimeout", std::nullopt, std::nullopt, std::nullopt,
         [this, alive, property] {
             if (alive.expired()) {

@@ -1,17 +1,20 @@
 #include "shell/AppDelegate.h"
 
+#include "account/AlertManager.h"
 #include "login/SavedConnections.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "settings/Settings.h"
+#include "settings/SettingsAlertEnvironment.h"
 #include "shell/AppNotification.h"
 #include "shell/ApplicationManager.h"
 #include "shell/InnerIDManager.h"
 #include "shell/MainWindow.h"
 #include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
+#include "tables/NumericInputServices.h"
 #include "theme/ColorManager.h"
 #include "theme/branding/KXBrandingSettings.h"
 
@@ -34,7 +37,17 @@ const std::shared_ptr<MarketOperationExecutor>& composeSharedSession() {
 AppDelegate::AppDelegate(UserDefaults& defaults, ShellFactories factories)
     : defaults_(defaults), factories_(std::move(factories)) {}
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    if (alertEnvironment_ && AlertEnvironment::installed() == alertEnvironment_.get()) {
+        AlertEnvironment::install(nullptr);
+    }
+    if (numericControlServices_ && NumericControlServices::installed() == numericControlServices_.get()) {
+        NumericControlServices::install(nullptr);
+    }
+    if (alertEnvironment_ && ConfirmationPresenter::installed() == &AlertManager::shared()) {
+        ConfirmationPresenter::install(nullptr);
+    }
+}
 
 void AppDelegate::launch() {
     updaterController_.setAutomaticallyChecksForUpdates(false);
@@ -62,6 +75,16 @@ void AppDelegate::launch() {
     LoggingManager::shared().appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
     ColorManager::applyTheme(settings.defaultColorTheme());
     settings.load();
+    alertEnvironment_ = std::make_unique<SettingsAlertEnvironment>(settings, [this]() -> QWidget* {
+        if (mainWindow_) {
+            return mainWindow_.get();
+        }
+        return loginWC_.get();
+    });
+    AlertEnvironment::install(alertEnvironment_.get());
+    ConfirmationPresenter::install(&AlertManager::shared());
+    numericControlServices_ = std::make_unique<NumericInputServices>();
+    NumericControlServices::install(numericControlServices_.get());
 
     if (factories_.userNotificationListener) {
         userNotificationListener_ = factories_.userNotificationListener();

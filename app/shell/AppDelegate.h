@@ -13,6 +13,8 @@ namespace quantelo {
 
 class MainWindow;
 class MarketOperationExecutor;
+class SettingsAlertEnvironment;
+class NumericInputServices;
 class UserDefaults;
 
 // How the shell makes the parts that other packages own. The packages register
@@ -71,6 +73,10 @@ private:
     std::shared_ptr<QObject> mainMenu_;
     std::shared_ptr<MarketOperationExecutor> executor_;
     ObserverRegistration colorThemeObserver_;
+    // What the message boxes play, write and open over, installed by launch.
+    std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;
+    // The numeric controls' filter and popover, installed by launch.
+    std::unique_ptr<NumericInputServices> numericControlServices_;
 };
 
 // Composes the shared session with the library's stores, once per process, and

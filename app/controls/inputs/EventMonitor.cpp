@@ -3,8 +3,22 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
+
+#include <utility>
 
 namespace quantelo {
+
+namespace {
+
+QWindow*& localEventWindow() {
+    static QWindow* window = nullptr;
+    return window;
+}
+
+} // namespace
+
+QWindow* EventMonitor::eventWindow() { return localEventWindow(); }
 
 // The application-wide filter behind a started local monitor.
 class EventMonitor::LocalFilter : public QObject {
@@ -17,6 +31,14 @@ public:
         if (watched == nullptr || !watched->isWindowType()) {
             return false;
         }
+        QWindow* const outer = std::exchange(localEventWindow(), static_cast<QWindow*>(watched));
+        const bool result = filter(event);
+        localEventWindow() = outer;
+        return result;
+    }
+
+private:
+    bool filter(QEvent* event) {
         switch (event->type()) {
         case QEvent::ShortcutOverride: return shortcutOverride(static_cast<QKeyEvent*>(event));
         case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(event));
@@ -34,7 +56,6 @@ public:
         }
     }
 
-private:
     // A key press offered at its shortcut override, and the answer given.
     struct PendingPress {
         int key;

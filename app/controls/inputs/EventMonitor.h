@@ -9,6 +9,7 @@
 #include <optional>
 
 class QEvent;
+class QWindow;
 
 namespace quantelo {
 
@@ -49,6 +50,10 @@ public:
 
     void start();
     void stop();
+
+    // The window the event a local handler is looking at arrived at; nullptr
+    // outside a local handler.
+    static QWindow* eventWindow();
 
     bool isStarted() const { return localMonitor_ != nullptr || monitor_; }
     EventMask mask() const { return mask_; }

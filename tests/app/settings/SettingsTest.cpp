@@ -1,9 +1,9 @@
 #include "settings/Settings.h"
 
 #include "../properties/PropertyFolders.h"
-#include "account/AlertManager.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "controls/buttons/ConfirmationPresenter.h"
 #include "messages/ProductMessages.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -283,7 +283,7 @@ TEST_F(SettingsTest, ChoosingTheSameTifStillPostsItsNotification) {
 }
 
 // A message box that answers at once, as the user would.
-class AnsweringAlertManager : public AlertManager {
+class AnsweringAlertManager : public ConfirmationPresenter {
 public:
     explicit AnsweringAlertManager(bool confirm) : confirm_(confirm) { install(this); }
     ~AnsweringAlertManager() override { install(nullptr); }

@@ -1,0 +1,511 @@
+#include "controls/buttons/Alert.h"
+
+#include "controls/buttons/QLButton.h"
+#include "controls/inputs/EventMonitor.h"
+#include "controls/views/ImageUtils.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/NamedImage.h"
+#include "theme/Colors.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+constexpr int kAlertTextWidth = 320;
+constexpr int kAlertIconSide = 40;
+
+QString alertText(std::string_view key) { return QString::fromStdString(localized(key)); }
+
+// The text as HTML in which only http and https addresses are links: text
+// from a server could otherwise link to any scheme.
+QString alertLinkedHtml(const QString& text) {
+    static const QRegularExpression address(QStringLiteral(R"((https?://[^\s<>"]+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString html;
+    qsizetype from = 0;
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        html += text.mid(from, match.capturedStart() - from).toHtmlEscaped();
+        const QString escaped = match.captured().toHtmlEscaped();
+        html += QStringLiteral("<a href=\"%1\">%1</a>").arg(escaped);
+        from = match.capturedEnd();
+    }
+    html += text.mid(from).toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return html;
+}
+
+void setAlertTextColor(QWidget& widget, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget.setPalette(palette);
+}
+
+QTextBrowser* makeAlertTextView(QWidget* parent) {
+    auto* view = new QTextBrowser(parent);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setOpenLinks(false);
+    view->setReadOnly(true);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFixedWidth(kAlertTextWidth);
+    view->viewport()->setAutoFillBackground(false);
+    view->setAttribute(Qt::WA_TranslucentBackground);
+    view->document()->setDocumentMargin(0);
+    view->document()->setTextWidth(kAlertTextWidth);
+    QObject::connect(view, &QTextBrowser::anchorClicked, [](const QUrl& url) {
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+            QDesktopServices::openUrl(url);
+        }
+    });
+    return view;
+}
+
+int alertTextHeight(QTextBrowser* view) {
+    if (view == nullptr || view->toPlainText().isEmpty()) {
+        return 0;
+    }
+    view->document()->setTextWidth(kAlertTextWidth);
+    return static_cast<int>(std::ceil(view->document()->size().height()));
+}
+
+bool isAlertInputStyle(AlertStyle style) {
+    return style == AlertStyle::textFieldStyle || style == AlertStyle::securityFieldStyle;
+}
+
+} // namespace
+
+Alert::Alert(AlertStyle style, QWidget* parent) : QDialog(parent), style_(style) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (isAlertInputStyle(style)) {
+        flags |= Qt::WindowCloseButtonHint;
+    }
+    setWindowFlags(flags);
+    buildLayout();
+
+    if (passwordTextField != nullptr) {
+        connect(passwordTextField, &QLineEdit::textChanged, this, &Alert::passwordTextChanged);
+    }
+    if (style == AlertStyle::securityFieldStyle) {
+        yesButton->setEnabled(false);
+    }
+    if (style == AlertStyle::errorStyle || style == AlertStyle::infoStyle || style == AlertStyle::alortOk) {
+        yesButton->setText(alertText("general.button.Ok"));
+        noButton->setVisible(false);
+        setIcon(QStringLiteral("infoIconSmallLight"), namedImage(QStringLiteral("infoIconSmallLight")));
+    }
+    const Colors& colors = Colors::shared();
+    setAlertTextColor(*label, colors.confirmationContentTextColor());
+    label->setVisible(false);
+    setAlertTextColor(*error, colors.ecErrorTextColor());
+    error->setVisible(false);
+    setAlertTextColor(*titleLabel, colors.textFieldTextColor());
+    titleLabel->setVisible(false);
+
+    checkBox->setVisible(false);
+    checkBox->setText(alertText("general.alert.doNotShowMessageAgain"));
+    setAlertTextColor(*checkBox, colors.textFieldTextColor());
+    connect(checkBox, &QCheckBox::clicked, this, [this] { dontShowAlertAgain(); });
+    connect(yesButton, &QAbstractButton::clicked, this, [this] { okAction(); });
+    connect(noButton, &QAbstractButton::clicked, this, [this] { cancelAction(); });
+
+    label->setAccessibleName(QStringLiteral("AlertLabel"));
+    if (textField != nullptr) {
+        textField->setAccessibleName(QStringLiteral("AlertField"));
+    }
+    if (passwordTextField != nullptr) {
+        passwordTextField->setAccessibleName(QStringLiteral("AlertPasswordField"));
+    }
+    icon->setAccessibleName(QStringLiteral("AlertIcon"));
+    titleLabel->setAccessibleName(QStringLiteral("AlertTitleLabel"));
+    checkBox->setAccessibleName(QStringLiteral("AlertChB"));
+    noButton->setAccessibleName(QStringLiteral("AlertNoBtn"));
+    yesButton->setAccessibleName(QStringLiteral("AlertYesBtn"));
+    nameLabel->setAccessibleName(QStringLiteral("AlertNameLabel"));
+    secondMessageLbl->setAccessibleName(QStringLiteral("AlertSecondMsg"));
+}
+
+Alert::~Alert() = default;
+
+void Alert::buildLayout() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 16, 16, 12);
+    root->setSpacing(12);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(12);
+    icon = new QLabel(this);
+    icon->setFixedSize(kAlertIconSide, kAlertIconSide);
+    icon->setAlignment(Qt::AlignCenter);
+    body->addWidget(icon, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    mainMessageStack = new QWidget(this);
+    auto* mainStack = new QVBoxLayout(mainMessageStack);
+    mainStack->setContentsMargins(0, 0, 0, 0);
+    mainStack->setSpacing(4);
+    titleLabel = new QLabel(mainMessageStack);
+    QFont titleFont = titleLabel->font();
+    titleFont.setBold(true);
+    titleLabel->setFont(titleFont);
+    titleLabel->setWordWrap(true);
+    label = makeAlertTextView(mainMessageStack);
+    error = makeAlertTextView(mainMessageStack);
+    mainStack->addWidget(titleLabel);
+    mainStack->addWidget(label);
+    mainStack->addWidget(error);
+    mainMessageStack->setVisible(false);
+    column->addWidget(mainMessageStack);
+
+    if (style_ == AlertStyle::textFieldStyle) {
+        textField = new QLineEdit(this);
+        column->addWidget(textField);
+    } else if (style_ == AlertStyle::securityFieldStyle) {
+        passwordTextField = new QLineEdit(this);
+        passwordTextField->setEchoMode(QLineEdit::Password);
+        column->addWidget(passwordTextField);
+    }
+
+    secondMessageStack = new QWidget(this);
+    auto* secondStack = new QVBoxLayout(secondMessageStack);
+    secondStack->setContentsMargins(0, 0, 0, 0);
+    secondMessageLbl = new QLabel(secondMessageStack);
+    secondMessageLbl->setWordWrap(true);
+    secondMessageLbl->setFixedWidth(kAlertTextWidth);
+    secondStack->addWidget(secondMessageLbl);
+    secondMessageStack->setVisible(false);
+    column->addWidget(secondMessageStack);
+
+    checkBox = new QCheckBox(this);
+    column->addWidget(checkBox);
+    nameLabel = new QLabel(this);
+    nameLabel->setVisible(false);
+    column->addWidget(nameLabel);
+    column->addStretch(1);
+    body->addLayout(column, 1);
+    root->addLayout(body);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    noButton = new QLButton(this);
+    yesButton = new QLButton(this);
+    noButton->setFixedSize(noButtonWidth, 24);
+    yesButton->setFixedSize(yesButtonWidth, 24);
+    buttons->addWidget(noButton);
+    buttons->addWidget(yesButton);
+    root->addLayout(buttons);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Colors::shared().alertBackground());
+    setPalette(palette);
+}
+
+void Alert::setIcon(const QString& name, const QImage& image) {
+    iconName_ = name;
+    iconImage_ = image;
+    icon->setPixmap(image.isNull()
+                        ? QPixmap()
+                        : QPixmap::fromImage(image.scaled(kAlertIconSide, kAlertIconSide, Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation)));
+}
+
+void Alert::showLinkedText(QTextBrowser& view, const QString& text) {
+    view.setHtml(alertLinkedHtml(text));
+    view.setVisible(true);
+}
+
+void Alert::setTitle(const QString& text) {
+    titleLabel->setText(text);
+    setAlertTextColor(*titleLabel, Colors::shared().textFieldTextColor());
+    titleLabel->setVisible(true);
+    mainMessageStack->setVisible(true);
+}
+
+void Alert::setMessage(const QString& text) {
+    message = text;
+    showLinkedText(*label, text);
+    mainMessageStack->setVisible(true);
+    updateTextHeights();
+}
+
+void Alert::setErrorText(const QString& text) {
+    showLinkedText(*error, text);
+    mainMessageStack->setVisible(true);
+    updateTextHeights();
+}
+
+void Alert::setSecondMessage(const QString& text) {
+    secondMessageLbl->setText(text);
+    setAlertTextColor(*secondMessageLbl, Colors::shared().ecErrorTextColor());
+    secondMessageLbl->setVisible(true);
+    secondMessageStack->setVisible(true);
+}
+
+void Alert::setSecondMessages(const QStringList& texts) {
+    setSecondMessage(texts.join(QStringLiteral("\n\n")));
+}
+
+void Alert::updateTextHeights() {
+    labelHeightConstraint = alertTextHeight(label);
+    errorHeightConstraint = alertTextHeight(error);
+    label->setFixedHeight(labelHeightConstraint);
+    error->setFixedHeight(errorHeightConstraint);
+}
+
+void Alert::configureButtons(std::function<void()> completion, std::function<void()> cancel,
+                             std::function<void()> delayed) {
+    const auto styleIcon = [this](const char* name) {
+        setIcon(QString::fromLatin1(name), namedImage(QString::fromLatin1(name)));
+    };
+    switch (style_) {
+    case AlertStyle::confirmationStyle: styleIcon("questionIcon"); break;
+    case AlertStyle::errorStyle: styleIcon("errorIcon"); break;
+    case AlertStyle::infoStyle: styleIcon("infoIconSmallLight"); break;
+    case AlertStyle::alortOk: styleIcon("alertBellIcon"); break;
+    default: break;
+    }
+    updateTextHeights();
+    const QColor titleColor = Colors::shared().textFieldTextColor();
+    if (style_ == AlertStyle::warningStyle || style_ == AlertStyle::confirmationStyle) {
+        yesButton->setText(alertText("general.button.Yes"));
+        noButton->setText(alertText("general.button.No"));
+        yesButton->buttonTextColor = titleColor;
+        noButton->buttonTextColor = titleColor;
+    } else if (style_ == AlertStyle::alertStyle) {
+        noButton->setVisible(false);
+        yesButton->setText(alertText("general.button.Ok"));
+    }
+    if (imageColor) {
+        setIcon(iconName_, tintedImage(iconImage_, *imageColor));
+    }
+    if (imageName) {
+        setIcon(*imageName, namedImage(*imageName));
+    }
+    if (yesButtonTitle) {
+        yesButton->setText(*yesButtonTitle);
+    }
+    if (noButtonTitle) {
+        noButton->setText(*noButtonTitle);
+    }
+    const auto fitWidth = [](QLButton& button, int& width) {
+        const int titleWidth = button.fontMetrics().horizontalAdvance(button.text());
+        if (width < titleWidth) {
+            width = titleWidth + 16;
+        }
+        button.setFixedWidth(width);
+    };
+    fitWidth(*yesButton, yesButtonWidth);
+    fitWidth(*noButton, noButtonWidth);
+    completionHandler = std::move(completion);
+    cancelHandler = std::move(cancel);
+    delayedHandler = std::move(delayed);
+}
+
+void Alert::show(QWidget* presenter, std::function<void()> completion, std::function<void()> cancel,
+                 std::function<void()> delayed) {
+    AlertEnvironment* environment = AlertEnvironment::installed();
+    if (presenter == nullptr && environment != nullptr) {
+        presenter = environment->defaultPresenter();
+    }
+    configureButtons(std::move(completion), std::move(cancel), std::move(delayed));
+    // With no window to present over, the box is a modal window of its own, so
+    // its buttons and callbacks still run.
+    presentingWindow_ = presenter != nullptr ? presenter->window() : nullptr;
+    const Qt::WindowFlags flags = windowFlags();
+    QWidget* const formerParent = parentWidget();
+    if (presentingWindow_ != nullptr && presentingWindow_ != formerParent) {
+        setParent(presentingWindow_, flags);
+    }
+    setWindowModality(presentingWindow_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    closingByCode_ = false;
+    const std::weak_ptr<bool> alive = alive_;
+    exec();
+    // The presenter does not own the box: its caller does.
+    if (!alive.expired() && parentWidget() != formerParent) {
+        setParent(formerParent, flags);
+    }
+}
+
+AlertSound Alert::appearanceSound() const {
+    switch (style_) {
+    case AlertStyle::textFieldStyle:
+    case AlertStyle::warningStyle:
+    case AlertStyle::alertStyle:
+    case AlertStyle::errorStyle:
+    case AlertStyle::infoStyle: return AlertSound::alert;
+    case AlertStyle::confirmationStyle:
+    case AlertStyle::customStyle: return AlertSound::confirmation;
+    case AlertStyle::securityFieldStyle:
+    case AlertStyle::alortOk: return AlertSound::none;
+    }
+    return AlertSound::none;
+}
+
+bool Alert::isCountingDown() const { return timer_ != nullptr && timer_->isActive(); }
+
+void Alert::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    setAccessibleName(QStringLiteral("_windowID"));
+    setWindowTitle(QString());
+    if (headerTitle) {
+        setWindowTitle(*headerTitle);
+    }
+    if (placeholder) {
+        if (textField != nullptr) {
+            textField->setPlaceholderText(*placeholder);
+        }
+        if (passwordTextField != nullptr) {
+            passwordTextField->setPlaceholderText(*placeholder);
+        }
+    }
+    if (AlertEnvironment* environment = AlertEnvironment::installed();
+        environment != nullptr && appearanceSound() != AlertSound::none) {
+        environment->playSound(appearanceSound());
+    }
+    if (windowTitle) {
+        setWindowTitle(*windowTitle);
+    }
+    QPointer<Alert> self(this);
+    eventMonitor_ = std::make_unique<EventMonitor>(EventMask::keyUp, nullptr, [self](QEvent* seen) {
+        if (self && seen->type() == QEvent::KeyRelease) {
+            self->keyUp(*static_cast<QKeyEvent*>(seen));
+        }
+        return seen;
+    });
+    eventMonitor_->start();
+    if (timeoutInSeconds != -1) {
+        delete timer_;
+        timer_ = new QTimer(this);
+        timer_->setInterval(1000);
+        connect(timer_, &QTimer::timeout, this, &Alert::delayedAction);
+        timer_->start();
+        // The first tick as the box's loop starts: a tick that closes the box
+        // cannot end a loop that is not running yet.
+        QTimer::singleShot(0, timer_, [this] { delayedAction(); });
+    }
+}
+
+void Alert::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (eventMonitor_) {
+        eventMonitor_->stop();
+    }
+    if (timer_ != nullptr) {
+        timer_->stop();
+        timer_->deleteLater();
+        timer_ = nullptr;
+    }
+}
+
+void Alert::closeEvent(QCloseEvent* event) {
+    // Only the title-bar close button (the input styles') closes from outside.
+    if (!closingByCode_ && event->spontaneous() && closeBlock) {
+        closeBlock();
+    }
+    QDialog::closeEvent(event);
+}
+
+void Alert::keyPressEvent(QKeyEvent* event) {
+    // Escape is the box's own, on release; the dialog's rejection would close
+    // the box without its cancel callback.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Alert::closeWindow() {
+    closingByCode_ = true;
+    done(QDialog::Accepted);
+}
+
+void Alert::okAction() {
+    closeWindow();
+    if (completionHandler) {
+        completionHandler();
+    }
+}
+
+void Alert::cancelAction() {
+    if (dismissCancelActionAfterClick) {
+        closeWindow();
+    }
+    if (cancelHandler) {
+        cancelHandler();
+    }
+}
+
+void Alert::keyUp(QKeyEvent& event) {
+    if (!isVisible() || windowHandle() == nullptr || EventMonitor::eventWindow() != windowHandle()) {
+        return;
+    }
+    if (event.key() == Qt::Key_Escape) {
+        if (cancelHandler) {
+            cancelHandler();
+        }
+        closeWindow();
+    }
+}
+
+void Alert::delayedAction() {
+    const QString text =
+        message ? QString(*message).replace(QStringLiteral("%@"), QString::number(timeoutInSeconds))
+                : QString();
+    label->setHtml(alertLinkedHtml(text));
+    updateTextHeights();
+    const int before = timeoutInSeconds--;
+    if (before == 0) {
+        if (timer_ != nullptr) {
+            timer_->stop();
+        }
+        closeWindow();
+        if (delayedHandler) {
+            delayedHandler();
+        }
+    }
+}
+
+void Alert::dontShowAlertAgain() {
+    const bool checked = checkBox->isChecked();
+    if (checkBoxHandler) {
+        checkBoxHandler(checked);
+        return;
+    }
+    if (AlertEnvironment* environment = AlertEnvironment::installed()) {
+        environment->writeDoNotShowAgain(propertykey, checked);
+    }
+}
+
+void Alert::passwordTextChanged(const QString& text) {
+    if (!text.isEmpty()) {
+        yesButton->setEnabled(true);
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "controls/buttons/AlertEnvironment.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QTextBrowser;
+class QTimer;
+
+namespace quantelo {
+
+class EventMonitor;
+class QLButton;
+
+// The styles of the message box, in their order.
+enum class AlertStyle {
+    textFieldStyle,
+    securityFieldStyle,
+    warningStyle,
+    confirmationStyle,
+    alertStyle,
+    errorStyle,
+    infoStyle,
+    customStyle,
+    alortOk,
+};
+
+// The terminal's modal message box: an icon, an optional title, a message
+// with clickable http and https addresses, an optional error text and second
+// message, a text or password input in the two input styles, an optional
+// do-not-show-again check box and one or two buttons. Callers make it for a
+// style, fill its texts, fields and outlets, and show it; it answers only
+// through its callbacks. show() runs it modally (exec) over the presenter,
+// else over the installed environment's window, else as an application-modal
+// window of its own, and returns when it has closed.
+//
+// Yes closes and then runs completionHandler; No runs cancelHandler and
+// closes first only while dismissCancelActionAfterClick; Escape released in
+// the box's window runs cancelHandler and then closes; with a timeout the
+// message's "%@" counts the seconds down (N at once, then one a second) and
+// after 0 the box closes and runs delayedHandler; the title-bar close button
+// (input styles only) runs closeBlock. The outlets that a style's layout does
+// not have are nullptr. Main thread only.
+class Alert : public QDialog {
+    Q_OBJECT
+public:
+    explicit Alert(AlertStyle style, QWidget* parent = nullptr);
+    ~Alert() override;
+
+    AlertStyle style() const { return style_; }
+
+    // --- Outlets ---
+    QTextBrowser* label = nullptr;
+    QTextBrowser* error = nullptr;
+    QLineEdit* textField = nullptr;         // textFieldStyle only
+    QLineEdit* passwordTextField = nullptr; // securityFieldStyle only
+    QLabel* icon = nullptr;
+    QLabel* titleLabel = nullptr;
+    QCheckBox* checkBox = nullptr;
+    QLButton* noButton = nullptr;
+    QLButton* yesButton = nullptr;
+    QLabel* nameLabel = nullptr;
+    QWidget* mainMessageStack = nullptr;
+    QWidget* secondMessageStack = nullptr;
+    QLabel* secondMessageLbl = nullptr;
+    // The heights of the message and error texts, as updateTextHeights
+    // measured them, and the widths of the buttons (they only grow).
+    int labelHeightConstraint = 0;
+    int errorHeightConstraint = 0;
+    int noButtonWidth = 80;
+    int yesButtonWidth = 80;
+
+    // --- Fields set before showing ---
+    std::optional<QString> placeholder;
+    std::optional<QString> windowTitle; // wins over headerTitle
+    std::optional<QString> message;     // as last set; the countdown's template
+    int timeoutInSeconds = -1;          // -1: no countdown
+    std::string propertykey;            // the Boolean setting the check box writes
+    std::function<void()> closeBlock;
+    int id = -1;
+    std::optional<QString> imageName;
+    std::optional<QColor> imageColor;
+    std::optional<QString> headerTitle;
+    std::optional<QString> yesButtonTitle;
+    std::optional<QString> noButtonTitle;
+    bool dismissCancelActionAfterClick = true;
+    std::function<void(bool)> checkBoxHandler; // replaces the setting write
+    std::function<void()> completionHandler;
+    std::function<void()> cancelHandler;
+    std::function<void()> delayedHandler;
+
+    // --- Texts ---
+    void setTitle(const QString& text);
+    void setMessage(const QString& text);
+    void setErrorText(const QString& text);
+    void setSecondMessage(const QString& text);
+    void setSecondMessages(const QStringList& texts);
+    void updateTextHeights();
+
+    // Icon, button titles and widths, and the three callbacks (an absent one
+    // clears its field). show() runs it.
+    void configureButtons(std::function<void()> completion, std::function<void()> cancel,
+                          std::function<void()> delayed);
+    // Configures and runs the box; returns once it has closed.
+    void show(QWidget* presenter, std::function<void()> completion = {}, std::function<void()> cancel = {},
+              std::function<void()> delayed = {});
+    using QDialog::show;
+
+    // --- Actions ---
+    void okAction();
+    void cancelAction();
+    void dontShowAlertAgain();
+    void delayedAction();
+    // A key released in the application: Escape in the box's window runs
+    // cancelHandler and closes the box.
+    void keyUp(QKeyEvent& event);
+
+    // The name of the picture the icon shows (empty: none set).
+    const QString& iconName() const { return iconName_; }
+    const QImage& iconImage() const { return iconImage_; }
+    // The sound the box plays when it appears.
+    AlertSound appearanceSound() const;
+    // The window the last show() opened over (nullptr: a window of its own).
+    QWidget* presentingWindow() const { return presentingWindow_; }
+    bool isCountingDown() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildLayout();
+    void setIcon(const QString& name, const QImage& image);
+    void showLinkedText(QTextBrowser& view, const QString& text);
+    void closeWindow();
+    void passwordTextChanged(const QString& text);
+
+    AlertStyle style_;
+    QString iconName_;
+    QImage iconImage_;
+    QWidget* presentingWindow_ = nullptr;
+    QTimer* timer_ = nullptr;
+    std::unique_ptr<EventMonitor> eventMonitor_;
+    bool closingByCode_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace quantelo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+class Alert;
+
+// The application's confirmation box builder as the layers below the account
+// pages reach it: the shell installs the account pages' AlertManager. Without
+// one nothing is asked and no callback runs. Main thread only.
+class ConfirmationPresenter {
+public:
+    virtual ~ConfirmationPresenter() = default;
+
+    // A confirmation box with the looked-up title and message, an optional
+    // image and button titles; onConfirm runs on the confirming button,
+    // onCancel on the other; with dismissOnCancel the box also closes on the
+    // other. Answers the box, already closed when the box was modal.
+    virtual std::shared_ptr<Alert>
+    showConfirmation(const std::string& titleKey, const std::string& messageKey,
+                     std::optional<std::string> imageName, std::optional<std::string> yesTitle,
+                     std::optional<std::string> noTitle, std::function<void()> onConfirm,
+                     std::function<void()> onCancel, bool dismissOnCancel) = 0;
+
+    static ConfirmationPresenter* installed() { return slot(); }
+    // nullptr uninstalls.
+    static void install(ConfirmationPresenter* presenter) { slot() = presenter; }
+
+private:
+    static ConfirmationPresenter*& slot() {
+        static ConfirmationPresenter* presenter = nullptr;
+        return presenter;
+    }
+};
+
+} // namespace quantelo
