@@ -69,7 +69,9 @@ bool WindowObject::saveController(BaseViewController& panel, WorkspaceManager& m
 
 std::unique_ptr<BaseViewController> WindowObject::makeController(const std::string& folder) const {
     const std::string fileName = panelFileName();
-    if (fileName.empty()) {
+    const PanelFactory* factory =
+        fileName.empty() ? nullptr : PanelRegistry::shared().factory(contentClassName);
+    if (factory == nullptr || !factory->decode) {
         return nullptr;
     }
     const std::optional<std::string> data = readFileData(jsonFilePath(folder, fileName));

@@ -42,8 +42,8 @@ public:
 
     // The panel of this node: its file in `folder` (the workspace folder by
     // default), or its kind's template when the file is missing or does not
-    // decode. A name outside the panel table or a negative id gives nothing and
-    // touches no file.
+    // decode. A name outside the panel table, a negative id or a kind whose
+    // slot is empty gives nothing and touches no file.
     std::unique_ptr<BaseViewController> makeController(const std::string& folder) const;
     std::unique_ptr<BaseViewController> makeController() const;
 
