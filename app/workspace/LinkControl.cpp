@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QEnterEvent>
+#include <QPainter>
+#include <QPolygonF>
 
 namespace quantelo {
 
@@ -87,6 +89,42 @@ QImage headerAsset(const char* name, LinkColor fallback, LinkType type) {
     return asset;
 }
 
+enum class HeaderGlyph { fullScreen, onTop, onTopActive, detach };
+
+// A button's bundle picture, or a drawn 16×16 grey glyph of its kind when the
+// bundle has none.
+QImage headerIcon(const char* name, HeaderGlyph glyph) {
+    QImage asset = namedImage(QString::fromLatin1(name));
+    if (!asset.isNull()) {
+        return asset;
+    }
+    asset = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
+    asset.fill(Qt::transparent);
+    QPainter painter(&asset);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 1.5));
+    switch (glyph) {
+    case HeaderGlyph::fullScreen:
+        painter.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(2, 2), QPointF(6, 2)}));
+        painter.drawPolyline(QPolygonF({QPointF(10, 2), QPointF(14, 2), QPointF(14, 6)}));
+        painter.drawPolyline(QPolygonF({QPointF(14, 10), QPointF(14, 14), QPointF(10, 14)}));
+        painter.drawPolyline(QPolygonF({QPointF(6, 14), QPointF(2, 14), QPointF(2, 10)}));
+        break;
+    case HeaderGlyph::onTopActive: painter.setBrush(QColor(0x9E, 0x9E, 0x9E)); [[fallthrough]];
+    case HeaderGlyph::onTop:
+        painter.drawLine(QPointF(3, 3), QPointF(13, 3));
+        painter.drawPolygon(QPolygonF({QPointF(8, 5), QPointF(12, 10), QPointF(4, 10)}));
+        painter.drawLine(QPointF(8, 10), QPointF(8, 14));
+        break;
+    case HeaderGlyph::detach:
+        painter.drawRect(QRectF(2, 5, 9, 9));
+        painter.drawLine(QPointF(7, 9), QPointF(14, 2));
+        painter.drawPolyline(QPolygonF({QPointF(9, 2), QPointF(14, 2), QPointF(14, 7)}));
+        break;
+    }
+    return asset;
+}
+
 } // namespace
 
 LinkControl::LinkControl(QWidget* parent) : QWidget(parent) { setupButtons(); }
@@ -105,9 +143,9 @@ void LinkControl::setupButtons() {
     instrumentLinkButton_ = instrument;
     accountLinkButton_ = account;
 
-    const QImage fullscreenImage = namedImage(QStringLiteral("fullscreenDarkIcon"));
+    const QImage fullscreenImage = headerIcon("fullscreenDarkIcon", HeaderGlyph::fullScreen);
     fullscreen->setPictures(fullscreenImage, whiteTinted(fullscreenImage), {}, {});
-    const QImage detachImage = namedImage(QStringLiteral("detachDarkIcon"));
+    const QImage detachImage = headerIcon("detachDarkIcon", HeaderGlyph::detach);
     attach->setPictures(detachImage, whiteTinted(detachImage), {}, {});
     const QImage linkImage = headerAsset("linkInstrumentDark", LinkColor::none, LinkType::instrument);
     instrument->setPictures(linkImage, whiteTinted(linkImage), {}, {});
@@ -125,8 +163,8 @@ void LinkControl::setupButtons() {
 
     onTop->setButtonType(QLButtonType::checkBox);
     onTop->setCheckable(true);
-    const QImage onTopImage = namedImage(QStringLiteral("onTopDarkIcon"));
-    const QImage onTopActiveImage = namedImage(QStringLiteral("onTopActiveDarkIcon"));
+    const QImage onTopImage = headerIcon("onTopDarkIcon", HeaderGlyph::onTop);
+    const QImage onTopActiveImage = headerIcon("onTopActiveDarkIcon", HeaderGlyph::onTopActive);
     onTop->setPictures(onTopImage, whiteTinted(onTopImage), onTopActiveImage, whiteTinted(onTopActiveImage));
 
     layout_ = new QHBoxLayout(this);
