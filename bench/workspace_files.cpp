@@ -1,0 +1,209 @@
+// Saving and restoring a workspace of 40 panels whose files hold about 4 KB
+// each, through the workspace manager's own routine (every file into
+// "Workspace.new", then the swap) and the panel registry. The anchor writes
+// the same bytes with QSaveFile into a folder and parses them back with
+// nlohmann-json: what the files cost at the least.
+// Target: save and restore at most 1.5x the anchor.
+
+#include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
+#include "platform/JsonFileStore.h"
+#include "workspace/BaseViewController.h"
+#include "workspace/PanelRegistry.h"
+#include "workspace/WorkspaceManager.h"
+
+#include "BenchRatios.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr int kPanels = 40;
+constexpr const char* kKind = "ChartPanelViewController";
+
+class BenchPanel : public BaseViewController {
+public:
+    explicit BenchPanel(nlohmann::json state) : state_(std::move(state)) {}
+    std::string_view holderClassName() const override { return kKind; }
+    nlohmann::json encode() const override { return state_; }
+
+private:
+    nlohmann::json state_;
+};
+
+// About 4 KB of settings once pretty-printed.
+nlohmann::json panelState(int index) {
+    nlohmann::json columns = nlohmann::json::array();
+    for (int column = 0; column < 40; ++column) {
+        columns.push_back(
+            {{"key", "column." + std::to_string(column)}, {"width", 80 + column}, {"visible", true}});
+    }
+    return {{"panel", kKind}, {"index", index}, {"symbol", "EUR/USD"}, {"columns", columns}};
+}
+
+QApplication& benchApplication() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+struct Folders {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("quantelo-bench-workspace-" + std::to_string(::getpid()));
+    std::optional<ScopedDataFolder> data;
+    std::optional<ScopedBundleResourceFolder> bundle;
+    std::vector<std::unique_ptr<BenchPanel>> panels;
+
+    Folders() {
+        benchApplication();
+        std::filesystem::create_directories(root / "data");
+        std::filesystem::create_directories(root / "bundle");
+        data.emplace((root / "data").string());
+        bundle.emplace(root / "bundle");
+        PanelFactory factory;
+        factory.decode = [](const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
+            return std::make_unique<BenchPanel>(json);
+        };
+        PanelRegistry::shared().registerPanel(kKind, std::move(factory));
+        for (int index = 0; index < kPanels; ++index) {
+            panels.push_back(std::make_unique<BenchPanel>(panelState(index)));
+        }
+    }
+    ~Folders() {
+        PanelRegistry::shared().clear();
+        bundle.reset();
+        data.reset();
+        std::filesystem::remove_all(root);
+    }
+
+    bool save(WorkspaceManager& manager) {
+        return manager.save([&](Workspace& current, const std::string& folder) {
+            current.mainWindow = std::make_shared<WindowObject>();
+            bool written = true;
+            for (const auto& panel : panels) {
+                auto tab = std::make_shared<WindowObject>();
+                written = tab->saveController(*panel, manager, folder) && written;
+                current.mainWindow->tabs.push_back(tab);
+            }
+            return written;
+        });
+    }
+};
+
+std::shared_ptr<WorkspaceManager> oneWorkspace() {
+    auto manager = std::make_shared<WorkspaceManager>();
+    manager->workspaces = {std::make_shared<Workspace>()};
+    return manager;
+}
+
+// The same bytes: each panel's text and the manager's, written with QSaveFile.
+void writeAnchorFiles(const std::filesystem::path& folder,
+                      const std::vector<std::pair<std::string, std::string>>& files) {
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, text] : files) {
+        QSaveFile file(QString::fromStdString((folder / name).string()));
+        file.open(QIODevice::WriteOnly);
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        file.commit();
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> anchorFiles(const Folders& folders) {
+    std::vector<std::pair<std::string, std::string>> files;
+    auto manager = oneWorkspace();
+    manager->workspaces.front()->mainWindow = std::make_shared<WindowObject>();
+    for (int index = 0; index < kPanels; ++index) {
+        auto tab = std::make_shared<WindowObject>();
+        tab->contentClassName = kKind;
+        tab->id = index;
+        manager->workspaces.front()->mainWindow->tabs.push_back(tab);
+        files.emplace_back(tab->panelFileName() + ".json", folders.panels[index]->encode().dump(4));
+    }
+    files.emplace_back("WorkspaceManager.json", nlohmann::json(*manager).dump(4));
+    return files;
+}
+
+void Anchor_Write(benchmark::State& state) {
+    Folders folders;
+    const auto files = anchorFiles(folders);
+    const auto folder = folders.root / "anchor";
+    std::size_t bytes = 0;
+    for (const auto& file : files) {
+        bytes += file.second.size();
+    }
+    for (auto _ : state) {
+        writeAnchorFiles(folder, files);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(Anchor_Write)->Unit(benchmark::kMicrosecond);
+
+void Anchor_Parse(benchmark::State& state) {
+    Folders folders;
+    const auto files = anchorFiles(folders);
+    const auto folder = folders.root / "anchor";
+    writeAnchorFiles(folder, files);
+    for (auto _ : state) {
+        for (const auto& [name, text] : files) {
+            (void)text;
+            nlohmann::json json = nlohmann::json::parse(readFileData((folder / name).string()).value_or(""));
+            benchmark::DoNotOptimize(json);
+        }
+    }
+}
+BENCHMARK(Anchor_Parse)->Unit(benchmark::kMicrosecond);
+
+void Save(benchmark::State& state) {
+    Folders folders;
+    auto manager = oneWorkspace();
+    for (auto _ : state) {
+        if (!folders.save(*manager)) {
+            state.SkipWithError("save failed");
+        }
+    }
+}
+BENCHMARK(Save)->Unit(benchmark::kMicrosecond);
+
+void Restore(benchmark::State& state) {
+    Folders folders;
+    auto manager = oneWorkspace();
+    folders.save(*manager);
+    for (auto _ : state) {
+        WorkspacePtr current = WorkspaceManager::restore();
+        std::size_t made = 0;
+        for (const WindowObjectPtr& tab : current->mainWindow->tabs) {
+            made += tab->makeController() ? 1 : 0;
+        }
+        if (made != kPanels) {
+            state.SkipWithError("a panel was lost");
+        }
+    }
+    WorkspaceManager::setShared(nullptr);
+}
+BENCHMARK(Restore)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace quantelo
+
+const std::vector<quantelo::bench::RatioPair> kRatios = {
+    {"Save", "Anchor_Write"},
+    {"Restore", "Anchor_Parse"},
+};
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

@@ -1,0 +1,90 @@
+#include "WorkspaceTestSupport.h"
+
+#include "support/TestPaths.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace quantelo::test {
+
+QApplication& workspaceApplication() {
+    static int argc = 1;
+    static char name[] = "quantelo";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* made = qobject_cast<QApplication*>(QCoreApplication::instance());
+        return made != nullptr ? made : new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+QImage saveWorkspacePicture(QWidget& widget, const std::string& file) {
+    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
+    std::filesystem::path folder = (set != nullptr && *set != '\0')
+                                       ? std::filesystem::path(set)
+                                       : std::filesystem::current_path() / "artefacts";
+    folder /= "workspace";
+    std::filesystem::create_directories(folder);
+    const QImage picture = widget.grab().toImage();
+    picture.save(QString::fromStdString((folder / file).string()));
+    return picture;
+}
+
+std::map<std::string, std::string> folderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return files;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[std::filesystem::relative(entry.path(), folder).string()] = bytes.str();
+    }
+    return files;
+}
+
+void writeTextFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+WorkspaceFolders::WorkspaceFolders()
+    : data_(makeTempDir("workspace-data")), bundle_(makeTempDir("workspace-bundle")) {
+    workspaceApplication();
+    dataGuard_.emplace(data_.string());
+    bundleGuard_.emplace(bundle_);
+    PanelRegistry::shared().clear();
+}
+
+WorkspaceFolders::~WorkspaceFolders() {
+    PanelRegistry::shared().clear();
+    bundleGuard_.reset();
+    dataGuard_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(data_, ignored);
+    std::filesystem::remove_all(bundle_, ignored);
+}
+
+void WorkspaceFolders::registerFakeKind(const std::string& name) {
+    PanelFactory factory;
+    factory.decode = [this, name](const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
+        ++decodeCalls;
+        if (!json.is_object() || json.value("panel", std::string()) != name) {
+            return nullptr;
+        }
+        return std::make_unique<FakePanel>(name, std::string(), json);
+    };
+    PanelRegistry::shared().registerPanel(name, std::move(factory));
+}
+
+} // namespace quantelo::test

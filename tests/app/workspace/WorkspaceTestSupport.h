@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
+#include "workspace/BaseViewController.h"
+#include "workspace/PanelRegistry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QImage>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QApplication;
+class QWidget;
+
+namespace quantelo::test {
+
+// The one application of the workspace tests (offscreen).
+QApplication& workspaceApplication();
+
+// Saves the widget's picture under artefacts/workspace and answers it.
+QImage saveWorkspacePicture(QWidget& widget, const std::string& file);
+
+// A panel whose names and encoding a test chooses.
+class FakePanel : public BaseViewController {
+public:
+    FakePanel(std::string holder, std::string table = {}, nlohmann::json state = nlohmann::json::object())
+        : holder_(std::move(holder)), table_(std::move(table)), state_(std::move(state)) {}
+
+    std::string_view holderClassName() const override { return holder_; }
+    std::string tableControllerName() const override { return table_; }
+    nlohmann::json encode() const override { return state_; }
+    const nlohmann::json& state() const { return state_; }
+
+private:
+    std::string holder_;
+    std::string table_;
+    nlohmann::json state_;
+};
+
+// Files by name (relative path) and their bytes; empty when the folder is missing.
+std::map<std::string, std::string> folderContents(const std::filesystem::path& folder);
+
+void writeTextFile(const std::filesystem::path& path, const std::string& text);
+
+// A data folder and a bundle folder of their own, an empty panel registry and
+// the console captured on demand.
+class WorkspaceFolders {
+public:
+    WorkspaceFolders();
+    ~WorkspaceFolders();
+
+    std::filesystem::path data() const { return data_; }
+    std::filesystem::path bundle() const { return bundle_; }
+    std::filesystem::path workspace() const { return data_ / "Workspace"; }
+
+    // Decodes {"panel": "<name>", ...} as a FakePanel of the name; anything
+    // else refuses. Counts the calls.
+    void registerFakeKind(const std::string& name);
+    int decodeCalls = 0;
+
+private:
+    std::filesystem::path data_;
+    std::filesystem::path bundle_;
+    std::optional<ScopedDataFolder> dataGuard_;
+    std::optional<ScopedBundleResourceFolder> bundleGuard_;
+};
+
+} // namespace quantelo::test
