@@ -47,4 +47,9 @@ std::vector<double> ArrayMath::values() const {
     return data_;
 }
 
+void ArrayMath::readValues(const std::function<void(std::span<const double>)>& read) const {
+    ReadGuard guard(rwlock_);
+    read(data_);
+}
+
 } // namespace quantelo

@@ -27,6 +27,9 @@ public:
     std::optional<double> last() const EXCLUDES(rwlock_);
     // A copy of every value, taken under one lock.
     std::vector<double> values() const override EXCLUDES(rwlock_);
+    // In place, holding the read lock while `read` runs: writers wait.
+    void readValues(const std::function<void(std::span<const double>)>& read) const override
+        EXCLUDES(rwlock_);
 
 private:
     mutable RWLock rwlock_;

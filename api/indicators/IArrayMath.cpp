@@ -41,6 +41,11 @@ std::vector<double> IArrayMath::values() const {
     return out;
 }
 
+void IArrayMath::readValues(const std::function<void(std::span<const double>)>& read) const {
+    const auto copy = values();
+    read(copy);
+}
+
 std::shared_ptr<ArrayMath> IArrayMath::adding(const IArrayMath& other) const {
     return arrayMathOfEach(*this, [&](std::int64_t i) { return (*this)[i] + other[i]; });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace quantelo {
@@ -26,6 +28,10 @@ public:
     virtual void append(double value) = 0;
     // Every value, read at once (one value at a time unless a kind knows better).
     virtual std::vector<double> values() const;
+    // Hands every value to `read` at once: in place, under the series' own
+    // lock, where a kind keeps its values together (`read` must then not
+    // touch this series), else a copy from values().
+    virtual void readValues(const std::function<void(std::span<const double>)>& read) const;
 
     // Element-wise arithmetic; NaN where an input is NaN (dividing: also
     // where the divisor is 0; with zeroByZero, 0 / anything unusable gives

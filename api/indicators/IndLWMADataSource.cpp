@@ -9,7 +9,7 @@ constexpr std::int64_t kWeightedAverageResum = 1024;
 
 } // namespace
 
-void IndLWMADataSource::computeRange(const std::vector<double>& input, std::vector<double>& output,
+void IndLWMADataSource::computeRange(std::span<const double> input, std::vector<double>& output,
                                      std::int64_t from) const {
     const auto p = period();
     const auto n = static_cast<std::int64_t>(output.size());

@@ -49,11 +49,17 @@ std::shared_ptr<IArrayMath> IndMADataSource::dataSource() const {
 void IndMADataSource::build() {
     setFinishBuild(false);
     const auto input = dataSource();
-    const auto values = input ? input->values() : std::vector<double>{};
-    std::vector<double> out(values.size(), kNaN);
+    std::vector<double> out;
     const auto p = period();
-    if (p >= 1 && p - 1 < static_cast<std::int64_t>(values.size()))
-        computeRange(values, out, p - 1);
+    // The input is read in place (a series of numbers stays locked for
+    // reading meanwhile): a long series is not copied for every build.
+    const auto compute = [&](std::span<const double> values) {
+        out.assign(values.size(), kNaN);
+        if (p >= 1 && p - 1 < static_cast<std::int64_t>(values.size()))
+            computeRange(values, out, p - 1);
+    };
+    if (input)
+        input->readValues(compute);
     resetDataSets(0);
     replaceDataSet(dataKey(), std::make_shared<ArrayMath>(std::move(out)));
     setFinishBuild(true);

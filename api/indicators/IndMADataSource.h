@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace quantelo {
@@ -39,7 +40,7 @@ protected:
     // the series (when asked), makes its output and builds.
     void start(bool registerWithSeries, std::int64_t startIndex);
     // The formula over [from, count) of a whole input.
-    virtual void computeRange(const std::vector<double>& input, std::vector<double>& output,
+    virtual void computeRange(std::span<const double> input, std::vector<double>& output,
                               std::int64_t from) const = 0;
 
 private:
@@ -49,9 +50,9 @@ private:
     std::int64_t startIndex_ = 0;
 };
 
-// Reads a plain vector as the formulas read a series: NaN outside it.
+// Reads plain values as the formulas read a series: NaN outside them.
 struct IndMAVectorReader {
-    const std::vector<double>& values;
+    std::span<const double> values;
     double operator[](std::int64_t index) const {
         return index >= 0 && index < static_cast<std::int64_t>(values.size())
                    ? values[static_cast<std::size_t>(index)]
@@ -93,7 +94,7 @@ public:
 protected:
     using IndMADataSource::IndMADataSource;
 
-    void computeRange(const std::vector<double>& input, std::vector<double>& output,
+    void computeRange(std::span<const double> input, std::vector<double>& output,
                       std::int64_t from) const override {
         const IndMAVectorReader in{input};
         const IndMAVectorReader out{output};

@@ -25,7 +25,7 @@ public:
 
 protected:
     // The same steps with the previous value kept at hand.
-    void computeRange(const std::vector<double>& input, std::vector<double>& output,
+    void computeRange(std::span<const double> input, std::vector<double>& output,
                       std::int64_t from) const override {
         const auto p = period();
         const auto n = static_cast<std::int64_t>(output.size());

@@ -10,7 +10,7 @@ constexpr std::int64_t kSimpleAverageResum = 1024;
 
 } // namespace
 
-void IndSMADataSource::computeRange(const std::vector<double>& input, std::vector<double>& output,
+void IndSMADataSource::computeRange(std::span<const double> input, std::vector<double>& output,
                                     std::int64_t from) const {
     const auto p = period();
     const auto n = static_cast<std::int64_t>(output.size());

@@ -29,7 +29,7 @@ public:
 protected:
     // A build keeps running sums (exact windows again every so many bars and
     // after a gap), where the live step sums each window.
-    void computeRange(const std::vector<double>& input, std::vector<double>& output,
+    void computeRange(std::span<const double> input, std::vector<double>& output,
                       std::int64_t from) const override;
 
 private:

@@ -263,6 +263,10 @@ BaseIntervalHolder CashItem::aggregateBars(const BaseIntervalHolder& bars, std::
         return period > Periods::day ? (bar.leftTimeTicks + bar.rightTimeTicks) / 2 : bar.rightTimeTicks;
     };
     std::vector<BaseIntervalHolder::BarPtr> built;
+    // About one bar per period's worth of base bars (fewer over gaps): a
+    // long history is not copied over and over while the list grows.
+    if (bars.period > 0 && period >= bars.period)
+        built.reserve(base.size() / static_cast<std::size_t>(period / bars.period) + 1);
     std::size_t i = 0;
     while (i < base.size()) {
         const auto& first = *base[i];

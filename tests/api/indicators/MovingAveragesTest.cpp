@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quantelo {
@@ -132,6 +133,29 @@ TEST(MovingAveragesTest, TheLiveStepComputesWhatABuildDoes) {
             }
         }
     }
+}
+
+TEST(MovingAveragesTest, ABuildReadsItsInputWhileItsOwnerAppends) {
+    // A build reads the whole input at once while another thread may grow
+    // it: every build sees one consistent length and whole windows.
+    auto input = std::make_shared<ArrayMath>(std::vector<double>(100, 5.0));
+    const auto average = IndSMADataSource::make(input, 10);
+    std::thread owner([&] {
+        for (int i = 0; i < 20'000; ++i)
+            input->append(5.0);
+    });
+    std::int64_t lastCount = 0;
+    for (int b = 0; b < 50; ++b) {
+        average->build();
+        const auto values = average->output()->values();
+        ASSERT_GE(static_cast<std::int64_t>(values.size()), lastCount);
+        lastCount = static_cast<std::int64_t>(values.size());
+        for (std::size_t i = 9; i < values.size(); ++i)
+            ASSERT_EQ(values[i], 5.0) << "build " << b << " at " << i;
+    }
+    owner.join();
+    average->build();
+    EXPECT_EQ(average->output()->count(), 20'100);
 }
 
 // A series of closes 1, 2, ... n, one minute apart.
