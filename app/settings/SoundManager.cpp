@@ -1,9 +1,9 @@
 #include "settings/SoundManager.h"
 
+#include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/PropertyManager.h"
-#include "protocol/LocalizationUtils.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/ISoundPlayer.h"
 #include "settings/Settings.h"
