@@ -1,5 +1,6 @@
 #include "properties/editors/AligmentControl.h"
 #include "properties/editors/BoolControl.h"
+#include "properties/editors/LabelControl.h"
 #include "properties/editors/PopUpControl.h"
 
 #include "controls/inputs/FocusNotification.h"
@@ -8,9 +9,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -102,6 +105,41 @@ TEST(SmallControlsTest, PopUpControlSelectsReportsAndMovesTheFocusOn) {
 
     control.setIsEnabled(false);
     EXPECT_FALSE(control.popUpButton->isEnabled());
+}
+
+TEST(SmallControlsTest, LabelControlDrawsTheRuleAfterTheKeptCaptionWidth) {
+    smallControlsApplication();
+    const auto ruleRow = [](LabelControl& control) {
+        const QImage picture = control.grab().toImage();
+        const int middle = static_cast<int>(std::round(control.height() / 2.0));
+        int first = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, middle) == control.colorLine) {
+                first = x;
+                break;
+            }
+        }
+        return first;
+    };
+    LabelControl empty(QRect(0, 0, 200, 22));
+    empty.colorLine = QColor(255, 0, 0);
+    EXPECT_EQ(ruleRow(empty), 10) << "an empty caption: only the rule, from the gap";
+    EXPECT_EQ(empty.length, 0.0);
+
+    LabelControl captioned(QRect(0, 0, 200, 22));
+    captioned.colorLine = QColor(255, 0, 0);
+    captioned.label = "Section";
+    captioned.updateAttributedLabel();
+    const int start = ruleRow(captioned);
+    ASSERT_TRUE(captioned.length);
+    EXPECT_GT(*captioned.length, 0);
+    EXPECT_NEAR(start, *captioned.length + 10, 1.0);
+    // The width is kept when the caption changes.
+    const double kept = *captioned.length;
+    captioned.label = "A much longer section caption";
+    captioned.updateAttributedLabel();
+    ruleRow(captioned);
+    EXPECT_EQ(captioned.length, kept);
 }
 
 } // namespace
