@@ -7,10 +7,13 @@
 #include "platform/QtMainQueue.h"
 #include "platform/UserDefaults.h"
 #include "properties/editors/PropertyTabPageMaker.h"
+#include "properties/model/PropertyManager.h"
 #include "services/LogBox.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionStatus.h"
+#include "settings/BundledSoundPlayer.h"
+#include "settings/SoundManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/VersionManager.h"
 #include "workspace/PropertyTabViewController.h"
@@ -38,6 +41,9 @@ int runApplication(UserDefaults& defaults) {
     ScopedQtMainQueue mainQueue;
     QApplication::setQuitOnLastWindowClosed(true);
     installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
+    SoundManager& sounds = SoundManager::shared();
+    sounds.setPlayer(std::make_shared<BundledSoundPlayer>());
+    sounds.restore(PropertyManager::shared());
 
     // The library's error log: standard error goes to its file, and the file
     // goes to the broker while the session is ready.
@@ -59,6 +65,7 @@ int runApplication(UserDefaults& defaults) {
     delegate.launch();
     const int code = QApplication::exec();
     delegate.saveApplicationState();
+    sounds.save(PropertyManager::shared());
     logBox.stopSendLogTimer();
     return code;
 }

@@ -1,107 +1,102 @@
 #pragma once
 
-// The settings page of one tab of a properties window. Until the workspace's
-// full page arrives this header carries a plain one: the settings table of the
-// page's properties on the left and, beside it, the editors of the selected
-// group or check list; a page without groups lists its editors directly.
-
+#include "platform/NotificationCenter.h"
 #include "properties/editors/DynPropertyTableView.h"
 #include "properties/model/DynProperty.h"
 #include "properties/model/EPropertyGroupID.h"
+#include "properties/model/EPropertySubGroupID.h"
 #include "properties/model/IProperty.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QFrame>
 #include <QPointer>
 #include <QScrollArea>
 #include <QString>
-#include <QVBoxLayout>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
-#include <utility>
+
+class QVBoxLayout;
 
 namespace quantelo {
 
+// The kind of owner a settings page serves; it picks the right column's look
+// and sizes.
+enum class ControllerType { settingsType, tradingPanelType, conections, reportType };
+
+// One page of settings: on the left the list of the page's properties (to
+// pick a group or check list), on the right a rounded panel with a scrolling
+// column of editor rows. Rows are ordered by priority (highest first, equal
+// priorities keep their order) and grouped by sub-group. Edits go straight to
+// the properties; the page itself changes nothing. Owners set the fields, then
+// call loadView once. Main thread.
 class PropertyTabViewController : public QWidget, public DynPropertyTableViewDelegate {
 public:
+    explicit PropertyTabViewController(QWidget* parent = nullptr);
+    // A settings page of the properties window, loaded at once.
     PropertyTabViewController(DynPropertyList properties, std::optional<GroupPriorities> priorities,
-                              QString pageTitle, EPropertyGroupID category, QWidget* parent = nullptr)
-        : QWidget(parent), dynProperties(std::move(properties)), groupPriorities(std::move(priorities)),
-          title(std::move(pageTitle)), tabCategory(category) {
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(8, 8, 8, 8);
-        const bool grouped = !dynProperties.empty() && hasChildren(dynProperties.front());
-        if (grouped) {
-            tableView = new DynPropertyTableView(this);
-            tableView->propertyTableDelegate = this;
-            tableView->setFixedWidth(180);
-            tableView->selectAllContainer()->hide();
-            tableView->setDynProperties(dynProperties);
-            layout->addWidget(tableView);
-        }
-        auto* scroll = new QScrollArea(this);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        detailHost = scroll;
-        layout->addWidget(scroll, 1);
-        if (grouped) {
-            tableView->reloadData();
-        } else {
-            showProperties(dynProperties);
-        }
-    }
+                              QString pageTitle, EPropertyGroupID category, QWidget* parent = nullptr);
+    ~PropertyTabViewController() override;
 
-    void dynPropertyDidSelect(DynPropertyTableView&, const std::shared_ptr<DynProperty>& property) override {
-        const DynPropertyList* children = property ? property->children() : nullptr;
-        showProperties(children != nullptr ? *children : DynPropertyList{});
-    }
+    // Builds the page from the fields; the first call only.
+    void loadView();
+    // Replaces the rows with rows for `properties` and recomputes the widths.
+    void rebuildViews(const DynPropertyList& properties);
+    // The label column's width for `properties` in the regular font, kept
+    // inside the room the editors leave.
+    double calculateLabelWidth(const DynPropertyList& properties) const;
+    // Recolours the right column for the page's type.
+    void changeColorTheme();
 
+    // A group or check list shows its own properties on the right; any other
+    // row changes nothing.
+    void dynPropertyDidSelect(DynPropertyTableView& table,
+                              const std::shared_ptr<DynProperty>& property) override;
+
+    ControllerType type = ControllerType::settingsType;
     DynPropertyList dynProperties;
     std::optional<GroupPriorities> groupPriorities;
     QString title;
-    EPropertyGroupID tabCategory;
+    double stackWidth = 520;
+    double minLabelWidth = 100;
+    double tradingControlWidth = 180;
+    double settingsControlWidth = 210;
+    Qt::Orientation labelOrientation = Qt::Horizontal;
+    std::optional<EPropertyGroupID> tabCategory;
+
+    // Filled when the page loads.
+    std::map<EPropertySubGroupID, DynPropertyList> subGroupDictionary;
+    // The widths of the scrolling column and of the row column.
+    double scrollWidthConstant = 0;
+    double stackWidthConstant = 0;
+    // The rows shown on the right, in order (one per property with an editor).
+    const DynPropertyList& shownProperties() const { return shownProperties_; }
+
     QPointer<DynPropertyTableView> tableView;
+    QWidget* leftColumn() const { return leftColumn_; }
+    QScrollArea* scrollView() const { return scrollView_; }
+    QWidget* rowStack() const { return rowStack_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    static bool hasChildren(const std::shared_ptr<DynProperty>& property) {
-        return property && property->children() != nullptr;
-    }
+    QWidget* makeRow(const std::shared_ptr<DynProperty>& property, double labelWidth);
 
-    // One row per visible property: its title and its editor (a check box
-    // carries its own label).
-    void showProperties(const DynPropertyList& properties) {
-        auto* form = new QWidget;
-        auto* rows = new QFormLayout(form);
-        rows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        for (const auto& property : properties) {
-            if (!property || property->hidden()) {
-                continue;
-            }
-            QWidget* editor = property->presentationView();
-            const QString caption = QString::fromStdString(property->title.value_or(std::string{}));
-            if (editor == nullptr) {
-                rows->addRow(new QLabel(caption));
-            } else if (caption.isEmpty()) {
-                rows->addRow(editor);
-            } else {
-                rows->addRow(caption, editor);
-            }
-        }
-        detailHost->setWidget(form);
-    }
-
-    QPointer<QScrollArea> detailHost;
+    bool loaded_ = false;
+    DynPropertyList shownProperties_;
+    QPointer<QWidget> leftColumn_;
+    QPointer<QFrame> rightView_;
+    QPointer<QScrollArea> scrollView_;
+    QPointer<QWidget> rowStack_;
+    QVBoxLayout* rows_ = nullptr;
+    ObserverRegistration themeObserver_;
 };
 
 // The page maker the application installs for the properties window.
-inline QWidget* makeWorkspacePropertyTabPage(DynPropertyList properties,
-                                             std::optional<GroupPriorities> priorities, QString title,
-                                             EPropertyGroupID category) {
-    return new PropertyTabViewController(std::move(properties), std::move(priorities), std::move(title),
-                                         category);
-}
+QWidget* makeWorkspacePropertyTabPage(DynPropertyList properties, std::optional<GroupPriorities> priorities,
+                                      QString title, EPropertyGroupID category);
 
 } // namespace quantelo

@@ -1,0 +1,78 @@
+#include "properties/editors/PopUpControl.h"
+
+#include "controls/inputs/FocusNotification.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+
+namespace quantelo {
+
+PopUpControl::PopUpControl(const std::vector<std::string>& titles,
+                           const std::map<std::string, std::string>& tooltips, const QRect& frame) {
+    setGeometry(frame);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    popUpButton = new QComboBox(this);
+    for (const std::string& title : titles) {
+        popUpButton->addItem(QString::fromStdString(localized(title)));
+        const auto tooltip = tooltips.find(title);
+        if (tooltip != tooltips.end()) {
+            popUpButton->setItemData(popUpButton->count() - 1, QString::fromStdString(tooltip->second),
+                                     Qt::ToolTipRole);
+        }
+    }
+    copySelectedTooltip();
+    layout->addWidget(popUpButton);
+    QObject::connect(popUpButton, &QComboBox::activated, this, [this](int) { popUpButtonClicked(); });
+    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
+                             [this](const Notification&) { changeColorTheme(); });
+    changeColorTheme();
+}
+
+void PopUpControl::setIsEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (popUpButton) {
+        popUpButton->setEnabled(enabled);
+    }
+}
+
+void PopUpControl::copySelectedTooltip() {
+    const int index = popUpButton->currentIndex();
+    popUpButton->setToolTip(index < 0 ? QString() : popUpButton->itemData(index, Qt::ToolTipRole).toString());
+}
+
+void PopUpControl::selectIndex(int index) {
+    if (index < 0 || index >= popUpButton->count()) {
+        return;
+    }
+    const QSignalBlocker quiet(popUpButton);
+    popUpButton->setCurrentIndex(index);
+    copySelectedTooltip();
+}
+
+void PopUpControl::popUpButtonClicked() {
+    if (delegate != nullptr) {
+        delegate->popUpControlDidSelect(*this, popUpButton->currentIndex());
+    }
+    popUpButton->setAccessibleName(QString::number(popUpButton->currentIndex()));
+    popUpButton->setAccessibleDescription(popUpButton->currentText());
+    copySelectedTooltip();
+    QPointer<QComboBox> button = popUpButton;
+    const std::string title = popUpButton->currentText().toStdString();
+    QTimer::singleShot(200, [button, title] {
+        Notification notification(FocusNotification::focusNextView(), static_cast<QWidget*>(button.data()),
+                                  UserInfo{{"", title}});
+        NotificationCenter::defaultCenter()->post(notification);
+    });
+}
+
+void PopUpControl::changeColorTheme() {
+    QPalette palette = popUpButton->palette();
+    palette.setColor(QPalette::ButtonText, Colors::shared().textFieldTextColor());
+    popUpButton->setPalette(palette);
+}
+
+} // namespace quantelo
