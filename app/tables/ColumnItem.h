@@ -1,5 +1,6 @@
 #pragma once
 
+#include "properties/model/DynProperty.h"
 #include "theme/KXColor.h"
 
 #include <QColor>
@@ -61,10 +62,14 @@ public:
         return std::nullopt;
     }
     // Whether the totals row and group headers show this column's total, the
-    // text put before it and its alignment.
-    virtual bool showsTotal() const { return true; }
-    virtual std::string prefixText() const { return {}; }
-    virtual Qt::Alignment totalAlignment() const { return Qt::AlignRight; }
+    // text put before it and its alignment; only totalling columns show one.
+    virtual bool showsTotal() const { return false; }
+    virtual std::string totalPrefix() const { return {}; }
+    virtual Qt::Alignment alignmentOfTotal() const { return Qt::AlignRight; }
+
+    // The column's settings: its check-list group first (shown or hidden),
+    // to which kinds of columns append their own.
+    virtual DynPropertyList getProperties();
 
     // A new cell of this column's kind for the row.
     virtual std::shared_ptr<CellItem> makeCellItem(const std::shared_ptr<RowItem>& row,

@@ -397,10 +397,10 @@ void QuickTableRenderer::drawTotalsRow(QPainter& painter, const QRectF& rect, co
             continue;
         }
         QString text = QString::fromStdString(*value);
-        if (!column.prefixText().empty()) {
-            text = QString::fromStdString(column.prefixText()) + ' ' + text;
+        if (const auto prefix = column.totalPrefix(); !prefix.empty()) {
+            text = QString::fromStdString(prefix) + ' ' + text;
         }
-        drawLine(painter, textRect, column.totalAlignment(), text, textColor);
+        drawLine(painter, textRect, column.alignmentOfTotal(), text, textColor);
     }
 }
 

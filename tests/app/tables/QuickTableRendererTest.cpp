@@ -4,6 +4,7 @@
 #include "tables/QuickTable.h"
 #include "tables/QuickTableDelegate.h"
 #include "tables/QuickTableRenderer.h"
+#include "tables/TotalDecimalColumnItem.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 
@@ -190,6 +191,20 @@ TEST_F(QuickTableRendererTest, TextColoursOfRowsAndColumns) {
     row->isSelected = true;
     EXPECT_EQ(renderer.cellTextColor(nullptr, *row, column, cell, Qt::white), QColor(Qt::white));
     row->isSelected = false;
+
+    // A decimal cell that rose takes the increase colour; colouring none
+    // leaves the column's colour, or the row's when that has alpha 0.
+    const auto number = std::dynamic_pointer_cast<TotalDecimalColumnItem>(adapter->numberColumn());
+    ASSERT_NE(number, nullptr);
+    auto& numberCell = dynamic_cast<DecimalCellItem&>(*row->cellItem(*number));
+    numberCell.direction = 1;
+    number->increaseTextColor = KXColor(Qt::green);
+    EXPECT_EQ(renderer.cellTextColor(nullptr, *row, *number, numberCell, Qt::black), QColor(Qt::green));
+    number->coloringMode = ColoringMode::none;
+    number->textColor = KXColor(Qt::blue);
+    EXPECT_EQ(renderer.cellTextColor(nullptr, *row, *number, numberCell, Qt::black), QColor(Qt::blue));
+    number->textColor = KXColor(QColor(0, 0, 255, 0));
+    EXPECT_EQ(renderer.cellTextColor(nullptr, *row, *number, numberCell, Qt::black), QColor(Qt::black));
 }
 
 TEST_F(QuickTableRendererTest, SelectionByClickShiftCommandAndRightClick) {
