@@ -3,11 +3,15 @@
 // plain QTableView over a QAbstractTableModel holding the same rows.
 // Goal: at least 2× faster than the anchor, or at most 8 ms a frame. Each run
 // reports the median and p99 frame times as counters (milliseconds).
+// Two more runs of the table: grouped into 100 open groups with group and
+// table totals, and the same while a worker changes 1,000 rows a second
+// (goal: p99 under 16 ms).
 
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
 #include "tables/QuickTable.h"
 #include "tables/QuickTableAdapter.h"
+#include "tables/TotalDecimalColumnItem.h"
 
 #include "BenchRatios.h"
 
@@ -21,9 +25,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quantelo {
@@ -67,6 +73,79 @@ public:
         }
         applyFilter();
     }
+};
+
+// Ten totalling columns plus a hidden group column (a thousand rows a group);
+// the first column reads a number a worker may change.
+class GroupedScrollAdapter : public QuickTableAdapter {
+public:
+    GroupedScrollAdapter() : live(kRows) {
+        for (int row = 0; row < kRows; ++row) {
+            live[static_cast<std::size_t>(row)].store(valueAt(row, 0), std::memory_order_relaxed);
+        }
+    }
+
+    void createColumns() override {
+        for (int column = 0; column < kColumns; ++column) {
+            const std::string number = std::to_string(column);
+            auto item = std::make_shared<TotalDecimalColumnItem>("c" + number, "Column " + number, 100);
+            item->showTotal = true;
+            if (column == 0) {
+                item->realValue = [this](const RowItem& row) -> std::optional<double> {
+                    return live[static_cast<std::size_t>(*static_cast<const int*>(row.object.get()))].load(
+                        std::memory_order_relaxed);
+                };
+            }
+            columnsDictionary.append(item);
+        }
+        auto group = std::make_shared<ColumnItem>("group", "Group", 0);
+        group->hidden = true;
+        group->groupingValue = [](const RowItem& row) -> std::optional<std::string> {
+            const int index = *static_cast<const int*>(row.object.get()) / (kRows / 100);
+            return "G" + std::string(index < 10 ? "0" : "") + std::to_string(index);
+        };
+        columnsDictionary.append(group);
+    }
+    void loadRows() override {
+        const auto columns = columnsDictionary.orderedColumns();
+        arrayRowItems.reserve(kRows);
+        for (int row = 0; row < kRows; ++row) {
+            auto item = std::make_shared<RowItem>(std::make_shared<int>(row));
+            item->makeCells(columnsDictionary);
+            for (int column = 0; column < kColumns; ++column) {
+                item->cellItem(*columns[static_cast<std::size_t>(column)])
+                    ->configure(valueAt(row, column), 2, 2, std::nullopt, std::nullopt, false);
+            }
+            arrayRowItems.push_back(std::move(item));
+        }
+        applyFilter();
+    }
+    RowItemPtr makeTotalRow(const RowItemPtr& /*sample*/) override {
+        auto row = std::make_shared<RowItem>();
+        row->makeCells(columnsDictionary);
+        return row;
+    }
+    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override {
+        for (int column = 0; column < kColumns; ++column) {
+            const auto item = std::static_pointer_cast<TotalDecimalColumnItem>(
+                columnsDictionary.column("c" + std::to_string(column)));
+            double total = 0;
+            for (const auto& row : rows) {
+                TotalDecimalColumnItem::addValue(total,
+                                                 item->totalValue(row->cellItem(*item)->realValue(), false));
+            }
+            item->finishTotal(total);
+            totalRow.cellItem(*item)->configure(total, 2, 2, std::nullopt, std::nullopt, false);
+        }
+    }
+    void updateTotals() override {
+        if (!totalRowItem) {
+            totalRowItem = makeTotalRow(nullptr);
+        }
+        calculateTotals(filteredArrayRowItems, *totalRowItem);
+    }
+
+    std::vector<std::atomic<double>> live;
 };
 
 class ScrollModel : public QAbstractTableModel {
@@ -139,6 +218,72 @@ void BM_QuickTableScroll(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_QuickTableScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The grouped table with every group open, laid out and totalled once.
+struct GroupedTable {
+    GroupedTable() {
+        adapter->setUp();
+        table.setAdapter(adapter);
+        table.resize(kWidth, kHeight);
+        table.setGroupByIdentifier("group");
+        table.setIsGrouped(true);
+        table.reloadData(false, true, true);
+        for (const auto& group : table.tableGroups()) {
+            const_cast<TableGroup&>(group).isOpen = true;
+        }
+        table.reloadData(false, true, false);
+    }
+    QApplication& application = benchApplication(); // before the table
+    std::shared_ptr<GroupedScrollAdapter> adapter = std::make_shared<GroupedScrollAdapter>();
+    QuickTable table;
+};
+
+void BM_QuickTableScrollGrouped(benchmark::State& state) {
+    GroupedTable grouped;
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const int page = grouped.table.visibleRowCount();
+    runFrames(state, [&](int index) {
+        grouped.table.setStartPoint(index * page);
+        grouped.table.render(&image);
+    });
+}
+BENCHMARK(BM_QuickTableScrollGrouped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A worker changes one row a millisecond and asks the table to refresh it;
+// each frame first runs what reached the main thread.
+void BM_QuickTableScrollGroupedWithChanges(benchmark::State& state) {
+    GroupedTable grouped;
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const int page = grouped.table.visibleRowCount();
+    const auto rows = grouped.adapter->arrayRowItems;
+    std::atomic<bool> running{true};
+    std::atomic<long> changes{0};
+    std::thread worker([&] {
+        auto next = std::chrono::steady_clock::now();
+        for (std::size_t step = 0; running.load(); ++step) {
+            const std::size_t row = (step * 7919) % rows.size();
+            grouped.adapter->live[row].store(static_cast<double>(step), std::memory_order_relaxed);
+            grouped.table.reloadRowsIfNeeded({rows[row]});
+            changes.fetch_add(1, std::memory_order_relaxed);
+            next += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(next);
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    runFrames(state, [&](int index) {
+        QCoreApplication::sendPostedEvents();
+        grouped.table.setStartPoint(index * page);
+        grouped.table.render(&image);
+    });
+    running.store(false);
+    worker.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["changes_per_s"] = static_cast<double>(changes.load()) / seconds;
+}
+BENCHMARK(BM_QuickTableScrollGroupedWithChanges)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_QTableViewScroll(benchmark::State& state) {
     benchApplication();

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 namespace quantelo {
@@ -36,6 +37,11 @@ bool sameRowObject(const RowItem& row, const std::shared_ptr<const void>& object
 }
 
 bool onMainThread(const QObject& object) { return QThread::currentThread() == object.thread(); }
+
+const std::string& emptyGroupKey() {
+    static const std::string empty;
+    return empty;
+}
 
 std::uint64_t nextGroupIdentity() {
     static std::atomic<std::uint64_t> next{1};
@@ -282,7 +288,9 @@ std::vector<RowItemPtr> QuickTable::withSubRows(const std::vector<RowItemPtr>& r
 void QuickTable::recountRows() {
     const int old = rowsCount_;
     if (!isGrouped_) {
-        rowsCount_ = static_cast<int>(displayRows().size());
+        const bool trades = displayTrades && adapter_ && adapter_->showsTradeSubRows();
+        rowsCount_ = trades ? static_cast<int>(displayRows().size())
+                            : (adapter_ ? static_cast<int>(adapter_->filteredArrayRowItems.size()) : 0);
     } else {
         const bool trades = displayTrades && adapter_ && adapter_->showsTradeSubRows();
         int count = 0;
@@ -363,18 +371,19 @@ void QuickTable::groupRows(const QString& identifier) {
     }
     groupByIdentifier_ = identifier;
     std::vector<TableGroup> groups;
-    std::map<QString, std::size_t> byName;
+    // Keyed by the grouping text as the cells give it: no conversion per row.
+    std::unordered_map<std::string, std::size_t> byKey;
     for (const auto& row : adapter_->filteredArrayRowItems) {
-        QString key = QStringLiteral("");
+        std::optional<std::string> value;
         if (const auto cell = row->cellItem(*column)) {
-            if (const auto value = cell->groupingValue()) {
-                key = QString::fromStdString(*value);
-            }
+            value = cell->groupingValue();
         }
-        if (const auto found = byName.find(key); found != byName.end()) {
+        const std::string& text = value ? *value : emptyGroupKey();
+        if (const auto found = byKey.find(text); found != byKey.end()) {
             groups[found->second].objects.push_back(row);
             continue;
         }
+        const QString key = QString::fromStdString(text);
         TableGroup group;
         group.isOpen = false;
         group.identity = nextGroupIdentity();
@@ -390,7 +399,7 @@ void QuickTable::groupRows(const QString& identifier) {
         }
         group.name = key;
         group.objects.push_back(row);
-        byName.emplace(key, groups.size());
+        byKey.emplace(text, groups.size());
         groups.push_back(std::move(group));
     }
     std::stable_sort(groups.begin(), groups.end(), groupNameBefore);

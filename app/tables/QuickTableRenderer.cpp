@@ -9,6 +9,7 @@
 #include "tables/QuickTableDelegate.h"
 #include "theme/Colors.h"
 
+#include <QAnyStringView>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
@@ -155,8 +156,10 @@ void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
             for (auto& group : groups) {
                 drawGroup(painter, pass, group);
             }
-        } else {
+        } else if (table_.displayTrades && adapter->showsTradeSubRows()) {
             drawRows(painter, pass, table_.displayRows());
+        } else {
+            drawRows(painter, pass, adapter->filteredArrayRowItems);
         }
     }
     if (table_.showTotal()) {
@@ -174,12 +177,14 @@ void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
 }
 
 void QuickTableRenderer::drawRows(QPainter& painter, Pass& pass, const std::vector<RowItemPtr>& rows) {
-    for (const auto& rowPointer : rows) {
+    // Rows above the band are skipped by counting alone.
+    const auto count = static_cast<int>(rows.size());
+    const int skipped = std::clamp(pass.startRow - (pass.rowIndex + 1), 0, count);
+    pass.rowIndex += skipped;
+    for (auto at = rows.begin() + skipped; at != rows.end(); ++at) {
+        const auto& rowPointer = *at;
         RowItem& row = *rowPointer;
         pass.rowIndex += 1;
-        if (pass.rowIndex < pass.startRow) {
-            continue;
-        }
         if (pass.drawn > pass.bandRows) {
             return;
         }
@@ -196,23 +201,15 @@ void QuickTableRenderer::drawRows(QPainter& painter, Pass& pass, const std::vect
         painter.fillRect(rowRect, background);
         pass.textColour = rowTextColor(row, pass.rowIndex);
         for (const auto& visible : table_.visibleColumns()) {
-            drawCell(painter, pass, row, *visible.column, visible.width);
+            drawCell(painter, pass, row, *visible.column, visible.x, visible.width);
         }
         pass.y += rowHeight;
         pass.drawn += 1;
     }
 }
 
-void QuickTableRenderer::drawCell(QPainter& painter, Pass& pass, RowItem& row, ColumnItem& column,
+void QuickTableRenderer::drawCell(QPainter& painter, Pass& pass, RowItem& row, ColumnItem& column, double x,
                                   double width) {
-    const double x = [&] {
-        for (const auto& visible : table_.visibleColumns()) {
-            if (visible.column.get() == &column) {
-                return visible.x;
-            }
-        }
-        return 0.0;
-    }();
     const auto cell = row.cellItem(column);
     if (!cell) {
         return;
@@ -302,10 +299,10 @@ void QuickTableRenderer::drawCell(QPainter& painter, Pass& pass, RowItem& row, C
     }
     // The cell keeps the last text it drew with its colour and alignment;
     // unchanged cells make no new string.
-    const bool cached = cell->attrString && cell->textColor == colour && cell->alignment == alignment &&
-                        ((!value && cell->attrString->isEmpty()) ||
-                         (value && cell->attrString->size() == static_cast<qsizetype>(value->size()) &&
-                          cell->attrString->toStdString() == *value));
+    const bool cached =
+        cell->attrString && cell->textColor == colour && cell->alignment == alignment &&
+        ((!value && cell->attrString->isEmpty()) ||
+         (value && QAnyStringView::equal(*cell->attrString, QUtf8StringView(value->data(), value->size()))));
     if (!cached) {
         cell->attrString = value ? QString::fromStdString(*value) : QString();
         cell->textColor = colour;
@@ -320,13 +317,18 @@ bool QuickTableRenderer::drawGroup(QPainter& painter, Pass& pass, TableGroup& gr
     pass.rowIndex += 1;
     if (pass.rowIndex < pass.startRow) {
         if (group.isOpen) {
-            drawRows(painter, pass, groupRowsWithTrades(group));
+            drawGroupRows(painter, pass, group);
         }
         return true;
     }
     visibleTableGroups.push_back(group);
     const QRectF header(pass.rect.left(), pass.y, pass.rect.width(), rowHeight);
     rectsGroupped.push_back(header);
+    if (!header.intersects(pass.rect)) {
+        // Below the band: recorded, but nothing of it would show.
+        pass.y += rowHeight;
+        return true;
+    }
     painter.fillRect(header, table_.headerBackgroundColor.currentColor());
     QRectF arrowRect;
     if (group.isExpandable) {
@@ -362,16 +364,22 @@ bool QuickTableRenderer::drawGroup(QPainter& painter, Pass& pass, TableGroup& gr
     pass.y += rowHeight;
     drawTotalsRow(painter, header, groupByRowTextColor, group.totalRowItem.get(), title);
     if (group.isOpen) {
-        drawRows(painter, pass, groupRowsWithTrades(group));
+        drawGroupRows(painter, pass, group);
     }
     return true;
 }
 
+void QuickTableRenderer::drawGroupRows(QPainter& painter, Pass& pass, const TableGroup& group) {
+    const auto adapter = table_.adapter();
+    if (table_.displayTrades && adapter && adapter->showsTradeSubRows()) {
+        drawRows(painter, pass, groupRowsWithTrades(group));
+    } else {
+        drawRows(painter, pass, group.objects);
+    }
+}
+
 std::vector<RowItemPtr> QuickTableRenderer::groupRowsWithTrades(const TableGroup& group) const {
     const auto adapter = table_.adapter();
-    if (!table_.displayTrades || !adapter || !adapter->showsTradeSubRows()) {
-        return group.objects;
-    }
     return QuickTable::withSubRows(group.objects);
 }
 

@@ -113,8 +113,9 @@ public:
 private:
     struct Pass;
     void drawRows(QPainter& painter, Pass& pass, const std::vector<RowItemPtr>& rows);
-    void drawCell(QPainter& painter, Pass& pass, RowItem& row, ColumnItem& column, double width);
+    void drawCell(QPainter& painter, Pass& pass, RowItem& row, ColumnItem& column, double x, double width);
     bool drawGroup(QPainter& painter, Pass& pass, TableGroup& group);
+    void drawGroupRows(QPainter& painter, Pass& pass, const TableGroup& group);
     std::vector<RowItemPtr> selectableRows() const;
     std::vector<RowItemPtr> groupRowsWithTrades(const TableGroup& group) const;
     bool clickGroup(const TableGroup& found, const QPointF& point);
