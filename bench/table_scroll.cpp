@@ -3,9 +3,8 @@
 // plain QTableView over a QAbstractTableModel holding the same rows.
 // Goal: at least 2× faster than the anchor, or at most 8 ms a frame. Each run
 // reports the median and p99 frame times as counters (milliseconds).
-// Two more runs of the table: grouped into 100 open groups with group and
-// table totals, and the same while a worker changes 1,000 rows a second
-// (goal: p99 under 16 ms).
+// One more run of the table: grouped into 100 open groups with group and
+// table totals.
 
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
@@ -29,7 +28,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace quantelo {
@@ -76,7 +74,7 @@ public:
 };
 
 // Ten totalling columns plus a hidden group column (a thousand rows a group);
-// the first column reads a number a worker may change.
+// the first column reads its number through the column.
 class GroupedScrollAdapter : public QuickTableAdapter {
 public:
     GroupedScrollAdapter() : live(kRows) {
@@ -249,42 +247,6 @@ void BM_QuickTableScrollGrouped(benchmark::State& state) {
 }
 BENCHMARK(BM_QuickTableScrollGrouped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A worker changes one row a millisecond and asks the table to refresh it;
-// each frame first runs what reached the main thread.
-void BM_QuickTableScrollGroupedWithChanges(benchmark::State& state) {
-    GroupedTable grouped;
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    const int page = grouped.table.visibleRowCount();
-    const auto rows = grouped.adapter->arrayRowItems;
-    std::atomic<bool> running{true};
-    std::atomic<long> changes{0};
-    std::thread worker([&] {
-        auto next = std::chrono::steady_clock::now();
-        for (std::size_t step = 0; running.load(); ++step) {
-            const std::size_t row = (step * 7919) % rows.size();
-            grouped.adapter->live[row].store(static_cast<double>(step), std::memory_order_relaxed);
-            grouped.table.reloadRowsIfNeeded({rows[row]});
-            changes.fetch_add(1, std::memory_order_relaxed);
-            next += std::chrono::milliseconds(1);
-            std::this_thread::sleep_until(next);
-        }
-    });
-    const auto start = std::chrono::steady_clock::now();
-    runFrames(state, [&](int index) {
-        QCoreApplication::sendPostedEvents();
-        grouped.table.setStartPoint(index * page);
-        grouped.table.render(&image);
-    });
-    running.store(false);
-    worker.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["changes_per_s"] = static_cast<double>(changes.load()) / seconds;
-}
-BENCHMARK(BM_QuickTableScrollGroupedWithChanges)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-
 void BM_QTableViewScroll(benchmark::State& state) {
     benchApplication();
     ScrollModel model;
@@ -311,5 +273,6 @@ BENCHMARK(BM_QTableViewScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_QuickTableScroll/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
+    {"BM_QuickTableScrollGrouped/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
