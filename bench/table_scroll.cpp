@@ -3,11 +3,14 @@
 // plain QTableView over a QAbstractTableModel holding the same rows.
 // Goal: at least 2× faster than the anchor, or at most 8 ms a frame. Each run
 // reports the median and p99 frame times as counters (milliseconds).
+// One more run of the table: grouped into 100 open groups with group and
+// table totals.
 
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
 #include "tables/QuickTable.h"
 #include "tables/QuickTableAdapter.h"
+#include "tables/TotalDecimalColumnItem.h"
 
 #include "BenchRatios.h"
 
@@ -21,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -67,6 +71,79 @@ public:
         }
         applyFilter();
     }
+};
+
+// Ten totalling columns plus a hidden group column (a thousand rows a group);
+// the first column reads its number through the column.
+class GroupedScrollAdapter : public QuickTableAdapter {
+public:
+    GroupedScrollAdapter() : live(kRows) {
+        for (int row = 0; row < kRows; ++row) {
+            live[static_cast<std::size_t>(row)].store(valueAt(row, 0), std::memory_order_relaxed);
+        }
+    }
+
+    void createColumns() override {
+        for (int column = 0; column < kColumns; ++column) {
+            const std::string number = std::to_string(column);
+            auto item = std::make_shared<TotalDecimalColumnItem>("c" + number, "Column " + number, 100);
+            item->showTotal = true;
+            if (column == 0) {
+                item->realValue = [this](const RowItem& row) -> std::optional<double> {
+                    return live[static_cast<std::size_t>(*static_cast<const int*>(row.object.get()))].load(
+                        std::memory_order_relaxed);
+                };
+            }
+            columnsDictionary.append(item);
+        }
+        auto group = std::make_shared<ColumnItem>("group", "Group", 0);
+        group->hidden = true;
+        group->groupingValue = [](const RowItem& row) -> std::optional<std::string> {
+            const int index = *static_cast<const int*>(row.object.get()) / (kRows / 100);
+            return "G" + std::string(index < 10 ? "0" : "") + std::to_string(index);
+        };
+        columnsDictionary.append(group);
+    }
+    void loadRows() override {
+        const auto columns = columnsDictionary.orderedColumns();
+        arrayRowItems.reserve(kRows);
+        for (int row = 0; row < kRows; ++row) {
+            auto item = std::make_shared<RowItem>(std::make_shared<int>(row));
+            item->makeCells(columnsDictionary);
+            for (int column = 0; column < kColumns; ++column) {
+                item->cellItem(*columns[static_cast<std::size_t>(column)])
+                    ->configure(valueAt(row, column), 2, 2, std::nullopt, std::nullopt, false);
+            }
+            arrayRowItems.push_back(std::move(item));
+        }
+        applyFilter();
+    }
+    RowItemPtr makeTotalRow(const RowItemPtr& /*sample*/) override {
+        auto row = std::make_shared<RowItem>();
+        row->makeCells(columnsDictionary);
+        return row;
+    }
+    void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override {
+        for (int column = 0; column < kColumns; ++column) {
+            const auto item = std::static_pointer_cast<TotalDecimalColumnItem>(
+                columnsDictionary.column("c" + std::to_string(column)));
+            double total = 0;
+            for (const auto& row : rows) {
+                TotalDecimalColumnItem::addValue(total,
+                                                 item->totalValue(row->cellItem(*item)->realValue(), false));
+            }
+            item->finishTotal(total);
+            totalRow.cellItem(*item)->configure(total, 2, 2, std::nullopt, std::nullopt, false);
+        }
+    }
+    void updateTotals() override {
+        if (!totalRowItem) {
+            totalRowItem = makeTotalRow(nullptr);
+        }
+        calculateTotals(filteredArrayRowItems, *totalRowItem);
+    }
+
+    std::vector<std::atomic<double>> live;
 };
 
 class ScrollModel : public QAbstractTableModel {
@@ -140,6 +217,36 @@ void BM_QuickTableScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_QuickTableScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The grouped table with every group open, laid out and totalled once.
+struct GroupedTable {
+    GroupedTable() {
+        adapter->setUp();
+        table.setAdapter(adapter);
+        table.resize(kWidth, kHeight);
+        table.setGroupByIdentifier("group");
+        table.setIsGrouped(true);
+        table.reloadData(false, true, true);
+        for (const auto& group : table.tableGroups()) {
+            const_cast<TableGroup&>(group).isOpen = true;
+        }
+        table.reloadData(false, true, false);
+    }
+    QApplication& application = benchApplication(); // before the table
+    std::shared_ptr<GroupedScrollAdapter> adapter = std::make_shared<GroupedScrollAdapter>();
+    QuickTable table;
+};
+
+void BM_QuickTableScrollGrouped(benchmark::State& state) {
+    GroupedTable grouped;
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const int page = grouped.table.visibleRowCount();
+    runFrames(state, [&](int index) {
+        grouped.table.setStartPoint(index * page);
+        grouped.table.render(&image);
+    });
+}
+BENCHMARK(BM_QuickTableScrollGrouped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_QTableViewScroll(benchmark::State& state) {
     benchApplication();
     ScrollModel model;
@@ -166,5 +273,6 @@ BENCHMARK(BM_QTableViewScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_QuickTableScroll/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
+    {"BM_QuickTableScrollGrouped/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

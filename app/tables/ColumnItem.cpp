@@ -1,5 +1,6 @@
 #include "tables/ColumnItem.h"
 
+#include "properties/model/CheckListDynProperty.h"
 #include "tables/CellItem.h"
 
 #include <utility>
@@ -14,6 +15,17 @@ ColumnItem::~ColumnItem() = default;
 std::shared_ptr<CellItem> ColumnItem::makeCellItem(const std::shared_ptr<RowItem>& row,
                                                    const std::shared_ptr<ColumnItem>& column) const {
     return std::make_shared<CellItem>(row, column);
+}
+
+DynPropertyList ColumnItem::getProperties() {
+    std::weak_ptr<ColumnItem> weak = weak_from_this();
+    auto group = std::make_shared<CheckListDynProperty>(!hidden, identifier, title, EPropertyGroupID::column,
+                                                        EPropertySubGroupID::tables, [weak](bool shown) {
+                                                            if (const auto column = weak.lock()) {
+                                                                column->hidden = !shown;
+                                                            }
+                                                        });
+    return {group};
 }
 
 } // namespace quantelo

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "properties/model/DynProperty.h"
+#include "theme/KXColor.h"
+
+#include <QColor>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,6 +13,7 @@
 namespace quantelo {
 
 class CellItem;
+class DecimalCellItem;
 class RowItem;
 
 // A number and the direction of its last change (-1 down, +1 up), for
@@ -23,7 +29,7 @@ enum class ColumnFilterType { none, text };
 // A table column: its identity, its width and the functions that compute a
 // row's number, text and grouping key. The table-panel base completes it with
 // its header menu and settings. Main thread only.
-class ColumnItem {
+class ColumnItem : public std::enable_shared_from_this<ColumnItem> {
 public:
     ColumnItem(std::string identifier, std::string title, double width);
     virtual ~ColumnItem();
@@ -45,6 +51,25 @@ public:
     std::function<ValueWithDirection(const RowItem&)> realValueWithDirection;
     std::function<std::optional<std::string>(const RowItem&)> stringValue;
     std::function<std::optional<std::string>(const RowItem&)> groupingValue;
+
+    // The text colour of the column's cells; alpha 0 leaves the row's colour.
+    KXColor textColor{QColor(0, 0, 0, 0)};
+    // Absent: numbers to the right, texts to the left.
+    std::optional<Qt::Alignment> alignment;
+
+    // The colour a decimal cell takes from its last change; none for the row's.
+    virtual std::optional<QColor> textColorForCell(const DecimalCellItem& /*cell*/) const {
+        return std::nullopt;
+    }
+    // Whether the totals row and group headers show this column's total, the
+    // text put before it and its alignment; only totalling columns show one.
+    virtual bool showsTotal() const { return false; }
+    virtual std::string totalPrefix() const { return {}; }
+    virtual Qt::Alignment alignmentOfTotal() const { return Qt::AlignRight; }
+
+    // The column's settings: its check-list group first (shown or hidden),
+    // to which kinds of columns append their own.
+    virtual DynPropertyList getProperties();
 
     // A new cell of this column's kind for the row.
     virtual std::shared_ptr<CellItem> makeCellItem(const std::shared_ptr<RowItem>& row,

@@ -6,19 +6,24 @@
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
 #include "tables/QuickTableDelegate.h"
+#include "tables/QuickTableRenderer.h"
 #include "theme/Colors.h"
 #include "trading/MarketOperation.h"
 
 #include <QMenu>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 namespace quantelo {
@@ -29,6 +34,26 @@ KXColor paletteColor(ColorEntry entry) { return KXColor(Colors::shared().color(e
 
 bool sameRowObject(const RowItem& row, const std::shared_ptr<const void>& object) {
     return row.object == object;
+}
+
+bool onMainThread(const QObject& object) { return QThread::currentThread() == object.thread(); }
+
+const std::string& emptyGroupKey() {
+    static const std::string empty;
+    return empty;
+}
+
+std::uint64_t nextGroupIdentity() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Group names in the order of their Unicode scalar values after canonical
+// normalisation: case-sensitive, upper-case before lower-case.
+bool groupNameBefore(const TableGroup& first, const TableGroup& second) {
+    const auto a = first.name.normalized(QString::NormalizationForm_C).toUcs4();
+    const auto b = second.name.normalized(QString::NormalizationForm_C).toUcs4();
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
 }
 
 } // namespace
@@ -49,7 +74,9 @@ QuickTable::QuickTable(QWidget* parent)
       headerBackgroundColor(paletteColor(ColorEntry::tableHeaderColor)),
       headerTextColor(paletteColor(ColorEntry::textFieldTextColor)), emptyContentView_(new QWidget(this)),
       headerMenu_(new QMenu(this)) {
+    renderer_ = new QuickTableRenderer(*this);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     emptyContentView_->setHidden(emptyContentIsHidden_);
     emptyContentView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     autoresortingTimer_.setTimerType(Qt::CoarseTimer);
@@ -146,6 +173,12 @@ void QuickTable::setAdapter(std::shared_ptr<QuickTableAdapter> adapter) {
     }
     if (adapter_) {
         adapter_->delegate = this;
+        for (const auto& entry : adapter_->columnsDictionary.dictionary.entries) {
+            if (entry->value->available) {
+                menuItemTitles.push_back(entry->value->identifier);
+            }
+        }
+        layoutColumns();
         adapter_->applyFilter();
     }
     layoutColumns();
@@ -227,13 +260,65 @@ void QuickTable::layoutColumns() {
 }
 
 std::vector<RowItemPtr> QuickTable::displayRows() const {
-    return adapter_ ? adapter_->filteredArrayRowItems : std::vector<RowItemPtr>{};
+    if (!adapter_) {
+        return {};
+    }
+    if (displayTrades && adapter_->showsTradeSubRows()) {
+        return withSubRows(adapter_->filteredArrayRowItems);
+    }
+    return adapter_->filteredArrayRowItems;
+}
+
+std::vector<RowItemPtr> QuickTable::withSubRows(const std::vector<RowItemPtr>& rows) {
+    std::vector<RowItemPtr> shown;
+    shown.reserve(rows.size());
+    for (const auto& row : rows) {
+        shown.push_back(row);
+        if (row->isExpanded()) {
+            auto subRows = row->subRows;
+            std::stable_sort(subRows.begin(), subRows.end(), [](const RowItemPtr& a, const RowItemPtr& b) {
+                return a->sortTime() > b->sortTime();
+            });
+            shown.insert(shown.end(), subRows.begin(), subRows.end());
+        }
+    }
+    return shown;
+}
+
+void QuickTable::recountRows() {
+    const int old = rowsCount_;
+    if (!isGrouped_) {
+        const bool trades = displayTrades && adapter_ && adapter_->showsTradeSubRows();
+        rowsCount_ = trades ? static_cast<int>(displayRows().size())
+                            : (adapter_ ? static_cast<int>(adapter_->filteredArrayRowItems.size()) : 0);
+    } else {
+        const bool trades = displayTrades && adapter_ && adapter_->showsTradeSubRows();
+        int count = 0;
+        for (const auto& group : tableGroups_) {
+            count += 1;
+            if (!group.isOpen) {
+                continue;
+            }
+            count += static_cast<int>(group.objects.size());
+            if (trades) {
+                for (const auto& row : group.objects) {
+                    count += row->isExpanded() ? static_cast<int>(row->subRows.size()) : 0;
+                }
+            }
+        }
+        rowsCount_ = count;
+    }
+    if (old != rowsCount_) {
+        renderer_->needRecalcSelectedItems = true;
+    }
 }
 
 void QuickTable::selectRow(int index) {
     if (!adapter_) {
         return;
     }
+    renderer_->clearSelection();
+    renderer_->clearRightSelection();
     for (const auto& row : adapter_->arrayRowItems) {
         row->isSelected = false;
     }
@@ -244,9 +329,10 @@ void QuickTable::selectRow(int index) {
     update();
 }
 
-void QuickTable::setStartPoint(int row) {
-    const int count = adapter_ ? static_cast<int>(adapter_->filteredArrayRowItems.size()) : 0;
-    startPoint_ = std::clamp(row, 0, std::max(0, count - 1));
+double QuickTable::startPoint() const { return renderer_->startPoint(); }
+
+void QuickTable::setStartPoint(double row) {
+    renderer_->setStartPoint(row);
     update();
 }
 
@@ -255,13 +341,137 @@ int QuickTable::visibleRowCount() const {
     return std::max(0, static_cast<int>(std::ceil(rowsHeight / rowHeight_)));
 }
 
-void QuickTable::setFilterString(const QString& text) {
+void QuickTable::setFilterString(const std::optional<QString>& text) {
+    if (adapter_) {
+        adapter_->setFilterString(text ? text->toLower().toStdString() : std::string());
+        adapter_->applyFilter();
+    }
+    layoutColumns();
+    update();
+}
+
+void QuickTable::setIsGrouped(bool grouped) {
+    if (grouped != isGrouped_) {
+        renderer_->clearSelection();
+        renderer_->clearRightSelection();
+    }
+    isGrouped_ = grouped;
+    if (!isGrouped_) {
+        isGroupAscending = false;
+    }
+}
+
+void QuickTable::groupRows(const QString& identifier) {
     if (!adapter_) {
         return;
     }
-    adapter_->setFilterString(text.toLower().toStdString());
-    adapter_->applyFilter();
+    const auto column = adapter_->columnsDictionary.column(identifier.toStdString());
+    if (!column) {
+        return;
+    }
+    groupByIdentifier_ = identifier;
+    std::vector<TableGroup> groups;
+    // Keyed by the grouping text as the cells give it: no conversion per row.
+    std::unordered_map<std::string, std::size_t> byKey;
+    for (const auto& row : adapter_->filteredArrayRowItems) {
+        std::optional<std::string> value;
+        if (const auto cell = row->cellItem(*column)) {
+            value = cell->groupingValue();
+        }
+        const std::string& text = value ? *value : emptyGroupKey();
+        if (const auto found = byKey.find(text); found != byKey.end()) {
+            groups[found->second].objects.push_back(row);
+            continue;
+        }
+        const QString key = QString::fromStdString(text);
+        TableGroup group;
+        group.isOpen = false;
+        group.identity = nextGroupIdentity();
+        const auto previous = std::find_if(tableGroups_.begin(), tableGroups_.end(),
+                                           [&key](const TableGroup& old) { return old.name == key; });
+        if (previous != tableGroups_.end()) {
+            // Open groups stay open and keep their totals row from pass to pass.
+            group.isOpen = previous->isOpen;
+            group.totalRowItem = previous->totalRowItem;
+        }
+        if (!group.totalRowItem) {
+            group.totalRowItem = adapter_->makeTotalRow(row);
+        }
+        group.name = key;
+        group.objects.push_back(row);
+        byKey.emplace(text, groups.size());
+        groups.push_back(std::move(group));
+    }
+    std::stable_sort(groups.begin(), groups.end(), groupNameBefore);
+    tableGroups_ = std::move(groups);
+    setEmptyContentIsHidden(!tableGroups_.empty());
+    recountRows();
+    setIsGrouped(true);
+}
+
+void QuickTable::clearGrouping() {
+    setIsGrouped(false);
+    groupByIdentifier_.clear();
     reloadData(false, false, true);
+    recountRows();
+}
+
+void QuickTable::applySortDescriptor(const std::optional<QuickTableSortDescriptor>& descriptor) {
+    if (!descriptor || !adapter_) {
+        return;
+    }
+    for (const auto& entry : adapter_->columnsDictionary.dictionary.entries) {
+        if (entry->key == descriptor->key) {
+            adapter_->sort(*entry->value, descriptor->ascending);
+            return;
+        }
+    }
+}
+
+void QuickTable::prepareRows(bool sort, bool regroup) {
+    if (!onMainThread(*this)) {
+        QMetaObject::invokeMethod(
+            this, [this, sort, regroup] { prepareRows(sort, regroup); }, Qt::QueuedConnection);
+        return;
+    }
+    if (sort) {
+        applySortDescriptor(descriptor_);
+    }
+    if (isGrouped_ && !groupByIdentifier_.isEmpty() && regroup) {
+        groupRows(groupByIdentifier_);
+    }
+}
+
+void QuickTable::sortByColumn(const std::string& identifier, bool ascending) {
+    if (!onMainThread(*this)) {
+        QMetaObject::invokeMethod(
+            this, [this, identifier, ascending] { sortByColumn(identifier, ascending); },
+            Qt::QueuedConnection);
+        return;
+    }
+    for (const auto& visible : columns_) {
+        if (visible.column->identifier != identifier) {
+            continue;
+        }
+        descriptor_ = {identifier, ascending};
+        const bool outer = isReloading_;
+        isReloading_ = true;
+        prepareRows(true, true);
+        finishPass(false);
+        isReloading_ = outer;
+    }
+}
+
+void QuickTable::scheduleReload(bool redrawAll) {
+    if (timerScheduled_) {
+        return;
+    }
+    timerScheduled_ = true;
+    // The timer goes with the table.
+    QTimer::singleShot(200, this, [this, redrawAll] {
+        timerScheduled_ = false;
+        reloadData(false, redrawAll, true);
+    });
 }
 
 void QuickTable::setSortDescriptor(QuickTableSortDescriptor descriptor) {
@@ -447,32 +657,64 @@ void QuickTable::insertRow(RowItemPtr row) {
     reloadData(false, false, true);
 }
 
-void QuickTable::reloadData(bool resort, bool /*redrawAll*/, bool /*regroup*/) {
-    if (adapter_) {
-        if (resort && !descriptor_.key.empty()) {
-            if (const auto column = adapter_->columnsDictionary.column(descriptor_.key)) {
-                adapter_->sort(*column, descriptor_.ascending);
+void QuickTable::reloadData(bool resort, bool redrawAll, bool regroup) {
+    if (!onMainThread(*this)) {
+        // A worker never waits for the main thread: the pass is posted, and a
+        // resort still runs whatever the guards say when it arrives.
+        QMetaObject::invokeMethod(
+            this, [this, resort, redrawAll, regroup] { reloadData(resort, redrawAll, regroup); },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!resort) {
+        if (isReloading_) {
+            scheduleReload(redrawAll);
+            return;
+        }
+        if (timerScheduled_) {
+            return;
+        }
+    }
+    // A nested resort pass gives the guard back to the pass around it.
+    const bool outer = isReloading_;
+    isReloading_ = true;
+    prepareRows(resort, regroup);
+    finishPass(redrawAll);
+    isReloading_ = outer;
+}
+
+void QuickTable::finishPass(bool redrawAll) {
+    if (showTotal_ && adapter_) {
+        adapter_->updateTotals();
+        for (const auto& group : tableGroups_) {
+            if (group.totalRowItem) {
+                adapter_->calculateTotals(group.objects, *group.totalRowItem);
             }
         }
-        adapter_->isSorted = false;
-        adapter_->updateTotals();
-        setStartPoint(startPoint_);
     }
+    layoutColumns();
+    recountRows();
+    renderer_->setStartPoint(renderer_->startPoint());
     update();
+    if (adapter_) {
+        adapter_->isSorted = false;
+    }
+    Q_EMIT reloaded(redrawAll);
 }
 
 void QuickTable::didApplyFilter(QuickTableAdapter& adapter) {
+    recountRows();
     setEmptyContentIsHidden(!adapter.filteredArrayRowItems.empty());
-    const auto delegate = this->delegate();
-    if (!delegate) {
-        return;
+    if (const auto delegate = this->delegate()) {
+        delegate->quickTableRowsDidChange(*this);
+        if (adapter.isFiltered) {
+            delegate->quickTableDidFilterRows(*this, adapter.filteredArrayRowItems);
+        } else {
+            delegate->quickTableDidResetFilter(*this);
+        }
     }
-    delegate->quickTableRowsDidChange(*this);
-    if (adapter.isFiltered) {
-        delegate->quickTableDidFilterRows(*this, adapter.filteredArrayRowItems);
-    } else {
-        delegate->quickTableDidResetFilter(*this);
-    }
+    reloadData(false, true, false);
+    renderer_->recalcSelectedItems();
 }
 
 nlohmann::ordered_json QuickTable::encodeState() {
@@ -592,7 +834,7 @@ void QuickTable::wheelEvent(QWheelEvent* event) {
     // One row per notch step of 40 units (a notch is 120).
     const int steps = event->angleDelta().y() / 40;
     if (steps != 0) {
-        setStartPoint(startPoint_ - steps);
+        setStartPoint(renderer_->startPoint() - steps);
     }
     event->accept();
     if (delegate) {
@@ -609,45 +851,11 @@ void QuickTable::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-void QuickTable::paintRow(QPainter& painter, QuickTableDelegate* delegate, RowItem& row, double y,
-                          const QColor& background, const QColor& text) {
-    painter.fillRect(QRectF(0, y, width(), rowHeight_), background);
-    for (const auto& visible : columns_) {
-        const QRectF rect(visible.x, y, visible.width, rowHeight_);
-        const auto cell = row.cellItem(*visible.column);
-        if (!cell) {
-            continue;
-        }
-        QColor textColor = text;
-        if (delegate != nullptr) {
-            const auto colors = delegate->quickTableCellColors(*this, *visible.column, row);
-            if (colors.second && !row.isSelected && !row.isSelectedRight) {
-                painter.fillRect(rect, *colors.second);
-            }
-            if (colors.first) {
-                textColor = *colors.first;
-            }
-            if (delegate->quickTableDrawCell(*this, *cell, row, *visible.column, painter, rect, textColor)) {
-                continue;
-            }
-        }
-        const auto& value = cell->stringValue();
-        if (!value || value->empty()) {
-            continue;
-        }
-        painter.setPen(textColor);
-        const int alignment =
-            (cell->realValue() ? Qt::AlignRight : Qt::AlignLeft) | static_cast<int>(Qt::AlignVCenter);
-        painter.drawText(rect.adjusted(4, 0, -4, 0), alignment, QString::fromStdString(*value));
-    }
-}
-
 void QuickTable::paintTable(QPainter& painter) {
     painter.fillRect(rect(), backgroundColor.currentColor());
     if (!adapter_) {
         return;
     }
-    const auto delegate = this->delegate();
     if (showHeader_) {
         painter.fillRect(headerRect_, headerBackgroundColor.currentColor());
         painter.setPen(headerTextColor.currentColor());
@@ -657,40 +865,57 @@ void QuickTable::paintTable(QPainter& painter) {
                 Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(visible.column->title));
         }
     }
-    double y = rowsRect_.y();
-    const auto& rows = adapter_->filteredArrayRowItems;
-    const bool withTotal = showTotal_ && adapter_->totalRowItem != nullptr;
-    const double bottom = height() - (withTotal ? rowHeight_ : 0);
-    // The visible band plus one row.
-    for (std::size_t index = static_cast<std::size_t>(startPoint_); index < rows.size() && y < bottom;
-         ++index) {
-        RowItem& row = *rows[index];
-        const bool alternative = index % 2 == 0 && allowAlternativeRows;
-        QColor rowBackground =
-            alternative ? rowAlternativeBackgroundColor.currentColor() : rowBackgroundColor.currentColor();
-        QColor text = alternative ? rowAlternativeTextColor.currentColor() : rowTextColor.currentColor();
-        if (row.isSelectedRight) {
-            rowBackground = rightClickSelectedRowBackgroundColor.currentColor();
-            text = selectedRowTextColor.currentColor();
-        } else if (row.isSelected) {
-            rowBackground = selectedRowBackgroundColor.currentColor();
-            text = selectedRowTextColor.currentColor();
-        }
-        paintRow(painter, delegate.get(), row, y, rowBackground, text);
-        y += rowHeight_;
-    }
+    const double bottom = rowsRect_.bottom() - (showTotal_ ? rowHeight_ : 0);
+    renderer_->draw(painter, rowsRect_);
     painter.setPen(gridColor.currentColor());
     for (const auto& visible : columns_) {
         const double x = visible.x + visible.width - 0.5;
         painter.drawLine(QPointF(x, 0), QPointF(x, bottom));
     }
-    if (withTotal) {
-        const double totalY = height() - rowHeight_;
-        paintRow(painter, delegate.get(), *adapter_->totalRowItem, totalY,
-                 totalBackgroundColor.currentColor(), totalTextColor.currentColor());
-        painter.setPen(gridColor.currentColor());
-        painter.drawLine(QPointF(0, totalY), QPointF(width(), totalY));
+    if (showTotal_) {
+        painter.drawLine(QPointF(0, bottom), QPointF(width(), bottom));
     }
+}
+
+void QuickTable::mousePressEvent(QMouseEvent* event) {
+    const QPointF point = event->position();
+    bool handled = false;
+    if (event->button() == Qt::RightButton) {
+        handled = renderer_->processRightMouseDown(point);
+    } else if (event->button() == Qt::LeftButton) {
+        // The keys as they were when the click was made.
+        const auto modifiers = event->modifiers();
+        handled = renderer_->processMouseDown(
+            point, 1, {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)});
+    }
+    if (handled) {
+        update();
+    }
+    event->accept();
+}
+
+void QuickTable::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const auto modifiers = event->modifiers();
+        if (renderer_->processMouseDown(
+                event->position(), 2,
+                {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)})) {
+            update();
+        }
+    }
+    event->accept();
+}
+
+void QuickTable::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && renderer_->processMouseUp(event->position())) {
+        update();
+    }
+    event->accept();
+}
+
+void QuickTable::mouseMoveEvent(QMouseEvent* event) {
+    renderer_->processMouseMove(event->position());
+    event->accept();
 }
 
 } // namespace quantelo

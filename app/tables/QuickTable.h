@@ -30,6 +30,7 @@ class ColorDoubleDynProperty;
 class ColorDynProperty;
 class ColumnItem;
 class QuickTableDelegate;
+class QuickTableRenderer;
 
 // The sort of a table: the identifier of the sort column and the direction.
 struct QuickTableSortDescriptor {
@@ -87,20 +88,49 @@ public:
     const QRectF& headerRect() const { return headerRect_; }
     const QRectF& rowsRect() const { return rowsRect_; }
     const QRectF& scrollRect() const { return scrollRect_; }
-    // The rows shown: the adapter's filtered rows.
+    // The rows shown: the adapter's filtered rows, and with `displayTrades`
+    // in a table of trade sub-rows the sub-rows of expanded rows under them.
     std::vector<RowItemPtr> displayRows() const;
+    // The rows followed by the sub-rows of the expanded ones, newest first.
+    static std::vector<RowItemPtr> withSubRows(const std::vector<RowItemPtr>& rows);
     // Selects the index-th shown row (from 1) alone; an index outside the
     // rows only clears the selection.
     void selectRow(int index);
-    // The first row drawn at the top of the rows area.
-    int startPoint() const { return startPoint_; }
-    void setStartPoint(int row);
+    // The scroll position in rows from the top, fractional.
+    double startPoint() const;
+    void setStartPoint(double row);
     // Rows that fit the rows area.
     int visibleRowCount() const;
+    // The lines shown: rows, or in a grouped table headers and open groups' rows.
+    int rowsCount() const { return rowsCount_; }
+    void recountRows();
+    QuickTableRenderer& renderer() const { return *renderer_; }
 
-    void setFilterString(const QString& text);
+    // Sets the adapter's quick-filter text, lower-cased; none clears it.
+    virtual void setFilterString(const std::optional<QString>& text);
     const QuickTableSortDescriptor& sortDescriptor() const { return descriptor_; }
     void setSortDescriptor(QuickTableSortDescriptor descriptor);
+
+    // Groups the filtered rows by the column's grouping value; an unknown
+    // identifier changes nothing.
+    virtual void groupRows(const QString& identifier);
+    virtual void clearGrouping();
+    // Makes the visible column the sort column and reloads sorted; from
+    // another thread the work is posted to the main thread.
+    virtual void sortByColumn(const std::string& identifier, bool ascending);
+    virtual void applySortDescriptor(const std::optional<QuickTableSortDescriptor>& descriptor);
+    virtual void prepareRows(bool sort, bool regroup);
+    // One deferred reload 200 ms later; requests while one is pending merge into it.
+    virtual void scheduleReload(bool redrawAll);
+    bool isReloading() const { return isReloading_; }
+    bool reloadIsScheduled() const { return timerScheduled_; }
+    void setIsGrouped(bool grouped);
+    void setGroupByIdentifier(const QString& identifier) { groupByIdentifier_ = identifier; }
+
+    bool displayTrades = false;
+    bool allowLeftMouseSelection = true;
+    bool allowRightMouseSelection = true;
+    double rowTextOffset = 4;
 
     // The placeholder shown over the rows area when there is nothing to show.
     QWidget* emptyContentView() const { return emptyContentView_; }
@@ -140,8 +170,11 @@ public:
     // At once, on the main thread: the row goes to the top.
     void insertRow(RowItemPtr row);
 
-    // Re-sorts when asked and a sort column is set, recomputes the totals and redraws.
-    void reloadData(bool resort, bool redrawAll, bool regroup);
+    // The reload pass: sorts when asked, regroups, recomputes the totals and
+    // redraws. Inside a running pass a request without resort becomes one
+    // deferred pass; while one is pending it is dropped. From another thread
+    // the pass is posted to the main thread and the call returns at once.
+    virtual void reloadData(bool resort, bool redrawAll, bool regroup);
 
     // The persisted state, keys in their stored order. Writing sorts the
     // adapter's columns by their column order first.
@@ -185,18 +218,25 @@ public:
 
     void didApplyFilter(QuickTableAdapter& adapter) override;
 
+Q_SIGNALS:
+    // A reload pass has finished.
+    void reloaded(bool redrawAll);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     template <typename Work>
     void onMainQueue(Work work);
     void setupColorProperties();
     void paintTable(QPainter& painter);
-    void paintRow(QPainter& painter, QuickTableDelegate* delegate, RowItem& row, double y,
-                  const QColor& background, const QColor& text);
+    void finishPass(bool redrawAll);
     std::weak_ptr<QuickTableAdapter> adapterAtCall() const;
 
     // Guards only the adapter pointer, which other threads copy when they queue a change.
@@ -215,7 +255,10 @@ private:
     bool showHeader_ = true;
     bool showTotal_ = true;
     bool legacyScrollers_ = false;
-    int startPoint_ = 0;
+    QuickTableRenderer* renderer_ = nullptr;
+    int rowsCount_ = 0;
+    bool isReloading_ = false;
+    bool timerScheduled_ = false;
     bool isSecondary_ = false;
     QWidget* emptyContentView_ = nullptr;
     bool emptyContentIsHidden_ = true;

@@ -54,6 +54,9 @@ public:
     virtual bool rowMatchesFilter(RowItem& row, bool useColumnFilters);
     virtual void applyFilter();
 
+    // The positions adapter: expanded rows list their trades under them.
+    virtual bool showsTradeSubRows() const { return false; }
+
     virtual RowItemPtr makeTotalRow(const RowItemPtr& /*sample*/) { return nullptr; }
     virtual void calculateTotals(const std::vector<RowItemPtr>& /*rows*/, RowItem& /*totalRow*/) {}
     virtual void updateTotals();

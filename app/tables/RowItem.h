@@ -34,6 +34,13 @@ public:
     // objects that belong to no account.
     virtual std::optional<std::string> accountID() const { return std::nullopt; }
 
+    // A row whose sub-rows (a position's trades) are shown under it.
+    virtual bool isExpanded() const { return false; }
+    // The time a sub-row sorts by, newest first; 0 when it has none.
+    virtual double sortTime() const { return 0; }
+    // A name/value row, which takes no double click.
+    virtual bool dualRow() const { return false; }
+
     // The object when it is a market operation (an order, position or trade);
     // setting it sets `object` too.
     const std::shared_ptr<const MarketOperation>& marketOperation() const { return marketOperation_; }

@@ -1,5 +1,7 @@
 #include "TableTestSupport.h"
 
+#include "tables/TotalDecimalColumnItem.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -9,12 +11,13 @@ namespace {
 
 const TestRecord& recordOf(const RowItem& row) { return *static_cast<const TestRecord*>(row.object.get()); }
 
-class NumberColumn : public ColumnItem {
+// A totalling number column whose total is shown.
+class NumberColumn : public TotalDecimalColumnItem {
 public:
-    using ColumnItem::ColumnItem;
-    std::shared_ptr<CellItem> makeCellItem(const std::shared_ptr<RowItem>& row,
-                                           const std::shared_ptr<ColumnItem>& column) const override {
-        return std::make_shared<DecimalCellItem>(row, column);
+    NumberColumn(std::string identifier, std::string title, double width)
+        : TotalDecimalColumnItem(std::move(identifier), std::move(title), width) {
+        showTotal = true;
+        alignment.reset();
     }
 };
 

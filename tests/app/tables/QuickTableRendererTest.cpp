@@ -1,0 +1,354 @@
+#include "TableTestSupport.h"
+
+#include "settings/Settings.h"
+#include "tables/QuickTable.h"
+#include "tables/QuickTableDelegate.h"
+#include "tables/QuickTableRenderer.h"
+#include "tables/TotalDecimalColumnItem.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+namespace quantelo {
+namespace {
+
+using test::drainMainQueue;
+using test::namesOf;
+
+// The application with the light palette in force, before any table reads it.
+QApplication& rendererApplication() {
+    auto& application = test::tablesApplication();
+    Settings::shared();
+    ColorManager::applyTheme(ColorTheme::light);
+    installColorThemeReader([] { return ColorTheme::light; });
+    return application;
+}
+
+std::filesystem::path rendererArtefacts() {
+    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
+    std::filesystem::path folder = (set != nullptr && *set != '\0')
+                                       ? std::filesystem::path(set)
+                                       : std::filesystem::current_path() / "artefacts";
+    folder /= "tables";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void savePicture(const QImage& picture, const char* name) {
+    picture.save(QString::fromStdString((rendererArtefacts() / name).string()));
+}
+
+// What the table told its delegate about the mouse.
+class MouseRecorder : public QuickTableDelegate {
+public:
+    void quickTableDidClickEmptyArea(QuickTable&) override { ++emptyClicks; }
+    void quickTableShowContextMenu(QuickTable&, const Rows& rows, const QInputEvent*) override {
+        menuRows = rows;
+        ++menus;
+    }
+    void quickTableDidSelectRows(QuickTable&, const Rows& rows) override { selected = rows; }
+
+    int emptyClicks = 0;
+    int menus = 0;
+    Rows menuRows;
+    Rows selected;
+};
+
+class QuickTableRendererTest : public ::testing::Test {
+protected:
+    ~QuickTableRendererTest() override {
+        installColorThemeReader([] { return Settings::shared().defaultColorTheme(); });
+    }
+    QuickTableRendererTest() { test::tablesApplication(); }
+
+    // `count` rows named r1, r2, … in a table of 400 × (header + band).
+    std::vector<RowItemPtr> fill(int count, double band = 220) {
+        std::vector<RowItemPtr> rows;
+        for (int index = 1; index <= count; ++index) {
+            rows.push_back(adapter->makeRow(index, "r" + std::to_string(index)));
+        }
+        table.setAdapter(adapter);
+        table.setRows(rows, false);
+        drainMainQueue();
+        table.resize(400, static_cast<int>(22 + band));
+        table.layoutColumns();
+        table.grab(); // one draw pass records where the rows are
+        return rows;
+    }
+
+    QPointF centreOf(const RowItemPtr& row) const {
+        for (const auto& record : table.renderer().rowRects) {
+            if (record.row == row) {
+                return record.rect.center();
+            }
+        }
+        ADD_FAILURE() << "row not drawn";
+        return {};
+    }
+
+    std::vector<std::string> selectedNames() {
+        auto names = namesOf(table.renderer().selectedRowItems());
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return std::stoi(a.substr(1)) < std::stoi(b.substr(1));
+        });
+        return names;
+    }
+
+    QApplication& application = rendererApplication(); // before any widget
+    std::shared_ptr<test::TestAdapter> adapter = test::makeTestAdapter(true);
+    QuickTable table;
+};
+
+TEST_F(QuickTableRendererTest, ScrollPositionIsClampedToTheRows) {
+    fill(100);
+    auto& renderer = table.renderer();
+    // (220 − 22 for the totals row) / 22: nine rows fit.
+    const std::vector<std::pair<double, double>> cases = {
+        {95, 91}, {-3, 0}, {40.5, 40.5}, {std::nan(""), 0}, {INFINITY, 0}};
+    for (const auto& [given, stored] : cases) {
+        SCOPED_TRACE(given);
+        renderer.setStartPoint(given);
+        EXPECT_DOUBLE_EQ(renderer.startPoint(), stored);
+    }
+    renderer.rowHeight = 0;
+    renderer.setStartPoint(10);
+    EXPECT_DOUBLE_EQ(renderer.startPoint(), 0);
+    renderer.rowHeight = 22;
+
+    // Start 2.5: the third row first, half of it above the band.
+    const auto rows = adapter->filteredArrayRowItems;
+    renderer.setStartPoint(2.5);
+    table.grab();
+    ASSERT_FALSE(renderer.rowRects.empty());
+    EXPECT_EQ(renderer.rowRects.front().row, rows[2]);
+    EXPECT_DOUBLE_EQ(renderer.rowRects.front().rect.bottom(), table.rowsRect().top() + 11);
+    // The visible band plus one row.
+    EXPECT_EQ(renderer.rowRects.size(), 12U);
+
+    QuickTable small;
+    small.setAdapter(adapter);
+    small.setRows({adapter->makeRow(1, "a"), adapter->makeRow(2, "b"), adapter->makeRow(3, "c"),
+                   adapter->makeRow(4, "d"), adapter->makeRow(5, "e")},
+                  false);
+    drainMainQueue();
+    small.resize(400, 242);
+    small.layoutColumns();
+    for (const double given : {0.0, 3.0, 95.0}) {
+        small.renderer().setStartPoint(given);
+        EXPECT_DOUBLE_EQ(small.renderer().startPoint(), 0) << given;
+    }
+}
+
+TEST_F(QuickTableRendererTest, TextColoursOfRowsAndColumns) {
+    fill(3);
+    table.rowTextColor = KXColor(Qt::black);
+    table.rowAlternativeTextColor = KXColor(Qt::darkGreen);
+    table.selectedRowTextColor = KXColor(Qt::white);
+    const auto& renderer = table.renderer();
+    RowItem plain;
+    RowItem selected;
+    selected.isSelected = true;
+    RowItem rightSelected;
+    rightSelected.isSelectedRight = true;
+    struct Case {
+        const RowItem* row;
+        int index;
+        bool alternative;
+        QColor expected;
+    };
+    const std::vector<Case> cases = {
+        {&plain, 0, true, Qt::darkGreen},     {&plain, 1, true, Qt::black},
+        {&plain, 2, true, Qt::darkGreen},     {&plain, 0, false, Qt::black},
+        {&selected, 0, true, Qt::white},      {&selected, 1, false, Qt::white},
+        {&rightSelected, 3, true, Qt::white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        table.allowAlternativeRows = c.alternative;
+        EXPECT_EQ(renderer.rowTextColor(*c.row, c.index), c.expected);
+    }
+
+    // A column colour of alpha 0 stands for the row's colour; one above 0
+    // wins except on selected rows.
+    const auto row = adapter->filteredArrayRowItems.front();
+    auto& column = *adapter->nameColumn();
+    auto& cell = *row->cellItem(column);
+    column.textColor = KXColor(QColor(255, 0, 0, 0));
+    EXPECT_EQ(renderer.cellTextColor(nullptr, *row, column, cell, Qt::black), QColor(Qt::black));
+    column.textColor = KXColor(QColor(255, 0, 0, 40));
+    EXPECT_EQ(renderer.cellTextColor(nullptr, *row, column, cell, Qt::black), QColor(255, 0, 0, 40));
+    row->isSelected = true;
+    EXPECT_EQ(renderer.cellTextColor(nullptr, *row, column, cell, Qt::white), QColor(Qt::white));
+    row->isSelected = false;
+
+    // A decimal cell that rose takes the increase colour; colouring none
+    // leaves the column's colour, or the row's when that has alpha 0.
+    const auto number = std::dynamic_pointer_cast<TotalDecimalColumnItem>(adapter->numberColumn());
+    ASSERT_NE(number, nullptr);
+    auto& numberCell = dynamic_cast<DecimalCellItem&>(*row->cellItem(*number));
+    numberCell.direction = 1;
+    number->increaseTextColor = KXColor(Qt::green);
+    EXPECT_EQ(renderer.cellTextColor(nullptr, *row, *number, numberCell, Qt::black), QColor(Qt::green));
+    number->coloringMode = ColoringMode::none;
+    number->textColor = KXColor(Qt::blue);
+    EXPECT_EQ(renderer.cellTextColor(nullptr, *row, *number, numberCell, Qt::black), QColor(Qt::blue));
+    number->textColor = KXColor(QColor(0, 0, 255, 0));
+    EXPECT_EQ(renderer.cellTextColor(nullptr, *row, *number, numberCell, Qt::black), QColor(Qt::black));
+}
+
+TEST_F(QuickTableRendererTest, SelectionByClickShiftCommandAndRightClick) {
+    const auto delegate = std::make_shared<MouseRecorder>();
+    table.setDelegate(delegate);
+    const auto rows = fill(12, 22 * 15);
+    auto& renderer = table.renderer();
+    const auto click = [&](int number, bool command = false, bool shift = false) {
+        return renderer.processMouseDown(centreOf(rows[static_cast<std::size_t>(number - 1)]), 1,
+                                         {command, shift});
+    };
+    using Names = std::vector<std::string>;
+
+    EXPECT_TRUE(click(3));
+    EXPECT_TRUE(click(7, false, true));
+    EXPECT_EQ(selectedNames(), (Names{"r3", "r4", "r5", "r6", "r7"}));
+    EXPECT_EQ(renderer.lastSelectedRow, rows[2]);
+    click(1, false, true);
+    EXPECT_EQ(selectedNames(), (Names{"r1", "r2", "r3"}));
+    click(9, true, true);
+    EXPECT_EQ(selectedNames(), (Names{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"}));
+    click(3, false, true);
+    EXPECT_EQ(selectedNames(), (Names{"r3"}));
+    // A command click adds and never deselects.
+    click(5, true);
+    click(5, true);
+    EXPECT_EQ(selectedNames(), (Names{"r3", "r5"}));
+    EXPECT_TRUE(rows[4]->isSelected);
+
+    // Right click on a selected row takes the whole selection.
+    EXPECT_TRUE(renderer.processRightMouseDown(centreOf(rows[4])));
+    EXPECT_EQ(delegate->menuRows.size(), 2U);
+    EXPECT_TRUE(rows[2]->isSelectedRight);
+    // On an unselected row only that row; on empty space no rows.
+    renderer.processRightMouseDown(centreOf(rows[10]));
+    EXPECT_EQ(namesOf(delegate->menuRows), (Names{"r11"}));
+    EXPECT_FALSE(rows[2]->isSelectedRight);
+    const QPointF below(50, table.rowsRect().top() + 22 * 13 + 5);
+    renderer.processRightMouseDown(below);
+    EXPECT_TRUE(delegate->menuRows.empty());
+    EXPECT_EQ(delegate->menus, 3);
+
+    // Rows rebuilt for the same objects keep the selection.
+    std::vector<RowItemPtr> rebuilt;
+    for (const auto& row : rows) {
+        auto copy = std::make_shared<RowItem>(row->object);
+        copy->makeCells(adapter->columnsDictionary);
+        rebuilt.push_back(copy);
+    }
+    table.setRows(rebuilt, false);
+    drainMainQueue();
+    EXPECT_EQ(selectedNames(), (Names{"r3", "r5"}));
+    EXPECT_TRUE(rebuilt[2]->isSelected && rebuilt[4]->isSelected);
+    for (const auto& row : renderer.selectedRowItems()) {
+        EXPECT_TRUE(row == rebuilt[2] || row == rebuilt[4]);
+    }
+
+    // A click below the rows clears and is not handled; its mouse-up reports the empty area.
+    table.grab();
+    EXPECT_FALSE(renderer.processMouseDown(below, 1, {}));
+    EXPECT_TRUE(renderer.selectedRowItems().empty());
+    EXPECT_FALSE(renderer.processMouseUp(below));
+    EXPECT_EQ(delegate->emptyClicks, 1);
+    EXPECT_TRUE(renderer.processMouseUp(table.renderer().rowRects.front().rect.center()));
+}
+
+TEST_F(QuickTableRendererTest, ModifiersComeFromTheClickItself) {
+    const auto rows = fill(6);
+    const auto press = [&](int index, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = centreOf(rows[static_cast<std::size_t>(index)]);
+        QMouseEvent down(QEvent::MouseButtonPress, at, table.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                         modifiers);
+        QCoreApplication::sendEvent(&table, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, table.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       modifiers);
+        QCoreApplication::sendEvent(&table, &up);
+    };
+    press(1, Qt::NoModifier);
+    press(3, Qt::ShiftModifier);
+    EXPECT_EQ(selectedNames(), (std::vector<std::string>{"r2", "r3", "r4"}));
+    press(5, Qt::ControlModifier);
+    EXPECT_EQ(selectedNames(), (std::vector<std::string>{"r2", "r3", "r4", "r6"}));
+}
+
+TEST_F(QuickTableRendererTest, MouseMovesMakeOneHoverUpdateEvery100Milliseconds) {
+    fill(3);
+    auto& renderer = table.renderer();
+    QElapsedTimer clock;
+    clock.start();
+    for (int move = 0; move < 10; ++move) {
+        EXPECT_FALSE(renderer.processMouseMove(QPointF(10 + move, 30)));
+    }
+    ASSERT_LT(clock.elapsed(), 100);
+    EXPECT_EQ(renderer.hoverUpdates(), 0);
+    while (clock.elapsed() < 160) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(renderer.hoverUpdates(), 1);
+    EXPECT_FALSE(renderer.timerScheduled);
+}
+
+TEST_F(QuickTableRendererTest, PicturesOfSelectionsFilterTotalsAndAColumnGhost) {
+    const auto rows = fill(8, 22 * 9);
+    auto& renderer = table.renderer();
+    renderer.processMouseDown(centreOf(rows[1]), 1, {});
+    renderer.processMouseDown(centreOf(rows[3]), 1, {false, true});
+    renderer.processRightMouseDown(centreOf(rows[6]));
+    const QImage selection = table.grab().toImage();
+    savePicture(selection, "selection-range-and-right-click.png");
+    const auto pixelOf = [&](const QImage& picture, const RowItemPtr& row) {
+        return picture.pixelColor(QPoint(390, static_cast<int>(centreOf(row).y()))).rgb();
+    };
+    EXPECT_EQ(pixelOf(selection, rows[2]), table.selectedRowBackgroundColor.currentColor().rgb());
+    EXPECT_EQ(pixelOf(selection, rows[6]), table.rightClickSelectedRowBackgroundColor.currentColor().rgb());
+    EXPECT_NE(pixelOf(selection, rows[5]), table.selectedRowBackgroundColor.currentColor().rgb());
+    // The totals row at the bottom of the band.
+    EXPECT_EQ(selection.pixelColor(QPoint(390, table.height() - 3)).rgb(),
+              table.totalBackgroundColor.currentColor().rgb());
+
+    // Matches of the filter are highlighted, literally: "r1" is in "r1" only.
+    table.setFilterString(QString("R1"));
+    const QImage filtered = table.grab().toImage();
+    savePicture(filtered, "filter-highlight.png");
+    int highlighted = 0;
+    for (int x = 100; x < 140; ++x) {
+        highlighted += filtered.pixelColor(QPoint(x, static_cast<int>(table.rowsRect().top() + 11))).rgb() ==
+                       renderer.highlightedBackColor.rgb();
+    }
+    EXPECT_GT(highlighted, 3);
+    table.setFilterString(QString("."));
+    EXPECT_TRUE(adapter->filteredArrayRowItems.empty());
+    table.setFilterString(std::nullopt);
+    EXPECT_EQ(adapter->filterString(), "");
+
+    // A dragged column's ghost follows the mouse over the rows.
+    table.grab();
+    renderer.makeDraggingImage(QRectF(0, 0, 100, 22));
+    ASSERT_FALSE(renderer.img.isNull());
+    renderer.draggingLocation = QPointF(250, 0);
+    const QImage ghost = table.grab().toImage();
+    savePicture(ghost, "column-ghost.png");
+    renderer.draggingLocation.reset();
+    EXPECT_NE(ghost, table.grab().toImage());
+}
+
+} // namespace
+} // namespace quantelo
