@@ -17,6 +17,7 @@
 #include "tables/NumericInputServices.h"
 #include "theme/ColorManager.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/TradingPropertyEditors.h"
 
 #include <cstdio>
 #include <string>
@@ -85,6 +86,7 @@ void AppDelegate::launch() {
     ConfirmationPresenter::install(&AlertManager::shared());
     numericControlServices_ = std::make_unique<NumericInputServices>();
     NumericControlServices::install(numericControlServices_.get());
+    installTradingPropertyEditors();
 
     if (factories_.userNotificationListener) {
         userNotificationListener_ = factories_.userNotificationListener();
