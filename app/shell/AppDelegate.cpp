@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "account/AccountPropertyEditors.h"
 #include "account/AlertManager.h"
 #include "login/SavedConnections.h"
 #include "platform/UserDefaults.h"
@@ -87,6 +88,7 @@ void AppDelegate::launch() {
     numericControlServices_ = std::make_unique<NumericInputServices>();
     NumericControlServices::install(numericControlServices_.get());
     installTradingPropertyEditors();
+    installAccountPropertyEditors();
 
     if (factories_.userNotificationListener) {
         userNotificationListener_ = factories_.userNotificationListener();

@@ -1,5 +1,8 @@
 #include "account/AccountRiskControl.h"
 
+#include "account/AccountPropertyEditors.h"
+#include "properties/kinds/AccountRiskDynProperty.h"
+
 #include "accounts/AssetAccount.h"
 #include "accounts/AssetType.h"
 #include "controls/inputs/LeftRighthButtonTextEdit.h"
@@ -191,6 +194,47 @@ TEST_F(AccountRiskControlTest, SwitchingTheKindKeepsTheNumberUnderTheNewLimits) 
     EXPECT_EQ(text(), "50.00");
     EXPECT_EQ(control->maxValue, dec("100"));
     EXPECT_EQ(control->step, dec("0.01"));
+}
+
+TEST_F(AccountRiskControlTest, TheRowsUnitButtonSwitchesTheEditorNotTheRow) {
+    installAccountPropertyEditors();
+    int toggles = 0;
+    std::vector<Decimal> told;
+    auto row = std::make_shared<AccountRiskDynProperty>(
+        dec("50"), AccountRiskType::percentage, riskAssetAccount(1000, 4, "0.0001"),
+        "screen.positionSizing.accountRisk", std::nullopt, std::nullopt, PropertyType::accountRisk,
+        [&toggles] { ++toggles; }, [&told](const Decimal& value) { told.push_back(value); });
+    auto* editor = dynamic_cast<AccountRiskControl*>(row->presentationView());
+    ASSERT_NE(editor, nullptr);
+    QAbstractButton& unit = *editor->leftRightButtonTextEdit->rightBtn;
+    EXPECT_EQ(unit.objectName(), "screen.positionSizing.accountRisk_rightBtn");
+    EXPECT_EQ(unit.text(), "%");
+    EXPECT_EQ(editor->leftRightButtonTextEdit->textEdit->text(), "50.00");
+
+    editor->rightButtonClicked();
+    EXPECT_EQ(editor->accountRiskType, AccountRiskType::realValue);
+    EXPECT_EQ(unit.text(), "EUR");
+    EXPECT_EQ(editor->leftRightButtonTextEdit->textEdit->text(), "50.0000") << "the number is not converted";
+    editor->stepUp();
+    EXPECT_EQ(told, std::vector<Decimal>{dec("50.0001")});
+    EXPECT_EQ(row->value(), dec("50.0001"));
+
+    editor->rightButtonClicked();
+    EXPECT_EQ(unit.text(), "%");
+    EXPECT_EQ(toggles, 2);
+    EXPECT_EQ(row->accountRiskType, AccountRiskType::percentage)
+        << "the row keeps the unit it was built with";
+
+    // An amount of an account without asset type has no unit text.
+    AssetAccount bare;
+    bare.availableFunds = 10;
+    auto amount = std::make_shared<AccountRiskDynProperty>(dec("1"), AccountRiskType::realValue, bare,
+                                                           "screen.positionSizing.accountRisk", std::nullopt,
+                                                           std::nullopt, PropertyType::accountRisk);
+    auto* amountEditor = dynamic_cast<AccountRiskControl*>(amount->presentationView());
+    ASSERT_NE(amountEditor, nullptr);
+    EXPECT_EQ(amountEditor->leftRightButtonTextEdit->rightBtn->text(), "");
+    EXPECT_EQ(amountEditor->maxValue, dec("10"));
 }
 
 } // namespace
