@@ -2,8 +2,13 @@
 
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "properties/editors/DynPropertyEditors.h"
+#include "properties/kinds/FullTifDynProperty.h"
 #include "properties/kinds/PriceDynProperty.h"
 #include "trading/PriceControl.h"
+#include "trading/TifPickerView.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <memory>
 
@@ -53,8 +58,40 @@ QWidget* makePriceRowEditor(DynProperty& property) {
     return control;
 }
 
+QWidget* makeValidityRowEditor(DynProperty& property) {
+    auto& row = static_cast<FullTifDynProperty&>(property);
+    auto* picker = new TifPickerView;
+    picker->resize(21, 100);
+    picker->gtdDate = row.gtd();
+    picker->availableTifs = row.availableValidities;
+    for (std::size_t i = 0; i < row.availableValidities.size(); ++i) {
+        if (row.availableValidities[i] == OrderValidity::gtd) {
+            picker->gtdPosiiton = static_cast<int>(i);
+        }
+        picker->popUp->addItem(QString::fromStdString(localizedName(row.availableValidities[i])));
+    }
+    int selected = -1;
+    for (std::size_t i = 0; i < row.availableValidities.size(); ++i) {
+        if (row.availableValidities[i] == row.value) {
+            selected = static_cast<int>(i);
+            break;
+        }
+    }
+    picker->applySelection(selected, false);
+    picker->delegate = row.weak_from_this();
+    const QString key = QString::fromStdString(row.key.value_or(""));
+    picker->popUp->setObjectName(key + "_picker");
+    picker->popUp->setAccessibleName(key + "_picker");
+    picker->dateButton->setObjectName(key + "_btn");
+    picker->dateButton->setAccessibleName(key + "_btn");
+    return picker;
+}
+
 } // namespace
 
-void installTradingPropertyEditors() { installDynPropertyEditor("PriceDynProperty", &makePriceRowEditor); }
+void installTradingPropertyEditors() {
+    installDynPropertyEditor("PriceDynProperty", &makePriceRowEditor);
+    installDynPropertyEditor("FullTifDynProperty", &makeValidityRowEditor);
+}
 
 } // namespace quantelo

@@ -2,7 +2,7 @@
 
 namespace quantelo {
 
-// Installs the editors of the trading forms' property rows (the price row)
+// Installs the editors of the trading forms' property rows (price, validity)
 // into the property editors' table. Main thread, at launch.
 void installTradingPropertyEditors();
 
