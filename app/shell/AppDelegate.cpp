@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "account/AccountPropertyEditors.h"
 #include "account/AlertManager.h"
 #include "login/SavedConnections.h"
 #include "platform/UserDefaults.h"
@@ -17,6 +18,7 @@
 #include "tables/NumericInputServices.h"
 #include "theme/ColorManager.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/TradingPropertyEditors.h"
 
 #include <cstdio>
 #include <string>
@@ -85,6 +87,8 @@ void AppDelegate::launch() {
     ConfirmationPresenter::install(&AlertManager::shared());
     numericControlServices_ = std::make_unique<NumericInputServices>();
     NumericControlServices::install(numericControlServices_.get());
+    installTradingPropertyEditors();
+    installAccountPropertyEditors();
 
     if (factories_.userNotificationListener) {
         userNotificationListener_ = factories_.userNotificationListener();

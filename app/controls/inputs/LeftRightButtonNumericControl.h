@@ -108,9 +108,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The owner while it lives.
+    LeftRightButtonNumericControlDelegate* valueDelegate() const { return valueDelegate_.get(); }
 
 private:
-    LeftRightButtonNumericControlDelegate* valueDelegate() const { return valueDelegate_.get(); }
     void updateFormatterSign(const Decimal& previousMinimum);
 
     bool isEnabled_ = true;

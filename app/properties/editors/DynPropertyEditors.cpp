@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string_view>
 
 namespace quantelo {
@@ -78,14 +79,27 @@ const EditorClass* editorOf(const DynProperty& property) {
     return it == std::end(kEditors) ? nullptr : &*it;
 }
 
+std::map<std::string, std::function<QWidget*(DynProperty&)>, std::less<>>& installedDynPropertyEditors() {
+    static std::map<std::string, std::function<QWidget*(DynProperty&)>, std::less<>> editors;
+    return editors;
+}
+
 } // namespace
 
 QWidget* createDynPropertyEditor(DynProperty& property) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return nullptr;
     }
-    const EditorClass* row = editorOf(property);
-    return row != nullptr ? row->make(property) : nullptr;
+    if (const EditorClass* row = editorOf(property)) {
+        return row->make(property);
+    }
+    const auto& installed = installedDynPropertyEditors();
+    const auto it = installed.find(property.className());
+    return it != installed.end() && it->second ? it->second(property) : nullptr;
+}
+
+void installDynPropertyEditor(const std::string& className, std::function<QWidget*(DynProperty&)> make) {
+    installedDynPropertyEditors()[className] = std::move(make);
 }
 
 void showDynPropertyValue(DynProperty& property, QWidget& editor) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 class QWidget;
 
 namespace quantelo {
@@ -14,5 +17,10 @@ QWidget* createDynPropertyEditor(DynProperty& property);
 // Shows the property's current value in an editor that createDynPropertyEditor
 // built for it.
 void showDynPropertyValue(DynProperty& property, QWidget& editor);
+
+// The editor of a property class whose control lives in a higher folder (the
+// trading forms' controls): installed by that folder at launch, main thread.
+// A class of the built-in table keeps its own editor.
+void installDynPropertyEditor(const std::string& className, std::function<QWidget*(DynProperty&)> make);
 
 } // namespace quantelo

@@ -56,8 +56,22 @@ void SelectSymbolDynProperty::copyValue(const DynProperty& other) {
     }
     if (copyValueClosure) {
         copyValueClosure(source->value_);
+        return;
     }
-    // Without the instrument editor a stored instrument changes nothing here.
+    if (!source->value_) {
+        return;
+    }
+    // Only an instrument the session knows is taken; it reaches the change
+    // callback as a pick would.
+    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const auto symbols = cache ? cache->symbolsDictionary.get() : nullptr;
+    if (!symbols || !symbols->containsKey(*source->value_)) {
+        return;
+    }
+    value_ = source->value_;
+    if (closure) {
+        closure(value_);
+    }
 }
 
 void SelectSymbolDynProperty::encode(nlohmann::json& out) const {

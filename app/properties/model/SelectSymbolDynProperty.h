@@ -13,8 +13,8 @@ namespace quantelo {
 
 // The instrument of a trading form or of the trading defaults (instrument and
 // route), none when nothing is chosen. A pick tells the change callback. A
-// stored value reaches the live property only through its instrument editor,
-// which this model does not build, or through the holder's copyValueClosure.
+// stored value is taken only for an instrument the session's cache knows,
+// unless the holder takes stored values itself (copyValueClosure).
 class SelectSymbolDynProperty : public DynProperty, public ChangesLoggingDynPropertyProtocol {
 public:
     // The label is the localized key, the description the localized

@@ -8,6 +8,10 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
+#include "foundation/collections/DictionaryEntries.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/BundleResources.h"
+#include "properties/model/BoolDynProperty.h"
 #include "properties/model/LoggingManager.h"
 #include "services/LogBox.h"
 #include "session/Session.h"
@@ -17,9 +21,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <any>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -121,6 +128,68 @@ TEST_F(SettingsSimulatorTest, TheSnapshotReachesTheTradeNodeOncePerVersion) {
         return false;
     }));
     EXPECT_EQ(changeLogTexts().size(), 1u);
+}
+
+TEST_F(SettingsSimulatorTest, ALoggedEditReachesTheTradeNodeAsOneInformationMessage) {
+    // The location is the group's title in the application's English table.
+    const std::filesystem::path previousRoot = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    struct RootBack {
+        std::filesystem::path root;
+        ~RootBack() { LanguageSwitch::setResourceRoot(root); }
+    } rootBack{previousRoot};
+    // As the preferences window logs an edit: the record becomes a change
+    // message whose JSON text is sent.
+    BoolDynProperty flag(false,
+                         DynProperty::Init{.key = "changelog.none", .groupID = EPropertyGroupID::general});
+    flag.loggingClosure = [](const std::any& record) {
+        if (const auto* fields = std::any_cast<ChangeRecord>(&record)) {
+            if (const auto text = jsonString(LoggingManager::shared().makeChangeMessage(*fields))) {
+                LoggingManager::shared().send(*text);
+            }
+        }
+    };
+    flag.tap(true);
+    logOn("demo", "settings-change-test");
+    const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    flag.tap(true);
+    // Only change messages count: a snapshot may follow the ready status.
+    const auto changes = [this] {
+        std::vector<std::pair<std::string, std::int64_t>> found;
+        for (const auto& received : sim_->received()) {
+            if (received.message->type() != static_cast<std::int16_t>(MessageID::informationMessage) ||
+                getInt8(*received.message, FieldID::infoMsgTypeId) != std::int8_t{2}) {
+                continue;
+            }
+            const auto content = getStringArray(*received.message, FieldID::content);
+            if (!content || content->size() != 1 ||
+                nlohmann::json::parse(content->front(), nullptr, false).value("header", "") !=
+                    "General settings") {
+                continue;
+            }
+            found.emplace_back(content->front(), getInt64(*received.message, FieldID::timestamp).value_or(0));
+        }
+        return found;
+    };
+    ASSERT_TRUE(waitFor([&] { return !changes().empty(); }));
+    const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+
+    // One message, the one made after the login: the edit before it was dropped.
+    const auto sent = changes();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_GE(sent.front().second, before);
+    EXPECT_LE(sent.front().second, after);
+    const nlohmann::json message = nlohmann::json::parse(sent.front().first, nullptr, false);
+    ASSERT_TRUE(message.is_object());
+    EXPECT_EQ(message.value("header", ""), "General settings");
+    ASSERT_TRUE(message["msgBody"].is_array());
+    ASSERT_EQ(message["msgBody"].size(), 1u);
+    EXPECT_EQ(message["msgBody"][0], nlohmann::json::parse(R"({"name": "", "value": "true",
+        "location": "General", "action": "changed"})"));
 }
 
 } // namespace

@@ -794,6 +794,50 @@ TEST_F(SettingsGroupsTest, TheTradingAccountAndInstrumentAreRestoredBeforeTheFir
     EXPECT_EQ(third->pCurrentSymbolId, instrument);
 }
 
+TEST_F(SettingsGroupsTest, AnOrderFormsSelectorsLeaveTheApplicationsChoicesAlone) {
+    const SymbolID chosen(5, 1, false, 50);
+    const SymbolID formInstrument(2, 1, false, 20);
+    SessionData data;
+    data.addAccount(1001, true);
+    data.addAccount(1002);
+    data.addSymbol(chosen, "EURUSD");
+    data.addSymbol(formInstrument, "AUDUSD");
+    Settings& settings = Settings::shared();
+    const auto keptAccount = settings.pTradingAccountId;
+    const auto keptSymbol = settings.pCurrentSymbolId;
+    settings.pTradingAccountId = 1001;
+    settings.pCurrentSymbolId = chosen;
+
+    std::int64_t formAccount = -1;
+    std::optional<SymbolID> formSymbol;
+    const auto form = [&formAccount, &formSymbol](std::int64_t account, std::optional<SymbolID> symbol) {
+        return DynPropertyList{
+            std::make_shared<SelectAccountDynProperty>(account, "panel.newOrderEntry.accountLabel", "", "",
+                                                       EPropertyGroupID::general, EPropertySubGroupID::view,
+                                                       PropertyType::account, AccountLookupSubType::all,
+                                                       [&formAccount](std::int64_t id) { formAccount = id; }),
+            std::make_shared<SelectSymbolDynProperty>(
+                symbol, "panel.newOrderEntry.instrumentLabel", "", "", EPropertyGroupID::general,
+                EPropertySubGroupID::view, PropertyType::symbol,
+                [&formSymbol](const std::optional<SymbolID>& id) { formSymbol = id; })};
+    };
+    // Saved and restored as a panel's settings are: filed, written as JSON,
+    // read back and copied into a new form.
+    PropertyManager& manager = PropertyManager::shared();
+    PropertyObject saved;
+    ASSERT_TRUE(manager.makePropertyObject(form(1002, formInstrument), saved));
+    const nlohmann::json text = nlohmann::json::parse(saved.toJson().dump());
+    manager.applyPropertyObject(PropertyObject::fromJson(text), form(-1, std::nullopt), false);
+
+    // The form takes its own choices back; the application's stay.
+    EXPECT_EQ(formAccount, 1002);
+    EXPECT_EQ(formSymbol, formInstrument);
+    EXPECT_EQ(settings.pTradingAccountId, std::optional<std::int64_t>(1001));
+    EXPECT_EQ(settings.pCurrentSymbolId, chosen);
+    settings.pTradingAccountId = keptAccount;
+    settings.pCurrentSymbolId = keptSymbol;
+}
+
 TEST_F(SettingsGroupsTest, AManagersPropertiesGoToTheUserFolderUnlessAnotherIsGiven) {
     auto settings = Settings::makeForTesting();
     Settings::saveManagerProperties(*settings, std::nullopt, PropertyManager::shared());

@@ -1,0 +1,57 @@
+#include "properties/kinds/FullTifDynProperty.h"
+
+#include "foundation/locale/LanguageSwitch.h"
+
+#include <chrono>
+
+namespace quantelo {
+
+namespace {
+
+DynProperty::Init fullTifRowInit(const std::string& key, const std::string& descriptionKey,
+                                 const std::optional<std::string>& tooltipKey) {
+    DynProperty::Init init;
+    init.key = key;
+    init.label = localized(key);
+    init.descrip = localized(descriptionKey);
+    init.descrip2 = "";
+    init.enableTooltip = tooltipKey;
+    init.groupID = EPropertyGroupID::general;
+    init.subGroupId = EPropertySubGroupID::view;
+    return init;
+}
+
+} // namespace
+
+FullTifDynProperty::FullTifDynProperty(OrderValidity value, std::optional<Date> gtd,
+                                       std::vector<OrderValidity> availableValidities, const std::string& key,
+                                       const std::string& descriptionKey,
+                                       const std::optional<std::string>& tooltipKey,
+                                       std::function<void(OrderValidity)> tifClosure,
+                                       std::function<void(const Date&)> gtdClosure)
+    : DynProperty(fullTifRowInit(key, descriptionKey, tooltipKey)), gtdClosure(std::move(gtdClosure)),
+      tifClosure(std::move(tifClosure)), availableValidities(std::move(availableValidities)), value(value),
+      gtd_(gtd.value_or(
+          std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()))) {
+    allowResizeContentWidth = true;
+    title = label();
+}
+
+void FullTifDynProperty::setGtd(const Date& date) {
+    gtd_ = date;
+    if (gtdClosure) {
+        gtdClosure(date);
+    }
+}
+
+void FullTifDynProperty::validityPicked(std::size_t position) {
+    if (position >= availableValidities.size()) {
+        return;
+    }
+    orderValidity = availableValidities[position];
+    if (tifClosure) {
+        tifClosure(*orderValidity);
+    }
+}
+
+} // namespace quantelo

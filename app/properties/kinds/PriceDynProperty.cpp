@@ -1,0 +1,56 @@
+#include "properties/kinds/PriceDynProperty.h"
+
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
+
+namespace quantelo {
+
+namespace {
+
+DynProperty::Init priceRowInit(const std::string& key, const std::string& descriptionKey,
+                               const std::optional<std::string>& tooltipKey,
+                               std::optional<QColor> labelColor) {
+    DynProperty::Init init;
+    init.key = key;
+    init.label = localized(key);
+    init.labelColor = labelColor;
+    init.descrip = localized(descriptionKey);
+    init.descrip2 = "";
+    init.enableTooltip = tooltipKey;
+    init.groupID = EPropertyGroupID::general;
+    init.subGroupId = EPropertySubGroupID::view;
+    return init;
+}
+
+} // namespace
+
+PriceDynProperty::PriceDynProperty(Decimal value, std::shared_ptr<const SymbolInfo> symbol,
+                                   PriceControlType priceControlType, const std::string& key,
+                                   const std::string& descriptionKey,
+                                   const std::optional<std::string>& tooltipKey,
+                                   std::optional<QColor> labelColor, PropertyType row,
+                                   bool allowNegativeTicks, bool allowNegativePrice,
+                                   std::function<void(const Decimal&)> closure,
+                                   std::function<void(const std::optional<std::string>&)> errorClosure)
+    : DynProperty(priceRowInit(key, descriptionKey, tooltipKey, labelColor)),
+      errorClosure(std::move(errorClosure)), closure(std::move(closure)), propertyType(row),
+      symbol(std::move(symbol)), priceControlType(priceControlType), allowNegativeTicks(allowNegativeTicks),
+      allowNegativePrice(allowNegativePrice), value_(value) {
+    allowResizeContentWidth = true;
+    title = label();
+}
+
+void PriceDynProperty::valueChanged(const Decimal& number) {
+    value_ = number;
+    if (closure) {
+        closure(value_);
+    }
+}
+
+void PriceDynProperty::errorChanged(const std::optional<std::string>& text) {
+    if (errorClosure) {
+        errorClosure(text);
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "foundation/numbers/Decimal.h"
+#include "properties/kinds/PriceControlType.h"
+#include "properties/model/DynProperty.h"
+#include "properties/model/PropertyType.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+class SymbolInfo;
+
+// A price or price offset of the order being edited. It holds no setting:
+// only the base keys are stored and nothing is copied in. Its editor (the
+// trading forms' price control, installed by them) takes the instrument's
+// tick and limits and reports every committed value and every validation
+// message, which the property hands to its callbacks. No editor is built
+// without an instrument. Main thread only.
+class PriceDynProperty : public DynProperty {
+public:
+    PriceDynProperty(Decimal value, std::shared_ptr<const SymbolInfo> symbol,
+                     PriceControlType priceControlType, const std::string& key,
+                     const std::string& descriptionKey, const std::optional<std::string>& tooltipKey,
+                     std::optional<QColor> labelColor, PropertyType row, bool allowNegativeTicks,
+                     bool allowNegativePrice, std::function<void(const Decimal&)> closure = {},
+                     std::function<void(const std::optional<std::string>&)> errorClosure = {});
+    QUANTELO_DYN_PROPERTY_CLASS(PriceDynProperty)
+
+    const Decimal& value() const { return value_; }
+
+    // The editor committed a value: stored and told to closure.
+    void valueChanged(const Decimal& number);
+    // The editor's validation message, none when it clears: told to errorClosure.
+    void errorChanged(const std::optional<std::string>& text);
+
+    std::function<void(const std::optional<std::string>&)> errorClosure;
+    std::function<void(const Decimal&)> closure;
+    PropertyType propertyType = PropertyType::withoutType;
+    std::shared_ptr<const SymbolInfo> symbol;
+    PriceControlType priceControlType = PriceControlType::price;
+    bool allowNegativeTicks = false;
+    bool allowNegativePrice = false;
+
+private:
+    Decimal value_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace quantelo {
+
+// Installs the editors of the trading forms' property rows (price, validity)
+// into the property editors' table. Main thread, at launch.
+void installTradingPropertyEditors();
+
+} // namespace quantelo
