@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 
+#include "controls/inputs/FocusDetectFieldControl.h"
 #include "controls/inputs/FocusTextField.h"
 
 #include <QApplication>
@@ -98,6 +99,34 @@ TEST_F(FocusTextFieldTest, FrameAndTextGeometry) {
     EXPECT_EQ(tall.right(), 97);
     EXPECT_LE(tall.top(), 5);
     EXPECT_GE(tall.bottom(), h + 5);
+}
+
+class DetectOwner : public QObject, public FocusDetectFieldDelegate {
+public:
+    void fieldDidGainFocus(QLineEdit&) override { ++gained; }
+    void fieldDidLoseFocus(QLineEdit&) override { ++lost; }
+    int gained = 0;
+    int lost = 0;
+};
+
+TEST_F(FocusTextFieldTest, DetectFieldReportsFocusEvenWhenRefused) {
+    DetectOwner detectOwner;
+    auto* detect = new FocusDetectFieldControl(&window);
+    detect->setGeometry(0, 60, 100, 22);
+    detect->setFocusDelegate(&detectOwner);
+    detect->show();
+    detect->setFocusPolicy(Qt::NoFocus);
+    QTest::mouseClick(detect, Qt::LeftButton);
+    EXPECT_EQ(detectOwner.gained, 1);
+    EXPECT_NE(QApplication::focusWidget(), detect);
+
+    detect->setFocusPolicy(Qt::StrongFocus);
+    detect->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(detectOwner.gained, 2);
+    field->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(detectOwner.lost, 1);
 }
 
 } // namespace

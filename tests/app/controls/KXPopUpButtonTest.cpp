@@ -2,12 +2,14 @@
 
 #include "controls/inputs/FocusNotification.h"
 #include "controls/inputs/KXPopUpButton.h"
+#include "controls/inputs/SettablePopupButton.h"
 #include "support/NotificationRecorder.h"
 #include "theme/Colors.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,28 @@ TEST_F(KXPopUpButtonTest, APopUpMadeInCodeChangesColoursOnlyWhenAsked) {
     EXPECT_EQ(popUp.activeBackground, before);
     popUp.changeColorTheme();
     EXPECT_EQ(popUp.activeBackground, Colors::shared().buttonBackground());
+}
+
+TEST_F(KXPopUpButtonTest, ASettablePopUpDrawsNoStripeOrFill) {
+    test::ScopedTheme dark(ColorTheme::dark);
+    QWidget window;
+    window.setAutoFillBackground(true);
+    window.resize(140, 30);
+    auto* popUp = new SettablePopupButton(&window);
+    popUp->addItem(QStringLiteral("1 min"));
+    popUp->setGeometry(0, 0, 120, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(popUp->arrowType, KXPopUpButtonArrowType::none);
+    EXPECT_EQ(popUp->fillColor().alpha(), 0);
+    EXPECT_EQ(popUp->strokeColor().alpha(), 0);
+    EXPECT_EQ(popUp->settingsButton()->parentWidget()->geometry(), QRect(102, 0, 16, 20));
+    const QImage picture = test::savePicture(window, "popup-settable-dark.png");
+    const QColor background = picture.pixelColor(130, 10);
+    EXPECT_EQ(picture.pixelColor(60, 1), background) << "no fill or border";
+    EXPECT_EQ(picture.pixelColor(120 - 17, 10), background) << "no stripe";
+    const QColor separator = picture.pixelColor(102, 10);
+    EXPECT_TRUE(popUpSameColour(separator, Colors::shared().settableBorderColor()));
 }
 
 } // namespace

@@ -1,11 +1,18 @@
 #include "ControlsTestSupport.h"
 
+#include "controls/views/CustomImageView.h"
 #include "controls/views/EmptyContentView.h"
 #include "controls/views/ErrorPopover.h"
+#include "controls/views/LabelWithViewStack.h"
 #include "controls/views/LockView.h"
+#include "controls/views/PlaceholderView.h"
 #include "controls/views/RefreshButton.h"
 #include "controls/views/SpinningProgressIndicator.h"
+#include "controls/views/StrangeProgress.h"
+#include "controls/views/ToolbarTableView.h"
+#include "theme/Colors.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +157,119 @@ TEST_F(SmallViewsTest, ErrorPopoversShowTheMessageOnly) {
         EXPECT_EQ(popover->messageLabel()->text(), QStringLiteral("Mismatch"));
         popover->close();
     }
+}
+
+TEST_F(SmallViewsTest, StepProgressFillsTheStepsBeforeTheCurrentOne) {
+    StrangeProgress progress;
+    progress.resize(200, 30);
+    progress.pointsCount = 4;
+    progress.currentIndex = 2;
+    progress.setAutoFillBackground(true);
+    const QImage picture = test::savePicture(progress, "step-progress-4-at-2.png");
+    const QColor accent = Colors::shared().linkBlueColor();
+    // Centres at 12, 70.67, 129.33, 188 on the line y = 15.
+    EXPECT_EQ(picture.pixelColor(12, 15).rgb(), accent.rgb()) << "a done step is filled";
+    EXPECT_EQ(picture.pixelColor(40, 14).rgb(), accent.rgb()) << "a done connector is a bar";
+    EXPECT_NE(picture.pixelColor(129, 15).rgb(), accent.rgb()) << "the current step is only outlined";
+    EXPECT_NE(picture.pixelColor(160, 14).rgb(), accent.rgb()) << "a later connector is two lines";
+
+    for (int count : {0, -3}) {
+        progress.pointsCount = count;
+        const QImage empty = progress.grab().toImage();
+        const QColor background = empty.pixelColor(0, 0);
+        bool blank = true;
+        for (int x = 0; x < empty.width(); x += 3) {
+            blank = blank && empty.pixelColor(x, 15) == background;
+        }
+        EXPECT_TRUE(blank) << count;
+    }
+}
+
+TEST_F(SmallViewsTest, ACaptionWithoutItsOwnColourFollowsTheTheme) {
+    test::ScopedTheme light(ColorTheme::light);
+    LabelWithViewStack themed(QStringLiteral("Quantity"), std::nullopt, new QLineEdit, Qt::Horizontal);
+    LabelWithViewStack fixed(QStringLiteral("Price"), QColor(Qt::magenta), new QLineEdit, Qt::Vertical);
+    const QColor lightColour = Colors::shared().tabLabelColor();
+    EXPECT_EQ(themed.labelView()->palette().color(QPalette::WindowText), lightColour);
+    test::ScopedTheme::apply(ColorTheme::dark);
+    EXPECT_EQ(themed.labelView()->palette().color(QPalette::WindowText), Colors::shared().tabLabelColor());
+    EXPECT_EQ(fixed.labelView()->palette().color(QPalette::WindowText), QColor(Qt::magenta));
+    EXPECT_EQ(themed.labelView()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(fixed.labelView()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+class ToolbarTestGroup : public ToolbarTableGroup {
+public:
+    ToolbarTestGroup(QString name, bool expandable, bool open)
+        : name_(std::move(name)), expandable_(expandable), open_(open) {}
+    QString title() const override { return name_; }
+    bool isOpen() const override { return open_; }
+    void setOpen(bool open) override { open_ = open; }
+    bool isExpandable() const override { return expandable_; }
+    std::vector<QString> objects() const override {
+        return {name_ + QStringLiteral(" 1"), name_ + QStringLiteral(" 2")};
+    }
+
+private:
+    QString name_;
+    bool expandable_;
+    bool open_;
+};
+
+TEST_F(SmallViewsTest, ToolbarTableTogglesAnExpandableGroup) {
+    ToolbarTableView table;
+    table.resize(200, 300);
+    table.rebuildRows();
+    EXPECT_EQ(table.count(), 0) << "no groups, no rows";
+
+    ToolbarTestGroup fixed(QStringLiteral("Fixed"), false, true);
+    ToolbarTestGroup folding(QStringLiteral("Folding"), true, true);
+    table.groups = std::vector<ToolbarTableGroup*>{&fixed, &folding};
+    table.rebuildRows();
+    table.show();
+    ASSERT_EQ(table.count(), 6);
+
+    auto clickRow = [&table](int row) {
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                          table.visualItemRect(table.item(row)).center());
+    };
+    clickRow(0);
+    EXPECT_EQ(table.count(), 6) << "a group that cannot fold stays open";
+    clickRow(3);
+    EXPECT_FALSE(folding.isOpen());
+    EXPECT_EQ(table.count(), 4);
+    EXPECT_EQ(table.item(3)->text(), QStringLiteral("Folding"));
+    clickRow(3);
+    EXPECT_EQ(table.count(), 6);
+}
+
+TEST_F(SmallViewsTest, PlaceholderFillsItsParentAndReportsClicks) {
+    QWidget parent;
+    parent.resize(300, 200);
+    PlaceholderView bare(&parent);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    EXPECT_EQ(bare.geometry(), parent.rect());
+    QTest::mouseClick(&bare, Qt::LeftButton); // no handler: nothing happens
+    int clicks = 0;
+    bare.onClickHandler = [&clicks] { ++clicks; };
+    QTest::mouseClick(&bare, Qt::LeftButton);
+    QTest::mouseClick(&bare, Qt::RightButton);
+    EXPECT_EQ(clicks, 2);
+    parent.resize(400, 250);
+    QApplication::processEvents();
+    EXPECT_EQ(bare.geometry(), parent.rect());
+}
+
+TEST_F(SmallViewsTest, CustomImageViewReadsItsNameOnce) {
+    CustomImageView missing;
+    missing.imageName = QStringLiteral("no-such-picture");
+    missing.show();
+    EXPECT_TRUE(missing.image().isNull());
+    missing.imageName = QStringLiteral("also-missing");
+    missing.hide();
+    missing.show();
+    EXPECT_TRUE(missing.image().isNull());
 }
 
 } // namespace
