@@ -40,6 +40,7 @@ protected:
         window.activateWindow();
     }
 
+    QApplication& application = test::controlsApplication();
     QWidget window;
     FocusTextField* field = nullptr;
     FocusTextField* other = nullptr;
