@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 
+#include "controls/views/ColoredStackView.h"
 #include "controls/views/CustomImageView.h"
 #include "controls/views/EmptyContentView.h"
 #include "controls/views/ErrorPopover.h"
@@ -270,6 +271,25 @@ TEST_F(SmallViewsTest, CustomImageViewReadsItsNameOnce) {
     missing.hide();
     missing.show();
     EXPECT_TRUE(missing.image().isNull());
+}
+
+TEST_F(SmallViewsTest, ABorderedStackDrawsItsBorderAlongItsOwnEdges) {
+    QWidget parent;
+    parent.resize(200, 100);
+    auto* stack = new ColoredStackView(Qt::Horizontal, &parent);
+    stack->setGeometry(40, 30, 80, 40);
+    stack->setBackgroundColor(QColor(Qt::white));
+    stack->setBorderedColor(QColor(Qt::red));
+    stack->setIsBordered(true);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const QImage picture = stack->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(0, 20), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(79, 20), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(40, 39), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(40, 20), QColor(Qt::white));
+    stack->setIsBordered(false);
+    EXPECT_EQ(stack->grab().toImage().pixelColor(0, 20), QColor(Qt::white));
 }
 
 } // namespace
