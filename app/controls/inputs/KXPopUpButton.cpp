@@ -93,29 +93,49 @@ QPainterPath KXPopUpButton::pullDownArrowPath(const QRectF& box) const {
     return path;
 }
 
+// The box, stripe and chevrons change only with size, state or colours: they
+// are drawn once into a picture that each paint copies, then the title.
 void KXPopUpButton::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const double inset = kPopUpBorderWidth / 2;
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    QPainterPath outline;
-    outline.addRoundedRect(box, kPopUpCornerRadius, kPopUpCornerRadius);
-    painter.fillPath(outline, fillColor());
-    painter.strokePath(outline, QPen(strokeColor(), kPopUpBorderWidth));
-
     const bool hasStripe = arrowType != KXPopUpButtonArrowType::none;
-    if (hasStripe) {
-        const double x = box.right() - stripeButtonWidth;
-        painter.setPen(QPen(strokeColor(), kPopUpBorderWidth));
-        painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
-        const QPen chevron(ecArrowColor, 1.5);
-        if (arrowType == KXPopUpButtonArrowType::double_) {
-            painter.strokePath(downArrowPath(box), chevron);
-            painter.strokePath(upArrowPath(box), chevron);
-        } else {
-            painter.strokePath(pullDownArrowPath(box), chevron);
+    const qreal ratio = devicePixelRatioF();
+    const ChromeKey key{size(),
+                        ratio,
+                        fillColor().rgba(),
+                        strokeColor().rgba(),
+                        ecArrowColor.rgba(),
+                        arrowType,
+                        stripeButtonWidth,
+                        arrowHeight,
+                        arrowHalfWidth,
+                        arrowPadding};
+    if (chrome_.isNull() || !(key == chromeKey_)) {
+        chromeKey_ = key;
+        chrome_ = QPixmap((QSizeF(size()) * ratio).toSize());
+        chrome_.setDevicePixelRatio(ratio);
+        chrome_.fill(Qt::transparent);
+        QPainter painter(&chrome_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outline;
+        outline.addRoundedRect(box, kPopUpCornerRadius, kPopUpCornerRadius);
+        painter.fillPath(outline, fillColor());
+        painter.strokePath(outline, QPen(strokeColor(), kPopUpBorderWidth));
+        if (hasStripe) {
+            const double x = box.right() - stripeButtonWidth;
+            painter.setPen(QPen(strokeColor(), kPopUpBorderWidth));
+            painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+            const QPen chevron(ecArrowColor, 1.5);
+            if (arrowType == KXPopUpButtonArrowType::double_) {
+                painter.strokePath(downArrowPath(box), chevron);
+                painter.strokePath(upArrowPath(box), chevron);
+            } else {
+                painter.strokePath(pullDownArrowPath(box), chevron);
+            }
         }
     }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, chrome_);
 
     QRectF titleRect = box.adjusted(kPopUpTitlePadding, 0, -kPopUpTitlePadding, 0);
     if (hasStripe) {
@@ -123,7 +143,6 @@ void KXPopUpButton::paintEvent(QPaintEvent* /*event*/) {
     }
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.setFont(font());
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                      fontMetrics().elidedText(currentText(), Qt::ElideRight, int(titleRect.width())));
 }

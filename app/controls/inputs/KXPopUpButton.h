@@ -6,8 +6,10 @@
 #include <QColor>
 #include <QComboBox>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -82,6 +84,23 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // What the cached box picture was drawn for.
+    struct ChromeKey {
+        QSize size;
+        qreal ratio = 0;
+        QRgb fill = 0;
+        QRgb stroke = 0;
+        QRgb arrow = 0;
+        KXPopUpButtonArrowType arrowType = KXPopUpButtonArrowType::none;
+        double stripe = 0;
+        double arrowHeight = 0;
+        double arrowHalfWidth = 0;
+        double arrowPadding = 0;
+        bool operator==(const ChromeKey&) const = default;
+    };
+
+    ChromeKey chromeKey_;
+    QPixmap chrome_;
     QPointer<QWidget> nextView_;
     FocusedButtonController* focusedView_ = nullptr;
     bool isFocused_ = false;
