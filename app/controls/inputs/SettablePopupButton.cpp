@@ -3,6 +3,7 @@
 #include "platform/NamedImage.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -35,6 +36,8 @@ SettablePopupButton::SettablePopupButton(QWidget* parent) : KXPopUpButton(parent
     settingsImage_->setScaledContents(true);
     settingsImage_->setAttribute(Qt::WA_TransparentForMouseEvents);
     SettablePopupButton::applyColors();
+    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
+                             [this](const Notification&) { changeColorTheme(); });
 }
 
 void SettablePopupButton::applyColors() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/inputs/KXPopUpButton.h"
+#include "platform/NotificationCenter.h"
 
 #include <QImage>
 
@@ -13,7 +14,7 @@ namespace quantelo {
 // A pop-up without arrow stripe, fill or border of its own, with a small
 // settings button inside its right end (its owner gives the button its
 // action). Only the settings container's separator and the button's picture
-// follow the theme, on changeColorTheme. Main thread only.
+// follow the theme, by themselves. Main thread only.
 class SettablePopupButton : public KXPopUpButton {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ private:
     QFrame* separator_ = nullptr;
     QToolButton* settingsButton_ = nullptr;
     QLabel* settingsImage_ = nullptr;
+    ObserverRegistration themeObserver_;
 };
 
 } // namespace quantelo

@@ -7,6 +7,7 @@
 #include "theme/Colors.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QTest>
 #include <QToolButton>
@@ -167,6 +168,11 @@ TEST_F(KXPopUpButtonTest, ASettablePopUpDrawsNoStripeOrFill) {
     EXPECT_EQ(picture.pixelColor(120 - 17, 10), background) << "no stripe";
     const QColor separator = picture.pixelColor(102, 10);
     EXPECT_TRUE(popUpSameColour(separator, Colors::shared().settableBorderColor()));
+
+    // The separator follows the theme by itself; the base stays clear.
+    test::ScopedTheme::apply(ColorTheme::light);
+    EXPECT_EQ(popUp->separator()->palette().color(QPalette::Window), Colors::shared().settableBorderColor());
+    EXPECT_EQ(popUp->fillColor().alpha(), 0);
 }
 
 } // namespace
