@@ -1,0 +1,44 @@
+#pragma once
+
+#include "controls/inputs/KXPopUpButton.h"
+#include "platform/NotificationCenter.h"
+
+#include <QImage>
+
+class QFrame;
+class QLabel;
+class QToolButton;
+
+namespace quantelo {
+
+// A pop-up without arrow stripe, fill or border of its own, with a small
+// settings button inside its right end (its owner gives the button its
+// action). Only the settings container's separator and the button's picture
+// follow the theme, by themselves. Main thread only.
+class SettablePopupButton : public KXPopUpButton {
+    Q_OBJECT
+public:
+    explicit SettablePopupButton(QWidget* parent = nullptr);
+
+    QToolButton* settingsButton() const { return settingsButton_; }
+    QFrame* separator() const { return separator_; }
+    QLabel* settingsImage() const { return settingsImage_; }
+
+    QImage settingButtonImage() const { return settingButtonImage_; }
+    void setSettingButtonImage(const QImage& image);
+    QImage settingDarkButtonImage;
+
+protected:
+    void applyColors() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage settingButtonImage_;
+    QWidget* container_ = nullptr;
+    QFrame* separator_ = nullptr;
+    QToolButton* settingsButton_ = nullptr;
+    QLabel* settingsImage_ = nullptr;
+    ObserverRegistration themeObserver_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,179 @@
+#include "ControlsTestSupport.h"
+
+#include "controls/inputs/FocusNotification.h"
+#include "controls/inputs/KXPopUpButton.h"
+#include "controls/inputs/SettablePopupButton.h"
+#include "support/NotificationRecorder.h"
+#include "theme/Colors.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace quantelo {
+namespace {
+
+bool popUpSameColour(QColor a, QColor b, int tolerance = 6) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Counts the menu openings instead of showing the list.
+class CountingPopUp : public KXPopUpButton {
+public:
+    using KXPopUpButton::KXPopUpButton;
+    void showPopup() override { ++opened; }
+    int opened = 0;
+};
+
+class KXPopUpButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::controlsApplication(); }
+};
+
+TEST_F(KXPopUpButtonTest, ReturnOpensTheMenuEachTimeAndTabAsksForTheNextView) {
+    test::NotificationRecorder recorder{FocusNotification::focusNextView()};
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* popUp = new CountingPopUp;
+    auto* other = new KXPopUpButton;
+    layout->addWidget(popUp);
+    layout->addWidget(other);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    popUp->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(popUp->isFocused());
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(popUp->opened, 1);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(popUp->opened, 1) << "the menu is still open";
+    popUp->hidePopup();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(popUp->opened, 2) << "Return opens the menu again after it closed";
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(recorder.received.size(), 1u);
+    EXPECT_EQ(*recorder.received[0].objectAs<QWidget*>(), popUp);
+    ASSERT_NE(recorder.received[0].userInfoValue<std::string>(""), nullptr);
+    EXPECT_EQ(*recorder.received[0].userInfoValue<std::string>(""), "self");
+
+    popUp->setNextView(other);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(recorder.received.size(), 2u);
+    EXPECT_EQ(*recorder.received[1].objectAs<QWidget*>(), other);
+    EXPECT_FALSE(recorder.received[1].userInfo);
+
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(popUp->isFocused());
+    EXPECT_TRUE(other->isFocused());
+}
+
+TEST_F(KXPopUpButtonTest, FillStripeAndChevronsFollowStateAndArrowType) {
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        test::ScopedTheme scoped(theme);
+        const std::string themeName = theme == ColorTheme::dark ? "dark" : "light";
+        struct Case {
+            KXPopUpButtonArrowType arrow;
+            bool enabled;
+            bool focused;
+            const char* name;
+        };
+        for (const Case& c :
+             {Case{KXPopUpButtonArrowType::double_, true, false, "double"},
+              Case{KXPopUpButtonArrowType::pullDown, true, true, "pulldown-focused"},
+              Case{KXPopUpButtonArrowType::none, true, false, "none"},
+              Case{KXPopUpButtonArrowType::double_, false, true, "double-disabled-focused"}}) {
+            SCOPED_TRACE(themeName + " " + c.name);
+            QWidget window;
+            auto* popUp = new KXPopUpButton(&window);
+            popUp->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+            popUp->setGeometry(0, 0, 120, 22);
+            popUp->arrowType = c.arrow;
+            popUp->setEnabled(c.enabled);
+            if (c.focused) {
+                popUp->didBecomeFocused();
+            }
+            EXPECT_EQ(popUp->fillColor(), c.enabled ? popUp->activeBackground : popUp->disabledBackground);
+            EXPECT_EQ(popUp->strokeColor(), c.focused ? popUp->borderFocusedColor : popUp->borderColor);
+            const QImage picture = test::savePicture(*popUp, "popup-" + themeName + "-" + c.name + ".png");
+            EXPECT_TRUE(popUpSameColour(picture.pixelColor(50, 3), popUp->fillColor()));
+            EXPECT_TRUE(popUpSameColour(picture.pixelColor(60, 0), popUp->strokeColor()));
+            // The stripe line sits 16 points left of the box's right edge.
+            const QColor stripe = picture.pixelColor(120 - 17, 5);
+            EXPECT_EQ(popUpSameColour(stripe, popUp->fillColor(), 12),
+                      c.arrow == KXPopUpButtonArrowType::none);
+            // The chevron column at the stripe's centre, around the middle line.
+            bool chevron = false;
+            for (int y = 2; y < 20; ++y) {
+                chevron = chevron || !popUpSameColour(picture.pixelColor(120 - 9, y), popUp->fillColor(), 12);
+            }
+            EXPECT_EQ(chevron, c.arrow != KXPopUpButtonArrowType::none);
+        }
+    }
+}
+
+TEST_F(KXPopUpButtonTest, AccessibilityNamesTheSelection) {
+    KXPopUpButton popUp;
+    popUp.addItems({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    popUp.selectItemAtIndex(1);
+    EXPECT_EQ(popUp.accessibilityLabel(), QStringLiteral("1"));
+    EXPECT_EQ(popUp.accessibilityValue(), QStringLiteral("Beta"));
+    popUp.selectItemWithTitle(QStringLiteral("Gamma"));
+    EXPECT_EQ(popUp.accessibilityLabel(), QStringLiteral("-1"));
+    EXPECT_EQ(popUp.accessibilityValue(), std::nullopt);
+    popUp.selectItemWithTitle(QStringLiteral("Alpha"));
+    popUp.selectItemAtIndex(7);
+    EXPECT_EQ(popUp.accessibilityLabel(), QStringLiteral("-1"));
+    EXPECT_EQ(popUp.accessibilityValue(), std::nullopt);
+}
+
+TEST_F(KXPopUpButtonTest, APopUpMadeInCodeChangesColoursOnlyWhenAsked) {
+    test::ScopedTheme light(ColorTheme::light);
+    KXPopUpButton popUp;
+    const QColor before = popUp.activeBackground;
+    test::ScopedTheme::apply(ColorTheme::dark);
+    EXPECT_EQ(popUp.activeBackground, before);
+    popUp.changeColorTheme();
+    EXPECT_EQ(popUp.activeBackground, Colors::shared().buttonBackground());
+}
+
+TEST_F(KXPopUpButtonTest, ASettablePopUpDrawsNoStripeOrFill) {
+    test::ScopedTheme dark(ColorTheme::dark);
+    QWidget window;
+    window.setAutoFillBackground(true);
+    window.resize(140, 30);
+    auto* popUp = new SettablePopupButton(&window);
+    popUp->addItem(QStringLiteral("1 min"));
+    popUp->setGeometry(0, 0, 120, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(popUp->arrowType, KXPopUpButtonArrowType::none);
+    EXPECT_EQ(popUp->fillColor().alpha(), 0);
+    EXPECT_EQ(popUp->strokeColor().alpha(), 0);
+    EXPECT_EQ(popUp->settingsButton()->parentWidget()->geometry(), QRect(102, 0, 16, 20));
+    const QImage picture = test::savePicture(window, "popup-settable-dark.png");
+    const QColor background = picture.pixelColor(130, 10);
+    EXPECT_EQ(picture.pixelColor(60, 1), background) << "no fill or border";
+    EXPECT_EQ(picture.pixelColor(120 - 17, 10), background) << "no stripe";
+    const QColor separator = picture.pixelColor(102, 10);
+    EXPECT_TRUE(popUpSameColour(separator, Colors::shared().settableBorderColor()));
+
+    // The separator follows the theme by itself; the base stays clear.
+    test::ScopedTheme::apply(ColorTheme::light);
+    EXPECT_EQ(popUp->separator()->palette().color(QPalette::Window), Colors::shared().settableBorderColor());
+    EXPECT_EQ(popUp->fillColor().alpha(), 0);
+}
+
+} // namespace
+} // namespace quantelo
