@@ -128,8 +128,12 @@ TEST_F(CashItemSimulatorTest, LoadsHistoryAndFollowsTheQuotes) {
     sim_->setQuote(kSimSeriesRoute, kSimSeriesEurUsd, 1.2000, 1.2002);
     ASSERT_TRUE(waitFor([&] { return owner->opened.load() >= 1; }));
     sim_->quoteBurst(kSimSeriesRoute, kSimSeriesEurUsd, 5, 1.2001, 0.0001, 0.0002);
-    const auto updates = owner->updates.load();
-    ASSERT_TRUE(waitFor([&] { return owner->updates.load() >= updates + 1; }));
+    // Waits for the burst itself in the last bar: its updates may all have
+    // arrived before a count taken here.
+    ASSERT_TRUE(waitFor([&] {
+        const auto bars = series->bars();
+        return bars.count() > loaded.count() && bars.bar(bars.count() - 1).high >= 1.2001;
+    }));
     series->perform([] {});
     const auto live = series->bars();
     ASSERT_GE(live.count(), loaded.count() + 1);
