@@ -4,13 +4,10 @@
 // QPushButton frame time.
 
 #include "controls/buttons/QLButton.h"
-#include "theme/ColorManager.h"
 
 #include "BenchRatios.h"
+#include "WidgetPanels.h"
 
-#include <QApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -27,18 +24,6 @@ namespace {
 constexpr int kButtons = 200;
 constexpr int kColumns = 10;
 
-QApplication& benchApplication() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static auto* app = [] {
-        auto* made = new QApplication(argc, argv);
-        ColorManager::applyTheme(ColorTheme::light);
-        return made;
-    }();
-    return *app;
-}
-
 QImage buttonIcon() {
     QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
@@ -50,58 +35,34 @@ QImage buttonIcon() {
     return icon;
 }
 
-// The window: the styled panel on the left, the anchor's on the right.
-struct ButtonWindow {
-    QWidget window;
-    QWidget* styled = nullptr;
-    QWidget* plain = nullptr;
-
-    ButtonWindow() {
-        auto* row = new QHBoxLayout(&window);
-        styled = new QWidget;
-        plain = new QWidget;
-        auto* styledGrid = new QGridLayout(styled);
-        auto* plainGrid = new QGridLayout(plain);
+// The styled buttons on the left, the anchor's on the right.
+bench::SideBySidePanels& buttonWindow() {
+    static auto* made = [] {
+        bench::widgetBenchApplication();
         const QImage icon = buttonIcon();
         const QIcon plainIcon(QPixmap::fromImage(icon));
-        for (int index = 0; index < kButtons; ++index) {
-            const QString title = QStringLiteral("Order %1").arg(index);
-            auto* button = new QLButton(title);
-            button->setImage(icon);
-            button->setImagePosition(ImagePosition::imageLeft);
-            button->setFixedSize(96, 24);
-            styledGrid->addWidget(button, index / kColumns, index % kColumns);
-            auto* anchor = new QPushButton(plainIcon, title);
-            anchor->setFixedSize(96, 24);
-            plainGrid->addWidget(anchor, index / kColumns, index % kColumns);
-        }
-        row->addWidget(styled);
-        row->addWidget(plain);
-        window.resize(2200, 600);
-        window.show();
-        QApplication::processEvents();
-    }
-};
-
-ButtonWindow& buttonWindow() {
-    benchApplication();
-    static auto* made = new ButtonWindow;
+        return new bench::SideBySidePanels(
+            kButtons, kColumns,
+            [icon](int index) {
+                auto* button = new QLButton(QStringLiteral("Order %1").arg(index));
+                button->setImage(icon);
+                button->setImagePosition(ImagePosition::imageLeft);
+                button->setFixedSize(96, 24);
+                return button;
+            },
+            [plainIcon](int index) {
+                auto* anchor = new QPushButton(plainIcon, QStringLiteral("Order %1").arg(index));
+                anchor->setFixedSize(96, 24);
+                return anchor;
+            });
+    }();
     return *made;
 }
 
-void paintFrames(benchmark::State& state, QWidget* panel) {
-    QImage image(panel->size(), QImage::Format_ARGB32_Premultiplied);
-    panel->render(&image);
-    for (auto _ : state) {
-        panel->render(&image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-
-void BM_QLButtonFrame(benchmark::State& state) { paintFrames(state, buttonWindow().styled); }
+void BM_QLButtonFrame(benchmark::State& state) { bench::paintWidgetFrames(state, buttonWindow().styled); }
 BENCHMARK(BM_QLButtonFrame)->Unit(benchmark::kMillisecond);
 
-void BM_QPushButtonFrame(benchmark::State& state) { paintFrames(state, buttonWindow().plain); }
+void BM_QPushButtonFrame(benchmark::State& state) { bench::paintWidgetFrames(state, buttonWindow().plain); }
 BENCHMARK(BM_QPushButtonFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

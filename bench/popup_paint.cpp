@@ -3,15 +3,11 @@
 // offscreen into an image. Goal: at most 1.5× the QComboBox frame time.
 
 #include "controls/inputs/KXPopUpButton.h"
-#include "theme/ColorManager.h"
 
 #include "BenchRatios.h"
+#include "WidgetPanels.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QImage>
 
 #include <benchmark/benchmark.h>
 
@@ -23,69 +19,33 @@ namespace {
 constexpr int kPopUps = 200;
 constexpr int kColumns = 10;
 
-QApplication& benchApplication() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static auto* app = [] {
-        auto* made = new QApplication(argc, argv);
-        ColorManager::applyTheme(ColorTheme::light);
-        return made;
-    }();
-    return *app;
+QStringList popUpItems(int index) {
+    return {QStringLiteral("Day %1").arg(index), QStringLiteral("GTC"), QStringLiteral("IOC")};
 }
 
-// The window: the terminal's pop-ups on the left, the anchor's on the right.
-struct PopUpWindow {
-    QWidget window;
-    QWidget* styled = nullptr;
-    QWidget* plain = nullptr;
-
-    PopUpWindow() {
-        auto* row = new QHBoxLayout(&window);
-        styled = new QWidget;
-        plain = new QWidget;
-        auto* styledGrid = new QGridLayout(styled);
-        auto* plainGrid = new QGridLayout(plain);
-        for (int index = 0; index < kPopUps; ++index) {
-            const QStringList items{QStringLiteral("Day %1").arg(index), QStringLiteral("GTC"),
-                                    QStringLiteral("IOC")};
+// The terminal's pop-ups on the left, the anchor's on the right.
+bench::SideBySidePanels& popUpWindow() {
+    static auto* made = new bench::SideBySidePanels(
+        kPopUps, kColumns,
+        [](int index) {
             auto* popUp = new KXPopUpButton;
-            popUp->addItems(items);
+            popUp->addItems(popUpItems(index));
             popUp->setFixedSize(96, 22);
-            styledGrid->addWidget(popUp, index / kColumns, index % kColumns);
+            return popUp;
+        },
+        [](int index) {
             auto* anchor = new QComboBox;
-            anchor->addItems(items);
+            anchor->addItems(popUpItems(index));
             anchor->setFixedSize(96, 22);
-            plainGrid->addWidget(anchor, index / kColumns, index % kColumns);
-        }
-        row->addWidget(styled);
-        row->addWidget(plain);
-        window.resize(2200, 600);
-        window.show();
-        QApplication::processEvents();
-    }
-};
-
-PopUpWindow& popUpWindow() {
-    benchApplication();
-    static auto* made = new PopUpWindow;
+            return anchor;
+        });
     return *made;
 }
 
-void paintPopUpFrames(benchmark::State& state, QWidget* panel) {
-    QImage image(panel->size(), QImage::Format_ARGB32_Premultiplied);
-    panel->render(&image);
-    for (auto _ : state) {
-        panel->render(&image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-
-void BM_KXPopUpButtonFrame(benchmark::State& state) { paintPopUpFrames(state, popUpWindow().styled); }
+void BM_KXPopUpButtonFrame(benchmark::State& state) { bench::paintWidgetFrames(state, popUpWindow().styled); }
 BENCHMARK(BM_KXPopUpButtonFrame)->Unit(benchmark::kMillisecond);
 
-void BM_QComboBoxFrame(benchmark::State& state) { paintPopUpFrames(state, popUpWindow().plain); }
+void BM_QComboBoxFrame(benchmark::State& state) { bench::paintWidgetFrames(state, popUpWindow().plain); }
 BENCHMARK(BM_QComboBoxFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

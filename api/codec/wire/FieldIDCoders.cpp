@@ -6,6 +6,7 @@
 #include "codec/wire/FieldIDTableData.h"
 #include "codec/wire/FieldOwner.h"
 #include "codec/wire/MessageCoderError.h"
+#include "codec/wire/WireFields.h"
 
 #include <bit>
 #include <cstring>
@@ -138,25 +139,6 @@ inline void FieldIDCoders::readOne(DataScanner& scanner, FieldOwner& owner) cons
 
 void FieldIDCoders::readField(DataScanner& scanner, FieldOwner& owner) const { readOne(scanner, owner); }
 
-namespace {
-
-template <typename U>
-U loadBigEndian(const uint8_t* p) noexcept {
-    U value;
-    std::memcpy(&value, p, sizeof value);
-    if constexpr (std::endian::native == std::endian::little) {
-        if constexpr (sizeof(U) == 2)
-            value = static_cast<U>(__builtin_bswap16(value));
-        else if constexpr (sizeof(U) == 4)
-            value = static_cast<U>(__builtin_bswap32(value));
-        else if constexpr (sizeof(U) == 8)
-            value = static_cast<U>(__builtin_bswap64(value));
-    }
-    return value;
-}
-
-} // namespace
-
 void FieldIDCoders::readFields(DataScanner& scanner, FieldOwner& owner, int64_t end) const {
     if (scanner.chargesMemory()) {
         while (scanner.pointer() < end)
@@ -193,36 +175,36 @@ void FieldIDCoders::readFields(DataScanner& scanner, FieldOwner& owner, int64_t 
                     continue;
                 case CoderKind::int16:
                     owner.emplaceField<int16_t>(id, Kind::field,
-                                                static_cast<int16_t>(loadBigEndian<uint16_t>(p)));
+                                                static_cast<int16_t>(wire::detail::loadBig<uint16_t>(p)));
                     at += 4;
                     continue;
                 case CoderKind::uint16:
-                    owner.emplaceField<uint16_t>(id, Kind::field, loadBigEndian<uint16_t>(p));
+                    owner.emplaceField<uint16_t>(id, Kind::field, wire::detail::loadBig<uint16_t>(p));
                     at += 4;
                     continue;
                 case CoderKind::int32:
                     owner.emplaceField<int32_t>(id, Kind::field,
-                                                static_cast<int32_t>(loadBigEndian<uint32_t>(p)));
+                                                static_cast<int32_t>(wire::detail::loadBig<uint32_t>(p)));
                     at += 6;
                     continue;
                 case CoderKind::float32:
                     owner.emplaceField<float>(id, Kind::field,
-                                              std::bit_cast<float>(loadBigEndian<uint32_t>(p)));
+                                              std::bit_cast<float>(wire::detail::loadBig<uint32_t>(p)));
                     at += 6;
                     continue;
                 case CoderKind::int64:
                     owner.emplaceField<int64_t>(id, Kind::field,
-                                                static_cast<int64_t>(loadBigEndian<uint64_t>(p)));
+                                                static_cast<int64_t>(wire::detail::loadBig<uint64_t>(p)));
                     at += 10;
                     continue;
                 case CoderKind::date:
                     owner.emplaceField<int64_t>(id, Kind::date,
-                                                static_cast<int64_t>(loadBigEndian<uint64_t>(p)));
+                                                static_cast<int64_t>(wire::detail::loadBig<uint64_t>(p)));
                     at += 10;
                     continue;
                 case CoderKind::float64:
                     owner.emplaceField<double>(id, Kind::field,
-                                               std::bit_cast<double>(loadBigEndian<uint64_t>(p)));
+                                               std::bit_cast<double>(wire::detail::loadBig<uint64_t>(p)));
                     at += 10;
                     continue;
                 default: break;

@@ -14,7 +14,7 @@
 #include "session/SessionBarSeries.h"
 #include "session/SessionComposition.h"
 #include "session/SessionHistoryLoading.h"
-#include "support/SimulatorFixture.h"
+#include "support/HistorySimulatorFixture.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -55,32 +55,16 @@ private:
     std::vector<bool> failures_;
 };
 
-class CashItemSimulatorTest : public test::SimulatorFixture {
+class CashItemSimulatorTest : public test::HistorySimulatorFixture {
 protected:
-    std::filesystem::path folder_ = test::makeTempDir("bar-series-sim");
+    CashItemSimulatorTest() : HistorySimulatorFixture("bar-series-sim") {}
 
     void SetUp() override {
-        SimulatorFixture::SetUp();
-        startSimulator(test::scenario(
-            "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }));
-        auto environment =
-            std::make_shared<HistoryLoaderEnvironment>(*makeHistoryLoaderEnvironment(SessionShared()));
-        environment->savingMaster = std::make_shared<HistoryFilesSavingMaster>(folder_);
-        SessionParts parts;
-        parts.historyLoader = ChartHistoryLoader::factory(environment);
-        composeSession(SessionShared(), std::move(parts));
-        logOn("demo", "bar-series-test");
-    }
-
-    void TearDown() override {
-        SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().setHistoryLoaderFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
-        main_->drain();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        HistorySimulatorFixture::SetUp();
+        startWithHistory(
+            test::scenario("demo.json",
+                           [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
+            "bar-series-test");
     }
 
     static std::shared_ptr<CashItem> fiveMinuteSeries() {

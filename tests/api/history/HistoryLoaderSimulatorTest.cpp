@@ -9,7 +9,7 @@
 #include "session/SessionComposition.h"
 #include "session/SessionHistoryLoading.h"
 #include "session/connection/SessionServer.h"
-#include "support/SimulatorFixture.h"
+#include "support/HistorySimulatorFixture.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -53,33 +53,14 @@ private:
     int calls_ = 0;
 };
 
-class HistoryLoaderSimulatorTest : public test::SimulatorFixture {
+class HistoryLoaderSimulatorTest : public test::HistorySimulatorFixture {
 protected:
-    std::filesystem::path folder_ = test::makeTempDir("history-sim");
-
-    void SetUp() override { SimulatorFixture::SetUp(); }
+    HistoryLoaderSimulatorTest() : HistorySimulatorFixture("history-sim") {}
 
     // The demo platform, its scenario changed by `edit`, and a session logged on to it.
     void start(const std::function<void(nlohmann::ordered_json&)>& edit = {}) {
-        startSimulator(edit ? test::scenario("demo.json", edit) : test::scenario("demo.json"));
-        auto environment =
-            std::make_shared<HistoryLoaderEnvironment>(*makeHistoryLoaderEnvironment(SessionShared()));
-        environment->savingMaster = std::make_shared<HistoryFilesSavingMaster>(folder_);
-        SessionParts parts;
-        parts.historyLoader = ChartHistoryLoader::factory(environment);
-        composeSession(SessionShared(), std::move(parts));
-        logOn("demo", "history-loader-test");
-    }
-
-    void TearDown() override {
-        SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().setHistoryLoaderFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
-        main_->drain();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        startWithHistory(edit ? test::scenario("demo.json", edit) : test::scenario("demo.json"),
+                         "history-loader-test");
     }
 
     static ReloadHistoryParams minuteBars(std::int64_t tradableID, bool checkSequence = false) {

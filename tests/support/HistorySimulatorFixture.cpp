@@ -1,0 +1,42 @@
+#include "support/HistorySimulatorFixture.h"
+
+#include "foundation/concurrency/GlobalQueues.h"
+#include "history/loader/ChartHistoryLoader.h"
+#include "platform/SerialQueue.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "session/SessionHistoryLoading.h"
+#include "support/TestPaths.h"
+
+#include <memory>
+#include <system_error>
+#include <utility>
+
+namespace quantelo::test {
+
+HistorySimulatorFixture::HistorySimulatorFixture(const char* folderPrefix)
+    : folder_(makeTempDir(folderPrefix)) {}
+
+void HistorySimulatorFixture::startWithHistory(sim::Scenario scenario, const std::string& appInstallID) {
+    startSimulator(std::move(scenario));
+    auto environment =
+        std::make_shared<HistoryLoaderEnvironment>(*makeHistoryLoaderEnvironment(SessionShared()));
+    environment->savingMaster = std::make_shared<HistoryFilesSavingMaster>(folder_);
+    SessionParts parts;
+    parts.historyLoader = ChartHistoryLoader::factory(environment);
+    composeSession(SessionShared(), std::move(parts));
+    logOn("demo", appInstallID);
+}
+
+void HistorySimulatorFixture::TearDown() {
+    SimulatorFixture::TearDown();
+    SessionShared().setStoresFactory({});
+    SessionShared().setEventLogBox(nullptr);
+    SessionShared().setHistoryLoaderFactory({});
+    GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+    main_->drain();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+} // namespace quantelo::test

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "support/SimulatorFixture.h"
+
+#include <filesystem>
+#include <string>
+
+namespace quantelo::test {
+
+// The simulated platform with a session whose history loader keeps its files
+// in a folder of the test's own, removed after the test.
+class HistorySimulatorFixture : public SimulatorFixture {
+protected:
+    explicit HistorySimulatorFixture(const char* folderPrefix);
+
+    // Starts the platform with the scenario, composes the session with the
+    // history loader and logs on under the install id.
+    void startWithHistory(sim::Scenario scenario, const std::string& appInstallID);
+    void TearDown() override;
+
+    std::filesystem::path folder_;
+};
+
+} // namespace quantelo::test
