@@ -23,6 +23,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -170,7 +171,17 @@ protected:
         auto series = CashItem::make(TimeFrameInfo(SymbolID(1, 7), period, type, nullptr, spreadPlanID),
                                      SymbolID(1, 7), extended, session_.environment());
         series->setDelegate(owner_);
+        made_.push_back(series);
         return series;
+    }
+    // A task still running on a series' queue may hold the series past the
+    // test's end; its release calls back into the fake session, so the fake
+    // outlives every series.
+    void TearDown() override {
+        for (const auto& weak : made_) {
+            for (int i = 0; i < 1000 && !weak.expired(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     // Waits until the series' queue has run what was given to it.
     static void drain(const std::shared_ptr<CashItem>& series) {
@@ -179,6 +190,7 @@ protected:
 
     FakeSeriesSession session_;
     std::shared_ptr<RecordingSeriesOwner> owner_ = std::make_shared<RecordingSeriesOwner>();
+    std::vector<std::weak_ptr<CashItem>> made_;
 };
 
 TEST_F(CashItemTest, OnlyTheLatestLoadIsApplied) {

@@ -155,6 +155,8 @@ TEST(EventStringValidatorTest, FiresOnTheWholeSequenceTypedInARow) {
 }
 
 TEST(EventStringValidatorTest, ReadsTheTextOfKeyEvents) {
+    // A key event names the keyboard device, which the application owns.
+    test::controlsApplication();
     int fired = 0;
     EventStringValidator validator(QStringLiteral("é!"), [&] { ++fired; });
     validator.handleKeyEvent(
