@@ -8,15 +8,8 @@ namespace {
 
 DynProperty::Init accountRiskRowInit(const std::string& key, const std::optional<std::string>& tooltipKey,
                                      std::optional<QColor> labelColor) {
-    DynProperty::Init init;
-    init.key = key;
-    init.label = localized(key);
+    auto init = DynProperty::localizedInit(key, key, tooltipKey);
     init.labelColor = labelColor;
-    init.descrip = localized(key);
-    init.descrip2 = "";
-    init.enableTooltip = tooltipKey;
-    init.groupID = EPropertyGroupID::general;
-    init.subGroupId = EPropertySubGroupID::view;
     return init;
 }
 

@@ -13,14 +13,9 @@ namespace {
 DynProperty::Init colorDoubleInit(std::string key, const std::string& descriptionKey1,
                                   const std::string& descriptionKey2, std::optional<std::string> tooltip,
                                   EPropertyGroupID groupID, EPropertySubGroupID subGroupId) {
-    DynProperty::Init init;
-    init.label = localized(key);
-    init.key = std::move(key);
-    init.descrip = localized(descriptionKey1);
+    auto init =
+        DynProperty::localizedInit(std::move(key), descriptionKey1, std::move(tooltip), groupID, subGroupId);
     init.descrip2 = localized(descriptionKey2);
-    init.enableTooltip = std::move(tooltip);
-    init.groupID = groupID;
-    init.subGroupId = subGroupId;
     return init;
 }
 

@@ -13,15 +13,8 @@ namespace {
 DynProperty::Init colorInit(std::string key, const std::string& descriptionKey,
                             std::optional<std::string> tooltip, EPropertyGroupID groupID,
                             EPropertySubGroupID subGroupId) {
-    DynProperty::Init init;
-    init.label = localized(key);
-    init.key = std::move(key);
-    init.descrip = localized(descriptionKey);
-    init.descrip2 = std::string{};
-    init.enableTooltip = std::move(tooltip);
-    init.groupID = groupID;
-    init.subGroupId = subGroupId;
-    return init;
+    return DynProperty::localizedInit(std::move(key), descriptionKey, std::move(tooltip), groupID,
+                                      subGroupId);
 }
 
 } // namespace

@@ -16,15 +16,7 @@ constexpr qint64 kReferenceDateMs = 978307200000;
 
 DynProperty::Init datePickerInit(std::string key, const std::string& descriptionKey,
                                  std::optional<std::string> tooltip) {
-    DynProperty::Init init;
-    init.label = localized(key);
-    init.key = std::move(key);
-    init.descrip = localized(descriptionKey);
-    init.descrip2 = std::string{};
-    init.enableTooltip = std::move(tooltip);
-    init.groupID = EPropertyGroupID::general;
-    init.subGroupId = EPropertySubGroupID::view;
-    return init;
+    return DynProperty::localizedInit(std::move(key), descriptionKey, std::move(tooltip));
 }
 
 } // namespace

@@ -10,15 +10,7 @@ namespace {
 
 DynProperty::Init fullTifRowInit(const std::string& key, const std::string& descriptionKey,
                                  const std::optional<std::string>& tooltipKey) {
-    DynProperty::Init init;
-    init.key = key;
-    init.label = localized(key);
-    init.descrip = localized(descriptionKey);
-    init.descrip2 = "";
-    init.enableTooltip = tooltipKey;
-    init.groupID = EPropertyGroupID::general;
-    init.subGroupId = EPropertySubGroupID::view;
-    return init;
+    return DynProperty::localizedInit(key, descriptionKey, tooltipKey);
 }
 
 } // namespace

@@ -8,15 +8,8 @@ namespace {
 
 DynProperty::Init infoInit(std::string key, const std::string& descriptionKey,
                            std::optional<std::string> tooltip, std::optional<QColor> labelColor) {
-    DynProperty::Init init;
-    init.label = localized(key);
-    init.key = std::move(key);
+    auto init = DynProperty::localizedInit(std::move(key), descriptionKey, std::move(tooltip));
     init.labelColor = labelColor;
-    init.descrip = localized(descriptionKey);
-    init.descrip2 = std::string{};
-    init.enableTooltip = std::move(tooltip);
-    init.groupID = EPropertyGroupID::general;
-    init.subGroupId = EPropertySubGroupID::view;
     return init;
 }
 

@@ -10,15 +10,8 @@ namespace {
 DynProperty::Init priceRowInit(const std::string& key, const std::string& descriptionKey,
                                const std::optional<std::string>& tooltipKey,
                                std::optional<QColor> labelColor) {
-    DynProperty::Init init;
-    init.key = key;
-    init.label = localized(key);
+    auto init = DynProperty::localizedInit(key, descriptionKey, tooltipKey);
     init.labelColor = labelColor;
-    init.descrip = localized(descriptionKey);
-    init.descrip2 = "";
-    init.enableTooltip = tooltipKey;
-    init.groupID = EPropertyGroupID::general;
-    init.subGroupId = EPropertySubGroupID::view;
     return init;
 }
 

@@ -1,5 +1,6 @@
 #include "properties/model/DynProperty.h"
 
+#include "foundation/locale/LanguageSwitch.h"
 #include "properties/editors/DynPropertyEditors.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,20 @@
 #include <QWidget>
 
 namespace quantelo {
+
+DynProperty::Init DynProperty::localizedInit(std::string key, const std::string& descriptionKey,
+                                             std::optional<std::string> tooltip, EPropertyGroupID group,
+                                             EPropertySubGroupID subGroup) {
+    Init init;
+    init.label = localized(key);
+    init.key = std::move(key);
+    init.descrip = localized(descriptionKey);
+    init.descrip2 = std::string{};
+    init.enableTooltip = std::move(tooltip);
+    init.groupID = group;
+    init.subGroupId = subGroup;
+    return init;
+}
 
 DynProperty::DynProperty(Init init)
     : labelColor(std::move(init.labelColor)), id(init.id), key(std::move(init.key)),

@@ -66,6 +66,14 @@ public:
         EPropertySubGroupID subGroupId = EPropertySubGroupID::general;
     };
 
+    // The usual start of a settings row: its key is also its label's
+    // localization key, the description is localized, there is no second
+    // description (an empty one) and the tool tip is shown while enabled.
+    static Init localizedInit(std::string key, const std::string& descriptionKey,
+                              std::optional<std::string> tooltip = std::nullopt,
+                              EPropertyGroupID group = EPropertyGroupID::general,
+                              EPropertySubGroupID subGroup = EPropertySubGroupID::view);
+
     explicit DynProperty(Init init);
     virtual ~DynProperty();
     DynProperty(const DynProperty&) = delete;

@@ -13,15 +13,7 @@ namespace {
 DynProperty::Init selectSymbolInit(const std::string& key, const std::string& descriptionKey,
                                    const std::string& tooltipKey, EPropertyGroupID group,
                                    EPropertySubGroupID subGroup) {
-    DynProperty::Init init;
-    init.key = key;
-    init.label = localized(key);
-    init.descrip = localized(descriptionKey);
-    init.descrip2 = "";
-    init.enableTooltip = tooltipKey;
-    init.groupID = group;
-    init.subGroupId = subGroup;
-    return init;
+    return DynProperty::localizedInit(key, descriptionKey, tooltipKey, group, subGroup);
 }
 
 } // namespace
