@@ -3,6 +3,7 @@
 #include "account/AccountPropertyEditors.h"
 #include "account/AlertManager.h"
 #include "login/SavedConnections.h"
+#include "lookup/LookupPropertyEditors.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "session/Session.h"
@@ -89,6 +90,7 @@ void AppDelegate::launch() {
     NumericControlServices::install(numericControlServices_.get());
     installTradingPropertyEditors();
     installAccountPropertyEditors();
+    installLookupPropertyEditors();
 
     if (factories_.userNotificationListener) {
         userNotificationListener_ = factories_.userNotificationListener();

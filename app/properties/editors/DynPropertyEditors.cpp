@@ -1,5 +1,6 @@
 #include "properties/editors/DynPropertyEditors.h"
 
+#include "properties/editors/TradingKindEditors.h"
 #include "properties/editors/ValueKindEditors.h"
 
 #include "properties/model/CheckListDynProperty.h"
@@ -70,6 +71,9 @@ constexpr EditorClass kEditors[] = {
     {"DatePickerDynProperty", &makeDatePickerEditor, &showDatePickerValue},
     {"ColorDynProperty", &makeColorEditor, &showColorValue},
     {"ColorDoubleDynProperty", &makeColorDoubleEditor, &showColorDoubleValue},
+    {"IntPopUpDynProperty", &makeIntPopUpEditor, &showIntPopUpValue},
+    {"OrderTypeDynProperty", &makeOrderTypeEditor, &showIntPopUpValue},
+    {"DoubleRadioBoxProperty", &makeDoubleRadioBoxEditor, nullptr},
 };
 
 const EditorClass* editorOf(const DynProperty& property) {
@@ -79,8 +83,13 @@ const EditorClass* editorOf(const DynProperty& property) {
     return it == std::end(kEditors) ? nullptr : &*it;
 }
 
-std::map<std::string, std::function<QWidget*(DynProperty&)>, std::less<>>& installedDynPropertyEditors() {
-    static std::map<std::string, std::function<QWidget*(DynProperty&)>, std::less<>> editors;
+struct InstalledEditor {
+    std::function<QWidget*(DynProperty&)> make;
+    std::function<void(DynProperty&, QWidget&)> show;
+};
+
+std::map<std::string, InstalledEditor, std::less<>>& installedDynPropertyEditors() {
+    static std::map<std::string, InstalledEditor, std::less<>> editors;
     return editors;
 }
 
@@ -95,16 +104,24 @@ QWidget* createDynPropertyEditor(DynProperty& property) {
     }
     const auto& installed = installedDynPropertyEditors();
     const auto it = installed.find(property.className());
-    return it != installed.end() && it->second ? it->second(property) : nullptr;
+    return it != installed.end() && it->second.make ? it->second.make(property) : nullptr;
 }
 
-void installDynPropertyEditor(const std::string& className, std::function<QWidget*(DynProperty&)> make) {
-    installedDynPropertyEditors()[className] = std::move(make);
+void installDynPropertyEditor(const std::string& className, std::function<QWidget*(DynProperty&)> make,
+                              std::function<void(DynProperty&, QWidget&)> show) {
+    installedDynPropertyEditors()[className] = InstalledEditor{std::move(make), std::move(show)};
 }
 
 void showDynPropertyValue(DynProperty& property, QWidget& editor) {
-    if (const EditorClass* row = editorOf(property); row != nullptr && row->show != nullptr) {
-        row->show(property, editor);
+    if (const EditorClass* row = editorOf(property)) {
+        if (row->show != nullptr) {
+            row->show(property, editor);
+        }
+        return;
+    }
+    const auto& installed = installedDynPropertyEditors();
+    if (const auto it = installed.find(property.className()); it != installed.end() && it->second.show) {
+        it->second.show(property, editor);
     }
 }
 

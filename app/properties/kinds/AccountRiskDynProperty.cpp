@@ -20,10 +20,10 @@ AccountRiskDynProperty::AccountRiskDynProperty(
     const std::string& key, const std::optional<std::string>& tooltipKey, std::optional<QColor> labelColor,
     PropertyType row, std::function<void()> typeToggleClosure, std::function<void(const Decimal&)> closure,
     std::function<void(const std::optional<std::string>&)> errorClosure)
-    : DynProperty(accountRiskRowInit(key, tooltipKey, labelColor)), closure(std::move(closure)),
-      errorClosure(std::move(errorClosure)), typeToggleClosure(std::move(typeToggleClosure)),
-      accountRiskType(accountRiskType), assetAccount(std::move(assetAccount)), propertyType(row),
-      value_(value) {
+    : DynProperty(accountRiskRowInit(key, tooltipKey, labelColor)), PropertyTypeOwner(row),
+      closure(std::move(closure)), errorClosure(std::move(errorClosure)),
+      typeToggleClosure(std::move(typeToggleClosure)), accountRiskType(accountRiskType),
+      assetAccount(std::move(assetAccount)), value_(value) {
     allowResizeContentWidth = true;
     title = label();
 }

@@ -2,8 +2,10 @@
 
 #include "accounts/AssetAccount.h"
 #include "foundation/numbers/Decimal.h"
+#include "properties/model/DynFocusProtocol.h"
 #include "properties/model/DynProperty.h"
 #include "properties/model/PropertyType.h"
+#include "properties/model/PropertyTypeOwner.h"
 #include "protocol/AccountEnums.h"
 
 #include <functional>
@@ -17,7 +19,7 @@ namespace quantelo {
 // nothing copied in). Its editor (the account risk control, installed by the
 // account folder) shows the unit on its right button, which switches it; the
 // property keeps the unit it was built with. Main thread only.
-class AccountRiskDynProperty : public DynProperty {
+class AccountRiskDynProperty : public DynProperty, public PropertyTypeOwner, public DynFocusProtocol {
 public:
     AccountRiskDynProperty(std::optional<Decimal> value, AccountRiskType accountRiskType,
                            AssetAccount assetAccount, const std::string& key,
@@ -42,7 +44,6 @@ public:
     std::function<void()> typeToggleClosure;
     AccountRiskType accountRiskType = AccountRiskType::percentage;
     AssetAccount assetAccount;
-    PropertyType propertyType = PropertyType::withoutType;
     // Set by the editor when it is built: switches its unit and its unit text.
     std::function<void()> editorUnitSwitch;
 

@@ -29,6 +29,12 @@ FullTifDynProperty::FullTifDynProperty(OrderValidity value, std::optional<Date> 
     title = label();
 }
 
+std::shared_ptr<DynProperty> FullTifDynProperty::decode(const nlohmann::json& in) {
+    auto property = std::make_shared<FullTifDynProperty>(OrderValidity::null, std::nullopt,
+                                                         std::vector<OrderValidity>{}, "", "", std::nullopt);
+    return property->decodeBaseKeys(in) ? property : nullptr;
+}
+
 void FullTifDynProperty::setGtd(const Date& date) {
     gtd_ = date;
     if (gtdClosure) {

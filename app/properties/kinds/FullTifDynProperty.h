@@ -25,6 +25,9 @@ public:
                        std::function<void(const Date&)> gtdClosure = {});
     QUANTELO_DYN_PROPERTY_CLASS(FullTifDynProperty)
 
+    // Base keys only: no validity, an empty list, the date now.
+    static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);
+
     const Date& gtd() const { return gtd_; }
     // A new expiry date: stored and told to gtdClosure.
     void setGtd(const Date& date);

@@ -25,15 +25,19 @@ PriceDynProperty::PriceDynProperty(Decimal value, std::shared_ptr<const SymbolIn
                                    bool allowNegativeTicks, bool allowNegativePrice,
                                    std::function<void(const Decimal&)> closure,
                                    std::function<void(const std::optional<std::string>&)> errorClosure)
-    : DynProperty(priceRowInit(key, descriptionKey, tooltipKey, labelColor)),
-      errorClosure(std::move(errorClosure)), closure(std::move(closure)), propertyType(row),
-      symbol(std::move(symbol)), priceControlType(priceControlType), allowNegativeTicks(allowNegativeTicks),
+    : DynProperty(priceRowInit(key, descriptionKey, tooltipKey, labelColor)), PropertyTypeOwner(row),
+      errorClosure(std::move(errorClosure)), closure(std::move(closure)), symbol(std::move(symbol)),
+      priceControlType(priceControlType), allowNegativeTicks(allowNegativeTicks),
       allowNegativePrice(allowNegativePrice), value_(value) {
     allowResizeContentWidth = true;
     title = label();
 }
 
 void PriceDynProperty::valueChanged(const Decimal& number) {
+    if (number.isNaN()) {
+        errorChanged(notANumberMessage());
+        return;
+    }
     value_ = number;
     if (closure) {
         closure(value_);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "foundation/numbers/Decimal.h"
+#include "properties/kinds/NumericTradingRow.h"
 #include "properties/kinds/PriceControlType.h"
+#include "properties/model/DynFocusProtocol.h"
 #include "properties/model/DynProperty.h"
 #include "properties/model/PropertyType.h"
+#include "properties/model/PropertyTypeOwner.h"
 
 #include <functional>
 #include <memory>
@@ -20,7 +23,10 @@ class SymbolInfo;
 // tick and limits and reports every committed value and every validation
 // message, which the property hands to its callbacks. No editor is built
 // without an instrument. Main thread only.
-class PriceDynProperty : public DynProperty {
+class PriceDynProperty : public DynProperty,
+                         public PropertyTypeOwner,
+                         public DynFocusProtocol,
+                         public NumericTradingRow {
 public:
     PriceDynProperty(Decimal value, std::shared_ptr<const SymbolInfo> symbol,
                      PriceControlType priceControlType, const std::string& key,
@@ -32,14 +38,14 @@ public:
 
     const Decimal& value() const { return value_; }
 
-    // The editor committed a value: stored and told to closure.
-    void valueChanged(const Decimal& number);
+    // The editor committed a value: stored and told to closure; a value that
+    // is not a number keeps the last one and reports the empty-value message.
+    void valueChanged(const Decimal& number) override;
     // The editor's validation message, none when it clears: told to errorClosure.
-    void errorChanged(const std::optional<std::string>& text);
+    void errorChanged(const std::optional<std::string>& text) override;
 
     std::function<void(const std::optional<std::string>&)> errorClosure;
     std::function<void(const Decimal&)> closure;
-    PropertyType propertyType = PropertyType::withoutType;
     std::shared_ptr<const SymbolInfo> symbol;
     PriceControlType priceControlType = PriceControlType::price;
     bool allowNegativeTicks = false;

@@ -6,6 +6,7 @@
 #include "properties/kinds/ColorDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
+#include "properties/kinds/DoubleRadioBoxProperty.h"
 #include "properties/kinds/NameDynProperty.h"
 #include "properties/kinds/StringDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
@@ -57,7 +58,7 @@ constexpr DynPropertyClass kClasses[] = {
     {"StackDynProperty", nullptr, "StackDynProperty"},
     {"ColoringMethodSourceTableDynProperty", nullptr, "ColoringMethodSourceTableDynProperty"},
     {"ColoringMethodVolumeTableDynProperty", nullptr, "ColoringMethodVolumeTableDynProperty"},
-    {"DoubleRadioBoxProperty", nullptr, "DoubleRadioBoxProperty"},
+    {"DoubleRadioBoxProperty", &DoubleRadioBoxProperty::decode, "DoubleRadioBoxProperty"},
     {"ChartAggregationsCollectionDynProperty", nullptr, "ChartAggregationsCollectionDynProperty"},
     {"LevelsTableDynProperty", nullptr, "LevelsTableDynProperty"},
     {"MultiselectDynProperty", nullptr, "MultiselectDynProperty"},

@@ -1,5 +1,6 @@
 #include "properties/model/IntPopUpDynProperty.h"
 
+#include "properties/editors/DynPropertyEditors.h"
 #include "properties/model/LoggingManager.h"
 
 #include <algorithm>
@@ -19,8 +20,34 @@ bool IntPopUpDynProperty::setValue(int value) {
     if (closure) {
         closure(value_);
     }
+    if (QWidget* editor = presentationView()) {
+        showDynPropertyValue(*this, *editor);
+    }
+    valueApplied(value_);
     return true;
 }
+
+void IntPopUpDynProperty::userChose(int position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= items.size()) {
+        return;
+    }
+    setValue(items[static_cast<std::size_t>(position)].first);
+    if (loggingClosure) {
+        loggingClosure(changeRecord());
+    }
+}
+
+int IntPopUpDynProperty::shownPosition() const {
+    int shown = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].first == value_) {
+            shown = static_cast<int>(i);
+        }
+    }
+    return shown;
+}
+
+void IntPopUpDynProperty::valueApplied(int) {}
 
 void IntPopUpDynProperty::copyValue(const DynProperty& other) {
     if (const auto* source = dynamic_cast<const IntPopUpDynProperty*>(&other);

@@ -11,8 +11,11 @@
 namespace quantelo {
 
 // A pop-up of (value, text key) items; the value is the selected item's value.
-// Setting the value (also a stored value copied in) tells the change callback; a
-// value that names no item is refused.
+// Setting the value (also a stored value copied in) tells the change callback,
+// selects the item in the editor (built when it may be) and runs valueApplied;
+// a value that names no item is refused. The editor is a pop-up control of the
+// items' localized titles, 165 wide, showing the last item of the value (the
+// first item when none has it).
 class IntPopUpDynProperty : public DynProperty, public ChangesLoggingDynPropertyProtocol {
 public:
     using Item = std::pair<int, std::string>;
@@ -24,6 +27,12 @@ public:
     int value() const { return value_; }
     // Answers false (and changes nothing) for a value of no item.
     bool setValue(int value);
+    // The user picked the item at this position: its value is set, then the
+    // change is logged. A position outside the items changes nothing.
+    void userChose(int position);
+    // The position the editor shows for the value: the last item that has it,
+    // else 0.
+    int shownPosition() const;
 
     void copyValue(const DynProperty& other) override;
     void encode(nlohmann::json& out) const override;
@@ -34,6 +43,10 @@ public:
 
     std::vector<Item> items;
     std::function<void(int)> closure;
+
+protected:
+    // Runs after each value set (not after construction or decoding).
+    virtual void valueApplied(int value);
 
 private:
     int value_ = 0;

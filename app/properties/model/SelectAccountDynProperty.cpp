@@ -2,6 +2,7 @@
 
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "properties/editors/DynPropertyEditors.h"
 #include "properties/model/LoggingManager.h"
 #include "session/Session.h"
 
@@ -23,13 +24,14 @@ SelectAccountDynProperty::SelectAccountDynProperty(std::optional<std::int64_t> v
                                                    EPropertySubGroupID subGroup, PropertyType row,
                                                    AccountLookupSubType subtype,
                                                    std::function<void(std::int64_t)> closure)
-    : DynProperty(selectAccountInit(key, descriptionKey, tooltipKey, group, subGroup)), subtype(subtype),
-      closure(std::move(closure)), propertyType(row), value_(value.value_or(-1)) {
+    : DynProperty(selectAccountInit(key, descriptionKey, tooltipKey, group, subGroup)),
+      PropertyTypeOwner(row), subtype(subtype), closure(std::move(closure)), value_(value.value_or(-1)) {
     title = label();
     allowResizeContentWidth = true;
 }
 
-SelectAccountDynProperty::SelectAccountDynProperty() : DynProperty(Init{}) {}
+SelectAccountDynProperty::SelectAccountDynProperty()
+    : DynProperty(Init{}), PropertyTypeOwner(PropertyType::account) {}
 
 void SelectAccountDynProperty::accountSelected(std::optional<std::int64_t> accountID) {
     if (accountID) {
@@ -59,6 +61,9 @@ void SelectAccountDynProperty::copyValue(const DynProperty& other) {
     value_ = source->value_;
     if (closure) {
         closure(value_);
+    }
+    if (QWidget* editor = presentationView()) {
+        showDynPropertyValue(*this, *editor);
     }
 }
 

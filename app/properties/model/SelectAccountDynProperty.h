@@ -2,8 +2,10 @@
 
 #include "properties/model/AccountLookupSubType.h"
 #include "properties/model/ChangesLoggingDynPropertyProtocol.h"
+#include "properties/model/DynFocusProtocol.h"
 #include "properties/model/DynProperty.h"
 #include "properties/model/PropertyType.h"
+#include "properties/model/PropertyTypeOwner.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +18,10 @@ namespace quantelo {
 // for none. A pick tells the change callback; a stored value is taken only for
 // an account the session's cache knows, unless the holder takes stored values
 // itself (copyValueClosure).
-class SelectAccountDynProperty : public DynProperty, public ChangesLoggingDynPropertyProtocol {
+class SelectAccountDynProperty : public DynProperty,
+                                 public ChangesLoggingDynPropertyProtocol,
+                                 public PropertyTypeOwner,
+                                 public DynFocusProtocol {
 public:
     // The label is the localized key, the description the localized
     // description key; the tooltip key is kept as given.
@@ -46,7 +51,6 @@ public:
     std::function<void(std::int64_t)> closure;
     // When set, a stored value copied in goes here, known account or not.
     std::function<void(std::int64_t)> copyValueClosure;
-    PropertyType propertyType = PropertyType::account;
 
 private:
     SelectAccountDynProperty();

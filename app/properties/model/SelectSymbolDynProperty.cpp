@@ -3,6 +3,7 @@
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
+#include "properties/editors/DynPropertyEditors.h"
 #include "properties/model/LoggingManager.h"
 #include "session/Session.h"
 
@@ -23,13 +24,14 @@ SelectSymbolDynProperty::SelectSymbolDynProperty(std::optional<SymbolID> value, 
                                                  const std::string& tooltipKey, EPropertyGroupID group,
                                                  EPropertySubGroupID subGroup, PropertyType row,
                                                  std::function<void(const std::optional<SymbolID>&)> closure)
-    : DynProperty(selectSymbolInit(key, descriptionKey, tooltipKey, group, subGroup)),
-      closure(std::move(closure)), propertyType(row), value_(std::move(value)) {
+    : DynProperty(selectSymbolInit(key, descriptionKey, tooltipKey, group, subGroup)), PropertyTypeOwner(row),
+      closure(std::move(closure)), value_(std::move(value)) {
     title = label();
     allowResizeContentWidth = true;
 }
 
-SelectSymbolDynProperty::SelectSymbolDynProperty() : DynProperty(Init{}) {}
+SelectSymbolDynProperty::SelectSymbolDynProperty()
+    : DynProperty(Init{}), PropertyTypeOwner(PropertyType::symbol) {}
 
 void SelectSymbolDynProperty::symbolSelected(std::optional<SymbolID> symbol) {
     value_ = std::move(symbol);
@@ -63,6 +65,9 @@ void SelectSymbolDynProperty::copyValue(const DynProperty& other) {
     value_ = source->value_;
     if (closure) {
         closure(value_);
+    }
+    if (QWidget* editor = presentationView()) {
+        showDynPropertyValue(*this, *editor);
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "properties/model/ChangesLoggingDynPropertyProtocol.h"
+#include "properties/model/DynFocusProtocol.h"
 #include "properties/model/DynProperty.h"
 #include "properties/model/PropertyType.h"
+#include "properties/model/PropertyTypeOwner.h"
 #include "protocol/SymbolID.h"
 
 #include <functional>
@@ -15,7 +17,10 @@ namespace quantelo {
 // route), none when nothing is chosen. A pick tells the change callback. A
 // stored value is taken only for an instrument the session's cache knows,
 // unless the holder takes stored values itself (copyValueClosure).
-class SelectSymbolDynProperty : public DynProperty, public ChangesLoggingDynPropertyProtocol {
+class SelectSymbolDynProperty : public DynProperty,
+                                public ChangesLoggingDynPropertyProtocol,
+                                public PropertyTypeOwner,
+                                public DynFocusProtocol {
 public:
     // The label is the localized key, the description the localized
     // description key; the tooltip key is kept as given.
@@ -46,7 +51,6 @@ public:
     std::function<void(const std::optional<SymbolID>&)> closure;
     // When set, a stored value copied in (none included) goes here.
     std::function<void(const std::optional<SymbolID>&)> copyValueClosure;
-    PropertyType propertyType = PropertyType::symbol;
 
 private:
     SelectSymbolDynProperty();

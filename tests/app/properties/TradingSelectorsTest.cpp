@@ -105,5 +105,17 @@ TEST_F(TradingSelectorsTest, AKnownInstrumentReachesAPropertyWithoutEditor) {
     }
 }
 
+// A stored selector is read back as the form row it always is.
+TEST_F(TradingSelectorsTest, ReadSelectorsKnowTheirRow) {
+    const nlohmann::json stored = {{"key", "general.settings.trading.Account"}, {"groupID", 0}, {"value", 1001}};
+    auto account = std::dynamic_pointer_cast<PropertyTypeOwner>(SelectAccountDynProperty::decode(stored));
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->propertyType, PropertyType::account);
+    auto symbol = std::dynamic_pointer_cast<PropertyTypeOwner>(
+        SelectSymbolDynProperty::decode({{"key", "general.settings.trading.Symbol"}, {"groupID", 0}}));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->propertyType, PropertyType::symbol);
+}
+
 } // namespace
 } // namespace quantelo

@@ -1,0 +1,80 @@
+#include "lookup/LookupPropertyEditors.h"
+
+#include "accounts/Account.h"
+#include "controls/inputs/LeftRighthButtonTextEdit.h"
+#include "controls/inputs/ScrollabelTextEdit.h"
+#include "instruments/SymbolInfo.h"
+#include "lookup/SelectAccountView.h"
+#include "lookup/SelectInstrumentView.h"
+#include "properties/editors/DynPropertyEditors.h"
+#include "properties/model/SelectAccountDynProperty.h"
+#include "properties/model/SelectSymbolDynProperty.h"
+
+#include <QAbstractButton>
+
+namespace quantelo {
+
+namespace {
+
+void nameSelectorField(LeftRighthButtonTextEdit& field, const DynProperty& row) {
+    const QString key = QString::fromStdString(row.key.value_or(""));
+    field.textEdit->setObjectName(key + "_field");
+    field.textEdit->setAccessibleName(key + "_field");
+    field.rightBtn->setObjectName(key + "_rightBtn");
+    field.rightBtn->setAccessibleName(key + "_rightBtn");
+}
+
+QWidget* makeInstrumentRowEditor(DynProperty& property) {
+    auto& row = static_cast<SelectSymbolDynProperty&>(property);
+    auto* view = new SelectInstrumentView;
+    view->resize(210, static_cast<int>(row.height));
+    view->needRefreshAfterReconnect = false;
+    view->showSymbol(row.value(), true);
+    std::weak_ptr<DynProperty> weak = row.weak_from_this();
+    view->symbolSelected = [weak](std::shared_ptr<const SymbolInfo> symbol) {
+        if (auto owner = std::static_pointer_cast<SelectSymbolDynProperty>(weak.lock())) {
+            owner->symbolSelected(symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::nullopt);
+        }
+    };
+    nameSelectorField(*view->instrumentField, row);
+    return view;
+}
+
+void showInstrumentRowValue(DynProperty& property, QWidget& editor) {
+    if (auto* view = dynamic_cast<SelectInstrumentView*>(&editor)) {
+        view->showSymbol(static_cast<SelectSymbolDynProperty&>(property).value(), true);
+    }
+}
+
+QWidget* makeAccountRowEditor(DynProperty& property) {
+    auto& row = static_cast<SelectAccountDynProperty&>(property);
+    auto* view = new SelectAccountView;
+    view->resize(165, static_cast<int>(row.height));
+    view->needRefreshAfterReconnect = false;
+    view->singleSelection = true;
+    view->subtype = row.subtype;
+    view->showAccount({row.value()}, true);
+    std::weak_ptr<DynProperty> weak = row.weak_from_this();
+    view->accountSelected = [weak](std::shared_ptr<const Account> account) {
+        if (auto owner = std::static_pointer_cast<SelectAccountDynProperty>(weak.lock())) {
+            owner->accountSelected(account ? std::optional<std::int64_t>(account->accountID) : std::nullopt);
+        }
+    };
+    nameSelectorField(*view->accountField, row);
+    return view;
+}
+
+void showAccountRowValue(DynProperty& property, QWidget& editor) {
+    if (auto* view = dynamic_cast<SelectAccountView*>(&editor)) {
+        view->showAccount({static_cast<SelectAccountDynProperty&>(property).value()}, true);
+    }
+}
+
+} // namespace
+
+void installLookupPropertyEditors() {
+    installDynPropertyEditor("SelectSymbolDynProperty", &makeInstrumentRowEditor, &showInstrumentRowValue);
+    installDynPropertyEditor("SelectAccountDynProperty", &makeAccountRowEditor, &showAccountRowValue);
+}
+
+} // namespace quantelo
