@@ -71,6 +71,7 @@ constexpr EditorClass kEditors[] = {
     {"DatePickerDynProperty", &makeDatePickerEditor, &showDatePickerValue},
     {"ColorDynProperty", &makeColorEditor, &showColorValue},
     {"ColorDoubleDynProperty", &makeColorDoubleEditor, &showColorDoubleValue},
+    {"PopUpDynProperty", &makePopUpEditor, &showPopUpValue},
     {"IntPopUpDynProperty", &makeIntPopUpEditor, &showIntPopUpValue},
     {"OrderTypeDynProperty", &makeOrderTypeEditor, &showIntPopUpValue},
     {"DoubleRadioBoxProperty", &makeDoubleRadioBoxEditor, nullptr},

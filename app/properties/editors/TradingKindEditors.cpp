@@ -7,6 +7,7 @@
 #include "properties/kinds/DoubleRadioBoxProperty.h"
 #include "properties/kinds/OrderTypeDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,6 +40,21 @@ private:
     std::weak_ptr<DynProperty> row_;
 };
 
+// Carries a pop-up control's picks to its pop-up row, while the row lives.
+class PopUpRowRelay : public QObject, public PopUpControlDelegate {
+public:
+    PopUpRowRelay(std::weak_ptr<DynProperty> row, QObject* parent) : QObject(parent), row_(std::move(row)) {}
+
+    void popUpControlDidSelect(PopUpControl&, int index) override {
+        if (auto owner = std::dynamic_pointer_cast<PopUpDynProperty>(row_.lock())) {
+            owner->userChose(index);
+        }
+    }
+
+private:
+    std::weak_ptr<DynProperty> row_;
+};
+
 // The information icon's picture, loaded once.
 const QPixmap& orderTypeInfoIcon() {
     static const QPixmap icon = QPixmap::fromImage(namedImage(QStringLiteral("infoIconDark")));
@@ -46,6 +62,22 @@ const QPixmap& orderTypeInfoIcon() {
 }
 
 } // namespace
+
+QWidget* makePopUpEditor(DynProperty& property) {
+    auto& row = static_cast<PopUpDynProperty&>(property);
+    auto* control = new PopUpControl(row.items, {}, QRect(0, 0, 165, static_cast<int>(row.height)));
+    control->selectIndex(row.value());
+    control->delegate = new PopUpRowRelay(row.weak_from_this(), control);
+    control->popUpButton->setObjectName(QString::fromStdString(row.key.value_or("")));
+    control->popUpButton->setAccessibleName(control->popUpButton->objectName());
+    return control;
+}
+
+void showPopUpValue(DynProperty& property, QWidget& editor) {
+    if (auto* control = dynamic_cast<PopUpControl*>(&editor)) {
+        control->selectIndex(static_cast<PopUpDynProperty&>(property).value());
+    }
+}
 
 QWidget* makeIntPopUpEditor(DynProperty& property) {
     auto& row = static_cast<IntPopUpDynProperty&>(property);

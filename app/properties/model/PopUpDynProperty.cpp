@@ -1,5 +1,6 @@
 #include "properties/model/PopUpDynProperty.h"
 
+#include "properties/editors/DynPropertyEditors.h"
 #include "properties/model/LoggingManager.h"
 
 #include <iostream>
@@ -18,7 +19,19 @@ bool PopUpDynProperty::setValue(int value) {
     if (closure) {
         closure(value_);
     }
+    if (QWidget* editor = presentationView()) {
+        showDynPropertyValue(*this, *editor);
+    }
     return true;
+}
+
+void PopUpDynProperty::userChose(int index) {
+    if (!setValue(index)) {
+        return;
+    }
+    if (loggingClosure) {
+        loggingClosure(changeRecord());
+    }
 }
 
 void PopUpDynProperty::copyValue(const DynProperty& other) {

@@ -11,7 +11,9 @@ namespace quantelo {
 
 // A pop-up of texts; the value is the selected index. Setting the value (also a
 // stored value copied in) tells the change callback, even when the index is
-// unchanged; an index outside the items is refused.
+// unchanged, and selects the item in the editor (built when it may be); an
+// index outside the items is refused. The editor is a pop-up control of the
+// items, 165 wide.
 class PopUpDynProperty : public DynProperty, public ChangesLoggingDynPropertyProtocol {
 public:
     PopUpDynProperty(std::vector<std::string> items, int value, DynProperty::Init init,
@@ -21,6 +23,9 @@ public:
     int value() const { return value_; }
     // Answers false (and changes nothing) for an index outside the items.
     bool setValue(int value);
+    // The user picked the item at this index: it is set, then the change is
+    // logged. An index outside the items changes nothing.
+    void userChose(int index);
 
     void copyValue(const DynProperty& other) override;
     void encode(nlohmann::json& out) const override;

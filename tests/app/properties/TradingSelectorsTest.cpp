@@ -107,7 +107,8 @@ TEST_F(TradingSelectorsTest, AKnownInstrumentReachesAPropertyWithoutEditor) {
 
 // A stored selector is read back as the form row it always is.
 TEST_F(TradingSelectorsTest, ReadSelectorsKnowTheirRow) {
-    const nlohmann::json stored = {{"key", "general.settings.trading.Account"}, {"groupID", 0}, {"value", 1001}};
+    const nlohmann::json stored = {
+        {"key", "general.settings.trading.Account"}, {"groupID", 0}, {"value", 1001}};
     auto account = std::dynamic_pointer_cast<PropertyTypeOwner>(SelectAccountDynProperty::decode(stored));
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(account->propertyType, PropertyType::account);

@@ -3,6 +3,7 @@
 #include "properties/kinds/OrderTypeDynProperty.h"
 #include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,6 +75,29 @@ TEST_F(ChoiceRowsTest, TheIntegerPopUpShowsAndTakesItemValues) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->popUpButton->currentIndex(), 0);
     EXPECT_EQ(unmatched->value(), 7);
+}
+
+TEST_F(ChoiceRowsTest, ThePlainPopUpTakesPositions) {
+    auto row =
+        std::make_shared<PopUpDynProperty>(std::vector<std::string>{"A", "B", "C"}, 2,
+                                           DynProperty::Init{.key = "general.settings.trading.OrderType"},
+                                           [this](int chosen) { applied.push_back(chosen); });
+    row->loggingClosure = [this](const std::any&) { ++logged; };
+    auto* control = dynamic_cast<PopUpControl*>(row->presentationView());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->popUpButton->currentText(), "C");
+
+    control->popUpButton->setCurrentIndex(0);
+    control->popUpButtonClicked();
+    EXPECT_EQ(row->value(), 0);
+    EXPECT_EQ(applied, std::vector<int>{0});
+    EXPECT_EQ(logged, 1);
+
+    EXPECT_TRUE(row->setValue(1));
+    EXPECT_EQ(control->popUpButton->currentIndex(), 1);
+    EXPECT_FALSE(row->setValue(3));
+    EXPECT_EQ(control->popUpButton->currentIndex(), 1);
+    EXPECT_EQ(logged, 1);
 }
 
 TEST_F(ChoiceRowsTest, TheOrderTypeIconShowsOnlyAtStopLimitInsteadOfStop) {
