@@ -1,7 +1,6 @@
 #include "properties/editors/BoolStripeControl.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
@@ -20,15 +19,15 @@ BoolStripeControl::BoolStripeControl(const QString& title, const QString& subtit
     if (!subtitle.isEmpty()) {
         boolControl->setToolTip(subtitle);
     }
-    stripeControl = new QDoubleSpinBox(this);
+    const std::int64_t lowest = lowerBound.value_or(0);
+    stripeControl = new StripeTextField(KXColoringStyle::kxColoring, lowest < 0, QRect(0, 0, 60, 22), this);
     stripeControl->setObjectName("stripe");
-    stripeControl->setDecimals(0);
-    stripeControl->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    stripeControl->setRange(
-        static_cast<double>(lowerBound.value_or(0)),
-        static_cast<double>(upperBound.value_or(std::numeric_limits<std::int64_t>::max())));
-    stripeControl->setFixedWidth(qMax(40, stripeControl->minimumSizeHint().width()));
-    stripeControl->setEnabled(state);
+    stripeControl->minValue = Decimal::fromSigned(lowest);
+    stripeControl->maxValue =
+        Decimal::fromSigned(upperBound.value_or(std::numeric_limits<std::int64_t>::max()));
+    stripeControl->setFixedWidth(60);
+    stripeControl->setIsEnabled(state);
+    stripeControl->delegate = this;
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -36,8 +35,6 @@ BoolStripeControl::BoolStripeControl(const QString& title, const QString& subtit
     layout->addWidget(stripeControl);
 
     QObject::connect(boolControl, &QCheckBox::clicked, this, [this](bool on) { boolControlDidChange(on); });
-    QObject::connect(stripeControl, &QDoubleSpinBox::valueChanged, this,
-                     [this](double value) { stripeValueDidChange(value); });
 }
 
 void BoolStripeControl::setIsEnabled(bool enabled) {
@@ -46,14 +43,14 @@ void BoolStripeControl::setIsEnabled(bool enabled) {
         boolControl->setEnabled(enabled);
     }
     if (stripeControl) {
-        stripeControl->setEnabled(enabled);
+        stripeControl->setIsEnabled(enabled);
     }
 }
 
 bool BoolStripeControl::state() const { return boolControl && boolControl->isChecked(); }
 
 std::int64_t BoolStripeControl::number() const {
-    return stripeControl ? static_cast<std::int64_t>(std::trunc(stripeControl->value())) : 0;
+    return stripeControl ? static_cast<std::int64_t>(std::trunc(stripeControl->value.doubleValue())) : 0;
 }
 
 void BoolStripeControl::showPair(bool state, std::int64_t number) {
@@ -62,18 +59,21 @@ void BoolStripeControl::showPair(bool state, std::int64_t number) {
         boolControl->setChecked(state);
     }
     if (stripeControl) {
-        const QSignalBlocker blocker(stripeControl);
-        stripeControl->setValue(static_cast<double>(number));
+        stripeControl->setValue(Decimal::fromSigned(number));
     }
 }
 
 void BoolStripeControl::boolControlDidChange(bool state) {
     if (stripeControl) {
-        stripeControl->setEnabled(state);
+        stripeControl->setIsEnabled(state);
     }
     if (delegate) {
         delegate->boolStripeValueDidChange(state, number());
     }
+}
+
+void BoolStripeControl::stripeTextFieldValueChanged(StripeTextField&, const Decimal& value) {
+    stripeValueDidChange(value.doubleValue());
 }
 
 void BoolStripeControl::stripeValueDidChange(double value) {

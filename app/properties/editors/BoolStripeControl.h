@@ -1,5 +1,7 @@
 #pragma once
 
+#include "properties/editors/StripeTextField.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -8,7 +10,6 @@
 #include <optional>
 
 class QCheckBox;
-class QDoubleSpinBox;
 
 namespace quantelo {
 
@@ -23,7 +24,7 @@ public:
 // left and a narrow number field with a stepper on the right, usable only while
 // the box is on. Every change of either part goes to the delegate as the whole
 // pair. The owner writes the number after construction.
-class BoolStripeControl : public QWidget {
+class BoolStripeControl : public QWidget, public StripeTextFieldDelegate {
 public:
     // Absent bounds leave the field's own: 0 and the largest 64-bit integer.
     BoolStripeControl(const QString& title, const QString& subtitle, bool state,
@@ -32,7 +33,7 @@ public:
 
     BoolStripeControlDelegate* delegate = nullptr;
     QPointer<QCheckBox> boolControl;
-    QPointer<QDoubleSpinBox> stripeControl;
+    QPointer<StripeTextField> stripeControl;
 
     bool isEnabled() const { return enabled_; }
     // Enables or disables both parts, whatever the check state.
@@ -47,6 +48,7 @@ public:
     // The parts' reports, also what a click or a typed number runs.
     void boolControlDidChange(bool state);
     void stripeValueDidChange(double number);
+    void stripeTextFieldValueChanged(StripeTextField& field, const Decimal& value) override;
 
 private:
     bool enabled_ = true;

@@ -1,7 +1,11 @@
 #include "properties/editors/ValueKindEditors.h"
 
 #include "properties/editors/BoolStripeControl.h"
+#include "properties/editors/ColorWell.h"
+#include "properties/editors/DoubleColorWell.h"
 #include "properties/editors/InfoDynPropertyControl.h"
+#include "properties/editors/KXColorWell.h"
+#include "properties/editors/StripeTextField.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
@@ -16,14 +20,10 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimeZone>
 
@@ -51,25 +51,56 @@ std::weak_ptr<Kind> weakKind(DynProperty& property) {
     return std::static_pointer_cast<Kind>(property.shared_from_this());
 }
 
-// Decimal places of a step: none for 1, two for 0.01.
-int decimalsOfStep(const std::optional<Decimal>& step) {
-    if (!step || step->isNaN()) {
-        return 2;
+// Hands a number field's reports to its number property. While it reports,
+// the property's echo leaves the field alone, so a wrong typed text stays
+// as typed while its proposal is stored.
+class NumberPropertyFieldLink final : public QObject, public StripeTextFieldDelegate {
+public:
+    NumberPropertyFieldLink(std::function<void(const Decimal&)> changed, std::function<void()> ended,
+                            StripeTextField& field)
+        : QObject(&field), changed_(std::move(changed)), ended_(std::move(ended)) {
+        field.delegate = this;
     }
-    const std::string text = step->stringValue();
-    const auto dot = text.find('.');
-    return dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
-}
 
-QDoubleSpinBox* makeStripeField(const DynProperty& property, int decimals, double minimum, double maximum,
-                                double step) {
-    auto* field = new QDoubleSpinBox;
-    field->resize(200, editorHeight(property));
-    field->setDecimals(decimals);
-    field->setRange(minimum, maximum);
-    field->setSingleStep(step);
+    void stripeTextFieldValueChanged(StripeTextField&, const Decimal& value) override {
+        reporting = true;
+        changed_(value);
+        reporting = false;
+    }
+    void stripeTextFieldDidEndEditing() override {
+        if (ended_) {
+            ended_();
+        }
+    }
+
+    bool reporting = false;
+
+private:
+    std::function<void(const Decimal&)> changed_;
+    std::function<void()> ended_;
+};
+
+StripeTextField* makeStripeField(const DynProperty& property, const Decimal& minimum, const Decimal& maximum,
+                                 const Decimal& step) {
+    auto* field = new StripeTextField(KXColoringStyle::kxColoring, minimum < Decimal::zero(),
+                                      QRect(0, 0, 200, editorHeight(property)));
+    field->minValue = minimum;
+    field->maxValue = maximum;
+    field->step = step;
     nameEditorPart(*field, editorName(property, "_numeric"));
     return field;
+}
+
+// Shows a stored number unless the field itself is reporting it.
+void showFieldNumber(QWidget& editor, const Decimal& number) {
+    auto* field = qobject_cast<StripeTextField*>(&editor);
+    if (field == nullptr) {
+        return;
+    }
+    const auto* link = field->findChild<NumberPropertyFieldLink*>(QString(), Qt::FindDirectChildrenOnly);
+    if (link == nullptr || !link->reporting) {
+        field->setValue(number);
+    }
 }
 
 // A date field that tells its owner when it loses focus.
@@ -86,101 +117,76 @@ protected:
     }
 };
 
-// A small swatch button: shows one colour with a caption and offers the
-// colour dialog when clicked.
-class SwatchWellButton : public QPushButton {
+// Hands the colours a single well shows to its colour property.
+class ColorPropertyWellLink final : public QObject, public ColorWellDelegate {
 public:
-    std::function<void(const QColor&)> picked;
+    ColorPropertyWellLink(std::weak_ptr<ColorDynProperty> property, QObject* parent)
+        : QObject(parent), property_(std::move(property)) {}
 
-    SwatchWellButton(const QString& caption, QSize size) {
-        setFlat(true);
-        setAutoFillBackground(true);
-        resize(size);
-        setFixedSize(size);
-        makeColorSwatchView(caption, this);
-        QObject::connect(this, &QPushButton::clicked, this, [this] {
-            const QColor chosen =
-                QColorDialog::getColor(color_, this, QString(), QColorDialog::ShowAlphaChannel);
-            if (chosen.isValid() && picked) {
-                picked(chosen);
-            }
-        });
-    }
-
-    const QColor& color() const { return color_; }
-
-    void setColor(const QColor& color) {
-        if (color == color_) {
-            return;
+    void colorWellDidChange(ColorWell&, const QColor& color) override {
+        if (auto owner = property_.lock()) {
+            owner->colorWellDidChange(color);
         }
-        color_ = color;
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Button, color);
-        palette.setColor(QPalette::Window, color);
-        setPalette(palette);
-        if (auto* caption = findChild<QLabel*>()) {
-            // A style sheet, so that a window re-themed later keeps the
-            // caption readable on its swatch.
-            caption->setStyleSheet(QString("color: %1").arg(swatchColor(color).name(QColor::HexArgb)));
-        }
-        update();
     }
 
 private:
-    QColor color_{0, 0, 0, 0};
+    std::weak_ptr<ColorDynProperty> property_;
 };
+
+// Shows a colour in a well without it reaching the well's owner.
+void showWellColor(KXColorWell& well, const QColor& color) {
+    const QSignalBlocker blocker(&well);
+    well.setColor(color);
+}
 
 } // namespace
 
 QWidget* makeIntEditor(DynProperty& property) {
     auto& kind = static_cast<IntDynProperty&>(property);
-    auto* field = makeStripeField(property, 0, static_cast<double>(kind.minValue),
-                                  static_cast<double>(kind.maxValue), 1);
-    field->setValue(static_cast<double>(kind.value()));
-    QObject::connect(field, &QDoubleSpinBox::valueChanged, field,
-                     [weak = weakKind<IntDynProperty>(property)](double number) {
-                         if (auto owner = weak.lock()) {
-                             owner->valueChanged(number);
-                         }
-                     });
+    auto* field = makeStripeField(property, Decimal::fromSigned(kind.minValue),
+                                  Decimal::fromSigned(kind.maxValue), Decimal::one());
+    field->setValue(Decimal::fromSigned(kind.value()));
+    new NumberPropertyFieldLink(
+        [weak = weakKind<IntDynProperty>(property)](const Decimal& number) {
+            if (auto owner = weak.lock()) {
+                owner->valueChanged(number.doubleValue());
+            }
+        },
+        {}, *field);
     return field;
 }
 
 void showIntValue(DynProperty& property, QWidget& editor) {
-    if (auto* field = qobject_cast<QDoubleSpinBox*>(&editor)) {
-        const QSignalBlocker blocker(field);
-        field->setValue(static_cast<double>(static_cast<IntDynProperty&>(property).value()));
-    }
+    showFieldNumber(editor, Decimal::fromSigned(static_cast<IntDynProperty&>(property).value()));
 }
 
 QWidget* makeDecimalNumberEditor(DynProperty& property) {
     auto& kind = static_cast<DecimalNumberDynProperty&>(property);
-    constexpr double kUnbounded = 1e15;
-    auto* field = makeStripeField(property, decimalsOfStep(kind.step),
-                                  kind.minValue ? kind.minValue->doubleValue() : -kUnbounded,
-                                  kind.maxValue ? kind.maxValue->doubleValue() : kUnbounded,
-                                  kind.step ? kind.step->doubleValue() : 0.01);
+    // Without bounds the field takes any 64-bit whole part.
+    const Decimal widest = Decimal::fromSigned(9223372036854775807LL);
+    auto* field =
+        makeStripeField(property, kind.minValue.value_or(Decimal::zero().subtracting(widest)),
+                        kind.maxValue.value_or(widest), kind.step.value_or(Decimal::fromString("0.01")));
     field->setFixedSize(200, editorHeight(property));
-    field->setValue(kind.value().doubleValue());
+    field->setValue(kind.value());
     const auto weak = weakKind<DecimalNumberDynProperty>(property);
-    QObject::connect(field, &QDoubleSpinBox::valueChanged, field, [weak](double number) {
-        if (auto owner = weak.lock()) {
-            owner->valueChanged(Decimal::fromDouble(number));
-        }
-    });
-    QObject::connect(field, &QDoubleSpinBox::editingFinished, field, [weak] {
-        if (auto owner = weak.lock()) {
-            owner->editingEnded();
-        }
-    });
+    new NumberPropertyFieldLink(
+        [weak](const Decimal& number) {
+            if (auto owner = weak.lock()) {
+                owner->valueChanged(number);
+            }
+        },
+        [weak] {
+            if (auto owner = weak.lock()) {
+                owner->editingEnded();
+            }
+        },
+        *field);
     return field;
 }
 
 void showDecimalNumberValue(DynProperty& property, QWidget& editor) {
-    if (auto* field = qobject_cast<QDoubleSpinBox*>(&editor)) {
-        const QSignalBlocker blocker(field);
-        field->setValue(static_cast<DecimalNumberDynProperty&>(property).value().doubleValue());
-    }
+    showFieldNumber(editor, static_cast<DecimalNumberDynProperty&>(property).value());
 }
 
 QWidget* makeBoolEditor(DynProperty& property) {
@@ -324,44 +330,38 @@ void showDatePickerValue(DynProperty& property, QWidget& editor) {
 
 QWidget* makeColorEditor(DynProperty& property) {
     auto& kind = static_cast<ColorDynProperty&>(property);
-    auto* well =
-        new SwatchWellButton(QString::fromStdString(kind.descrip.value_or(std::string{})), QSize(60, 22));
-    well->setColor(themedHalf(kind.value()));
-    nameEditorPart(*well, editorName(property, "_color"));
-    well->picked = [weak = weakKind<ColorDynProperty>(property)](const QColor& color) {
-        if (auto owner = weak.lock()) {
-            owner->colorWellDidChange(color);
-        }
-    };
-    return well;
+    auto* control = new ColorWell(QRect(0, 0, 60, 22));
+    control->setFixedWidth(60);
+    makeColorSwatchView(QString::fromStdString(kind.descrip.value_or(std::string{})), control->color);
+    showWellColor(*control->color, themedHalf(kind.value()));
+    nameEditorPart(*control->color, editorName(property, "_color"));
+    control->setColorWellDelegate(new ColorPropertyWellLink(weakKind<ColorDynProperty>(property), control));
+    return control;
 }
 
 void showColorValue(DynProperty& property, QWidget& editor) {
-    if (auto* well = dynamic_cast<SwatchWellButton*>(&editor)) {
-        well->setColor(themedHalf(static_cast<ColorDynProperty&>(property).value()));
+    if (auto* control = dynamic_cast<ColorWell*>(&editor); control && control->color) {
+        showWellColor(*control->color, themedHalf(static_cast<ColorDynProperty&>(property).value()));
     }
 }
 
 QWidget* makeColorDoubleEditor(DynProperty& property) {
     auto& kind = static_cast<ColorDoubleDynProperty&>(property);
-    auto* pair = new QWidget;
-    pair->resize(130, editorHeight(property));
-    auto* layout = new QHBoxLayout(pair);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    auto* pair = new DoubleColorWell(QRect(0, 0, 130, editorHeight(property)));
+    pair->setFixedSize(130, editorHeight(property));
     const std::string captions[2] = {kind.descrip.value_or(std::string{}),
                                      kind.descrip2.value_or(std::string{})};
     const char* suffixes[2] = {"_color1", "_color2"};
+    KXColorWell* wells[2] = {pair->color1, pair->color2};
     const auto weak = weakKind<ColorDoubleDynProperty>(property);
     for (int index = 0; index < 2; ++index) {
-        auto* well = new SwatchWellButton(QString::fromStdString(captions[index]), QSize(60, 22));
-        nameEditorPart(*well, editorName(property, suffixes[index]));
-        well->picked = [weak, index](const QColor& color) {
+        makeColorSwatchView(QString::fromStdString(captions[index]), wells[index]);
+        nameEditorPart(*wells[index], editorName(property, suffixes[index]));
+        QObject::connect(wells[index], &KXColorWell::colorChanged, pair, [weak, index](const QColor& color) {
             if (auto owner = weak.lock()) {
                 owner->colorWellDidChange(index, color);
             }
-        };
-        layout->addWidget(well);
+        });
     }
     // The wells take colours only when both pairs are there.
     if (kind.value1() && kind.value2()) {
@@ -372,11 +372,15 @@ QWidget* makeColorDoubleEditor(DynProperty& property) {
 
 void showColorDoubleValue(DynProperty& property, QWidget& editor) {
     auto& kind = static_cast<ColorDoubleDynProperty&>(property);
-    const auto wells = editor.findChildren<SwatchWellButton*>(Qt::FindDirectChildrenOnly);
+    auto* pair = dynamic_cast<DoubleColorWell*>(&editor);
+    if (pair == nullptr) {
+        return;
+    }
+    KXColorWell* wells[2] = {pair->color1, pair->color2};
     const std::optional<KXColor>* values[2] = {&kind.value1(), &kind.value2()};
-    for (int index = 0; index < 2 && index < wells.size(); ++index) {
-        if (*values[index]) {
-            wells[index]->setColor(themedHalf(**values[index]));
+    for (int index = 0; index < 2; ++index) {
+        if (*values[index] && wells[index] != nullptr) {
+            showWellColor(*wells[index], themedHalf(**values[index]));
         }
     }
 }

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QTimeZone>
@@ -106,7 +105,8 @@ TEST(ValueEditors, TheFlagWithNumberKeepsItsFieldInStepWithTheBox) {
 
     control.boolControl->click();
     EXPECT_TRUE(control.stripeControl->isEnabled());
-    control.stripeControl->setValue(7); // typed while on
+    control.stripeControl->numericField->setText("7"); // typed while on
+    control.stripeControl->textDidChange("7");
     control.boolControl->click();
     EXPECT_FALSE(control.stripeControl->isEnabled());
     EXPECT_EQ(owner.pairs, (std::vector<std::pair<bool, std::int64_t>>{{true, 3}, {true, 7}, {false, 7}}));
@@ -118,8 +118,8 @@ TEST(ValueEditors, TheFlagWithNumberKeepsItsFieldInStepWithTheBox) {
     EXPECT_FALSE(control.stripeControl->isEnabled()) << "the next click brings it back in step";
 
     BoolStripeControl unbounded("n", "", true, std::nullopt, std::nullopt, QRect(0, 0, 200, 22));
-    EXPECT_EQ(unbounded.stripeControl->minimum(), 0);
-    EXPECT_EQ(unbounded.stripeControl->maximum(), 9223372036854775807.0);
+    EXPECT_EQ(unbounded.stripeControl->minValue, Decimal::zero());
+    EXPECT_EQ(unbounded.stripeControl->maxValue, Decimal::fromSigned(9223372036854775807LL));
 
     // The property hears a click twice, the last call with the final pair.
     std::vector<std::pair<bool, std::int64_t>> told;
@@ -130,7 +130,7 @@ TEST(ValueEditors, TheFlagWithNumberKeepsItsFieldInStepWithTheBox) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->boolControl->objectName(), "warn_chB");
     EXPECT_EQ(editor->stripeControl->objectName(), "warn_numeric");
-    EXPECT_EQ(editor->stripeControl->value(), 3);
+    EXPECT_EQ(editor->stripeControl->value, Decimal::fromSigned(3));
     editor->boolControl->click();
     EXPECT_EQ(told, (std::vector<std::pair<bool, std::int64_t>>{{true, 3}, {true, 3}}));
     EXPECT_TRUE(property->boolValue());

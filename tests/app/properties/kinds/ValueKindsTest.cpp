@@ -1,3 +1,4 @@
+#include "properties/editors/StripeTextField.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
@@ -12,7 +13,6 @@
 #include "theme/ColorTheme.h"
 
 #include <QApplication>
-#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -179,13 +179,13 @@ TEST(ValueKinds, EditsReachTheValueAsTheKindSays) {
     auto period =
         std::make_shared<IntDynProperty>(14, keyed("period"), [&](std::int64_t n) { numbers.push_back(n); });
     period->needRoundResult = true;
-    auto* field = qobject_cast<QDoubleSpinBox*>(period->presentationView());
+    auto* field = qobject_cast<StripeTextField*>(period->presentationView());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->objectName(), "period_numeric");
     for (const auto& [reported, stored] : {std::pair{7.9, 7}, std::pair{-7.9, -7}}) {
         period->valueChanged(reported);
         EXPECT_EQ(period->value(), stored);
-        EXPECT_EQ(field->value(), static_cast<double>(stored));
+        EXPECT_EQ(field->value, Decimal::fromSigned(stored));
     }
     EXPECT_EQ(numbers, (std::vector<std::int64_t>{7, -7}));
 

@@ -1,0 +1,147 @@
+#include "properties/editors/FontControl.h"
+
+#include "controls/buttons/QLButton.h"
+#include "controls/inputs/CustomStepper.h"
+#include "controls/inputs/KXPopUpButton.h"
+#include "controls/views/Font.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+QApplication& fontControlApplication() {
+    static int argc = 1;
+    static char name[] = "quantelo";
+    static char* argv[] = {name, nullptr};
+    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr) {
+        app = new QApplication(argc, argv);
+    }
+    return *app;
+}
+
+class RecordingFontOwner final : public QObject, public FontControlDelegate {
+public:
+    void setFontValue(const QFont& font) override { fonts.push_back(font); }
+    std::vector<QFont> fonts;
+};
+
+// The design face at a size, as the settings store it.
+QFont designFace(double points, bool bold) {
+    std::optional<QFont> font = FontControl::namedFont(Font::regularFaceName(), points);
+    EXPECT_TRUE(font.has_value());
+    font->setBold(bold);
+    return *font;
+}
+
+std::filesystem::path fontControlPictureFolder() {
+    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
+    std::filesystem::path folder = (set != nullptr && *set != '\0')
+                                       ? std::filesystem::path(set)
+                                       : std::filesystem::current_path() / "artefacts";
+    folder /= "properties";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST(FontControlTest, ShowsAFontsFamilySizeAndBoldWithoutHandingItOn) {
+    fontControlApplication();
+    RecordingFontOwner owner;
+    FontControl control(designFace(14, true), QRect(0, 0, 200, 22));
+    control.setDelegate(&owner);
+    EXPECT_EQ(control.popUpButton->count(), 23);
+    EXPECT_EQ(control.popUpButton->currentText(), "Trebuchet MS");
+    EXPECT_EQ(control.stripeControl->numericField->text(), "14");
+    EXPECT_EQ(control.fontSize(), 14);
+    EXPECT_TRUE(control.fontBold);
+    EXPECT_TRUE(control.boldButton->isChecked());
+    EXPECT_EQ(control.fontName, "TrebuchetMS-Bold");
+
+    // A family outside the list: no selection, size and bold still shown.
+    QFont other(QStringLiteral("No Such Family"));
+    other.setPointSizeF(9);
+    control.setFont(other);
+    EXPECT_EQ(control.popUpButton->currentIndex(), -1);
+    EXPECT_EQ(control.stripeControl->numericField->text(), "9");
+    EXPECT_FALSE(control.fontBold);
+    // No font changes nothing.
+    control.setFont(std::nullopt);
+    EXPECT_EQ(control.stripeControl->numericField->text(), "9");
+    EXPECT_TRUE(owner.fonts.empty());
+}
+
+TEST(FontControlTest, EachUserChangeBuildsTheFontAndHandsItOn) {
+    fontControlApplication();
+    RecordingFontOwner owner;
+    FontControl control(designFace(12, false), QRect(0, 0, 200, 22));
+    control.setDelegate(&owner);
+    const QString family = designFace(12, false).family();
+
+    control.boldButton->click();
+    ASSERT_EQ(owner.fonts.size(), 1u);
+    EXPECT_EQ(owner.fonts.back().family(), family);
+    EXPECT_EQ(owner.fonts.back().weight(), QFont::Bold);
+    EXPECT_TRUE(control.boldButton->isActivated());
+
+    // A size inside 6…32 builds a new font; a typed 40 proposes 32.
+    control.stripeControl->numericField->setText("20");
+    control.stripeControl->textDidChange("20");
+    control.stripeControl->numericField->setText("40");
+    control.stripeControl->textDidChange("40");
+    ASSERT_EQ(owner.fonts.size(), 3u);
+    EXPECT_EQ(owner.fonts[1].pointSizeF(), 20);
+    EXPECT_EQ(owner.fonts[2].pointSizeF(), 32);
+
+    // Choosing a family turns bold off before the font is made.
+    control.popUpButton->setCurrentIndex(control.popUpButton->findText("Trebuchet MS"));
+    control.popUpButtonClicked();
+    ASSERT_EQ(owner.fonts.size(), 4u);
+    EXPECT_EQ(owner.fonts.back().weight(), QFont::Normal);
+    EXPECT_FALSE(control.fontBold);
+    EXPECT_FALSE(control.boldButton->isChecked());
+
+    // A family the font database lacks hands nothing on, and bold cannot stay on.
+    control.popUpButton->setCurrentIndex(control.popUpButton->findText("Al Bayan"));
+    control.popUpButtonClicked();
+    control.boldButtonClicked(true);
+    EXPECT_EQ(owner.fonts.size(), 4u);
+    EXPECT_FALSE(control.fontBold);
+    EXPECT_FALSE(control.boldButton->isChecked());
+
+    control.setIsEnabled(false);
+    EXPECT_FALSE(control.popUpButton->isEnabled());
+    EXPECT_FALSE(control.boldButton->isEnabled());
+    EXPECT_FALSE(control.stripeControl->stepper->isEnabled());
+}
+
+TEST(FontControlTest, WithNoFamilyKnownASizeOrBoldChangeDoesNothing) {
+    fontControlApplication();
+    RecordingFontOwner owner;
+    FontControl control(std::nullopt, QRect(0, 0, 200, 22));
+    control.setDelegate(&owner);
+    control.boldButtonClicked(true);
+    control.stripeControl->stepUp();
+    EXPECT_TRUE(owner.fonts.empty());
+    EXPECT_EQ(control.popUpButton->currentIndex(), -1);
+}
+
+TEST(FontControlTest, PictureOfTheControl) {
+    fontControlApplication();
+    FontControl control(designFace(13, true), QRect(0, 0, 200, 22));
+    control.show();
+    const QImage picture = control.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(200, 22));
+    picture.save(QString::fromStdString((fontControlPictureFolder() / "font-control.png").string()));
+}
+
+} // namespace
+} // namespace quantelo
