@@ -51,6 +51,9 @@ public:
     std::optional<QString> attrString;
     std::optional<QColor> textColor;
     std::optional<Qt::Alignment> alignment;
+    // The line as last drawn, cut with an ellipsis to the width it was drawn in.
+    QString elidedString;
+    double elidedWidth = -1;
     std::function<std::optional<std::string>()> formatterString;
 
     std::optional<double> realValue() const { return realValue_; }

@@ -3,11 +3,13 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
+#include "session/connection/SessionNotification.h"
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
 #include "tables/QuickTableDelegate.h"
 #include "tables/QuickTableRenderer.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "trading/MarketOperation.h"
 
 #include <QMenu>
@@ -31,6 +33,32 @@ namespace quantelo {
 namespace {
 
 KXColor paletteColor(ColorEntry entry) { return KXColor(Colors::shared().color(entry)); }
+
+// Each colour field of a table with the palette entry it starts from.
+struct QuickTableColourField {
+    KXColor QuickTable::*field;
+    ColorEntry entry;
+};
+
+const std::array<QuickTableColourField, 13>& quickTableColourFields() {
+    static const std::array<QuickTableColourField, 13> fields = {{
+        {&QuickTable::backgroundColor, ColorEntry::lightBackgroundColor},
+        {&QuickTable::gridColor, ColorEntry::tableGridColor},
+        {&QuickTable::rowTextColor, ColorEntry::columnTextColor},
+        {&QuickTable::rowBackgroundColor, ColorEntry::tableCellBackgroundColor},
+        {&QuickTable::rowAlternativeBackgroundColor, ColorEntry::tableCellAlternativeBackgroundColor},
+        {&QuickTable::rowAlternativeTextColor, ColorEntry::columnTextColor},
+        {&QuickTable::selectedRowBackgroundColor, ColorEntry::tableSelectedRowBackgroundColor},
+        {&QuickTable::rightClickSelectedRowBackgroundColor,
+         ColorEntry::tableRightClickSelectedRowBackgroundColor},
+        {&QuickTable::selectedRowTextColor, ColorEntry::textFieldTextColor},
+        {&QuickTable::totalBackgroundColor, ColorEntry::tableHeaderColor},
+        {&QuickTable::totalTextColor, ColorEntry::tableBlackTextColor},
+        {&QuickTable::headerBackgroundColor, ColorEntry::tableHeaderColor},
+        {&QuickTable::headerTextColor, ColorEntry::textFieldTextColor},
+    }};
+    return fields;
+}
 
 bool sameRowObject(const RowItem& row, const std::shared_ptr<const void>& object) {
     return row.object == object;
@@ -85,8 +113,65 @@ QuickTable::QuickTable(QWidget* parent)
         autoresortingTimer_.setInterval(autoresortingPeriod);
         reloadData(true, false, true);
     });
+    for (std::size_t at = 0; at < paletteColours_.size(); ++at) {
+        paletteColours_[at] = Colors::shared().color(quickTableColourFields()[at].entry);
+    }
     setupColorProperties();
+    observeNotifications();
     layoutColumns();
+}
+
+void QuickTable::observeNotifications() {
+    const QPointer<QuickTable> weak(this);
+    // Either may be posted off the main thread: the work hops to it.
+    const auto onMain = [weak](auto work) {
+        return [weak, work](const Notification&) {
+            if (weak) {
+                QMetaObject::invokeMethod(
+                    weak.data(),
+                    [weak, work] {
+                        if (weak) {
+                            work(*weak);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        };
+    };
+    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
+                             onMain([](QuickTable& table) { table.applyAppearance(); }));
+    tradingLockObserver_ =
+        observe(NotificationCenter::defaultCenter(), SessionNotification::tradingLockStatusChanged(),
+                onMain([](QuickTable& table) { table.update(); }));
+}
+
+void QuickTable::applyAppearance() {
+    const auto& fields = quickTableColourFields();
+    for (std::size_t at = 0; at < fields.size(); ++at) {
+        KXColor& colour = this->*fields[at].field;
+        const QColor& now = Colors::shared().color(fields[at].entry);
+        if (colour.light == paletteColours_[at] && colour.dark == paletteColours_[at]) {
+            colour = KXColor(now);
+        }
+        paletteColours_[at] = now;
+    }
+    // The settings show the colours in force.
+    const auto show = [](ColorDoubleDynProperty& property, const KXColor& first, const KXColor& second) {
+        property.setValue1(first);
+        property.setValue2(second);
+    };
+    show(*columnsHeaderColorsDynProperty, headerBackgroundColor, headerTextColor);
+    show(*totalColorsDynProperty, totalBackgroundColor, totalTextColor);
+    show(*alternativeRowDynProperty, rowAlternativeBackgroundColor, rowAlternativeTextColor);
+    show(*selectedRowDynProperty, selectedRowBackgroundColor, selectedRowTextColor);
+    rightClickColorsDynProperty->setValue(rightClickSelectedRowBackgroundColor);
+    renderer_->applyAppearance();
+    update();
+}
+
+void QuickTable::resetTrackingArea() {
+    setMouseTracking(needCellDashBorder);
+    setAttribute(Qt::WA_Hover, needCellDashBorder);
 }
 
 QuickTable::~QuickTable() {
@@ -230,6 +315,7 @@ void QuickTable::layoutColumns() {
         scrollRect_ = QRectF(fullWidth - kScrollerWidth, reserve - bottom, kScrollerWidth,
                              std::max(0.0, fullHeight - reserve));
     }
+    scrollPaddingRect_ = scrollRect_.adjusted(scrollPadding, scrollPadding, -scrollPadding, -scrollPadding);
     emptyContentView_->setGeometry(
         QRectF(0, headerHeight_, fullWidth,
                std::max(0.0, fullHeight - headerHeight_ - (showTotal_ ? headerHeight_ : 0)))
@@ -821,6 +907,8 @@ bool QuickTable::decodeState(const nlohmann::ordered_json& state) {
 
 void QuickTable::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The pointer is followed again over the new bounds.
+    setMouseTracking(true);
     if (width() > 0 && height() > 0) {
         layoutColumns();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NotificationCenter.h"
 #include "tables/QuickTableAdapter.h"
 #include "tables/RowItem.h"
 #include "tables/TableFilteringManager.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,6 +33,7 @@ class ColorDynProperty;
 class ColumnItem;
 class QuickTableDelegate;
 class QuickTableRenderer;
+class TableTestObject;
 
 // The sort of a table: the identifier of the sort column and the direction.
 struct QuickTableSortDescriptor {
@@ -88,6 +91,9 @@ public:
     const QRectF& headerRect() const { return headerRect_; }
     const QRectF& rowsRect() const { return rowsRect_; }
     const QRectF& scrollRect() const { return scrollRect_; }
+    // The scroller's area inset by `scrollPadding` on both axes.
+    const QRectF& scrollPaddingRect() const { return scrollPaddingRect_; }
+    double scrollPadding = 3;
     // The rows shown: the adapter's filtered rows, and with `displayTrades`
     // in a table of trade sub-rows the sub-rows of expanded rows under them.
     std::vector<RowItemPtr> displayRows() const;
@@ -130,7 +136,28 @@ public:
     bool displayTrades = false;
     bool allowLeftMouseSelection = true;
     bool allowRightMouseSelection = true;
-    double rowTextOffset = 4;
+    double rowTextOffset = 8;
+    // Where the images the button layer draws at the left of a position's
+    // symbol cell end: with trades shown, the symbol of a position netted
+    // first in first out starts there.
+    double buttonLeftOffset = 0;
+
+    // In test mode the panel gives the table a snapshot, which every draw pass
+    // fills with the drawn columns and rows and publishes as JSON text in the
+    // table's accessible description.
+    std::shared_ptr<TableTestObject> tableTestObject;
+
+    // Set by panels whose cells show a dashed frame under the pointer.
+    bool needCellDashBorder = false;
+    // With `needCellDashBorder` the table follows the pointer with no button
+    // down, entering and leaving included; without it the table stops
+    // following it until its next resize.
+    void resetTrackingArea();
+
+    // Follows the colour theme in force: colours still as the palette gave
+    // them take the palette's new colours, colours the user chose stay, and
+    // the table is redrawn. Runs on every change of the theme.
+    virtual void applyAppearance();
 
     // The placeholder shown over the rows area when there is nothing to show.
     QWidget* emptyContentView() const { return emptyContentView_; }
@@ -235,6 +262,7 @@ private:
     template <typename Work>
     void onMainQueue(Work work);
     void setupColorProperties();
+    void observeNotifications();
     void paintTable(QPainter& painter);
     void finishPass(bool redrawAll);
     std::weak_ptr<QuickTableAdapter> adapterAtCall() const;
@@ -249,6 +277,7 @@ private:
     QRectF headerRect_;
     QRectF rowsRect_;
     QRectF scrollRect_;
+    QRectF scrollPaddingRect_;
     QuickTableSortDescriptor descriptor_;
     double rowHeight_ = 22;
     double headerHeight_ = 22;
@@ -269,6 +298,11 @@ private:
     QString groupByIdentifier_;
     TableFilteringManager filteringManagerRestored_;
     std::optional<std::vector<std::string>> columnsListRestored_;
+    // The palette's colour of each colour field as last read, to tell the
+    // fields that still follow the palette from those the user chose.
+    std::array<QColor, 13> paletteColours_;
+    ObserverRegistration themeObserver_;
+    ObserverRegistration tradingLockObserver_;
 };
 
 } // namespace quantelo

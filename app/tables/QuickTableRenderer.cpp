@@ -1,13 +1,21 @@
 #include "tables/QuickTableRenderer.h"
 
+#include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
 #include "tables/ButtonCellItem.h"
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
 #include "tables/ComboBoxCellItem.h"
+#include "tables/DecimalColumnItem.h"
+#include "tables/DualRow.h"
+#include "tables/InformativeColumnItem.h"
 #include "tables/NamedImage.h"
 #include "tables/QuickTable.h"
 #include "tables/QuickTableDelegate.h"
 #include "theme/Colors.h"
+#include "trading/Position.h"
+#include "workspace/BaseViewController.h"
+#include "workspace/TableTestObject.h"
 
 #include <QAnyStringView>
 #include <QFontMetricsF>
@@ -34,6 +42,13 @@ struct QuickTableRenderer::Pass {
     QColor textColour;
     QString filter;
     QFontMetricsF metrics{QFont()};
+    // The snapshot of the pass, collected only for a table that publishes one.
+    bool collect = false;
+    bool firstRow = true;
+    double screenTop = 0;
+    std::vector<TableTestColumn> testColumns;
+    std::vector<TableTestRow> testRows;
+    std::vector<TableTestCell> rowCells;
 };
 
 namespace {
@@ -105,13 +120,37 @@ QColor QuickTableRenderer::cellTextColor(QuickTableDelegate* delegate, const Row
             return *colors.first;
         }
     }
+    if (const auto* informative = dynamic_cast<const InformativeColumnItem*>(&column)) {
+        return informative->changeTextColor.currentColor();
+    }
+    const QColor& own = column.textColor.currentColor();
     if (const auto* decimal = dynamic_cast<const DecimalCellItem*>(&cell)) {
         if (const auto color = column.textColorForCell(*decimal); color && color->alpha() > 0) {
             return *color;
         }
+        if (dynamic_cast<const DecimalColumnItem*>(&column) != nullptr) {
+            return own.alpha() > 0 ? own : rowColor;
+        }
     }
-    const QColor& own = column.textColor.currentColor();
+    if (const DualRow* dual = row.dualRowObject()) {
+        // The name and the value take the row's own colours; a clear one, or
+        // none, stands for the row's colour.
+        const std::optional<KXColor>* chosen =
+            column.identifier == "panel.dualRow.name"    ? &dual->nameTextColor
+            : column.identifier == "panel.dualRow.value" ? &dual->valueTextColor
+                                                         : nullptr;
+        if (chosen != nullptr && chosen->has_value() && (*chosen)->currentColor().alpha() > 0) {
+            return (*chosen)->currentColor();
+        }
+        return rowColor;
+    }
     return own.alpha() > 0 ? own : rowColor;
+}
+
+void QuickTableRenderer::applyAppearance() {
+    highlightedTextColor = themeColor(ColorEntry::lightWhiteDarkBlackColor);
+    highlightedBackColor = themeColor(ColorEntry::highlightedBackColor);
+    groupByRowTextColor = themeColor(ColorEntry::groupByRowTextColor);
 }
 
 void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
@@ -131,6 +170,10 @@ void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
     pass.textOffset = table_.rowTextOffset;
     pass.filter = QString::fromStdString(adapter->filterString());
     pass.metrics = QFontMetricsF(painter.font());
+    pass.collect = table_.tableTestObject != nullptr;
+    if (pass.collect) {
+        pass.screenTop = snapshotTop(delegate.get());
+    }
 
     // Restored however the pass ends, a throwing cell included.
     struct Saved {
@@ -162,6 +205,9 @@ void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
             drawRows(painter, pass, adapter->filteredArrayRowItems);
         }
     }
+    if (pass.collect) {
+        publishSnapshot(pass);
+    }
     if (table_.showTotal()) {
         const QRectF totals(rect.left(), rect.bottom() - rowHeight, rect.width(), rowHeight);
         painter.fillRect(totals, table_.totalBackgroundColor.currentColor());
@@ -174,6 +220,35 @@ void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
                           img);
         painter.setOpacity(1);
     }
+}
+
+double QuickTableRenderer::snapshotTop(QuickTableDelegate* delegate) const {
+    double top = 0;
+    // A panel's header sits above its table: taller while docked.
+    if (const auto* panel = dynamic_cast<const BaseViewController*>(delegate)) {
+        top = panel->isAttached ? 26 : 22;
+    }
+    if (const QWidget* parent = table_.parentWidget()) {
+        if (const QWidget* grandparent = parent->parentWidget()) {
+            top += table_.mapTo(grandparent, QPoint(0, 0)).y();
+        }
+    }
+    return top;
+}
+
+void QuickTableRenderer::publishSnapshot(Pass& pass) {
+    TableTestObject& snapshot = *table_.tableTestObject;
+    if (!pass.testRows.empty()) {
+        snapshot.columns = std::move(pass.testColumns);
+        snapshot.visibleRows = std::move(pass.testRows);
+    } else {
+        std::vector<std::pair<std::string, double>> columns;
+        for (const auto& visible : table_.visibleColumns()) {
+            columns.emplace_back(visible.column->title, visible.width);
+        }
+        snapshot.fillColumns(columns);
+    }
+    table_.setAccessibleDescription(QString::fromStdString(snapshot.toJsonString()));
 }
 
 void QuickTableRenderer::drawRows(QPainter& painter, Pass& pass, const std::vector<RowItemPtr>& rows) {
@@ -200,19 +275,65 @@ void QuickTableRenderer::drawRows(QPainter& painter, Pass& pass, const std::vect
         }
         painter.fillRect(rowRect, background);
         pass.textColour = rowTextColor(row, pass.rowIndex);
+        pass.rowCells.clear();
         for (const auto& visible : table_.visibleColumns()) {
             drawCell(painter, pass, row, *visible.column, visible.x, visible.width);
+        }
+        if (pass.collect) {
+            pass.testRows.push_back(
+                {pass.screenTop + pass.y, rowHeight, std::move(pass.rowCells), std::nullopt, false});
+            pass.firstRow = false;
         }
         pass.y += rowHeight;
         pass.drawn += 1;
     }
 }
 
+QuickTableCellTextRects QuickTableRenderer::cellTextRects(const RowItem& row, const ColumnItem& column,
+                                                          double x, double width, double top,
+                                                          double textOffset) const {
+    const double rightInset = table_.rowTextOffset;
+    double icon = 0;
+    if (const auto* informative = dynamic_cast<const InformativeColumnItem*>(&column)) {
+        icon = informative->iconWidth(row, rowHeight);
+    }
+    const DualRow* dual = row.dualRowObject();
+    if (dual != nullptr && dual->alternativeValue && column.identifier == "panel.dualRow.value") {
+        // The alternative value takes its share at the right of the value cell.
+        const double share = width * dual->alternativeWidthPercent / 100.0;
+        const QRectF main(x + textOffset, top, width - share - textOffset - rightInset - icon, rowHeight);
+        const QRectF alternative(main.right() + textOffset, top, share - textOffset - rightInset - icon,
+                                 rowHeight);
+        return {main, alternative};
+    }
+    return {QRectF(x + textOffset, top, width - textOffset - rightInset - icon, rowHeight), std::nullopt};
+}
+
+double QuickTableRenderer::textOffsetFor(const RowItem& row, const ColumnItem& column) const {
+    if (!table_.displayTrades || column.identifier != "panel.positions.Symbol") {
+        return table_.rowTextOffset;
+    }
+    const auto* position = dynamic_cast<const Position*>(row.marketOperation().get());
+    // A position without symbol or instrument keeps the usual offset.
+    if (position == nullptr || !position->symbol() || !position->symbol()->instrument()) {
+        return table_.rowTextOffset;
+    }
+    const bool fifo =
+        position->symbol()->instrument()->tradingPositionType == TradingPositionType::netPositionFIFO;
+    return fifo ? table_.buttonLeftOffset : table_.rowTextOffset;
+}
+
 void QuickTableRenderer::drawCell(QPainter& painter, Pass& pass, RowItem& row, ColumnItem& column, double x,
                                   double width) {
     const auto cell = row.cellItem(column);
     if (!cell) {
+        if (pass.collect) {
+            pass.rowCells.push_back({});
+        }
         return;
+    }
+    if (pass.collect) {
+        pass.rowCells.push_back({cell->stringValue().value_or(std::string())});
     }
     const QColor rowColour = pass.textColour;
     const QRectF cellRect(x, pass.y, width, rowHeight);
@@ -225,10 +346,13 @@ void QuickTableRenderer::drawCell(QPainter& painter, Pass& pass, RowItem& row, C
         pass.delegate->quickTableDrawCell(table_, *cell, row, column, painter, cellRect, rowColour)) {
         return;
     }
-    pass.textOffset = table_.rowTextOffset;
+    if (pass.collect && pass.firstRow) {
+        pass.testColumns.push_back({column.title, x, width});
+    }
+    pass.textOffset = textOffsetFor(row, column);
     const QColor colour = cellTextColor(pass.delegate, row, column, *cell, rowColour);
-    const QRectF textRect(x + pass.textOffset, pass.y, width - pass.textOffset - table_.rowTextOffset,
-                          rowHeight);
+    const auto rects = cellTextRects(row, column, x, width, pass.y, pass.textOffset);
+    const QRectF& textRect = rects.main;
     const auto rowPointer = row.shared_from_this();
     if (auto* combo = dynamic_cast<ComboBoxCellItem*>(cell.get())) {
         if (combo->items && combo->selectedIndex >= 0 &&
@@ -236,9 +360,10 @@ void QuickTableRenderer::drawCell(QPainter& painter, Pass& pass, RowItem& row, C
             if (combo->isFocused) {
                 painter.fillRect(textRect.adjusted(-7, -3, 7, 1), QColor(255, 255, 255, 18));
             }
+            const QString title =
+                QString::fromStdString((*combo->items)[static_cast<std::size_t>(combo->selectedIndex)]);
             drawLine(painter, textRect, Qt::AlignLeft,
-                     QString::fromStdString((*combo->items)[static_cast<std::size_t>(combo->selectedIndex)]),
-                     colour);
+                     pass.metrics.elidedText(title, Qt::ElideRight, std::max(0.0, textRect.width())), colour);
             comboBoxCellRects.push_back({textRect, rowPointer, column.shared_from_this(), cell, false});
             if (!combo->imgArrDown.isNull()) {
                 painter.drawImage(QRectF(textRect.right() - combo->imgArrSize.width(),
@@ -255,13 +380,32 @@ void QuickTableRenderer::drawCell(QPainter& painter, Pass& pass, RowItem& row, C
         if (const QImage image = button->image(); !image.isNull()) {
             painter.drawImage(buttonRect, image);
         }
+    } else if (column.identifier == "panel.rss.link") {
+        // A link is clickable over its whole text.
+        btnCellRects.push_back({textRect, rowPointer, column.shared_from_this(), cell, false});
     }
 
-    const auto& value = cell->stringValue();
     const Qt::Alignment alignment = alignmentOf(column, *cell);
+    drawCellText(painter, pass, *cell, textRect, alignment, colour);
+    if (rects.alternative) {
+        // The second value of a name/value row, in the row's colour.
+        const QString alternative = QString::fromStdString(*row.dualRowObject()->alternativeValue);
+        drawLine(
+            painter, *rects.alternative, alignment,
+            pass.metrics.elidedText(alternative, Qt::ElideRight, std::max(0.0, rects.alternative->width())),
+            rowColour);
+    }
+}
+
+void QuickTableRenderer::drawCellText(QPainter& painter, Pass& pass, CellItem& cell, const QRectF& textRect,
+                                      Qt::Alignment alignment, const QColor& colour) {
+    const auto& value = cell.stringValue();
+    const double room = std::max(0.0, textRect.width());
     if (!pass.filter.isEmpty()) {
-        // Matches of the filter text, literally and without regard to case.
-        const QString text = value ? QString::fromStdString(*value) : QString();
+        // Matches of the filter text, literally and without regard to case,
+        // in the line as it fits.
+        const QString text =
+            pass.metrics.elidedText(value ? QString::fromStdString(*value) : QString(), Qt::ElideRight, room);
         QList<QTextLayout::FormatRange> ranges;
         for (qsizetype at = text.indexOf(pass.filter, 0, Qt::CaseInsensitive); at >= 0;
              at = text.indexOf(pass.filter, at + pass.filter.size(), Qt::CaseInsensitive)) {
@@ -297,19 +441,24 @@ void QuickTableRenderer::drawCell(QPainter& painter, Pass& pass, RowItem& row, C
         painter.restore();
         return;
     }
-    // The cell keeps the last text it drew with its colour and alignment;
-    // unchanged cells make no new string.
+    // The cell keeps the last text it drew with its colour, alignment and the
+    // line cut to its width; unchanged cells make no new string.
     const bool cached =
-        cell->attrString && cell->textColor == colour && cell->alignment == alignment &&
-        ((!value && cell->attrString->isEmpty()) ||
-         (value && QAnyStringView::equal(*cell->attrString, QUtf8StringView(value->data(), value->size()))));
+        cell.attrString && cell.textColor == colour && cell.alignment == alignment &&
+        ((!value && cell.attrString->isEmpty()) ||
+         (value && QAnyStringView::equal(*cell.attrString, QUtf8StringView(value->data(), value->size()))));
     if (!cached) {
-        cell->attrString = value ? QString::fromStdString(*value) : QString();
-        cell->textColor = colour;
-        cell->alignment = alignment;
+        cell.attrString = value ? QString::fromStdString(*value) : QString();
+        cell.textColor = colour;
+        cell.alignment = alignment;
+        cell.elidedWidth = -1;
     }
-    if (!cell->attrString->isEmpty()) {
-        drawLine(painter, textRect, alignment, *cell->attrString, colour);
+    if (cell.elidedWidth != room) {
+        cell.elidedString = pass.metrics.elidedText(*cell.attrString, Qt::ElideRight, room);
+        cell.elidedWidth = room;
+    }
+    if (!cell.elidedString.isEmpty()) {
+        drawLine(painter, textRect, alignment, cell.elidedString, colour);
     }
 }
 
@@ -361,6 +510,10 @@ bool QuickTableRenderer::drawGroup(QPainter& painter, Pass& pass, TableGroup& gr
         title.setRight(infoRect->left());
     }
     drawLine(painter, title, Qt::AlignLeft, group.name, table_.headerTextColor.currentColor());
+    if (pass.collect) {
+        pass.testRows.push_back(
+            {pass.screenTop + pass.y, title.height(), {}, group.name.toStdString(), group.isOpen});
+    }
     pass.y += rowHeight;
     drawTotalsRow(painter, header, groupByRowTextColor, group.totalRowItem.get(), title);
     if (group.isOpen) {
@@ -408,7 +561,10 @@ void QuickTableRenderer::drawTotalsRow(QPainter& painter, const QRectF& rect, co
         if (const auto prefix = column.totalPrefix(); !prefix.empty()) {
             text = QString::fromStdString(prefix) + ' ' + text;
         }
-        drawLine(painter, textRect, column.alignmentOfTotal(), text, textColor);
+        drawLine(
+            painter, textRect, column.alignmentOfTotal(),
+            QFontMetricsF(painter.font()).elidedText(text, Qt::ElideRight, std::max(0.0, textRect.width())),
+            textColor);
     }
 }
 

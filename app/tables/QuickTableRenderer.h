@@ -38,6 +38,13 @@ struct QuickTableCellRect {
     bool secondaryBtn = false;
 };
 
+// The text rectangles of a cell: the main one and, in the value cell of a
+// name/value row with a second value, that value's at its right.
+struct QuickTableCellTextRects {
+    QRectF main;
+    std::optional<QRectF> alternative;
+};
+
 // Keys held while a mouse button went down, read from the event itself.
 struct QuickTableClickModifiers {
     bool command = false;
@@ -86,6 +93,16 @@ public:
     // The text colour of one cell of a row drawn in `rowColor`.
     QColor cellTextColor(QuickTableDelegate* delegate, const RowItem& row, ColumnItem& column, CellItem& cell,
                          const QColor& rowColor) const;
+    // Where a cell's texts go, less the insets and the room of the icon the
+    // button layer draws in an informative cell.
+    QuickTableCellTextRects cellTextRects(const RowItem& row, const ColumnItem& column, double x,
+                                          double width, double top, double textOffset) const;
+    // Where a cell's text starts: the table's text offset, or with trades
+    // shown, for the symbol of a position netted first in first out, after
+    // the images the button layer draws at the left of that cell.
+    double textOffsetFor(const RowItem& row, const ColumnItem& column) const;
+    // Re-reads the highlight and group colours of the theme in force.
+    void applyAppearance();
 
     // Selections.
     std::vector<RowItemPtr> selectedRowItems();
@@ -114,7 +131,13 @@ private:
     struct Pass;
     void drawRows(QPainter& painter, Pass& pass, const std::vector<RowItemPtr>& rows);
     void drawCell(QPainter& painter, Pass& pass, RowItem& row, ColumnItem& column, double x, double width);
+    void drawCellText(QPainter& painter, Pass& pass, CellItem& cell, const QRectF& textRect,
+                      Qt::Alignment alignment, const QColor& colour);
     bool drawGroup(QPainter& painter, Pass& pass, TableGroup& group);
+    // Where rows of the snapshot are measured from: the panel's header and the
+    // table's place in the view two levels above it.
+    double snapshotTop(QuickTableDelegate* delegate) const;
+    void publishSnapshot(Pass& pass);
     void drawGroupRows(QPainter& painter, Pass& pass, const TableGroup& group);
     std::vector<RowItemPtr> selectableRows() const;
     std::vector<RowItemPtr> groupRowsWithTrades(const TableGroup& group) const;

@@ -11,6 +11,7 @@ namespace quantelo {
 class CellItem;
 class ColumnItem;
 class ColumnsDictionary;
+struct DualRow;
 class MarketOperation;
 
 // A table row: one cell per column, keyed by the column's tag, and the model
@@ -40,6 +41,8 @@ public:
     virtual double sortTime() const { return 0; }
     // A name/value row, which takes no double click.
     virtual bool dualRow() const { return false; }
+    // The object of a name/value row; none for other rows.
+    virtual const DualRow* dualRowObject() const { return nullptr; }
 
     // The object when it is a market operation (an order, position or trade);
     // setting it sets `object` too.

@@ -2,6 +2,7 @@
 
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NotANumber.h"
+#include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/StringDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/CheckListDynProperty.h"
@@ -103,16 +104,25 @@ DynPropertyList TotalDecimalColumnItem::getProperties() {
                                                             column->prefixText = value;
                                                         }
                                                     });
+    auto alignment = std::make_shared<AlignmentDynProperty>(
+        textAlignment(totalAlignment), "property.TotalAlignment", std::nullopt, EPropertyGroupID::column,
+        EPropertySubGroupID::tables, [weak](TextAlignment value) {
+            if (const auto column = weak.lock()) {
+                column->totalAlignment = qtAlignment(value);
+            }
+        });
     const std::weak_ptr<DynProperty> weakType = type;
     const std::weak_ptr<DynProperty> weakText = text;
+    const std::weak_ptr<DynProperty> weakAlignment = alignment;
     auto show = std::make_shared<BoolDynProperty>(
-        showTotal, settingsInit("property.ShowTotals"), [weak, weakType, weakText](bool value) {
+        showTotal, settingsInit("property.ShowTotals"),
+        [weak, weakType, weakText, weakAlignment](bool value) {
             const auto column = weak.lock();
             if (!column) {
                 return;
             }
             column->showTotal = value;
-            for (const auto& item : {weakType.lock(), weakText.lock()}) {
+            for (const auto& item : {weakType.lock(), weakText.lock(), weakAlignment.lock()}) {
                 if (item) {
                     item->setHidden(!value);
                     if (auto* view = item->innerView()) {
@@ -123,10 +133,12 @@ DynPropertyList TotalDecimalColumnItem::getProperties() {
         });
     type->setHidden(!showTotal);
     text->setHidden(!showTotal);
+    alignment->setHidden(!showTotal);
     group->properties.push_back(label);
     group->properties.push_back(show);
     group->properties.push_back(type);
     group->properties.push_back(text);
+    group->properties.push_back(alignment);
     return {group};
 }
 

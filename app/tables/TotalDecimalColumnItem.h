@@ -43,8 +43,9 @@ public:
     Qt::Alignment alignmentOfTotal() const override { return totalAlignment; }
 
     // The column's group with the totals settings appended: a label, the
-    // "property.ShowTotals" switch, the "property.TotalType" pop-up and the
-    // "property.TotalText" field; the last two hide while totals are off.
+    // "property.ShowTotals" switch, the "property.TotalType" pop-up, the
+    // "property.TotalText" field and the "property.TotalAlignment" choice; the
+    // last three hide while totals are off.
     DynPropertyList getProperties() override;
 };
 

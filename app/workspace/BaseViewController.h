@@ -24,6 +24,8 @@ public:
     std::int64_t id = -1;
     // Made from its kind's template rather than read from its own file.
     bool isNewController = false;
+    // Docked in the workspace rather than in a window of its own.
+    bool isAttached = true;
 
     // A registry name for panels whose holder name is none; empty by default.
     virtual std::string tableControllerName() const { return {}; }

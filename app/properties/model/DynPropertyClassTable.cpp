@@ -2,6 +2,7 @@
 // writes and reads, with the decoder of each class. A class gets its decoder
 // here when it is built; until then its stored values are kept as they stand.
 
+#include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
@@ -48,7 +49,7 @@ constexpr DynPropertyClass kClasses[] = {
     {"CheckListDynProperty", &CheckListDynProperty::decode, "CheckListDynProperty"},
     {"TestConnectionDynProperty", nullptr, "TestConnectionDynProperty"},
     {"FontDynProperty", nullptr, "FontDynProperty"},
-    {"AlignmentDynProperty", nullptr, "AlignmentDynProperty"},
+    {"AlignmentDynProperty", &AlignmentDynProperty::decode, "AlignmentDynProperty"},
     {"IntPopUpDynProperty", &IntPopUpDynProperty::decode, "IntPopUpDynProperty"},
     {"PopUpDynProperty", &PopUpDynProperty::decode, "PopUpDynProperty"},
     {"ConnectionSelectorDynproperty", nullptr, "ConnectionSelectorDynproperty"},

@@ -1,12 +1,19 @@
 #include "TableTestSupport.h"
 
+#include "instruments/Instrument.h"
 #include "settings/Settings.h"
+#include "support/SymbolBuilder.h"
+#include "tables/DualRow.h"
+#include "tables/InformativeColumnItem.h"
 #include "tables/QuickTable.h"
 #include "tables/QuickTableDelegate.h"
 #include "tables/QuickTableRenderer.h"
 #include "tables/TotalDecimalColumnItem.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "trading/Position.h"
+#include "workspace/BaseViewController.h"
+#include "workspace/TableTestObject.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -16,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -63,6 +71,17 @@ public:
     int menus = 0;
     Rows menuRows;
     Rows selected;
+};
+
+// A name/value row: its object is the pair's colours and second value.
+class NameValueRow : public RowItem {
+public:
+    explicit NameValueRow(DualRow dual) : dual_(std::move(dual)) {}
+    bool dualRow() const override { return true; }
+    const DualRow* dualRowObject() const override { return &dual_; }
+
+private:
+    DualRow dual_;
 };
 
 class QuickTableRendererTest : public ::testing::Test {
@@ -205,6 +224,213 @@ TEST_F(QuickTableRendererTest, TextColoursOfRowsAndColumns) {
     EXPECT_EQ(renderer.cellTextColor(nullptr, *row, *number, numberCell, Qt::black), QColor(Qt::blue));
     number->textColor = KXColor(QColor(0, 0, 255, 0));
     EXPECT_EQ(renderer.cellTextColor(nullptr, *row, *number, numberCell, Qt::black), QColor(Qt::black));
+}
+
+TEST_F(QuickTableRendererTest, InformativeAndNameValueCellsTakeTheirOwnColours) {
+    fill(1);
+    const auto& renderer = table.renderer();
+    CellItem cell({}, {});
+    RowItem plain;
+    // An informative column shows its own colour, whatever the column colour.
+    InformativeColumnItem info("info", "Info", 100);
+    info.textColor = KXColor(Qt::blue);
+    info.changeTextColor = KXColor(Qt::darkCyan);
+    EXPECT_EQ(renderer.cellTextColor(nullptr, plain, info, cell, Qt::black), QColor(Qt::darkCyan));
+
+    // A name/value row colours its name and its value by its own colours; a
+    // missing or clear one, and any other column, take the row's colour.
+    ColumnItem name("panel.dualRow.name", "Name", 100);
+    ColumnItem value("panel.dualRow.value", "Value", 100);
+    ColumnItem other("other", "Other", 100);
+    for (auto* column : {&name, &value, &other}) {
+        column->textColor = KXColor(Qt::blue);
+    }
+    const NameValueRow coloured(DualRow{KXColor(Qt::red), KXColor(Qt::green), std::nullopt, 0});
+    const NameValueRow clear(DualRow{KXColor(QColor(0, 0, 0, 0)), std::nullopt, std::nullopt, 0});
+    struct Case {
+        const char* name;
+        const RowItem* row;
+        ColumnItem* column;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {"own name colour", &coloured, &name, Qt::red}, {"own value colour", &coloured, &value, Qt::green},
+        {"other column", &coloured, &other, Qt::black}, {"clear name colour", &clear, &name, Qt::black},
+        {"no value colour", &clear, &value, Qt::black},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(renderer.cellTextColor(nullptr, *c.row, *c.column, cell, Qt::black), c.expected);
+    }
+}
+
+TEST_F(QuickTableRendererTest, TextRectsKeepRoomForIconsSecondValuesAndTrades) {
+    fill(1);
+    const auto& renderer = table.renderer();
+    const double inset = 8; // the text inset of a new table
+    // An informative cell leaves room at the right for its icon.
+    InformativeColumnItem info("info", "Info", 100);
+    struct IconCase {
+        InformativeColumnType type;
+        bool selected;
+        double icon;
+    };
+    const IconCase icons[] = {
+        {InformativeColumnType::details, false, 22}, {InformativeColumnType::close, false, 22},
+        {InformativeColumnType::info, false, 0},     {InformativeColumnType::info, true, 12},
+        {InformativeColumnType::checkbox, true, 0},  {InformativeColumnType::link, false, 0},
+        {InformativeColumnType::none, false, 0},
+    };
+    for (const auto& c : icons) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        RowItem row;
+        row.isSelected = c.selected;
+        info.type = [type = c.type](const RowItem&) { return type; };
+        const auto rects = renderer.cellTextRects(row, info, 50, 100, 10, inset);
+        EXPECT_EQ(rects.main, QRectF(50 + inset, 10, 100 - 2 * inset - c.icon, 22));
+        EXPECT_FALSE(rects.alternative.has_value());
+    }
+
+    // A second value of 30 % in a 200-point value column takes its last 60
+    // points less the insets; the value takes the rest.
+    ColumnItem value("panel.dualRow.value", "Value", 200);
+    ColumnItem name("panel.dualRow.name", "Name", 200);
+    const NameValueRow split(DualRow{std::nullopt, std::nullopt, std::string("1.25"), 30});
+    const auto rects = renderer.cellTextRects(split, value, 0, 200, 0, inset);
+    EXPECT_EQ(rects.main, QRectF(inset, 0, 140 - 2 * inset, 22));
+    ASSERT_TRUE(rects.alternative.has_value());
+    EXPECT_EQ(*rects.alternative, QRectF(140, 0, 60 - 2 * inset, 22));
+    EXPECT_FALSE(renderer.cellTextRects(split, name, 0, 200, 0, inset).alternative.has_value());
+    const NameValueRow single(DualRow{std::nullopt, std::nullopt, std::nullopt, 30});
+    EXPECT_EQ(renderer.cellTextRects(single, value, 0, 200, 0, inset).main,
+              QRectF(inset, 0, 200 - 2 * inset, 22));
+
+    // With trades shown, the symbol of a position netted first in first out
+    // starts after the button layer's images.
+    table.buttonLeftOffset = 30;
+    const auto positionRow = [](std::optional<TradingPositionType> kind) {
+        auto position = std::make_shared<Position>();
+        if (kind) {
+            auto instrument = std::make_shared<Instrument>();
+            instrument->tradingPositionType = *kind;
+            position->setSymbol(test::SymbolBuilder().instrument(instrument).shared());
+        }
+        auto row = std::make_shared<RowItem>();
+        row->setMarketOperation(position);
+        return row;
+    };
+    ColumnItem symbol("panel.positions.Symbol", "Symbol", 100);
+    struct OffsetCase {
+        const char* name;
+        std::optional<TradingPositionType> kind;
+        bool trades;
+        const ColumnItem* column;
+        double offset;
+    };
+    const OffsetCase offsets[] = {
+        {"net first in first out", TradingPositionType::netPositionFIFO, true, &symbol, 30},
+        {"trades hidden", TradingPositionType::netPositionFIFO, false, &symbol, inset},
+        {"another kind of position", TradingPositionType::multiplePosition, true, &symbol, inset},
+        {"no symbol", std::nullopt, true, &symbol, inset},
+        {"another column", TradingPositionType::netPositionFIFO, true, &value, inset},
+    };
+    for (const auto& c : offsets) {
+        SCOPED_TRACE(c.name);
+        table.displayTrades = c.trades;
+        EXPECT_DOUBLE_EQ(renderer.textOffsetFor(*positionRow(c.kind), *c.column), c.offset);
+    }
+    table.displayTrades = false;
+}
+
+TEST_F(QuickTableRendererTest, LongTextsEndInAnEllipsisAndUnchangedCellsKeepTheirLine) {
+    const std::string longName = "A very long instrument description that cannot fit";
+    fill(0);
+    const auto longRow = adapter->makeRow(1, longName);
+    const auto shortRow = adapter->makeRow(2, "r2");
+    table.setRows({longRow, shortRow}, false);
+    drainMainQueue();
+    table.resize(160, 22 * 5); // the name column is 120 points wide
+    table.layoutColumns();
+    table.grab();
+    auto& cell = *longRow->cellItem(*adapter->nameColumn());
+    const QString line = cell.elidedString;
+    EXPECT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
+    EXPECT_TRUE(QString::fromStdString(longName).startsWith(line.chopped(1)));
+    EXPECT_EQ(shortRow->cellItem(*adapter->nameColumn())->elidedString, "r2");
+
+    // Drawn again unchanged, the cell keeps the same line; a new colour
+    // makes it again.
+    const QChar* before = cell.elidedString.constData();
+    table.grab();
+    EXPECT_EQ(cell.elidedString.constData(), before);
+    table.rowAlternativeTextColor = KXColor(Qt::red);
+    table.grab();
+    EXPECT_EQ(cell.textColor, QColor(Qt::red));
+    EXPECT_EQ(cell.elidedString, line);
+    // A wider column shows the whole text.
+    table.resize(800, 22 * 5);
+    table.layoutColumns();
+    table.grab();
+    EXPECT_EQ(cell.elidedString, QString::fromStdString(longName));
+}
+
+// A panel that is its table's delegate.
+class SnapshotPanel : public BaseViewController, public QuickTableDelegate {
+public:
+    std::string_view holderClassName() const override { return "SnapshotPanel"; }
+};
+
+TEST_F(QuickTableRendererTest, SnapshotsListTheDrawnColumnsAndRows) {
+    const auto published = [this] {
+        table.grab();
+        return nlohmann::json::parse(table.accessibleDescription().toStdString());
+    };
+    table.tableTestObject = std::make_shared<TableTestObject>();
+    // Without rows: every column, x summing the widths, and no rows.
+    fill(0);
+    const auto empty = published();
+    const nlohmann::json columns = {{{"name", "Number"}, {"x", 0.0}, {"width", 100.0}},
+                                    {{"name", "Name"}, {"x", 100.0}, {"width", 300.0}}};
+    EXPECT_EQ(empty["columns"], columns);
+    EXPECT_EQ(empty["visibleRows"], nlohmann::json::array());
+
+    // Data rows list the text of every cell, top to bottom, a row height apart.
+    const std::vector<RowItemPtr> rows = {adapter->makeRow(1, "EURUSD"), adapter->makeRow(2, "GBPUSD")};
+    table.setRows(rows, false);
+    drainMainQueue();
+    auto drawn = published();
+    EXPECT_EQ(drawn["columns"], columns);
+    ASSERT_EQ(drawn["visibleRows"].size(), 2U);
+    const auto& first = drawn["visibleRows"][0];
+    EXPECT_EQ(first["cells"][1]["value"], "EURUSD");
+    EXPECT_DOUBLE_EQ(first["y"].get<double>(), 22);
+    EXPECT_DOUBLE_EQ(first["height"].get<double>(), 22);
+    EXPECT_FALSE(first.contains("groupName"));
+    EXPECT_DOUBLE_EQ(drawn["visibleRows"][1]["y"].get<double>(), 44);
+
+    // Grouped: a heading row has its name and open state, never cells.
+    table.groupRows("name");
+    drawn = published();
+    ASSERT_FALSE(drawn["visibleRows"].empty());
+    const auto& heading = drawn["visibleRows"][0];
+    EXPECT_EQ(heading["groupName"], "EURUSD");
+    EXPECT_EQ(heading["isOpen"], false);
+    EXPECT_FALSE(heading.contains("cells"));
+
+    // A detached panel's header puts its rows 22 points lower.
+    table.clearGrouping();
+    drainMainQueue();
+    SnapshotPanel panel;
+    panel.isAttached = false;
+    table.setDelegate(&panel, &panel);
+    EXPECT_DOUBLE_EQ(published()["visibleRows"][0]["y"].get<double>(), 22 + 22);
+    table.setDelegate(nullptr, nullptr);
+
+    // A number that is not finite makes the whole text empty.
+    TableTestObject broken;
+    broken.visibleRows.push_back({std::nan(""), 22, {}, std::nullopt, false});
+    EXPECT_EQ(broken.toJsonString(), "");
+    EXPECT_EQ(TableTestObject().toJsonString(), R"({"columns":[],"visibleRows":[]})");
 }
 
 TEST_F(QuickTableRendererTest, SelectionByClickShiftCommandAndRightClick) {

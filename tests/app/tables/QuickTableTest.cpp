@@ -5,6 +5,8 @@
 #include "tables/QuickTableDelegate.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
@@ -94,6 +96,8 @@ TEST_F(QuickTableTest, LaysOutHeaderRowsAndScroller) {
         EXPECT_EQ(table.headerRect(), c.header);
         EXPECT_EQ(table.rowsRect(), c.rows);
         EXPECT_EQ(table.scrollRect(), c.scroller);
+        // The scroller's padding insets its area by 3 on both axes.
+        EXPECT_EQ(table.scrollPaddingRect(), c.scroller.adjusted(3, 3, -3, -3));
         EXPECT_DOUBLE_EQ(table.contentWidth(), c.legacy ? 487 : 500);
     }
 }
@@ -408,6 +412,62 @@ TEST_F(QuickTableTest, PicturesOfATableWithTotalsUnderBothThemes) {
         EXPECT_EQ(adapter->totalRowItem, nullptr);
     }
     installColorThemeReader([] { return Settings::shared().defaultColorTheme(); });
+}
+
+TEST_F(QuickTableTest, TheThemeSwitchRecoloursWhatFollowsThePalette) {
+    Settings::shared();
+    ColorManager::applyTheme(ColorTheme::light);
+    installColorThemeReader([] { return ColorTheme::light; });
+    QuickTable table;
+    const QColor lightRows = Colors::shared().color(ColorEntry::columnTextColor);
+    const QColor lightTotals = Colors::shared().color(ColorEntry::tableHeaderColor);
+    ASSERT_EQ(table.rowTextColor.light, lightRows);
+    // The user picks the selected rows' text colour in the light theme.
+    table.selectedRowDynProperty->colorWellDidChange(1, Qt::magenta);
+    ASSERT_EQ(table.selectedRowTextColor.light, QColor(Qt::magenta));
+
+    ColorManager::applyTheme(ColorTheme::dark);
+    installColorThemeReader([] { return ColorTheme::dark; });
+    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    drainMainQueue();
+    const QColor darkRows = Colors::shared().color(ColorEntry::columnTextColor);
+    const QColor darkTotals = Colors::shared().color(ColorEntry::tableHeaderColor);
+    ASSERT_NE(darkRows, lightRows);
+    ASSERT_NE(darkTotals, lightTotals);
+    // Palette colours follow the theme in both halves; the settings show them.
+    EXPECT_EQ(table.rowTextColor.currentColor(), darkRows);
+    EXPECT_EQ(table.totalBackgroundColor.light, darkTotals);
+    ASSERT_TRUE(table.totalColorsDynProperty->value1().has_value());
+    EXPECT_EQ(table.totalColorsDynProperty->value1()->dark, darkTotals);
+    EXPECT_EQ(table.renderer().groupByRowTextColor, Colors::shared().color(ColorEntry::groupByRowTextColor));
+    // The chosen colour stays as the user left it.
+    EXPECT_EQ(table.selectedRowTextColor.light, QColor(Qt::magenta));
+
+    // Back to light: the palette's light colours return.
+    ColorManager::applyTheme(ColorTheme::light);
+    installColorThemeReader([] { return ColorTheme::light; });
+    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    drainMainQueue();
+    EXPECT_EQ(table.rowTextColor.currentColor(), lightRows);
+    EXPECT_EQ(table.selectedRowTextColor.light, QColor(Qt::magenta));
+    installColorThemeReader([] { return Settings::shared().defaultColorTheme(); });
+}
+
+TEST_F(QuickTableTest, TablesWithDashedCellsFollowThePointerUntilReset) {
+    QuickTable table;
+    EXPECT_TRUE(table.hasMouseTracking());
+    // Without dashed cells a reset stops following the pointer; a resize
+    // follows it again over the new bounds.
+    table.resetTrackingArea();
+    EXPECT_FALSE(table.hasMouseTracking());
+    table.resize(320, 200);
+    table.grab(); // delivers the resize of a hidden widget
+    EXPECT_TRUE(table.hasMouseTracking());
+    // With them the pointer is followed, entering and leaving included.
+    table.needCellDashBorder = true;
+    table.resetTrackingArea();
+    EXPECT_TRUE(table.hasMouseTracking());
+    EXPECT_TRUE(table.testAttribute(Qt::WA_Hover));
 }
 
 // A cell that throws while drawing leaves the window alive.

@@ -1,5 +1,6 @@
 #include "TableTestSupport.h"
 
+#include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/StringDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/CheckListDynProperty.h"
@@ -79,23 +80,26 @@ TEST(TotalDecimalColumnItemTest, TotalsSettingsInTheColumnsGroup) {
     ASSERT_EQ(properties.size(), 1U);
     const auto group = std::dynamic_pointer_cast<CheckListDynProperty>(properties.front());
     ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->properties.size(), 4U);
+    ASSERT_EQ(group->properties.size(), 5U);
     EXPECT_NE(std::dynamic_pointer_cast<LabelDynProperty>(group->properties[0]), nullptr);
     const auto show = std::dynamic_pointer_cast<BoolDynProperty>(group->properties[1]);
     const auto type = std::dynamic_pointer_cast<PopUpDynProperty>(group->properties[2]);
     const auto text = std::dynamic_pointer_cast<StringDynProperty>(group->properties[3]);
-    ASSERT_TRUE(show && type && text);
+    const auto alignment = std::dynamic_pointer_cast<AlignmentDynProperty>(group->properties[4]);
+    ASSERT_TRUE(show && type && text && alignment);
     EXPECT_EQ(show->key, "property.ShowTotals");
     EXPECT_EQ(type->key, "property.TotalType");
     EXPECT_EQ(text->key, "property.TotalText");
+    EXPECT_EQ(alignment->key, "property.TotalAlignment");
+    EXPECT_EQ(alignment->value(), TextAlignment::right);
     EXPECT_EQ(type->items.front(), "property.NetQty");
     // Totals off: the choices start hidden and follow the switch.
-    EXPECT_TRUE(type->hidden() && text->hidden());
+    EXPECT_TRUE(type->hidden() && text->hidden() && alignment->hidden());
     show->setValue(true);
     EXPECT_TRUE(column->showTotal);
-    EXPECT_FALSE(type->hidden() || text->hidden());
+    EXPECT_FALSE(type->hidden() || text->hidden() || alignment->hidden());
     show->setValue(false);
-    EXPECT_TRUE(type->hidden() && text->hidden());
+    EXPECT_TRUE(type->hidden() && text->hidden() && alignment->hidden());
 
     // Switching to average starts counting afresh; index 4 changes nothing.
     EXPECT_TRUE(type->setValue(1));
@@ -106,6 +110,8 @@ TEST(TotalDecimalColumnItemTest, TotalsSettingsInTheColumnsGroup) {
     EXPECT_EQ(column->calculationMethod, Method::average);
     text->setValue("Σ");
     EXPECT_EQ(column->totalPrefix(), "Σ");
+    alignment->segmentClicked(1);
+    EXPECT_EQ(column->alignmentOfTotal(), Qt::AlignHCenter);
 
     // A column gone: the handlers do nothing.
     const auto weakType = type;

@@ -1,4 +1,5 @@
 #include "properties/editors/StripeTextField.h"
+#include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
@@ -152,6 +153,17 @@ TEST(ValueKinds, StoreAndReadBackAsTheirOwnKeysSay) {
              EXPECT_EQ(pairs.value1()->dark, QColor(Qt::blue));
              EXPECT_FALSE(pairs.value2().has_value());
          }},
+        {"an alignment is its integer; one without a segment is made as left",
+         [] {
+             return std::make_shared<AlignmentDynProperty>(
+                 TextAlignment::justified, "property.TotalAlignment", std::nullopt, EPropertyGroupID::column,
+                 EPropertySubGroupID::general);
+         },
+         {{"value", 0}},
+         [](const DynProperty& back) {
+             EXPECT_EQ(static_cast<const AlignmentDynProperty&>(back).value(), TextAlignment::left);
+             EXPECT_DOUBLE_EQ(back.height, 24);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,6 +248,27 @@ TEST(ValueKinds, EditsReachTheValueAsTheKindSays) {
     EXPECT_EQ(texts, (std::vector<std::string>{"a", "ab"}));
     EXPECT_EQ(server->value(), "ab");
 
+    // An alignment segment: 2 right, 1 centre, any other left; each click tells the callback.
+    std::vector<TextAlignment> alignments;
+    auto alignment = std::make_shared<AlignmentDynProperty>(
+        TextAlignment::right, "property.TotalAlignment", std::nullopt, EPropertyGroupID::column,
+        EPropertySubGroupID::tables, [&](TextAlignment value) { alignments.push_back(value); });
+    EXPECT_TRUE(alignments.empty());
+    for (int segment : {1, 2, 7}) {
+        alignment->segmentClicked(segment);
+    }
+    EXPECT_EQ(alignments,
+              (std::vector<TextAlignment>{TextAlignment::center, TextAlignment::right, TextAlignment::left}));
+    // A stored justified alignment reads back as it stood.
+    const auto stored =
+        DynPropertyEncoder::fromJson({{"type", "AlignmentDynProperty"},
+                                      {"dynProperty", {{"key", "align"}, {"groupID", 0}, {"value", 3}}}});
+    const auto justified = std::dynamic_pointer_cast<AlignmentDynProperty>(stored.dynProperty);
+    ASSERT_NE(justified, nullptr);
+    EXPECT_EQ(justified->value(), TextAlignment::justified);
+    alignment->copyValue(*justified);
+    EXPECT_EQ(alignment->value(), TextAlignment::justified);
+
     // Text and number kinds ignore another class's value.
     auto text = std::make_shared<StringDynProperty>("alias", keyed("alias"));
     text->copyValue(*period);
@@ -265,6 +298,8 @@ TEST(ValueKinds, BadStoredValuesKeepTheDefaultAndNameTheKey) {
          " 🤬 ColorDoubleDynProperty decode failed: \"cells\"\n"},
         {"DatePickerDynProperty", R"({"key": "expiry", "groupID": 0, "value": "2027-01-01"})",
          " 🤬 DatePickerDynProperty decode failed: \"expiry\"\n"},
+        {"AlignmentDynProperty", R"({"key": "align", "groupID": 0, "value": 9})",
+         " 🤬 AlignmentDynProperty decode failed: \"align\"\n"},
     };
     // One good entry beside the bad ones still loads.
     auto alias = std::make_shared<StringDynProperty>("default", keyed("alias"));
