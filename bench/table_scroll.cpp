@@ -3,8 +3,9 @@
 // plain QTableView over a QAbstractTableModel holding the same rows.
 // Goal: at least 2× faster than the anchor, or at most 8 ms a frame. Each run
 // reports the median and p99 frame times as counters (milliseconds).
-// One more run of the table: grouped into 100 open groups with group and
-// table totals.
+// Two more runs of the table: grouped into 100 open groups with group and
+// table totals, and the same while a worker changes 1,000 rows a second
+// (goal: p99 under 16 ms, the main queue keeping up with the worker).
 
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quantelo {
@@ -74,7 +76,7 @@ public:
 };
 
 // Ten totalling columns plus a hidden group column (a thousand rows a group);
-// the first column reads its number through the column.
+// the first column reads a number a worker may change.
 class GroupedScrollAdapter : public QuickTableAdapter {
 public:
     GroupedScrollAdapter() : live(kRows) {
@@ -95,6 +97,7 @@ public:
                 };
             }
             columnsDictionary.append(item);
+            totalColumns_.push_back(item);
         }
         auto group = std::make_shared<ColumnItem>("group", "Group", 0);
         group->hidden = true;
@@ -142,8 +145,22 @@ public:
         }
         calculateTotals(filteredArrayRowItems, *totalRowItem);
     }
+    // Every column sums: a changed row is followed in its totals rows.
+    bool totalsAddUp() const override { return true; }
+    void addToTotals(const RowItem& row, RowItem& totalRow, int sign) override {
+        for (int column = 0; column < kColumns; ++column) {
+            const auto& item = *totalColumns_[static_cast<std::size_t>(column)];
+            const auto cell = totalRow.cellItem(item);
+            const double total =
+                cell->realValue().value_or(0) + sign * row.cellItem(item)->realValue().value_or(0);
+            cell->configure(total, 2, 2, std::nullopt, std::nullopt, false);
+        }
+    }
 
     std::vector<std::atomic<double>> live;
+
+private:
+    std::vector<std::shared_ptr<ColumnItem>> totalColumns_;
 };
 
 class ScrollModel : public QAbstractTableModel {
@@ -247,6 +264,55 @@ void BM_QuickTableScrollGrouped(benchmark::State& state) {
 }
 BENCHMARK(BM_QuickTableScrollGrouped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A worker changes one row a millisecond and asks the table to refresh it;
+// each frame first runs what reached the main thread. The run fails when the
+// main queue falls behind the worker (changes left over after the frames).
+void BM_QuickTableScrollGroupedWithChanges(benchmark::State& state) {
+    GroupedTable grouped;
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const int page = grouped.table.visibleRowCount();
+    const auto rows = grouped.adapter->arrayRowItems;
+    std::atomic<bool> running{true};
+    std::atomic<long> changes{0};
+    long passes = 0;
+    QObject::connect(&grouped.table, &QuickTable::reloaded, [&passes](bool) { ++passes; });
+    std::thread worker([&] {
+        auto next = std::chrono::steady_clock::now();
+        for (std::size_t step = 0; running.load(); ++step) {
+            const std::size_t row = (step * 7919) % rows.size();
+            grouped.adapter->live[row].store(static_cast<double>(step), std::memory_order_relaxed);
+            grouped.table.reloadRowsIfNeeded({rows[row]});
+            changes.fetch_add(1, std::memory_order_relaxed);
+            next += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(next);
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    runFrames(state, [&](int index) {
+        QCoreApplication::sendPostedEvents();
+        grouped.table.setStartPoint(index * page);
+        grouped.table.render(&image);
+    });
+    running.store(false);
+    worker.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // What the worker queued after the last frame is one pass at most.
+    const auto drainStart = std::chrono::steady_clock::now();
+    QCoreApplication::sendPostedEvents();
+    const double drainMs =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - drainStart).count() * 1000;
+    state.counters["changes_per_s"] = static_cast<double>(changes.load()) / seconds;
+    state.counters["passes"] = static_cast<double>(passes);
+    state.counters["left_over_ms"] = drainMs;
+    if (drainMs > 16) {
+        state.SkipWithError("the main queue fell behind the worker");
+    }
+}
+BENCHMARK(BM_QuickTableScrollGroupedWithChanges)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 void BM_QTableViewScroll(benchmark::State& state) {
     benchApplication();
     ScrollModel model;
@@ -274,5 +340,7 @@ BENCHMARK(BM_QTableViewScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_QuickTableScroll/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
     {"BM_QuickTableScrollGrouped/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
+    {"BM_QuickTableScrollGroupedWithChanges/iterations:3/manual_time",
+     "BM_QTableViewScroll/iterations:3/manual_time"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

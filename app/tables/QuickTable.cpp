@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 #include <utility>
 
@@ -488,8 +489,23 @@ void QuickTable::groupRows(const QString& identifier) {
         byKey.emplace(text, groups.size());
         groups.push_back(std::move(group));
     }
-    std::stable_sort(groups.begin(), groups.end(), groupNameBefore);
-    tableGroups_ = std::move(groups);
+    std::vector<std::size_t> order(groups.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&groups](std::size_t first, std::size_t second) {
+        return groupNameBefore(groups[first], groups[second]);
+    });
+    std::vector<const std::string*> keys(groups.size());
+    for (const auto& [text, index] : byKey) {
+        keys[index] = &text;
+    }
+    std::vector<TableGroup> sorted;
+    sorted.reserve(groups.size());
+    groupIndexByKey_.clear();
+    for (const auto index : order) {
+        groupIndexByKey_.emplace(*keys[index], sorted.size());
+        sorted.push_back(std::move(groups[index]));
+    }
+    tableGroups_ = std::move(sorted);
     setEmptyContentIsHidden(!tableGroups_.empty());
     recountRows();
     setIsGrouped(true);
@@ -698,40 +714,146 @@ void QuickTable::addRows(std::vector<RowItemPtr> rows, bool resort) {
     });
 }
 
-void QuickTable::reloadIfNeeded() {
-    onMainQueue([this] {
-        if (adapter_) {
-            const auto rows = adapter_->arrayRowItems;
-            bool changed = false;
-            for (const auto& row : rows) {
-                changed = row->updateCells() || changed;
-                for (const auto& sub : row->subRows) {
-                    changed = sub->updateCells() || changed;
-                }
-            }
-            if (changed) {
-                reloadData(false, false, true);
-            }
-        }
-    });
-}
+void QuickTable::reloadIfNeeded() { requestRefresh({}, true); }
 
 void QuickTable::reloadRowsIfNeeded(std::vector<RowItemPtr> rows) {
-    onMainQueue([this, rows = std::move(rows)] {
-        if (!adapter_ || rows.empty()) {
-            return;
+    if (!rows.empty()) {
+        requestRefresh(std::move(rows), false);
+    }
+}
+
+void QuickTable::requestRefresh(std::vector<RowItemPtr> rows, bool allRows) {
+    bool post = false;
+    {
+        QMutexLocker locker(&refreshLock_);
+        // Rows asked for while every row is due are dropped on the main thread.
+        refreshAllRows_ = refreshAllRows_ || allRows;
+        refreshRows_.insert(refreshRows_.end(), std::make_move_iterator(rows.begin()),
+                            std::make_move_iterator(rows.end()));
+        post = !std::exchange(refreshPosted_, true);
+    }
+    // One pass for every refresh asked until it runs: a worker's burst of
+    // changes costs the main thread one pass, not one each.
+    if (post) {
+        onMainQueue([this] { refreshPendingRows(); });
+    }
+}
+
+std::optional<std::string> QuickTable::groupKeyOf(const RowItem& row, const ColumnItem* column) const {
+    if (column == nullptr) {
+        return std::nullopt;
+    }
+    // The text groupRows files the row under.
+    const auto cell = row.cellItem(*column);
+    auto value = cell ? cell->groupingValue() : std::nullopt;
+    return value ? std::move(value) : std::optional<std::string>(emptyGroupKey());
+}
+
+void QuickTable::refreshPendingRows() {
+    std::vector<RowItemPtr> rows;
+    bool allRows = false;
+    {
+        QMutexLocker locker(&refreshLock_);
+        rows.swap(refreshRows_);
+        allRows = std::exchange(refreshAllRows_, false);
+        refreshPosted_ = false;
+    }
+    if (!adapter_) {
+        return;
+    }
+    if (allRows) {
+        rows = adapter_->arrayRowItems;
+    } else {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+    // Grouping texts are compared only for the rows asked for one by one.
+    const auto column = isGrouped_ && !groupByIdentifier_.isEmpty() && !allRows
+                            ? adapter_->columnsDictionary.column(groupByIdentifier_.toStdString())
+                            : nullptr;
+    // Totals that add up follow each row; a pass running or pending totals
+    // everything itself.
+    const bool rowByRow = column && showTotal_ && adapter_->totalsAddUp() && adapter_->totalRowItem &&
+                          !isReloading_ && !timerScheduled_;
+    bool changed = false;
+    bool regroup = allRows;
+    bool totalTable = false;
+    std::vector<std::size_t> touched;
+    for (const auto& row : rows) {
+        if (!row) {
+            continue;
         }
-        bool changed = false;
-        for (const auto& row : rows) {
-            changed = row->updateCells() || changed;
-            for (const auto& sub : row->subRows) {
-                changed = sub->updateCells() || changed;
+        const auto before = groupKeyOf(*row, column.get());
+        // The row's group, when it is one of its rows.
+        std::optional<std::size_t> member;
+        if (column) {
+            const auto found = groupIndexByKey_.find(*before);
+            if (found != groupIndexByKey_.end() && found->second < tableGroups_.size()) {
+                const auto& objects = tableGroups_[found->second].objects;
+                if (std::find(objects.begin(), objects.end(), row) != objects.end()) {
+                    member = found->second;
+                }
             }
         }
-        if (changed) {
-            reloadData(false, false, true);
+        RowItem* groupTotal = member ? tableGroups_[*member].totalRowItem.get() : nullptr;
+        const bool follow = rowByRow && groupTotal != nullptr;
+        if (follow) {
+            adapter_->addToTotals(*row, *groupTotal, -1);
+            adapter_->addToTotals(*row, *adapter_->totalRowItem, -1);
         }
-    });
+        bool rowChanged = row->updateCells();
+        for (const auto& sub : row->subRows) {
+            rowChanged = sub->updateCells() || rowChanged;
+        }
+        if (follow) {
+            adapter_->addToTotals(*row, *groupTotal, 1);
+            adapter_->addToTotals(*row, *adapter_->totalRowItem, 1);
+        }
+        if (!rowChanged) {
+            continue;
+        }
+        changed = true;
+        if (!column) {
+            totalTable = true;
+        } else if (groupKeyOf(*row, column.get()) != before) {
+            // The row moves to another group, maybe one not made yet.
+            regroup = true;
+        } else if (member && !follow) {
+            touched.push_back(*member);
+            totalTable = true;
+        } else if (!member && groupIndexByKey_.find(*before) == groupIndexByKey_.end()) {
+            // A group the last grouping did not make.
+            regroup = true;
+        }
+    }
+    if (!changed) {
+        return;
+    }
+    if (regroup || isReloading_ || timerScheduled_) {
+        // Through the guards: a pass already running or pending takes it in.
+        reloadData(false, false, true);
+        return;
+    }
+    // Every row stays in its group and place: only the totals of the groups
+    // whose rows changed and of the table are computed again.
+    if (showTotal_) {
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        for (const auto index : touched) {
+            const auto& group = tableGroups_[index];
+            if (group.totalRowItem) {
+                adapter_->calculateTotals(group.objects, *group.totalRowItem);
+            }
+        }
+        if (totalTable) {
+            adapter_->updateTotals();
+        }
+    }
+    // Expanded rows may have gained or lost sub-rows.
+    recountRows();
+    renderer_->setStartPoint(renderer_->startPoint());
+    update();
+    Q_EMIT reloaded(false);
 }
 
 void QuickTable::insertRow(RowItemPtr row) {
@@ -896,6 +1018,7 @@ bool QuickTable::decodeState(const nlohmann::ordered_json& state) {
     isGrouped_ = grouped->get<bool>();
     descriptor_ = std::move(descriptor);
     tableGroups_ = std::move(tableGroups);
+    groupIndexByKey_.clear();
     groupByIdentifier_ = QString::fromStdString(groupBy->get<std::string>());
     showTotal_ = total->get<bool>();
     filteringManagerRestored_ = std::move(filtering);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QMenu;
@@ -192,6 +193,11 @@ public:
     void scheduleRowsChange(std::vector<RowItemPtr> rows, bool resort);
     // The rows go to the front in their given order.
     void addRows(std::vector<RowItemPtr> rows, bool resort);
+    // Refreshes the cells of every row, or of the given rows (and their
+    // sub-rows). Refreshes asked before the main thread runs the first of them
+    // are merged into one refresh pass in its place. A pass in which no row
+    // changes its group totals again only the groups of changed rows and
+    // redraws; one that moves a row to another group runs a whole reload pass.
     void reloadIfNeeded();
     void reloadRowsIfNeeded(std::vector<RowItemPtr> rows);
     // At once, on the main thread: the row goes to the top.
@@ -266,10 +272,18 @@ private:
     void paintTable(QPainter& painter);
     void finishPass(bool redrawAll);
     std::weak_ptr<QuickTableAdapter> adapterAtCall() const;
+    void requestRefresh(std::vector<RowItemPtr> rows, bool allRows);
+    void refreshPendingRows();
+    std::optional<std::string> groupKeyOf(const RowItem& row, const ColumnItem* column) const;
 
     // Guards only the adapter pointer, which other threads copy when they queue a change.
     mutable QMutex adapterLock_;
     std::shared_ptr<QuickTableAdapter> adapter_;
+    // Rows other threads asked to refresh, kept until the one posted refresh pass runs.
+    QMutex refreshLock_;
+    std::vector<RowItemPtr> refreshRows_;
+    bool refreshAllRows_ = false;
+    bool refreshPosted_ = false;
     std::weak_ptr<QuickTableDelegate> sharedDelegate_;
     QuickTableDelegate* objectDelegate_ = nullptr;
     QPointer<QObject> objectDelegateLifetime_;
@@ -295,6 +309,8 @@ private:
     QTimer autoresortingTimer_;
     bool isGrouped_ = false;
     std::vector<TableGroup> tableGroups_;
+    // The index in tableGroups_ of each group by its grouping text, as the last grouping left them.
+    std::unordered_map<std::string, std::size_t> groupIndexByKey_;
     QString groupByIdentifier_;
     TableFilteringManager filteringManagerRestored_;
     std::optional<std::vector<std::string>> columnsListRestored_;

@@ -60,6 +60,13 @@ public:
     virtual RowItemPtr makeTotalRow(const RowItemPtr& /*sample*/) { return nullptr; }
     virtual void calculateTotals(const std::vector<RowItemPtr>& /*rows*/, RowItem& /*totalRow*/) {}
     virtual void updateTotals();
+    // True when the totals add up row by row (sums and counts, no averages).
+    // A refreshed row of a grouped table is then followed in its totals rows
+    // (its group's and the table's): addToTotals takes its contribution out
+    // with a sign of -1 before its cells change and puts it back with +1
+    // after, read from its cells. Otherwise the table totals the rows again.
+    virtual bool totalsAddUp() const { return false; }
+    virtual void addToTotals(const RowItem& /*row*/, RowItem& /*totalRow*/, int /*sign*/) {}
     // The distinct non-empty texts of the column over every row, in no order.
     virtual std::vector<std::string> distinctValues(const std::string& identifier);
 
