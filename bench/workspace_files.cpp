@@ -37,7 +37,7 @@ class BenchPanel : public BaseViewController {
 public:
     explicit BenchPanel(nlohmann::json state) : state_(std::move(state)) {}
     std::string_view holderClassName() const override { return kKind; }
-    nlohmann::json encode() const override { return state_; }
+    void encode(nlohmann::ordered_json& object) override { object = nlohmann::ordered_json(state_); }
 
 private:
     nlohmann::json state_;
@@ -134,7 +134,7 @@ std::vector<std::pair<std::string, std::string>> anchorFiles(const Folders& fold
         tab->contentClassName = kKind;
         tab->id = index;
         manager->workspaces.front()->mainWindow->tabs.push_back(tab);
-        files.emplace_back(tab->panelFileName() + ".json", folders.panels[index]->encode().dump(4));
+        files.emplace_back(tab->panelFileName() + ".json", folders.panels[index]->encoded().dump(4));
     }
     files.emplace_back("WorkspaceManager.json", nlohmann::json(*manager).dump(4));
     return files;

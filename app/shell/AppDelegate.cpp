@@ -20,6 +20,7 @@
 #include "theme/ColorManager.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/TradingPropertyEditors.h"
+#include "workspace/PanelOrderCommands.h"
 
 #include <cstdio>
 #include <string>
@@ -49,6 +50,9 @@ AppDelegate::~AppDelegate() {
     }
     if (alertEnvironment_ && ConfirmationPresenter::installed() == &AlertManager::shared()) {
         ConfirmationPresenter::install(nullptr);
+    }
+    if (panelOrderCommands_ && PanelOrderCommands::installed() == panelOrderCommands_.get()) {
+        PanelOrderCommands::install(nullptr);
     }
 }
 
@@ -86,6 +90,9 @@ void AppDelegate::launch() {
     });
     AlertEnvironment::install(alertEnvironment_.get());
     ConfirmationPresenter::install(&AlertManager::shared());
+    // The panels' order hot keys go through the session's executor.
+    panelOrderCommands_ = PanelOrderCommands::overExecutor(executor_);
+    PanelOrderCommands::install(panelOrderCommands_);
     numericControlServices_ = std::make_unique<NumericInputServices>();
     NumericControlServices::install(numericControlServices_.get());
     installTradingPropertyEditors();

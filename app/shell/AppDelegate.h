@@ -13,6 +13,7 @@ namespace quantelo {
 
 class MainWindow;
 class MarketOperationExecutor;
+class PanelOrderCommands;
 class SettingsAlertEnvironment;
 class NumericInputServices;
 class UserDefaults;
@@ -72,6 +73,7 @@ private:
     std::shared_ptr<QObject> userNotificationListener_;
     std::shared_ptr<QObject> mainMenu_;
     std::shared_ptr<MarketOperationExecutor> executor_;
+    std::shared_ptr<PanelOrderCommands> panelOrderCommands_;
     ObserverRegistration colorThemeObserver_;
     // What the message boxes play, write and open over, installed by launch.
     std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;

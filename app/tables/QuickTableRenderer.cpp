@@ -226,7 +226,7 @@ double QuickTableRenderer::snapshotTop(QuickTableDelegate* delegate) const {
     double top = 0;
     // A panel's header sits above its table: taller while docked.
     if (const auto* panel = dynamic_cast<const BaseViewController*>(delegate)) {
-        top = panel->isAttached ? 26 : 22;
+        top = panel->isAttached() ? 26 : 22;
     }
     if (const QWidget* parent = table_.parentWidget()) {
         if (const QWidget* grandparent = parent->parentWidget()) {

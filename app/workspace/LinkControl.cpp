@@ -89,7 +89,7 @@ QImage headerAsset(const char* name, LinkColor fallback, LinkType type) {
     return asset;
 }
 
-enum class HeaderGlyph { fullScreen, onTop, onTopActive, detach };
+enum class HeaderGlyph { fullScreen, onTop, onTopActive, detach, attach };
 
 // A button's bundle picture, or a drawn 16×16 grey glyph of its kind when the
 // bundle has none.
@@ -121,6 +121,11 @@ QImage headerIcon(const char* name, HeaderGlyph glyph) {
         painter.drawLine(QPointF(7, 9), QPointF(14, 2));
         painter.drawPolyline(QPolygonF({QPointF(9, 2), QPointF(14, 2), QPointF(14, 7)}));
         break;
+    case HeaderGlyph::attach:
+        painter.drawRect(QRectF(2, 5, 9, 9));
+        painter.drawLine(QPointF(14, 2), QPointF(7, 9));
+        painter.drawPolyline(QPolygonF({QPointF(7, 4), QPointF(7, 9), QPointF(12, 9)}));
+        break;
     }
     return asset;
 }
@@ -130,6 +135,13 @@ QImage headerIcon(const char* name, HeaderGlyph glyph) {
 LinkControl::LinkControl(QWidget* parent) : QWidget(parent) { setupButtons(); }
 
 LinkControl::~LinkControl() = default;
+
+void LinkControl::setAttached(bool attached) {
+    isAttached = attached;
+    const QImage picture = attached ? headerIcon("detachDarkIcon", HeaderGlyph::detach)
+                                    : headerIcon("attachDarkIcon", HeaderGlyph::attach);
+    headerButton(attachDeattachButton_)->setPictures(picture, whiteTinted(picture), {}, {});
+}
 
 void LinkControl::setupButtons() {
     auto* fullscreen = new LinkHeaderButton(this);

@@ -43,6 +43,9 @@ public:
     bool inOwnWindow = false;
     // Docked in the workspace.
     bool isAttached = true;
+    // Sets isAttached and shows the matching picture on the attach button:
+    // "detachDarkIcon" while attached, "attachDarkIcon" while not.
+    void setAttached(bool attached);
 
     QLButton* fullscreenButton() const { return fullscreenButton_; }
     QLButton* onTopButton() const { return onTopButton_; }

@@ -59,7 +59,7 @@ bool WindowObject::saveController(BaseViewController& panel, WorkspaceManager& m
     ++manager.maxID;
     std::string data;
     try {
-        data = panel.encode().dump(4);
+        data = panel.encoded().dump(4);
     } catch (const std::exception&) {
         json_store_detail::printSaveFailure();
         return false;

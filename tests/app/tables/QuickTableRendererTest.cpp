@@ -378,6 +378,8 @@ TEST_F(QuickTableRendererTest, LongTextsEndInAnEllipsisAndUnchangedCellsKeepThei
 class SnapshotPanel : public BaseViewController, public QuickTableDelegate {
 public:
     std::string_view holderClassName() const override { return "SnapshotPanel"; }
+    bool isAttached() const override { return attached; }
+    bool attached = true;
 };
 
 TEST_F(QuickTableRendererTest, SnapshotsListTheDrawnColumnsAndRows) {
@@ -421,7 +423,7 @@ TEST_F(QuickTableRendererTest, SnapshotsListTheDrawnColumnsAndRows) {
     table.clearGrouping();
     drainMainQueue();
     SnapshotPanel panel;
-    panel.isAttached = false;
+    panel.attached = false;
     table.setDelegate(&panel, &panel);
     EXPECT_DOUBLE_EQ(published()["visibleRows"][0]["y"].get<double>(), 22 + 22);
     table.setDelegate(nullptr, nullptr);

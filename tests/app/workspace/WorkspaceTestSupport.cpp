@@ -82,7 +82,9 @@ void WorkspaceFolders::registerFakeKind(const std::string& name) {
         if (!json.is_object() || json.value("panel", std::string()) != name) {
             return nullptr;
         }
-        return std::make_unique<FakePanel>(name, std::string(), json);
+        auto panel = std::make_unique<FakePanel>(name, std::string(), json);
+        panel->isNewController = false;
+        return panel;
     };
     PanelRegistry::shared().registerPanel(name, std::move(factory));
 }

@@ -34,7 +34,7 @@ public:
 
     std::string_view holderClassName() const override { return holder_; }
     std::string tableControllerName() const override { return table_; }
-    nlohmann::json encode() const override { return state_; }
+    void encode(nlohmann::ordered_json& object) override { object = nlohmann::ordered_json(state_); }
     const nlohmann::json& state() const { return state_; }
 
 private:

@@ -1,0 +1,57 @@
+#pragma once
+
+// The order and position commands that panels' hot keys and menus give:
+// handed to the trading stores through the application's market operation
+// executor, which the shell installs. Without an installed object nothing is
+// sent. Main thread.
+
+#include "protocol/OrderEnums.h"
+#include "protocol/SymbolID.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quantelo {
+
+struct Account;
+class MarketOperationExecutor;
+class Order;
+class Position;
+class SymbolInfo;
+
+class PanelOrderCommands {
+public:
+    virtual ~PanelOrderCommands() = default;
+
+    // The order of the account on the symbol reported last.
+    virtual void cancelLastOrder(std::int64_t accountID, const std::optional<SymbolID>& symbolID) = 0;
+    // Every working order the filter accepts (all of them without one).
+    virtual void cancelOrders(std::function<bool(const Order&)> filter) = 0;
+    // The account's orders of the side on the symbol that lie nearest to its
+    // last price.
+    virtual void cancelLastPriceOrders(MarketOperationType side, std::shared_ptr<const SymbolInfo> symbol,
+                                       std::shared_ptr<const Account> account) = 0;
+    // Every position the filter accepts (all of them without one).
+    virtual void closePositions(std::function<bool(const Position&)> filter) = 0;
+
+    static PanelOrderCommands* installed() { return slot().get(); }
+    // nullptr uninstalls. Answers the previous one.
+    static std::shared_ptr<PanelOrderCommands> install(std::shared_ptr<PanelOrderCommands> commands) {
+        std::swap(slot(), commands);
+        return commands;
+    }
+
+    // The commands over the executor's stores and the session's data cache.
+    static std::shared_ptr<PanelOrderCommands>
+    overExecutor(std::shared_ptr<MarketOperationExecutor> executor);
+
+private:
+    static std::shared_ptr<PanelOrderCommands>& slot() {
+        static std::shared_ptr<PanelOrderCommands> commands;
+        return commands;
+    }
+};
+
+} // namespace quantelo

@@ -1,0 +1,33 @@
+#pragma once
+
+// Where panels take their quote subscriptions: the session's quote store
+// unless another store is installed (tests record the calls). Main thread.
+
+#include "cache/IQuoteListener.h"
+#include "protocol/MarketDataEnums.h"
+#include "protocol/SymbolID.h"
+
+#include <memory>
+
+namespace quantelo {
+
+class PanelQuoteStore {
+public:
+    virtual ~PanelQuoteStore() = default;
+
+    // Kinds quoteLevel1 (level 1 and day prices), quoteLevel2 (depth) and
+    // quoteLevel3 (trades); other kinds are the caller's to refuse.
+    virtual void subscribe(KXSubscriptionType kind, const SymbolID& symbolID,
+                           const std::shared_ptr<IQuoteListener>& listener) = 0;
+    virtual void unsubscribe(KXSubscriptionType kind, const SymbolID& symbolID,
+                             const std::shared_ptr<IQuoteListener>& listener) = 0;
+    // Lets the store drop listeners that went away and send what changed.
+    virtual void scheduleSubscriptionUpdate() = 0;
+
+    // The installed store; the session's quote store when none is.
+    static PanelQuoteStore& current();
+    // nullptr goes back to the session's store. Answers the previous one.
+    static std::shared_ptr<PanelQuoteStore> install(std::shared_ptr<PanelQuoteStore> store);
+};
+
+} // namespace quantelo

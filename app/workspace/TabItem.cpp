@@ -1,0 +1,7 @@
+#include "workspace/TabItem.h"
+
+namespace quantelo {
+
+void TabItem::rebuildLabel() { ++rebuildCount_; }
+
+} // namespace quantelo
