@@ -79,6 +79,16 @@ void setStepperTitleColor(QAbstractButton& button, const QColor& color) {
     }
 }
 
+// The button gets the drawn image only when it changed: a new icon asks the
+// button, and so the view under it, for another frame.
+void giveStepperButtonImage(QAbstractButton& button, const QImage& image, qint64& givenKey) {
+    if (image.cacheKey() == givenKey) {
+        return;
+    }
+    givenKey = image.cacheKey();
+    button.setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+}
+
 } // namespace
 
 LeftRighthButtonTextEdit::LeftRighthButtonTextEdit(QWidget* parent) : QWidget(parent) {
@@ -211,7 +221,7 @@ void LeftRighthButtonTextEdit::applyLeftLook(bool checked, bool disabled) {
         setStepperTitleColor(*leftBtn, noActiveTextColor);
         leftBackgroundColor = backgroundColor;
     }
-    leftBtn->setIcon(QIcon(QPixmap::fromImage(leftImage)));
+    giveStepperButtonImage(*leftBtn, leftImage, leftIconKey_);
 }
 
 void LeftRighthButtonTextEdit::applyRightLook(bool checked, bool disabled) {
@@ -225,7 +235,7 @@ void LeftRighthButtonTextEdit::applyRightLook(bool checked, bool disabled) {
         rightImage = rightNoActiveImage;
         rightBackgroundColor = backgroundColor;
     }
-    rightBtn->setIcon(QIcon(QPixmap::fromImage(rightImage)));
+    giveStepperButtonImage(*rightBtn, rightImage, rightIconKey_);
 }
 
 void LeftRighthButtonTextEdit::updateLeftButtonLook(bool checked, bool disabled) {

@@ -228,6 +228,8 @@ private:
 
     bool isEnabled_ = true;
     bool isHightlighted_ = false;
+    qint64 leftIconKey_ = 0;  // the image the left button holds
+    qint64 rightIconKey_ = 0; // the image the right button holds
     std::optional<QString> leftButtonText_;
     std::optional<QString> rightButtonText_;
     std::optional<ButtonCaption> leftAttributedText_;

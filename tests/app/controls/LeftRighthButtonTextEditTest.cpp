@@ -298,6 +298,35 @@ TEST_F(LeftRighthButtonTextEditTest, ImagesWinOverCaptionsAndSitCentredInTheirAr
     EXPECT_EQ(edit.leftBtn->text(), QString());
 }
 
+// Counts the frames a widget paints.
+class StepperPaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(LeftRighthButtonTextEditTest, AShownEditRestsAfterItsFrame) {
+    QWidget window;
+    auto* edit = new LeftRighthButtonTextEdit(&window);
+    edit->resize(120, 24);
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    edit->rightNoActiveImage = red;
+    edit->updateRightButtonImage();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    StepperPaintCounter counter;
+    edit->installEventFilter(&counter);
+    edit->update();
+    QTest::qWait(300);
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, 2); // drawing asks for no further frame
+}
+
 TEST_F(LeftRighthButtonTextEditTest, HoverShowsTheRightButtonUntilExitOrRelease) {
     StepperListener listener;
     QWidget window;
