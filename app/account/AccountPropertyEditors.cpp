@@ -50,7 +50,7 @@ void updateAccountRiskUnitText(AccountRiskControl& control, const AssetAccount& 
     const std::string unit = control.accountRiskType == AccountRiskType::percentage
                                  ? std::string("%")
                                  : (account.assetType ? account.assetType->name : std::string());
-    control.leftRightButtonTextEdit->rightBtn->setText(QString::fromStdString(unit));
+    control.leftRightButtonTextEdit->setRightButtonText(QString::fromStdString(unit));
     control.leftRightButtonTextEdit->update();
 }
 
