@@ -40,6 +40,8 @@ struct BarRange {
 // other threads copies.
 class BaseInterval {
 public:
+    // The fields a history record holds come first, so that coding a bar
+    // touches as few cache lines as it can.
     double open = kNaN;
     double close = kNaN;
     // NaN marks a tick bar.
@@ -47,18 +49,18 @@ public:
     double low = kNaN;
     // Traded volume, or the number of quote updates where history has no volume.
     double volume = 0;
-    std::int16_t buyerID = -1;
-    std::int16_t sellerID = -1;
-    std::int64_t openInterest = 0;
-    TradeOperation tradeOperationtype = TradeOperation::null;
-    TradeSessionPeriodType sessionPeriodType = TradeSessionPeriodType::null;
-    TradeOperation aggressorFlag = TradeOperation::null;
-    // Quotes or trades in the bar; -1 when a day-statistics update left it unknown.
-    std::int64_t ticks = 0;
-    // Quotes applied to a bar of N quotes; base bars merged into an aggregate.
-    std::int64_t quoteCounter = 0;
     std::int64_t leftTimeTicks = 0;
     std::int64_t rightTimeTicks = 0;
+    // Quotes or trades in the bar; -1 when a day-statistics update left it unknown.
+    std::int64_t ticks = 0;
+    TradeSessionPeriodType sessionPeriodType = TradeSessionPeriodType::null;
+    std::int64_t openInterest = 0;
+    TradeOperation tradeOperationtype = TradeOperation::null;
+    TradeOperation aggressorFlag = TradeOperation::null;
+    // Quotes applied to a bar of N quotes; base bars merged into an aggregate.
+    std::int64_t quoteCounter = 0;
+    std::int16_t buyerID = -1;
+    std::int16_t sellerID = -1;
     // Begins a new run: never merged into an aggregate that holds a bar.
     bool separator = false;
 

@@ -3,6 +3,7 @@
 #include "history/cache/BarBlocks.h"
 #include "protocol/EnumForm.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -40,7 +41,28 @@ std::int64_t recordIntAt(const char* p, int field) {
 }
 double recordDoubleAt(const char* p, int field) { return std::bit_cast<double>(recordWordAt(p + 8 * field)); }
 
-TradeSessionPeriodType recordSessionPeriod(std::int64_t raw) {
+// Raw session periods below this bound are read through a table made once
+// from the cases, instead of a search of the cases per record.
+constexpr std::int64_t kSessionPeriodTableEnd = 63;
+using SessionPeriodTable = std::array<bool, kSessionPeriodTableEnd + 1>;
+
+const SessionPeriodTable& sessionPeriodCases() {
+    static const SessionPeriodTable table = [] {
+        SessionPeriodTable isCase{};
+        for (const auto& known : enumCases<TradeSessionPeriodType>()) {
+            const std::int64_t value = rawValue(known.value);
+            if (value >= -1 && value < kSessionPeriodTableEnd)
+                isCase[static_cast<std::size_t>(value + 1)] = true;
+        }
+        return isCase;
+    }();
+    return table;
+}
+
+TradeSessionPeriodType recordSessionPeriod(const SessionPeriodTable& isCase, std::int64_t raw) {
+    if (raw >= -1 && raw < kSessionPeriodTableEnd)
+        return isCase[static_cast<std::size_t>(raw + 1)] ? static_cast<TradeSessionPeriodType>(raw)
+                                                         : TradeSessionPeriodType::mainContinuous1;
     return fromRaw<TradeSessionPeriodType>(raw).value_or(TradeSessionPeriodType::mainContinuous1);
 }
 
@@ -67,38 +89,51 @@ BarRecordCoding::BarRecordCoding(std::int64_t period, QuoteBarType barType)
 void BarRecordCoding::encode(std::span<const std::shared_ptr<BaseInterval>> bars, std::string& out) const {
     const std::size_t start = out.size();
     out.resize(start + bars.size() * recordSize());
-    char* p = out.data() + start;
-    for (const auto& bar : bars) {
-        switch (kind_) {
-        case Kind::bar:
-            putRecordDouble(p, bar->open);
-            putRecordDouble(p, bar->high);
-            putRecordDouble(p, bar->low);
-            putRecordDouble(p, bar->close);
-            putRecordInt(p, bar->leftTimeTicks);
-            putRecordDouble(p, bar->volume);
-            putRecordInt(p, bar->ticks);
-            putRecordInt(p, rawValue(bar->sessionPeriodType));
-            break;
-        case Kind::tradeTick:
-            putRecordDouble(p, bar->close);
-            putRecordDouble(p, bar->volume);
-            putRecordInt(p, bar->leftTimeTicks);
-            putRecordInt(p, bar->openInterest);
-            putRecordInt(p, bar->buyerID);
-            putRecordInt(p, bar->sellerID);
-            putRecordInt(p, rawValue(bar->tradeOperationtype));
-            putRecordInt(p, rawValue(bar->sessionPeriodType));
-            break;
-        case Kind::quoteTick:
-            putRecordDouble(p, bar->open);
-            putRecordDouble(p, bar->close);
-            putRecordInt(p, bar->leftTimeTicks);
-            putRecordDouble(p, bar->volume);
-            putRecordInt(p, rawValue(bar->sessionPeriodType));
-            break;
+    encode(bars, out.data() + start);
+}
+
+std::size_t BarRecordCoding::encode(std::span<const std::shared_ptr<BaseInterval>> bars, char* out) const {
+    char* p = out;
+    // One loop per kind: the kind is the same for every record.
+    switch (kind_) {
+    case Kind::bar:
+        for (const auto& shared : bars) {
+            const BaseInterval& bar = *shared;
+            putRecordDouble(p, bar.open);
+            putRecordDouble(p, bar.high);
+            putRecordDouble(p, bar.low);
+            putRecordDouble(p, bar.close);
+            putRecordInt(p, bar.leftTimeTicks);
+            putRecordDouble(p, bar.volume);
+            putRecordInt(p, bar.ticks);
+            putRecordInt(p, rawValue(bar.sessionPeriodType));
         }
+        break;
+    case Kind::tradeTick:
+        for (const auto& shared : bars) {
+            const BaseInterval& bar = *shared;
+            putRecordDouble(p, bar.close);
+            putRecordDouble(p, bar.volume);
+            putRecordInt(p, bar.leftTimeTicks);
+            putRecordInt(p, bar.openInterest);
+            putRecordInt(p, bar.buyerID);
+            putRecordInt(p, bar.sellerID);
+            putRecordInt(p, rawValue(bar.tradeOperationtype));
+            putRecordInt(p, rawValue(bar.sessionPeriodType));
+        }
+        break;
+    case Kind::quoteTick:
+        for (const auto& shared : bars) {
+            const BaseInterval& bar = *shared;
+            putRecordDouble(p, bar.open);
+            putRecordDouble(p, bar.close);
+            putRecordInt(p, bar.leftTimeTicks);
+            putRecordDouble(p, bar.volume);
+            putRecordInt(p, rawValue(bar.sessionPeriodType));
+        }
+        break;
     }
+    return static_cast<std::size_t>(p - out);
 }
 
 std::optional<std::vector<std::shared_ptr<BaseInterval>>>
@@ -116,6 +151,7 @@ bool BarRecordCoding::decodeAppending(std::string_view bytes,
     if (bytes.size() % size != 0)
         return false;
     const std::int64_t length = kind_ == Kind::bar ? BaseInterval::periodLength(period_) : 0;
+    const SessionPeriodTable& sessionCases = sessionPeriodCases();
     BarBlocks blocks(bars);
     for (std::size_t offset = 0; offset < bytes.size(); offset += size) {
         const char* p = bytes.data() + offset;
@@ -129,7 +165,7 @@ bool BarRecordCoding::decodeAppending(std::string_view bytes,
             bar->leftTimeTicks = recordIntAt(p, 4);
             bar->volume = recordDoubleAt(p, 5);
             bar->ticks = recordIntAt(p, 6);
-            bar->sessionPeriodType = recordSessionPeriod(recordIntAt(p, 7));
+            bar->sessionPeriodType = recordSessionPeriod(sessionCases, recordIntAt(p, 7));
             break;
         case Kind::tradeTick:
             bar->open = bar->close = recordDoubleAt(p, 0);
@@ -139,14 +175,14 @@ bool BarRecordCoding::decodeAppending(std::string_view bytes,
             bar->buyerID = recordPartyID(recordIntAt(p, 4));
             bar->sellerID = recordPartyID(recordIntAt(p, 5));
             bar->tradeOperationtype = recordTradeOperation(recordIntAt(p, 6));
-            bar->sessionPeriodType = recordSessionPeriod(recordIntAt(p, 7));
+            bar->sessionPeriodType = recordSessionPeriod(sessionCases, recordIntAt(p, 7));
             break;
         case Kind::quoteTick:
             bar->open = recordDoubleAt(p, 0);
             bar->close = recordDoubleAt(p, 1);
             bar->leftTimeTicks = recordIntAt(p, 2);
             bar->volume = recordDoubleAt(p, 3);
-            bar->sessionPeriodType = recordSessionPeriod(recordIntAt(p, 4));
+            bar->sessionPeriodType = recordSessionPeriod(sessionCases, recordIntAt(p, 4));
             break;
         }
         bar->rightTimeTicks = bar->leftTimeTicks + length;

@@ -30,6 +30,9 @@ public:
 
     // Appends the records of `bars` to `out`, in list order.
     void encode(std::span<const std::shared_ptr<BaseInterval>> bars, std::string& out) const;
+    // Writes the records of `bars` at `out`, which holds room for them, in list
+    // order; answers the bytes written.
+    std::size_t encode(std::span<const std::shared_ptr<BaseInterval>> bars, char* out) const;
     // The bars of whole records; nothing when `bytes` is not a whole number of records.
     std::optional<std::vector<std::shared_ptr<BaseInterval>>> decode(std::string_view bytes) const;
     // Appends the bars of whole records to `bars`; false (nothing appended)

@@ -201,13 +201,12 @@ bool FileSavingWrapper::writeDataFile(const std::filesystem::path& path, const F
     };
     if (left && !readDataFileInChunks(*left, copy))
         return false;
-    std::string buffer;
-    buffer.reserve(kRecordsPerChunk * recordSize());
+    // One buffer of whole records, filled anew for each chunk.
+    std::string buffer(std::min(kRecordsPerChunk, bars.size()) * recordSize(), '\0');
     for (std::size_t first = 0; first < bars.size(); first += kRecordsPerChunk) {
-        buffer.clear();
-        coding_.encode(std::span(bars).subspan(first, std::min(kRecordsPerChunk, bars.size() - first)),
-                       buffer);
-        if (!copy(buffer))
+        const std::size_t size = coding_.encode(
+            std::span(bars).subspan(first, std::min(kRecordsPerChunk, bars.size() - first)), buffer.data());
+        if (!copy(std::string_view(buffer.data(), size)))
             return false;
     }
     if (right && !readDataFileInChunks(*right, copy))

@@ -1,4 +1,5 @@
 #include "foundation/dates/DateUtils.h"
+#include "history/cache/BarRecordCoding.h"
 #include "history/cache/CapWrapper.h"
 #include "history/cache/DBConnector.h"
 #include "history/cache/FileSavingWrapper.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,6 +366,72 @@ TEST_F(HistoryDiskCacheTest, ATamperedIndexDeletesNothingOutsideTheFolder) {
     EXPECT_TRUE(cache->readBars(100, 200).empty());
     cache->clearAll();
     EXPECT_EQ(fileBytes(root / "victim"), "keep me");
+}
+
+TEST_F(HistoryDiskCacheTest, SessionPeriodsReadByTheirRawValue) {
+    // Every raw value from -1 to 17 is a case; anything else reads as the main session.
+    const struct {
+        std::int64_t raw;
+        TradeSessionPeriodType read;
+    } cases[] = {
+        {-1, TradeSessionPeriodType::null},
+        {0, TradeSessionPeriodType::auctionPreOpen},
+        {15, TradeSessionPeriodType::beforeMarketContinuous},
+        {17, TradeSessionPeriodType::afterMarketContinuous2},
+        {-2, TradeSessionPeriodType::mainContinuous1},
+        {18, TradeSessionPeriodType::mainContinuous1},
+        {62, TradeSessionPeriodType::mainContinuous1},
+        {63, TradeSessionPeriodType::mainContinuous1},
+        {std::numeric_limits<std::int64_t>::min(), TradeSessionPeriodType::mainContinuous1},
+    };
+    for (const auto kind : {std::pair<std::int64_t, QuoteBarType>{1, QuoteBarType::trade},
+                            {0, QuoteBarType::trade},
+                            {0, QuoteBarType::bid}}) {
+        const BarRecordCoding coding(kind.first, kind.second);
+        Bars bars;
+        for (const auto& c : cases) {
+            bars.push_back(cacheBar(100));
+            bars.back()->sessionPeriodType = static_cast<TradeSessionPeriodType>(c.raw);
+        }
+        std::string bytes;
+        coding.encode(bars, bytes);
+        const auto back = coding.decode(bytes);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->size(), std::size(cases));
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ((*back)[i]->sessionPeriodType, cases[i].read)
+                << "raw " << cases[i].raw << ", period " << kind.first;
+    }
+}
+
+TEST_F(HistoryDiskCacheTest, ABarHeldFromAnEarlierReadOutlivesTheLoadsAfterIt) {
+    // Bars of one read share blocks of memory; a released block is reused by
+    // later reads, but never while one of its bars is still held.
+    const BarRecordCoding coding(1, QuoteBarType::trade);
+    const auto recordsFrom = [&](std::int64_t first, std::size_t count, double close) {
+        Bars bars;
+        for (std::size_t i = 0; i < count; ++i)
+            bars.push_back(cacheBar(first + static_cast<std::int64_t>(i) * 60'000, close));
+        std::string bytes;
+        coding.encode(bars, bytes);
+        return bytes;
+    };
+    std::shared_ptr<BaseInterval> held;
+    {
+        auto bars = coding.decode(recordsFrom(0, 1'000, 2.5));
+        ASSERT_TRUE(bars);
+        held = (*bars)[300];
+    }
+    for (int round = 0; round < 4; ++round) {
+        const auto bars = coding.decode(recordsFrom(10'000'000, 3'000, 7.5));
+        ASSERT_TRUE(bars);
+        EXPECT_EQ(bars->back()->close, 7.5);
+        EXPECT_EQ(bars->back()->leftTimeTicks, 10'000'000 + 2'999 * 60'000);
+    }
+    EXPECT_EQ(held->leftTimeTicks, 300 * 60'000);
+    EXPECT_EQ(held->close, 2.5);
+    EXPECT_EQ(held->rightTimeTicks, 301 * 60'000);
+    EXPECT_EQ(held->sessionPeriodType, TradeSessionPeriodType::mainContinuous2);
 }
 
 } // namespace
