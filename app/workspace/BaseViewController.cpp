@@ -321,33 +321,43 @@ void BaseViewController::accountLinkChanged() {
 
 // ---- Name
 
+QString BaseViewController::name() const {
+    MutexLock lock(nameMutex_);
+    return name_;
+}
+
 void BaseViewController::setName(const QString& name) {
-    if (!MainQueue::isCurrent()) {
-        QPointer<BaseViewController> weak(this);
-        MainQueue::async([weak, name] {
-            if (weak) {
-                weak->setName(name);
-            }
-        });
+    {
+        MutexLock lock(nameMutex_);
+        if (name == name_) {
+            return;
+        }
+        name_ = name;
+    }
+    if (MainQueue::isCurrent()) {
+        applyPanelName();
         return;
     }
-    if (name == name_) {
-        return;
-    }
-    name_ = name;
-    applyPanelName();
+    // The views are touched on the main thread only, with the name current then.
+    QPointer<BaseViewController> weak(this);
+    MainQueue::async([weak] {
+        if (weak) {
+            weak->applyPanelName();
+        }
+    });
 }
 
 void BaseViewController::applyPanelName() {
+    const QString current = name();
     if (!isAttached()) {
-        window()->setWindowTitle(name_);
+        window()->setWindowTitle(current);
     }
     if (tabItem) {
-        tabItem->labelString = name_;
+        tabItem->labelString = current;
         tabItem->rebuildLabel();
     }
     if (fullScreenChart) {
-        fullScreenChart->setWindowTitle(name_);
+        fullScreenChart->setWindowTitle(current);
     }
 }
 
@@ -531,7 +541,7 @@ void BaseViewController::fullScreenStarted(QWidget* window) {
     }
     fullScreenChart = window;
     if (window) {
-        window->setWindowTitle(name_);
+        window->setWindowTitle(name());
     }
     linkControl_->hide();
 }

@@ -12,6 +12,8 @@
 // Main thread only, except setName() (see there).
 
 #include "cache/IQuoteListener.h"
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/concurrency/ThreadAnnotations.h"
 #include "platform/NotificationCenter.h"
 #include "properties/model/EPropertySubGroupID.h"
 #include "properties/model/IProperty.h"
@@ -138,10 +140,11 @@ public:
     // Takes the account and offers it to the toolbar (not forced).
     virtual void setSelectedAccount(const AccountPtr& account);
 
-    QString name() const { return name_; }
+    QString name() const;
     // Retitles the tab, the panel's own window and the full-screen window when
-    // the name changed. May be called from any thread: off the main thread the
-    // retitling is queued and uses the name current when it runs.
+    // the name changed. May be called from any thread (the name is guarded):
+    // off the main thread the retitling is queued, holds the panel weakly and
+    // uses the name current when it runs.
     void setName(const QString& name);
 
     // A registry name for panels whose holder name is none; empty by default.
@@ -250,7 +253,8 @@ private:
     QAction* settingsMenuItem_ = nullptr;
     QAction* showHotKeysMenuItem_ = nullptr;
     std::optional<SymbolID> selectedSymbolID_;
-    QString name_;
+    mutable Mutex nameMutex_;
+    QString name_ GUARDED_BY(nameMutex_);
     std::shared_ptr<PanelQuoteListener> quoteListener_;
     // The panel as the properties dialog's holder (not owning); reset when
     // the panel goes, so an open dialog sees it gone.

@@ -416,6 +416,12 @@ TEST_F(BaseViewControllerTest, ANameSetOffTheMainThreadRetitlesOnTheMainQueue) {
     EXPECT_EQ(tab.rebuildCount(), 1);
     panel.setName(QStringLiteral("Watch"));
     EXPECT_EQ(tab.rebuildCount(), 1) << "the same name retitles nothing";
+
+    // A queued retitling shows the name current when it runs.
+    std::thread([&] { panel.setName(QStringLiteral("Depth")); }).join();
+    panel.setName(QStringLiteral("Orders"));
+    session.main->drain();
+    EXPECT_EQ(tab.labelString, QStringLiteral("Orders"));
 }
 
 } // namespace
