@@ -197,7 +197,9 @@ void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
             // The groups are walked as they stand; a click may change them only after the pass.
             auto& groups = const_cast<std::vector<TableGroup>&>(table_.tableGroups());
             for (auto& group : groups) {
-                drawGroup(painter, pass, group);
+                if (!drawGroup(painter, pass, group)) {
+                    break;
+                }
             }
         } else if (table_.displayTrades && adapter->showsTradeSubRows()) {
             drawRows(painter, pass, table_.displayRows());
@@ -470,14 +472,14 @@ bool QuickTableRenderer::drawGroup(QPainter& painter, Pass& pass, TableGroup& gr
         }
         return true;
     }
-    visibleTableGroups.push_back(group);
     const QRectF header(pass.rect.left(), pass.y, pass.rect.width(), rowHeight);
-    rectsGroupped.push_back(header);
     if (!header.intersects(pass.rect)) {
-        // Below the band: recorded, but nothing of it would show.
-        pass.y += rowHeight;
-        return true;
+        // Below the band nothing shows and no click can reach it: the walk
+        // ends without copying the rest of the groups.
+        return false;
     }
+    visibleTableGroups.push_back(group);
+    rectsGroupped.push_back(header);
     painter.fillRect(header, table_.headerBackgroundColor.currentColor());
     QRectF arrowRect;
     if (group.isExpandable) {

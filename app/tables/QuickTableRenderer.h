@@ -133,6 +133,7 @@ private:
     void drawCell(QPainter& painter, Pass& pass, RowItem& row, ColumnItem& column, double x, double width);
     void drawCellText(QPainter& painter, Pass& pass, CellItem& cell, const QRectF& textRect,
                       Qt::Alignment alignment, const QColor& colour);
+    // False once the group's header falls below the band: the walk ends.
     bool drawGroup(QPainter& painter, Pass& pass, TableGroup& group);
     // Where rows of the snapshot are measured from: the panel's header and the
     // table's place in the view two levels above it.

@@ -374,6 +374,22 @@ TEST_F(QuickTableRendererTest, LongTextsEndInAnEllipsisAndUnchangedCellsKeepThei
     EXPECT_EQ(cell.elidedString, QString::fromStdString(longName));
 }
 
+TEST_F(QuickTableRendererTest, GroupHeadersBelowTheBandAreNeitherWalkedNorRecorded) {
+    // Thirty closed groups, ten rows high of band: only the headers in it
+    // are recorded, each with its group.
+    fill(30);
+    table.groupRows("name");
+    table.grab();
+    const auto& renderer = table.renderer();
+    ASSERT_FALSE(renderer.rectsGroupped.empty());
+    EXPECT_LE(renderer.rectsGroupped.size(), 11U);
+    EXPECT_EQ(renderer.rectsGroupped.size(), renderer.visibleTableGroups.size());
+    for (const auto& header : renderer.rectsGroupped) {
+        EXPECT_TRUE(header.intersects(table.rowsRect()));
+    }
+    EXPECT_EQ(renderer.visibleTableGroups.front().name, table.tableGroups().front().name);
+}
+
 // A panel that is its table's delegate.
 class SnapshotPanel : public BaseViewController, public QuickTableDelegate {
 public:

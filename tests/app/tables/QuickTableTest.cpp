@@ -3,6 +3,7 @@
 #include "settings/Settings.h"
 #include "tables/QuickTable.h"
 #include "tables/QuickTableDelegate.h"
+#include "tables/QuickTableRenderer.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
