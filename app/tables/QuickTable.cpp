@@ -5,6 +5,7 @@
 #include "properties/kinds/ColorDynProperty.h"
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
+#include "tables/QuickTableBackRenderer.h"
 #include "tables/QuickTableDelegate.h"
 #include "tables/QuickTableRenderer.h"
 #include "theme/Colors.h"
@@ -75,6 +76,7 @@ QuickTable::QuickTable(QWidget* parent)
       headerTextColor(paletteColor(ColorEntry::textFieldTextColor)), emptyContentView_(new QWidget(this)),
       headerMenu_(new QMenu(this)) {
     renderer_ = new QuickTableRenderer(*this);
+    backRenderer_ = std::make_unique<QuickTableBackRenderer>(*this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     emptyContentView_->setHidden(emptyContentIsHidden_);
@@ -86,6 +88,7 @@ QuickTable::QuickTable(QWidget* parent)
         reloadData(true, false, true);
     });
     setupColorProperties();
+    connectHeaderMenu();
     layoutColumns();
 }
 
@@ -174,6 +177,7 @@ void QuickTable::setAdapter(std::shared_ptr<QuickTableAdapter> adapter) {
     if (adapter_) {
         adapter_->delegate = this;
         for (const auto& entry : adapter_->columnsDictionary.dictionary.entries) {
+            entry->value->setColumnItemDelegate(this, this);
             if (entry->value->available) {
                 menuItemTitles.push_back(entry->value->identifier);
             }
@@ -866,6 +870,8 @@ void QuickTable::paintTable(QPainter& painter) {
         }
     }
     const double bottom = rowsRect_.bottom() - (showTotal_ ? rowHeight_ : 0);
+    backRenderer_->rectangle = rowsRect_;
+    backRenderer_->draw(painter);
     renderer_->draw(painter, rowsRect_);
     painter.setPen(gridColor.currentColor());
     for (const auto& visible : columns_) {
@@ -902,15 +908,23 @@ void QuickTable::mouseDoubleClickEvent(QMouseEvent* event) {
                 {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)})) {
             update();
         }
+        // The release that ends the double click goes to no renderer.
+        doubleClickUpPending_ = true;
     }
     event->accept();
 }
 
 void QuickTable::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && renderer_->processMouseUp(event->position())) {
-        update();
-    }
     event->accept();
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (doubleClickUpPending_) {
+        doubleClickUpPending_ = false;
+        return;
+    }
+    renderer_->processMouseUp(event->position());
+    update();
 }
 
 void QuickTable::mouseMoveEvent(QMouseEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +42,10 @@ public:
     virtual double sortTime() const { return 0; }
     // A name/value row, which takes no double click.
     virtual bool dualRow() const { return false; }
+    // The backgrounds of a name/value row's name and value cells; none (or a
+    // clear colour) leaves the cell as it is.
+    virtual std::optional<QColor> nameBackgroundColor() const { return std::nullopt; }
+    virtual std::optional<QColor> valueBackgroundColor() const { return std::nullopt; }
 
     // The object when it is a market operation (an order, position or trade);
     // setting it sets `object` too.
