@@ -135,6 +135,11 @@ TEST_F(QuickTableBackRendererTest, RowColoursAlternateAndSelectionCoversCellColo
     EXPECT_EQ(at(picture, 1, 50), table.selectedRowBackgroundColor.currentColor().rgb());
     EXPECT_EQ(at(picture, 1, 395), table.selectedRowBackgroundColor.currentColor().rgb());
     EXPECT_EQ(at(picture, 2, 395), table.rightClickSelectedRowBackgroundColor.currentColor().rgb());
+
+    table.resize(400, 22 * 4);
+    const QImage whole = table.grab().toImage();
+    ASSERT_FALSE(whole.isNull());
+    whole.save(QString::fromStdString((test::tablesArtefactFolder() / "back-selection.png").string()));
 }
 
 TEST_F(QuickTableBackRendererTest, GroupBandsCountAsLines) {
@@ -178,7 +183,7 @@ TEST_F(QuickTableBackRendererTest, DecimalChangesAndNameValueRowsColourTheirCell
     // The clear name colour keeps the delegate's.
     EXPECT_EQ(at(picture, 2, 395), QColor(Qt::yellow).rgb());
 
-    table.resize(400, 66);
+    table.resize(400, 88);
     const QImage whole = table.grab().toImage();
     whole.save(QString::fromStdString((test::tablesArtefactFolder() / "back-decimal-changes.png").string()));
 }

@@ -89,16 +89,16 @@ TEST_F(QuickTableHeaderMenuTest, MenuListsTheAvailableColumnsCheckedWhileShown) 
               (std::vector<std::string>{filtering, "|", "[x] " + localized("a"), "[ ] " + localized("b"),
                                         "[x] " + localized("c"), "|"}));
 
+    const QImage picture = table.headerMenu()->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QString::fromStdString((test::tablesArtefactFolder() / "header-menu.png").string()));
+
     // A separator column gives a separator; a second build keeps one filtering item.
     table.buildHeaderMenu({"a", "SEPARATOR_ITEM_IDENTIFIER", "c"});
     const auto shape = headerMenuShape(*table.headerMenu());
     EXPECT_EQ(std::count(shape.begin(), shape.end(), filtering), 1);
     EXPECT_EQ(std::vector<std::string>(shape.end() - 5, shape.end()),
               (std::vector<std::string>{"|", "[x] " + localized("a"), "|", "[x] " + localized("c"), "|"}));
-
-    const QImage picture = table.headerMenu()->grab().toImage();
-    ASSERT_FALSE(picture.isNull());
-    picture.save(QString::fromStdString((test::tablesArtefactFolder() / "header-menu.png").string()));
 }
 
 TEST_F(QuickTableHeaderMenuTest, UncheckingHidesTheColumnAndSharesTheWidth) {
