@@ -1,11 +1,15 @@
 #include "ControlsTestSupport.h"
 
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
 #include "controls/formatters/QuoteInfoMaker.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/FormattingSettings.h"
+#include "instruments/SourceInfo.h"
 #include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 #include "theme/Colors.h"
+#include "trading/FundingRateMarkupPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +232,59 @@ TEST_F(QuoteInfoMakerTest, RegionalFormattingOffPrintsADot) {
     }
     ScopedInstall<FormattingSettings> off(std::make_shared<QuoteInfoLocale>("de_DE", true));
     EXPECT_EQ(maker.valueData(QuoteInfoData::bid, *symbol, nullptr)->value, "1234.50");
+}
+
+TEST_F(QuoteInfoMakerTest, FundingAndVenuesComeFromTheCache) {
+    QuoteInfoCase base{"funding", QuoteInfoData::funding, [](Quote& q) { q.fundingRate = 0.0001; },
+                       std::nullopt};
+    base.symbol = [](test::SymbolBuilder& symbol) {
+        auto instrument = std::make_shared<Instrument>();
+        instrument->instrumentID = 42;
+        instrument->dataSourceTrInstrId = 55;
+        instrument->dataSourceRouteId = 9;
+        symbol.instrument(instrument);
+    };
+    const auto symbol = symbolFor(base);
+    auto source = std::make_shared<Quote>();
+    source->bidVenue = 3;
+    source->askVenue = 4;
+    symbol->liveQuote()->publishDataSource(source);
+    Account account;
+    account.fundingRateMarkupPlanID = 5;
+
+    // No cache: neither funding nor venues.
+    EXPECT_EQ(maker.valueData(QuoteInfoData::funding, *symbol, &account), std::nullopt);
+    EXPECT_EQ(maker.valueData(QuoteInfoData::bidVenue, *symbol, nullptr), std::nullopt);
+
+    auto cache = std::make_shared<DataCache>();
+    maker.dataCache = [cache] { return cache; };
+    cache->sourceDictionary.modify(
+        [](auto& routes) { routes[9].emplace(std::int16_t{3}, SourceInfo(3, "X", "NYSE")); });
+    EXPECT_EQ(maker.valueData(QuoteInfoData::bidVenue, *symbol, nullptr)->value, "NYSE");
+    EXPECT_EQ(maker.valueData(QuoteInfoData::askVenue, *symbol, nullptr), std::nullopt);
+
+    // No plan under the account's id: no value.
+    EXPECT_EQ(maker.valueData(QuoteInfoData::funding, *symbol, &account), std::nullopt);
+    struct Case {
+        EFundingRateMarkupType type;
+        double markup;
+        const char* text;
+        double value;
+    };
+    for (const auto& c : {Case{EFundingRateMarkupType::fixedPercent, 0.5, "0.51 %", 0.51},
+                          Case{EFundingRateMarkupType::percentFromFundingRate, 50, "0.015 %", 0.015}}) {
+        auto plan = std::make_shared<FundingRateMarkupPlan>();
+        FundingRateMarkupEntry entry;
+        entry.markupType = c.type;
+        entry.markupValue = c.markup;
+        plan->instrumentIdByMarkupDictionary[42] = entry;
+        cache->fundingRateMarkupPlanDictionary.set({{5, plan}});
+        const auto data = maker.valueData(QuoteInfoData::funding, *symbol, &account);
+        ASSERT_TRUE(data.has_value()) << c.text;
+        EXPECT_EQ(data->value, c.text);
+        ASSERT_TRUE(data->realValue.has_value());
+        EXPECT_NEAR(*data->realValue, c.value, 1e-12);
+    }
 }
 
 } // namespace
