@@ -9,6 +9,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quantelo {
@@ -47,10 +48,15 @@ void QuickTableBackRenderer::draw(QPainter& painter) {
     run.alternative = table->rowAlternativeBackgroundColor.currentColor();
     run.selected = table->selectedRowBackgroundColor.currentColor();
     run.right = table->rightClickSelectedRowBackgroundColor.currentColor();
+    // The rows are walked in place: a frame copies none of them.
+    const bool trades = table->displayTrades && adapter->showsTradeSubRows();
     if (!table->isGrouped()) {
-        drawRowBackgrounds(painter, run, table->displayRows());
+        if (trades) {
+            drawRowBackgrounds(painter, run, table->displayRows());
+        } else {
+            drawRowBackgrounds(painter, run, adapter->filteredArrayRowItems);
+        }
     } else {
-        const bool trades = table->displayTrades && adapter->showsTradeSubRows();
         for (const auto& group : table->tableGroups()) {
             run.index += 1;
             if (run.index >= run.first) {
@@ -58,9 +64,13 @@ void QuickTableBackRenderer::draw(QPainter& painter) {
                                  groupByRowBackgroundColor);
                 run.y += rowHeight;
             }
-            if (group.isOpen) {
-                drawRowBackgrounds(painter, run,
-                                   trades ? QuickTable::withSubRows(group.objects) : group.objects);
+            if (!group.isOpen) {
+                continue;
+            }
+            if (trades) {
+                drawRowBackgrounds(painter, run, QuickTable::withSubRows(group.objects));
+            } else {
+                drawRowBackgrounds(painter, run, group.objects);
             }
         }
     }
@@ -95,12 +105,13 @@ void QuickTableBackRenderer::drawRowBackgrounds(QPainter& painter, Run& run,
                                                 const std::vector<RowItemPtr>& rows) {
     QuickTable& table = *quickTable_;
     const auto delegate = table.delegate();
-    for (const auto& rowPointer : rows) {
-        RowItem& row = *rowPointer;
+    // Rows above the first line cost only an index step.
+    const auto count = static_cast<int>(rows.size());
+    const int skipped = std::clamp(run.first - (run.index + 1), 0, count);
+    run.index += skipped;
+    for (auto at = rows.begin() + skipped; at != rows.end(); ++at) {
+        RowItem& row = **at;
         run.index += 1;
-        if (run.index < run.first) {
-            continue;
-        }
         if (run.drawn > run.visible) {
             return;
         }
