@@ -4,6 +4,8 @@
 #include "theme/KXColor.h"
 
 #include <QColor>
+#include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 namespace quantelo {
 
 class CellItem;
+class ColumnItemDelegate;
 class DecimalCellItem;
 class RowItem;
 
@@ -25,6 +28,8 @@ struct ValueWithDirection {
 
 // How a column can be filtered from its header.
 enum class ColumnFilterType { none, text };
+// Whether a column's own filter restricts its rows (its header shows it).
+enum class ColumnItemFilterState { none, active };
 
 // A table column: its identity, its width and the functions that compute a
 // row's number, text and grouping key. The table-panel base completes it with
@@ -34,14 +39,23 @@ public:
     ColumnItem(std::string identifier, std::string title, double width);
     virtual ~ColumnItem();
 
+    // Stores the hidden state and tells the delegate, changed or not.
+    void setHidden(bool isHidden);
+    // The delegate is held weakly: it is told only while `lifetime` lives.
+    void setColumnItemDelegate(ColumnItemDelegate* delegate, QObject* lifetime);
+    ColumnItemDelegate* columnItemDelegate() const;
+
     std::string identifier;
     std::string title;
     // The column's own width; the table scales the visible columns to its content.
     double width = 0;
     bool hidden = false;
+    // The user's own choice from the header menu, beside `hidden`.
+    bool hiddenCell = false;
     bool isConstant = false;
     bool available = true;
     ColumnFilterType filterType = ColumnFilterType::none;
+    ColumnItemFilterState filterState = ColumnItemFilterState::none;
     // Numbered by ColumnsDictionary::append: creation order.
     int tag = -1;
     int columnOrder = -1;
@@ -54,6 +68,8 @@ public:
 
     // The text colour of the column's cells; alpha 0 leaves the row's colour.
     KXColor textColor{QColor(0, 0, 0, 0)};
+    // The background of the column's cells; alpha 0 gives none of its own.
+    KXColor backgroundColor{QColor(0, 0, 0, 0)};
     // Absent: numbers to the right, texts to the left.
     std::optional<Qt::Alignment> alignment;
 
@@ -74,6 +90,10 @@ public:
     // A new cell of this column's kind for the row.
     virtual std::shared_ptr<CellItem> makeCellItem(const std::shared_ptr<RowItem>& row,
                                                    const std::shared_ptr<ColumnItem>& column) const;
+
+private:
+    ColumnItemDelegate* delegate_ = nullptr;
+    QPointer<QObject> delegateLifetime_;
 };
 
 } // namespace quantelo

@@ -17,28 +17,44 @@ std::shared_ptr<CellItem> DecimalColumnItem::makeCellItem(const std::shared_ptr<
     return std::make_shared<DecimalCellItem>(row, column);
 }
 
-std::optional<QColor> DecimalColumnItem::textColorForCell(const DecimalCellItem& cell) const {
-    int sign = 0;
+int DecimalColumnItem::changeSign(const DecimalCellItem& cell) const {
     switch (coloringMode) {
-    case ColoringMode::none: return std::nullopt;
+    case ColoringMode::none: return 0;
     case ColoringMode::difference:
         if (cell.direction) {
-            sign = *cell.direction;
-        } else if (cell.realValue() && cell.oldValue) {
-            sign = *cell.realValue() > *cell.oldValue ? 1 : (*cell.realValue() < *cell.oldValue ? -1 : 0);
+            return *cell.direction;
         }
-        break;
+        if (cell.realValue() && cell.oldValue) {
+            return *cell.realValue() > *cell.oldValue ? 1 : (*cell.realValue() < *cell.oldValue ? -1 : 0);
+        }
+        return 0;
     case ColoringMode::sign:
         if (cell.realValue()) {
-            sign = *cell.realValue() > 0 ? 1 : (*cell.realValue() < 0 ? -1 : 0);
+            return *cell.realValue() > 0 ? 1 : (*cell.realValue() < 0 ? -1 : 0);
         }
-        break;
+        return 0;
     }
+    return 0;
+}
+
+std::optional<QColor> DecimalColumnItem::textColorForCell(const DecimalCellItem& cell) const {
+    const int sign = changeSign(cell);
     if (sign > 0) {
         return increaseTextColor.currentColor();
     }
     if (sign < 0) {
         return decreaseTextColor.currentColor();
+    }
+    return std::nullopt;
+}
+
+std::optional<QColor> DecimalColumnItem::backgroundColorForCell(const DecimalCellItem& cell) const {
+    const int sign = changeSign(cell);
+    if (sign > 0) {
+        return increaseBackgroundColor.currentColor();
+    }
+    if (sign < 0) {
+        return decreaseBackgroundColor.currentColor();
     }
     return std::nullopt;
 }

@@ -14,6 +14,10 @@ public:
     ColoringMode coloringMode = ColoringMode::difference;
     KXColor increaseTextColor;
     KXColor decreaseTextColor;
+    // The cell backgrounds of a rise and a fall; alpha 0 (the default) leaves
+    // the column's own background.
+    KXColor increaseBackgroundColor{QColor(0, 0, 0, 0)};
+    KXColor decreaseBackgroundColor{QColor(0, 0, 0, 0)};
     // The text shown before the column's total.
     std::string prefixText;
 
@@ -22,7 +26,13 @@ public:
     // The increase colour for a rise (or a positive value with `sign`), the
     // decrease colour for a fall (or a negative value); none otherwise.
     std::optional<QColor> textColorForCell(const DecimalCellItem& cell) const override;
+    // The same choice between the two background colours.
+    std::optional<QColor> backgroundColorForCell(const DecimalCellItem& cell) const;
     std::string totalPrefix() const override { return prefixText; }
+
+private:
+    // +1 for a rise (or a positive value), -1 for a fall, 0 otherwise.
+    int changeSign(const DecimalCellItem& cell) const;
 };
 
 } // namespace quantelo

@@ -6,6 +6,7 @@
 #include "session/connection/SessionNotification.h"
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
+#include "tables/QuickTableBackRenderer.h"
 #include "tables/QuickTableDelegate.h"
 #include "tables/QuickTableRenderer.h"
 #include "theme/Colors.h"
@@ -104,6 +105,7 @@ QuickTable::QuickTable(QWidget* parent)
       headerTextColor(paletteColor(ColorEntry::textFieldTextColor)), emptyContentView_(new QWidget(this)),
       headerMenu_(new QMenu(this)) {
     renderer_ = new QuickTableRenderer(*this);
+    backRenderer_ = std::make_unique<QuickTableBackRenderer>(*this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     emptyContentView_->setHidden(emptyContentIsHidden_);
@@ -119,6 +121,7 @@ QuickTable::QuickTable(QWidget* parent)
     }
     setupColorProperties();
     observeNotifications();
+    connectHeaderMenu();
     layoutColumns();
 }
 
@@ -260,6 +263,7 @@ void QuickTable::setAdapter(std::shared_ptr<QuickTableAdapter> adapter) {
     if (adapter_) {
         adapter_->delegate = this;
         for (const auto& entry : adapter_->columnsDictionary.dictionary.entries) {
+            entry->value->setColumnItemDelegate(this, this);
             if (entry->value->available) {
                 menuItemTitles.push_back(entry->value->identifier);
             }
@@ -1077,6 +1081,8 @@ void QuickTable::paintTable(QPainter& painter) {
         }
     }
     const double bottom = rowsRect_.bottom() - (showTotal_ ? rowHeight_ : 0);
+    backRenderer_->rectangle = rowsRect_;
+    backRenderer_->draw(painter);
     renderer_->draw(painter, rowsRect_);
     painter.setPen(gridColor.currentColor());
     for (const auto& visible : columns_) {
@@ -1113,15 +1119,23 @@ void QuickTable::mouseDoubleClickEvent(QMouseEvent* event) {
                 {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)})) {
             update();
         }
+        // The release that ends the double click goes to no renderer.
+        doubleClickUpPending_ = true;
     }
     event->accept();
 }
 
 void QuickTable::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && renderer_->processMouseUp(event->position())) {
-        update();
-    }
     event->accept();
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (doubleClickUpPending_) {
+        doubleClickUpPending_ = false;
+        return;
+    }
+    renderer_->processMouseUp(event->position());
+    update();
 }
 
 void QuickTable::mouseMoveEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "tables/ColumnItemDelegate.h"
 #include "tables/QuickTableAdapter.h"
 #include "tables/RowItem.h"
 #include "tables/TableFilteringManager.h"
@@ -24,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QAction;
 class QMenu;
 class QPainter;
 
@@ -31,7 +33,9 @@ namespace quantelo {
 
 class ColorDoubleDynProperty;
 class ColorDynProperty;
+class DynProperty;
 class ColumnItem;
+class QuickTableBackRenderer;
 class QuickTableDelegate;
 class QuickTableRenderer;
 class TableTestObject;
@@ -43,11 +47,14 @@ struct QuickTableSortDescriptor {
     bool operator==(const QuickTableSortDescriptor&) const = default;
 };
 
+// The grid lines a table draws; stored as its raw value.
+enum class GridType { none = 0, verticalHorizontal = 1, vertical = 2, horizontal = 3 };
+
 // A table drawn by itself: one widget that paints its header, rows, totals row
 // and grid with QPainter, fed by a QuickTableAdapter. Its row changes may be
 // called from any thread; their work runs on the main thread, in call order.
 // Everything else is main thread only.
-class QuickTable : public QWidget, public QuickTableAdapterDelegate {
+class QuickTable : public QWidget, public QuickTableAdapterDelegate, public ColumnItemDelegate {
     Q_OBJECT
 
 public:
@@ -112,6 +119,8 @@ public:
     int rowsCount() const { return rowsCount_; }
     void recountRows();
     QuickTableRenderer& renderer() const { return *renderer_; }
+    // Paints the table, group band, row and cell backgrounds under the rows renderer.
+    QuickTableBackRenderer& backRenderer() const { return *backRenderer_; }
 
     // Sets the adapter's quick-filter text, lower-cased; none clears it.
     virtual void setFilterString(const std::optional<QString>& text);
@@ -170,6 +179,29 @@ public:
     // The header's context menu; its column items are built by the table panel.
     QMenu* headerMenu() const { return headerMenu_; }
     std::vector<std::string> menuItemTitles;
+    // The filtering item at the top of the header menu, made on first use.
+    QAction* filteringMenu();
+    // Fills the header menu: the filtering item and a separator once, then an
+    // item per available column among the identifiers ("SEPARATOR_ITEM_IDENTIFIER"
+    // gives a separator), checked while shown, and a closing separator.
+    void buildHeaderMenu(const std::vector<std::string>& identifiers);
+    // Shows or hides the column of a header-menu item; an item whose column is
+    // gone only refreshes the visible columns.
+    void toggleColumnFromMenu(QAction* item);
+    // After a column was shown or hidden: its item's check mark, the visible
+    // columns, the placeholder and an equal share of the content width.
+    void columnHiddenChanged(ColumnItem& column, bool isHidden);
+    // Orders the columns by the first position of their identifier in the
+    // list, stably; columns not in the list keep their order.
+    void applyColumnOrder(const std::vector<std::string>& identifiers);
+    // The table's settings: grid style and the eight colour rows, then the
+    // settings of its available columns (working order, or the order the
+    // adapter added them in for the defaults).
+    std::vector<std::shared_ptr<DynProperty>> colorProperties(bool isDefault);
+    GridType gridType = GridType::none;
+
+    void columnHiddenDidChange(ColumnItem& column, bool isHidden) override;
+    void columnAppearanceDidChange(ColumnItem& column) override;
 
     // Re-sorts and regroups every `autoresortingPeriod` milliseconds, the first
     // time at once; a second start replaces the first.
@@ -269,6 +301,8 @@ private:
     void onMainQueue(Work work);
     void setupColorProperties();
     void observeNotifications();
+    // Routes the header menu's column items to toggleColumnFromMenu.
+    void connectHeaderMenu();
     void paintTable(QPainter& painter);
     void finishPass(bool redrawAll);
     std::weak_ptr<QuickTableAdapter> adapterAtCall() const;
@@ -299,6 +333,7 @@ private:
     bool showTotal_ = true;
     bool legacyScrollers_ = false;
     QuickTableRenderer* renderer_ = nullptr;
+    std::unique_ptr<QuickTableBackRenderer> backRenderer_;
     int rowsCount_ = 0;
     bool isReloading_ = false;
     bool timerScheduled_ = false;
@@ -306,6 +341,8 @@ private:
     QWidget* emptyContentView_ = nullptr;
     bool emptyContentIsHidden_ = true;
     QMenu* headerMenu_ = nullptr;
+    QAction* filteringMenu_ = nullptr;
+    bool doubleClickUpPending_ = false;
     QTimer autoresortingTimer_;
     bool isGrouped_ = false;
     std::vector<TableGroup> tableGroups_;

@@ -267,15 +267,7 @@ void QuickTableRenderer::drawRows(QPainter& painter, Pass& pass, const std::vect
         }
         const QRectF rowRect(pass.rect.left(), pass.y, pass.rect.width(), rowHeight);
         rowRects.push_back({rowRect, rowPointer});
-        QColor background = table_.rowBackgroundColor.currentColor();
-        if (row.isSelectedRight) {
-            background = table_.rightClickSelectedRowBackgroundColor.currentColor();
-        } else if (row.isSelected) {
-            background = table_.selectedRowBackgroundColor.currentColor();
-        } else if (pass.rowIndex % 2 == 0 && table_.allowAlternativeRows) {
-            background = table_.rowAlternativeBackgroundColor.currentColor();
-        }
-        painter.fillRect(rowRect, background);
+        // The row's and its cells' backgrounds are the back renderer's.
         pass.textColour = rowTextColor(row, pass.rowIndex);
         pass.rowCells.clear();
         for (const auto& visible : table_.visibleColumns()) {
@@ -339,11 +331,6 @@ void QuickTableRenderer::drawCell(QPainter& painter, Pass& pass, RowItem& row, C
     }
     const QColor rowColour = pass.textColour;
     const QRectF cellRect(x, pass.y, width, rowHeight);
-    if (pass.delegate != nullptr && !row.isSelected && !row.isSelectedRight) {
-        if (const auto colors = pass.delegate->quickTableCellColors(table_, column, row); colors.second) {
-            painter.fillRect(cellRect, *colors.second);
-        }
-    }
     if (pass.delegate != nullptr &&
         pass.delegate->quickTableDrawCell(table_, *cell, row, column, painter, cellRect, rowColour)) {
         return;
@@ -480,7 +467,7 @@ bool QuickTableRenderer::drawGroup(QPainter& painter, Pass& pass, TableGroup& gr
     }
     visibleTableGroups.push_back(group);
     rectsGroupped.push_back(header);
-    painter.fillRect(header, table_.headerBackgroundColor.currentColor());
+    // The band under the group line is the back renderer's.
     QRectF arrowRect;
     if (group.isExpandable) {
         // Without its image the group is drawn without an arrow.

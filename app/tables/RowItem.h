@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +45,10 @@ public:
     virtual bool dualRow() const { return false; }
     // The object of a name/value row; none for other rows.
     virtual const DualRow* dualRowObject() const { return nullptr; }
+    // The backgrounds of a name/value row's name and value cells; none (or a
+    // clear colour) leaves the cell as it is.
+    virtual std::optional<QColor> nameBackgroundColor() const { return std::nullopt; }
+    virtual std::optional<QColor> valueBackgroundColor() const { return std::nullopt; }
 
     // The object when it is a market operation (an order, position or trade);
     // setting it sets `object` too.

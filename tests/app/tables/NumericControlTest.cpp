@@ -241,20 +241,55 @@ TEST_F(NumericControlTest, TheFilterTakesAMinusOnlyWhileTheMinimumIsBelowZero) {
 TEST_F(NumericControlTest, TheFilterTakesTheSeparatorOfTheNumberLocale) {
     struct Case {
         const char* locale;
+        bool negatives;
         QString text;
         QValidator::State state;
     };
-    for (const Case& c : {Case{"de_DE", QStringLiteral("1,5"), QValidator::Acceptable},
-                          Case{"de_DE", QStringLiteral("1.5"), QValidator::Invalid},
-                          Case{"en_US", QStringLiteral("1.5"), QValidator::Acceptable},
-                          Case{"en_US", QStringLiteral("1,5"), QValidator::Invalid}}) {
-        SCOPED_TRACE(c.locale);
+    const std::vector<Case> cases{
+        {"en_US", false, QStringLiteral("12"), QValidator::Acceptable},
+        {"en_US", false, QStringLiteral("12."), QValidator::Acceptable},
+        {"en_US", false, QStringLiteral(".5"), QValidator::Acceptable},
+        {"en_US", false, QString(), QValidator::Acceptable},
+        {"en_US", false, QStringLiteral("1.2.3"), QValidator::Invalid},
+        {"en_US", false, QStringLiteral("-1"), QValidator::Invalid},
+        {"en_US", false, QStringLiteral("-"), QValidator::Invalid},
+        {"en_US", false, QStringLiteral("1,000"), QValidator::Invalid},
+        {"en_US", false, QStringLiteral("1,5"), QValidator::Invalid},
+        {"en_US", true, QStringLiteral("-"), QValidator::Acceptable},
+        {"en_US", true, QStringLiteral("-0.25"), QValidator::Acceptable},
+        {"en_US", true, QStringLiteral("--1"), QValidator::Invalid},
+        {"de_DE", false, QStringLiteral("1,5"), QValidator::Acceptable},
+        {"de_DE", false, QStringLiteral("1.5"), QValidator::Invalid},
+        {"de_DE", true, QStringLiteral("-1,5"), QValidator::Acceptable},
+        {"de_DE", true, QStringLiteral("--1"), QValidator::Invalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + (c.negatives ? " with negatives: " : ": ") +
+                     c.text.toStdString());
         ScopedInstall<FormattingSettings> locale(std::make_shared<NumericControlLocale>(c.locale));
         DecimalValueFormatter formatter;
+        formatter.setAllowsNegativeValues(c.negatives);
         QString text = c.text;
         int position = 0;
-        EXPECT_EQ(formatter.validate(text, position), c.state) << c.text.toStdString();
+        EXPECT_EQ(formatter.validate(text, position), c.state);
     }
+}
+
+TEST_F(NumericControlTest, TheFilterRebuildsOnlyWhenNegativesChange) {
+    std::optional<DecimalValueFormatter> formatter;
+    {
+        ScopedInstall<FormattingSettings> locale(std::make_shared<NumericControlLocale>("en_US"));
+        formatter.emplace();
+    }
+    ScopedInstall<FormattingSettings> locale(std::make_shared<NumericControlLocale>("de_DE"));
+    const QString dotPattern = formatter->regexp()->pattern();
+    // The same value again builds nothing: the pattern keeps the separator it was built with.
+    formatter->setAllowsNegativeValues(false);
+    EXPECT_EQ(formatter->regexp()->pattern(), dotPattern);
+    formatter->setAllowsNegativeValues(true);
+    EXPECT_EQ(formatter->regexp()->pattern(), QStringLiteral("^-?\\d*\\,?\\d*$"));
+    formatter->setAllowsNegativeValues(false);
+    EXPECT_EQ(formatter->regexp()->pattern(), QStringLiteral("^\\d*\\,?\\d*$"));
 }
 
 TEST_F(NumericControlTest, TheNumericTextFieldTakesOnlyPositiveDecimals) {

@@ -34,6 +34,7 @@ namespace {
 using test::drainMainQueue;
 using test::makeTestAdapter;
 using test::namesOf;
+using test::tablesArtefactFolder;
 
 class QuickTableTest : public ::testing::Test {
 protected:
@@ -367,16 +368,6 @@ TEST_F(QuickTableTest, RemovingTheRowsOfAnOrderKeepsTheRestInOrder) {
     drainMainQueue();
     EXPECT_EQ(orders->arrayRowItems, (std::vector<RowItemPtr>{other, plain}));
     EXPECT_EQ(other->object, other->marketOperation());
-}
-
-std::filesystem::path tablesArtefactFolder() {
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    std::filesystem::path folder = (set != nullptr && *set != '\0')
-                                       ? std::filesystem::path(set)
-                                       : std::filesystem::current_path() / "artefacts";
-    folder /= "tables";
-    std::filesystem::create_directories(folder);
-    return folder;
 }
 
 TEST_F(QuickTableTest, PicturesOfATableWithTotalsUnderBothThemes) {

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <cstdlib>
+
 namespace quantelo::test {
 
 namespace {
@@ -29,6 +31,16 @@ QApplication& tablesApplication() {
     static char* argv[] = {name, nullptr};
     static auto* app = new QApplication(argc, argv);
     return *app;
+}
+
+std::filesystem::path tablesArtefactFolder() {
+    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
+    std::filesystem::path folder = (set != nullptr && *set != '\0')
+                                       ? std::filesystem::path(set)
+                                       : std::filesystem::current_path() / "artefacts";
+    folder /= "tables";
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 void drainMainQueue() {

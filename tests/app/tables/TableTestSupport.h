@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <filesystem>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,10 @@
 namespace quantelo::test {
 
 QApplication& tablesApplication();
+
+// Where the tests leave their pictures: QUANTELO_TEST_ARTEFACTS (or
+// "artefacts" in the working folder) followed by "tables"; made when missing.
+std::filesystem::path tablesArtefactFolder();
 
 // Runs the main thread's queued work until none is left.
 void drainMainQueue();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tables/RowItem.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QRectF>
+
+#include <vector>
+
+class QPainter;
+
+namespace quantelo {
+
+class QuickTable;
+
+// Paints what lies behind a table's texts: the table background, the bands of
+// group header lines and the backgrounds of the visible rows and their cells
+// (alternating, selected and right-click rows; decimal change colours, column
+// colours, name/value row colours and the delegate's colours). The rows
+// renderer draws its texts over it. Main thread only.
+class QuickTableBackRenderer {
+public:
+    static constexpr double kRowHeight = 22;
+
+    explicit QuickTableBackRenderer(QuickTable& table);
+
+    // The area it paints, assigned by the table's layout.
+    QRectF rectangle;
+    const double rowHeight = kRowHeight;
+    // Taken from the theme in force when the renderer is made.
+    QColor groupByRowBackgroundColor;
+
+    void draw(QPainter& painter);
+
+private:
+    struct Run {
+        int first = 0;
+        int visible = 0;
+        int index = -1;
+        int drawn = 0;
+        double y = 0;
+        QColor normal;
+        QColor alternative;
+        QColor selected;
+        QColor right;
+    };
+    void drawRowBackgrounds(QPainter& painter, Run& run, const std::vector<RowItemPtr>& rows);
+    std::optional<QColor> cellBackground(RowItem& row, ColumnItem& column) const;
+
+    QPointer<QuickTable> quickTable_;
+};
+
+} // namespace quantelo

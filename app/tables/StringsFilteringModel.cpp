@@ -1,0 +1,151 @@
+#include "tables/StringsFilteringModel.h"
+
+#include "foundation/locale/LanguageSwitch.h"
+#include "tables/CellItem.h"
+#include "tables/ColumnItem.h"
+#include "tables/ColumnItemDelegate.h"
+#include "tables/RowItem.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QWidgetAction>
+
+#include <algorithm>
+
+namespace quantelo {
+
+namespace {
+
+std::optional<std::string> stringsFilterBound(const QString& text) {
+    return text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
+}
+
+} // namespace
+
+StringsFilteringModel::StringsFilteringModel(const std::shared_ptr<ColumnItem>& column)
+    : columnItem(column) {}
+
+std::shared_ptr<StringsFilteringModel> StringsFilteringModel::restore(const nlohmann::ordered_json& in) {
+    if (!in.is_object()) {
+        return nullptr;
+    }
+    auto model = std::make_shared<StringsFilteringModel>(nullptr);
+    for (auto [key, bound] :
+         {std::pair{"stringFrom", &model->stringFrom}, std::pair{"stringTo", &model->stringTo}}) {
+        const auto found = in.find(key);
+        if (found == in.end()) {
+            continue;
+        }
+        if (!found->is_string()) {
+            return nullptr;
+        }
+        *bound = found->get<std::string>();
+    }
+    return model;
+}
+
+nlohmann::ordered_json StringsFilteringModel::encode() const {
+    auto out = nlohmann::ordered_json::object();
+    if (stringFrom) {
+        out["stringFrom"] = *stringFrom;
+    }
+    if (stringTo) {
+        out["stringTo"] = *stringTo;
+    }
+    return out;
+}
+
+bool StringsFilteringModel::isActive() const {
+    if (!stringFrom && !stringTo) {
+        return false;
+    }
+    const auto column = columnItem.lock();
+    return column && column->available;
+}
+
+bool StringsFilteringModel::ordersBefore(const std::string& text, const std::string& other) {
+    const auto a = QString::fromStdString(text).normalized(QString::NormalizationForm_C).toUcs4();
+    const auto b = QString::fromStdString(other).normalized(QString::NormalizationForm_C).toUcs4();
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+}
+
+bool StringsFilteringModel::matches(const RowItem& row) const {
+    const auto column = columnItem.lock();
+    if (!column) {
+        // Nothing to read the text from: the filter lets everything through.
+        return true;
+    }
+    const auto cell = row.cellItem(*column);
+    if (!cell) {
+        return false;
+    }
+    const auto& text = cell->stringValue();
+    if (!text) {
+        return false;
+    }
+    if (stringFrom && ordersBefore(*text, *stringFrom)) {
+        return false;
+    }
+    if (stringTo && ordersBefore(*stringTo, *text)) {
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<QMenu> StringsFilteringModel::menu(QWidget* parent) {
+    auto menu = std::make_unique<QMenu>(parent);
+    menu->setSeparatorsCollapsible(false);
+    auto* view = new FilteringMenuItemView(menu.get());
+    view->lessField()->setText(QString::fromStdString(stringTo.value_or(std::string())));
+    view->moreField()->setText(QString::fromStdString(stringFrom.value_or(std::string())));
+    view->setLessLabel(QStringLiteral("Before:"));
+    view->setMoreLabel(QStringLiteral("After:"));
+    view->fieldsDelegate = weak_from_this();
+    auto* item = new QWidgetAction(menu.get());
+    item->setDefaultWidget(view);
+    menu->addAction(item);
+    menu->addSeparator();
+    const std::weak_ptr<StringsFilteringModel> weak = weak_from_this();
+    menu->addAction(QString::fromStdString(localized("table.clear")), menu.get(), [weak] {
+        if (const auto self = weak.lock()) {
+            self->clear();
+        }
+    });
+    return menu;
+}
+
+void StringsFilteringModel::updateFilterState() {
+    const auto column = columnItem.lock();
+    if (!column) {
+        return;
+    }
+    column->filterState =
+        stringFrom || stringTo ? ColumnItemFilterState::active : ColumnItemFilterState::none;
+    if (auto* delegate = column->columnItemDelegate()) {
+        delegate->columnAppearanceDidChange(*column);
+    }
+}
+
+void StringsFilteringModel::fieldsChanged(FilteringMenuItemView& /*view*/, const QString& more,
+                                          const QString& less) {
+    stringFrom = stringsFilterBound(more);
+    stringTo = stringsFilterBound(less);
+    boundsChanged();
+}
+
+void StringsFilteringModel::clear() {
+    stringFrom.reset();
+    stringTo.reset();
+    boundsChanged();
+}
+
+void StringsFilteringModel::boundsChanged() {
+    // One refilter per edit: both bounds are set before the owner hears of it.
+    updateFilterState();
+    if (onChange) {
+        onChange();
+    }
+}
+
+} // namespace quantelo
