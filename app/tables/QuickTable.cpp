@@ -420,6 +420,7 @@ void QuickTable::groupRows(const QString& identifier) {
         sorted.push_back(std::move(groups[index]));
     }
     tableGroups_ = std::move(sorted);
+    groupsFollowFilter_ = true;
     setEmptyContentIsHidden(!tableGroups_.empty());
     recountRows();
     setIsGrouped(true);
@@ -687,10 +688,11 @@ void QuickTable::refreshPendingRows() {
                             : nullptr;
     // Totals that add up follow each row; a pass running or pending totals
     // everything itself.
-    const bool rowByRow = column && showTotal_ && adapter_->totalsAddUp() && adapter_->totalRowItem &&
-                          !isReloading_ && !timerScheduled_;
+    const bool rowByRow = column && groupsFollowFilter_ && showTotal_ && adapter_->totalsAddUp() &&
+                          adapter_->totalRowItem && !isReloading_ && !timerScheduled_;
     bool changed = false;
-    bool regroup = allRows;
+    // Groups made before the last filter pass are made again, as a whole pass would.
+    bool regroup = allRows || (column && !groupsFollowFilter_);
     bool totalTable = false;
     std::vector<std::size_t> touched;
     for (const auto& row : rows) {
@@ -825,6 +827,7 @@ void QuickTable::finishPass(bool redrawAll) {
 }
 
 void QuickTable::didApplyFilter(QuickTableAdapter& adapter) {
+    groupsFollowFilter_ = false;
     recountRows();
     setEmptyContentIsHidden(!adapter.filteredArrayRowItems.empty());
     if (const auto delegate = this->delegate()) {
@@ -933,6 +936,7 @@ bool QuickTable::decodeState(const nlohmann::ordered_json& state) {
     descriptor_ = std::move(descriptor);
     tableGroups_ = std::move(tableGroups);
     groupIndexByKey_.clear();
+    groupsFollowFilter_ = false;
     groupByIdentifier_ = QString::fromStdString(groupBy->get<std::string>());
     showTotal_ = total->get<bool>();
     filteringManagerRestored_ = std::move(filtering);

@@ -282,6 +282,9 @@ private:
     std::vector<TableGroup> tableGroups_;
     // The index in tableGroups_ of each group by its grouping text, as the last grouping left them.
     std::unordered_map<std::string, std::size_t> groupIndexByKey_;
+    // False once the rows were filtered again after the last grouping: the
+    // quick filter does not regroup, so the groups may hold other rows.
+    bool groupsFollowFilter_ = false;
     QString groupByIdentifier_;
     TableFilteringManager filteringManagerRestored_;
     std::optional<std::vector<std::string>> columnsListRestored_;

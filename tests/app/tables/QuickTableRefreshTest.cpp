@@ -180,6 +180,24 @@ TEST_F(QuickTableRefreshTest, ARefreshOfARowNoLongerShownChangesNoGroup) {
     }
 }
 
+TEST_F(QuickTableRefreshTest, AFilterAppliedSinceTheLastGroupingShowsAtTheNextRefresh) {
+    table.setFilterString(QString("a"));
+    drainMainQueue();
+    while (table.reloadIsScheduled()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // The quick filter alone does not regroup.
+    EXPECT_EQ(table.tableGroups().size(), 2U);
+
+    refreshRecordOf(*a1).number = 3;
+    table.reloadRowsIfNeeded({a1});
+    drainMainQueue();
+    ASSERT_EQ(table.tableGroups().size(), 1U);
+    EXPECT_EQ(group("a").objects, (std::vector<RowItemPtr>{a1, a2}));
+    EXPECT_EQ(totalOf(group("a").totalRowItem), 5);
+    EXPECT_EQ(totalOf(adapter->totalRowItem), 5);
+}
+
 TEST_F(QuickTableRefreshTest, UngroupedOrWhileAReloadIsPendingTheTotalsStillFollow) {
     table.clearGrouping();
     drainMainQueue();
