@@ -201,10 +201,15 @@ TEST_F(QuickTableRefreshTest, AFilterAppliedSinceTheLastGroupingShowsAtTheNextRe
 TEST_F(QuickTableRefreshTest, UngroupedOrWhileAReloadIsPendingTheTotalsStillFollow) {
     table.clearGrouping();
     drainMainQueue();
-    refreshRecordOf(*b1).number = 7;
-    table.reloadRowsIfNeeded({b1});
-    drainMainQueue();
-    EXPECT_EQ(totalOf(adapter->totalRowItem), 10);
+    for (const bool addsUp : {false, true}) {
+        adapter->addsUp = addsUp;
+        adapter->totalled.clear();
+        refreshRecordOf(*b1).number = addsUp ? 7 : 6;
+        table.reloadRowsIfNeeded({b1});
+        drainMainQueue();
+        EXPECT_EQ(totalOf(adapter->totalRowItem), addsUp ? 10 : 9);
+        EXPECT_EQ(adapter->totalled, addsUp ? std::vector<std::size_t>{} : std::vector<std::size_t>{3});
+    }
     // Every row, with a row asked for too: one pass.
     passes = 0;
     refreshRecordOf(*b1).number = 8;
