@@ -510,6 +510,7 @@ void QuickTable::groupRows(const QString& identifier) {
         sorted.push_back(std::move(groups[index]));
     }
     tableGroups_ = std::move(sorted);
+    groupsFollowFilter_ = true;
     setEmptyContentIsHidden(!tableGroups_.empty());
     recountRows();
     setIsGrouped(true);
@@ -777,10 +778,12 @@ void QuickTable::refreshPendingRows() {
                             : nullptr;
     // Totals that add up follow each row; a pass running or pending totals
     // everything itself.
-    const bool rowByRow = column && showTotal_ && adapter_->totalsAddUp() && adapter_->totalRowItem &&
-                          !isReloading_ && !timerScheduled_;
+    const bool rowByRow = (!column || groupsFollowFilter_) && !allRows && showTotal_ &&
+                          adapter_->totalsAddUp() && adapter_->totalRowItem && !isReloading_ &&
+                          !timerScheduled_;
     bool changed = false;
-    bool regroup = allRows;
+    // Groups made before the last filter pass are made again, as a whole pass would.
+    bool regroup = allRows || (column && !groupsFollowFilter_);
     bool totalTable = false;
     std::vector<std::size_t> touched;
     for (const auto& row : rows) {
@@ -788,21 +791,26 @@ void QuickTable::refreshPendingRows() {
             continue;
         }
         const auto before = groupKeyOf(*row, column.get());
-        // The row's group, when it is one of its rows.
-        std::optional<std::size_t> member;
+        // The group of the row's grouping text, and whether the row is one of its rows.
+        std::optional<std::size_t> keyGroup;
+        bool member = false;
         if (column) {
             const auto found = groupIndexByKey_.find(*before);
             if (found != groupIndexByKey_.end() && found->second < tableGroups_.size()) {
+                keyGroup = found->second;
                 const auto& objects = tableGroups_[found->second].objects;
-                if (std::find(objects.begin(), objects.end(), row) != objects.end()) {
-                    member = found->second;
-                }
+                member = std::find(objects.begin(), objects.end(), row) != objects.end();
             }
+        } else if (rowByRow) {
+            const auto& shown = adapter_->filteredArrayRowItems;
+            member = std::find(shown.begin(), shown.end(), row) != shown.end();
         }
-        RowItem* groupTotal = member ? tableGroups_[*member].totalRowItem.get() : nullptr;
-        const bool follow = rowByRow && groupTotal != nullptr;
+        RowItem* groupTotal = member && keyGroup ? tableGroups_[*keyGroup].totalRowItem.get() : nullptr;
+        const bool follow = rowByRow && member && (!column || groupTotal != nullptr);
         if (follow) {
-            adapter_->addToTotals(*row, *groupTotal, -1);
+            if (groupTotal != nullptr) {
+                adapter_->addToTotals(*row, *groupTotal, -1);
+            }
             adapter_->addToTotals(*row, *adapter_->totalRowItem, -1);
         }
         bool rowChanged = row->updateCells();
@@ -810,7 +818,9 @@ void QuickTable::refreshPendingRows() {
             rowChanged = sub->updateCells() || rowChanged;
         }
         if (follow) {
-            adapter_->addToTotals(*row, *groupTotal, 1);
+            if (groupTotal != nullptr) {
+                adapter_->addToTotals(*row, *groupTotal, 1);
+            }
             adapter_->addToTotals(*row, *adapter_->totalRowItem, 1);
         }
         if (!rowChanged) {
@@ -818,14 +828,16 @@ void QuickTable::refreshPendingRows() {
         }
         changed = true;
         if (!column) {
-            totalTable = true;
+            totalTable = totalTable || !follow;
         } else if (groupKeyOf(*row, column.get()) != before) {
             // The row moves to another group, maybe one not made yet.
             regroup = true;
-        } else if (member && !follow) {
-            touched.push_back(*member);
+        } else if (keyGroup && !follow) {
+            // Totalled again, as a whole pass would; a row outside its group
+            // (a sub-row, or one no longer shown) may count in the adapter's totals.
+            touched.push_back(*keyGroup);
             totalTable = true;
-        } else if (!member && groupIndexByKey_.find(*before) == groupIndexByKey_.end()) {
+        } else if (!keyGroup) {
             // A group the last grouping did not make.
             regroup = true;
         }
@@ -915,6 +927,7 @@ void QuickTable::finishPass(bool redrawAll) {
 }
 
 void QuickTable::didApplyFilter(QuickTableAdapter& adapter) {
+    groupsFollowFilter_ = false;
     recountRows();
     setEmptyContentIsHidden(!adapter.filteredArrayRowItems.empty());
     if (const auto delegate = this->delegate()) {
@@ -1023,6 +1036,7 @@ bool QuickTable::decodeState(const nlohmann::ordered_json& state) {
     descriptor_ = std::move(descriptor);
     tableGroups_ = std::move(tableGroups);
     groupIndexByKey_.clear();
+    groupsFollowFilter_ = false;
     groupByIdentifier_ = QString::fromStdString(groupBy->get<std::string>());
     showTotal_ = total->get<bool>();
     filteringManagerRestored_ = std::move(filtering);

@@ -228,8 +228,10 @@ public:
     // Refreshes the cells of every row, or of the given rows (and their
     // sub-rows). Refreshes asked before the main thread runs the first of them
     // are merged into one refresh pass in its place. A pass in which no row
-    // changes its group totals again only the groups of changed rows and
-    // redraws; one that moves a row to another group runs a whole reload pass.
+    // changes its group totals again only the groups of changed rows, or
+    // follows each row in its totals rows when the adapter's totals add up,
+    // and redraws. A row moved to another group, every row refreshed, or a
+    // filter pass since the last grouping makes it a whole reload pass.
     void reloadIfNeeded();
     void reloadRowsIfNeeded(std::vector<RowItemPtr> rows);
     // At once, on the main thread: the row goes to the top.
@@ -348,6 +350,9 @@ private:
     std::vector<TableGroup> tableGroups_;
     // The index in tableGroups_ of each group by its grouping text, as the last grouping left them.
     std::unordered_map<std::string, std::size_t> groupIndexByKey_;
+    // False once the rows were filtered again after the last grouping: the
+    // quick filter does not regroup, so the groups may hold other rows.
+    bool groupsFollowFilter_ = false;
     QString groupByIdentifier_;
     TableFilteringManager filteringManagerRestored_;
     std::optional<std::vector<std::string>> columnsListRestored_;

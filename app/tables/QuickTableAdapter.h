@@ -61,8 +61,8 @@ public:
     virtual void calculateTotals(const std::vector<RowItemPtr>& /*rows*/, RowItem& /*totalRow*/) {}
     virtual void updateTotals();
     // True when the totals add up row by row (sums and counts, no averages).
-    // A refreshed row of a grouped table is then followed in its totals rows
-    // (its group's and the table's): addToTotals takes its contribution out
+    // A refreshed row is then followed in its totals rows (its group's in a
+    // grouped table, and the table's): addToTotals takes its contribution out
     // with a sign of -1 before its cells change and puts it back with +1
     // after, read from its cells. Otherwise the table totals the rows again.
     virtual bool totalsAddUp() const { return false; }

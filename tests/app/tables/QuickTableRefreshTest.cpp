@@ -180,13 +180,36 @@ TEST_F(QuickTableRefreshTest, ARefreshOfARowNoLongerShownChangesNoGroup) {
     }
 }
 
+TEST_F(QuickTableRefreshTest, AFilterAppliedSinceTheLastGroupingShowsAtTheNextRefresh) {
+    table.setFilterString(QString("a"));
+    drainMainQueue();
+    while (table.reloadIsScheduled()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // The quick filter alone does not regroup.
+    EXPECT_EQ(table.tableGroups().size(), 2U);
+
+    refreshRecordOf(*a1).number = 3;
+    table.reloadRowsIfNeeded({a1});
+    drainMainQueue();
+    ASSERT_EQ(table.tableGroups().size(), 1U);
+    EXPECT_EQ(group("a").objects, (std::vector<RowItemPtr>{a1, a2}));
+    EXPECT_EQ(totalOf(group("a").totalRowItem), 5);
+    EXPECT_EQ(totalOf(adapter->totalRowItem), 5);
+}
+
 TEST_F(QuickTableRefreshTest, UngroupedOrWhileAReloadIsPendingTheTotalsStillFollow) {
     table.clearGrouping();
     drainMainQueue();
-    refreshRecordOf(*b1).number = 7;
-    table.reloadRowsIfNeeded({b1});
-    drainMainQueue();
-    EXPECT_EQ(totalOf(adapter->totalRowItem), 10);
+    for (const bool addsUp : {false, true}) {
+        adapter->addsUp = addsUp;
+        adapter->totalled.clear();
+        refreshRecordOf(*b1).number = addsUp ? 7 : 6;
+        table.reloadRowsIfNeeded({b1});
+        drainMainQueue();
+        EXPECT_EQ(totalOf(adapter->totalRowItem), addsUp ? 10 : 9);
+        EXPECT_EQ(adapter->totalled, addsUp ? std::vector<std::size_t>{} : std::vector<std::size_t>{3});
+    }
     // Every row, with a row asked for too: one pass.
     passes = 0;
     refreshRecordOf(*b1).number = 8;
