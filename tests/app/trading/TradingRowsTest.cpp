@@ -279,8 +279,8 @@ TEST_F(TradingRowsTest, TheCurrentPriceRowOffersTheMarketExceptForATrailingStop)
     control->toMarketButton->click();
     EXPECT_EQ(presses, 1);
 
-    auto* trailingControl =
-        dynamic_cast<CurrentPriceControl*>(make(OrderType::trailingStop)->presentationView());
+    auto trailingStop = make(OrderType::trailingStop);
+    auto* trailingControl = dynamic_cast<CurrentPriceControl*>(trailingStop->presentationView());
     ASSERT_NE(trailingControl, nullptr);
     EXPECT_TRUE(trailingControl->toMarketButton->isHidden());
 

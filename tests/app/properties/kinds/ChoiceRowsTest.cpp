@@ -69,6 +69,15 @@ TEST_F(ChoiceRowsTest, TheIntegerPopUpShowsAndTakesItemValues) {
     EXPECT_EQ(control->popUpButton->currentIndex(), 0);
     EXPECT_EQ(logged, 1);
 
+    // A stored value copied in while a restore runs builds no editor but
+    // still reaches the callback.
+    auto restoring = popUp<IntPopUpDynProperty>(fiveTenTwenty(), 5);
+    restoring->copyingRightNow = true;
+    restoring->copyValue(*popUp<IntPopUpDynProperty>(fiveTenTwenty(), 20));
+    EXPECT_EQ(restoring->value(), 20);
+    EXPECT_EQ(applied.back(), 20);
+    EXPECT_EQ(restoring->innerView(), nullptr);
+
     // A value no item has shows the first item; the value is kept as built.
     auto unmatched = popUp<IntPopUpDynProperty>(fiveTenTwenty(), 7);
     auto* first = dynamic_cast<PopUpControl*>(unmatched->presentationView());
