@@ -97,7 +97,7 @@ void showFieldNumber(QWidget& editor, const Decimal& number) {
     if (field == nullptr) {
         return;
     }
-    const auto* link = field->findChild<NumberPropertyFieldLink*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto* link = dynamic_cast<const NumberPropertyFieldLink*>(field->delegate);
     if (link == nullptr || !link->reporting) {
         field->setValue(number);
     }

@@ -16,7 +16,11 @@ QApplication& application() {
     static int argc = 1;
     static char name[] = "quantelo";
     static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
+    // One application per process: another test of the program may have made it.
+    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr) {
+        app = new QApplication(argc, argv);
+    }
     return *app;
 }
 

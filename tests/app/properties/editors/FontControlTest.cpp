@@ -6,6 +6,7 @@
 #include "controls/views/Font.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,18 @@ TEST(FontControlTest, EachUserChangeBuildsTheFontAndHandsItOn) {
     EXPECT_FALSE(control.popUpButton->isEnabled());
     EXPECT_FALSE(control.boldButton->isEnabled());
     EXPECT_FALSE(control.stripeControl->stepper->isEnabled());
+}
+
+TEST(FontControlTest, AFamilyWithoutABoldFaceStaysRegular) {
+    fontControlApplication();
+    const QString regularOnly = QStringLiteral("DejaVu Math TeX Gyre");
+    if (!QFontDatabase::families().contains(regularOnly)) {
+        GTEST_SKIP() << "no family with a regular face only";
+    }
+    QFont font(regularOnly);
+    font.setPointSizeF(11);
+    EXPECT_EQ(FontControl::boldVariant(font).weight(), QFont::Normal);
+    EXPECT_EQ(FontControl::boldVariant(designFace(11, false)).weight(), QFont::Bold);
 }
 
 TEST(FontControlTest, WithNoFamilyKnownASizeOrBoldChangeDoesNothing) {

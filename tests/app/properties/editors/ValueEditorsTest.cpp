@@ -1,8 +1,11 @@
 #include "properties/editors/BoolStripeControl.h"
 #include "properties/editors/InfoDynPropertyControl.h"
+#include "properties/editors/StripeTextField.h"
 #include "properties/kinds/DatePickerDynProperty.h"
+#include "properties/kinds/DecimalNumberDynProperty.h"
 #include "properties/kinds/InfoDynProperty.h"
 #include "properties/model/BoolStripeDynProperty.h"
+#include "properties/model/IntDynProperty.h"
 #include "theme/Colors.h"
 
 #include <QApplication>
@@ -14,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -134,6 +139,41 @@ TEST(ValueEditors, TheFlagWithNumberKeepsItsFieldInStepWithTheBox) {
     editor->boolControl->click();
     EXPECT_EQ(told, (std::vector<std::pair<bool, std::int64_t>>{{true, 3}, {true, 3}}));
     EXPECT_TRUE(property->boolValue());
+}
+
+// A number row stores what its field proposes while a wrong text stays as
+// typed; leaving the field shows the stored value.
+TEST(ValueEditors, ANumberRowKeepsAWrongTextWhileItsProposalIsStored) {
+    valueEditorsApplication();
+    std::vector<std::int64_t> periods;
+    auto period = std::make_shared<IntDynProperty>(30, DynProperty::Init{.key = "period"},
+                                                   [&](std::int64_t n) { periods.push_back(n); });
+    period->minValue = 20;
+    period->maxValue = 50;
+    period->needRoundResult = true; // shows its stored value again after each report
+    std::vector<std::string> amounts;
+    auto amount = std::make_shared<DecimalNumberDynProperty>(
+        Decimal::fromString("1.5"), DynProperty::Init{.key = "amount"}, Decimal(1), Decimal(10),
+        Decimal::fromString("0.5"), [&](const Decimal& d) { amounts.push_back(d.description()); });
+    struct Row {
+        DynProperty* property;
+        const char* typed;
+        const char* shownAfterLeaving;
+    };
+    for (const Row& row : {Row{period.get(), "12", "20"}, Row{amount.get(), "2.7", "2.5"}}) {
+        SCOPED_TRACE(row.typed);
+        auto* field = qobject_cast<StripeTextField*>(row.property->presentationView());
+        ASSERT_NE(field, nullptr);
+        field->numericField->setText(row.typed);
+        field->textDidChange(row.typed);
+        EXPECT_EQ(field->numericField->text(), row.typed);
+        EXPECT_TRUE(field->errorText.has_value());
+        loseFocus(*field->numericField);
+        EXPECT_EQ(field->numericField->text(), row.shownAfterLeaving);
+    }
+    // The proposal while typing, then the commit.
+    EXPECT_EQ(periods, (std::vector<std::int64_t>{20, 20}));
+    EXPECT_EQ(amounts, (std::vector<std::string>{"2.5", "2.5"}));
 }
 
 TEST(ValueEditors, AnInfoRowPutsTheValueRightAfterItsCaption) {
