@@ -63,7 +63,7 @@ public:
 // may come from any thread; they queue their work on "trade_queue" and return.
 // The apply…() handlers, the timer and every listener call run on
 // "trade_queue"; the work entries check it. quote(), level2Book(),
-// quoteDelay() and crossRate() may be called from any thread and answer
+// quoteDelay(), subscriberCount() and crossRate() may be called from any thread and answer
 // copies.
 //
 // The listener registers belong to the store, which lives as long as the
@@ -113,6 +113,9 @@ public:
     void sendSubscriptionsAsync(std::function<bool(const SymbolInfo&)> productApplies = {});
     // The delay of the first answer with a positive delay among the types; 0 for none.
     std::int64_t quoteDelay(const SymbolID& symbolID, const std::vector<KXSubscriptionType>& types) const;
+    // The listeners of the first of the kinds, in the order given, that has
+    // any for the symbol; 0 when none has (an unknown symbol, no kinds).
+    std::size_t subscriberCount(const SymbolID& symbolID, const std::vector<KXSubscriptionType>& kinds) const;
 
     // ---- Work on "trade_queue"
     void performSubscriptionChange(const SymbolID& symbolID,

@@ -248,6 +248,11 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     mutable Mutex booksMutex;
     std::unordered_map<SymbolID, std::shared_ptr<QuoteLeve2Group>> books GUARDED_BY(booksMutex);
 
+    // The listeners of each subscription key as last changed on
+    // "trade_queue", for readers on other threads (the tables' info icons).
+    mutable RWLock countsLock;
+    std::unordered_map<SubscriptionKey, std::size_t> subscriberCounts GUARDED_BY(countsLock);
+
     mutable RWLock ratesLock;
     std::unordered_map<std::string, double> crossRates GUARDED_BY(ratesLock);
 
@@ -305,6 +310,9 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     }
 
     const ListenerSet* listenersOf(const SubscriptionKey& key) const;
+    // Copies the listener count of a key under subscribeCounter for readers
+    // on other threads; on "trade_queue".
+    void publishSubscriberCount(const SubscriptionKey& key);
 
     std::size_t count(const SubscriptionKey& marketDataKey) const;
 

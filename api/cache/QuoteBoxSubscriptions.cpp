@@ -109,6 +109,7 @@ void QuoteBox::State::performSubscriptionChange(const SymbolID& symbolID,
     const WeakQuoteListener wrapper{listener};
     if (!unsubscribe) {
         insertListener(subscribeCounter[key], wrapper);
+        publishSubscriberCount(key);
         auto& byKey = infoSubscribeCounter[marketDataKey];
         const std::size_t before = count(marketDataKey);
         insertListener(byKey[key], wrapper);
@@ -123,6 +124,7 @@ void QuoteBox::State::performSubscriptionChange(const SymbolID& symbolID,
     }
     if (auto found = subscribeCounter.find(key); found != subscribeCounter.end()) {
         removeListener(found->second, wrapper);
+        publishSubscriberCount(key);
     }
     auto outer = infoSubscribeCounter.find(marketDataKey);
     if (outer == infoSubscribeCounter.end()) {
@@ -157,6 +159,7 @@ void QuoteBox::State::purgeReleasedListeners(const SubscriptionKey& marketDataKe
     for (auto& [key, set] : outer->second) {
         if (auto own = subscribeCounter.find(key); own != subscribeCounter.end()) {
             dropReleased(own->second);
+            publishSubscriberCount(key);
         }
         dropReleased(set);
     }
@@ -173,6 +176,7 @@ void QuoteBox::State::purgeReleasedListeners() {
         for (auto& [key, set] : byKey) {
             if (auto own = subscribeCounter.find(key); own != subscribeCounter.end()) {
                 dropReleased(own->second);
+                publishSubscriberCount(key);
             }
             dropReleased(set);
         }
@@ -337,6 +341,29 @@ void QuoteBox::applySubscribeResponse(const std::shared_ptr<SubscribeResponseMes
     }
     requests->removeValue(requestNumber);
     state_->env->postSubscribeResponse(message);
+}
+
+void QuoteBox::State::publishSubscriberCount(const SubscriptionKey& key) {
+    const auto found = subscribeCounter.find(key);
+    const std::size_t listeners = found == subscribeCounter.end() ? 0 : found->second.size();
+    WriteGuard guard(countsLock);
+    if (listeners == 0) {
+        subscriberCounts.erase(key);
+    } else {
+        subscriberCounts[key] = listeners;
+    }
+}
+
+std::size_t QuoteBox::subscriberCount(const SymbolID& symbolID,
+                                      const std::vector<KXSubscriptionType>& kinds) const {
+    ReadGuard guard(state_->countsLock);
+    for (const auto kind : kinds) {
+        const auto found = state_->subscriberCounts.find(keyOf(symbolID, std::nullopt, kind));
+        if (found != state_->subscriberCounts.end() && found->second > 0) {
+            return found->second;
+        }
+    }
+    return 0;
 }
 
 std::size_t QuoteBox::marketDataCount(const SubscriptionKey& marketDataKey) const {

@@ -27,7 +27,8 @@ public:
     }
     // The room kept free at the right of the text for the icon drawn in the
     // cell: 12 for the info mark of a selected row, the row height for a
-    // details or close button, nothing otherwise.
+    // details or close button, nothing otherwise; 12 for a row of an
+    // instrument that has quote subscribers.
     double iconWidth(const RowItem& row, double rowHeight) const;
 };
 

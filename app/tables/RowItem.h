@@ -15,6 +15,7 @@ class ColumnItem;
 class ColumnsDictionary;
 struct DualRow;
 class MarketOperation;
+class SymbolInfo;
 
 // A table row: one cell per column, keyed by the column's tag, and the model
 // object it shows. The table-panel base completes it with its kinds of rows.
@@ -49,6 +50,10 @@ public:
     // clear colour) leaves the cell as it is.
     virtual std::optional<QColor> nameBackgroundColor() const { return std::nullopt; }
     virtual std::optional<QColor> valueBackgroundColor() const { return std::nullopt; }
+
+    // The object when it is an instrument on a route (a watchlist's rows);
+    // nullptr for other rows.
+    virtual const SymbolInfo* symbolObject() const { return nullptr; }
 
     // The object when it is a market operation (an order, position or trade);
     // setting it sets `object` too.

@@ -32,6 +32,10 @@ public:
         }
     }
     void scheduleSubscriptionUpdate() override { SessionShared().quoteBox().schedulePurge(); }
+    std::size_t subscriberCount(const SymbolID& symbolID,
+                                const std::vector<KXSubscriptionType>& kinds) const override {
+        return SessionShared().quoteBox().subscriberCount(symbolID, kinds);
+    }
 };
 
 std::shared_ptr<PanelQuoteStore>& installedPanelQuoteStore() {

@@ -7,7 +7,9 @@
 #include "protocol/MarketDataEnums.h"
 #include "protocol/SymbolID.h"
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace quantelo {
 
@@ -23,6 +25,14 @@ public:
                              const std::shared_ptr<IQuoteListener>& listener) = 0;
     // Lets the store drop listeners that went away and send what changed.
     virtual void scheduleSubscriptionUpdate() = 0;
+    // The listeners of the symbol under the first of the kinds that has any;
+    // 0 when none has. Any thread.
+    virtual std::size_t subscriberCount(const SymbolID& symbolID,
+                                        const std::vector<KXSubscriptionType>& kinds) const {
+        (void)symbolID;
+        (void)kinds;
+        return 0;
+    }
 
     // The installed store; the session's quote store when none is.
     static PanelQuoteStore& current();

@@ -132,6 +132,43 @@ TEST_F(QuoteBoxSubscriptions, AReleasedListenerIsPurgedAboutASecondAfterSchedule
     });
 }
 
+TEST_F(QuoteBoxSubscriptions, SubscriberCountsAreReadFromAnyThreadByTheFirstKindWithListeners) {
+    addSymbol(1, 500);
+    const SymbolID symbol(1, 500);
+    auto first = std::make_shared<RecordingListener>();
+    auto second = std::make_shared<RecordingListener>();
+    box_->changeSubscription(symbol, std::nullopt, false, KXSubscriptionType::quoteLevel1, first, true);
+    box_->changeSubscription(symbol, std::nullopt, false, KXSubscriptionType::quoteLevel1, second, true);
+    box_->changeSubscription(symbol, std::nullopt, false, KXSubscriptionType::quoteLevel3, first, true);
+    settle();
+    using Kind = KXSubscriptionType;
+    struct Case {
+        const char* name;
+        SymbolID symbol;
+        std::vector<Kind> kinds;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"level 1", symbol, {Kind::quoteLevel1}, 2u},
+        {"first kind with listeners", symbol, {Kind::quoteLevel2, Kind::quoteLevel3, Kind::quoteLevel1}, 1u},
+        {"no listeners of the kind", symbol, {Kind::quoteLevel2, Kind::idbm}, 0u},
+        {"no kinds", symbol, {}, 0u},
+        {"unknown symbol", SymbolID(1, 999), {Kind::quoteLevel1}, 0u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(box_->subscriberCount(c.symbol, c.kinds), c.expected);
+    }
+
+    // An unsubscribe and a released listener's purge are counted too.
+    box_->changeSubscription(symbol, std::nullopt, true, KXSubscriptionType::quoteLevel1, second, true);
+    settle();
+    EXPECT_EQ(box_->subscriberCount(symbol, {Kind::quoteLevel1}), 1u);
+    first.reset();
+    onTradeQueue([&] { box_->purgeReleasedListeners(); });
+    EXPECT_EQ(box_->subscriberCount(symbol, {Kind::quoteLevel1, Kind::quoteLevel3}), 0u);
+}
+
 TEST_F(QuoteBoxSubscriptions, ASubscribeMadeBeforeTheConnectionFinishedItsTransferIsSentWhenItHas) {
     {
         std::lock_guard<std::mutex> lock(env_->mutex);

@@ -13,6 +13,7 @@
 #include "theme/ColorTheme.h"
 #include "trading/Position.h"
 #include "workspace/BaseViewController.h"
+#include "workspace/PanelQuoteStore.h"
 #include "workspace/TableTestObject.h"
 
 #include <QElapsedTimer>
@@ -289,6 +290,41 @@ TEST_F(QuickTableRendererTest, TextRectsKeepRoomForIconsSecondValuesAndTrades) {
         const auto rects = renderer.cellTextRects(row, info, 50, 100, 10, inset);
         EXPECT_EQ(rects.main, QRectF(50 + inset, 10, 100 - 2 * inset - c.icon, 22));
         EXPECT_FALSE(rects.alternative.has_value());
+    }
+
+    // A row of an instrument with quote subscribers keeps 12 points for the
+    // mark of its live quotes, whatever the column's own icon.
+    {
+        class CountingStore : public PanelQuoteStore {
+        public:
+            void subscribe(KXSubscriptionType, const SymbolID&,
+                           const std::shared_ptr<IQuoteListener>&) override {}
+            void unsubscribe(KXSubscriptionType, const SymbolID&,
+                             const std::shared_ptr<IQuoteListener>&) override {}
+            void scheduleSubscriptionUpdate() override {}
+            std::size_t subscriberCount(const SymbolID& symbolID,
+                                        const std::vector<KXSubscriptionType>& kinds) const override {
+                const bool asksTheQuoteKinds = kinds.size() == 4 && kinds.back() == KXSubscriptionType::idbm;
+                return asksTheQuoteKinds && symbolID == SymbolID(7, 1001) ? 2 : 0;
+            }
+        };
+        class SymbolRow : public RowItem {
+        public:
+            explicit SymbolRow(std::shared_ptr<const SymbolInfo> symbol) : symbol_(std::move(symbol)) {}
+            const SymbolInfo* symbolObject() const override { return symbol_.get(); }
+
+        private:
+            std::shared_ptr<const SymbolInfo> symbol_;
+        };
+        const auto previous = PanelQuoteStore::install(std::make_shared<CountingStore>());
+        info.type = [](const RowItem&) { return InformativeColumnType::details; };
+        const SymbolRow followed(test::SymbolBuilder().id(SymbolID(7, 1001)).shared());
+        const SymbolRow unfollowed(test::SymbolBuilder().id(SymbolID(7, 1002)).shared());
+        EXPECT_EQ(renderer.cellTextRects(followed, info, 0, 100, 0, inset).main.width(),
+                  100 - 2 * inset - 12);
+        EXPECT_EQ(renderer.cellTextRects(unfollowed, info, 0, 100, 0, inset).main.width(),
+                  100 - 2 * inset - 22);
+        PanelQuoteStore::install(previous);
     }
 
     // A second value of 30 % in a 200-point value column takes its last 60
