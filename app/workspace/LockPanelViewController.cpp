@@ -138,6 +138,7 @@ void LockPanelViewController::viewDidLoad() {
     inner->addStretch();
     image = new QLabel(lockView);
     image->setAlignment(Qt::AlignCenter);
+    image->setMinimumSize(48, 48);
     inner->addWidget(image);
     label = new QLabel(lockView);
     label->setAlignment(Qt::AlignCenter);

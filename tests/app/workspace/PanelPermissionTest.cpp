@@ -88,8 +88,8 @@ TEST(PanelLimitTest, ANewPanelIsCountedAgainstTheFirstNumberOfItsKindsList) {
         EXPECT_EQ(canOpenPanel(candidate, &panels.open, row.chartLimits ? &main : nullptr), row.expected)
             << row.what;
         // Every refusal of a limited kind names the kind.
-        EXPECT_EQ(panels.alerts,
-                  row.expected ? std::vector<std::string>{} : std::vector<std::string>{"panel.chart"})
+        EXPECT_EQ(panels.alerts, row.expected ? std::vector<std::string>{}
+                                              : std::vector<std::string>{localized("panel.chart")})
             << row.what;
     }
 }
@@ -108,7 +108,7 @@ TEST(PanelLimitTest, OtherKindsPassAndUnnamedPanelsOrAMissingRootAreRefusedSilen
     EXPECT_FALSE(canOpenPanel(watchlist, nullptr, &main));
     EXPECT_TRUE(panels.alerts.empty());
     EXPECT_FALSE(canOpenPanel(watchlist, &panels.open, &main));
-    EXPECT_EQ(panels.alerts, std::vector<std::string>{"panel.watchlist"});
+    EXPECT_EQ(panels.alerts, std::vector<std::string>{localized("panel.watchlist")});
 }
 
 TEST(PanelRestorePermissionTest, TheFirstContainedKindsFlagAndLimitDecide) {

@@ -2,11 +2,17 @@
 #include "WorkspaceTestSupport.h"
 
 #include "accounts/Account.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "theme/ColorManager.h"
 #include "workspace/CollectionTabsView.h"
+#include "workspace/LockPanelViewController.h"
 #include "workspace/OpenPanels.h"
 #include "workspace/SplitViewController.h"
 #include "workspace/TabItem.h"
 #include "workspace/TabViewController.h"
+#include "workspace/WindowObject.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +48,7 @@ TEST_F(TabContainerTest, APlacedPanelIsCheckedAgainstItsLimitFirst) {
     std::unique_ptr<BaseViewController> refused =
         first_->dockPanel(std::make_unique<test::ChartPanelViewController>(), WindowEdge::right, &main_);
     EXPECT_NE(refused, nullptr) << "a refused panel goes back to the caller";
-    EXPECT_EQ(alerts_, std::vector<std::string>{"panel.chart"});
+    EXPECT_EQ(alerts_, std::vector<std::string>{localized("panel.chart")});
     EXPECT_EQ(root_.tabControllers().size(), 1u);
 
     main_.rules.chartPanelCount = {-1};
@@ -70,6 +76,27 @@ TEST_F(TabContainerTest, ClosingTheLastTabTakesTheContainerOutOfTheTree) {
     EXPECT_TRUE(watched.isNull());
     EXPECT_EQ(root_.tabControllers(), std::vector<QWidget*>{first_});
     EXPECT_EQ(open_.countOpen("ChartPanelViewController"), 1);
+}
+
+TEST_F(TabContainerTest, ALockPlaceholderShowsItsLockAndMessage) {
+    ColorManager::applyTheme(ColorTheme::dark);
+    WindowObject record;
+    record.contentClassName = "ChartPanelViewController";
+    record.id = 5;
+    testing::internal::CaptureStdout();
+    auto* placeholder = new LockPanelViewController(record, "/nonexistent-folder");
+    testing::internal::GetCapturedStdout();
+    placeholder->loadViewIfNeeded(); // as the restore does before making its tab
+    auto* item = new TabItem(placeholder);
+    first_->appendTab(item);
+    item->select();
+    root_.show();
+    ASSERT_EQ(placeholder->parentWidget(), first_->container());
+    EXPECT_EQ(placeholder->label->text().toStdString(),
+              localized("workspace.CurrentPanelIsNotAllowedInRulesSet"));
+    EXPECT_EQ(item->labelString.toStdString(), localized("panel.menu.Chart"));
+    EXPECT_EQ(open_.countOpen("ChartPanelViewController"), 1) << "a placeholder never counts";
+    test::saveWorkspacePicture(root_, "lock-placeholder.png");
 }
 
 } // namespace
