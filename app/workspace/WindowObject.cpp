@@ -3,6 +3,7 @@
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
 #include "workspace/BaseViewController.h"
+#include "workspace/LockPanelViewController.h"
 #include "workspace/PanelRegistry.h"
 #include "workspace/WorkspaceManager.h"
 
@@ -57,6 +58,11 @@ bool WindowObject::saveController(BaseViewController& panel, WorkspaceManager& m
     id = manager.maxID;
     panel.id = id;
     ++manager.maxID;
+    // A lock placeholder writes the locked panel's bytes back as they were.
+    if (const auto* placeholder = dynamic_cast<const LockPanelViewController*>(&panel);
+        placeholder != nullptr && placeholder->lockedControllerData) {
+        return writeJsonFile(*placeholder->lockedControllerData, folder, panelFileName());
+    }
     std::string data;
     try {
         data = panel.encoded().dump(4);

@@ -1,0 +1,48 @@
+#pragma once
+
+// The row of tabs at the top of a tab container: equal widths in display
+// order, a divider after each tab except beside the selected one, reordering
+// by dragging a tab's centre over another. Main thread only.
+
+#include "controls/views/ColoredView.h"
+
+#include <QColor>
+#include <QPointer>
+
+#include <vector>
+
+namespace quantelo {
+
+class CollectionTabsViewDelegate;
+class TabItem;
+
+class CollectionTabsView : public ColoredView {
+public:
+    explicit CollectionTabsView(QWidget* parent = nullptr);
+
+    // The tabs in display order (children of the strip).
+    std::vector<QPointer<TabItem>> tabItems;
+    QColor tabDividerColor;
+    CollectionTabsViewDelegate* delegate = nullptr;
+
+    // Appends the tab and lays the strip out; a tab flagged active is selected.
+    void addTab(TabItem* item);
+    // Takes the tab out (the strip no longer parents it) and selects the last
+    // remaining one; nothing for a tab the strip does not hold.
+    void removeTab(TabItem* item);
+    void layoutTabs();
+    void layoutTab(TabItem* item);
+    void updateDividers();
+    // Swaps the dragged tab with every other tab whose frame holds its centre.
+    void reorderTab(TabItem* dragged);
+
+    int indexOf(const TabItem* item) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QRect slot(int index) const;
+};
+
+} // namespace quantelo

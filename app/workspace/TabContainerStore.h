@@ -1,0 +1,33 @@
+#pragma once
+
+// A tab container rebuilt from its workspace record, and written back into
+// one. A saved panel the main account's rules withhold, one whose kind cannot
+// be made here (an empty or unknown class, an empty factory slot, a file and
+// template that both fail, a panel whose making throws) becomes a lock
+// placeholder for its tab, holding the stored bytes; the rest of the
+// container is restored. Main thread only.
+
+#include <memory>
+#include <string>
+
+namespace quantelo {
+
+struct Account;
+class OpenPanels;
+class TabViewController;
+class WindowObject;
+class WorkspaceManager;
+
+// Nothing without a main account or without tabs in the record. Each
+// restored tab joins `openPanels` before the next tab is decided, so the
+// limits count the tabs restored before it. Panel files come from `folder`.
+std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, OpenPanels& openPanels,
+                                                    const Account* mainAccount, const std::string& folder);
+
+// Fills the record's tabs from the strip, in display order, storing every
+// panel's file in `folder` under the manager's next ids; answers whether
+// every file was written.
+bool storeTabContainer(WindowObject& record, TabViewController& container, WorkspaceManager& manager,
+                       const std::string& folder);
+
+} // namespace quantelo
