@@ -14,6 +14,16 @@ std::filesystem::path sourceRoot() {
     return QUANTELO_SOURCE_ROOT;
 }
 
+std::filesystem::path artefactFolder(const char* kind) {
+    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
+    std::filesystem::path folder = (set != nullptr && *set != '\0')
+                                       ? std::filesystem::path(set)
+                                       : std::filesystem::current_path() / "artefacts";
+    folder /= kind;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 std::filesystem::path makeTempDir(const char* prefix) {
     static std::atomic<int> counter{0};
     auto dir = std::filesystem::temp_directory_path() /

@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 
 #include "platform/NotificationCenter.h"
+#include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ThemeNotification.h"
 
@@ -36,12 +37,7 @@ QApplication& controlsApplication() {
 }
 
 std::filesystem::path controlsArtefactFolder() {
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    std::filesystem::path folder = (set != nullptr && *set != '\0')
-                                       ? std::filesystem::path(set)
-                                       : std::filesystem::current_path() / "artefacts";
-    folder /= "controls";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::artefactFolder("controls");
     return folder;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/BundleResources.h"
 #include "support/DecimalLiteral.h"
 #include "support/ScopedInstall.h"
+#include "support/TestPaths.h"
 #include "tables/DecimalValueFormatter.h"
 #include "tables/NumericInputServices.h"
 #include "theme/ColorManager.h"
@@ -133,10 +134,7 @@ void saveNumericPicture(QWidget& window, const InfoPopoverHandle* popover, const
         painter.drawImage(0, 0, base);
         painter.drawImage(at, tip);
     }
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    const std::filesystem::path folder =
-        std::filesystem::path(set != nullptr && *set != '\0' ? set : "artefacts") / "controls";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::artefactFolder("controls");
     picture.save(QString::fromStdString((folder / file).string()));
 }
 

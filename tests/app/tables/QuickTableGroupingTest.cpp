@@ -1,6 +1,7 @@
 #include "TableTestSupport.h"
 
 #include "settings/Settings.h"
+#include "support/TestPaths.h"
 #include "tables/QuickTable.h"
 #include "tables/QuickTableDelegate.h"
 #include "tables/QuickTableRenderer.h"
@@ -285,11 +286,8 @@ TEST_F(QuickTableGroupingTest, GroupHeadersOpenCloseAndShowTheirTotals) {
     // One open and one closed group with their totals.
     table.grab();
     const QImage picture = table.grab().toImage();
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    auto folder = (set != nullptr && *set != '\0') ? std::filesystem::path(set)
-                                                   : std::filesystem::current_path() / "artefacts";
-    std::filesystem::create_directories(folder / "tables");
-    picture.save(QString::fromStdString((folder / "tables" / "grouped-open-and-closed.png").string()));
+    picture.save(
+        QString::fromStdString((test::artefactFolder("tables") / "grouped-open-and-closed.png").string()));
     ASSERT_EQ(renderer.rectsGroupped.size(), 2U);
     EXPECT_EQ(renderer.rowRects.size(), 2U);
     EXPECT_EQ(group("EURUSD").totalRowItem->cellItem(*adapter->numberColumn())->stringValue(), "30");

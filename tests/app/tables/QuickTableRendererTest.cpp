@@ -3,6 +3,7 @@
 #include "instruments/Instrument.h"
 #include "settings/Settings.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestPaths.h"
 #include "tables/DualRow.h"
 #include "tables/InformativeColumnItem.h"
 #include "tables/QuickTable.h"
@@ -45,12 +46,7 @@ QApplication& rendererApplication() {
 }
 
 std::filesystem::path rendererArtefacts() {
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    std::filesystem::path folder = (set != nullptr && *set != '\0')
-                                       ? std::filesystem::path(set)
-                                       : std::filesystem::current_path() / "artefacts";
-    folder /= "tables";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::artefactFolder("tables");
     return folder;
 }
 

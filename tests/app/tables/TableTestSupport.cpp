@@ -1,5 +1,6 @@
 #include "TableTestSupport.h"
 
+#include "support/TestPaths.h"
 #include "tables/TotalDecimalColumnItem.h"
 
 #include <QCoreApplication>
@@ -34,12 +35,7 @@ QApplication& tablesApplication() {
 }
 
 std::filesystem::path tablesArtefactFolder() {
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    std::filesystem::path folder = (set != nullptr && *set != '\0')
-                                       ? std::filesystem::path(set)
-                                       : std::filesystem::current_path() / "artefacts";
-    folder /= "tables";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::artefactFolder("tables");
     return folder;
 }
 

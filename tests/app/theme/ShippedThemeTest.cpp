@@ -1,5 +1,6 @@
 #include "PaletteView.h"
 
+#include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
 
@@ -29,12 +30,7 @@ QApplication& themeApplication() {
 // The pictures tests leave behind: QUANTELO_TEST_ARTEFACTS, or "artefacts"
 // in the folder the test runs in.
 std::filesystem::path artefactFolder() {
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    std::filesystem::path folder = (set != nullptr && *set != '\0')
-                                       ? std::filesystem::path(set)
-                                       : std::filesystem::current_path() / "artefacts";
-    folder /= "theme";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::artefactFolder("theme");
     return folder;
 }
 

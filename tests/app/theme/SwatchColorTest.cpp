@@ -1,4 +1,5 @@
 #include "theme/SwatchColor.h"
+#include "support/TestPaths.h"
 
 #include <QApplication>
 #include <QImage>
@@ -47,12 +48,7 @@ TEST(SwatchColorTest, PicksACaptionColourThatReads) {
 
 TEST(SwatchColorTest, PicturesOfCaptionedSwatches) {
     swatchApplication();
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    std::filesystem::path folder = (set != nullptr && *set != '\0')
-                                       ? std::filesystem::path(set)
-                                       : std::filesystem::current_path() / "artefacts";
-    folder /= "theme";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::artefactFolder("theme");
     const struct {
         const char* file;
         QColor color;

@@ -24,12 +24,7 @@ QApplication& workspaceApplication() {
 }
 
 QImage saveWorkspacePicture(QWidget& widget, const std::string& file) {
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    std::filesystem::path folder = (set != nullptr && *set != '\0')
-                                       ? std::filesystem::path(set)
-                                       : std::filesystem::current_path() / "artefacts";
-    folder /= "workspace";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::artefactFolder("workspace");
     const QImage picture = widget.grab().toImage();
     picture.save(QString::fromStdString((folder / file).string()));
     return picture;

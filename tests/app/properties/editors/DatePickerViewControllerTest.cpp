@@ -1,4 +1,5 @@
 #include "properties/editors/DatePickerViewController.h"
+#include "support/TestPaths.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -39,12 +40,7 @@ QDateTime localMoment(int year, int month, int day, int hour, int minute, int se
 }
 
 std::filesystem::path datePickerPictureFolder() {
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    std::filesystem::path folder = (set != nullptr && *set != '\0')
-                                       ? std::filesystem::path(set)
-                                       : std::filesystem::current_path() / "artefacts";
-    folder /= "properties";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::artefactFolder("properties");
     return folder;
 }
 

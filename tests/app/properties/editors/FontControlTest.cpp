@@ -4,6 +4,7 @@
 #include "controls/inputs/CustomStepper.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/views/Font.h"
+#include "support/TestPaths.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -44,12 +45,7 @@ QFont designFace(double points, bool bold) {
 }
 
 std::filesystem::path fontControlPictureFolder() {
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    std::filesystem::path folder = (set != nullptr && *set != '\0')
-                                       ? std::filesystem::path(set)
-                                       : std::filesystem::current_path() / "artefacts";
-    folder /= "properties";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::artefactFolder("properties");
     return folder;
 }
 

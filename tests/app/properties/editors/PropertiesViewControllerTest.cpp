@@ -18,6 +18,7 @@
 #include "workspace/PropertyTabViewController.h"
 
 #include "../PropertyFolders.h"
+#include "support/TestPaths.h"
 
 #include <QApplication>
 #include <QImage>
@@ -116,12 +117,7 @@ public:
 class PropertiesViewControllerTest : public test::PropertyFolders {};
 
 std::filesystem::path dialogPictureFolder() {
-    const char* set = std::getenv("QUANTELO_TEST_ARTEFACTS");
-    std::filesystem::path folder = (set != nullptr && *set != '\0')
-                                       ? std::filesystem::path(set)
-                                       : std::filesystem::current_path() / "artefacts";
-    folder /= "properties";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::artefactFolder("properties");
     return folder;
 }
 
