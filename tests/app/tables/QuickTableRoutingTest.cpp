@@ -35,7 +35,6 @@ public:
 class QuickTableRoutingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::tablesApplication();
         table.setAdapter(adapter);
         table.setDelegate(delegate);
         std::vector<RowItemPtr> rows;
@@ -57,6 +56,8 @@ protected:
         return event.isAccepted();
     }
 
+    // Made before the table.
+    QApplication& application = test::tablesApplication();
     std::shared_ptr<test::TestAdapter> adapter = test::makeTestAdapter();
     std::shared_ptr<RoutingDelegate> delegate = std::make_shared<RoutingDelegate>();
     QuickTable table;
