@@ -7,18 +7,24 @@
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
 #include "tables/QuickTableBackRenderer.h"
+#include "tables/QuickTableButtonRenderer.h"
 #include "tables/QuickTableDelegate.h"
+#include "tables/QuickTableGridRenderer.h"
+#include "tables/QuickTableHeaderRenderer.h"
 #include "tables/QuickTableRenderer.h"
+#include "tables/QuickTableScrollRenderer.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 #include "trading/MarketOperation.h"
 
+#include <QDateTime>
 #include <QMenu>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
@@ -106,6 +112,11 @@ QuickTable::QuickTable(QWidget* parent)
       headerMenu_(new QMenu(this)) {
     renderer_ = new QuickTableRenderer(*this);
     backRenderer_ = std::make_unique<QuickTableBackRenderer>(*this);
+    scrollRenderer_ = std::make_unique<QuickTableScrollRenderer>(*this);
+    headerRenderer_ = std::make_unique<QuickTableHeaderRenderer>(*this);
+    buttonRenderer_ = std::make_unique<QuickTableButtonRenderer>(*this);
+    gridRenderer_ = std::make_unique<QuickTableGridRenderer>(*this);
+    gridRenderer_->rowHeight = rowHeight_;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     emptyContentView_->setHidden(emptyContentIsHidden_);
@@ -299,9 +310,14 @@ void QuickTable::setUsesLegacyScrollers(bool legacy) {
     layoutColumns();
 }
 
+double QuickTable::scrollerWidth() const {
+    return legacyScrollers_ ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                            : kScrollerWidth;
+}
+
 double QuickTable::contentWidth() const {
     const double width = this->width();
-    return legacyScrollers_ ? std::max(0.0, width - kScrollerWidth) : width;
+    return legacyScrollers_ ? std::max(0.0, width - scrollerWidth()) : width;
 }
 
 void QuickTable::layoutColumns() {
@@ -311,16 +327,23 @@ void QuickTable::layoutColumns() {
     const double content = contentWidth();
     headerRect_ = QRectF(0, 0, content, header);
     rowsRect_ = QRectF(0, header, content, std::max(0.0, fullHeight - header));
+    const double scroller = scrollerWidth();
     if (legacyScrollers_) {
-        scrollRect_ = QRectF(fullWidth - kScrollerWidth, 0, kScrollerWidth, fullHeight);
+        scrollRect_ = QRectF(fullWidth - scroller, 0, scroller, fullHeight);
     } else {
         // Overlay scrollers run between the header and the totals row.
         const double reserve = showTotal_ ? 2 * header : header;
         const double bottom = showTotal_ ? rowHeight_ : 0;
-        scrollRect_ = QRectF(fullWidth - kScrollerWidth, reserve - bottom, kScrollerWidth,
-                             std::max(0.0, fullHeight - reserve));
+        scrollRect_ =
+            QRectF(fullWidth - scroller, reserve - bottom, scroller, std::max(0.0, fullHeight - reserve));
     }
     scrollPaddingRect_ = scrollRect_.adjusted(scrollPadding, scrollPadding, -scrollPadding, -scrollPadding);
+    scrollRenderer_->rectangle = scrollRect_;
+    headerRenderer_->rectangle = headerRect_;
+    for (QuickTableBaseRenderer* rows : std::initializer_list<QuickTableBaseRenderer*>{
+             buttonRenderer_.get(), backRenderer_.get(), gridRenderer_.get(), renderer_}) {
+        rows->rectangle = rowsRect_;
+    }
     emptyContentView_->setGeometry(
         QRectF(0, headerHeight_, fullWidth,
                std::max(0.0, fullHeight - headerHeight_ - (showTotal_ ? headerHeight_ : 0)))
@@ -1056,17 +1079,14 @@ void QuickTable::resizeEvent(QResizeEvent* event) {
 }
 
 void QuickTable::wheelEvent(QWheelEvent* event) {
-    const auto delegate = this->delegate();
-    if (delegate) {
-        delegate->quickTableWillHandleMouse(*this);
-    }
-    // One row per notch step of 40 units (a notch is 120).
-    const int steps = event->angleDelta().y() / 40;
-    if (steps != 0) {
-        setStartPoint(renderer_->startPoint() - steps);
-    }
+    lastScrollEventTime = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    auto made = makeMouseEvent(*event);
+    dispatchScrollWheel(made);
     event->accept();
-    if (delegate) {
+    if (made.needRedraw) {
+        update();
+    }
+    if (const auto delegate = this->delegate()) {
         delegate->quickTableDidScroll(*this);
     }
 }
@@ -1095,42 +1115,98 @@ void QuickTable::paintTable(QPainter& painter) {
         }
     }
     const double bottom = rowsRect_.bottom() - (showTotal_ ? rowHeight_ : 0);
-    backRenderer_->rectangle = rowsRect_;
     backRenderer_->draw(painter);
     renderer_->draw(painter, rowsRect_);
+    gridRenderer_->draw(painter);
     painter.setPen(gridColor.currentColor());
-    for (const auto& visible : columns_) {
-        const double x = visible.x + visible.width - 0.5;
-        painter.drawLine(QPointF(x, 0), QPointF(x, bottom));
+    if (showHeader_) {
+        // The header keeps its column separators whatever the grid.
+        for (const auto& visible : columns_) {
+            const double x = visible.x + visible.width - 0.5;
+            painter.drawLine(QPointF(x, headerRect_.top()), QPointF(x, headerRect_.bottom()));
+        }
     }
     if (showTotal_) {
         painter.drawLine(QPointF(0, bottom), QPointF(width(), bottom));
     }
 }
 
+ChartMouseEvent QuickTable::makeMouseEvent(const QSinglePointEvent& event) {
+    ChartMouseEvent made;
+    made.location = QPointF(std::abs(event.position().x()), event.position().y());
+    made.baseEvent = &event;
+    cursorPosition = made.location;
+    return made;
+}
+
+std::array<QuickTableBaseRenderer*, 6> QuickTable::renderers() const {
+    return {scrollRenderer_.get(), headerRenderer_.get(), buttonRenderer_.get(),
+            backRenderer_.get(),   gridRenderer_.get(),   renderer_};
+}
+
+namespace {
+
+bool quickTableOffer(const std::array<QuickTableBaseRenderer*, 6>& renderers,
+                     bool (QuickTableBaseRenderer::*process)(ChartMouseEvent&), ChartMouseEvent& event) {
+    for (QuickTableBaseRenderer* renderer : renderers) {
+        if ((renderer->*process)(event)) {
+            event.handled = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool QuickTable::dispatchMouseDown(ChartMouseEvent& event) {
+    return quickTableOffer(renderers(), &QuickTableBaseRenderer::processMouseDown, event);
+}
+
+bool QuickTable::dispatchRightMouseDown(ChartMouseEvent& event) {
+    return quickTableOffer(renderers(), &QuickTableBaseRenderer::processRightMouseDown, event);
+}
+
+bool QuickTable::dispatchMouseUp(ChartMouseEvent& event) {
+    return quickTableOffer(renderers(), &QuickTableBaseRenderer::processMouseUp, event);
+}
+
+bool QuickTable::dispatchMouseMoved(ChartMouseEvent& event) {
+    return quickTableOffer(renderers(), &QuickTableBaseRenderer::processMouseMove, event);
+}
+
+bool QuickTable::dispatchMouseDragged(ChartMouseEvent& event) {
+    return quickTableOffer(renderers(), &QuickTableBaseRenderer::processMouseDragged, event);
+}
+
+bool QuickTable::dispatchScrollWheel(ChartMouseEvent& event) {
+    return quickTableOffer(renderers(), &QuickTableBaseRenderer::processScrollWheel, event);
+}
+
 void QuickTable::mousePressEvent(QMouseEvent* event) {
-    const QPointF point = event->position();
+    auto made = makeMouseEvent(*event);
     bool handled = false;
-    if (event->button() == Qt::RightButton) {
-        handled = renderer_->processRightMouseDown(point);
-    } else if (event->button() == Qt::LeftButton) {
-        // The keys as they were when the click was made.
-        const auto modifiers = event->modifiers();
-        handled = renderer_->processMouseDown(
-            point, 1, {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)});
+    if (event->button() == Qt::LeftButton) {
+        made.button = Qt::LeftButton;
+        handled = dispatchMouseDown(made);
+    } else if (event->button() == Qt::RightButton) {
+        handled = dispatchRightMouseDown(made);
     }
-    if (handled) {
-        update();
+    if (!handled) {
+        // Nobody wanted it: it goes on as an unhandled press.
+        QWidget::mousePressEvent(event);
+        return;
     }
+    update();
     event->accept();
 }
 
 void QuickTable::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        const auto modifiers = event->modifiers();
-        if (renderer_->processMouseDown(
-                event->position(), 2,
-                {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)})) {
+        // The second press of a double click, offered as a press.
+        auto made = makeMouseEvent(*event);
+        made.button = Qt::LeftButton;
+        if (dispatchMouseDown(made)) {
             update();
         }
         // The release that ends the double click goes to no renderer.
@@ -1148,13 +1224,55 @@ void QuickTable::mouseReleaseEvent(QMouseEvent* event) {
         doubleClickUpPending_ = false;
         return;
     }
-    renderer_->processMouseUp(event->position());
+    auto made = makeMouseEvent(*event);
+    made.button = Qt::LeftButton;
+    dispatchMouseUp(made);
     update();
 }
 
 void QuickTable::mouseMoveEvent(QMouseEvent* event) {
-    renderer_->processMouseMove(event->position());
     event->accept();
+    auto made = makeMouseEvent(*event);
+    if (event->buttons().testFlag(Qt::LeftButton)) {
+        made.button = Qt::LeftButton;
+        dispatchMouseDragged(made);
+        update();
+        return;
+    }
+    if (dispatchMouseMoved(made)) {
+        needRedraw = true;
+        refreshAfterMove();
+    } else if (needRedraw) {
+        // The pointer left a hot spot: one last refresh clears its hover effects.
+        refreshAfterMove();
+        needRedraw = false;
+    }
+}
+
+void QuickTable::refreshAfterMove() {
+    layoutColumns();
+    update();
+    updateCursorShape();
+}
+
+void QuickTable::updateCursorShape() {
+    for (const QuickTableBaseRenderer* renderer : renderers()) {
+        for (const auto& [area, cursor] : renderer->cursorRects()) {
+            if (area.contains(cursorPosition)) {
+                setCursor(cursor);
+                return;
+            }
+        }
+    }
+    unsetCursor();
+}
+
+void QuickTable::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange) {
+        // The scroller's width follows the style.
+        layoutColumns();
+    }
 }
 
 } // namespace quantelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/views/ChartMouseEvent.h"
 #include "platform/NotificationCenter.h"
 #include "tables/ColumnItemDelegate.h"
 #include "tables/QuickTableAdapter.h"
@@ -36,6 +37,11 @@ class ColorDynProperty;
 class DynProperty;
 class ColumnItem;
 class QuickTableBackRenderer;
+class QuickTableBaseRenderer;
+class QuickTableButtonRenderer;
+class QuickTableGridRenderer;
+class QuickTableHeaderRenderer;
+class QuickTableScrollRenderer;
 class QuickTableDelegate;
 class QuickTableRenderer;
 class TableTestObject;
@@ -58,7 +64,7 @@ class QuickTable : public QWidget, public QuickTableAdapterDelegate, public Colu
     Q_OBJECT
 
 public:
-    // The scroller's width, taken from the content with legacy scrollers.
+    // The width of an overlay scroller, drawn over the rows' right edge.
     static constexpr double kScrollerWidth = 13;
 
     struct VisibleColumn {
@@ -86,7 +92,11 @@ public:
     void setShowHeader(bool show);
     bool showTotal() const { return showTotal_; }
     void setShowTotal(bool show);
+    // With legacy scrollers the scroll bar is always shown beside the rows.
     void setUsesLegacyScrollers(bool legacy);
+    // The scroller's width: with legacy scrollers the style's scroll-bar
+    // extent, else kScrollerWidth.
+    double scrollerWidth() const;
     // The width the columns share: the widget's, less the scroller with legacy scrollers.
     double contentWidth() const;
 
@@ -121,6 +131,31 @@ public:
     QuickTableRenderer& renderer() const { return *renderer_; }
     // Paints the table, group band, row and cell backgrounds under the rows renderer.
     QuickTableBackRenderer& backRenderer() const { return *backRenderer_; }
+    QuickTableScrollRenderer& scrollRenderer() const { return *scrollRenderer_; }
+    QuickTableHeaderRenderer& headerRenderer() const { return *headerRenderer_; }
+    QuickTableButtonRenderer& buttonRenderer() const { return *buttonRenderer_; }
+    QuickTableGridRenderer& gridRenderer() const { return *gridRenderer_; }
+
+    // A pointer event in table coordinates (x taken as its absolute value),
+    // with nothing asked of the table yet; the place goes to `cursorPosition`.
+    virtual ChartMouseEvent makeMouseEvent(const QSinglePointEvent& event);
+    // The renderers in the order mouse events are offered to them: scroller,
+    // header, buttons, backgrounds, grid, rows.
+    virtual std::array<QuickTableBaseRenderer*, 6> renderers() const;
+    // Each offers the event to the renderers in order until one handles it,
+    // and answers whether one did.
+    virtual bool dispatchMouseDown(ChartMouseEvent& event);
+    virtual bool dispatchRightMouseDown(ChartMouseEvent& event);
+    virtual bool dispatchMouseUp(ChartMouseEvent& event);
+    virtual bool dispatchMouseMoved(ChartMouseEvent& event);
+    virtual bool dispatchMouseDragged(ChartMouseEvent& event);
+    virtual bool dispatchScrollWheel(ChartMouseEvent& event);
+    QPointF cursorPosition;
+    // When the last scroll-wheel event came, in seconds since the epoch.
+    double lastScrollEventTime = 0;
+    // A renderer handled the last pointer move: the next unhandled one
+    // refreshes once more to clear the hover effects.
+    bool needRedraw = false;
 
     // Sets the adapter's quick-filter text, lower-cased; none clears it.
     virtual void setFilterString(const std::optional<QString>& text);
@@ -297,6 +332,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     template <typename Work>
@@ -305,6 +341,10 @@ private:
     void observeNotifications();
     // Routes the header menu's column items to toggleColumnFromMenu.
     void connectHeaderMenu();
+    // After a pointer move a renderer handled: the layout, the drawing and
+    // the pointer's shape.
+    void refreshAfterMove();
+    void updateCursorShape();
     void paintTable(QPainter& painter);
     void finishPass(bool redrawAll);
     std::weak_ptr<QuickTableAdapter> adapterAtCall() const;
@@ -336,6 +376,10 @@ private:
     bool legacyScrollers_ = false;
     QuickTableRenderer* renderer_ = nullptr;
     std::unique_ptr<QuickTableBackRenderer> backRenderer_;
+    std::unique_ptr<QuickTableScrollRenderer> scrollRenderer_;
+    std::unique_ptr<QuickTableHeaderRenderer> headerRenderer_;
+    std::unique_ptr<QuickTableButtonRenderer> buttonRenderer_;
+    std::unique_ptr<QuickTableGridRenderer> gridRenderer_;
     int rowsCount_ = 0;
     bool isReloading_ = false;
     bool timerScheduled_ = false;

@@ -21,11 +21,11 @@ bool backRendererHasColour(const std::optional<QColor>& color) { return color &&
 } // namespace
 
 QuickTableBackRenderer::QuickTableBackRenderer(QuickTable& table)
-    : groupByRowBackgroundColor(Colors::shared().color(ColorEntry::groupByRowBackgroundColor)),
-      quickTable_(&table) {}
+    : QuickTableBaseRenderer(table),
+      groupByRowBackgroundColor(Colors::shared().color(ColorEntry::groupByRowBackgroundColor)) {}
 
 void QuickTableBackRenderer::draw(QPainter& painter) {
-    QuickTable* table = quickTable_.data();
+    QuickTable* table = quickTable.data();
     if (table == nullptr) {
         return;
     }
@@ -103,7 +103,7 @@ std::optional<QColor> QuickTableBackRenderer::cellBackground(RowItem& row, Colum
 
 void QuickTableBackRenderer::drawRowBackgrounds(QPainter& painter, Run& run,
                                                 const std::vector<RowItemPtr>& rows) {
-    QuickTable& table = *quickTable_;
+    QuickTable& table = *quickTable;
     const auto delegate = table.delegate();
     // Rows above the first line cost only an index step.
     const auto count = static_cast<int>(rows.size());

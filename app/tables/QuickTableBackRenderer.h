@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tables/QuickTableBaseRenderer.h"
 #include "tables/RowItem.h"
 
 #include <QColor>
@@ -19,19 +20,17 @@ class QuickTable;
 // (alternating, selected and right-click rows; decimal change colours, column
 // colours, name/value row colours and the delegate's colours). The rows
 // renderer draws its texts over it. Main thread only.
-class QuickTableBackRenderer {
+class QuickTableBackRenderer : public QuickTableBaseRenderer {
 public:
     static constexpr double kRowHeight = 22;
 
     explicit QuickTableBackRenderer(QuickTable& table);
 
-    // The area it paints, assigned by the table's layout.
-    QRectF rectangle;
     const double rowHeight = kRowHeight;
     // Taken from the theme in force when the renderer is made.
     QColor groupByRowBackgroundColor;
 
-    void draw(QPainter& painter);
+    void draw(QPainter& painter) override;
 
 private:
     struct Run {
@@ -47,8 +46,6 @@ private:
     };
     void drawRowBackgrounds(QPainter& painter, Run& run, const std::vector<RowItemPtr>& rows);
     std::optional<QColor> cellBackground(RowItem& row, ColumnItem& column) const;
-
-    QPointer<QuickTable> quickTable_;
 };
 
 } // namespace quantelo

@@ -8,6 +8,7 @@
 #include "tables/NamedImage.h"
 #include "tables/QuickTable.h"
 #include "tables/QuickTableDelegate.h"
+#include "tables/QuickTableGridRenderer.h"
 
 #include <QAction>
 #include <QIcon>
@@ -188,6 +189,7 @@ DynPropertyList QuickTable::colorProperties(bool isDefault) {
             }
             if (choice >= 0 && choice <= 3) {
                 weak->gridType = static_cast<GridType>(choice);
+                weak->gridRenderer().gridType = weak->gridType;
             }
             weak->update();
         });

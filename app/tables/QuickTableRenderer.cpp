@@ -79,7 +79,8 @@ Qt::Alignment alignmentOf(const ColumnItem& column, const CellItem& cell) {
 } // namespace
 
 QuickTableRenderer::QuickTableRenderer(QuickTable& table)
-    : QObject(&table), highlightedTextColor(themeColor(ColorEntry::lightWhiteDarkBlackColor)),
+    : QObject(&table), QuickTableBaseRenderer(table),
+      highlightedTextColor(themeColor(ColorEntry::lightWhiteDarkBlackColor)),
       highlightedBackColor(themeColor(ColorEntry::highlightedBackColor)),
       groupByRowTextColor(themeColor(ColorEntry::groupByRowTextColor)), table_(table) {}
 
@@ -847,6 +848,41 @@ bool QuickTableRenderer::processMouseUp(const QPointF& point) {
     }
     if (delegate) {
         delegate->quickTableDidClickEmptyArea(table_);
+    }
+    return false;
+}
+
+void QuickTableRenderer::draw(QPainter& painter) { draw(painter, rectangle); }
+
+namespace {
+
+QuickTableClickModifiers rowsRendererModifiers(const ChartMouseEvent& event) {
+    if (event.baseEvent == nullptr) {
+        return {};
+    }
+    // The keys as they were when the click was made.
+    const auto modifiers = event.baseEvent->modifiers();
+    return {modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier)};
+}
+
+} // namespace
+
+bool QuickTableRenderer::processMouseDown(ChartMouseEvent& event) {
+    const bool second = event.baseEvent != nullptr && event.baseEvent->type() == QEvent::MouseButtonDblClick;
+    return processMouseDown(event.location, second ? 2 : 1, rowsRendererModifiers(event));
+}
+
+bool QuickTableRenderer::processRightMouseDown(ChartMouseEvent& event) {
+    return processRightMouseDown(event.location);
+}
+
+bool QuickTableRenderer::processMouseUp(ChartMouseEvent& event) { return processMouseUp(event.location); }
+
+bool QuickTableRenderer::processMouseMove(ChartMouseEvent& event) { return processMouseMove(event.location); }
+
+bool QuickTableRenderer::processScrollWheel(ChartMouseEvent& /*event*/) {
+    if (const auto delegate = table_.delegate()) {
+        delegate->quickTableWillHandleMouse(table_);
     }
     return false;
 }

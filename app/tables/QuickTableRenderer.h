@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tables/QuickTableBaseRenderer.h"
 #include "tables/RowItem.h"
 #include "tables/TableGroup.h"
 
@@ -56,7 +57,7 @@ struct QuickTableClickModifiers {
 // the scroll position in rows, the records of where each row and cell
 // landed, and the two row selections keyed by the rows' objects, so that a
 // selection survives rows rebuilt for the same objects. Main thread only.
-class QuickTableRenderer : public QObject {
+class QuickTableRenderer : public QObject, public QuickTableBaseRenderer {
     Q_OBJECT
 
 public:
@@ -86,6 +87,8 @@ public:
 
     // One draw pass over `rect`, the rows area in widget coordinates.
     void draw(QPainter& painter, const QRectF& rect);
+    // One draw pass over `rectangle`.
+    void draw(QPainter& painter) override;
     void drawTotalsRow(QPainter& painter, const QRectF& rect, const QColor& textColor, RowItem* totalsRow,
                        const std::optional<QRectF>& sparedRect);
     // The text colour of a data row at `rowIndex` (group headers counted).
@@ -124,6 +127,14 @@ public:
     bool processMouseUp(const QPointF& point);
     // Coalesces moves into one hover update 100 ms after the first.
     bool processMouseMove(const QPointF& point);
+    // The same, as the table routes them: the rows renderer is asked last.
+    bool processMouseDown(ChartMouseEvent& event) override;
+    bool processRightMouseDown(ChartMouseEvent& event) override;
+    bool processMouseUp(ChartMouseEvent& event) override;
+    bool processMouseMove(ChartMouseEvent& event) override;
+    // Tells the delegate the table is about to handle the pointer; the
+    // scroller, asked earlier, has scrolled. Answers false.
+    bool processScrollWheel(ChartMouseEvent& event) override;
     // Hover updates run so far.
     int hoverUpdates() const { return hoverUpdates_; }
 

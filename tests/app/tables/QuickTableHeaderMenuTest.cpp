@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProxyStyle>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,14 @@ QAction* headerMenuItem(const QMenu& menu, const std::string& identifier) {
     return found == actions.end() ? nullptr : *found;
 }
 
+// Scroll bars 13 points wide.
+class HeaderMenuScrollerStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        return metric == PM_ScrollBarExtent ? 13 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 class QuickTableHeaderMenuTest : public ::testing::Test {
 protected:
     QuickTableHeaderMenuTest() {
@@ -79,6 +88,8 @@ protected:
     QApplication& application = test::tablesApplication();
     std::shared_ptr<HeaderMenuAdapter> adapter = std::make_shared<HeaderMenuAdapter>();
     std::shared_ptr<CountingVisibilityDelegate> delegate = std::make_shared<CountingVisibilityDelegate>();
+    // Outlives the table that uses it.
+    HeaderMenuScrollerStyle scrollerStyle;
     QuickTable table;
 };
 
@@ -102,6 +113,8 @@ TEST_F(QuickTableHeaderMenuTest, MenuListsTheAvailableColumnsCheckedWhileShown) 
 }
 
 TEST_F(QuickTableHeaderMenuTest, UncheckingHidesTheColumnAndSharesTheWidth) {
+    // Scroll bars always shown, 13 points wide.
+    table.setStyle(&scrollerStyle);
     table.setUsesLegacyScrollers(true);
     table.resize(413, 200);
     table.buildHeaderMenu({"a", "b", "c"});

@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -74,7 +75,15 @@ struct LayoutCase {
     QRectF scroller;
 };
 
+class LayoutScrollerStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        return metric == PM_ScrollBarExtent ? 13 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 TEST_F(QuickTableTest, LaysOutHeaderRowsAndScroller) {
+    LayoutScrollerStyle style;
     // A 500 × 300 table; overlay scrollers run between header and totals row.
     const std::vector<LayoutCase> cases = {
         {"overlay with totals", false, true, true, {0, 0, 500, 22}, {0, 22, 500, 278}, {487, 22, 13, 256}},
@@ -91,6 +100,8 @@ TEST_F(QuickTableTest, LaysOutHeaderRowsAndScroller) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QuickTable table;
+        // Legacy scrollers take the style's scroll-bar width.
+        table.setStyle(&style);
         table.resize(500, 300);
         table.setUsesLegacyScrollers(c.legacy);
         table.setShowHeader(c.showHeader);
