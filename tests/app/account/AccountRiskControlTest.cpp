@@ -8,6 +8,7 @@
 #include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "support/DecimalLiteral.h"
+#include "support/TestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,16 +24,7 @@ namespace {
 
 using test::dec;
 
-QApplication& accountRiskApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* made = qobject_cast<QApplication*>(QCoreApplication::instance());
-        return made != nullptr ? made : new QApplication(argc, argv);
-    }();
-    return *app;
-}
+QApplication& accountRiskApplication() { return test::testApplication(); }
 
 class RecordingRiskOwner : public QObject, public LeftRightButtonNumericControlDelegate {
 public:

@@ -3,6 +3,7 @@
 #include "controls/buttons/QLButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QTextBrowser>
@@ -16,16 +17,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& alertManagerApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* made = qobject_cast<QApplication*>(QCoreApplication::instance());
-        return made != nullptr ? made : new QApplication(argc, argv);
-    }();
-    return *app;
-}
+QApplication& alertManagerApplication() { return test::testApplication(); }
 
 // Acts on the next box once it is on screen; a box still open after five
 // seconds is closed, so a fault fails the test instead of hanging it.

@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 
 #include "platform/NotificationCenter.h"
+#include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ThemeNotification.h"
@@ -21,14 +22,8 @@ ColorTheme& themeInForce() {
 } // namespace
 
 QApplication& controlsApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        auto* made = qobject_cast<QApplication*>(QCoreApplication::instance());
-        if (made == nullptr) {
-            made = new QApplication(argc, argv);
-        }
+        QApplication* made = &test::testApplication();
         installColorThemeReader([] { return themeInForce(); });
         ColorManager::applyTheme(themeInForce());
         return made;

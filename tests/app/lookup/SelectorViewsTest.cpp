@@ -9,6 +9,7 @@
 #include "properties/model/SelectSymbolDynProperty.h"
 #include "session/Session.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,16 +24,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& selectorViewsApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& selectorViewsApplication() { return test::testApplication(); }
 
 // The session's cache holds account 1001 ("Main") and the instrument ACME.
 class SelectorViewsTest : public ::testing::Test {

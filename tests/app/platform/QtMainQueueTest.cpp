@@ -1,6 +1,7 @@
 #include "platform/QtMainQueue.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "platform/MainQueue.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QThread>
@@ -17,13 +18,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& application() { return test::testApplication(); }
 
 // Runs the event loop until quit() or 10 seconds (then answers 99).
 int runLoop() {

@@ -5,6 +5,7 @@
 #include "platform/MainQueue.h"
 #include "platform/QtMainQueue.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestApplication.h"
 #include "support/TestPaths.h"
 
 #include <QApplication>
@@ -18,13 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QApplication& rendererApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& rendererApplication() { return test::testApplication(); }
 
 // Runs the event loop until the condition holds or 5 seconds pass.
 bool spinUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {

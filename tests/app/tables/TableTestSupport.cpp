@@ -1,5 +1,6 @@
 #include "TableTestSupport.h"
 
+#include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "tables/TotalDecimalColumnItem.h"
 
@@ -26,13 +27,7 @@ public:
 
 } // namespace
 
-QApplication& tablesApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& tablesApplication() { return test::testApplication(); }
 
 std::filesystem::path tablesArtefactFolder() {
     const std::filesystem::path folder = test::artefactFolder("tables");

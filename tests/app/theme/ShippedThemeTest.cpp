@@ -1,5 +1,6 @@
 #include "PaletteView.h"
 
+#include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
@@ -19,13 +20,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& themeApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& themeApplication() { return test::testApplication(); }
 
 // The pictures tests leave behind: QUANTELO_TEST_ARTEFACTS, or "artefacts"
 // in the folder the test runs in.

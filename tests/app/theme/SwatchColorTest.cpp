@@ -1,4 +1,5 @@
 #include "theme/SwatchColor.h"
+#include "support/TestApplication.h"
 #include "support/TestPaths.h"
 
 #include <QApplication>
@@ -15,16 +16,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& swatchApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& swatchApplication() { return test::testApplication(); }
 
 TEST(SwatchColorTest, PicksACaptionColourThatReads) {
     const struct {

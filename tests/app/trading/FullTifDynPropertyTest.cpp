@@ -1,5 +1,6 @@
 #include "properties/kinds/FullTifDynProperty.h"
 
+#include "support/TestApplication.h"
 #include "trading/TifPickerView.h"
 #include "trading/TradingPropertyEditors.h"
 
@@ -16,16 +17,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& validityRowApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* made = qobject_cast<QApplication*>(QCoreApplication::instance());
-        return made != nullptr ? made : new QApplication(argc, argv);
-    }();
-    return *app;
-}
+QApplication& validityRowApplication() { return test::testApplication(); }
 
 class FullTifDynPropertyTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "platform/BundleResources.h"
 #include "support/DecimalLiteral.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestApplication.h"
 #include "trading/PriceControl.h"
 #include "trading/TradingPropertyEditors.h"
 
@@ -22,16 +23,7 @@ namespace {
 
 using test::dec;
 
-QApplication& priceRowApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* made = qobject_cast<QApplication*>(QCoreApplication::instance());
-        return made != nullptr ? made : new QApplication(argc, argv);
-    }();
-    return *app;
-}
+QApplication& priceRowApplication() { return test::testApplication(); }
 
 // A price row of an order form for an instrument with a tick of 0.25, and
 // what it tells the form.

@@ -11,6 +11,7 @@
 #include "properties/model/DynFocusProtocol.h"
 #include "support/DecimalLiteral.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestApplication.h"
 #include "theme/ColorTheme.h"
 #include "trading/CurrentPriceControl.h"
 #include "trading/OrderSideRow.h"
@@ -41,16 +42,7 @@ namespace {
 
 using test::dec;
 
-QApplication& tradingRowsApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* made = qobject_cast<QApplication*>(QCoreApplication::instance());
-        return made != nullptr ? made : new QApplication(argc, argv);
-    }();
-    return *app;
-}
+QApplication& tradingRowsApplication() { return test::testApplication(); }
 
 using ErrorLog = std::vector<std::optional<std::string>>;
 

@@ -1,5 +1,6 @@
 #include "WorkspaceTestSupport.h"
 
+#include "support/TestApplication.h"
 #include "support/TestPaths.h"
 
 #include <QApplication>
@@ -12,16 +13,7 @@
 
 namespace quantelo::test {
 
-QApplication& workspaceApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* made = qobject_cast<QApplication*>(QCoreApplication::instance());
-        return made != nullptr ? made : new QApplication(argc, argv);
-    }();
-    return *app;
-}
+QApplication& workspaceApplication() { return test::testApplication(); }
 
 QImage saveWorkspacePicture(QWidget& widget, const std::string& file) {
     const std::filesystem::path folder = test::artefactFolder("workspace");

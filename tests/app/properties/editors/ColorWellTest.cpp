@@ -4,6 +4,7 @@
 
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
+#include "support/TestApplication.h"
 #include "theme/ColorTheme.h"
 
 #include <QApplication>
@@ -17,16 +18,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& colorWellApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& colorWellApplication() { return test::testApplication(); }
 
 class RecordingWellOwner final : public QObject, public ColorWellDelegate {
 public:

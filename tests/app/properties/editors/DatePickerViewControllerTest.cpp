@@ -1,4 +1,5 @@
 #include "properties/editors/DatePickerViewController.h"
+#include "support/TestApplication.h"
 #include "support/TestPaths.h"
 
 #include <QApplication>
@@ -16,16 +17,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& datePickerApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& datePickerApplication() { return test::testApplication(); }
 
 class RecordingDateOwner final : public QObject, public DatePickerViewControllerDelegate {
 public:

@@ -1,6 +1,7 @@
 #include "properties/model/CheckListDynProperty.h"
 #include "properties/model/GroupDynProperty.h"
 #include "properties/model/PropertyManager.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,17 +13,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    // One application per process: another test of the program may have made it.
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& application() { return test::testApplication(); }
 
 TEST(DynPropertyEditors, EditorsAreBuiltLazilyAndNeverDuringACopy) {
     application();

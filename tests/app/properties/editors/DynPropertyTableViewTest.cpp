@@ -1,6 +1,7 @@
 #include "properties/editors/DynPropertyTableView.h"
 #include "properties/model/CheckListDynProperty.h"
 #include "properties/model/GroupDynProperty.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,16 +20,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& tableViewApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& tableViewApplication() { return test::testApplication(); }
 
 // Records what the table tells its owner.
 struct RecordingTableOwner : DynPropertyTableViewDelegate {

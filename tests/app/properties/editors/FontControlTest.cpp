@@ -4,6 +4,7 @@
 #include "controls/inputs/CustomStepper.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/views/Font.h"
+#include "support/TestApplication.h"
 #include "support/TestPaths.h"
 
 #include <QApplication>
@@ -19,16 +20,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& fontControlApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& fontControlApplication() { return test::testApplication(); }
 
 class RecordingFontOwner final : public QObject, public FontControlDelegate {
 public:

@@ -18,6 +18,7 @@
 #include "workspace/PropertyTabViewController.h"
 
 #include "../PropertyFolders.h"
+#include "support/TestApplication.h"
 #include "support/TestPaths.h"
 
 #include <QApplication>
@@ -43,16 +44,7 @@ const bool kPropertiesTestInstallsThePages = [] {
     return true;
 }();
 
-QApplication& dialogApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& dialogApplication() { return test::testApplication(); }
 
 KXColor dialogPair(QColor light, QColor dark) {
     KXColor pair(light);

@@ -4,6 +4,7 @@
 #include "properties/editors/PopUpControl.h"
 
 #include "controls/inputs/FocusNotification.h"
+#include "support/TestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,16 +21,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& smallControlsApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& smallControlsApplication() { return test::testApplication(); }
 
 struct RecordingControlDelegate final : BoolControlDelegate, PopUpControlDelegate, AligmentControlDelegate {
     void boolControlDidChange(BoolControl*, bool state) override { states.push_back(state); }

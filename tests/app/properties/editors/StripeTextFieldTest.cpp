@@ -7,6 +7,7 @@
 #include "platform/BundleResources.h"
 #include "support/DecimalLiteral.h"
 #include "support/ScopedInstall.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -26,16 +27,7 @@ namespace {
 
 using test::dec;
 
-QApplication& stripeFieldApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& stripeFieldApplication() { return test::testApplication(); }
 
 class StripeFieldLocale final : public FormattingSettings {
 public:

@@ -6,6 +6,7 @@
 #include "properties/kinds/InfoDynProperty.h"
 #include "properties/model/BoolStripeDynProperty.h"
 #include "properties/model/IntDynProperty.h"
+#include "support/TestApplication.h"
 #include "theme/Colors.h"
 
 #include <QApplication>
@@ -26,16 +27,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& valueEditorsApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& valueEditorsApplication() { return test::testApplication(); }
 
 QDateTime utcDay(int year, int month, int day) {
     return QDateTime(QDate(year, month, day), QTime(0, 0), QTimeZone::utc());

@@ -4,6 +4,7 @@
 #include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/IntPopUpDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,16 +20,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& choiceRowsApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& choiceRowsApplication() { return test::testApplication(); }
 
 std::vector<IntPopUpDynProperty::Item> fiveTenTwenty() { return {{5, "five"}, {10, "ten"}, {20, "twenty"}}; }
 

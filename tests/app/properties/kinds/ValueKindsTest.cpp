@@ -11,6 +11,7 @@
 #include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/PropertyManager.h"
+#include "support/TestApplication.h"
 #include "theme/ColorTheme.h"
 
 #include <QApplication>
@@ -27,16 +28,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& valueKindsApplication() {
-    static int argc = 1;
-    static char name[] = "quantelo";
-    static char* argv[] = {name, nullptr};
-    static auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        app = new QApplication(argc, argv);
-    }
-    return *app;
-}
+QApplication& valueKindsApplication() { return test::testApplication(); }
 
 DynProperty::Init keyed(const char* key, EPropertyGroupID group = EPropertyGroupID::general) {
     return DynProperty::Init{.key = key, .label = key, .groupID = group};
