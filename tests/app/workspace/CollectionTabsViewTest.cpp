@@ -3,6 +3,7 @@
 
 #include "controls/views/Font.h"
 #include "platform/NotificationCenter.h"
+#include "support/ManualMainQueue.h"
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
 #include "workspace/CollectionTabsView.h"
@@ -36,6 +37,9 @@ public:
 
 class TabStripTest : public ::testing::Test {
 protected:
+    // Panels post their retitling to the main queue: this thread is it.
+    test::ScopedManualMainQueue mainQueue_;
+
     TabStripTest() {
         strip_.resize(300, 24);
         strip_.delegate = &delegate_;

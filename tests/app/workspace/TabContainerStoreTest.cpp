@@ -2,6 +2,7 @@
 #include "WorkspaceTestSupport.h"
 
 #include "accounts/Account.h"
+#include "support/ManualMainQueue.h"
 #include "workspace/CollectionTabsView.h"
 #include "workspace/LockPanelViewController.h"
 #include "workspace/OpenPanels.h"
@@ -25,6 +26,9 @@ namespace {
 
 class TabRestoreTest : public ::testing::Test {
 protected:
+    // Panels post their retitling to the main queue: this thread is it.
+    test::ScopedManualMainQueue mainQueue_;
+
     TabRestoreTest() {
         registry().registerPanel("ChartPanelViewController",
                                  {nullptr,

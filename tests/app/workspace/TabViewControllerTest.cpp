@@ -3,6 +3,7 @@
 
 #include "accounts/Account.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "support/ManualMainQueue.h"
 #include "theme/ColorManager.h"
 #include "workspace/CollectionTabsView.h"
 #include "workspace/LockPanelViewController.h"
@@ -27,6 +28,9 @@ namespace {
 
 class TabContainerTest : public ::testing::Test {
 protected:
+    // Panels post their retitling to the main queue: this thread is it.
+    test::ScopedManualMainQueue mainQueue_;
+
     TabContainerTest() {
         root_.resize(800, 600);
         open_.limitAlert = [this](const QString& name) { alerts_.push_back(name.toStdString()); };
