@@ -4,23 +4,12 @@
 
 namespace quantelo {
 
-namespace {
-
-DynProperty::Init accountRiskRowInit(const std::string& key, const std::optional<std::string>& tooltipKey,
-                                     std::optional<QColor> labelColor) {
-    auto init = DynProperty::localizedInit(key, key, tooltipKey);
-    init.labelColor = labelColor;
-    return init;
-}
-
-} // namespace
-
 AccountRiskDynProperty::AccountRiskDynProperty(
     std::optional<Decimal> value, AccountRiskType accountRiskType, AssetAccount assetAccount,
     const std::string& key, const std::optional<std::string>& tooltipKey, std::optional<QColor> labelColor,
     PropertyType row, std::function<void()> typeToggleClosure, std::function<void(const Decimal&)> closure,
     std::function<void(const std::optional<std::string>&)> errorClosure)
-    : DynProperty(accountRiskRowInit(key, tooltipKey, labelColor)), PropertyTypeOwner(row),
+    : DynProperty(DynProperty::localizedInit(key, key, tooltipKey, labelColor)), PropertyTypeOwner(row),
       closure(std::move(closure)), errorClosure(std::move(errorClosure)),
       typeToggleClosure(std::move(typeToggleClosure)), accountRiskType(accountRiskType),
       assetAccount(std::move(assetAccount)), value_(value) {

@@ -4,22 +4,11 @@
 
 namespace quantelo {
 
-namespace {
-
-DynProperty::Init infoInit(std::string key, const std::string& descriptionKey,
-                           std::optional<std::string> tooltip, std::optional<QColor> labelColor) {
-    auto init = DynProperty::localizedInit(std::move(key), descriptionKey, std::move(tooltip));
-    init.labelColor = labelColor;
-    return init;
-}
-
-} // namespace
-
 InfoDynProperty::InfoDynProperty(std::string value1, std::optional<QColor> color1, std::string value2,
                                  std::optional<QColor> color2, std::string key,
                                  const std::string& descriptionKey, std::optional<std::string> tooltip,
                                  std::optional<QColor> labelColor)
-    : DynProperty(infoInit(std::move(key), descriptionKey, std::move(tooltip), labelColor)),
+    : DynProperty(DynProperty::localizedInit(std::move(key), descriptionKey, std::move(tooltip), labelColor)),
       value1(std::move(value1)), value2(std::move(value2)), color1(color1), color2(color2) {
     allowResizeContentWidth = true;
     title = label();

@@ -5,18 +5,6 @@
 
 namespace quantelo {
 
-namespace {
-
-DynProperty::Init priceRowInit(const std::string& key, const std::string& descriptionKey,
-                               const std::optional<std::string>& tooltipKey,
-                               std::optional<QColor> labelColor) {
-    auto init = DynProperty::localizedInit(key, descriptionKey, tooltipKey);
-    init.labelColor = labelColor;
-    return init;
-}
-
-} // namespace
-
 PriceDynProperty::PriceDynProperty(Decimal value, std::shared_ptr<const SymbolInfo> symbol,
                                    PriceControlType priceControlType, const std::string& key,
                                    const std::string& descriptionKey,
@@ -25,9 +13,9 @@ PriceDynProperty::PriceDynProperty(Decimal value, std::shared_ptr<const SymbolIn
                                    bool allowNegativeTicks, bool allowNegativePrice,
                                    std::function<void(const Decimal&)> closure,
                                    std::function<void(const std::optional<std::string>&)> errorClosure)
-    : DynProperty(priceRowInit(key, descriptionKey, tooltipKey, labelColor)), PropertyTypeOwner(row),
-      errorClosure(std::move(errorClosure)), closure(std::move(closure)), symbol(std::move(symbol)),
-      priceControlType(priceControlType), allowNegativeTicks(allowNegativeTicks),
+    : DynProperty(DynProperty::localizedInit(key, descriptionKey, tooltipKey, labelColor)),
+      PropertyTypeOwner(row), errorClosure(std::move(errorClosure)), closure(std::move(closure)),
+      symbol(std::move(symbol)), priceControlType(priceControlType), allowNegativeTicks(allowNegativeTicks),
       allowNegativePrice(allowNegativePrice), value_(value) {
     allowResizeContentWidth = true;
     title = label();

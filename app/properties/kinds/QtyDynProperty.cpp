@@ -2,18 +2,6 @@
 
 namespace quantelo {
 
-namespace {
-
-DynProperty::Init quantityRowInit(const std::string& key, const std::string& descriptionKey,
-                                  const std::optional<std::string>& tooltipKey,
-                                  std::optional<QColor> labelColor) {
-    auto init = DynProperty::localizedInit(key, descriptionKey, tooltipKey);
-    init.labelColor = labelColor;
-    return init;
-}
-
-} // namespace
-
 QtyDynProperty::QtyDynProperty(std::optional<Decimal> value, const std::string& key,
                                const std::string& descriptionKey,
                                const std::optional<std::string>& tooltipKey, std::optional<QColor> labelColor,
@@ -21,8 +9,8 @@ QtyDynProperty::QtyDynProperty(std::optional<Decimal> value, const std::string& 
                                std::function<void()> calculatorPressedClosure,
                                std::function<void(const Decimal&)> closure,
                                std::function<void(const std::optional<std::string>&)> errorClosure)
-    : DynProperty(quantityRowInit(key, descriptionKey, tooltipKey, labelColor)), PropertyTypeOwner(row),
-      closure(std::move(closure)), errorClosure(std::move(errorClosure)),
+    : DynProperty(DynProperty::localizedInit(key, descriptionKey, tooltipKey, labelColor)),
+      PropertyTypeOwner(row), closure(std::move(closure)), errorClosure(std::move(errorClosure)),
       calculatorPressedClosure(std::move(calculatorPressedClosure)), isCheckedLeftBtn(isCheckedLeftBtn),
       isEnabledLeftBtn(isEnabledLeftBtn), value_(std::move(value)) {
     allowResizeContentWidth = true;

@@ -4,18 +4,6 @@
 
 namespace quantelo {
 
-namespace {
-
-DynProperty::Init stopLossRowInit(const std::string& key, const std::string& descriptionKey,
-                                  const std::optional<std::string>& tooltipKey,
-                                  std::optional<QColor> labelColor) {
-    auto init = DynProperty::localizedInit(key, descriptionKey, tooltipKey);
-    init.labelColor = labelColor;
-    return init;
-}
-
-} // namespace
-
 SLDynProperty::SLDynProperty(std::optional<Decimal> value, std::shared_ptr<const SymbolInfo> symbol,
                              bool slControlEnabled, bool slTrEnabled, bool showLeftButton,
                              PriceControlType priceControlType, const std::string& key,
@@ -25,7 +13,7 @@ SLDynProperty::SLDynProperty(std::optional<Decimal> value, std::shared_ptr<const
                              std::function<void(bool)> enabledControlClosure,
                              std::function<void(bool)> slTrOffsetClosure,
                              std::function<void(const std::optional<std::string>&)> errorClosure)
-    : DynProperty(stopLossRowInit(key, descriptionKey, tooltipKey, labelColor)),
+    : DynProperty(DynProperty::localizedInit(key, descriptionKey, tooltipKey, labelColor)),
       PropertyTypeOwner(PropertyType::slPrice), errorClosure(std::move(errorClosure)),
       closure(std::move(closure)), enabledControlClosure(std::move(enabledControlClosure)),
       slTrOffsetClosure(std::move(slTrOffsetClosure)), symbol(std::move(symbol)),

@@ -23,6 +23,14 @@ DynProperty::Init DynProperty::localizedInit(std::string key, const std::string&
     return init;
 }
 
+DynProperty::Init DynProperty::localizedInit(std::string key, const std::string& descriptionKey,
+                                             std::optional<std::string> tooltip,
+                                             std::optional<QColor> labelColor) {
+    Init init = localizedInit(std::move(key), descriptionKey, std::move(tooltip));
+    init.labelColor = labelColor;
+    return init;
+}
+
 DynProperty::DynProperty(Init init)
     : labelColor(std::move(init.labelColor)), id(init.id), key(std::move(init.key)),
       enableTooltip(std::move(init.enableTooltip)),

@@ -73,6 +73,10 @@ public:
                               std::optional<std::string> tooltip = std::nullopt,
                               EPropertyGroupID group = EPropertyGroupID::general,
                               EPropertySubGroupID subGroup = EPropertySubGroupID::view);
+    // The same start for a row whose title has its own colour (none: the
+    // theme's).
+    static Init localizedInit(std::string key, const std::string& descriptionKey,
+                              std::optional<std::string> tooltip, std::optional<QColor> labelColor);
 
     explicit DynProperty(Init init);
     virtual ~DynProperty();
