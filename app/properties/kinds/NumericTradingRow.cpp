@@ -6,4 +6,12 @@ namespace quantelo {
 
 std::string NumericTradingRow::notANumberMessage() { return localized("UserControl.Numeric.ValueIsEmpty"); }
 
+bool NumericTradingRow::refuseNotANumber(const Decimal& number) {
+    if (!number.isNaN()) {
+        return false;
+    }
+    errorChanged(notANumberMessage());
+    return true;
+}
+
 } // namespace quantelo

@@ -26,6 +26,9 @@ public:
 protected:
     // The message a row reports for a committed value that is not a number.
     static std::string notANumberMessage();
+    // True, after reporting the empty-value message, when the committed value
+    // is not a number and must not be stored.
+    bool refuseNotANumber(const Decimal& number);
 };
 
 } // namespace quantelo

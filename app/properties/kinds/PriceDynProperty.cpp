@@ -22,8 +22,7 @@ PriceDynProperty::PriceDynProperty(Decimal value, std::shared_ptr<const SymbolIn
 }
 
 void PriceDynProperty::valueChanged(const Decimal& number) {
-    if (number.isNaN()) {
-        errorChanged(notANumberMessage());
+    if (refuseNotANumber(number)) {
         return;
     }
     value_ = number;

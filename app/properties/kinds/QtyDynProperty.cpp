@@ -28,8 +28,7 @@ std::shared_ptr<DynProperty> QtyDynProperty::decode(const nlohmann::json& in) {
 }
 
 void QtyDynProperty::valueChanged(const Decimal& number) {
-    if (number.isNaN()) {
-        errorChanged(notANumberMessage());
+    if (refuseNotANumber(number)) {
         return;
     }
     value_ = number;

@@ -31,8 +31,7 @@ std::shared_ptr<DynProperty> SLDynProperty::decode(const nlohmann::json& in) {
 }
 
 void SLDynProperty::valueChanged(const Decimal& number) {
-    if (number.isNaN()) {
-        errorChanged(notANumberMessage());
+    if (refuseNotANumber(number)) {
         return;
     }
     value_ = number;

@@ -26,8 +26,7 @@ std::shared_ptr<DynProperty> TPDynProperty::decode(const nlohmann::json& in) {
 }
 
 void TPDynProperty::valueChanged(const Decimal& number) {
-    if (number.isNaN()) {
-        errorChanged(notANumberMessage());
+    if (refuseNotANumber(number)) {
         return;
     }
     value_ = number;
