@@ -2,8 +2,14 @@
 
 #include "theme/Colors.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
 
 namespace quantelo {
 
@@ -18,12 +24,23 @@ InfoPopoverViewController::InfoPopoverViewController(const QString& text)
     palette.setColor(QPalette::WindowText, colors.textFieldTextColor());
     setPalette(palette);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 6);
-    auto* label = new QLabel(text, this);
-    label->setWordWrap(true);
-    label->setMaximumWidth(260);
-    layout->addWidget(label);
+    layout->setContentsMargins(6, 6, 6, 6);
+    textField_ = new QLabel(this);
+    textField_->setWordWrap(true);
+    layout->addWidget(textField_);
+    viewDidLoad();
     adjustSize();
+}
+
+void InfoPopoverViewController::viewDidLoad() {
+    textField_->setText(text_);
+    // The text's own extent, wrapped at the widest it may be.
+    const QFontMetricsF metrics(textField_->font());
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, maxWidth, std::numeric_limits<int>::max() / 2.0),
+                                               Qt::TextWordWrap, text_);
+    textField_->setFixedSize(static_cast<int>(std::ceil(bounds.width())) + 10,
+                             static_cast<int>(std::ceil(bounds.height())));
+    textField_->setAccessibleName(QStringLiteral("info_tooltip"));
 }
 
 InfoPopoverViewController* InfoPopoverViewController::showPopover(QWidget& view, QRect rect,
@@ -35,7 +52,7 @@ InfoPopoverViewController* InfoPopoverViewController::showPopover(QWidget& view,
     if (rect.isEmpty()) {
         rect = view.rect();
     }
-    const QSize size = popover->sizeHint();
+    const QSize size = popover->size();
     QPoint at;
     switch (edge) {
     case PopoverEdge::maxX: at = QPoint(rect.right() + 4, rect.center().y() - size.height() / 2); break;
@@ -48,8 +65,23 @@ InfoPopoverViewController* InfoPopoverViewController::showPopover(QWidget& view,
         break;
     }
     popover->move(view.mapToGlobal(at));
+    popover->anchorWindow_ = view.window();
+    QCoreApplication::instance()->installEventFilter(popover);
     popover->show();
     return popover;
+}
+
+bool InfoPopoverViewController::eventFilter(QObject* watched, QEvent* event) {
+    // Working in the anchor's window closes the hint; the popover stays the
+    // caller's to delete.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isVisible()) {
+        const QWidget* pressed = static_cast<QWidget*>(watched);
+        if (anchorWindow_ == nullptr || pressed->window() == anchorWindow_) {
+            hide();
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quantelo
