@@ -1,6 +1,13 @@
 #include "workspace/TestObject.h"
 
+#include "theme/branding/KXBrandingSettings.h"
+
 #include <cmath>
+
+// Set by the build: 1 in development and test builds.
+#ifndef QUANTELO_TEST_SNAPSHOTS
+#define QUANTELO_TEST_SNAPSHOTS 0
+#endif
 
 namespace quantelo {
 
@@ -27,11 +34,22 @@ TestObject::~TestObject() = default;
 nlohmann::json TestObject::toJson() const { return nlohmann::json::object(); }
 
 std::string TestObject::toJsonString() const {
-    const nlohmann::json json = toJson();
-    if (!testObjectAllFinite(json)) {
+    try {
+        const nlohmann::json json = toJson();
+        if (!testObjectAllFinite(json)) {
+            return {};
+        }
+        return json.dump();
+    } catch (const nlohmann::json::exception&) {
+        // A text that is not UTF-8 makes no JSON text.
         return {};
     }
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool TestObject::snapshotsEnabled() {
+    return QUANTELO_TEST_SNAPSHOTS != 0 && KXBrandingSettings::shared().testMode;
 }
 
 } // namespace quantelo
+
+#undef QUANTELO_TEST_SNAPSHOTS

@@ -12,6 +12,7 @@
 #include "tables/TotalDecimalColumnItem.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "trading/Position.h"
 #include "workspace/BaseViewController.h"
 #include "workspace/PanelQuoteStore.h"
@@ -481,6 +482,57 @@ TEST_F(QuickTableRendererTest, SnapshotsListTheDrawnColumnsAndRows) {
     broken.visibleRows.push_back({std::nan(""), 22, {}, std::nullopt, false});
     EXPECT_EQ(broken.toJsonString(), "");
     EXPECT_EQ(TableTestObject().toJsonString(), R"({"columns":[],"visibleRows":[]})");
+}
+
+// Draws the number cell of one row itself, as a panel may.
+class FirstNumberDrawer : public QuickTableDelegate {
+public:
+    bool quickTableDrawCell(QuickTable&, CellItem&, RowItem& row, ColumnItem& column, QPainter&,
+                            const QRectF&, const QColor&) override {
+        return &row == ownRow && column.identifier == "number";
+    }
+    const RowItem* ownRow = nullptr;
+};
+
+TEST_F(QuickTableRendererTest, SnapshotColumnsAreThoseOfTheFirstDataRowDrawn) {
+    table.tableTestObject = std::make_shared<TableTestObject>();
+    const auto rows = fill(2);
+    const auto drawer = std::make_shared<FirstNumberDrawer>();
+    drawer->ownRow = rows[0].get();
+    table.setDelegate(drawer);
+    table.grab();
+    const auto drawn = nlohmann::json::parse(table.accessibleDescription().toStdString());
+    // The second row draws its number, the first does not: only the name column.
+    ASSERT_EQ(drawn["columns"].size(), 1U);
+    EXPECT_EQ(drawn["columns"][0]["name"], "Name");
+    EXPECT_DOUBLE_EQ(drawn["columns"][0]["x"].get<double>(), 100);
+    EXPECT_EQ(drawn["visibleRows"].size(), 2U);
+}
+
+TEST_F(QuickTableRendererTest, OutsideTestModeTablesGetNoSnapshotAndKeepTheirValue) {
+    bool& testMode = KXBrandingSettings::shared().testMode;
+    const bool saved = testMode;
+    testMode = false;
+    table.tableTestObject = makeTestObject<TableTestObject>();
+    EXPECT_EQ(table.tableTestObject, nullptr);
+    table.setAccessibleDescription(QStringLiteral("untouched"));
+    fill(2);
+    EXPECT_EQ(table.accessibleDescription(), QStringLiteral("untouched"));
+
+    // Switching it on reaches tables set up afterwards.
+    testMode = true;
+    QuickTable later;
+    later.tableTestObject = makeTestObject<TableTestObject>();
+    testMode = saved;
+    ASSERT_NE(later.tableTestObject, nullptr);
+    later.setAdapter(adapter);
+    later.setRows({adapter->makeRow(1, "EURUSD")}, false);
+    drainMainQueue();
+    later.resize(400, 100);
+    later.layoutColumns();
+    later.grab();
+    const auto drawn = nlohmann::json::parse(later.accessibleDescription().toStdString());
+    EXPECT_EQ(drawn["visibleRows"][0]["cells"][1]["value"], "EURUSD");
 }
 
 TEST_F(QuickTableRendererTest, SelectionByClickShiftCommandAndRightClick) {
