@@ -15,6 +15,7 @@
 
 namespace quantelo {
 
+struct Account;
 class BaseViewController;
 class TabItem;
 
@@ -28,6 +29,9 @@ public:
     // Shows the limit message for a kind's display name; the limit message
     // box over the main window when empty.
     std::function<void(const QString& displayName)> limitAlert;
+    // The main user account whose rules limit new panels; none until the
+    // root window installs it.
+    std::function<const Account*()> mainAccount;
 
     void appendTab(TabItem* item);
     void removeTab(const TabItem* item);

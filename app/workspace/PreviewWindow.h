@@ -1,0 +1,65 @@
+#pragma once
+
+// The floating window that carries a panel while the user drags it to a tab
+// container's docking targets. While shown it follows the pointer: each move
+// centres it under the pointer, keeps the pointer's place on the screen in
+// mouseLocation and posts "didMoveNotification" (the containers decide
+// whether the pointer is over them); releasing the left button posts
+// "shouldAttachWindowNotification" with the panel and resets. Main thread
+// only; one for the process.
+
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <memory>
+
+namespace quantelo {
+
+class BaseViewController;
+
+class PreviewWindow : public QWidget {
+public:
+    static constexpr const char* didMoveNotification = "didMoveNotification";
+    static constexpr const char* didShowNotification = "didShowNotification";
+    static constexpr const char* shouldAttachWindowNotification = "shouldAttachWindowNotification";
+
+    static PreviewWindow& shared();
+
+    // The panel being carried.
+    std::unique_ptr<BaseViewController> tabViewController;
+    bool isShown = false;
+    // The left button is held: its release drops the panel.
+    bool needKeepMouse = false;
+    QRect contentRect;
+    // The pointer's last place, in screen coordinates.
+    QPoint mouseLocation;
+
+    // Carries the panel from the pointer's place, with the left button held;
+    // posts "didShowNotification".
+    void present(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint);
+    // One move of the pointer; the button's state decides between following
+    // and dropping.
+    void track(const QPoint& globalPoint, bool leftButtonDown);
+    // Hidden, empty and no longer following the pointer.
+    void reset();
+
+    // The panel handed over with a drop ("shouldAttachWindowNotification"):
+    // whoever places it takes it.
+    std::unique_ptr<BaseViewController> takeDroppedPanel();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PreviewWindow();
+
+    // The panel dropped last, until someone takes it.
+    std::unique_ptr<BaseViewController> dropped_;
+    QPixmap picture_;
+    bool monitoring_ = false;
+};
+
+} // namespace quantelo
