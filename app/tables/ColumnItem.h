@@ -4,6 +4,7 @@
 #include "theme/KXColor.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 
@@ -31,22 +32,40 @@ enum class ColumnFilterType { none, text };
 // Whether a column's own filter restricts its rows (its header shows it).
 enum class ColumnItemFilterState { none, active };
 
-// A table column: its identity, its width and the functions that compute a
-// row's number, text and grouping key. The table-panel base completes it with
-// its header menu and settings. Main thread only.
+// A table column: its identity, its width, the functions that compute a
+// row's number, text and grouping key, how it sorts, aligns and colours its
+// cells, whether it may and does show, and the settings the user edits for
+// it. Main thread only.
 class ColumnItem : public std::enable_shared_from_this<ColumnItem> {
 public:
+    // The identifier of separator columns.
+    static constexpr const char* separatorIdentifier = "SEPARATOR_ITEM_IDENTIFIER";
+    // The narrowest a column may be.
+    static constexpr double minimumWidth = 30;
+
     ColumnItem(std::string identifier, std::string title, double width);
+    // The header text is the identifier looked up as a localisation key, which
+    // is also the sort key; the column is hidden when the user hid it or when
+    // it is not available.
+    ColumnItem(std::string identifier, bool hidden, bool available, Qt::Alignment alignment,
+               ColumnFilterType filterType, bool isConstant);
     virtual ~ColumnItem();
 
     // Stores the hidden state and tells the delegate, changed or not.
     void setHidden(bool isHidden);
+    // The settings check box: a change of the user's choice stores it and
+    // hides the column when hidden by the user or unavailable (telling the
+    // delegate); the state it already has changes nothing.
+    void setShownFromSettings(bool visible);
     // The delegate is held weakly: it is told only while `lifetime` lives.
     void setColumnItemDelegate(ColumnItemDelegate* delegate, QObject* lifetime);
     ColumnItemDelegate* columnItemDelegate() const;
 
     std::string identifier;
+    // The header text.
     std::string title;
+    // The localisation key of the title; also the sort key.
+    std::string localizabeStringKey;
     // The column's own width; the table scales the visible columns to its content.
     double width = 0;
     bool hidden = false;
@@ -56,6 +75,17 @@ public:
     bool available = true;
     ColumnFilterType filterType = ColumnFilterType::none;
     ColumnItemFilterState filterState = ColumnItemFilterState::none;
+    // The panel hid the column for good: the header menu does not list it.
+    bool isInvisible = false;
+    // The second column of a pair with the same identifier: its settings keys
+    // end in `secondaryString`, ".secondary" once its settings were built.
+    bool isSecondary = false;
+    std::string secondaryString;
+    // A click on the header sorts by this column, in its current direction.
+    bool allowSorting = true;
+    bool ascending = true;
+    std::optional<QFont> font;
+    std::optional<QFont> headerFont;
     // Numbered by ColumnsDictionary::append: creation order.
     int tag = -1;
     int columnOrder = -1;
@@ -83,13 +113,19 @@ public:
     virtual std::string totalPrefix() const { return {}; }
     virtual Qt::Alignment alignmentOfTotal() const { return Qt::AlignRight; }
 
-    // The column's settings: its check-list group first (shown or hidden),
-    // to which kinds of columns append their own.
+    // The column's settings: its check box (shown or hidden) with the column
+    // index label, the content alignment and the column colours under it, to
+    // which kinds of columns append their own.
     virtual DynPropertyList getProperties();
 
     // A new cell of this column's kind for the row.
     virtual std::shared_ptr<CellItem> makeCellItem(const std::shared_ptr<RowItem>& row,
                                                    const std::shared_ptr<ColumnItem>& column) const;
+
+protected:
+    // "property.ContentAlignment" and "property.columnColors" (with the
+    // suffix) under the column's check box.
+    void appendAppearanceProperties(DynPropertyList& properties, const std::string& suffix);
 
 private:
     ColumnItemDelegate* delegate_ = nullptr;

@@ -1,38 +1,44 @@
 #pragma once
 
 #include "tables/ColoringMode.h"
-#include "tables/ColumnItem.h"
+#include "tables/SimpleDecimalColumnItem.h"
 
 namespace quantelo {
 
-// A numeric column whose cells take the increase or decrease colour by its
-// colouring mode. The table-panel base completes it with its settings.
-class DecimalColumnItem : public ColumnItem {
+// A numeric column whose cells take the increase or decrease colours by its
+// colouring mode: by the direction of the last change, or by the sign of the
+// value. It starts uncoloured. Main thread only.
+class DecimalColumnItem : public SimpleDecimalColumnItem {
 public:
     DecimalColumnItem(std::string identifier, std::string title, double width);
+    DecimalColumnItem(std::string identifier, bool hidden, bool available, Qt::Alignment alignment,
+                      ColumnFilterType filterType, bool isConstant);
 
-    ColoringMode coloringMode = ColoringMode::difference;
+    ColoringMode coloringMode = ColoringMode::none;
     KXColor increaseTextColor;
     KXColor decreaseTextColor;
     // The cell backgrounds of a rise and a fall; alpha 0 (the default) leaves
     // the column's own background.
     KXColor increaseBackgroundColor{QColor(0, 0, 0, 0)};
     KXColor decreaseBackgroundColor{QColor(0, 0, 0, 0)};
-    // The text shown before the column's total.
-    std::string prefixText;
 
-    std::shared_ptr<CellItem> makeCellItem(const std::shared_ptr<RowItem>& row,
-                                           const std::shared_ptr<ColumnItem>& column) const override;
-    // The increase colour for a rise (or a positive value with `sign`), the
-    // decrease colour for a fall (or a negative value); none otherwise.
+    // The text colour of a cell: with difference colouring by the direction,
+    // or without one by the value against the old value; with sign colouring
+    // by the value. None without a value, with no colouring or for no change.
     std::optional<QColor> textColorForCell(const DecimalCellItem& cell) const override;
-    // The same choice between the two background colours.
+    // The background of a cell: the same choice, except that difference
+    // colouring reads only the direction.
     std::optional<QColor> backgroundColorForCell(const DecimalCellItem& cell) const;
-    std::string totalPrefix() const override { return prefixText; }
 
-private:
-    // +1 for a rise (or a positive value), -1 for a fall, 0 otherwise.
-    int changeSign(const DecimalCellItem& cell) const;
+    // The column's settings with "property.ColouringMode" and the
+    // "property.valueUpColors" and "property.valueDownColors" editors, which
+    // hide while the column is not coloured.
+    DynPropertyList getProperties() override;
+
+protected:
+    // +1, -1 or 0 for the text colour's rule; none when it gives no colour.
+    std::optional<double> textChange(const DecimalCellItem& cell) const;
+    std::optional<double> backgroundChange(const DecimalCellItem& cell) const;
 };
 
 } // namespace quantelo

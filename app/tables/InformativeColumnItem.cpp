@@ -1,10 +1,27 @@
 #include "tables/InformativeColumnItem.h"
 
 #include "instruments/SymbolInfo.h"
+#include "tables/ColorForColumnItem.h"
 #include "tables/RowItem.h"
 #include "workspace/PanelQuoteStore.h"
 
 namespace quantelo {
+
+InformativeColumnItem::InformativeColumnItem(std::string identifier, std::string title, double width)
+    : DecimalColumnItem(std::move(identifier), std::move(title), width),
+      changeTextColor(symbolColumnTextColor()) {
+    alignment.reset();
+}
+
+InformativeColumnItem::InformativeColumnItem(std::string identifier, bool hidden, bool available,
+                                             Qt::Alignment alignment, ColumnFilterType filterType,
+                                             bool isConstant)
+    : DecimalColumnItem(std::move(identifier), hidden, available, alignment, filterType, isConstant),
+      changeTextColor(symbolColumnTextColor()) {}
+
+std::optional<QColor> InformativeColumnItem::textColorForCell(const DecimalCellItem& /*cell*/) const {
+    return changeTextColor.currentColor();
+}
 
 double InformativeColumnItem::iconWidth(const RowItem& row, double rowHeight) const {
     double width = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/ColumnItem.h"
+#include "tables/DecimalColumnItem.h"
 
 #include <functional>
 
@@ -11,20 +11,27 @@ namespace quantelo {
 enum class InformativeColumnType : int { info = 0, details = 1, close = 2, checkbox = 3, link = 4, none = 5 };
 
 // A column of icons and short notes beside them (an info mark, a details or
-// close button). The table-panel base completes it with its kinds; here it
-// has what the rows renderer reads. Main thread only.
-class InformativeColumnItem : public ColumnItem {
+// close button, a check box, a link), one kind per row; its text takes one
+// colour and its background follows the decimal rule. Main thread only.
+class InformativeColumnItem : public DecimalColumnItem {
 public:
-    using ColumnItem::ColumnItem;
+    InformativeColumnItem(std::string identifier, std::string title, double width);
+    InformativeColumnItem(std::string identifier, bool hidden, bool available, Qt::Alignment alignment,
+                          ColumnFilterType filterType, bool isConstant);
 
-    // The kind of a row's cell; none without a function.
-    std::function<InformativeColumnType(const RowItem&)> type;
-    // The text colour of the column's cells, whatever the column colour.
-    KXColor changeTextColor{QColor(0, 0, 0, 0)};
+    // The kind of a row's cell: info for every row unless a panel says more;
+    // none when the function is cleared.
+    std::function<InformativeColumnType(const RowItem&)> type = [](const RowItem&) {
+        return InformativeColumnType::info;
+    };
+    // The text colour of the column's cells, whatever the column colour;
+    // starts as the palette's symbol-column text colour.
+    KXColor changeTextColor;
 
     InformativeColumnType typeFor(const RowItem& row) const {
         return type ? type(row) : InformativeColumnType::none;
     }
+    std::optional<QColor> textColorForCell(const DecimalCellItem& cell) const override;
     // The room kept free at the right of the text for the icon drawn in the
     // cell: 12 for the info mark of a selected row, the row height for a
     // details or close button, nothing otherwise; 12 for a row of an

@@ -624,6 +624,8 @@ void QuickTable::setEmptyContentIsHidden(bool hidden) {
         Qt::QueuedConnection);
 }
 
+void QuickTable::stopAutoresortingTimer() { autoresortingTimer_.stop(); }
+
 void QuickTable::startAutoresortingTimer() {
     autoresortingTimer_.stop();
     autoresortingTimer_.setInterval(0);
@@ -979,7 +981,7 @@ nlohmann::ordered_json QuickTable::encodeState() {
     if (adapter_) {
         state["filteringManager"] = adapter_->filteringManager.encode();
     }
-    state["sortingDescriptor"] = {{"key", descriptor_.key}, {"ascending", descriptor_.ascending}};
+    state["sortingDescriptor"] = descriptor_.encode();
     auto columns = nlohmann::ordered_json::array();
     if (adapter_) {
         adapter_->columnsDictionary.sortByColumnOrder();
@@ -1005,13 +1007,11 @@ bool QuickTable::decodeState(const nlohmann::ordered_json& state) {
     }
     QuickTableSortDescriptor descriptor;
     if (const auto* sorting = member("sortingDescriptor")) {
-        const auto key = sorting->is_object() ? sorting->find("key") : sorting->end();
-        const auto ascending = sorting->is_object() ? sorting->find("ascending") : sorting->end();
-        if (!sorting->is_object() || key == sorting->end() || !key->is_string() ||
-            ascending == sorting->end() || !ascending->is_boolean()) {
+        const auto decoded = QuickTableSortDescriptor::decode(*sorting);
+        if (!decoded) {
             return false;
         }
-        descriptor = {key->get<std::string>(), ascending->get<bool>()};
+        descriptor = *decoded;
     }
     const auto* groups = member("opendGroups");
     if (groups == nullptr || !groups->is_object()) {

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "tables/ColumnItemDelegate.h"
 #include "tables/QuickTableAdapter.h"
+#include "tables/QuickTableSortDescriptor.h"
 #include "tables/RowItem.h"
 #include "tables/TableFilteringManager.h"
 #include "tables/TableGroup.h"
@@ -45,13 +46,6 @@ class QuickTableScrollRenderer;
 class QuickTableDelegate;
 class QuickTableRenderer;
 class TableTestObject;
-
-// The sort of a table: the identifier of the sort column and the direction.
-struct QuickTableSortDescriptor {
-    std::string key;
-    bool ascending = true;
-    bool operator==(const QuickTableSortDescriptor&) const = default;
-};
 
 // The grid lines a table draws; stored as its raw value.
 enum class GridType { none = 0, verticalHorizontal = 1, vertical = 2, horizontal = 3 };
@@ -241,6 +235,7 @@ public:
     // Re-sorts and regroups every `autoresortingPeriod` milliseconds, the first
     // time at once; a second start replaces the first.
     void startAutoresortingTimer();
+    void stopAutoresortingTimer();
     bool autoresortingTimerIsActive() const { return autoresortingTimer_.isActive(); }
     bool allowAutoResorting = false;
     int autoresortingPeriod = 2000;

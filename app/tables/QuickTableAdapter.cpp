@@ -4,6 +4,9 @@
 #include "tables/ColumnItem.h"
 #include "tables/ColumnItemFilter.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
 #include <QString>
 
 #include <algorithm>
@@ -25,7 +28,27 @@ struct AdapterSortKey {
     SortRank rank = SortRank::missing;
     double number = 0;
     QString text;
+    // Made once per row when a whole column is sorted.
+    std::optional<QCollatorSortKey> collated;
 };
+
+// Texts order as a file browser orders names: numbers inside a text by their
+// value ("9" before "10"), without regard to case.
+const QCollator& adapterTextCollator() {
+    thread_local const QCollator collator = [] {
+        // The C locale collates by code points alone, numbers and case
+        // included: it borrows English rules.
+        QLocale locale;
+        if (locale.language() == QLocale::C) {
+            locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        }
+        QCollator made(locale);
+        made.setNumericMode(true);
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator;
+}
 
 std::optional<double> parseWholeNumber(const std::string& text) {
     double value = 0;
@@ -65,7 +88,7 @@ AdapterSortKey sortKeyOf(const RowItem& row, const ColumnItem& column) {
         key.number = *parsed;
     } else {
         key.rank = SortRank::text;
-        key.text = QString::fromStdString(*text).toCaseFolded();
+        key.text = QString::fromStdString(*text);
     }
     return key;
 }
@@ -78,7 +101,10 @@ bool keyLess(const AdapterSortKey& a, const AdapterSortKey& b) {
         return a.number < b.number;
     }
     if (a.rank == SortRank::text) {
-        return a.text < b.text;
+        if (a.collated && b.collated) {
+            return a.collated->compare(*b.collated) < 0;
+        }
+        return adapterTextCollator().compare(a.text, b.text) < 0;
     }
     return false;
 }
@@ -118,10 +144,9 @@ void QuickTableAdapter::setupFilters() {
     }
 }
 
-bool QuickTableAdapter::compareRows(const RowItem& rowA, const RowItem& rowB, const ColumnItem& column,
-                                    bool ascending) {
-    const AdapterSortKey a = sortKeyOf(rowA, column);
-    const AdapterSortKey b = sortKeyOf(rowB, column);
+namespace {
+
+bool adapterKeysInOrder(const AdapterSortKey& a, const AdapterSortKey& b, bool ascending) {
     const bool aApart = a.rank == SortRank::incomparable;
     const bool bApart = b.rank == SortRank::incomparable;
     if (aApart || bApart) {
@@ -130,12 +155,31 @@ bool QuickTableAdapter::compareRows(const RowItem& rowA, const RowItem& rowB, co
     return ascending ? keyLess(a, b) : keyLess(b, a);
 }
 
+} // namespace
+
+bool QuickTableAdapter::compareRows(const RowItem& rowA, const RowItem& rowB, const ColumnItem& column,
+                                    bool ascending) {
+    return adapterKeysInOrder(sortKeyOf(rowA, column), sortKeyOf(rowB, column), ascending);
+}
+
 void QuickTableAdapter::sort(const ColumnItem& column, bool ascending) {
     isSorted = true;
-    std::stable_sort(arrayRowItems.begin(), arrayRowItems.end(),
-                     [&column, ascending](const RowItemPtr& a, const RowItemPtr& b) {
-                         return compareRows(*a, *b, column, ascending);
-                     });
+    // Each row's key is read once, its collation key made once.
+    std::vector<std::pair<AdapterSortKey, RowItemPtr>> keyed;
+    keyed.reserve(arrayRowItems.size());
+    for (auto& row : arrayRowItems) {
+        AdapterSortKey key = sortKeyOf(*row, column);
+        if (key.rank == SortRank::text) {
+            key.collated = adapterTextCollator().sortKey(key.text);
+        }
+        keyed.emplace_back(std::move(key), std::move(row));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
+        return adapterKeysInOrder(a.first, b.first, ascending);
+    });
+    for (std::size_t index = 0; index < keyed.size(); ++index) {
+        arrayRowItems[index] = std::move(keyed[index].second);
+    }
     applyFilter();
 }
 

@@ -12,6 +12,7 @@
 #include "tables/NamedImage.h"
 #include "tables/QuickTable.h"
 #include "tables/QuickTableDelegate.h"
+#include "tables/SymbolColumnItem.h"
 #include "theme/Colors.h"
 #include "trading/Position.h"
 #include "workspace/BaseViewController.h"
@@ -123,6 +124,9 @@ QColor QuickTableRenderer::cellTextColor(QuickTableDelegate* delegate, const Row
     }
     if (const auto* informative = dynamic_cast<const InformativeColumnItem*>(&column)) {
         return informative->changeTextColor.currentColor();
+    }
+    if (const auto* symbol = dynamic_cast<const SymbolColumnItem*>(&column)) {
+        return symbol->changeTextColor.currentColor();
     }
     const QColor& own = column.textColor.currentColor();
     if (const auto* decimal = dynamic_cast<const DecimalCellItem*>(&cell)) {

@@ -3,22 +3,42 @@
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
 #include "tables/ColumnsDictionary.h"
+#include "tables/ComboBoxCellItem.h"
+#include "tables/InformativeColumnItem.h"
 #include "trading/MarketOperation.h"
 
 #include <utility>
 
 namespace quantelo {
 
-RowItem::RowItem(std::shared_ptr<const void> object) : object(std::move(object)) {}
+RowItem::RowItem(std::shared_ptr<const void> object, bool isTotal, bool isChecked)
+    : object(std::move(object)), isTotal(isTotal), isChecked(isChecked) {}
 
 RowItem::~RowItem() = default;
 
 void RowItem::makeCells(const ColumnsDictionary& columns) {
     for (const auto& column : columns.orderedColumns()) {
-        if (cells_.find(column->tag) == cells_.end()) {
-            cells_[column->tag] = column->makeCellItem(shared_from_this(), column);
+        if (cells_.find(column->tag) != cells_.end()) {
+            continue;
+        }
+        auto cell = column->makeCellItem(shared_from_this(), column);
+        if (const auto* informative = dynamic_cast<const InformativeColumnItem*>(column.get());
+            informative != nullptr && cell &&
+            informative->typeFor(*this) == InformativeColumnType::checkbox) {
+            cell->state = isChecked ? CellState::active : CellState::notActive;
+        }
+        cells_[column->tag] = std::move(cell);
+    }
+    updateCells();
+}
+
+std::shared_ptr<ComboBoxCellItem> RowItem::comboBoxCell() const {
+    for (const auto& [tag, cell] : cells_) {
+        if (auto comboBox = std::dynamic_pointer_cast<ComboBoxCellItem>(cell)) {
+            return comboBox;
         }
     }
+    return nullptr;
 }
 
 std::shared_ptr<CellItem> RowItem::cellItem(const ColumnItem& column) const {
@@ -36,7 +56,11 @@ void RowItem::setCell(int tag, std::shared_ptr<CellItem> cell) { cells_[tag] = s
 bool RowItem::updateCells() {
     bool changed = false;
     for (auto& [tag, cell] : cells_) {
-        if (cell && cell->update()) {
+        const auto column = cell ? cell->columnItem.lock() : nullptr;
+        if (!column || column->hidden) {
+            continue;
+        }
+        if (cell->update()) {
             changed = true;
         }
     }

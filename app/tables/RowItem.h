@@ -17,21 +17,43 @@ struct DualRow;
 class MarketOperation;
 class SymbolInfo;
 
-// A table row: one cell per column, keyed by the column's tag, and the model
-// object it shows. The table-panel base completes it with its kinds of rows.
+class ComboBoxCellItem;
+
+// A table row: one cell per column, keyed by the column's tag, the model
+// object it shows and its display flags. Panels derive their own rows.
 // Main thread only.
 class RowItem : public std::enable_shared_from_this<RowItem> {
 public:
-    explicit RowItem(std::shared_ptr<const void> object = nullptr);
+    explicit RowItem(std::shared_ptr<const void> object = nullptr, bool isTotal = false,
+                     bool isChecked = false);
     virtual ~RowItem();
 
-    // Makes the cells of every column that has none yet; the row must be held
-    // by a shared pointer (the cells keep it weakly).
+    // A row of the given kind with its cells made and computed once (see makeCells).
+    template <typename Row = RowItem, typename... Args>
+    static std::shared_ptr<Row> make(const ColumnsDictionary* columns, Args&&... args) {
+        auto row = std::make_shared<Row>(std::forward<Args>(args)...);
+        if (columns != nullptr) {
+            row->makeCells(*columns);
+        } else {
+            row->updateCells();
+        }
+        return row;
+    }
+
+    // Makes the cells of every column that has none yet, in the columns'
+    // order (a check-box cell of an informative column starts active when
+    // the row is checked), then computes every cell once. The row must be
+    // held by a shared pointer (the cells keep it weakly).
     void makeCells(const ColumnsDictionary& columns);
+    // The row's cell for the column (by its tag); none when it has none.
     std::shared_ptr<CellItem> cellItem(const ColumnItem& column) const;
     void setCell(int tag, std::shared_ptr<CellItem> cell);
+    // The first drop-down cell in tag order; none when there is none.
+    std::shared_ptr<ComboBoxCellItem> comboBoxCell() const;
 
-    // Refreshes every cell from its column; true when any of them changed.
+    // Refreshes every cell whose column still exists and is shown; true when
+    // any of them changed. Cells of hidden columns keep their values until
+    // the column shows.
     bool updateCells();
 
     // The account of the row's object, for the account filter; none for
@@ -64,6 +86,8 @@ public:
     bool isSelected = false;
     bool isSelectedRight = false;
     bool isTotal = false;
+    // The row's check box (informative check-box cells).
+    bool isChecked = false;
     std::vector<std::shared_ptr<RowItem>> subRows;
 
 private:

@@ -215,6 +215,7 @@ TEST_F(QuickTableRendererTest, TextColoursOfRowsAndColumns) {
     ASSERT_NE(number, nullptr);
     auto& numberCell = dynamic_cast<DecimalCellItem&>(*row->cellItem(*number));
     numberCell.direction = 1;
+    number->coloringMode = ColoringMode::difference;
     number->increaseTextColor = KXColor(Qt::green);
     EXPECT_EQ(renderer.cellTextColor(nullptr, *row, *number, numberCell, Qt::black), QColor(Qt::green));
     number->coloringMode = ColoringMode::none;

@@ -80,12 +80,14 @@ TEST(TotalDecimalColumnItemTest, TotalsSettingsInTheColumnsGroup) {
     ASSERT_EQ(properties.size(), 1U);
     const auto group = std::dynamic_pointer_cast<CheckListDynProperty>(properties.front());
     ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->properties.size(), 5U);
-    EXPECT_NE(std::dynamic_pointer_cast<LabelDynProperty>(group->properties[0]), nullptr);
-    const auto show = std::dynamic_pointer_cast<BoolDynProperty>(group->properties[1]);
-    const auto type = std::dynamic_pointer_cast<PopUpDynProperty>(group->properties[2]);
-    const auto text = std::dynamic_pointer_cast<StringDynProperty>(group->properties[3]);
-    const auto alignment = std::dynamic_pointer_cast<AlignmentDynProperty>(group->properties[4]);
+    // The decimal column's six settings come first, the five of the totals after.
+    ASSERT_EQ(group->properties.size(), 11U);
+    const std::size_t first = 6;
+    EXPECT_NE(std::dynamic_pointer_cast<LabelDynProperty>(group->properties[first]), nullptr);
+    const auto show = std::dynamic_pointer_cast<BoolDynProperty>(group->properties[first + 1]);
+    const auto type = std::dynamic_pointer_cast<PopUpDynProperty>(group->properties[first + 2]);
+    const auto text = std::dynamic_pointer_cast<StringDynProperty>(group->properties[first + 3]);
+    const auto alignment = std::dynamic_pointer_cast<AlignmentDynProperty>(group->properties[first + 4]);
     ASSERT_TRUE(show && type && text && alignment);
     EXPECT_EQ(show->key, "property.ShowTotals");
     EXPECT_EQ(type->key, "property.TotalType");
@@ -124,6 +126,7 @@ TEST(TotalDecimalColumnItemTest, DecimalCellsColourByTheirMode) {
     auto column = std::make_shared<TotalDecimalColumnItem>("amount", "Amount", 100);
     column->increaseTextColor = KXColor(Qt::green);
     column->decreaseTextColor = KXColor(Qt::red);
+    column->coloringMode = ColoringMode::difference;
     auto row = std::make_shared<RowItem>();
     DecimalCellItem cell(row, column);
     // The direction is that of the step before the latest value: 10 → 12 rose.

@@ -1,0 +1,68 @@
+#include "TableTestSupport.h"
+
+#include "tables/ColumnsDictionary.h"
+#include "tables/InformativeColumnItem.h"
+#include "tables/SimpleDecimalColumnItem.h"
+
+#include <gtest/gtest.h>
+
+namespace quantelo {
+namespace {
+
+struct Quote {
+    double bid = 0;
+};
+
+const Quote& quoteOf(const RowItem& row) { return *static_cast<const Quote*>(row.object.get()); }
+
+TEST(RowItemTest, ARowWithoutColumnsHasNoCells) {
+    test::tablesApplication();
+    const auto row = RowItem::make(nullptr, std::make_shared<Quote>());
+    const ColumnItem column("bid", "Bid", 100);
+    EXPECT_EQ(row->cellItem(column), nullptr);
+    EXPECT_EQ(row->comboBoxCell(), nullptr);
+    EXPECT_FALSE(row->updateCells());
+}
+
+TEST(RowItemTest, CellsOfHiddenColumnsWaitUntilTheColumnShows) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    auto bid = std::make_shared<SimpleDecimalColumnItem>("bid", true, true, Qt::AlignRight,
+                                                         ColumnFilterType::none, false);
+    bid->realValue = [](const RowItem& row) { return quoteOf(row).bid; };
+    columns.append(bid);
+    auto quote = std::make_shared<Quote>(Quote{1.5});
+    const auto row = RowItem::make(&columns, quote);
+    const auto cell = row->cellItem(*bid);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->realValue().has_value());
+
+    quote->bid = 2;
+    EXPECT_FALSE(row->updateCells());
+    EXPECT_FALSE(cell->realValue().has_value());
+    bid->setShownFromSettings(true);
+    EXPECT_TRUE(row->updateCells());
+    EXPECT_EQ(cell->realValue(), 2);
+    // Nothing changed since: no refresh reports a change.
+    EXPECT_FALSE(row->updateCells());
+}
+
+TEST(RowItemTest, CheckBoxCellsStartFromTheRowsCheckedFlag) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    auto check = std::make_shared<InformativeColumnItem>("check", "Check", 30);
+    check->type = [](const RowItem&) { return InformativeColumnType::checkbox; };
+    auto info = std::make_shared<InformativeColumnItem>("info", "Info", 30);
+    columns.append(check);
+    columns.append(info);
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked);
+        const auto row = RowItem::make(&columns, std::make_shared<Quote>(), false, checked);
+        EXPECT_EQ(row->isChecked, checked);
+        EXPECT_EQ(row->cellItem(*check)->state, checked ? CellState::active : CellState::notActive);
+        EXPECT_EQ(row->cellItem(*info)->state, CellState::notActive);
+    }
+}
+
+} // namespace
+} // namespace quantelo

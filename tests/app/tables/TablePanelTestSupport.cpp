@@ -1,0 +1,143 @@
+#include "TablePanelTestSupport.h"
+
+#include "TableTestSupport.h"
+
+#include "accounts/Account.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+#include "session/Session.h"
+#include "settings/Settings.h"
+#include "support/SymbolBuilder.h"
+#include "tables/DecimalColumnItem.h"
+#include "tables/QuickTable.h"
+#include "workspace/LinkManager.h"
+#include "workspace/Workspace.h"
+
+#include <QCoreApplication>
+
+namespace quantelo::test {
+
+namespace {
+
+const PanelRecord& panelRecordOf(const RowItem& row) {
+    return *static_cast<const PanelRecord*>(row.object.get());
+}
+
+class PanelRecordRow : public RowItem {
+public:
+    using RowItem::RowItem;
+    std::optional<std::string> accountID() const override {
+        return std::to_string(panelRecordOf(*this).account);
+    }
+};
+
+std::string panelQuoteCall(char sign, KXSubscriptionType kind, const SymbolID& symbolID) {
+    return sign + std::to_string(static_cast<int>(kind)) + "@" + std::to_string(symbolID.tradableID());
+}
+
+} // namespace
+
+void RecordsAdapter::createColumns() {
+    auto name =
+        std::make_shared<ColumnItem>("panel.name", false, true, Qt::AlignLeft, ColumnFilterType::none, false);
+    name->width = 150;
+    name->stringValue = [](const RowItem& row) { return std::optional(panelRecordOf(row).name); };
+    name->groupingValue = name->stringValue;
+    auto price = std::make_shared<DecimalColumnItem>("panel.price", false, true, Qt::AlignRight,
+                                                     ColumnFilterType::none, false);
+    price->width = 100;
+    price->realValue = [](const RowItem& row) { return std::optional(panelRecordOf(row).price); };
+    auto group = std::make_shared<ColumnItem>("panel.group", false, true, Qt::AlignLeft,
+                                              ColumnFilterType::none, false);
+    group->width = 100;
+    group->stringValue = [](const RowItem& row) { return std::optional(panelRecordOf(row).group); };
+    group->groupingValue = group->stringValue;
+    for (const auto& column : {name, std::static_pointer_cast<ColumnItem>(price), group}) {
+        columnsDictionary.append(column);
+    }
+}
+
+void RecordsAdapter::loadRows() {
+    ++loads;
+    arrayRowItems.clear();
+    for (const auto& record : records) {
+        arrayRowItems.push_back(
+            RowItem::make<PanelRecordRow>(&columnsDictionary, std::make_shared<PanelRecord>(record)));
+    }
+    applyFilter();
+}
+
+void SubscriptionLog::subscribe(KXSubscriptionType kind, const SymbolID& symbolID,
+                                const std::shared_ptr<IQuoteListener>& /*listener*/) {
+    calls.push_back(panelQuoteCall('+', kind, symbolID));
+}
+
+void SubscriptionLog::unsubscribe(KXSubscriptionType kind, const SymbolID& symbolID,
+                                  const std::shared_ptr<IQuoteListener>& /*listener*/) {
+    calls.push_back(panelQuoteCall('-', kind, symbolID));
+}
+
+RecordsPanel::RecordsPanel(std::vector<PanelRecord> records) {
+    adapter = std::make_shared<RecordsAdapter>();
+    adapter->records = std::move(records);
+    adapter->setUp();
+    quickTable()->setAdapter(adapter);
+    resize(500, 300);
+}
+
+TablePanelSession::TablePanelSession() : cache_(SessionShared().dataCache()) {
+    tablesApplication();
+    clear();
+    manager_ = std::make_shared<WorkspaceManager>();
+    manager_->workspaces = {std::make_shared<Workspace>()};
+    WorkspaceManager::setShared(manager_);
+    previousQuotes_ = PanelQuoteStore::install(quotes);
+}
+
+TablePanelSession::~TablePanelSession() {
+    PanelQuoteStore::install(previousQuotes_);
+    WorkspaceManager::setShared(nullptr);
+    clear();
+}
+
+void TablePanelSession::clear() {
+    cache_->accountsDictionary.removeAll();
+    cache_->symbolsDictionary.set(nullptr);
+    cache_->symbolsByTradableID.set({});
+    cache_->setMainUsersAccount(nullptr);
+    Settings::shared().pCurrentSymbolId.reset();
+    Settings::shared().pTradingAccountId.reset();
+    LinkManager::shared().reset();
+}
+
+std::shared_ptr<const SymbolInfo> TablePanelSession::addSymbol(std::int64_t tradable,
+                                                               std::uint64_t tradeMode) {
+    auto route = std::make_shared<Route>();
+    route->routeID = kRoute + static_cast<std::int32_t>(tradeMode);
+    route->tradeMode = tradeMode;
+    auto symbols = cache_->symbolsDictionary.get();
+    if (!symbols) {
+        symbols = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+        cache_->symbolsDictionary.set(symbols);
+    }
+    const SymbolID id(route->routeID, tradable);
+    auto symbol = SymbolBuilder().id(id).name("S" + std::to_string(tradable)).route(route).shared();
+    symbols->setValue(symbol, id);
+    return symbol;
+}
+
+std::shared_ptr<const Account> TablePanelSession::addAccount(std::int64_t id) {
+    auto account = std::make_shared<Account>();
+    account->accountID = id;
+    account->name = "account " + std::to_string(id);
+    cache_->accountsDictionary.setValue(account, id);
+    return account;
+}
+
+void TablePanelSession::drain() {
+    main->drain();
+    drainMainQueue();
+    main->drain();
+}
+
+} // namespace quantelo::test

@@ -1,0 +1,98 @@
+#pragma once
+
+// A table panel over plain records (name, price, group, account) and the
+// session data, workspace and quote store its tests share.
+
+#include "cache/DataCache.h"
+#include "support/ManualMainQueue.h"
+#include "tables/QuickTableAdapter.h"
+#include "tables/TableViewController.h"
+#include "workspace/PanelQuoteStore.h"
+#include "workspace/WorkspaceManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo::test {
+
+struct PanelRecord {
+    std::string name;
+    double price = 0;
+    std::string group;
+    std::int64_t account = 0;
+};
+
+// Columns "panel.name", "panel.price" and "panel.group"; loadRows makes a row
+// per record and counts its calls.
+class RecordsAdapter : public QuickTableAdapter {
+public:
+    void createColumns() override;
+    void loadRows() override;
+
+    std::vector<PanelRecord> records;
+    int loads = 0;
+};
+
+// "+1@2": a subscription of kind 1 for tradable 2; "-" for its removal.
+class SubscriptionLog : public PanelQuoteStore {
+public:
+    void subscribe(KXSubscriptionType kind, const SymbolID& symbolID,
+                   const std::shared_ptr<IQuoteListener>& listener) override;
+    void unsubscribe(KXSubscriptionType kind, const SymbolID& symbolID,
+                     const std::shared_ptr<IQuoteListener>& listener) override;
+    void scheduleSubscriptionUpdate() override {}
+
+    std::vector<std::string> calls;
+};
+
+// A table panel over a RecordsAdapter; the traits are switches.
+class RecordsPanel : public TableViewController, public IQuoteListener {
+public:
+    QUANTELO_PROPERTY_HOLDER(RecordsPanel)
+
+    explicit RecordsPanel(std::vector<PanelRecord> records = {});
+    ~RecordsPanel() override { stopQuoteUpdates(); }
+
+    std::shared_ptr<RecordsAdapter> adapter;
+    std::vector<KXSubscriptionType> kinds;
+    bool watchlist = false;
+    int instrumentsNotAvailable = 0;
+
+    std::vector<KXSubscriptionType> subscriptionTypes() const override { return kinds; }
+    bool showsTotalsInContextMenu() const override { return !watchlist; }
+    bool countsFilteredWithSearchClosed() const override { return !watchlist; }
+    void showInstrumentNotAvailable() override { ++instrumentsNotAvailable; }
+};
+
+// The session's data cache emptied before and after, one current workspace,
+// a recording quote store and a main queue drained by hand.
+class TablePanelSession {
+public:
+    static constexpr std::int32_t kRoute = 7;
+
+    TablePanelSession();
+    ~TablePanelSession();
+    TablePanelSession(const TablePanelSession&) = delete;
+    TablePanelSession& operator=(const TablePanelSession&) = delete;
+
+    std::shared_ptr<const SymbolInfo> addSymbol(std::int64_t tradable, std::uint64_t tradeMode = 2);
+    std::shared_ptr<const Account> addAccount(std::int64_t id);
+    DataCache& cache() { return *cache_; }
+    Workspace& workspace() { return *manager_->workspaces.front(); }
+    void drain();
+
+    ScopedManualMainQueue main;
+    std::shared_ptr<SubscriptionLog> quotes = std::make_shared<SubscriptionLog>();
+
+private:
+    void clear();
+
+    std::shared_ptr<DataCache> cache_;
+    std::shared_ptr<WorkspaceManager> manager_;
+    std::shared_ptr<PanelQuoteStore> previousQuotes_;
+};
+
+} // namespace quantelo::test
