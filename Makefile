@@ -1,4 +1,5 @@
-# make run  : install what is missing, build, start the terminal
+# make run  : install what is missing, build, start the terminal beside a local
+#             simulated platform (scripts/run-demo)
 # make test : install what is missing, build, run every test
 BUILD_DIR ?= build
 SANITIZE ?=
@@ -8,7 +9,7 @@ CMAKE_ARGS ?=
 .PHONY: run test setup configure build clean
 
 run: build
-	./$(BUILD_DIR)/app/quantelo
+	scripts/run-demo $(BUILD_DIR)
 
 # Each step's time goes to $(BUILD_DIR)/step-times.tsv; scripts/build-profile
 # prints them with the compile times from the build's .ninja_log.

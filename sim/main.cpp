@@ -5,6 +5,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/concurrency/Mutex.h"
+#include "sim/CertificateMaker.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 
@@ -29,6 +30,7 @@ const char* kUsage =
     "                    [--history-port N] [--host NAME]\n"
     "                    [--silent ROLE] [--repeat MATCH[:COUNT]] [--delay MATCH:MS]\n"
     "                    [--drop-mid-frame MATCH] [--record FILE] [--quiet]\n"
+    "       quantelo-sim --make-pki DIR\n"
     "\n"
     "  --scenario FILE       the scenario to play (default: the demo scenario)\n"
     "  --tls CERT KEY        every listener speaks TLS with this certificate chain and key (PEM)\n"
@@ -46,6 +48,9 @@ const char* kUsage =
     "  --drop-mid-frame MATCH  the first matching message is cut and its connection dropped\n"
     "  --record FILE         every received message, with its connection and time, to FILE\n"
     "  --quiet               no log of connections and messages on standard output\n"
+    "  --make-pki DIR        writes a certificate authority (DIR/ca.pem) and a server certificate\n"
+    "                        for 127.0.0.1, ::1 and localhost signed by it (DIR/server.pem,\n"
+    "                        DIR/server.key) for --tls, then exits\n"
     "\n"
     "  MATCH is a message type name, optionally with the text of its name field:\n"
     "  property/finishblocktransfer\n";
@@ -121,6 +126,7 @@ struct Arguments {
     std::vector<MessageMatch> cuts;
     std::string record;
     bool quiet = false;
+    std::string makePki;
 };
 
 Arguments parse(int argc, char** argv) {
@@ -173,6 +179,8 @@ Arguments parse(int argc, char** argv) {
             args.cuts.push_back(matchArgument(value(i)));
         } else if (flag == "--record") {
             args.record = value(i);
+        } else if (flag == "--make-pki") {
+            args.makePki = value(i);
         } else if (flag == "--quiet") {
             args.quiet = true;
         } else if (flag == "--help" || flag == "-h") {
@@ -194,6 +202,18 @@ int main(int argc, char** argv) {
     } catch (const UsageError& error) {
         std::cerr << "quantelo-sim: " << error.what() << "\n" << kUsage;
         return 2;
+    }
+
+    if (!args.makePki.empty()) {
+        try {
+            const DemoPki pki = makeDemoPki(args.makePki);
+            std::cout << "authority " << pki.authorityCertificate.string() << "\n"
+                      << "server " << pki.serverChain.string() << " " << pki.serverKey.string() << std::endl;
+            return 0;
+        } catch (const std::exception& error) {
+            std::cerr << "quantelo-sim: " << error.what() << "\n";
+            return 1;
+        }
     }
 
     Scenario scenario;

@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "codec/transport/AsyncSocketSettings.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
@@ -20,6 +21,9 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace quantelo {
 
 namespace {
@@ -28,6 +32,18 @@ namespace {
 // brings the login window, the main menu its owner, the notifications package
 // the desktop-notification listener; until then the launch leaves them out.
 ShellFactories shellFactories() { return {}; }
+
+// A local platform's certificate authority (scripts/run-demo sets it), trusted
+// beside the system's anchors; verification stays on either way.
+void applyExtraTrustAnchors() {
+    const char* path = std::getenv("QUANTELO_EXTRA_CA");
+    if (path == nullptr || *path == '\0') {
+        return;
+    }
+    if (!AsyncSocketSettings::setExtraTrustAnchors(path)) {
+        std::fprintf(stderr, "QUANTELO_EXTRA_CA: no certificate could be read from %s\n", path);
+    }
+}
 
 } // namespace
 
@@ -39,6 +55,7 @@ int runApplication(UserDefaults& defaults) {
 
     // The library posts to the main queue; from here on that is Qt's event loop.
     ScopedQtMainQueue mainQueue;
+    applyExtraTrustAnchors();
     QApplication::setQuitOnLastWindowClosed(true);
     installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
     SoundManager& sounds = SoundManager::shared();

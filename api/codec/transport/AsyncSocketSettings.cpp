@@ -2,10 +2,16 @@
 
 #include "foundation/concurrency/Mutex.h"
 
+#include <openssl/bio.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
 #include <algorithm>
+#include <fstream>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <utility>
 
 namespace quantelo {
@@ -19,6 +25,7 @@ struct SocketSettingsState {
     // host + '\n' + certificate digest
     std::set<std::string> confirmed GUARDED_BY(mutex);
     std::string pending GUARDED_BY(mutex);
+    std::string extraAnchors GUARDED_BY(mutex);
 };
 
 SocketSettingsState& socketSettingsState() {
@@ -57,6 +64,22 @@ std::vector<std::string> splitAtSemicolons(std::string_view value) {
         start = end + 1;
     }
     return parts;
+}
+
+struct AnchorBioFree {
+    void operator()(BIO* bio) const { BIO_free(bio); }
+};
+
+// Whether the text holds at least one PEM certificate.
+bool holdsPemCertificate(const std::string& pem) {
+    std::unique_ptr<BIO, AnchorBioFree> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+    if (!bio) {
+        return false;
+    }
+    X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr);
+    const bool found = certificate != nullptr;
+    X509_free(certificate);
+    return found;
 }
 
 std::string pairKey(std::string_view host, std::string_view digest) {
@@ -187,8 +210,29 @@ bool AsyncSocketSettings::isCertificateConfirmed(std::string_view host, std::str
     return socketSettingsState().confirmed.count(pairKey(host, certificateSha256)) != 0;
 }
 
+bool AsyncSocketSettings::setExtraTrustAnchors(const std::string& pemPath) {
+    std::ifstream file(pemPath, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf())) {
+        return false;
+    }
+    std::string pem = std::move(text).str();
+    if (!holdsPemCertificate(pem)) {
+        return false;
+    }
+    MutexLock lock(socketSettingsState().mutex);
+    socketSettingsState().extraAnchors = std::move(pem);
+    return true;
+}
+
+std::string AsyncSocketSettings::extraTrustAnchors() {
+    MutexLock lock(socketSettingsState().mutex);
+    return socketSettingsState().extraAnchors;
+}
+
 void AsyncSocketSettings::reset() {
     MutexLock lock(socketSettingsState().mutex);
+    socketSettingsState().extraAnchors.clear();
     socketSettingsState().thumbprints.clear();
     socketSettingsState().domains.clear();
     socketSettingsState().confirmed.clear();

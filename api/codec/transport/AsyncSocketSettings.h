@@ -77,7 +77,16 @@ public:
     static void notePendingCertificateWarning(std::string_view host, std::string_view certificateSha256);
     static bool isCertificateConfirmed(std::string_view host, std::string_view certificateSha256);
 
-    // Back to the initial state (no pinning, no domain list, no confirmations).
+    // Certificate authorities trusted beside the system's default ones (a local
+    // platform's own authority): the PEM file's certificates, read now. Answers
+    // false, changing nothing, when the file cannot be read or holds no
+    // certificate. Verification stays on: these only add anchors.
+    static bool setExtraTrustAnchors(const std::string& pemPath);
+    // The anchors' PEM text, empty when none are set.
+    static std::string extraTrustAnchors();
+
+    // Back to the initial state (no pinning, no domain list, no confirmations,
+    // no extra anchors).
     static void reset();
 };
 

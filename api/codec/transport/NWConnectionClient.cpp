@@ -492,6 +492,10 @@ bool NWConnectionClient::connect(const std::string& host, uint16_t port, bool se
         context = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
         std::error_code ec;
         context->set_default_verify_paths(ec);
+        const std::string extraAnchors = AsyncSocketSettings::extraTrustAnchors();
+        if (!extraAnchors.empty()) {
+            context->add_certificate_authority(asio::buffer(extraAnchors), ec);
+        }
         context->set_verify_mode(asio::ssl::verify_peer);
         SSL_CTX_set_cert_verify_callback(context->native_handle(), &Impl::verifyCallback, impl_.get());
     }

@@ -255,6 +255,36 @@ TEST_F(NWConnectionClientTest, RejectedCertificatesAndTheWarning) {
     EXPECT_FALSE(out.echoed);
 }
 
+// A local platform's authority is trusted beside the default anchors, never in
+// place of verification: without it the chain fails, with it the chain passes,
+// and a certificate it did not sign still fails.
+TEST_F(NWConnectionClientTest, ExtraTrustAnchorsAddToTheDefaultOnes) {
+    // The default anchors here are none at all.
+    const std::string defaultFile = testPki().rootCert.string();
+    setenv("SSL_CERT_FILE", (testPki().emptyDir / "none.pem").c_str(), 1);
+    LoopbackServer server(tlsServer(testPki().leafChain, testPki().leafKey));
+    LoopbackServer selfSigned(tlsServer(testPki().selfSignedCert, testPki().selfSignedKey));
+
+    EXPECT_FALSE(roundTrip("localhost", server.port(), true, true).echoed);
+
+    // A file that is missing or holds no certificate changes nothing.
+    EXPECT_FALSE(AsyncSocketSettings::setExtraTrustAnchors((testPki().emptyDir / "none.pem").string()));
+    EXPECT_FALSE(AsyncSocketSettings::setExtraTrustAnchors(testPki().leafKey.string()));
+    EXPECT_TRUE(AsyncSocketSettings::extraTrustAnchors().empty());
+
+    ASSERT_TRUE(AsyncSocketSettings::setExtraTrustAnchors(testPki().rootCert.string()));
+    Outcome out = roundTrip("localhost", server.port(), true, true);
+    EXPECT_TRUE(out.echoed);
+    EXPECT_TRUE(out.failures.empty()) << describe(out.failures);
+    out = roundTrip("localhost", selfSigned.port(), true, true);
+    EXPECT_FALSE(out.echoed);
+    EXPECT_EQ(out.failures.size(), 1u) << describe(out.failures);
+
+    AsyncSocketSettings::reset();
+    EXPECT_FALSE(roundTrip("localhost", server.port(), true, true).echoed);
+    setenv("SSL_CERT_FILE", defaultFile.c_str(), 1);
+}
+
 // Counts the refusals that the connections hand to the installed handler.
 class CountingPinningHandler final : public PinningFailureHandler {
 public:
