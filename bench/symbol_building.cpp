@@ -1,11 +1,11 @@
 // The symbol store's build at the end of an initial transfer: 50,000
 // instruments, 1,000 of them option underliers with 10 expirations of 50
 // strikes each (500,000 option contracts), on a trading route quoted through a
-// quote-only route. The build runs on "trade_queue", where it holds up quote
-// delivery while it lasts. Reports the wall time of the first build and of a
-// rebuild that changes nothing, the process's peak resident memory, and the
-// longest time a task posted to "trade_queue" (as a quote is) waited during a
-// build. The anchor files the same number of minimal records (id, name) into
+// quote-only route. The build starts on "trade_queue" as the session starts it
+// and runs aside; it ends when the symbols are published. Reports the wall
+// time of the first build and of a rebuild that changes nothing, the process's
+// peak resident memory, and the longest time a task posted to "trade_queue"
+// (as a quote is) waited during a build. The anchor files the same number of minimal records (id, name) into
 // a hash map: the least a symbol index can cost.
 
 #include "cache/DataCache.h"
@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -171,7 +172,10 @@ BuildRun buildOnTradeQueue(SymbolBox& box) {
     BuildRun run;
     auto probe = std::make_unique<QuoteProbe>();
     const auto start = std::chrono::steady_clock::now();
-    GlobalQueues::shared().tradeQueue().sync([&] { box.buildAllSymbols(); });
+    std::promise<void> published;
+    GlobalQueues::shared().tradeQueue().async(
+        [&] { box.buildAllSymbolsAside([&published] { published.set_value(); }); });
+    published.get_future().wait();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     probe->stop();
     run.longestQuoteWaitMs = probe->longestMilliseconds();

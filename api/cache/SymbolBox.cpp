@@ -90,6 +90,60 @@ struct SymbolBox::Build {
     // Option symbols of regular instruments by contract id.
     std::map<std::int64_t, std::vector<SymbolPtr>> optionSymbols;
     std::map<std::int64_t, std::vector<SymbolPtr>> demoOptionSymbols;
+    // The calendar of the build's dates.
+    const ZoneCalendar* calendar = nullptr;
+    // A whole build made aside: its inputs and the indexes it fills; none for
+    // a build filed straight into the cache.
+    Aside* aside = nullptr;
+};
+
+// A whole build made aside: a copy of its inputs taken on the writer's queue,
+// and the indexes it fills, published into the cache in one step.
+struct SymbolBox::Aside {
+    using SymbolMap = std::unordered_map<SymbolID, SymbolPtr>;
+    template <typename Key>
+    using SymbolLists = std::unordered_map<Key, std::vector<SymbolPtr>>;
+
+    // ---- inputs
+    // The instruments, by id.
+    std::vector<InstrumentPtr> instruments;
+    std::unordered_map<std::int32_t, std::shared_ptr<const Route>> routes;
+    std::shared_ptr<const UserMessage> user;
+    std::string locale;
+    ZoneCalendar calendar;
+    // The symbols published before the build (none to look at when empty).
+    std::shared_ptr<ConcurrentDictionary<SymbolID, SymbolPtr>> published;
+    bool publishedEmpty = true;
+    std::uint64_t instrumentsVersion = 0;
+    std::uint64_t routesVersion = 0;
+    std::uint64_t userVersion = 0;
+    QuoteSnapshot emptyQuote;
+
+    // ---- outputs
+    // Every symbol made or changed, by id.
+    SymbolMap symbols;
+    // Published records the build replaces, with their successors.
+    std::vector<std::pair<SymbolPtr, SymbolPtr>> replacedPublished;
+    // Records of this build replaced later in it, with their successors.
+    std::unordered_map<const SymbolInfo*, SymbolPtr> replacedAside;
+    SymbolLists<std::int64_t> byTradableID;
+    SymbolLists<std::int32_t> byTradeSessionID;
+    SymbolLists<std::int64_t> optionSymbols;
+    SymbolLists<std::int64_t> demoOptionSymbols;
+    std::unordered_map<std::string, SymbolPtr> byName;
+    std::unordered_map<SymbolID, std::unordered_set<SymbolID>> dataSources;
+    std::set<std::string> exchanges;
+    std::set<KXInstrumentType> types;
+    // Base instruments to ask the server for.
+    std::vector<std::int32_t> requests;
+
+    bool knowsInstrument(std::int32_t id) const {
+        const auto found = std::lower_bound(instruments.begin(), instruments.end(), id,
+                                            [](const InstrumentPtr& instrument, std::int32_t value) {
+                                                return instrument->instrumentID < value;
+                                            });
+        return found != instruments.end() && (*found)->instrumentID == id;
+    }
 };
 
 namespace {
@@ -186,11 +240,15 @@ void SymbolBox::updateTimeZone() {
 }
 
 std::int64_t SymbolBox::optionExpirationDate(const ExpirationDateGroup& group) const {
+    return optionExpirationDate(group, *calendar_);
+}
+
+std::int64_t SymbolBox::optionExpirationDate(const ExpirationDateGroup& group, const ZoneCalendar& calendar) {
     if (!group.isUseExpireDateOnTicker) {
         return group.maturityDate;
     }
-    const auto contractDay = calendar_->dayOfMonth(group.contractMonthDate);
-    const auto maturityDay = calendar_->dayOfMonth(group.maturityDate);
+    const auto contractDay = calendar.dayOfMonth(group.contractMonthDate);
+    const auto maturityDay = calendar.dayOfMonth(group.maturityDate);
     if (!contractDay || !maturityDay) {
         return group.maturityDate;
     }
@@ -204,26 +262,292 @@ std::int64_t SymbolBox::optionExpirationDate(const ExpirationDateGroup& group) c
     return static_cast<std::int64_t>(milliseconds);
 }
 
+SerialQueue& SymbolBox::buildQueue() {
+    static const auto queue = std::make_shared<SerialQueue>("symbol_build_queue");
+    return *queue;
+}
+
 void SymbolBox::buildAllSymbols() {
-    std::vector<InstrumentPtr> instruments;
+    const auto aside = prepareAside();
+    buildAside(*aside);
+    publishAside(*aside);
+    if (context_->refreshesSymbolStatuses()) {
+        refreshSymbolStatuses();
+    }
+}
+
+void SymbolBox::buildAllSymbolsAside(std::function<void()> then) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    auto aside = prepareAside();
+    buildQueue().async(
+        [self = shared_from_this(), aside = std::move(aside), then = std::move(then)]() mutable {
+            self->buildAside(*aside);
+            GlobalQueues::shared().tradeQueue().async([self = std::move(self), aside = std::move(aside),
+                                                       then = std::move(then)]() mutable {
+                const bool inputsChanged = aside->routesVersion != self->cache_->routesDictionary.version() ||
+                                           aside->userVersion != self->cache_->user.version();
+                self->publishAside(*aside);
+                // What is left of the build goes away off this queue.
+                buildQueue().async([aside = std::move(aside)] {});
+                if (inputsChanged) {
+                    // Routes or the user changed under the build: every
+                    // symbol may differ; a second build keeps what did not.
+                    self->buildAllSymbolsAside(std::move(then));
+                    return;
+                }
+                if (self->context_->refreshesSymbolStatuses()) {
+                    self->refreshSymbolStatuses();
+                }
+                if (then) {
+                    then();
+                }
+            });
+        });
+}
+
+std::shared_ptr<SymbolBox::Aside> SymbolBox::prepareAside() const {
+    auto aside = std::make_shared<Aside>();
+    aside->instrumentsVersion = cache_->instrumentsDictionary.version();
     cache_->instrumentsDictionary.read([&](const auto& all) {
-        instruments.reserve(all.size());
+        aside->instruments.reserve(all.size());
         for (const auto& entry : all) {
-            instruments.push_back(entry.second);
+            aside->instruments.push_back(entry.second);
         }
     });
     // In instrument id order, so that a build is repeatable.
-    std::sort(instruments.begin(), instruments.end(), [](const InstrumentPtr& a, const InstrumentPtr& b) {
-        return a->instrumentID < b->instrumentID;
-    });
-    // One empty build-time quote for every symbol this build makes.
-    buildQuote_ = std::make_shared<const Quote>();
-    for (const auto& instrument : instruments) {
-        buildSymbols(instrument, false, false, false);
+    std::sort(
+        aside->instruments.begin(), aside->instruments.end(),
+        [](const InstrumentPtr& a, const InstrumentPtr& b) { return a->instrumentID < b->instrumentID; });
+    aside->routesVersion = cache_->routesDictionary.version();
+    aside->routes = cache_->routesDictionary.get();
+    aside->userVersion = cache_->user.version();
+    aside->user = cache_->user.get();
+    aside->locale = std::string(AppLocale::current().code());
+    if (aside->user && aside->user->serverTimeZone && !aside->user->serverTimeZone->empty()) {
+        aside->calendar.setZone(*aside->user->serverTimeZone);
+    } else {
+        aside->calendar.setZone(systemTimeZone());
     }
-    buildQuote_ = nullptr;
-    if (context_->refreshesSymbolStatuses()) {
-        refreshSymbolStatuses();
+    aside->published = cache_->symbolsDictionary.get();
+    aside->publishedEmpty = !aside->published || aside->published->isEmpty();
+    // One empty build-time quote for every symbol the build makes.
+    aside->emptyQuote = std::make_shared<const Quote>();
+    return aside;
+}
+
+void SymbolBox::buildAside(Aside& aside) const {
+    for (const auto& instrument : aside.instruments) {
+        if (!instrument) {
+            continue;
+        }
+        Build build;
+        build.instrument = instrument;
+        build.aside = &aside;
+        build.calendar = &aside.calendar;
+        build.locale = aside.locale;
+        build.emptyQuote = aside.emptyQuote;
+        const auto symbols = makeSymbols(build, false);
+        fileAside(build, symbols);
+    }
+    if (aside.replacedAside.empty()) {
+        return;
+    }
+    // Records replaced later in the build leave its lists (a chain ends at
+    // the last record).
+    const auto latest = [&](SymbolPtr& symbol) {
+        for (auto found = aside.replacedAside.find(symbol.get()); found != aside.replacedAside.end();
+             found = aside.replacedAside.find(symbol.get())) {
+            symbol = found->second;
+        }
+    };
+    for (auto* lists : {&aside.byTradableID, &aside.optionSymbols, &aside.demoOptionSymbols}) {
+        for (auto& [key, symbols] : *lists) {
+            std::for_each(symbols.begin(), symbols.end(), latest);
+        }
+    }
+    for (auto& [key, symbols] : aside.byTradeSessionID) {
+        std::for_each(symbols.begin(), symbols.end(), latest);
+    }
+    for (auto& [name, symbol] : aside.byName) {
+        latest(symbol);
+    }
+    for (auto& [old, fresh] : aside.replacedPublished) {
+        latest(fresh);
+    }
+}
+
+void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) const {
+    Aside& aside = *build.aside;
+    const auto& inst = *build.instrument;
+    aside.exchanges.insert(inst.tradingEx);
+    aside.types.insert(inst.type);
+    if (build.pseudo) {
+        for (auto& [contractID, list] : build.demoOptionSymbols) {
+            aside.demoOptionSymbols[contractID] = std::move(list);
+        }
+    } else {
+        for (const auto& [old, fresh] : build.replaced) {
+            const auto found = aside.symbols.find(old->symbolID());
+            if (found != aside.symbols.end() && found->second == old) {
+                aside.replacedAside.emplace(old.get(), fresh);
+            } else {
+                aside.replacedPublished.emplace_back(old, fresh);
+            }
+        }
+        for (auto& [symbolID, symbol] : build.pending) {
+            aside.symbols.insert_or_assign(symbolID, std::move(symbol));
+        }
+        for (const auto& symbol : build.added) {
+            aside.byTradableID[symbol->symbolID().tradableID()].push_back(symbol);
+        }
+        // A session id outside the 32-bit range files nowhere.
+        if (const auto tradeSession = asInt32(inst.tradeSessionID); tradeSession && !build.added.empty()) {
+            auto& list = aside.byTradeSessionID[*tradeSession];
+            list.insert(list.end(), build.added.begin(), build.added.end());
+        }
+        for (auto& [contractID, list] : build.optionSymbols) {
+            auto& into = aside.optionSymbols[contractID];
+            if (into.empty()) {
+                into = std::move(list);
+            } else {
+                mergeBySymbolID(into, list);
+            }
+        }
+    }
+    for (const auto& symbol : symbols) {
+        aside.byName.insert_or_assign(symbol->fields().defaultSymbol, symbol);
+        aside.byName.insert_or_assign(symbol->fields().defaultFullSymbolName, symbol);
+        if (const auto dataSource = symbol->dataSourceSymbolID()) {
+            aside.dataSources[*dataSource].insert(symbol->symbolID());
+        }
+    }
+}
+
+void SymbolBox::publishAside(Aside& aside) {
+    // An index that was empty takes the built one whole; one that was not
+    // takes what changed. Each index changes in one step under its lock.
+    const auto dictionary = cache_->symbolsDictionary.get();
+    if (!aside.symbols.empty()) {
+        if (!dictionary->replaceIfEmpty(aside.symbols)) {
+            for (const auto& [symbolID, symbol] : aside.symbols) {
+                dictionary->setValue(symbol, symbolID);
+            }
+        }
+    }
+    // A rebuilt record is a copy of the one it replaces and shares its
+    // live-quote slot; the live quotes now point at the new record.
+    for (const auto& [old, fresh] : aside.replacedPublished) {
+        fresh->liveQuote()->bind(fresh);
+    }
+    std::unordered_map<const SymbolInfo*, SymbolPtr> replacements;
+    std::set<std::int64_t> tradableIDs;
+    std::set<std::int32_t> sessions;
+    for (const auto& [old, fresh] : aside.replacedPublished) {
+        replacements.emplace(old.get(), fresh);
+        tradableIDs.insert(old->symbolID().tradableID());
+        if (old->instrument()) {
+            if (const auto id = asInt32(old->instrument()->tradeSessionID)) {
+                sessions.insert(*id);
+            }
+        }
+    }
+    const auto appendLists = [](auto& all, auto& built) {
+        if (all.empty()) {
+            all.swap(built);
+            return;
+        }
+        for (auto& [key, symbols] : built) {
+            auto& into = all[key];
+            into.insert(into.end(), symbols.begin(), symbols.end());
+        }
+    };
+    cache_->symbolsByTradableID.modify([&](auto& all) {
+        for (const auto id : tradableIDs) {
+            replaceRecords(all, id, replacements);
+        }
+        appendLists(all, aside.byTradableID);
+    });
+    cache_->symbolsByTradeSessionID.modify([&](auto& all) {
+        for (const auto id : sessions) {
+            replaceRecords(all, id, replacements);
+        }
+        appendLists(all, aside.byTradeSessionID);
+    });
+    cache_->symbolByName.modify([&](auto& all) {
+        if (!replacements.empty()) {
+            for (auto& [name, symbol] : all) {
+                const auto found = replacements.find(symbol.get());
+                if (found != replacements.end()) {
+                    symbol = found->second;
+                }
+            }
+        }
+        if (all.empty()) {
+            all.swap(aside.byName);
+            return;
+        }
+        for (auto& [name, symbol] : aside.byName) {
+            all.insert_or_assign(name, std::move(symbol));
+        }
+    });
+    if (!aside.optionSymbols.empty()) {
+        // The option symbols of every route stay under their contract.
+        cache_->optionSymbolsByContractID.modify([&](auto& all) {
+            if (all.empty()) {
+                all.swap(aside.optionSymbols);
+                return;
+            }
+            for (const auto& [contractID, symbols] : aside.optionSymbols) {
+                mergeBySymbolID(all[contractID], symbols);
+            }
+        });
+    }
+    if (!aside.demoOptionSymbols.empty()) {
+        cache_->demoOptionSymbolsByContractID.modify([&](auto& all) {
+            for (auto& [contractID, symbols] : aside.demoOptionSymbols) {
+                all[contractID] = std::move(symbols);
+            }
+        });
+    }
+    if (!aside.dataSources.empty()) {
+        const auto sources = cache_->dataSourceSymbolIDsDictionary.get();
+        if (!sources->replaceIfEmpty(aside.dataSources)) {
+            for (const auto& [dataSource, symbolIDs] : aside.dataSources) {
+                sources->update(dataSource, [&](std::optional<std::unordered_set<SymbolID>>& slot) {
+                    if (!slot) {
+                        slot.emplace();
+                    }
+                    slot->insert(symbolIDs.begin(), symbolIDs.end());
+                });
+            }
+        }
+    }
+    cache_->availableExchanges.modify(
+        [&](auto& exchanges) { exchanges.insert(aside.exchanges.begin(), aside.exchanges.end()); });
+    cache_->availableInstrumentTypes.modify(
+        [&](auto& types) { types.insert(aside.types.begin(), aside.types.end()); });
+    for (const auto id : aside.requests) {
+        requestInstrument(id);
+    }
+    // Instruments that arrived or changed while the build ran are built over it.
+    if (aside.instrumentsVersion != cache_->instrumentsDictionary.version()) {
+        std::vector<InstrumentPtr> changed;
+        cache_->instrumentsDictionary.read([&](const auto& all) {
+            for (const auto& [id, instrument] : all) {
+                const auto found = std::lower_bound(
+                    aside.instruments.begin(), aside.instruments.end(), id,
+                    [](const InstrumentPtr& held, std::int32_t value) { return held->instrumentID < value; });
+                if (found == aside.instruments.end() || *found != instrument) {
+                    changed.push_back(instrument);
+                }
+            }
+        });
+        std::sort(changed.begin(), changed.end(), [](const InstrumentPtr& a, const InstrumentPtr& b) {
+            return a->instrumentID < b->instrumentID;
+        });
+        for (const auto& instrument : changed) {
+            buildSymbols(instrument, false, false, false);
+        }
     }
 }
 
@@ -278,11 +602,42 @@ std::vector<SymbolBox::SymbolPtr> SymbolBox::buildSymbols(const InstrumentPtr& i
     cache_->availableInstrumentTypes.modify([&](auto& types) { types.insert(inst.type); });
     updateTimeZone();
 
+    Build build;
+    build.instrument = instrument;
+    build.fromInstrumentList = fromInstrumentList;
+    build.locale = std::string(AppLocale::current().code());
+    build.emptyQuote = std::make_shared<const Quote>();
+    build.calendar = calendar_.get();
+    std::vector<SymbolPtr> result = makeSymbols(build, includeFakeSeries);
+
+    fileIndexes(build);
+    cache_->symbolByName.modify([&](auto& byName) {
+        for (const auto& symbol : result) {
+            byName[symbol->fields().defaultSymbol] = symbol;
+            byName[symbol->fields().defaultFullSymbolName] = symbol;
+        }
+    });
+    for (const auto& symbol : result) {
+        registerDataSourceSymbol(*symbol);
+    }
+    return result;
+}
+
+std::vector<SymbolBox::SymbolPtr> SymbolBox::makeSymbols(Build& build, bool includeFakeSeries) const {
+    const auto& inst = *build.instrument;
+    const bool fromInstrumentList = build.fromInstrumentList;
+    if (build.aside && inst.baseInstrumentID && *inst.baseInstrumentID >= 0) {
+        const auto& user = build.aside->user;
+        if (!build.aside->knowsInstrument(*inst.baseInstrumentID) && user && user->isUseUnfixedList) {
+            build.aside->requests.push_back(*inst.baseInstrumentID);
+        }
+    }
+
     // The routes of the instrument, without a quote route (trade mode exactly
     // 1) that another of its trading routes is quoted through.
     std::map<std::int32_t, std::shared_ptr<const Route>> routes;
     std::set<std::int32_t> quoteOnly;
-    cache_->routesDictionary.read([&](const auto& all) {
+    const auto pickRoutes = [&](const auto& all) {
         for (const auto id : inst.routeIDs) {
             const auto found = all.find(id);
             if (found != all.end() && found->second) {
@@ -298,18 +653,18 @@ std::vector<SymbolBox::SymbolPtr> SymbolBox::buildSymbols(const InstrumentPtr& i
                 quoteOnly.insert(quoteRoute->second->routeID);
             }
         }
-    });
+    };
+    if (build.aside) {
+        pickRoutes(build.aside->routes);
+    } else {
+        cache_->routesDictionary.read(pickRoutes);
+    }
     for (const auto id : quoteOnly) {
         routes.erase(id);
     }
 
-    Build build;
-    build.instrument = instrument;
     build.pseudo = inst.isPseudo;
     build.hasSeveralRoutes = routes.size() > 1;
-    build.fromInstrumentList = fromInstrumentList;
-    build.locale = std::string(AppLocale::current().code());
-    build.emptyQuote = buildQuote_ ? buildQuote_ : std::make_shared<const Quote>();
 
     const bool derivative = inst.type == KXInstrumentType::futures ||
                             inst.type == KXInstrumentType::options ||
@@ -329,7 +684,7 @@ std::vector<SymbolBox::SymbolPtr> SymbolBox::buildSymbols(const InstrumentPtr& i
             if (group.contractMonthDate == -1) {
                 continue;
             }
-            const std::int64_t expiration = optionExpirationDate(group);
+            const std::int64_t expiration = optionExpirationDate(group, *build.calendar);
             if (inst.type == KXInstrumentType::options) {
                 std::vector<std::shared_ptr<OptionContractGroup>> contracts;
                 if (!build.pseudo) {
@@ -406,21 +761,11 @@ std::vector<SymbolBox::SymbolPtr> SymbolBox::buildSymbols(const InstrumentPtr& i
         }
     }
 
-    fileIndexes(build);
-    cache_->symbolByName.modify([&](auto& byName) {
-        for (const auto& symbol : result) {
-            byName[symbol->fields().defaultSymbol] = symbol;
-            byName[symbol->fields().defaultFullSymbolName] = symbol;
-        }
-    });
-    for (const auto& symbol : result) {
-        registerDataSourceSymbol(*symbol);
-    }
     return result;
 }
 
 SymbolBox::SymbolPtr SymbolBox::publish(Build& build, const SymbolID& symbolID, SymbolInfo candidate,
-                                        const SymbolPtr& existing) {
+                                        const SymbolPtr& existing) const {
     if (existing && sameBuild(*existing, candidate)) {
         return existing;
     }
@@ -529,11 +874,18 @@ SymbolBox::SymbolPtr SymbolBox::existingSymbol(const Build& build, const SymbolI
     if (pending != build.pending.end()) {
         return pending->second;
     }
+    if (const Aside* aside = build.aside) {
+        const auto built = aside->symbols.find(symbolID);
+        if (built != aside->symbols.end()) {
+            return built->second;
+        }
+        return aside->publishedEmpty ? nullptr : aside->published->valueForKey(symbolID).value_or(nullptr);
+    }
     return cache_->symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
 }
 
 SymbolBox::SymbolPtr SymbolBox::ordinarySymbol(Build& build, const Route& route,
-                                               const std::shared_ptr<const Route>& routePtr) {
+                                               const std::shared_ptr<const Route>& routePtr) const {
     const auto& inst = *build.instrument;
     const SymbolID symbolID(route.routeID, inst.tradableID);
     const SymbolPtr existing = existingSymbol(build, symbolID);
@@ -562,7 +914,7 @@ SymbolBox::SymbolPtr SymbolBox::futuresContractSymbol(
     Build& build, const SymbolID& symbolID, const std::shared_ptr<const Route>& route,
     const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
     const std::shared_ptr<OptionContractGroup>& contract, const std::string& name,
-    const std::function<void(SymbolInfo::Fields&)>& finish) {
+    const std::function<void(SymbolInfo::Fields&)>& finish) const {
     const auto& inst = *build.instrument;
     const SymbolPtr existing = existingSymbol(build, symbolID);
     SymbolInfo candidate =
@@ -602,7 +954,7 @@ std::vector<SymbolBox::SymbolPtr>
 SymbolBox::optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>& route,
                                const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
                                const std::vector<std::shared_ptr<OptionContractGroup>>& contracts,
-                               bool makePlaceholder) {
+                               bool makePlaceholder) const {
     const std::string series = contractDateText(optionExpirationDate, build.locale);
     std::vector<SymbolPtr> symbols;
     if (contracts.empty()) {

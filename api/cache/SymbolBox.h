@@ -29,6 +29,7 @@ class InstrumentListResponseMessage;
 class InstrumentMessage;
 class OptionContractGroup;
 class RouteMessage;
+class SerialQueue;
 class StoreContext;
 class YTMMessage;
 
@@ -71,14 +72,26 @@ public:
     void applyRoute(const std::shared_ptr<const RouteMessage>& message) override;
     void applyInstrument(const std::shared_ptr<const InstrumentMessage>& message,
                          bool finishLoading) override;
-    void finishInstrumentTransfer() override { buildAllSymbols(); }
+    // Builds the symbols aside and publishes them whole (buildAllSymbolsAside).
+    void finishInstrumentTransfer(std::function<void()> then) override {
+        buildAllSymbolsAside(std::move(then));
+    }
     void indexRoutesByInfoRoute() override { indexRoutesByQuoteRoute(); }
 
     // ---- symbol building
     // Builds the symbols of every instrument of the cache; after a reconnect
     // with fast reconnect on, also refreshes the session status of the symbols
-    // the application holds.
+    // the application holds. Builds and publishes on the calling thread.
     void buildAllSymbols();
+    // The same without holding up "trade_queue" (where it is called): the
+    // symbols are built on the symbol build queue from a copy of the inputs
+    // taken now, while quotes and other messages go on; then, on
+    // "trade_queue", every index takes its new contents in one step, the
+    // instruments that changed meanwhile are built over them, and `then` runs.
+    // Readers see the indexes before or after the build, never half of it.
+    void buildAllSymbolsAside(std::function<void()> then);
+    // The library queue that whole builds run on.
+    static SerialQueue& buildQueue();
     // The session status of every symbol the application holds, from its
     // trade session's current period.
     void refreshSymbolStatuses();
@@ -152,6 +165,17 @@ public:
 private:
     struct Build;
     struct ZoneCalendar;
+    struct Aside;
+
+    // The inputs of a whole build, taken on the writer's queue.
+    std::shared_ptr<Aside> prepareAside() const;
+    // Makes every symbol of the inputs into the aside indexes (any thread).
+    void buildAside(Aside& aside) const;
+    // Files the aside indexes into the cache (the writer's queue).
+    void publishAside(Aside& aside);
+    // The symbols of the instrument of the build (and of its routes).
+    std::vector<SymbolPtr> makeSymbols(Build& build, bool includeFakeSeries) const;
+    void fileAside(Build& build, const std::vector<SymbolPtr>& symbols) const;
 
     void processInstrumentListResponse(const InstrumentListResponseMessage& response,
                                        const InstrumentListRequestParams& params,
@@ -163,30 +187,30 @@ private:
     void sendInstrumentRequest(bool byTradableID, std::int64_t id);
 
     SymbolPtr existingSymbol(const Build& build, const SymbolID& symbolID) const;
-    SymbolPtr ordinarySymbol(Build& build, const Route& route, const std::shared_ptr<const Route>& routePtr);
+    SymbolPtr ordinarySymbol(Build& build, const Route& route,
+                             const std::shared_ptr<const Route>& routePtr) const;
     SymbolPtr futuresContractSymbol(Build& build, const SymbolID& symbolID,
                                     const std::shared_ptr<const Route>& route,
                                     const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
                                     const std::shared_ptr<OptionContractGroup>& contract,
                                     const std::string& name,
-                                    const std::function<void(SymbolInfo::Fields&)>& finish);
+                                    const std::function<void(SymbolInfo::Fields&)>& finish) const;
     std::vector<SymbolPtr>
     optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>& route,
                         const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
                         const std::vector<std::shared_ptr<OptionContractGroup>>& contracts,
-                        bool makePlaceholder);
+                        bool makePlaceholder) const;
     SymbolPtr publish(Build& build, const SymbolID& symbolID, SymbolInfo candidate,
-                      const SymbolPtr& existing);
+                      const SymbolPtr& existing) const;
     void fileIndexes(Build& build);
     std::int64_t optionExpirationDate(const ExpirationDateGroup& group) const;
+    static std::int64_t optionExpirationDate(const ExpirationDateGroup& group, const ZoneCalendar& calendar);
     void updateTimeZone();
 
     const std::shared_ptr<DataCache> cache_;
     const std::shared_ptr<const StoreContext> context_;
     // The calendar of the server's time zone, set before every build.
     std::unique_ptr<ZoneCalendar> calendar_;
-    // The empty build-time quote the symbols of one buildAllSymbols share.
-    QuoteSnapshot buildQuote_;
     // Chart-index tradable ids already asked for.
     mutable Mutex chartMutex_;
     std::unordered_set<std::int64_t> requestedChartTradableIDs_ GUARDED_BY(chartMutex_);

@@ -332,6 +332,11 @@ private:
     void reconnectTick(std::uint64_t generation);
     void connectionCheckTick(std::uint64_t generation);
     void stopNow(const std::optional<std::string>& message);
+    // The end of the transfer once the symbols of its instruments are
+    // published: applies the buffered data and makes the session ready,
+    // unless the logon it belongs to has ended meanwhile.
+    void finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& transfer,
+                                    const std::shared_ptr<SessionServer>& server);
     bool networkReachableNow() const;
     // A change of the network's reachability, on "trade_queue".
     void networkChanged();
@@ -393,6 +398,10 @@ private:
     // The stores' entry for the data that waits for the end of the transfer;
     // made with every store set.
     std::shared_ptr<TransferBuffer> transfer_ GUARDED_BY(stateMutex_);
+    // The transfer whose symbols are being built (its end is under way), and
+    // the connection it came through.
+    std::shared_ptr<TransferBuffer> finishingTransfer_ GUARDED_BY(stateMutex_);
+    std::weak_ptr<SessionServer> finishingServer_ GUARDED_BY(stateMutex_);
     SessionTimings timings_ GUARDED_BY(stateMutex_);
     ServerFactory serverFactory_ GUARDED_BY(stateMutex_);
     HistoryLoaderFactory historyLoaderFactory_ GUARDED_BY(stateMutex_);

@@ -14,6 +14,8 @@
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
 
+#include <utility>
+
 namespace quantelo::test {
 
 std::shared_ptr<RecordingApi> RecordingApi::make(std::string label, bool connected) {
@@ -99,6 +101,35 @@ void StoreJournal::clear() {
     lines_.clear();
 }
 
+void StoreJournal::holdSymbolBuilds(bool hold) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holdSymbolBuilds_ = hold;
+}
+
+bool StoreJournal::releaseSymbolBuild() {
+    std::function<void()> then;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        then = std::exchange(heldSymbolBuild_, nullptr);
+    }
+    if (!then) {
+        return false;
+    }
+    then();
+    return true;
+}
+
+void StoreJournal::endSymbolBuild(std::function<void()> then) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (holdSymbolBuilds_) {
+            heldSymbolBuild_ = std::move(then);
+            return;
+        }
+    }
+    then();
+}
+
 namespace {
 
 std::string flag(bool notify) { return notify ? " notify" : " silent"; }
@@ -123,7 +154,10 @@ public:
         journal_->add("instrument " + std::to_string(message->instrumentID) +
                       (finishLoading ? " live" : " transfer"));
     }
-    void finishInstrumentTransfer() override { journal_->add("finishInstrumentTransfer"); }
+    void finishInstrumentTransfer(std::function<void()> then) override {
+        journal_->add("finishInstrumentTransfer");
+        journal_->endSymbolBuild(std::move(then));
+    }
     void indexRoutesByInfoRoute() override { journal_->add("indexRoutesByInfoRoute"); }
     void sendSubscriptionsAsync() override { journal_->add("sendSubscriptionsAsync"); }
     std::shared_ptr<const Account>

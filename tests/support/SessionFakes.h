@@ -14,6 +14,7 @@
 
 #include <any>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -100,9 +101,19 @@ public:
     std::vector<std::string> lines() const;
     void clear();
 
+    // While held, the recording symbol store keeps the end of its symbol
+    // build (as a build that runs aside would) until releaseSymbolBuild().
+    void holdSymbolBuilds(bool hold);
+    // Runs the kept end of a build on the calling thread; false when none waits.
+    bool releaseSymbolBuild();
+    // What the symbol store calls: runs `then` now unless builds are held.
+    void endSymbolBuild(std::function<void()> then);
+
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
+    bool holdSymbolBuilds_ = false;
+    std::function<void()> heldSymbolBuild_;
 };
 
 // Recording stores over the journal; accounts and routes also land in the

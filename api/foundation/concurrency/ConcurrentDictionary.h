@@ -124,6 +124,18 @@ public:
         return value;
     }
 
+    // When the dictionary is empty, takes the contents of `contents` whole (in
+    // one step, leaving it empty) and answers true; otherwise changes nothing.
+    bool replaceIfEmpty(Map& contents) {
+        WriteGuard guard(rwlock_);
+        if (!container_.empty()) {
+            return false;
+        }
+        ++version_;
+        container_.swap(contents);
+        return true;
+    }
+
     void removeAll() {
         WriteGuard guard(rwlock_);
         ++version_;

@@ -59,10 +59,49 @@ void Session::serverDidFinishTransfer() {
     if (finishLoading()) {
         return;
     }
+    std::shared_ptr<TransferBuffer> transfer;
+    {
+        // One build per transfer of one connection: further reports while it
+        // runs change nothing.
+        MutexLock lock(stateMutex_);
+        if (transfer_ && finishingTransfer_ == transfer_ && finishingServer_.lock() == server_) {
+            return;
+        }
+        transfer = transfer_;
+        finishingTransfer_ = transfer;
+        finishingServer_ = server_;
+    }
     stopConnectionCheck();
     stopReconnectTimer();
+    // The symbols are built off this queue (quotes go on meanwhile); the rest
+    // of the transfer's end waits for them.
+    std::weak_ptr<int> alive = lifeToken_;
+    this->stores().symbolBox->finishInstrumentTransfer([this, alive, transfer, server = this->server()] {
+        if (alive.expired()) {
+            return;
+        }
+        finishTransferAfterSymbols(transfer, server);
+    });
+}
+
+void Session::finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& transfer,
+                                         const std::shared_ptr<SessionServer>& server) {
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    {
+        MutexLock lock(stateMutex_);
+        if (finishingTransfer_ == transfer && finishingServer_.lock() == server) {
+            finishingTransfer_ = nullptr;
+            finishingServer_.reset();
+        }
+        // A logout, a reconnect or a new logon came while the symbols were built.
+        if (transfer_ != transfer || server_ != server) {
+            return;
+        }
+    }
+    if (finishLoading() || sessionStatus() == SessionStatus::empty) {
+        return;
+    }
     const SessionStores stores = this->stores();
-    stores.symbolBox->finishInstrumentTransfer();
 
     std::shared_ptr<SessionServer> firstQuoteServer;
     {
@@ -84,11 +123,6 @@ void Session::serverDidFinishTransfer() {
     quoteBox_->sendSubscriptionsAsync();
     subscribeHelper_->updateDiscover(std::nullopt);
 
-    std::shared_ptr<TransferBuffer> transfer;
-    {
-        MutexLock lock(stateMutex_);
-        transfer = transfer_;
-    }
     transfer->applyAccounts();
 
     const auto setupCache = setupDataCache();

@@ -84,8 +84,10 @@ public:
     virtual void applyRoute(const std::shared_ptr<const RouteMessage>& message) = 0;
     virtual void applyInstrument(const std::shared_ptr<const InstrumentMessage>& message,
                                  bool finishLoading) = 0;
-    // Builds the symbols of every instrument of the transfer.
-    virtual void finishInstrumentTransfer() = 0;
+    // Builds the symbols of every instrument of the transfer, then calls
+    // `then` on "trade_queue" once they are all published (later, or before
+    // returning).
+    virtual void finishInstrumentTransfer(std::function<void()> then) = 0;
     virtual void indexRoutesByInfoRoute() = 0;
 };
 

@@ -22,10 +22,13 @@
 #include "support/ManualMainQueue.h"
 #include "support/ScopedInstall.h"
 #include "support/SessionFakes.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 
 namespace quantelo {
 namespace {
@@ -612,6 +615,92 @@ TEST_F(SymbolBoxTest, AFastReconnectRefreshesTheSessionStatusOfTheHeldSymbols) {
         ASSERT_EQ(after.size(), 1u);
         EXPECT_EQ(after[0]->fields().tradeSessionStatusID, fast ? 5 : before);
         EXPECT_EQ(box->symbol(SymbolID(1, 1010)), after[0]);
+    }
+}
+
+// A whole build runs aside: "trade_queue" goes on while it runs (work posted
+// there meanwhile, as a quote is, runs before the build ends), no index shows
+// any of it until all take it in one step, what changes under the build is
+// built over it, and the continuation runs after the publication.
+TEST_F(SymbolBoxTest, AWholeBuildRunsAsideAndIsPublishedWhole) {
+    struct Case {
+        const char* what;
+        // Runs on "trade_queue" while the build waits.
+        std::function<void(SymbolBox&)> meanwhile;
+        std::size_t symbols;
+        std::string tradeRouteName;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changes meanwhile", [](SymbolBox&) {}, 3, "TRADE"},
+        {"an instrument arrives meanwhile",
+         [](SymbolBox& box) {
+             box.processInstrumentMessage(
+                 instrumentMessage(11, 1011, "GBPUSD", KXInstrumentType::forex, {1, 2}), false);
+         },
+         4, "TRADE"},
+        {"a route changes meanwhile",
+         [](SymbolBox& box) { box.processRouteMessage(routeMessage(2, "TRADE2", 2, 1)); }, 3, "TRADE2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache_ = std::make_shared<DataCache>();
+        box_ = std::make_shared<SymbolBox>(cache_);
+        SetUp();
+        addRoutes({routeMessage(1, "QUOTES", 1, 1), routeMessage(2, "TRADE", 2, 1)});
+        auto options = instrumentMessage(30, 3000, "OPT", KXInstrumentType::options, {1, 2});
+        options.expirationGroups =
+            std::vector<ExpirationDateGroup>{expiration(601, -1, "OPT H7", kMarch20At0, kMarch17At16)};
+        options.optionContracts = std::vector<std::shared_ptr<OptionContractGroup>>{
+            strike(601, 1, 7001, 100), strike(601, 2, 7002, 105)};
+        box_->processInstrumentMessage(options, false);
+        box_->processInstrumentMessage(instrumentMessage(10, 1010, "EURUSD", KXInstrumentType::forex, {1, 2}),
+                                       false);
+
+        // The build waits until the gate opens.
+        std::promise<void> gate;
+        SymbolBox::buildQueue().async([opened = gate.get_future().share()] { opened.wait(); });
+        struct Seen {
+            std::size_t symbols = 0;
+            std::size_t named = 0;
+            std::size_t optionSymbols = 0;
+            std::string routeName;
+        };
+        std::promise<Seen> finished;
+        test::runOnTradeQueue([&] {
+            box_->finishInstrumentTransfer([&] {
+                Seen seen;
+                seen.symbols = cache_->symbolsDictionary.get()->count();
+                seen.named = cache_->symbolByName.read([](const auto& all) { return all.size(); });
+                seen.optionSymbols = cache_->optionSymbolsByContractID.read([](const auto& all) {
+                    const auto found = all.find(601);
+                    return found == all.end() ? std::size_t{0} : found->second.size();
+                });
+                if (const auto symbol = SymbolBox::symbolNamed(*cache_, "EURUSD")) {
+                    seen.routeName = symbol->fields().route->name;
+                }
+                finished.set_value(seen);
+            });
+        });
+        auto done = finished.get_future();
+        const bool nothingShows = test::runOnTradeQueue([&] {
+            c.meanwhile(*box_);
+            return cache_->symbolsDictionary.get()->isEmpty() && !SymbolBox::symbolNamed(*cache_, "EURUSD") &&
+                   symbolsOf(1010).empty() && sessionSymbolCount() == 0;
+        });
+        EXPECT_TRUE(nothingShows);
+        EXPECT_EQ(done.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+
+        gate.set_value();
+        ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        const Seen seen = done.get();
+        EXPECT_EQ(seen.symbols, c.symbols);
+        // Each symbol under its short and its full name (one and the same here).
+        EXPECT_EQ(seen.named, c.symbols);
+        EXPECT_EQ(seen.optionSymbols, 2u);
+        EXPECT_EQ(seen.routeName, c.tradeRouteName);
+        EXPECT_EQ(sessionSymbolCount(), c.symbols);
+        ASSERT_EQ(symbolsOf(7002).size(), 1u);
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "C105"), symbolsOf(7002)[0]);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace quantelo {
@@ -94,6 +95,12 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
         });
     }
     queue.sync([] {});
+    // The transfer's end waits for its symbols, built off the trade queue.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (session.sessionStatus() != SessionStatus::ready && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        queue.sync([] {});
+    }
     done.store(true);
     reader.join();
 

@@ -304,6 +304,53 @@ TEST_F(SessionTest, ATransferWithoutAccountOrRoutesStopsTheLogonButNotAReconnect
     }
 }
 
+// The symbols of a transfer are built aside: until the symbol store reports
+// them published nothing of the transfer's end happens (no buffered data
+// applied, not ready), a second report of the end starts no second build, and
+// a logon that ends during the build is not made ready by it.
+TEST_F(SessionTest, TheTransferEndsOnlyOnceItsSymbolsArePublished) {
+    for (const bool stopDuringBuild : {false, true}) {
+        SCOPED_TRACE(stopDuringBuild ? "stopped during the build" : "build completes");
+        logOn();
+        transfer();
+        journal_->clear();
+        log_.clear();
+        journal_->holdSymbolBuilds(true);
+        finishTransfer();
+        finishTransfer();
+        EXPECT_EQ(journal_->lines(), std::vector<std::string>{"finishInstrumentTransfer"});
+        EXPECT_NE(session().sessionStatus(), SessionStatus::ready);
+        EXPECT_FALSE(session().finishLoading());
+        EXPECT_TRUE(log_.named(SessionNotification::didFinishTransfer()).empty());
+
+        if (stopDuringBuild) {
+            session().stop(std::nullopt);
+            drainTradeQueue();
+        }
+        EXPECT_TRUE(test::runOnTradeQueue([this] { return journal_->releaseSymbolBuild(); }));
+        drainTradeQueue();
+        main_->drain();
+        const auto lines = journal_->lines();
+        if (stopDuringBuild) {
+            EXPECT_EQ(session().sessionStatus(), SessionStatus::empty);
+            EXPECT_FALSE(session().finishLoading());
+            EXPECT_EQ(lines, std::vector<std::string>{"finishInstrumentTransfer"});
+            EXPECT_TRUE(log_.named(SessionNotification::didFinishTransfer()).empty());
+        } else {
+            EXPECT_EQ(session().sessionStatus(), SessionStatus::ready);
+            EXPECT_TRUE(session().finishLoading());
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines[1], "sendSubscriptionsAsync");
+            EXPECT_EQ(lines[2], "account 10");
+            EXPECT_EQ(log_.named(SessionNotification::didFinishTransfer()).size(), 1u);
+        }
+        journal_->holdSymbolBuilds(false);
+        session().stop(std::nullopt);
+        drainTradeQueue();
+        main_->drain();
+    }
+}
+
 TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLogon) {
     logOn();
     test::runOnTradeQueue([this] {
