@@ -13,6 +13,7 @@
 // leaves; Settings' dockingActive follows it. Main thread only.
 
 #include "workspace/CollectionTabsViewDelegate.h"
+#include "workspace/CollectionViewController.h"
 #include "workspace/CollectionViewControllerDelegate.h"
 #include "workspace/ControlViewDelegate.h"
 #include "workspace/WindowEdge.h"
