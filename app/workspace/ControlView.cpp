@@ -27,14 +27,14 @@ void ControlView::Target::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(QPen(colors.tabLabelColor(), 1));
     painter.setBrush(highlighted ? colors.activeTabBackgroundColor() : colors.notActiveTabBackgroundColor());
     painter.drawRoundedRect(box, 4, 4);
-    // The part of a pane the target stands for.
+    // The side of a pane the target stands for.
     const QRectF inner = box.adjusted(7, 7, -7, -7);
-    QRectF part = inner;
+    QRectF side = inner;
     switch (edge()) {
-    case WindowEdge::up: part.setHeight(inner.height() / 2); break;
-    case WindowEdge::right: part.setLeft(inner.center().x()); break;
-    case WindowEdge::bottom: part.setTop(inner.center().y()); break;
-    case WindowEdge::left: part.setWidth(inner.width() / 2); break;
+    case WindowEdge::up: side.setHeight(inner.height() / 2); break;
+    case WindowEdge::right: side.setLeft(inner.center().x()); break;
+    case WindowEdge::bottom: side.setTop(inner.center().y()); break;
+    case WindowEdge::left: side.setWidth(inner.width() / 2); break;
     case WindowEdge::fullScreen:
     case WindowEdge::exit: break;
     }
@@ -42,7 +42,7 @@ void ControlView::Target::paintEvent(QPaintEvent* /*event*/) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(ink, 1));
     painter.drawRect(inner);
-    painter.fillRect(part, ink);
+    painter.fillRect(side, ink);
 }
 
 ControlView::ControlView(QWidget* parent) : QWidget(parent) {

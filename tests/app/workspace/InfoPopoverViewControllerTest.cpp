@@ -77,16 +77,17 @@ TEST_F(InfoPopoverTest, ItPointsAtTheRectangleOrTheWholeViewAndAPressInTheWindow
     EXPECT_EQ(whole->geometry().top(), anchorOnScreen.bottom() + 4) << "below the whole view";
 
     const QRect left(0, 0, 20, 24);
-    std::unique_ptr<InfoPopoverViewController> part(
+    std::unique_ptr<InfoPopoverViewController> besideRect(
         InfoPopoverViewController::showPopover(*anchor_, left, QStringLiteral("tip"), PopoverEdge::maxX));
-    EXPECT_EQ(part->geometry().left(), anchorOnScreen.left() + left.right() + 4) << "right of the rectangle";
+    EXPECT_EQ(besideRect->geometry().left(), anchorOnScreen.left() + left.right() + 4)
+        << "right of the rectangle";
 
     // Working in the anchor's window closes both; they stay the caller's.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), anchor_->mapToGlobal(QPointF(5, 5)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(anchor_, &press);
     EXPECT_FALSE(whole->isVisible());
-    EXPECT_FALSE(part->isVisible());
+    EXPECT_FALSE(besideRect->isVisible());
 }
 
 } // namespace
