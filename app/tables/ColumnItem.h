@@ -1,6 +1,8 @@
 #pragma once
 
 #include "properties/model/DynProperty.h"
+#include "tables/ColumnFilterType.h"
+#include "tables/ColumnItemFilterState.h"
 #include "theme/KXColor.h"
 
 #include <QColor>
@@ -26,11 +28,6 @@ struct ValueWithDirection {
     std::optional<double> value;
     std::optional<int> direction;
 };
-
-// How a column can be filtered from its header.
-enum class ColumnFilterType { none, text };
-// Whether a column's own filter restricts its rows (its header shows it).
-enum class ColumnItemFilterState { none, active };
 
 // A table column: its identity, its width, the functions that compute a
 // row's number, text and grouping key, how it sorts, aligns and colours its

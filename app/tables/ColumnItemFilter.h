@@ -2,36 +2,38 @@
 
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <memory>
 
 namespace quantelo {
 
 class ColumnItem;
+class FilteringModel;
 class RowItem;
 
-// The filter of one column, made from the column's filter type. The
-// table-panel base completes it with its filter models; this form never
-// filters. Main thread only.
+// The filter of one column: the holder of its model. Main thread only.
 class ColumnItemFilter {
 public:
-    virtual ~ColumnItemFilter();
+    ColumnItemFilter() = default;
+    explicit ColumnItemFilter(std::shared_ptr<FilteringModel> model);
+    ~ColumnItemFilter();
 
-    // A filter for the column, or none when the column cannot be filtered.
-    static std::shared_ptr<ColumnItemFilter> make(const ColumnItem& column);
+    // A filter of the column's filter type bound to the column, or none for
+    // a column without one: quick text, value list, numeric range, or a date
+    // range (date columns with the daily preset, time columns without).
+    static std::shared_ptr<ColumnItemFilter> makeColumnFilter(const std::shared_ptr<ColumnItem>& column);
 
-    virtual bool isActive() const { return false; }
-    virtual bool passes(const RowItem& /*row*/) const { return true; }
+    bool isActive() const;
+    bool matches(const RowItem& row) const;
 
-    // {"filterEncoder": {"type", "filter"}}; a filter without a model of a
-    // known kind writes an empty encoder.
-    virtual nlohmann::ordered_json encode() const;
-    // A filter read back; one whose model cannot be read filters nothing.
-    // None when the value is not an object.
+    // {"filterEncoder": {"type", "filter"}}.
+    nlohmann::ordered_json encode() const;
+    // A filter read back; none (an error that fails the table's state) when
+    // "filterEncoder" is missing or cannot be read. An encoder of no known
+    // kind gives an empty value list that filters nothing and restores
+    // nothing.
     static std::shared_ptr<ColumnItemFilter> decode(const nlohmann::ordered_json& in);
 
-    // Run by the filter's model after the user changed it.
-    std::function<void()> onChange;
+    std::shared_ptr<FilteringModel> filteringModel;
 };
 
 } // namespace quantelo

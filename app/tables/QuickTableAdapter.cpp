@@ -2,7 +2,9 @@
 
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
+#include "tables/ColumnItemDelegate.h"
 #include "tables/ColumnItemFilter.h"
+#include "tables/FilteringModel.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -93,6 +95,22 @@ AdapterSortKey sortKeyOf(const RowItem& row, const ColumnItem& column) {
     return key;
 }
 
+bool isAsciiText(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether the cell text holds the search text (kept lower-cased) in any case:
+// ASCII texts compare byte by byte, where lower-casing is the same; others go
+// through Qt's lower-casing.
+bool searchTextMatches(const std::string& text, const std::string& search, bool asciiSearch) {
+    if (asciiSearch && isAsciiText(text)) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return std::search(text.begin(), text.end(), search.begin(), search.end(),
+                           [&lower](char a, char b) { return lower(a) == b; }) != text.end();
+    }
+    return QString::fromStdString(text).toLower().contains(QString::fromStdString(search));
+}
+
 bool keyLess(const AdapterSortKey& a, const AdapterSortKey& b) {
     if (a.rank != b.rank) {
         return a.rank < b.rank;
@@ -130,16 +148,23 @@ void QuickTableAdapter::setupFilters() {
         if (column->filterType == ColumnFilterType::none) {
             continue;
         }
-        auto filter = ColumnItemFilter::make(*column);
-        if (!filter) {
+        auto filter = ColumnItemFilter::makeColumnFilter(column);
+        if (!filter || !filter->filteringModel) {
             continue;
         }
+        if (auto simple = std::dynamic_pointer_cast<SimpleFilteringModel>(filter->filteringModel)) {
+            simple->delegate = std::static_pointer_cast<SimpleFilteringModelDelegate>(shared_from_this());
+        }
         std::weak_ptr<QuickTableAdapter> weakSelf = weak_from_this();
-        filter->onChange = [weakSelf] {
+        filter->filteringModel->onChange = [weakSelf] {
             if (auto self = weakSelf.lock()) {
                 self->applyFilter();
             }
         };
+        column->filterState = ColumnItemFilterState::none;
+        if (auto* columnDelegate = column->columnItemDelegate()) {
+            columnDelegate->columnAppearanceDidChange(*column);
+        }
         filteringManager.columnFilters[column->identifier] = std::move(filter);
     }
 }
@@ -185,7 +210,7 @@ void QuickTableAdapter::sort(const ColumnItem& column, bool ascending) {
 
 bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
     if (!filterString_.empty()) {
-        const QString needle = QString::fromStdString(filterString_);
+        const bool asciiSearch = isAsciiText(filterString_);
         bool found = false;
         for (const auto& entry : columnsDictionary.dictionary.entries) {
             const auto& column = entry->value;
@@ -197,7 +222,7 @@ bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
                 continue;
             }
             const auto& text = cell->stringValue();
-            if (text && QString::fromStdString(*text).toLower().contains(needle)) {
+            if (text && searchTextMatches(*text, filterString_, asciiSearch)) {
                 found = true;
                 break;
             }
@@ -212,11 +237,11 @@ bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
             return false;
         }
     }
-    return !useColumnFilters || filteringManager.rowPassesFilters(row);
+    return !useColumnFilters || filteringManager.rowMatches(row);
 }
 
 void QuickTableAdapter::applyFilter() {
-    isFiltered = filteringManager.hasActiveFilters() || !filterString_.empty() || filterAccount.has_value();
+    isFiltered = filteringManager.isFiltered() || !filterString_.empty() || filterAccount.has_value();
     if (isFiltered) {
         std::vector<RowItemPtr> shown;
         shown.reserve(arrayRowItems.size());
@@ -268,6 +293,10 @@ std::vector<std::string> QuickTableAdapter::distinctValues(const std::string& id
         }
     }
     return {values.begin(), values.end()};
+}
+
+std::vector<std::string> QuickTableAdapter::filterValues(const std::string& identifier) {
+    return distinctValues(identifier);
 }
 
 } // namespace quantelo

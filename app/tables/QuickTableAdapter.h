@@ -2,6 +2,7 @@
 
 #include "tables/ColumnsDictionary.h"
 #include "tables/RowItem.h"
+#include "tables/SimpleFilteringModel.h"
 #include "tables/TableFilteringManager.h"
 
 #include <memory>
@@ -25,7 +26,8 @@ public:
 // shown, the free-text, account and column filters, the sort by one column
 // and the totals row. Panels subclass it and override the hooks. Main thread
 // only.
-class QuickTableAdapter : public std::enable_shared_from_this<QuickTableAdapter> {
+class QuickTableAdapter : public SimpleFilteringModelDelegate,
+                          public std::enable_shared_from_this<QuickTableAdapter> {
 public:
     explicit QuickTableAdapter(bool isSecondary = false);
     virtual ~QuickTableAdapter();
@@ -40,6 +42,10 @@ public:
 
     virtual void createColumns() {}
     virtual void loadRows() {}
+    // Makes the filter of every column that offers one (replacing any made
+    // before): value lists ask this adapter for their values, every model
+    // filters the rows again after a change, and each column starts with no
+    // filter shown.
     void setupFilters();
 
     // Sorts every row by the column (a stable sort over compareRows), then filters.
@@ -69,6 +75,8 @@ public:
     virtual void addToTotals(const RowItem& /*row*/, RowItem& /*totalRow*/, int /*sign*/) {}
     // The distinct non-empty texts of the column over every row, in no order.
     virtual std::vector<std::string> distinctValues(const std::string& identifier);
+    // The values a value-list filter offers: distinctValues.
+    std::vector<std::string> filterValues(const std::string& identifier) override;
 
     // The free-text filter, lower-case as the table stores it.
     const std::string& filterString() const { return filterString_; }

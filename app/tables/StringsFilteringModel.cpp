@@ -3,7 +3,6 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
-#include "tables/ColumnItemDelegate.h"
 #include "tables/RowItem.h"
 
 #include <QLabel>
@@ -24,7 +23,7 @@ std::optional<std::string> stringsFilterBound(const QString& text) {
 } // namespace
 
 StringsFilteringModel::StringsFilteringModel(const std::shared_ptr<ColumnItem>& column)
-    : columnItem(column) {}
+    : FilteringModel(column) {}
 
 std::shared_ptr<StringsFilteringModel> StringsFilteringModel::restore(const nlohmann::ordered_json& in) {
     if (!in.is_object()) {
@@ -56,13 +55,14 @@ nlohmann::ordered_json StringsFilteringModel::encode() const {
     return out;
 }
 
-bool StringsFilteringModel::isActive() const {
-    if (!stringFrom && !stringTo) {
-        return false;
-    }
-    const auto column = columnItem.lock();
-    return column && column->available;
+void StringsFilteringModel::restoreValues(const FilteringModel* restored) {
+    const auto* saved = dynamic_cast<const StringsFilteringModel*>(restored);
+    stringFrom = saved ? saved->stringFrom : std::nullopt;
+    stringTo = saved ? saved->stringTo : std::nullopt;
+    boundsChanged();
 }
+
+bool StringsFilteringModel::isActive() const { return (stringFrom || stringTo) && columnAvailable(); }
 
 bool StringsFilteringModel::ordersBefore(const std::string& text, const std::string& other) {
     const auto a = QString::fromStdString(text).normalized(QString::NormalizationForm_C).toUcs4();
@@ -70,7 +70,9 @@ bool StringsFilteringModel::ordersBefore(const std::string& text, const std::str
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
 }
 
-bool StringsFilteringModel::matches(const RowItem& row) const {
+bool StringsFilteringModel::matches(const RowItem& row) const { return matchesText(row); }
+
+bool StringsFilteringModel::matchesText(const RowItem& row) const {
     const auto column = columnItem.lock();
     if (!column) {
         // Nothing to read the text from: the filter lets everything through.
@@ -93,15 +95,17 @@ bool StringsFilteringModel::matches(const RowItem& row) const {
     return true;
 }
 
-std::unique_ptr<QMenu> StringsFilteringModel::menu(QWidget* parent) {
+std::unique_ptr<QMenu> StringsFilteringModel::filterMenu(QWidget* parent) {
     auto menu = std::make_unique<QMenu>(parent);
     menu->setSeparatorsCollapsible(false);
     auto* view = new FilteringMenuItemView(menu.get());
-    view->lessField()->setText(QString::fromStdString(stringTo.value_or(std::string())));
-    view->moreField()->setText(QString::fromStdString(stringFrom.value_or(std::string())));
+    view->setStyle(FilteringMenuItemViewStyle::none);
+    view->setLessFieldText(QString::fromStdString(stringTo.value_or(std::string())));
+    view->setMoreFieldText(QString::fromStdString(stringFrom.value_or(std::string())));
     view->setLessLabel(QStringLiteral("Before:"));
     view->setMoreLabel(QStringLiteral("After:"));
     view->fieldsDelegate = weak_from_this();
+    view->watchMenu(menu.get());
     auto* item = new QWidgetAction(menu.get());
     item->setDefaultWidget(view);
     menu->addAction(item);
@@ -115,22 +119,20 @@ std::unique_ptr<QMenu> StringsFilteringModel::menu(QWidget* parent) {
     return menu;
 }
 
-void StringsFilteringModel::updateFilterState() {
-    const auto column = columnItem.lock();
-    if (!column) {
-        return;
-    }
-    column->filterState =
-        stringFrom || stringTo ? ColumnItemFilterState::active : ColumnItemFilterState::none;
-    if (auto* delegate = column->columnItemDelegate()) {
-        delegate->columnAppearanceDidChange(*column);
-    }
+void StringsFilteringModel::updateFilterState() { showFilterState(stringFrom || stringTo); }
+
+void StringsFilteringModel::filteringViewValuesChanged(FilteringMenuItemView& /*view*/, const QString& more,
+                                                       const QString& less) {
+    valuesChanged(more, less);
 }
 
-void StringsFilteringModel::fieldsChanged(FilteringMenuItemView& /*view*/, const QString& more,
-                                          const QString& less) {
-    stringFrom = stringsFilterBound(more);
-    stringTo = stringsFilterBound(less);
+void StringsFilteringModel::valuesChanged(const QString& more, const QString& less) {
+    setStrings(more, less);
+}
+
+void StringsFilteringModel::setStrings(const QString& from, const QString& to) {
+    stringFrom = stringsFilterBound(from);
+    stringTo = stringsFilterBound(to);
     boundsChanged();
 }
 
@@ -143,9 +145,7 @@ void StringsFilteringModel::clear() {
 void StringsFilteringModel::boundsChanged() {
     // One refilter per edit: both bounds are set before the owner hears of it.
     updateFilterState();
-    if (onChange) {
-        onChange();
-    }
+    callOnChange();
 }
 
 } // namespace quantelo

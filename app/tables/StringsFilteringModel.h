@@ -3,7 +3,6 @@
 #include "tables/FilteringMenuItemView.h"
 #include "tables/FilteringModel.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,39 +20,49 @@ class StringsFilteringModel : public FilteringModel,
                               public FilteringViewDelegate,
                               public std::enable_shared_from_this<StringsFilteringModel> {
 public:
+    static constexpr std::string_view kTypeName = "StringsFilteringModel";
+
     explicit StringsFilteringModel(const std::shared_ptr<ColumnItem>& column);
     StringsFilteringModel() = delete;
+
+    std::string_view typeName() const override { return kTypeName; }
 
     // The model of a saved form ("stringFrom", "stringTo", each only when
     // present); none when the form is not an object or a bound is not a text.
     // The column and onChange are left for the owner to set.
     static std::shared_ptr<StringsFilteringModel> restore(const nlohmann::ordered_json& in);
     nlohmann::ordered_json encode() const override;
+    // Takes both texts, then one state update and one onChange.
+    void restoreValues(const FilteringModel* restored) override;
 
     // Inactive with both bounds absent or without a column; else the column's `available`.
     bool isActive() const override;
     // A row without a cell in the column, or whose cell has no text, does not pass.
     bool matches(const RowItem& row) const override;
     // The bounds' fields, a separator and "Clear".
-    std::unique_ptr<QMenu> menu(QWidget* parent) override;
+    std::unique_ptr<QMenu> filterMenu(QWidget* parent) override;
     // The column's filter state follows the bounds; its table redraws.
     virtual void updateFilterState();
-    // Sets both bounds from the menu's texts (empty = absent), then updates
-    // the state and calls onChange once.
-    void fieldsChanged(FilteringMenuItemView& view, const QString& more, const QString& less) override;
+    // Runs valuesChanged with the view's texts.
+    void filteringViewValuesChanged(FilteringMenuItemView& view, const QString& more,
+                                    const QString& less) override;
+    // The reaction to the menu's texts; here the text setter.
+    virtual void valuesChanged(const QString& more, const QString& less);
+    // Sets both bounds (empty = absent), then updates the state and calls
+    // onChange once.
+    void setStrings(const QString& from, const QString& to);
     // Removes both bounds, with one update and one onChange.
     void clear();
 
-    // Called after every change of the bounds.
-    std::function<void()> onChange;
-    std::weak_ptr<ColumnItem> columnItem;
     std::optional<std::string> stringFrom;
     std::optional<std::string> stringTo;
 
     // Whether the text orders before the other (see the class comment).
     static bool ordersBefore(const std::string& text, const std::string& other);
 
-private:
+protected:
+    // The text-order test alone.
+    bool matchesText(const RowItem& row) const;
     void boundsChanged();
 };
 

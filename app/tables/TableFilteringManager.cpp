@@ -1,10 +1,11 @@
 #include "tables/TableFilteringManager.h"
 
 #include "tables/ColumnItemFilter.h"
+#include "tables/FilteringModel.h"
 
 namespace quantelo {
 
-bool TableFilteringManager::hasActiveFilters() const {
+bool TableFilteringManager::isFiltered() const {
     for (const auto& [identifier, filter] : columnFilters) {
         if (filter && filter->isActive()) {
             return true;
@@ -13,13 +14,29 @@ bool TableFilteringManager::hasActiveFilters() const {
     return false;
 }
 
-bool TableFilteringManager::rowPassesFilters(const RowItem& row) const {
+bool TableFilteringManager::rowMatches(const RowItem& row) const {
     for (const auto& [identifier, filter] : columnFilters) {
-        if (filter && filter->isActive() && !filter->passes(row)) {
+        if (filter && filter->isActive() && !filter->matches(row)) {
             return false;
         }
     }
     return true;
+}
+
+void TableFilteringManager::restoreValues(const TableFilteringManager& restored) {
+    for (const auto& [identifier, filter] : columnFilters) {
+        if (!filter || !filter->filteringModel) {
+            continue;
+        }
+        FilteringModel& live = *filter->filteringModel;
+        const FilteringModel* saved = nullptr;
+        if (const auto found = restored.columnFilters.find(identifier);
+            found != restored.columnFilters.end() && found->second && found->second->filteringModel &&
+            found->second->filteringModel->typeName() == live.typeName()) {
+            saved = found->second->filteringModel.get();
+        }
+        live.restoreValues(saved);
+    }
 }
 
 nlohmann::ordered_json TableFilteringManager::encode() const {

@@ -190,7 +190,7 @@ void TableViewController::applyRestoredFilters() {
     if (!adapter) {
         return;
     }
-    (void)quickTableRestored->filteringManagerRestored();
+    adapter->filteringManager.restoreValues(quickTableRestored->filteringManagerRestored());
 }
 
 // ---- View set-up

@@ -203,7 +203,8 @@ TEST_F(QuickTableTest, StateRoundTripsAndNeedsItsRequiredKeys) {
     QuickTable table;
     const auto state =
         nlohmann::ordered_json::parse(R"({"isGrouped": true, "opendGroups": {"A": true, "B": false},
-        "groupByIdentifier": "name", "showTotal": true, "filteringManager": {"filters": {"name": {"filterEncoder": {}}}},
+        "groupByIdentifier": "name", "showTotal": true,
+        "filteringManager": {"filters": {"name": {"filterEncoder": {"type": "QuickFilteringModel", "filter": {}}}}},
         "sortingDescriptor": {"key": "number", "ascending": false}, "columnsList": ["name", "number"]})");
     ASSERT_TRUE(table.decodeState(state));
     std::map<QString, bool> groups;

@@ -68,7 +68,7 @@ TEST_F(StringsFilteringModelTest, BoundsAreInclusiveAndOrderByCodePoints) {
 }
 
 TEST_F(StringsFilteringModelTest, MenuEditsSetBothBoundsWithOneChange) {
-    auto menu = model->menu(nullptr);
+    auto menu = model->filterMenu(nullptr);
     const auto actions = menu->actions();
     ASSERT_EQ(actions.size(), 3);
     auto* view =
@@ -98,7 +98,7 @@ TEST_F(StringsFilteringModelTest, MenuEditsSetBothBoundsWithOneChange) {
     EXPECT_EQ(changes, 2);
     // A new menu shows the bounds as they are now.
     model->stringFrom = "K";
-    auto again = model->menu(nullptr);
+    auto again = model->filterMenu(nullptr);
     auto* shown = dynamic_cast<FilteringMenuItemView*>(
         qobject_cast<QWidgetAction*>(again->actions()[0])->defaultWidget());
     EXPECT_EQ(shown->moreField()->text(), QStringLiteral("K"));

@@ -38,21 +38,25 @@ std::string panelQuoteCall(char sign, KXSubscriptionType kind, const SymbolID& s
 } // namespace
 
 void RecordsAdapter::createColumns() {
-    auto name =
-        std::make_shared<ColumnItem>("panel.name", false, true, Qt::AlignLeft, ColumnFilterType::none, false);
+    auto name = std::make_shared<ColumnItem>("panel.name", false, true, Qt::AlignLeft,
+                                             ColumnFilterType::quick, false);
     name->width = 150;
     name->stringValue = [](const RowItem& row) { return std::optional(panelRecordOf(row).name); };
     name->groupingValue = name->stringValue;
     auto price = std::make_shared<DecimalColumnItem>("panel.price", false, true, Qt::AlignRight,
-                                                     ColumnFilterType::none, false);
+                                                     ColumnFilterType::value, false);
     price->width = 100;
     price->realValue = [](const RowItem& row) { return std::optional(panelRecordOf(row).price); };
     auto group = std::make_shared<ColumnItem>("panel.group", false, true, Qt::AlignLeft,
-                                              ColumnFilterType::none, false);
+                                              ColumnFilterType::simple, false);
     group->width = 100;
     group->stringValue = [](const RowItem& row) { return std::optional(panelRecordOf(row).group); };
     group->groupingValue = group->stringValue;
-    for (const auto& column : {name, std::static_pointer_cast<ColumnItem>(price), group}) {
+    auto time =
+        std::make_shared<ColumnItem>("panel.time", false, true, Qt::AlignLeft, ColumnFilterType::date, false);
+    time->width = 100;
+    time->realValue = [](const RowItem& row) { return std::optional(panelRecordOf(row).time); };
+    for (const auto& column : {name, std::static_pointer_cast<ColumnItem>(price), group, time}) {
         columnsDictionary.append(column);
     }
 }

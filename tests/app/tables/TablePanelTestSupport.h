@@ -23,10 +23,13 @@ struct PanelRecord {
     double price = 0;
     std::string group;
     std::int64_t account = 0;
+    // Milliseconds since 1970.
+    double time = 0;
 };
 
-// Columns "panel.name", "panel.price" and "panel.group"; loadRows makes a row
-// per record and counts its calls.
+// Columns "panel.name" (quick filter), "panel.price" (numeric range filter),
+// "panel.group" (value list filter) and "panel.time" (date filter); loadRows
+// makes a row per record and counts its calls.
 class RecordsAdapter : public QuickTableAdapter {
 public:
     void createColumns() override;

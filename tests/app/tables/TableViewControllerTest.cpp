@@ -6,7 +6,12 @@
 #include "instruments/SymbolInfo.h"
 #include "properties/model/BoolDynProperty.h"
 #include "settings/Settings.h"
+#include "tables/ColumnItemFilter.h"
+#include "tables/DatesFilteringModel.h"
+#include "tables/QuickFilteringModel.h"
 #include "tables/QuickTable.h"
+#include "tables/SimpleFilteringModel.h"
+#include "tables/ValuesFilteringModel.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "trading/MarketOperation.h"
@@ -29,13 +34,17 @@ namespace {
 using test::PanelRecord;
 using test::RecordsPanel;
 
-// Twelve records, three of them on account 5.
+constexpr double kFirstDay = 1.7e12;
+constexpr double kDay = 86'400'000;
+
+// Twelve records, three of them on account 5, one a day.
 std::vector<PanelRecord> twelveRecords() {
     std::vector<PanelRecord> records;
     const char* names[] = {"EURUSD", "GBPUSD", "USDJPY", "AUDUSD", "EURGBP", "EURJPY",
                            "NZDUSD", "USDCAD", "USDCHF", "GBPJPY", "XAUUSD", "XAGUSD"};
     for (int at = 0; at < 12; ++at) {
-        records.push_back({names[at], 1.0 + at, at % 2 == 0 ? "Majors" : "Crosses", at < 3 ? 5 : 6});
+        records.push_back(
+            {names[at], 1.0 + at, at % 2 == 0 ? "Majors" : "Crosses", at < 3 ? 5 : 6, kFirstDay + at * kDay});
     }
     return records;
 }
@@ -307,7 +316,7 @@ TEST_F(TableViewControllerTest, TheSavedTableComesBackOnlyIntoARestoredPanel) {
     {
         RecordsPanel panel(twelveRecords());
         panel.loadViewIfNeeded();
-        panel.quickTable()->applyColumnOrder({"panel.group", "panel.price", "panel.name"});
+        panel.quickTable()->applyColumnOrder({"panel.group", "panel.time", "panel.price", "panel.name"});
         panel.quickTable()->setSortDescriptor({"panel.price", false});
         panel.setShowTotals(false);
         panel.toolBar()->itemsState = {{"search", true}};
@@ -327,7 +336,8 @@ TEST_F(TableViewControllerTest, TheSavedTableComesBackOnlyIntoARestoredPanel) {
     RecordsPanel restored(twelveRecords());
     restored.initFromDecoder(object);
     restored.loadViewIfNeeded();
-    EXPECT_EQ(order(restored), (std::vector<std::string>{"panel.group", "panel.price", "panel.name"}));
+    EXPECT_EQ(order(restored),
+              (std::vector<std::string>{"panel.group", "panel.time", "panel.price", "panel.name"}));
     EXPECT_EQ(restored.quickTable()->sortDescriptor(), (QuickTableSortDescriptor{"panel.price", false}));
     EXPECT_FALSE(restored.quickTable()->showTotal());
     EXPECT_EQ(restored.toolBar()->itemsState, (ToolBarView::ItemsState{{"search", true}}));
@@ -336,7 +346,8 @@ TEST_F(TableViewControllerTest, TheSavedTableComesBackOnlyIntoARestoredPanel) {
     RecordsPanel fresh(twelveRecords());
     ASSERT_TRUE(fresh.quickTableRestored->decodeState(saved["quickTable"]));
     fresh.loadViewIfNeeded();
-    EXPECT_EQ(order(fresh), (std::vector<std::string>{"panel.name", "panel.price", "panel.group"}));
+    EXPECT_EQ(order(fresh),
+              (std::vector<std::string>{"panel.name", "panel.price", "panel.group", "panel.time"}));
 
     // A sort without "ascending", or a toolbar of the wrong shape, fails the panel.
     for (const char* path : {"/quickTable/sortingDescriptor/ascending", "/toolBar/itemsState"}) {
@@ -350,6 +361,56 @@ TEST_F(TableViewControllerTest, TheSavedTableComesBackOnlyIntoARestoredPanel) {
         RecordsPanel failing;
         EXPECT_THROW(failing.initFromDecoder(broken), std::invalid_argument);
     }
+}
+
+template <typename Model>
+std::shared_ptr<Model> modelOf(RecordsPanel& panel, const std::string& identifier) {
+    const auto found = panel.adapter->filteringManager.columnFilters.find(identifier);
+    return found == panel.adapter->filteringManager.columnFilters.end()
+               ? nullptr
+               : std::dynamic_pointer_cast<Model>(found->second->filteringModel);
+}
+
+std::vector<std::string> shownNames(RecordsPanel& panel) {
+    std::vector<std::string> names;
+    for (const auto& row : panel.adapter->filteredArrayRowItems) {
+        names.push_back(static_cast<const PanelRecord*>(row->object.get())->name);
+    }
+    return names;
+}
+
+TEST_F(TableViewControllerTest, ColumnFiltersOfEveryKindComeBackOnlyIntoARestoredPanel) {
+    const std::vector<std::string> expected{"NZDUSD", "USDCHF", "XAUUSD"};
+    nlohmann::ordered_json saved;
+    {
+        RecordsPanel panel(twelveRecords());
+        panel.loadViewIfNeeded();
+        modelOf<QuickFilteringModel>(panel, "panel.name")->matchingValueChanged(QString("USD"));
+        modelOf<SimpleFilteringModel>(panel, "panel.group")
+            ->setEqualityStringValues(std::vector<std::string>{"Majors"});
+        modelOf<ValuesFilteringModel>(panel, "panel.price")->setBorders("5.5", QString());
+        const auto dates = modelOf<DatesFilteringModel>(panel, "panel.time");
+        dates->setBounds(
+            QString::fromStdString(dates->dateText(static_cast<std::int64_t>(kFirstDay + 6 * kDay))),
+            QString());
+        ASSERT_EQ(shownNames(panel), expected);
+        saved = panel.encoded();
+    }
+    const nlohmann::json object = nlohmann::json::parse(saved.dump());
+    RecordsPanel restored(twelveRecords());
+    restored.initFromDecoder(object);
+    restored.loadViewIfNeeded();
+    EXPECT_EQ(shownNames(restored), expected);
+    for (const auto& column : restored.adapter->columnsDictionary.orderedColumns()) {
+        EXPECT_EQ(column->filterState, ColumnItemFilterState::active) << column->identifier;
+    }
+
+    // A new panel given the same table state filters nothing.
+    RecordsPanel fresh(twelveRecords());
+    ASSERT_TRUE(fresh.quickTableRestored->decodeState(saved["quickTable"]));
+    fresh.loadViewIfNeeded();
+    EXPECT_EQ(fresh.adapter->filteredArrayRowItems.size(), 12U);
+    EXPECT_FALSE(fresh.adapter->filteringManager.isFiltered());
 }
 
 TEST_F(TableViewControllerTest, PicturesOfSearchGroupingAndTitle) {

@@ -1,0 +1,48 @@
+#include "tables/FilteringModel.h"
+
+#include "tables/CellItem.h"
+#include "tables/ColumnItem.h"
+#include "tables/ColumnItemDelegate.h"
+#include "tables/RowItem.h"
+
+namespace quantelo {
+
+FilteringModel::FilteringModel(const std::shared_ptr<ColumnItem>& column) : columnItem(column) {}
+
+FilteringModel::~FilteringModel() = default;
+
+bool FilteringModel::columnAvailable() const {
+    const auto column = columnItem.lock();
+    return column && column->available;
+}
+
+void FilteringModel::showFilterState(bool active) const {
+    const auto column = columnItem.lock();
+    if (!column) {
+        return;
+    }
+    column->filterState = active ? ColumnItemFilterState::active : ColumnItemFilterState::none;
+    if (auto* delegate = column->columnItemDelegate()) {
+        delegate->columnAppearanceDidChange(*column);
+    }
+}
+
+void FilteringModel::callOnChange() const {
+    if (onChange) {
+        onChange();
+    }
+}
+
+std::shared_ptr<CellItem> FilteringModel::cellOf(const RowItem& row) const {
+    const auto column = columnItem.lock();
+    if (!column) {
+        return nullptr;
+    }
+    auto cell = row.cellItem(*column);
+    if (cell && cell->isNeedUpdate) {
+        cell->stringValue();
+    }
+    return cell;
+}
+
+} // namespace quantelo
