@@ -14,6 +14,8 @@
 #include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
 #include "session/Session.h"
+#include "settings/ISoundPlayer.h"
+#include "settings/SoundManager.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPki.h"
 #include "theme/branding/KXBrandingSettings.h"
@@ -34,6 +36,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+class LoginRoadRecordingPlayer final : public ISoundPlayer {
+public:
+    void play(const std::string& resource) override { played.push_back(resource); }
+    std::vector<std::string> played;
+};
+
 class LoginRoadSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
@@ -41,6 +49,7 @@ protected:
         SimulatorFixture::SetUp();
         AsyncSocketSettings::reset();
         savedConnections_ = KXBrandingSettings::shared().serverSettings;
+        SoundManager::shared().setPlayer(player_);
     }
 
     void TearDown() override {
@@ -50,6 +59,7 @@ protected:
         SimulatorFixture::TearDown();
         KXBrandingSettings::shared().serverSettings = savedConnections_;
         AsyncSocketSettings::reset();
+        SoundManager::shared().setPlayer(nullptr);
     }
 
     // The form over the shell's services, pointed at the running simulator.
@@ -62,7 +72,6 @@ protected:
         LoginServices services = makeLoginServices(sandbox_.defaults(), std::move(hooks));
         services.installationID = [] { return std::string("login-road-test"); };
         services.isAppVersionSupported = [] { return true; };
-        services.transferFinished = [this] { ++welcomes_; };
         form_ = std::make_unique<LoginViewController>(std::move(services));
         form_->show();
         return *form_;
@@ -80,7 +89,7 @@ protected:
     std::vector<ServerSetting> savedConnections_;
     std::unique_ptr<LoginViewController> form_;
     int mainWindowsOpened_ = 0;
-    int welcomes_ = 0;
+    std::shared_ptr<LoginRoadRecordingPlayer> player_ = std::make_shared<LoginRoadRecordingPlayer>();
 };
 
 TEST_F(LoginRoadSimulatorTest, DemoLoginOpensTheMainWindowOthersShowTheServersText) {
@@ -89,7 +98,8 @@ TEST_F(LoginRoadSimulatorTest, DemoLoginOpensTheMainWindowOthersShowTheServersTe
 
     logIn("demo", "demo");
     ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s));
-    EXPECT_EQ(welcomes_, 1);
+    EXPECT_EQ(player_->played, std::vector<std::string>{std::string(
+                                   SoundManager::soundResource(SoundManager::ESoundType::wellcome))});
     EXPECT_EQ(form.loginButton->state, KXLoginButtonState::connected);
     EXPECT_EQ(SessionShared().sessionStatus(), SessionStatus::ready);
     SessionShared().stop(std::nullopt);
@@ -142,6 +152,42 @@ TEST_F(LoginRoadSimulatorTest, VerificationCodeGoesOutAndTheLogonCompletes) {
     EXPECT_TRUE(asked);
 }
 
+// A platform whose certificate nothing vouches for: the question comes, Cancel
+// leaves the form, Ok confirms that certificate and logs on.
+TEST_F(LoginRoadSimulatorTest, CertificateQuestionCancelStaysOkLogsOn) {
+    sim_ = std::make_unique<sim::Simulator>(
+        test::scenario("demo.json"),
+        test::simulatorOptions(test::testPki().selfSignedCert, test::testPki().selfSignedKey));
+    LoginViewController& form = openForm();
+    bool confirm = false;
+    int asked = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<Alert*>(widget);
+            // Answered once the refused attempt has ended, as a user would.
+            if (box && box->isVisible() && box->objectName() == QStringLiteral("LoginCertificateAlert") &&
+                SessionShared().sessionStatus() == SessionStatus::empty) {
+                ++asked;
+                confirm ? box->okAction() : box->cancelAction();
+                return;
+            }
+        }
+    });
+    poll.start(20);
+
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor([&] { return asked == 1 && form.loginField->isEnabled(); }, 20s));
+    EXPECT_EQ(mainWindowsOpened_, 0);
+    EXPECT_FALSE(AsyncSocketSettings::certificateWarningAccepted());
+
+    confirm = true;
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 30s)) << "asked " << asked;
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(AsyncSocketSettings::certificateWarningAccepted());
+}
+
 TEST_F(LoginRoadSimulatorTest, CancelWhileConnectingGivesTheFormBack) {
     startSimulator(test::scenario("demo.json"));
     sim_->controls().setSilent(sim::SimRole::entryPoint, true);
@@ -150,7 +196,11 @@ TEST_F(LoginRoadSimulatorTest, CancelWhileConnectingGivesTheFormBack) {
     EXPECT_FALSE(form.loginField->isEnabled());
     ASSERT_TRUE(waitFor([] { return SessionShared().sessionStatus() == SessionStatus::connecting; }));
     form.login();
-    ASSERT_TRUE(waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; }));
+    // The button comes back with the session's empty status.
+    ASSERT_TRUE(waitFor([&] {
+        return SessionShared().sessionStatus() == SessionStatus::empty &&
+               form.loginButton->state == KXLoginButtonState::readyToConnect;
+    }));
     EXPECT_TRUE(form.loginField->isEnabled());
     EXPECT_EQ(form.loginButton->state, KXLoginButtonState::readyToConnect);
     EXPECT_EQ(mainWindowsOpened_, 0);
