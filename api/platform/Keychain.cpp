@@ -1,8 +1,11 @@
 #include "platform/Keychain.h"
 
 #include "foundation/concurrency/Mutex.h"
+#include "foundation/text/Utf8.h"
 
 #include <libsecret/secret.h>
+
+#include <algorithm>
 
 #include <condition_variable>
 #include <cstdio>
@@ -14,15 +17,44 @@ namespace {
 
 constexpr const char* kAccountAttribute = "account";
 
-SecretSchema makeSchema(const std::string& name) {
+constexpr std::size_t kMaxSchemaAttributes = 32;
+
+// The schema points into `name` and `attributes`, which outlive it. Matching
+// the name is on (no SECRET_SCHEMA_DONT_MATCH_NAME): every search and removal
+// sees this schema's items only.
+SecretSchema makeSchema(const std::string& name, const std::vector<std::string>& attributes) {
     SecretSchema schema{};
     schema.name = name.c_str();
     schema.flags = SECRET_SCHEMA_NONE;
-    schema.attributes[0].name = kAccountAttribute;
-    schema.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
-    schema.attributes[1].name = nullptr;
+    const std::size_t count = std::min(attributes.size(), kMaxSchemaAttributes);
+    for (std::size_t i = 0; i < count; ++i) {
+        schema.attributes[i].name = attributes[i].c_str();
+        schema.attributes[i].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
+    }
+    if (count < kMaxSchemaAttributes) {
+        schema.attributes[count].name = nullptr;
+    }
     return schema;
 }
+
+// The attributes as the GLib table libsecret reads (borrowed texts).
+class KeychainAttributeTable {
+public:
+    explicit KeychainAttributeTable(const KeychainAttributes& attributes)
+        : table_(g_hash_table_new(g_str_hash, g_str_equal)) {
+        for (const auto& [name, value] : attributes) {
+            g_hash_table_insert(table_, const_cast<char*>(name.c_str()), const_cast<char*>(value.c_str()));
+        }
+    }
+    ~KeychainAttributeTable() { g_hash_table_unref(table_); }
+    KeychainAttributeTable(const KeychainAttributeTable&) = delete;
+    KeychainAttributeTable& operator=(const KeychainAttributeTable&) = delete;
+
+    GHashTable* get() const { return table_; }
+
+private:
+    GHashTable* table_;
+};
 
 // A cancellable that cancels itself when the call outlives the time-out.
 class Deadline {
@@ -77,7 +109,11 @@ std::string describe(GError* error, Deadline& deadline, std::chrono::millisecond
 } // namespace
 
 SecretServiceKeychain::SecretServiceKeychain(std::string schemaName, std::chrono::milliseconds timeout)
-    : schemaName_(std::move(schemaName)), timeout_(timeout) {}
+    : schemaName_(std::move(schemaName)), attributeNames_{kAccountAttribute}, timeout_(timeout) {}
+
+SecretServiceKeychain::SecretServiceKeychain(std::string schemaName, std::vector<std::string> attributeNames,
+                                             std::chrono::milliseconds timeout)
+    : schemaName_(std::move(schemaName)), attributeNames_(std::move(attributeNames)), timeout_(timeout) {}
 
 std::string SecretServiceKeychain::lastError() const {
     MutexLock lock(errorMutex_);
@@ -101,7 +137,7 @@ KeychainStatus SecretServiceKeychain::add(const std::string& account, const std:
     if (found != KeychainStatus::itemNotFound) {
         return found;
     }
-    SecretSchema schema = makeSchema(schemaName_);
+    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
     SecretValue* value = secret_value_new(data.data(), static_cast<gssize>(data.size()), "text/plain");
     std::string label = "Quantelo: " + account;
     Deadline deadline(timeout_);
@@ -119,7 +155,7 @@ KeychainStatus SecretServiceKeychain::add(const std::string& account, const std:
 }
 
 KeychainStatus SecretServiceKeychain::copy(const std::string& account, std::string& data) {
-    SecretSchema schema = makeSchema(schemaName_);
+    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
     Deadline deadline(timeout_);
     GError* error = nullptr;
     SecretValue* value = secret_password_lookup_binary_sync(&schema, deadline.cancellable(), &error,
@@ -143,7 +179,7 @@ KeychainStatus SecretServiceKeychain::copy(const std::string& account, std::stri
 }
 
 KeychainStatus SecretServiceKeychain::remove(const std::string& account) {
-    SecretSchema schema = makeSchema(schemaName_);
+    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
     Deadline deadline(timeout_);
     GError* error = nullptr;
     gboolean removed = secret_password_clear_sync(&schema, deadline.cancellable(), &error, kAccountAttribute,
@@ -157,7 +193,7 @@ KeychainStatus SecretServiceKeychain::remove(const std::string& account) {
 }
 
 KeychainStatus SecretServiceKeychain::removeAll() {
-    SecretSchema schema = makeSchema(schemaName_);
+    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
     Deadline deadline(timeout_);
     GError* error = nullptr;
     // No attributes: every item whose schema name is ours, and nothing else.
@@ -168,6 +204,149 @@ KeychainStatus SecretServiceKeychain::removeAll() {
         return KeychainStatus::unavailable;
     }
     return removed ? KeychainStatus::success : KeychainStatus::itemNotFound;
+}
+
+bool SecretServiceKeychain::acceptsAttributes(const KeychainAttributes& attributes) {
+    const std::size_t declared = std::min(attributeNames_.size(), kMaxSchemaAttributes);
+    for (const auto& [name, value] : attributes) {
+        const auto end = attributeNames_.begin() + static_cast<std::ptrdiff_t>(declared);
+        if (std::find(attributeNames_.begin(), end, name) == end) {
+            setError("attribute \"" + name + "\" is not one of schema " + schemaName_);
+            return false;
+        }
+        if (!isValidUtf8(value)) {
+            setError("the value of attribute \"" + name + "\" is not UTF-8 text");
+            return false;
+        }
+    }
+    return true;
+}
+
+KeychainStatus SecretServiceKeychain::storeItem(const KeychainAttributes& attributes,
+                                                const std::string& label, const std::string& data) {
+    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
+    KeychainAttributeTable table(attributes);
+    SecretValue* value =
+        secret_value_new(data.data(), static_cast<gssize>(data.size()), "application/octet-stream");
+    Deadline deadline(timeout_);
+    GError* error = nullptr;
+    // The service replaces an item whose attributes equal these.
+    gboolean stored =
+        secret_password_storev_binary_sync(&schema, table.get(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                           value, deadline.cancellable(), &error);
+    secret_value_unref(value);
+    if (!stored) {
+        setError(describe(error, deadline, timeout_));
+        g_clear_error(&error);
+        return KeychainStatus::unavailable;
+    }
+    return KeychainStatus::success;
+}
+
+KeychainStatus SecretServiceKeychain::addItem(const KeychainAttributes& attributes, const std::string& label,
+                                              const std::string& data) {
+    if (!acceptsAttributes(attributes)) {
+        return KeychainStatus::unavailable;
+    }
+    MutexLock serial(addMutex_);
+    std::string existing;
+    const KeychainStatus found = copyItem(attributes, existing);
+    if (found == KeychainStatus::success) {
+        return KeychainStatus::duplicateItem;
+    }
+    if (found != KeychainStatus::itemNotFound) {
+        return found;
+    }
+    return storeItem(attributes, label, data);
+}
+
+KeychainStatus SecretServiceKeychain::updateItem(const KeychainAttributes& attributes,
+                                                 const std::string& label, const std::string& data) {
+    if (!acceptsAttributes(attributes)) {
+        return KeychainStatus::unavailable;
+    }
+    MutexLock serial(addMutex_);
+    std::string existing;
+    const KeychainStatus found = copyItem(attributes, existing);
+    if (found != KeychainStatus::success) {
+        return found;
+    }
+    return storeItem(attributes, label, data);
+}
+
+KeychainStatus SecretServiceKeychain::copyItem(const KeychainAttributes& attributes, std::string& data) {
+    if (!acceptsAttributes(attributes)) {
+        return KeychainStatus::unavailable;
+    }
+    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
+    KeychainAttributeTable table(attributes);
+    Deadline deadline(timeout_);
+    GError* error = nullptr;
+    SecretValue* value =
+        secret_password_lookupv_binary_sync(&schema, table.get(), deadline.cancellable(), &error);
+    if (error != nullptr || (value == nullptr && deadline.expired())) {
+        setError(describe(error, deadline, timeout_));
+        g_clear_error(&error);
+        if (value != nullptr) {
+            secret_value_unref(value);
+        }
+        return KeychainStatus::unavailable;
+    }
+    if (value == nullptr) {
+        return KeychainStatus::itemNotFound;
+    }
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value, &length);
+    data.assign(bytes, length);
+    secret_value_unref(value);
+    return KeychainStatus::success;
+}
+
+KeychainStatus SecretServiceKeychain::removeItem(const KeychainAttributes& attributes) {
+    if (attributes.empty()) {
+        return KeychainStatus::itemNotFound;
+    }
+    return removeMatching(attributes);
+}
+
+KeychainStatus SecretServiceKeychain::removeMatching(const KeychainAttributes& attributes) {
+    if (!acceptsAttributes(attributes)) {
+        return KeychainStatus::unavailable;
+    }
+    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
+    KeychainAttributeTable table(attributes);
+    Deadline deadline(timeout_);
+    GError* error = nullptr;
+    gboolean removed = secret_password_clearv_sync(&schema, table.get(), deadline.cancellable(), &error);
+    if (error != nullptr || (!removed && deadline.expired())) {
+        setError(describe(error, deadline, timeout_));
+        g_clear_error(&error);
+        return KeychainStatus::unavailable;
+    }
+    return removed ? KeychainStatus::success : KeychainStatus::itemNotFound;
+}
+
+KeychainStatus SecretServiceKeychain::countMatching(const KeychainAttributes& attributes,
+                                                    std::size_t& count) {
+    count = 0;
+    if (!acceptsAttributes(attributes)) {
+        return KeychainStatus::unavailable;
+    }
+    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
+    KeychainAttributeTable table(attributes);
+    Deadline deadline(timeout_);
+    GError* error = nullptr;
+    GList* items =
+        secret_password_searchv_sync(&schema, table.get(), SECRET_SEARCH_ALL, deadline.cancellable(), &error);
+    if (error != nullptr || (items == nullptr && deadline.expired())) {
+        setError(describe(error, deadline, timeout_));
+        g_clear_error(&error);
+        g_list_free_full(items, g_object_unref);
+        return KeychainStatus::unavailable;
+    }
+    count = g_list_length(items);
+    g_list_free_full(items, g_object_unref);
+    return count > 0 ? KeychainStatus::success : KeychainStatus::itemNotFound;
 }
 
 } // namespace quantelo

@@ -1,6 +1,6 @@
 #include "login/SavedConnections.h"
 
-#include "login/KeychainWrapper.h"
+#include "platform/KeychainWrapper.h"
 #include "platform/UserDefaults.h"
 
 #include <nlohmann/json.hpp>

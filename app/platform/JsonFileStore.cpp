@@ -45,6 +45,21 @@ bool writeJsonFile(const std::string& data, const std::string& directory, const 
     return file.commit();
 }
 
+bool keepJsonFileAside(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    const QString from = QString::fromStdString(path);
+    const QString to = from + QStringLiteral(".bad");
+    QFile::remove(to);
+    if (!QFile::rename(from, to)) {
+        return false;
+    }
+    std::printf("The unreadable file is kept as %s\n", to.toStdString().c_str());
+    std::fflush(stdout);
+    return true;
+}
+
 namespace json_store_detail {
 
 RawRead readJson(const std::string& path, const std::string& directory, const std::string& name) {

@@ -72,6 +72,10 @@ std::optional<std::string> readFileData(const std::string& path);
 // empty directory writes nothing.
 bool writeJsonFile(const std::string& data, const std::string& directory, const std::string& name);
 
+// Moves a file that did not decode to "<path>.bad" (replacing an older one), so
+// that the next save does not overwrite what it held. Answers whether it moved.
+bool keepJsonFileAside(const std::string& path);
+
 enum class JsonFileState {
     loaded,      // the value was read
     missing,     // neither the file nor a bundle file could be read

@@ -1,0 +1,117 @@
+#include "login/AuthDataManager.h"
+
+#include "login/AuthDataObjects.h"
+#include "platform/AppFolders.h"
+#include "platform/JsonFileStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SerialQueue.h"
+#include "properties/model/PropertyManager.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace quantelo {
+
+AuthDataManager& AuthDataManager::shared() {
+    // Never destroyed: the keychain queue may still be needed while the
+    // process ends.
+    static AuthDataManager* manager = new AuthDataManager();
+    return *manager;
+}
+
+AuthDataManager::AuthDataManager() : keychainQueue_(std::make_shared<SerialQueue>("auth_data_keychain")) {
+    load();
+}
+
+AuthDataManager::~AuthDataManager() = default;
+
+void AuthDataManager::makeActive(std::shared_ptr<AuthData> record) {
+    activeAuthData_ = std::move(record);
+    Notification notification(kActiveAuthDataChanged);
+    if (activeAuthData_) {
+        notification.setObject(activeAuthData_);
+    }
+    NotificationCenter::defaultCenter()->post(notification);
+}
+
+void AuthDataManager::clear() {
+    arrayAuthData_.clear();
+    dictinaryAuthData_.clear();
+    makeActive(nullptr);
+}
+
+void AuthDataManager::add(std::shared_ptr<AuthData> record) {
+    if (!record) {
+        return;
+    }
+    arrayAuthData_.push_back(record);
+    dictinaryAuthData_[record->serverAlias.value_or(std::string{})] = record;
+    makeActive(std::move(record));
+}
+
+void AuthDataManager::load() {
+    clear();
+    const std::string folder = dataFolder();
+    const JsonFileRead<AuthDataObjects> read = readJsonFile<AuthDataObjects>({}, folder, kFileName);
+    if (read.state == JsonFileState::undecodable && !read.fromBundle) {
+        keepJsonFileAside(read.path);
+    }
+    if (!read.value) {
+        return;
+    }
+    bool keychainAnswers = true;
+    for (const auto& [id, object] : read.value->authDataPropertyObjects) {
+        auto record = std::make_shared<AuthData>();
+        record->ID = id;
+        PropertyManager::shared().applyPropertyObject(object, record->getProperties(), false);
+        if (keychainAnswers && record->loadPassword() == KeychainStatus::unavailable) {
+            keychainAnswers = false;
+        }
+        add(std::move(record));
+    }
+    if (const auto found = dictinaryAuthData_.find(read.value->activeServerName);
+        found != dictinaryAuthData_.end()) {
+        makeActive(found->second);
+    }
+}
+
+void AuthDataManager::save() {
+    AuthDataObjects objects;
+    for (const std::shared_ptr<AuthData>& record : arrayAuthData_) {
+        PropertyObject object;
+        PropertyManager::shared().makePropertyObject(record->getProperties(), object);
+        objects.authDataPropertyObjects[record->ID.value_or(-1)] = std::move(object);
+        // Copied here, on the record's thread: the queue never reads the record.
+        keychainQueue_->async(
+            [service = record->keychainServiceName(), savePassword = record->savePassword(),
+             password = record->savePassword() ? record->password() : std::nullopt]() mutable {
+                AuthData::storePassword(service, savePassword, password);
+                if (password) {
+                    wipeSecretText(*password);
+                }
+            });
+        record->forgetUnsavedPassword();
+    }
+    if (activeAuthData_) {
+        objects.activeServerName = activeAuthData_->serverAlias.value_or(std::string{});
+    }
+    saveJsonFile(objects, dataFolder(), kFileName);
+}
+
+void AuthDataManager::selectAuthData(const std::string& alias) {
+    if (const auto found = dictinaryAuthData_.find(alias); found != dictinaryAuthData_.end()) {
+        makeActive(found->second);
+        return;
+    }
+    auto record = std::make_shared<AuthData>();
+    record->ID = AuthData::idForAlias(alias);
+    record->serverAlias = alias;
+    record->loadPassword();
+    add(std::move(record));
+}
+
+void AuthDataManager::waitForKeychainWork() {
+    keychainQueue_->sync([] {});
+}
+
+} // namespace quantelo
