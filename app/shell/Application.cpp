@@ -3,6 +3,7 @@
 #include "codec/transport/AsyncSocketSettings.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "login/LoginWindowController.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
@@ -16,6 +17,9 @@
 #include "settings/BundledSoundPlayer.h"
 #include "settings/SoundManager.h"
 #include "shell/AppDelegate.h"
+#include "shell/LoginRoad.h"
+#include "shell/LogonCheck.h"
+#include "shell/MainWindow.h"
 #include "shell/VersionManager.h"
 #include "workspace/PropertyTabViewController.h"
 
@@ -28,10 +32,24 @@ namespace quantelo {
 
 namespace {
 
-// The parts other packages own. None is registered yet: the login package
-// brings the login window, the main menu its owner, the notifications package
-// the desktop-notification listener; until then the launch leaves them out.
-ShellFactories shellFactories() { return {}; }
+// The parts other packages own: the login window; the main menu and the
+// desktop-notification listener arrive with their packages, until then the
+// launch leaves them out. `delegate` is set once the delegate is made.
+ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delegate) {
+    ShellFactories factories;
+    factories.loginWindow = [&defaults, &delegate]() -> std::unique_ptr<QWidget> {
+        LoginRoadHooks hooks;
+        hooks.openMainWindow = [&delegate] {
+            if (delegate && delegate->mainWindow()) {
+                delegate->mainWindow()->show();
+                delegate->mainWindow()->raise();
+                delegate->mainWindow()->activateWindow();
+            }
+        };
+        return makeLoginWindow(defaults, std::move(hooks));
+    };
+    return factories;
+}
 
 // A local platform's certificate authority (scripts/run-demo sets it), trusted
 // beside the system's anchors; verification stays on either way.
@@ -78,8 +96,15 @@ int runApplication(UserDefaults& defaults) {
                     }
                 });
 
-    AppDelegate delegate(defaults, shellFactories());
+    AppDelegate* delegatePointer = nullptr;
+    AppDelegate delegate(defaults, shellFactories(defaults, delegatePointer));
+    delegatePointer = &delegate;
+    const bool logonCheck = QApplication::arguments().contains(QStringLiteral("--logon-check"));
     delegate.launch();
+    std::unique_ptr<LogonCheck> check;
+    if (logonCheck) {
+        check = std::make_unique<LogonCheck>(dynamic_cast<LoginWindowController*>(delegate.loginWC()));
+    }
     const int code = QApplication::exec();
     delegate.saveApplicationState();
     sounds.save(PropertyManager::shared());

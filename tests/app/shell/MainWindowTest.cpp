@@ -43,6 +43,12 @@ TEST(MainWindowTest, StartsShowsTheConnectionStateAndQuitsWhenClosed) {
             status = main->connectionStatusLabel()->text();
             main->close();
         }
+        // The login window shown beside it at launch: the last window closed quits.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("loginWindow") && widget->isVisible()) {
+                widget->close();
+            }
+        }
     });
     // Fails the test instead of hanging when closing does not quit.
     QTimer::singleShot(10000, [] { QApplication::exit(99); });

@@ -1,0 +1,815 @@
+#include "login/LoginViewController.h"
+
+#include "cache/StoreNotification.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/HyperlinkButton.h"
+#include "controls/inputs/EventStringValidator.h"
+#include "controls/inputs/FocusTextField.h"
+#include "controls/inputs/KXPopUpButton.h"
+#include "controls/views/Font.h"
+#include "controls/views/SpinningProgressIndicator.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "login/KXLoginButton.h"
+#include "login/LoginMessageView.h"
+#include "platform/UserDefaults.h"
+#include "protocol/LocalizationUtils.h"
+#include "session/connection/SessionNotification.h"
+#include "theme/Colors.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+QString loginText(std::string_view key) { return QString::fromStdString(localized(key)); }
+
+// The typed sequences that open the connection editor (13 characters each).
+constexpr const char* kConnectionEditorSequence = "qlconnections";
+constexpr const char* kConnectionEditorSequence2 = "QLCONNECTIONS";
+
+// The error placeholders' colour.
+QColor loginErrorPlaceholderColor() { return QColor::fromRgbF(0.98f, 0.36f, 0.35f, 1.0f); }
+QColor loginFocusColor() { return QColor::fromRgbF(0.176f, 0.514f, 0.894f, 1.0f); }
+
+void setPlaceholder(FocusTextField& field, const QString& text, const QColor& color) {
+    field.setPlaceholderText(text);
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::PlaceholderText, color);
+    field.setPalette(palette);
+}
+
+std::string fieldText(const FocusTextField& field) { return field.text().toStdString(); }
+
+} // namespace
+
+LoginViewController::LoginViewController(LoginServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
+    setupViews();
+    if (services_.applySelectedConnection) {
+        services_.applySelectedConnection();
+    }
+    configureTextField(*customerNoField);
+    configureTextField(*loginField);
+    configureTextField(*passwordField);
+    passwordField->setSecureDelegate(this);
+    loginButton->onLogin = [this] { login(); };
+    setButton("login.defaultText", KXLoginButtonState::readyToConnect);
+    addPermanentObservers();
+    reloadConnections();
+    if (services_.activeRecord) {
+        if (const auto record = services_.activeRecord()) {
+            fillFields(*record);
+        }
+    }
+    const auto openEditor = [this] {
+        if (services_.openConnectionEditor) {
+            services_.openConnectionEditor();
+        }
+    };
+    validator_ =
+        std::make_unique<EventStringValidator>(QString::fromLatin1(kConnectionEditorSequence), openEditor);
+    validator2_ =
+        std::make_unique<EventStringValidator>(QString::fromLatin1(kConnectionEditorSequence2), openEditor);
+    permanentObservers_.push_back(observe(NotificationCenter::defaultCenter(),
+                                          SessionNotification::notificationChangePassword(),
+                                          [](const Notification&) {
+                                              // The password-change dialog arrives with a later package.
+                                          }));
+}
+
+LoginViewController::~LoginViewController() = default;
+
+void LoginViewController::setupViews() {
+    setObjectName(QStringLiteral("LoginViewController"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    loginView = new QWidget(this);
+    loginView->setObjectName(QStringLiteral("loginView"));
+    loginView->setAttribute(Qt::WA_StyledBackground);
+    loginView->setStyleSheet(QStringLiteral("#loginView { background-color: %1; border-radius: 5px; }")
+                                 .arg(Colors::shared().loginViewBackgroundColor().name(QColor::HexArgb)));
+    auto* form = new QVBoxLayout(loginView);
+    form->setContentsMargins(24, 24, 24, 16);
+    form->setSpacing(10);
+    outer->addWidget(loginView);
+
+    loginStackView = new QWidget(loginView);
+    stackLayout_ = new QVBoxLayout(loginStackView);
+    stackLayout_->setContentsMargins(0, 0, 0, 0);
+
+    connectionSelectPopUpButton = new KXPopUpButton(loginStackView);
+    connectionSelectPopUpButton->setObjectName(QStringLiteral("LoginConnectionPopUp"));
+    connect(connectionSelectPopUpButton, &QComboBox::activated, this,
+            [this](int index) { changeConnection(connectionSelectPopUpButton->itemText(index)); });
+    stackLayout_->addWidget(connectionSelectPopUpButton);
+
+    const QFont fieldFont = Font::face(Font::regularFaceName(), 13);
+    customerNoView = new QWidget(loginStackView);
+    auto* customerRow = new QHBoxLayout(customerNoView);
+    customerRow->setContentsMargins(0, 0, 0, 0);
+    customerNoField = new FocusTextField(customerNoView);
+    customerNoField->setObjectName(QStringLiteral("LoginCustomerNoField"));
+    customerRow->addWidget(customerNoField);
+    stackLayout_->addWidget(customerNoView);
+
+    loginField = new FocusTextField(loginStackView);
+    loginField->setObjectName(QStringLiteral("LoginLoginField"));
+    stackLayout_->addWidget(loginField);
+
+    pwdContainer = new QWidget(loginStackView);
+    auto* passwordRow = new QHBoxLayout(pwdContainer);
+    passwordRow->setContentsMargins(0, 0, 0, 0);
+    passwordField = new FocusSecureTextField(pwdContainer);
+    passwordField->setObjectName(QStringLiteral("LoginPasswordField"));
+    passwordRow->addWidget(passwordField);
+    stackLayout_->addWidget(pwdContainer);
+    for (FocusTextField* field : {customerNoField, loginField, static_cast<FocusTextField*>(passwordField)}) {
+        field->setFont(fieldFont);
+        field->setMinimumHeight(30);
+    }
+
+    shouldSavePassword = new QCheckBox(loginText("login.savePassword"), loginStackView);
+    shouldSavePassword->setObjectName(QStringLiteral("LoginSavePassword"));
+    shouldSavePassword->setFont(fieldFont);
+    connect(shouldSavePassword, &QCheckBox::toggled, this, &LoginViewController::savePasswordChanged);
+    stackLayout_->addWidget(shouldSavePassword);
+    form->addWidget(loginStackView);
+
+    loginButton = new KXLoginButton(loginView);
+    form->addWidget(loginButton);
+
+    progressIndicator = new SpinningProgressIndicator(Colors::shared().textFieldTextColor(), loginView);
+    progressIndicator->setFixedSize(20, 20);
+    progressIndicator->hide();
+    form->addWidget(progressIndicator, 0, Qt::AlignHCenter);
+
+    auto* links = new QHBoxLayout();
+    recoverButton = new HyperlinkButton(loginView);
+    recoverButton->setIdentifier(QStringLiteral("LoginRecoverLink"));
+    registrationButton = new HyperlinkButton(loginView);
+    registrationButton->setIdentifier(QStringLiteral("LoginRegistrationLink"));
+    for (HyperlinkButton* link : {recoverButton, registrationButton}) {
+        link->onClick = [this](HyperlinkButton& clicked) { hyperlinkClicked(clicked); };
+        links->addWidget(link);
+    }
+    form->addLayout(links);
+
+    messageView = new LoginMessageView(this);
+    messageView->setMinimumHeight(24);
+    loginButton->messageView = messageView;
+    outer->addWidget(messageView);
+
+    if (services_.selectRecord) {
+        const std::vector<ServerSetting> list = connections();
+        if (!list.empty()) {
+            services_.selectRecord(list[static_cast<std::size_t>(selectedIndex())].alias);
+        }
+    }
+}
+
+void LoginViewController::configureTextField(FocusTextField& field) {
+    const Colors& colors = Colors::shared();
+    field.cornerRadius = 3.0;
+    field.borderColor = colors.loginBorderColor();
+    field.focusColor = loginFocusColor();
+    field.errorColor = QColor(Qt::red);
+    field.borderWidth = 1.0;
+    field.focusBorderWidth = 1.5;
+    field.errorBorderWidth = 1.0;
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::PlaceholderText, colors.placeHolderTextColor());
+    field.setPalette(palette);
+}
+
+void LoginViewController::addPermanentObservers() {
+    const auto& center = NotificationCenter::defaultCenter();
+    permanentObservers_.push_back(observe(center, SessionNotification::connectionStatusDidChanged(),
+                                          [this](const Notification& n) { sessionStatusChanged(n); }));
+    permanentObservers_.push_back(observe(center, kActiveAuthDataChanged, [this](const Notification&) {
+        if (services_.activeRecord) {
+            if (const auto record = services_.activeRecord()) {
+                fillFields(*record);
+            }
+        }
+    }));
+    brandingObserver_ = observe(center, SessionNotification::notificationBrandingReceived(),
+                                [this](const Notification&) { updateLinks(); });
+    accountUpdateObserver_ = observe(center, StoreNotification::accountUpdate(),
+                                     [this](const Notification&) { accountUpdated(); });
+}
+
+// The observers of one login attempt, added as one set.
+void LoginViewController::addLoginObservers() {
+    removeLoginObservers();
+    const auto& center = NotificationCenter::defaultCenter();
+    loginObservers_.push_back(observe(center, SessionNotification::didFinishTransfer(),
+                                      [this](const Notification& n) { authorizationSucceeded(n); }));
+    loginObservers_.push_back(observe(center, SessionNotification::connectionStop(),
+                                      [this](const Notification& n) { connectionFailed(n); }));
+    loginObservers_.push_back(observe(center, SessionNotification::connectionVerificationProcess(),
+                                      [this](const Notification& n) { showVerification(n); }));
+    loginObservers_.push_back(observe(center, SessionNotification::connectionSslCertificateFail(),
+                                      [this](const Notification&) { showCertificateWarning(); }));
+}
+
+// Ends the attempt's observers; a later transfer (a reconnect) is followed by
+// the idle handler. The branding is no longer followed after the first time.
+void LoginViewController::removeLoginObservers() {
+    loginObservers_.clear();
+    if (!idleTransferObserved_) {
+        idleTransferObserved_ = true;
+        idleTransferObserver_ =
+            observe(NotificationCenter::defaultCenter(), SessionNotification::didFinishTransfer(),
+                    [this](const Notification&) { transferFinishedWhileIdle(); });
+    }
+    brandingObserver_.reset();
+}
+
+std::vector<ServerSetting> LoginViewController::connections() const {
+    return services_.connections ? services_.connections() : std::vector<ServerSetting>{};
+}
+
+int LoginViewController::selectedIndex() const {
+    const std::size_t count = connections().size();
+    const std::int64_t index =
+        services_.defaults ? services_.defaults->integerForKey(kSelectedServerIndexKey).value_or(0) : 0;
+    return index >= 0 && static_cast<std::size_t>(index) < count ? static_cast<int>(index) : 0;
+}
+
+bool LoginViewController::customerNumberMode() const {
+    return services_.customerNumberMode && services_.customerNumberMode();
+}
+
+void LoginViewController::reloadConnections() {
+    customerNoField->setEnabled(false);
+    loginField->setEnabled(false);
+    passwordField->setEnabled(false);
+    connectionSelectPopUpButton->clear();
+    const std::vector<ServerSetting> list = connections();
+    for (const ServerSetting& setting : list) {
+        connectionSelectPopUpButton->addItem(QString::fromStdString(setting.serverName));
+    }
+    if (!list.empty()) {
+        connectionSelectPopUpButton->selectItemAtIndex(selectedIndex());
+    }
+    connectionSelectPopUpButton->setVisible(list.size() >= 2);
+    customerNoField->setEnabled(true);
+    loginField->setEnabled(true);
+    passwordField->setEnabled(true);
+    updateLayout();
+}
+
+int LoginViewController::stackSpacing() const {
+    return connections().size() <= 1 && !customerNumberMode() ? 18 : 6;
+}
+
+void LoginViewController::updateLayout() {
+    stackLayout_->setSpacing(stackSpacing());
+    customerNoView->setVisible(customerNumberMode());
+}
+
+void LoginViewController::updateLinks() {
+    recoverButton->setVisible(services_.showPasswordRecover && services_.showPasswordRecover());
+    registrationButton->setVisible(services_.showDemoAccount && services_.showDemoAccount());
+}
+
+void LoginViewController::applyColors() {
+    const QColor text = Colors::shared().textFieldTextColor();
+    for (FocusTextField* field : {customerNoField, loginField, static_cast<FocusTextField*>(passwordField)}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, text);
+        field->setPalette(palette);
+    }
+}
+
+void LoginViewController::setButton(const char* key, KXLoginButtonState state) {
+    loginButton->setTitle(loginText(key), state);
+    loginButton->state = state;
+}
+
+void LoginViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    viewWillAppear();
+    viewDidAppear();
+}
+
+void LoginViewController::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!isVisible()) {
+        storeFieldsInActiveAuthData();
+        removeLoginObservers();
+    }
+}
+
+void LoginViewController::viewWillAppear() {
+    const SessionStatus status = services_.sessionStatus ? services_.sessionStatus() : SessionStatus::empty;
+    switch (status) {
+    case SessionStatus::ready: setButton("login.connected", KXLoginButtonState::connected); break;
+    case SessionStatus::connecting:
+    case SessionStatus::reconnecting: setButton("login.cancel", KXLoginButtonState::loading); break;
+    default: setButton("login.defaultText", KXLoginButtonState::readyToConnect); break;
+    }
+    applyColors();
+    showFieldErrors(false);
+    isTryLogin = false;
+    updateLayout();
+}
+
+void LoginViewController::viewDidAppear() {
+    recoverButton->setTitle(loginText("Login.Recover"));
+    registrationButton->setTitle(loginText("login.registration"));
+    updateLinks();
+    tryAutoLogin();
+    if (mainWindowActive) {
+        NotificationCenter::defaultCenter()->post(kLoginScreenOpened);
+    }
+}
+
+bool LoginViewController::isInputComplete() const {
+    if (loginField->text().isEmpty() || passwordField->text().isEmpty()) {
+        return false;
+    }
+    return !customerNumberMode() || !customerNoField->text().isEmpty();
+}
+
+bool LoginViewController::isSessionBusy() const {
+    const SessionStatus status = services_.sessionStatus ? services_.sessionStatus() : SessionStatus::empty;
+    return status == SessionStatus::connecting || status == SessionStatus::ready ||
+           status == SessionStatus::prepareReconnect;
+}
+
+void LoginViewController::setFieldError(FocusTextField& field, const char* errorKey) {
+    setPlaceholder(field, loginText(errorKey), loginErrorPlaceholderColor());
+    field.setState(FocusTextFieldState::error);
+}
+
+void LoginViewController::restoreField(FocusTextField& field, const char* placeholderKey) {
+    if (!field.text().isEmpty()) {
+        field.setState(FocusTextFieldState::normal);
+    }
+    setPlaceholder(field, loginText(placeholderKey), Colors::shared().placeHolderTextColor());
+}
+
+void LoginViewController::showFieldErrors(bool show) {
+    if (show) {
+        if (customerNumberMode() && customerNoField->text().isEmpty()) {
+            setFieldError(*customerNoField, "login.emptyCustomerNoFieldError");
+        }
+        if (loginField->text().isEmpty()) {
+            setFieldError(*loginField, "login.emptyLoginFieldError");
+        }
+        if (passwordField->text().isEmpty()) {
+            setFieldError(*passwordField, "login.emptyPasswordFieldError");
+        }
+        return;
+    }
+    restoreField(*customerNoField, "login.customerNoFieldPlaceholder");
+    restoreField(*loginField, "login.loginFieldPlaceholder");
+    restoreField(*passwordField, "login.passwordFieldPlaceholder");
+}
+
+void LoginViewController::resetFieldStates() {
+    customerNoField->setState(FocusTextFieldState::normal);
+    loginField->setState(FocusTextFieldState::normal);
+    passwordField->setState(FocusTextFieldState::normal);
+}
+
+void LoginViewController::setControlsEnabled(bool enabled) {
+    customerNoField->setEnabled(enabled);
+    loginField->setEnabled(enabled);
+    passwordField->setEnabled(enabled);
+    shouldSavePassword->setEnabled(enabled);
+    connectionSelectPopUpButton->setEnabled(enabled);
+    if (enabled) {
+        progressIndicator->stopAnimation();
+        progressIndicator->hide();
+    } else {
+        progressIndicator->show();
+        progressIndicator->startAnimation();
+    }
+}
+
+bool LoginViewController::hideMessage() {
+    if (messageView->isHidden()) {
+        return false;
+    }
+    messageView->hide();
+    setButton("login.defaultText", KXLoginButtonState::readyToConnect);
+    return true;
+}
+
+void LoginViewController::storeFieldsInActiveAuthData() {
+    if (services_.activeRecord && services_.updateActiveRecord) {
+        if (auto record = services_.activeRecord()) {
+            record->customerNo = fieldText(*customerNoField);
+            record->login = fieldText(*loginField);
+            record->password = passwordField->text().toStdString();
+            services_.updateActiveRecord(*record);
+        }
+    }
+    if (services_.save) {
+        services_.save();
+    }
+}
+
+void LoginViewController::fillFields(const LoginFormRecord& record) {
+    customerNoField->setText(QString::fromStdString(record.customerNo.value_or(std::string())));
+    loginField->setText(QString::fromStdString(record.login.value_or(std::string())));
+    passwordField->setText(
+        record.savePassword ? QString::fromStdString(record.password.value_or(std::string())) : QString());
+    const QSignalBlocker blocker(shouldSavePassword);
+    shouldSavePassword->setChecked(record.savePassword);
+}
+
+void LoginViewController::savePasswordChanged(bool checked) {
+    if (!services_.activeRecord || !services_.updateActiveRecord) {
+        return;
+    }
+    if (auto record = services_.activeRecord()) {
+        record->savePassword = checked;
+        services_.updateActiveRecord(*record);
+    }
+}
+
+void LoginViewController::closeMainWindowIfUserChanged(const LoginFormRecord& record) {
+    bool changed = false;
+    if (customerNumberMode() && (!record.customerNo || *record.customerNo != fieldText(*customerNoField))) {
+        changed = true;
+    }
+    if (fieldText(*loginField) != lastLoginName) {
+        changed = true;
+    }
+    if (!record.password || *record.password != passwordField->text().toStdString()) {
+        changed = true;
+    }
+    if (lastAuthData_ && *lastAuthData_ != record.id) {
+        changed = true;
+    }
+    if (changed) {
+        if (services_.saveAndCloseMainWindow) {
+            services_.saveAndCloseMainWindow();
+        }
+        mainWindowActive = false;
+    }
+}
+
+void LoginViewController::login() {
+    if (services_.isAppVersionSupported && !services_.isAppVersionSupported()) {
+        showMinimalVersionAlert();
+        return;
+    }
+    storeFieldsInActiveAuthData();
+    showFieldErrors(true);
+    isTryLogin = true;
+    showFieldErrors(!isInputComplete());
+
+    if (isSessionBusy()) {
+        if (services_.disconnect) {
+            services_.disconnect();
+        }
+        removeLoginObservers();
+        setControlsEnabled(true);
+        hideMessage();
+        return;
+    }
+    if (!isInputComplete()) {
+        hideMessage();
+        return;
+    }
+
+    addLoginObservers();
+    setButton("login.cancel", KXLoginButtonState::connecting);
+    setControlsEnabled(false);
+    std::optional<LoginFormRecord> record = services_.activeRecord ? services_.activeRecord() : std::nullopt;
+    if (record) {
+        closeMainWindowIfUserChanged(*record);
+        record->customerNo = fieldText(*customerNoField);
+        record->login = fieldText(*loginField);
+        record->password = passwordField->text().toStdString();
+        if (services_.updateActiveRecord) {
+            services_.updateActiveRecord(*record);
+        }
+        lastLoginName = fieldText(*loginField);
+    }
+    if (services_.loadInitialInstruments) {
+        services_.loadInitialInstruments();
+    }
+    if (record) {
+        lastAuthData_ = record->id;
+    }
+
+    if (record && record->login && record->password && services_.connect) {
+        const std::vector<ServerSetting> list = connections();
+        const std::string brandingKey =
+            list.empty() ? std::string() : list[static_cast<std::size_t>(selectedIndex())].brandingKey;
+        UserParams params(
+            *record->login, *record->password, std::nullopt, std::nullopt, brandingKey, record->customerNo,
+            services_.externalAuthentication ? services_.externalAuthentication() : ExtResource::NONE,
+            std::nullopt, services_.installationID ? services_.installationID() : std::string());
+        services_.connect(params);
+    }
+    hideMessage();
+}
+
+void LoginViewController::authorizationSucceeded(const Notification& notification) {
+    if (!mainWindowActive) {
+        mainWindowActive = true;
+        if (notification.userInfo) {
+            const auto found = notification.userInfo->find(SessionNotification::messageUserInfo);
+            if (found != notification.userInfo->end()) {
+                if (const auto* text = std::any_cast<std::string>(&found->second)) {
+                    messageView->show(QString::fromStdString(*text));
+                    messageView->QWidget::show();
+                }
+            }
+        }
+        if (services_.openMainWindow) {
+            services_.openMainWindow();
+        }
+    }
+    storeFieldsInActiveAuthData();
+    if (QWidget* top = window(); top && top != this) {
+        top->close();
+    }
+    setButton("login.connected", KXLoginButtonState::connected);
+    progressIndicator->stopAnimation();
+    progressIndicator->hide();
+    if (services_.transferFinished) {
+        services_.transferFinished();
+    }
+    NotificationCenter::defaultCenter()->post(SessionNotification::tradingLockStatusChanged());
+    NotificationCenter::defaultCenter()->post(std::string("BROKER_MAIL"));
+}
+
+void LoginViewController::transferFinishedWhileIdle() {
+    setButton("login.connected", KXLoginButtonState::connected);
+    if (services_.activeRecord) {
+        if (const auto record = services_.activeRecord()) {
+            passwordField->setText(QString::fromStdString(record->password.value_or(std::string())));
+        }
+    }
+    setControlsEnabled(false);
+    progressIndicator->stopAnimation();
+    progressIndicator->hide();
+}
+
+std::string LoginViewController::extractMessage(const std::string& text) {
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_object()) {
+        const auto found = parsed.find("message");
+        if (found != parsed.end() && found->is_string()) {
+            return found->get<std::string>();
+        }
+    }
+    return text;
+}
+
+void LoginViewController::connectionFailed(const Notification& notification) {
+    const SessionStatus status = services_.sessionStatus ? services_.sessionStatus() : SessionStatus::empty;
+    if (status == SessionStatus::verificationPassword) {
+        return;
+    }
+    std::optional<std::string_view> reply;
+    if (const auto* message = notification.objectAs<std::optional<std::string>>(); message && *message) {
+        reply = **message;
+    } else if (const auto* plain = notification.objectAs<std::string>()) {
+        reply = *plain;
+    }
+    const QString text = QString::fromStdString(extractMessage(LocalizationUtils::loginFailureText(reply)));
+    if (!text.isEmpty()) {
+        messageView->show(text);
+        messageView->QWidget::show();
+    }
+    setControlsEnabled(true);
+    setButton("login.defaultText", KXLoginButtonState::readyToConnect);
+    loginButton->errorMessage = text;
+}
+
+void LoginViewController::accountUpdated() {
+    const SessionStatus status = services_.sessionStatus ? services_.sessionStatus() : SessionStatus::empty;
+    if (status == SessionStatus::connecting && isTryLogin) {
+        setButton("login.cancel", KXLoginButtonState::loading);
+    }
+}
+
+void LoginViewController::sessionStatusChanged(const Notification& notification) {
+    const auto* status = notification.objectAs<SessionStatus>();
+    if (!status || *status != SessionStatus::empty) {
+        return;
+    }
+    setButton("login.defaultText", KXLoginButtonState::readyToConnect);
+    if (services_.activeRecord) {
+        if (const auto record = services_.activeRecord()) {
+            passwordField->setText(record->savePassword
+                                       ? QString::fromStdString(record->password.value_or(std::string()))
+                                       : QString());
+        }
+    }
+    setControlsEnabled(true);
+}
+
+// The certificate of the server was refused: the connection is dropped and
+// the user is asked. Ok confirms exactly that host and certificate, then logs
+// on again; Cancel leaves the form as it is.
+void LoginViewController::showCertificateWarning() {
+    if (services_.disconnect) {
+        services_.disconnect();
+    }
+    removeLoginObservers();
+    setControlsEnabled(true);
+    setButton("login.defaultText", KXLoginButtonState::readyToConnect);
+    auto* box = new Alert(AlertStyle::customStyle, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("LoginCertificateAlert"));
+    box->setMessage(loginText("connection.alert.SslCertWarning"));
+    box->windowTitle = loginText("alert.title.Confirmation");
+    box->yesButtonTitle = loginText("general.button.Ok");
+    box->noButtonTitle = loginText("login.cancel");
+    QPointer<LoginViewController> self(this);
+    box->show(this, [self] {
+        if (!self) {
+            return;
+        }
+        if (self->services_.acceptCertificate) {
+            self->services_.acceptCertificate();
+        }
+        self->login();
+    });
+}
+
+void LoginViewController::showVerification(const Notification& notification) {
+    int type = 0;
+    if (const auto* raw = notification.objectAs<std::int8_t>()) {
+        type = *raw;
+    } else if (const auto* wide = notification.objectAs<std::int64_t>()) {
+        type = static_cast<std::int8_t>(*wide);
+    } else if (const auto* plain = notification.objectAs<int>()) {
+        type = static_cast<std::int8_t>(*plain);
+    }
+    // Types outside the known eight show nothing; the logon waits for cancel.
+    if (type < 0 || type >= 8) {
+        return;
+    }
+    auto* box = new Alert(AlertStyle::securityFieldStyle, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("LoginVerificationAlert"));
+    alert = box;
+    box->windowTitle = loginText("additional_verification_title");
+    box->setTitle(
+        QString::fromStdString(LocalizationUtils::verificationText(static_cast<VerificationType>(type))));
+    const char* placeholderKey = type == 1   ? "authentication_method_SMS"
+                                 : type == 3 ? "authentication_method_password"
+                                 : type == 4 ? "authentication_method_ZOLT"
+                                             : "authentication_method_OTP";
+    QString placeholder = loginText(placeholderKey);
+    if (services_.verificationDescription) {
+        if (const auto description = services_.verificationDescription()) {
+            placeholder = QString::fromStdString(*description);
+        }
+    }
+    box->placeholder = placeholder;
+    QPointer<LoginViewController> self(this);
+    box->closeBlock = [self] {
+        if (!self) {
+            return;
+        }
+        if (self->services_.disconnect) {
+            self->services_.disconnect();
+        }
+        self->removeLoginObservers();
+        self->setButton("login.defaultText", KXLoginButtonState::readyToConnect);
+        self->setControlsEnabled(true);
+    };
+    if (box->passwordTextField) {
+        box->passwordTextField->setObjectName(QStringLiteral("AuthenticationMethodPasswordField"));
+    }
+    QPointer<Alert> guarded(box);
+    box->show(nullptr, [self, guarded] {
+        if (!self || !guarded || !guarded->passwordTextField) {
+            return;
+        }
+        if (self->services_.sendVerification) {
+            self->services_.sendVerification(guarded->passwordTextField->text().toStdString());
+        }
+    });
+}
+
+void LoginViewController::showMinimalVersionAlert() {
+    const std::optional<std::string> version =
+        services_.appShortVersion ? services_.appShortVersion() : std::nullopt;
+    if (!version) {
+        return;
+    }
+    auto* box = new Alert(AlertStyle::customStyle, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QString format = loginText("event_message_min_app_version");
+    box->setMessage(format.replace(QStringLiteral("%@"), QString::fromStdString(*version)));
+    box->windowTitle = loginText("alert.title.Confirmation");
+    box->yesButtonTitle = loginText("general.button.Ok");
+    box->noButtonTitle = loginText("login.cancel");
+    QPointer<LoginViewController> self(this);
+    // Ok only closes: there is no application store to send the user to.
+    box->show(this, {}, [self] {
+        if (self && self->services_.quitApplication) {
+            self->services_.quitApplication();
+        }
+    });
+}
+
+void LoginViewController::tryAutoLogin() {
+    const bool autoLogin = services_.defaults && services_.defaults->boolForKey(kAutoLoginKey);
+    const SessionStatus status = services_.sessionStatus ? services_.sessionStatus() : SessionStatus::empty;
+    if (autoLogin && status == SessionStatus::empty && !isTryAutologin) {
+        isTryAutologin = true;
+        login();
+        resetFieldStates();
+        showFieldErrors(false);
+        isTryLogin = false;
+    }
+    isTryAutologin = true;
+}
+
+void LoginViewController::changeConnection(const QString& title) {
+    const std::vector<ServerSetting> list = connections();
+    const auto found = std::find_if(list.begin(), list.end(), [&title](const ServerSetting& setting) {
+        return QString::fromStdString(setting.serverName) == title;
+    });
+    if (found == list.end()) {
+        return;
+    }
+    storeFieldsInActiveAuthData();
+    showFieldErrors(false);
+    isTryLogin = false;
+    if (services_.defaults) {
+        services_.defaults->setInteger(found - list.begin(), kSelectedServerIndexKey);
+    }
+    if (services_.selectRecord) {
+        services_.selectRecord(found->alias);
+    }
+    if (services_.applySelectedConnection) {
+        services_.applySelectedConnection();
+    }
+    updateLayout();
+    resetFieldStates();
+}
+
+// Registration and recovery addresses open only as http or https.
+void LoginViewController::hyperlinkClicked(const HyperlinkButton& link) {
+    storeFieldsInActiveAuthData();
+    if (link.identifier().isEmpty()) {
+        return;
+    }
+    const auto openWebAddress = [this](const std::string& text) {
+        const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (!text.empty() && url.isValid() &&
+            (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && services_.openURL) {
+            services_.openURL(url.toString().toStdString());
+            return true;
+        }
+        return false;
+    };
+    if (link.identifier() == QLatin1String("LoginRecoverLink")) {
+        const std::string address =
+            services_.passwordRecoverURL ? services_.passwordRecoverURL() : std::string();
+        if (!openWebAddress(address) && services_.openPasswordRecovery) {
+            services_.openPasswordRecovery();
+        }
+        return;
+    }
+    openWebAddress(services_.demoRegistrationURL ? services_.demoRegistrationURL() : std::string());
+}
+
+void LoginViewController::keyReleaseEvent(QKeyEvent* event) {
+    QWidget::keyReleaseEvent(event);
+    if (services_.isPanelShown && services_.isPanelShown()) {
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        login();
+    }
+    validator_->handleKeyEvent(*event);
+    validator2_->handleKeyEvent(*event);
+}
+
+void LoginViewController::focusSecureTextFieldDidFocus(FocusSecureTextField&) { showFieldErrors(false); }
+
+void LoginViewController::focusSecureTextFieldDidEndEditing(FocusSecureTextField&) {}
+
+void LoginViewController::focusSecureTextFieldDidChangeText(FocusSecureTextField&) { hideMessage(); }
+
+} // namespace quantelo

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "controls/inputs/FocusTextFieldState.h"
+#include "login/FocusSecureTextField.h"
+#include "login/KXLoginButtonState.h"
+#include "platform/NotificationCenter.h"
+#include "protocol/ServerSetting.h"
+#include "protocol/UserParams.h"
+#include "session/connection/SessionStatus.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QKeyEvent;
+class QVBoxLayout;
+
+namespace quantelo {
+
+class Alert;
+class EventStringValidator;
+class FocusTextField;
+class HyperlinkButton;
+class KXLoginButton;
+class KXPopUpButton;
+class LoginMessageView;
+class SpinningProgressIndicator;
+class UserDefaults;
+
+// The login form's view of one stored login record: what it shows and what
+// it writes back. `id` tells records apart (another connection's record is
+// another id).
+struct LoginFormRecord {
+    std::uint64_t id = 0;
+    std::optional<std::string> customerNo;
+    std::optional<std::string> login;
+    std::optional<std::string> password;
+    bool savePassword = false;
+};
+
+// What the login screen reaches outside itself. Each member may be left empty:
+// the step that needs it then does nothing (the connection editor and the
+// password recovery arrive later, the main window through the shell's factory).
+struct LoginServices {
+    // --- Stored logins ---
+    // The active record, if any.
+    std::function<std::optional<LoginFormRecord>()> activeRecord;
+    // Writes the record's texts and flag into the active record (same id).
+    std::function<void(const LoginFormRecord&)> updateActiveRecord;
+    // Saves the stored logins.
+    std::function<void()> save;
+    // Makes the record of the alias active (created when missing); posts
+    // "ACTIVE_AUTH_DATA_CHANGED".
+    std::function<void(const std::string& alias)> selectRecord;
+
+    // --- Connections and the session ---
+    // The connections offered (the branding's list).
+    std::function<std::vector<ServerSetting>()> connections;
+    // The session takes the selected connection's branding.
+    std::function<void()> applySelectedConnection;
+    // Connects the session to the selected connection with the parameters.
+    std::function<void(const UserParams&)> connect;
+    std::function<SessionStatus()> sessionStatus;
+    // Ends the logon or the session without a reason.
+    std::function<void()> disconnect;
+    std::function<void(const std::string& code)> sendVerification;
+    std::function<std::optional<std::string>()> verificationDescription;
+    // The user accepted the certificate of the last refused connection.
+    std::function<void()> acceptCertificate;
+    // The broker needs customer numbers.
+    std::function<bool()> customerNumberMode;
+    std::function<ExtResource()> externalAuthentication;
+    std::function<std::string()> installationID;
+    // The stored initial instruments, handed to the session before a logon.
+    std::function<void()> loadInitialInstruments;
+    std::function<bool()> showPasswordRecover;
+    std::function<bool()> showDemoAccount;
+    std::function<std::string()> demoRegistrationURL;
+    std::function<std::string()> passwordRecoverURL;
+
+    // --- The application ---
+    std::function<bool()> isAppVersionSupported;
+    std::function<std::optional<std::string>()> appShortVersion;
+    // Opens the main window with the restored workspace.
+    std::function<void()> openMainWindow;
+    // Saves and closes the open main window.
+    std::function<void()> saveAndCloseMainWindow;
+    // What follows a finished transfer: settings, main menu, the welcome sound.
+    std::function<void()> transferFinished;
+    std::function<void()> openConnectionEditor;
+    std::function<void()> openPasswordRecovery;
+    // Opens an address in the default browser.
+    std::function<void(const std::string& url)> openURL;
+    std::function<void()> quitApplication;
+    // Whether a panel is slid over the form (keys then belong to it).
+    std::function<bool()> isPanelShown;
+
+    UserDefaults* defaults = nullptr;
+};
+
+// The login form: connection, customer number, login, password, the keep-
+// password check box, the login button and the message strip. It checks the
+// fields, keeps them in the active stored login, asks for the connection and
+// follows the session through its notifications until the transfer has
+// finished (the main window opens) or a failure text, a certificate question,
+// a verification request or a cancel brings the form back. Main thread only.
+class LoginViewController : public QWidget, public FocusSecureTextFieldDelegate {
+    Q_OBJECT
+public:
+    static constexpr const char* kSelectedServerIndexKey = "selectedServerIndex";
+    static constexpr const char* kAutoLoginKey = "autoLogin";
+    static constexpr const char* kActiveAuthDataChanged = "ACTIVE_AUTH_DATA_CHANGED";
+    static constexpr const char* kLoginScreenOpened = "loginScreenOpened";
+
+    explicit LoginViewController(LoginServices services, QWidget* parent = nullptr);
+    ~LoginViewController() override;
+
+    // --- Outlets ---
+    QWidget* loginView = nullptr;
+    QWidget* customerNoView = nullptr;
+    FocusTextField* customerNoField = nullptr;
+    FocusTextField* loginField = nullptr;
+    FocusSecureTextField* passwordField = nullptr;
+    QCheckBox* shouldSavePassword = nullptr;
+    KXLoginButton* loginButton = nullptr;
+    KXPopUpButton* connectionSelectPopUpButton = nullptr;
+    SpinningProgressIndicator* progressIndicator = nullptr;
+    QWidget* loginStackView = nullptr;
+    QWidget* pwdContainer = nullptr;
+    HyperlinkButton* recoverButton = nullptr;
+    HyperlinkButton* registrationButton = nullptr;
+    LoginMessageView* messageView = nullptr;
+    // The open verification box.
+    QPointer<Alert> alert;
+
+    bool mainWindowActive = false;
+    bool isTryLogin = false;
+    bool isTryAutologin = false;
+    std::string lastLoginName;
+
+    // --- Actions ---
+    // The login road: connect, or cancel while the session is busy.
+    void login();
+    void savePasswordChanged(bool checked);
+    void changeConnection(const QString& title);
+    void hyperlinkClicked(const HyperlinkButton& link);
+    // Copies the fields into the active record and saves.
+    void storeFieldsInActiveAuthData();
+
+    // --- State ---
+    bool isInputComplete() const;
+    bool isSessionBusy() const;
+    void showFieldErrors(bool show);
+    void resetFieldStates();
+    void setControlsEnabled(bool enabled);
+    // Hides a shown message (true) and resets the button; false otherwise.
+    bool hideMessage();
+    // The stack's spacing: 18 with at most one connection and no customer
+    // numbers, else 6.
+    int stackSpacing() const;
+    // A JSON object's "message" text, or the text itself.
+    static std::string extractMessage(const std::string& text);
+
+    // --- Session notifications (also called by tests) ---
+    void authorizationSucceeded(const Notification& notification);
+    void transferFinishedWhileIdle();
+    void connectionFailed(const Notification& notification);
+    void accountUpdated();
+    void sessionStatusChanged(const Notification& notification);
+    void showCertificateWarning();
+    void showVerification(const Notification& notification);
+
+    // What happens on the first show and on every show.
+    void viewWillAppear();
+    void viewDidAppear();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void focusSecureTextFieldDidFocus(FocusSecureTextField& field) override;
+    void focusSecureTextFieldDidEndEditing(FocusSecureTextField& field) override;
+    void focusSecureTextFieldDidChangeText(FocusSecureTextField& field) override;
+
+    void setupViews();
+    void configureTextField(FocusTextField& field);
+    void addPermanentObservers();
+    void addLoginObservers();
+    void removeLoginObservers();
+    void reloadConnections();
+    void updateLayout();
+    void updateLinks();
+    void applyColors();
+    void fillFields(const LoginFormRecord& record);
+    void closeMainWindowIfUserChanged(const LoginFormRecord& record);
+    void tryAutoLogin();
+    void showMinimalVersionAlert();
+    void setButton(const char* key, KXLoginButtonState state);
+    int selectedIndex() const;
+    std::vector<ServerSetting> connections() const;
+    bool customerNumberMode() const;
+    void setFieldError(FocusTextField& field, const char* errorKey);
+    void restoreField(FocusTextField& field, const char* placeholderKey);
+
+    LoginServices services_;
+    QVBoxLayout* stackLayout_ = nullptr;
+    std::unique_ptr<EventStringValidator> validator_;
+    std::unique_ptr<EventStringValidator> validator2_;
+    std::optional<std::uint64_t> lastAuthData_;
+    bool appeared_ = false;
+    bool idleTransferObserved_ = false;
+
+    std::vector<ObserverRegistration> permanentObservers_;
+    ObserverRegistration brandingObserver_;
+    ObserverRegistration idleTransferObserver_;
+    ObserverRegistration accountUpdateObserver_;
+    std::vector<ObserverRegistration> loginObservers_;
+};
+
+} // namespace quantelo

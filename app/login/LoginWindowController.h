@@ -1,0 +1,51 @@
+#pragma once
+
+#include "login/LoginViewController.h"
+#include "login/LoginWindow.h"
+
+#include <QPointer>
+#include <QPropertyAnimation>
+
+#include <functional>
+
+namespace quantelo {
+
+// The login window with the login form as its content. A second panel (the
+// connection editor, the demo-account form) slides down over the form and
+// away again; while one is shown the form's button and fields are hidden and
+// the form ignores keys. Main thread only.
+class LoginWindowController : public LoginWindow {
+    Q_OBJECT
+public:
+    // How long a panel takes to slide in or out.
+    static constexpr int kSlideMilliseconds = 330;
+
+    explicit LoginWindowController(LoginServices services, QWidget* parent = nullptr);
+
+    LoginViewController* contentViewController() const { return content_; }
+    QWidget* childPanel() const { return panel_; }
+
+    // Slides the panel in from above the form, then runs the completion.
+    void presentChildPanel(QWidget* panel, std::function<void()> completion = {});
+    // Slides the shown panel out, removes it, then runs the completion;
+    // nothing without a panel.
+    void closeChildPanel(std::function<void()> completion = {});
+
+    // The connection editor and the demo-account form arrive with a later
+    // package: until then these do nothing.
+    void openConnectionEditor();
+    void openDemoAccountForm(std::function<void()> completion = {});
+
+    // The running slide, if any.
+    QPropertyAnimation* slideAnimation() const { return animation_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    LoginViewController* content_ = nullptr;
+    QPointer<QWidget> panel_;
+    QPointer<QPropertyAnimation> animation_;
+};
+
+} // namespace quantelo

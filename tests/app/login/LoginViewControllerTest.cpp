@@ -1,0 +1,282 @@
+// The login form over recorded services: its layout by connections, the
+// checks of the fields, the login road's start and cancel, the texts in the
+// strip, the user change that closes the main window and the automatic login.
+
+#include "login/LoginViewController.h"
+#include "controls/inputs/FocusTextField.h"
+#include "controls/inputs/KXPopUpButton.h"
+#include "login/KXLoginButton.h"
+#include "login/LoginMessageView.h"
+#include "platform/UserDefaults.h"
+#include "session/connection/SessionNotification.h"
+#include "support/TestApplication.h"
+#include "support/TestPaths.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+// What the form asked of the world, and the world it sees.
+struct RecordedLoginWorld {
+    std::vector<ServerSetting> connections;
+    std::map<std::string, LoginFormRecord> records;
+    std::string active;
+    SessionStatus status = SessionStatus::empty;
+    std::vector<UserParams> connects;
+    int disconnects = 0;
+    int saves = 0;
+    int mainWindowsClosed = 0;
+    int mainWindowsOpened = 0;
+    bool customerNumbers = false;
+};
+
+class LoginViewControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::testApplication();
+        world.connections = {connection("Demo")};
+    }
+    void TearDown() override {
+        form.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    static ServerSetting connection(const std::string& alias) {
+        return ServerSetting(alias, alias + " servers", "127.0.0.1:1", true, "", "", false, std::nullopt);
+    }
+
+    LoginServices services() {
+        LoginServices s;
+        RecordedLoginWorld* w = &world;
+        s.defaults = &defaults;
+        s.connections = [w] { return w->connections; };
+        s.activeRecord = [w]() -> std::optional<LoginFormRecord> {
+            const auto found = w->records.find(w->active);
+            return found == w->records.end() ? std::nullopt : std::optional<LoginFormRecord>(found->second);
+        };
+        s.updateActiveRecord = [w](const LoginFormRecord& record) { w->records[w->active] = record; };
+        s.save = [w] { ++w->saves; };
+        s.selectRecord = [w](const std::string& alias) {
+            w->active = alias;
+            LoginFormRecord& record = w->records[alias];
+            record.id = std::hash<std::string>()(alias);
+            NotificationCenter::defaultCenter()->post(LoginViewController::kActiveAuthDataChanged);
+        };
+        s.connect = [w](const UserParams& params) {
+            w->connects.push_back(params);
+            w->status = SessionStatus::connecting;
+        };
+        s.sessionStatus = [w] { return w->status; };
+        s.disconnect = [w] {
+            ++w->disconnects;
+            w->status = SessionStatus::empty;
+        };
+        s.customerNumberMode = [w] { return w->customerNumbers; };
+        s.saveAndCloseMainWindow = [w] { ++w->mainWindowsClosed; };
+        s.openMainWindow = [w] { ++w->mainWindowsOpened; };
+        return s;
+    }
+
+    LoginViewController& makeForm() {
+        form = std::make_unique<LoginViewController>(services());
+        form->resize(360, 420);
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+
+    void type(const QString& login, const QString& password) {
+        form->loginField->setText(login);
+        form->passwordField->setText(password);
+    }
+
+    void fail(const std::optional<std::string>& text) {
+        NotificationCenter::defaultCenter()->post(Notification(SessionNotification::connectionStop(), text));
+    }
+
+    std::filesystem::path folder = test::makeTempDir("quantelo-login-form");
+    UserDefaults defaults{(folder / "defaults.json").string()};
+    RecordedLoginWorld world;
+    std::unique_ptr<LoginViewController> form;
+};
+
+TEST_F(LoginViewControllerTest, OneOrTwoConnectionsLayTheFormOut) {
+    struct Case {
+        int connections;
+        bool customerNumbers;
+        bool popUpShown;
+        int spacing;
+    };
+    for (const Case c : {Case{1, false, false, 18}, Case{2, false, true, 6}, Case{1, true, false, 6}}) {
+        world.connections.clear();
+        for (int i = 0; i < c.connections; ++i) {
+            world.connections.push_back(connection("Connection " + std::to_string(i)));
+        }
+        world.customerNumbers = c.customerNumbers;
+        LoginViewController& f = makeForm();
+        EXPECT_EQ(f.connectionSelectPopUpButton->isVisible(), c.popUpShown) << c.connections;
+        EXPECT_EQ(f.stackSpacing(), c.spacing) << c.connections;
+        EXPECT_EQ(f.customerNoView->isVisible(), c.customerNumbers);
+        EXPECT_EQ(f.connectionSelectPopUpButton->count(), c.connections);
+    }
+}
+
+TEST_F(LoginViewControllerTest, SelectedIndexOutsideTheListIsTheFirst) {
+    world.connections = {connection("A"), connection("B")};
+    defaults.setInteger(5, LoginViewController::kSelectedServerIndexKey);
+    LoginViewController& f = makeForm();
+    EXPECT_EQ(world.active, "A");
+    EXPECT_EQ(f.connectionSelectPopUpButton->currentIndex(), 0);
+
+    // Choosing the other connection selects its record and remembers the index.
+    f.changeConnection(QStringLiteral("B servers"));
+    EXPECT_EQ(world.active, "B");
+    EXPECT_EQ(defaults.integerForKey(LoginViewController::kSelectedServerIndexKey), 1);
+}
+
+TEST_F(LoginViewControllerTest, EmptyFieldsShowRedPlaceholdersAndConnectNothing) {
+    LoginViewController& f = makeForm();
+    f.login();
+    EXPECT_TRUE(world.connects.empty());
+    for (FocusTextField* field : {f.loginField, static_cast<FocusTextField*>(f.passwordField)}) {
+        EXPECT_EQ(field->state(), FocusTextFieldState::error);
+        EXPECT_EQ(field->palette().color(QPalette::PlaceholderText).rgb(),
+                  QColor::fromRgbF(0.98f, 0.36f, 0.35f).rgb());
+    }
+    EXPECT_NE(f.loginField->placeholderText(), f.passwordField->placeholderText());
+    EXPECT_EQ(f.loginButton->state, KXLoginButtonState::readyToConnect);
+    EXPECT_TRUE(f.messageView->isHidden());
+
+    // Typing the login back leaves the empty password in its error look.
+    f.loginField->setText(QStringLiteral("demo"));
+    f.showFieldErrors(false);
+    EXPECT_EQ(f.loginField->state(), FocusTextFieldState::normal);
+    EXPECT_EQ(f.passwordField->state(), FocusTextFieldState::error);
+}
+
+TEST_F(LoginViewControllerTest, LoginConnectsAndReturnWhileConnectingCancels) {
+    LoginViewController& f = makeForm();
+    type(QStringLiteral("demo"), QStringLiteral("secret"));
+    f.login();
+    ASSERT_EQ(world.connects.size(), 1u);
+    EXPECT_EQ(world.connects[0].login, "demo");
+    EXPECT_EQ(world.connects[0].password, "secret");
+    EXPECT_EQ(f.loginButton->state, KXLoginButtonState::connecting);
+    EXPECT_FALSE(f.loginField->isEnabled());
+    EXPECT_EQ(world.records["Demo"].login, "demo");
+
+    // Return while connecting: a cancel, not a second logon.
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&f, &release);
+    EXPECT_EQ(world.connects.size(), 1u);
+    EXPECT_EQ(world.disconnects, 1);
+    EXPECT_TRUE(f.loginField->isEnabled());
+
+    // The cancelled attempt's observers are gone: a late stop shows nothing.
+    fail(std::string("late"));
+    EXPECT_TRUE(f.messageView->isHidden());
+}
+
+TEST_F(LoginViewControllerTest, FailureTextInTheStrip) {
+    struct Case {
+        std::optional<std::string> reply;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {std::string(R"({"message": "Your account is locked."})"), QStringLiteral("Your account is locked.")},
+        {std::string("Attempts left: 2"), QStringLiteral("Attempts left: 2")},
+        {std::string(R"({"code": "215"})"), QStringLiteral(R"({"code": "215"})")},
+        {std::string(R"(["message"])"), QStringLiteral(R"(["message"])")},
+    };
+    LoginViewController& f = makeForm();
+    for (const Case& c : cases) {
+        type(QStringLiteral("demo"), QStringLiteral("demo"));
+        world.status = SessionStatus::empty;
+        f.login();
+        world.status = SessionStatus::empty;
+        fail(c.reply);
+        EXPECT_FALSE(f.messageView->isHidden()) << c.shown.toStdString();
+        EXPECT_EQ(f.loginButton->errorMessage, c.shown);
+        EXPECT_EQ(f.messageView->toolTip().isEmpty() ? f.messageView->messageText()->text()
+                                                     : f.messageView->toolTip(),
+                  c.shown);
+        EXPECT_EQ(f.loginButton->state, KXLoginButtonState::readyToConnect);
+        EXPECT_TRUE(f.loginField->isEnabled());
+    }
+
+    // While the session waits for a verification code a stop leaves the form.
+    type(QStringLiteral("demo"), QStringLiteral("demo"));
+    f.login();
+    f.hideMessage();
+    world.status = SessionStatus::verificationPassword;
+    fail(std::string("ignored"));
+    EXPECT_TRUE(f.messageView->isHidden());
+    EXPECT_FALSE(f.loginField->isEnabled());
+}
+
+TEST_F(LoginViewControllerTest, NewLoginNameClosesTheMainWindowChangedPasswordDoesNot) {
+    LoginViewController& f = makeForm();
+    const auto logOnAs = [&](const QString& login, const QString& password) {
+        type(login, password);
+        world.status = SessionStatus::empty;
+        f.login();
+        world.status = SessionStatus::ready;
+        NotificationCenter::defaultCenter()->post(SessionNotification::didFinishTransfer());
+        world.status = SessionStatus::empty;
+        NotificationCenter::defaultCenter()->post(
+            Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::empty));
+    };
+    logOnAs(QStringLiteral("demo"), QStringLiteral("one"));
+    EXPECT_EQ(world.mainWindowsOpened, 1);
+    EXPECT_TRUE(f.mainWindowActive);
+    const int closedAtFirst = world.mainWindowsClosed;
+
+    logOnAs(QStringLiteral("demo"), QStringLiteral("two"));
+    EXPECT_EQ(world.mainWindowsClosed, closedAtFirst);
+    EXPECT_EQ(world.mainWindowsOpened, 1);
+
+    logOnAs(QStringLiteral("other"), QStringLiteral("two"));
+    EXPECT_EQ(world.mainWindowsClosed, closedAtFirst + 1);
+    EXPECT_EQ(world.mainWindowsOpened, 2);
+    EXPECT_GT(world.saves, 0);
+}
+
+TEST_F(LoginViewControllerTest, AutomaticLoginOnceOnlyWithTheFlagAndAnEmptySession) {
+    struct Case {
+        bool flag;
+        SessionStatus status;
+        std::size_t connects;
+    };
+    for (const Case c : {Case{true, SessionStatus::empty, 1}, Case{false, SessionStatus::empty, 0},
+                         Case{true, SessionStatus::ready, 0}}) {
+        world.connects.clear();
+        world.status = c.status;
+        defaults.setBool(c.flag, LoginViewController::kAutoLoginKey);
+        world.records["Demo"] =
+            LoginFormRecord{std::hash<std::string>()("Demo"), std::nullopt, "demo", "demo", true};
+        LoginViewController& f = makeForm();
+        EXPECT_EQ(world.connects.size(), c.connects) << c.flag << " " << int(c.status);
+        // Shown again: never a second automatic login.
+        world.status = SessionStatus::empty;
+        f.hide();
+        f.show();
+        QApplication::processEvents();
+        EXPECT_EQ(world.connects.size(), c.connects);
+        EXPECT_TRUE(f.isTryAutologin);
+    }
+}
+
+} // namespace
+} // namespace quantelo

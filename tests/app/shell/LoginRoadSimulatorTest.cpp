@@ -1,0 +1,210 @@
+// End to end: the login form over the shell's login services logs on to the
+// simulated platform: the demo login opens the main window and plays the
+// welcome sound, a refused login shows the server's text, a stopped platform
+// the unreachable text, a certificate question waits for Ok, a verification
+// code goes out and the logon completes, and a cancel gives the form back.
+
+#include "shell/LoginRoad.h"
+
+#include "ShellTestSupport.h"
+#include "codec/transport/AsyncSocketSettings.h"
+#include "controls/buttons/Alert.h"
+#include "controls/inputs/FocusTextField.h"
+#include "login/KXLoginButton.h"
+#include "login/LoginMessageView.h"
+#include "login/LoginViewController.h"
+#include "session/Session.h"
+#include "settings/ISoundPlayer.h"
+#include "settings/SoundManager.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestPki.h"
+#include "theme/branding/KXBrandingSettings.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+class LoginRoadRecordingPlayer final : public ISoundPlayer {
+public:
+    void play(const std::string& resource) override { played.push_back(resource); }
+    std::vector<std::string> played;
+};
+
+class LoginRoadSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        SimulatorFixture::SetUp();
+        AsyncSocketSettings::reset();
+        savedConnections_ = KXBrandingSettings::shared().serverSettings;
+        SoundManager::shared().setPlayer(player_);
+    }
+
+    void TearDown() override {
+        form_.reset();
+        SessionShared().stop(std::nullopt);
+        waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; });
+        SimulatorFixture::TearDown();
+        KXBrandingSettings::shared().serverSettings = savedConnections_;
+        AsyncSocketSettings::reset();
+        SoundManager::shared().setPlayer(nullptr);
+    }
+
+    // The form over the shell's services, pointed at the running simulator.
+    LoginViewController& openForm() {
+        KXBrandingSettings::shared().serverSettings = {ServerSetting("Demo (local)", "Demo (local)",
+                                                                     sim_->address(sim::SimRole::entryPoint),
+                                                                     true, "", "", false, std::nullopt)};
+        LoginRoadHooks hooks;
+        hooks.openMainWindow = [this] { ++mainWindowsOpened_; };
+        LoginServices services = makeLoginServices(sandbox_.defaults(), std::move(hooks));
+        services.installationID = [] { return std::string("login-road-test"); };
+        services.isAppVersionSupported = [] { return true; };
+        form_ = std::make_unique<LoginViewController>(std::move(services));
+        form_->show();
+        return *form_;
+    }
+
+    void logIn(const char* login, const char* password) {
+        form_->loginField->setText(QString::fromLatin1(login));
+        form_->passwordField->setText(QString::fromLatin1(password));
+        form_->login();
+    }
+
+    bool stripShows() { return !form_->messageView->isHidden(); }
+
+    test::ShellSandbox sandbox_;
+    std::vector<ServerSetting> savedConnections_;
+    std::unique_ptr<LoginViewController> form_;
+    int mainWindowsOpened_ = 0;
+    std::shared_ptr<LoginRoadRecordingPlayer> player_ = std::make_shared<LoginRoadRecordingPlayer>();
+};
+
+TEST_F(LoginRoadSimulatorTest, DemoLoginOpensTheMainWindowOthersShowTheServersText) {
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s));
+    EXPECT_EQ(player_->played, std::vector<std::string>{std::string(
+                                   SoundManager::soundResource(SoundManager::ESoundType::wellcome))});
+    EXPECT_EQ(form.loginButton->state, KXLoginButtonState::connected);
+    EXPECT_EQ(SessionShared().sessionStatus(), SessionStatus::ready);
+    SessionShared().stop(std::nullopt);
+    ASSERT_TRUE(waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; }));
+
+    struct Case {
+        const char* login;
+        QString shown;
+    };
+    // The wrong password's reply arrives as the library's key of that refusal.
+    const QString refused = QStringLiteral("br_LOGIN_PASSWORD_NOT_VALID_ATTEMPT2");
+    for (const Case& c :
+         {Case{"wrong", refused},
+          Case{"locked", QStringLiteral("Your account is locked. Please contact support.")}}) {
+        logIn(c.login, c.login);
+        ASSERT_TRUE(waitFor([&] { return stripShows(); }, 20s)) << c.login;
+        EXPECT_EQ(form.loginButton->errorMessage.toStdString(), c.shown.toStdString());
+        EXPECT_TRUE(form.loginField->isEnabled());
+        EXPECT_EQ(form.loginButton->state, KXLoginButtonState::readyToConnect);
+    }
+
+    // The platform gone: the strip names the failure, never nothing.
+    sim_.reset();
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor([&] { return stripShows(); }, 30s));
+    EXPECT_FALSE(form.loginButton->errorMessage.isEmpty());
+    EXPECT_EQ(mainWindowsOpened_, 1);
+}
+
+TEST_F(LoginRoadSimulatorTest, VerificationCodeGoesOutAndTheLogonCompletes) {
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    bool asked = false;
+    // The box runs modally; the code is typed from inside its loop.
+    const auto answerWhenAsked = [&] {
+        auto* poll = new QTimer(&form);
+        QObject::connect(poll, &QTimer::timeout, &form, [&form, &asked, poll] {
+            if (Alert* box = form.alert; box && box->isVisible() && box->passwordTextField) {
+                asked = true;
+                box->passwordTextField->setText(QStringLiteral("424242"));
+                box->okAction();
+                poll->deleteLater();
+            }
+        });
+        poll->start(20);
+    };
+    answerWhenAsked();
+    logIn("sms", "sms");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 30s));
+    EXPECT_TRUE(asked);
+}
+
+// A platform whose certificate nothing vouches for: the question comes, Cancel
+// leaves the form, Ok confirms that certificate and logs on.
+TEST_F(LoginRoadSimulatorTest, CertificateQuestionCancelStaysOkLogsOn) {
+    sim_ = std::make_unique<sim::Simulator>(
+        test::scenario("demo.json"),
+        test::simulatorOptions(test::testPki().selfSignedCert, test::testPki().selfSignedKey));
+    LoginViewController& form = openForm();
+    bool confirm = false;
+    int asked = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<Alert*>(widget);
+            // Answered once the refused attempt has ended, as a user would.
+            if (box && box->isVisible() && box->objectName() == QStringLiteral("LoginCertificateAlert") &&
+                SessionShared().sessionStatus() == SessionStatus::empty) {
+                ++asked;
+                confirm ? box->okAction() : box->cancelAction();
+                return;
+            }
+        }
+    });
+    poll.start(20);
+
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor([&] { return asked == 1 && form.loginField->isEnabled(); }, 20s));
+    EXPECT_EQ(mainWindowsOpened_, 0);
+    EXPECT_FALSE(AsyncSocketSettings::certificateWarningAccepted());
+
+    confirm = true;
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 30s)) << "asked " << asked;
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(AsyncSocketSettings::certificateWarningAccepted());
+}
+
+TEST_F(LoginRoadSimulatorTest, CancelWhileConnectingGivesTheFormBack) {
+    startSimulator(test::scenario("demo.json"));
+    sim_->controls().setSilent(sim::SimRole::entryPoint, true);
+    LoginViewController& form = openForm();
+    logIn("demo", "demo");
+    EXPECT_FALSE(form.loginField->isEnabled());
+    ASSERT_TRUE(waitFor([] { return SessionShared().sessionStatus() == SessionStatus::connecting; }));
+    form.login();
+    // The button comes back with the session's empty status.
+    ASSERT_TRUE(waitFor([&] {
+        return SessionShared().sessionStatus() == SessionStatus::empty &&
+               form.loginButton->state == KXLoginButtonState::readyToConnect;
+    }));
+    EXPECT_TRUE(form.loginField->isEnabled());
+    EXPECT_EQ(form.loginButton->state, KXLoginButtonState::readyToConnect);
+    EXPECT_EQ(mainWindowsOpened_, 0);
+}
+
+} // namespace
+} // namespace quantelo
