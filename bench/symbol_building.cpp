@@ -177,6 +177,10 @@ BuildRun buildOnTradeQueue(SymbolBox& box) {
         [&] { box.buildAllSymbolsAside([&published] { published.set_value(); }); });
     published.get_future().wait();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The item that published lets go of the store before the caller drops
+    // the cache, so that no queue frees the symbols.
+    GlobalQueues::shared().tradeQueue().sync([] {});
+    SymbolBox::buildQueue().sync([] {});
     probe->stop();
     run.longestQuoteWaitMs = probe->longestMilliseconds();
     return run;

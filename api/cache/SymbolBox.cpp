@@ -92,6 +92,10 @@ struct SymbolBox::Build {
     std::map<std::int64_t, std::vector<SymbolPtr>> demoOptionSymbols;
     // The calendar of the build's dates.
     const ZoneCalendar* calendar = nullptr;
+    // In a build made aside: the entry of the symbol being made in the aside
+    // index, and whether the build made that entry for it.
+    SymbolPtr* entry = nullptr;
+    bool entryIsNew = false;
     // A whole build made aside: its inputs and the indexes it fills; none for
     // a build filed straight into the cache.
     Aside* aside = nullptr;
@@ -136,6 +140,8 @@ struct SymbolBox::Aside {
     std::set<KXInstrumentType> types;
     // Base instruments to ask the server for.
     std::vector<std::int32_t> requests;
+    // The series text of each expiration date met (they repeat across instruments).
+    std::unordered_map<std::int64_t, std::string> seriesTexts;
 
     bool knowsInstrument(std::int32_t id) const {
         const auto found = std::lower_bound(instruments.begin(), instruments.end(), id,
@@ -336,6 +342,22 @@ std::shared_ptr<SymbolBox::Aside> SymbolBox::prepareAside() const {
 }
 
 void SymbolBox::buildAside(Aside& aside) const {
+    // Room for the symbols the instruments will give (at most one per
+    // contract or strike and route), so that no index grows step by step.
+    std::size_t expected = 0;
+    for (const auto& instrument : aside.instruments) {
+        if (!instrument) {
+            continue;
+        }
+        std::size_t perRoute = 1;
+        for (const auto& [contractID, group] : instrument->expirationGroupsByContractID) {
+            perRoute += 2 + group.optionContractDictionary.size();
+        }
+        expected += perRoute * std::max<std::size_t>(1, instrument->routeIDs.size());
+    }
+    aside.symbols.reserve(expected);
+    aside.byName.reserve(expected);
+    aside.byTradableID.reserve(expected);
     for (const auto& instrument : aside.instruments) {
         if (!instrument) {
             continue;
@@ -386,17 +408,6 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
             aside.demoOptionSymbols[contractID] = std::move(list);
         }
     } else {
-        for (const auto& [old, fresh] : build.replaced) {
-            const auto found = aside.symbols.find(old->symbolID());
-            if (found != aside.symbols.end() && found->second == old) {
-                aside.replacedAside.emplace(old.get(), fresh);
-            } else {
-                aside.replacedPublished.emplace_back(old, fresh);
-            }
-        }
-        for (auto& [symbolID, symbol] : build.pending) {
-            aside.symbols.insert_or_assign(symbolID, std::move(symbol));
-        }
         for (const auto& symbol : build.added) {
             aside.byTradableID[symbol->symbolID().tradableID()].push_back(symbol);
         }
@@ -406,6 +417,17 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
             list.insert(list.end(), build.added.begin(), build.added.end());
         }
         for (auto& [contractID, list] : build.optionSymbols) {
+            if (!aside.publishedEmpty) {
+                // A rebuild files only the records it made: the others are
+                // filed already.
+                std::erase_if(list, [&](const SymbolPtr& symbol) {
+                    const auto found = aside.symbols.find(symbol->symbolID());
+                    return found == aside.symbols.end() || found->second != symbol;
+                });
+                if (list.empty()) {
+                    continue;
+                }
+            }
             auto& into = aside.optionSymbols[contractID];
             if (into.empty()) {
                 into = std::move(list);
@@ -414,11 +436,29 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
             }
         }
     }
+    // A rebuild files again only what the published indexes lack, so that
+    // its publication stays small.
+    const auto fileName = [&](const std::string& name, const SymbolPtr& symbol) {
+        if (!aside.publishedEmpty && aside.byName.count(name) == 0 &&
+            SymbolBox::symbolNamed(*cache_, name) == symbol) {
+            return;
+        }
+        aside.byName.insert_or_assign(name, symbol);
+    };
     for (const auto& symbol : symbols) {
-        aside.byName.insert_or_assign(symbol->fields().defaultSymbol, symbol);
-        aside.byName.insert_or_assign(symbol->fields().defaultFullSymbolName, symbol);
+        const auto& fields = symbol->fields();
+        fileName(fields.defaultSymbol, symbol);
+        if (fields.defaultFullSymbolName != fields.defaultSymbol) {
+            fileName(fields.defaultFullSymbolName, symbol);
+        }
         if (const auto dataSource = symbol->dataSourceSymbolID()) {
-            aside.dataSources[*dataSource].insert(symbol->symbolID());
+            const bool filed = !aside.publishedEmpty && cache_->dataSourceSymbolIDsDictionary.get()
+                                                                ->valueForKey(*dataSource)
+                                                                .value_or(std::unordered_set<SymbolID>{})
+                                                                .count(symbol->symbolID()) != 0;
+            if (!filed) {
+                aside.dataSources[*dataSource].insert(symbol->symbolID());
+            }
         }
     }
 }
@@ -766,11 +806,29 @@ std::vector<SymbolBox::SymbolPtr> SymbolBox::makeSymbols(Build& build, bool incl
 
 SymbolBox::SymbolPtr SymbolBox::publish(Build& build, const SymbolID& symbolID, SymbolInfo candidate,
                                         const SymbolPtr& existing) const {
+    Aside* aside = build.pseudo ? nullptr : build.aside;
+    SymbolPtr* entry = std::exchange(build.entry, nullptr);
     if (existing && sameBuild(*existing, candidate)) {
+        if (aside && entry && build.entryIsNew) {
+            // Unchanged: the published record stays, the index gains nothing.
+            aside->symbols.erase(symbolID);
+        }
         return existing;
     }
     auto published = std::make_shared<const SymbolInfo>(std::move(candidate));
     if (build.pseudo) {
+        return published;
+    }
+    if (aside && entry) {
+        // Filed at once: a later symbol of the same id in this build finds it.
+        if (!build.entryIsNew) {
+            aside->replacedAside.emplace(entry->get(), published);
+        } else if (existing) {
+            aside->replacedPublished.emplace_back(existing, published);
+        } else {
+            build.added.push_back(published);
+        }
+        *entry = published;
         return published;
     }
     build.pending[symbolID] = published;
@@ -866,7 +924,7 @@ void SymbolBox::fileIndexes(Build& build) {
 
 // The symbol a rebuild starts from: one built earlier in this build, else
 // the published one; none for a pseudo build.
-SymbolBox::SymbolPtr SymbolBox::existingSymbol(const Build& build, const SymbolID& symbolID) const {
+SymbolBox::SymbolPtr SymbolBox::existingSymbol(Build& build, const SymbolID& symbolID) const {
     if (build.pseudo) {
         return nullptr;
     }
@@ -874,10 +932,14 @@ SymbolBox::SymbolPtr SymbolBox::existingSymbol(const Build& build, const SymbolI
     if (pending != build.pending.end()) {
         return pending->second;
     }
-    if (const Aside* aside = build.aside) {
-        const auto built = aside->symbols.find(symbolID);
-        if (built != aside->symbols.end()) {
-            return built->second;
+    if (Aside* aside = build.aside) {
+        // The symbol's entry in the aside index, kept for publish(): one
+        // look-up per symbol.
+        const auto [entry, isNew] = aside->symbols.try_emplace(symbolID);
+        build.entry = &entry->second;
+        build.entryIsNew = isNew;
+        if (!isNew) {
+            return entry->second;
         }
         return aside->publishedEmpty ? nullptr : aside->published->valueForKey(symbolID).value_or(nullptr);
     }
@@ -955,7 +1017,18 @@ SymbolBox::optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>&
                                const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
                                const std::vector<std::shared_ptr<OptionContractGroup>>& contracts,
                                bool makePlaceholder) const {
-    const std::string series = contractDateText(optionExpirationDate, build.locale);
+    std::string series;
+    if (build.aside) {
+        auto& texts = build.aside->seriesTexts;
+        const auto known = texts.find(optionExpirationDate);
+        series =
+            known != texts.end()
+                ? known->second
+                : texts.emplace(optionExpirationDate, contractDateText(optionExpirationDate, build.locale))
+                      .first->second;
+    } else {
+        series = contractDateText(optionExpirationDate, build.locale);
+    }
     std::vector<SymbolPtr> symbols;
     if (contracts.empty()) {
         if (makePlaceholder) {

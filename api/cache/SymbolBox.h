@@ -186,7 +186,7 @@ private:
                                    const ListCompletion& completion);
     void sendInstrumentRequest(bool byTradableID, std::int64_t id);
 
-    SymbolPtr existingSymbol(const Build& build, const SymbolID& symbolID) const;
+    SymbolPtr existingSymbol(Build& build, const SymbolID& symbolID) const;
     SymbolPtr ordinarySymbol(Build& build, const Route& route,
                              const std::shared_ptr<const Route>& routePtr) const;
     SymbolPtr futuresContractSymbol(Build& build, const SymbolID& symbolID,

@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace quantelo {
 namespace {
 
@@ -101,6 +104,12 @@ protected:
             composedSession().setupDataCache()->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
             composedSession().serverDidFinishTransfer();
         });
+        // The end of the transfer waits for its symbols, built off the trade queue.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!composedSession().finishLoading() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(composedSession().finishLoading());
         test::runOnTradeQueue([] {});
         main_->drain();
     }
