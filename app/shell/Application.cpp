@@ -15,8 +15,10 @@
 #include "settings/BundledSoundPlayer.h"
 #include "settings/SoundManager.h"
 #include "shell/AppDelegate.h"
+#include "shell/InnerIDManager.h"
 #include "shell/VersionManager.h"
 #include "workspace/PropertyTabViewController.h"
+#include "workspace/main/RootWindowController.h"
 
 #include <QApplication>
 
@@ -24,10 +26,19 @@ namespace quantelo {
 
 namespace {
 
-// The parts other packages own. None is registered yet: the login package
-// brings the login window, the main menu its owner, the notifications package
-// the desktop-notification listener; until then the launch leaves them out.
-ShellFactories shellFactories() { return {}; }
+// The parts other packages own. The login package brings the login window,
+// the main menu its owner, the notifications package the desktop-notification
+// listener; until then the launch leaves them out.
+ShellFactories shellFactories(UserDefaults& defaults) {
+    ShellFactories factories;
+    factories.rootWindow = [&defaults](QMainWindow& window) {
+        RootWindowController::Options options;
+        options.startUserInnerVersionNumber = InnerIDManager::startUserInnerVersionNumber();
+        options.defaults = &defaults;
+        return std::make_unique<RootWindowController>(window, options);
+    };
+    return factories;
+}
 
 } // namespace
 
@@ -61,11 +72,13 @@ int runApplication(UserDefaults& defaults) {
                     }
                 });
 
-    AppDelegate delegate(defaults, shellFactories());
+    AppDelegate delegate(defaults, shellFactories(defaults));
     delegate.launch();
     const int code = QApplication::exec();
     delegate.saveApplicationState();
     sounds.save(PropertyManager::shared());
+    // The player's sound effects go before Qt's multimedia statics do.
+    sounds.setPlayer(nullptr);
     logBox.stopSendLogTimer();
     return code;
 }
