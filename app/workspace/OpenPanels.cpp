@@ -2,6 +2,7 @@
 
 #include "workspace/BaseViewController.h"
 #include "workspace/TabItem.h"
+#include "workspace/TabWindowController.h"
 
 #include <cxxabi.h>
 
@@ -13,13 +14,15 @@
 namespace quantelo {
 
 namespace {
-bool openPanelOfKind(const BaseViewController* panel, std::string_view kind) {
-    return panel != nullptr && panelClassName(*panel).find(kind) != std::string::npos;
+bool openPanelOfKind(const QWidget* panel, std::string_view kind) {
+    return panel != nullptr && widgetClassName(*panel).find(kind) != std::string::npos;
 }
 } // namespace
 
-std::string panelClassName(const BaseViewController& panel) {
-    const char* mangled = typeid(panel).name();
+std::string panelClassName(const BaseViewController& panel) { return widgetClassName(panel); }
+
+std::string widgetClassName(const QWidget& widget) {
+    const char* mangled = typeid(widget).name();
     int status = 0;
     const std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
@@ -45,15 +48,19 @@ void OpenPanels::removeTab(const TabItem* item) {
                   [item](const QPointer<TabItem>& entry) { return entry.data() == item; });
 }
 
-void OpenPanels::appendWindow(BaseViewController* content) {
-    if (content != nullptr) {
-        opendTabWindowsList.emplace_back(content);
+void OpenPanels::appendWindow(TabWindowController* window) {
+    if (window == nullptr || std::any_of(opendTabWindowsList.begin(), opendTabWindowsList.end(),
+                                         [window](const QPointer<TabWindowController>& entry) {
+                                             return entry.data() == window;
+                                         })) {
+        return;
     }
+    opendTabWindowsList.emplace_back(window);
 }
 
-void OpenPanels::removeWindow(const BaseViewController* content) {
+void OpenPanels::removeWindow(const TabWindowController* window) {
     std::erase_if(opendTabWindowsList,
-                  [content](const QPointer<BaseViewController>& entry) { return entry.data() == content; });
+                  [window](const QPointer<TabWindowController>& entry) { return entry.data() == window; });
 }
 
 int OpenPanels::countOpen(std::string_view kind) const {
@@ -61,10 +68,11 @@ int OpenPanels::countOpen(std::string_view kind) const {
                                     [kind](const QPointer<TabItem>& item) {
                                         return item && openPanelOfKind(item->tabController.data(), kind);
                                     });
-    const auto windows = std::count_if(opendTabWindowsList.begin(), opendTabWindowsList.end(),
-                                       [kind](const QPointer<BaseViewController>& content) {
-                                           return openPanelOfKind(content.data(), kind);
-                                       });
+    const auto windows =
+        std::count_if(opendTabWindowsList.begin(), opendTabWindowsList.end(),
+                      [kind](const QPointer<TabWindowController>& window) {
+                          return window && openPanelOfKind(window->contentViewController(), kind);
+                      });
     return static_cast<int>(tabs + windows);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -17,13 +18,14 @@ namespace quantelo {
 
 class BaseViewController;
 class TabItem;
+class TabWindowController;
 
 class OpenPanels {
 public:
     // Every tab docked in a container, in the order the tabs were added.
     std::vector<QPointer<TabItem>> openedTabItemsList;
-    // The content panel of every detached panel window.
-    std::vector<QPointer<BaseViewController>> opendTabWindowsList;
+    // The detached panel windows, in the order they were presented.
+    std::vector<QPointer<TabWindowController>> opendTabWindowsList;
 
     // Shows the limit message for a kind's display name; the limit message
     // box over the main window when empty.
@@ -31,15 +33,19 @@ public:
 
     void appendTab(TabItem* item);
     void removeTab(const TabItem* item);
-    void appendWindow(BaseViewController* content);
-    void removeWindow(const BaseViewController* content);
+    // A window enters once; removing takes out exactly that window.
+    void appendWindow(TabWindowController* window);
+    void removeWindow(const TabWindowController* window);
 
-    // The tabs and windows whose panel's class name contains `kind`.
+    // The tabs whose panel's and the windows whose content's class name
+    // contains `kind`.
     // Destroyed entries count for nothing.
     int countOpen(std::string_view kind) const;
 };
 
 // The panel's own class name (the most derived class, without namespaces).
 std::string panelClassName(const BaseViewController& panel);
+// The same for any view (a detached window's content need not be a panel).
+std::string widgetClassName(const QWidget& widget);
 
 } // namespace quantelo

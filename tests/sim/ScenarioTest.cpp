@@ -146,7 +146,7 @@ TEST(ScenarioTest, ValuesTakeTheirFieldsCoders) {
 }
 
 TEST(ScenarioTest, ShippedScenariosLoad) {
-    for (const char* name : {"demo.json", "logon-cases.json", "cluster.json"}) {
+    for (const char* name : {"demo.json", "demo-limits.json", "logon-cases.json", "cluster.json"}) {
         SCOPED_TRACE(name);
         EXPECT_NO_THROW(loadScenario(scenarioFile(name)));
     }

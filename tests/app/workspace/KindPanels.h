@@ -27,4 +27,14 @@ public:
         : FakePanel("ReportViewController", {}, std::move(state)) {}
 };
 
+class OrderEntryViewController : public FakePanel {
+public:
+    OrderEntryViewController() : FakePanel("OrderEntryViewController") {}
+};
+
+class EventMessageTableViewController : public FakePanel {
+public:
+    EventMessageTableViewController() : FakePanel("EventMessageTableViewController") {}
+};
+
 } // namespace quantelo::test

@@ -7,6 +7,7 @@
 #include "workspace/OpenPanels.h"
 #include "workspace/PanelPermission.h"
 #include "workspace/TabItem.h"
+#include "workspace/TabWindowController.h"
 #include "workspace/WindowObject.h"
 #include "workspace/WorkspaceManager.h"
 
@@ -29,8 +30,9 @@ public:
             dock(std::make_unique<test::ChartPanelViewController>());
         }
         for (int i = 0; i < detached; ++i) {
-            panels_.push_back(std::make_unique<test::ChartPanelViewController>());
-            open.appendWindow(panels_.back().get());
+            windows_.push_back(std::make_unique<TabWindowController>(&open));
+            windows_.back()->setContentViewController(new test::ChartPanelViewController());
+            open.appendWindow(windows_.back().get());
         }
         if (withPlaceholder) {
             WindowObject record;
@@ -54,8 +56,8 @@ private:
         items_.push_back(std::move(item));
     }
 
-    std::vector<std::unique_ptr<BaseViewController>> panels_;
     std::vector<std::unique_ptr<TabItem>> items_;
+    std::vector<std::unique_ptr<TabWindowController>> windows_;
 };
 
 TEST(PanelLimitTest, ANewPanelIsCountedAgainstTheFirstNumberOfItsKindsList) {

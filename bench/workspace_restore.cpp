@@ -1,0 +1,325 @@
+// Restoring a saved workspace of 40 panels, offscreen: 36 docked in 12 tab
+// containers of a split tree and 4 in detached windows. One iteration reads
+// the layout and every panel's file, decodes the panels, builds the split
+// nodes, tab containers, tabs and windows and paints the first frame of the
+// main window and the detached windows. The anchor builds the same widget tree
+// directly, with QSplitters and QTabWidgets holding the same panels made from
+// their settings in memory, and paints the same first frames.
+// Target: the restore at most 2x the anchor and under 300 ms.
+
+#include "accounts/Account.h"
+#include "platform/AppFolders.h"
+#include "workspace/BaseViewController.h"
+#include "workspace/OpenPanels.h"
+#include "workspace/PanelPermission.h"
+#include "workspace/PanelRegistry.h"
+#include "workspace/SplitViewController.h"
+#include "workspace/TabContainerStore.h"
+#include "workspace/TabViewController.h"
+#include "workspace/TabWindowController.h"
+#include "workspace/Workspace.h"
+#include "workspace/WorkspaceManager.h"
+
+#include "BenchRatios.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QPainter>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr int kContainers = 12;
+constexpr int kTabsPerContainer = 3;
+constexpr int kDetached = 4;
+constexpr int kPanels = kContainers * kTabsPerContainer + kDetached;
+// The panels on screen: the selected tab of each container and each window's.
+constexpr int kShownPanels = kContainers + kDetached;
+constexpr const char* kKind = "ChartPanelViewController";
+const QRect kMainFrame(0, 0, 1600, 1000);
+
+int paintedPanels = 0;
+
+// A panel with a face of its own: a fill and its title.
+class RestoreBenchPanel : public BaseViewController {
+public:
+    explicit RestoreBenchPanel(nlohmann::json state) : state_(std::move(state)) {
+        setName(QString::fromStdString(state_.value("title", std::string())));
+    }
+    std::string_view holderClassName() const override { return kKind; }
+    void encode(nlohmann::ordered_json& object) override { object = nlohmann::ordered_json(state_); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paintedPanels;
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x20, 0x24, 0x2B));
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, name());
+    }
+
+private:
+    nlohmann::json state_;
+};
+
+// About 4 KB of settings once pretty-printed.
+nlohmann::json panelState(int index) {
+    nlohmann::json columns = nlohmann::json::array();
+    for (int column = 0; column < 40; ++column) {
+        columns.push_back(
+            {{"key", "column." + std::to_string(column)}, {"width", 80 + column}, {"visible", true}});
+    }
+    return {{"panel", kKind},
+            {"title", "Chart " + std::to_string(index)},
+            {"symbol", "EUR/USD"},
+            {"columns", columns}};
+}
+
+QApplication& restoreBenchApplication() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// The shape both sides build: a node splits its leaves in two halves, the
+// orientation alternating by depth; a leaf is one tab container.
+struct Shape {
+    int first = 0; // the first container of the node
+    int count = 0;
+    int depth = 0;
+    bool vertical() const { return depth % 2 == 0; }
+    int half() const { return count / 2; }
+};
+
+// The saved workspace in a data folder of its own.
+struct SavedWorkspace {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("quantelo-bench-restore-" + std::to_string(::getpid()));
+    std::optional<ScopedDataFolder> data;
+    std::vector<nlohmann::json> states;
+    Account main;
+
+    SavedWorkspace() {
+        restoreBenchApplication();
+        std::filesystem::create_directories(root / "data" / "Workspace");
+        data.emplace((root / "data").string());
+        PanelFactory factory;
+        factory.decode = [](const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
+            return std::make_unique<RestoreBenchPanel>(json);
+        };
+        PanelRegistry::shared().registerPanel(kKind, std::move(factory));
+        for (int index = 0; index < kPanels; ++index) {
+            states.push_back(panelState(index));
+        }
+        write();
+    }
+    ~SavedWorkspace() {
+        PanelRegistry::shared().clear();
+        WorkspaceManager::setShared(nullptr);
+        data.reset();
+        std::filesystem::remove_all(root);
+    }
+
+    std::filesystem::path folder() const { return root / "data" / "Workspace"; }
+
+    WindowObjectPtr panelRecord(int index) const {
+        auto record = std::make_shared<WindowObject>();
+        record->contentClassName = kKind;
+        record->id = index;
+        std::ofstream(folder() / (record->panelFileName() + ".json")) << states[index].dump(4);
+        return record;
+    }
+
+    WindowObjectPtr node(const Shape& shape) const {
+        auto record = std::make_shared<WindowObject>();
+        if (shape.count == 1) {
+            for (int tab = 0; tab < kTabsPerContainer; ++tab) {
+                WindowObjectPtr tabRecord = panelRecord(shape.first * kTabsPerContainer + tab);
+                tabRecord->isActiveTab = tab == 0;
+                record->tabs.push_back(tabRecord);
+            }
+            return record;
+        }
+        for (const Shape& child :
+             {Shape{shape.first, shape.half(), shape.depth + 1},
+              Shape{shape.first + shape.half(), shape.count - shape.half(), shape.depth + 1}}) {
+            WindowObjectPtr childRecord = node(child);
+            // A child record carries its parent's orientation.
+            childRecord->vertical = shape.vertical();
+            record->subwindows.push_back(childRecord);
+        }
+        return record;
+    }
+
+    void write() const {
+        auto workspace = std::make_shared<Workspace>();
+        workspace->title = "bench";
+        workspace->mainWindow = node(Shape{0, kContainers, 0});
+        for (int window = 0; window < kDetached; ++window) {
+            WindowObjectPtr record = panelRecord(kContainers * kTabsPerContainer + window);
+            record->contentFrame = QRectF(100 + 40 * window, 100 + 30 * window, 420, 300);
+            workspace->opendWindows.push_back(record);
+        }
+        WorkspaceManager manager;
+        manager.workspaces = {workspace};
+        std::ofstream(folder() / "WorkspaceManager.json") << nlohmann::json(manager).dump(4);
+    }
+};
+
+// Everything one restore made, deleted outside the timing.
+struct Restored {
+    OpenPanels openPanels;
+    std::unique_ptr<QWidget> mainWindow;
+    std::vector<QPointer<TabWindowController>> windows;
+
+    ~Restored() {
+        for (const QPointer<TabWindowController>& window : windows) {
+            delete window.data();
+        }
+        mainWindow.reset();
+    }
+};
+
+std::unique_ptr<Restored> restoreWorkspace(const Account& main) {
+    auto restored = std::make_unique<Restored>();
+    const WorkspacePtr workspace = WorkspaceManager::restore();
+    if (!workspace || !workspace->mainWindow) {
+        return nullptr;
+    }
+    const std::string folder = WorkspaceManager::folderPath();
+    restored->mainWindow = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(restored->mainWindow.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* rootNode = new SplitViewController();
+    OpenPanels& open = restored->openPanels;
+    rootNode->restoreLayout(*workspace->mainWindow, [&](const WindowObject& record) -> QWidget* {
+        return makeTabContainer(record, open, &main, folder).release();
+    });
+    layout->addWidget(rootNode);
+    restored->mainWindow->setGeometry(kMainFrame);
+    restored->mainWindow->show();
+    // The detached windows, as the root window restores them.
+    for (const WindowObjectPtr& record : workspace->opendWindows) {
+        if (!mayRestorePanel(record->contentClassName, open, main)) {
+            return nullptr;
+        }
+        std::unique_ptr<BaseViewController> panel = record->makeController(folder);
+        if (!panel) {
+            return nullptr;
+        }
+        panel->id = record->id;
+        auto* window = new TabWindowController(&open);
+        restored->windows.emplace_back(window);
+        window->setContentViewController(panel.release());
+        window->isWindowOnTop = record->windowIsOnTop;
+        window->present(record->contentFrame);
+    }
+    QApplication::processEvents();
+    return restored;
+}
+
+// The same tree straight from QSplitters and QTabWidgets.
+QWidget* directNode(const Shape& shape, const std::vector<nlohmann::json>& states) {
+    if (shape.count == 1) {
+        auto* tabs = new QTabWidget();
+        for (int tab = 0; tab < kTabsPerContainer; ++tab) {
+            auto* panel = new RestoreBenchPanel(states[shape.first * kTabsPerContainer + tab]);
+            tabs->addTab(panel, panel->name());
+        }
+        return tabs;
+    }
+    auto* splitter = new QSplitter(shape.vertical() ? Qt::Horizontal : Qt::Vertical);
+    splitter->setHandleWidth(2);
+    splitter->addWidget(directNode(Shape{shape.first, shape.half(), shape.depth + 1}, states));
+    splitter->addWidget(
+        directNode(Shape{shape.first + shape.half(), shape.count - shape.half(), shape.depth + 1}, states));
+    return splitter;
+}
+
+struct Direct {
+    std::unique_ptr<QWidget> mainWindow;
+    std::vector<std::unique_ptr<QWidget>> windows;
+};
+
+std::unique_ptr<Direct> buildDirectly(const std::vector<nlohmann::json>& states) {
+    auto built = std::make_unique<Direct>();
+    built->mainWindow = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(built->mainWindow.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(directNode(Shape{0, kContainers, 0}, states));
+    built->mainWindow->setGeometry(kMainFrame);
+    built->mainWindow->show();
+    for (int window = 0; window < kDetached; ++window) {
+        auto made = std::make_unique<QWidget>();
+        auto* content = new QVBoxLayout(made.get());
+        content->setContentsMargins(0, 0, 0, 0);
+        content->addWidget(new RestoreBenchPanel(states[kContainers * kTabsPerContainer + window]));
+        made->setGeometry(100 + 40 * window, 100 + 30 * window, 420, 300);
+        made->show();
+        built->windows.push_back(std::move(made));
+    }
+    QApplication::processEvents();
+    return built;
+}
+
+void Restore(benchmark::State& state) {
+    SavedWorkspace saved;
+    for (auto _ : state) {
+        paintedPanels = 0;
+        std::unique_ptr<Restored> restored = restoreWorkspace(saved.main);
+        state.PauseTiming();
+        if (!restored || restored->openPanels.openedTabItemsList.size() != kContainers * kTabsPerContainer ||
+            restored->openPanels.opendTabWindowsList.size() != kDetached || paintedPanels < kShownPanels) {
+            state.SkipWithError("the workspace did not come back whole");
+            break;
+        }
+        restored.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Restore)->Unit(benchmark::kMillisecond);
+
+void Anchor_DirectBuild(benchmark::State& state) {
+    SavedWorkspace saved;
+    for (auto _ : state) {
+        paintedPanels = 0;
+        std::unique_ptr<Direct> built = buildDirectly(saved.states);
+        state.PauseTiming();
+        if (paintedPanels < kShownPanels) {
+            state.SkipWithError("the tree was not painted");
+            break;
+        }
+        built.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Anchor_DirectBuild)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quantelo
+
+const std::vector<quantelo::bench::RatioPair> kRatios = {
+    {"Restore", "Anchor_DirectBuild"},
+};
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
