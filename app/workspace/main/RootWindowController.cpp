@@ -2,13 +2,20 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "controls/buttons/Alert.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/UserDefaults.h"
+#include "protocol/LocalizationUtilsFormat.h"
 #include "session/Session.h"
+#include "settings/Settings.h"
 #include "settings/SoundManager.h"
 #include "theme/Colors.h"
 #include "workspace/BaseViewController.h"
+#include "workspace/LockPanelViewController.h"
 #include "workspace/PanelPermission.h"
+#include "workspace/PanelRegistry.h"
+#include "workspace/TabWindowController.h"
+#include "workspace/WindowObject.h"
 #include "workspace/WorkspaceManager.h"
 #include "workspace/main/RootViewController.h"
 
@@ -26,6 +33,7 @@ namespace {
 
 constexpr std::string_view kOrderEntryKind = "OrderEntryViewController";
 constexpr std::string_view kOrderEntryNameKey = "panel.menu.OrderEntry";
+constexpr std::string_view kChangePasswordKind = "ChangePasswordViewController";
 
 } // namespace
 
@@ -96,6 +104,13 @@ RootWindowController::RootWindowController(QMainWindow& window, Options options)
 
 RootWindowController::~RootWindowController() {
     observers_.clear();
+    // The windows use the open-panel lists, which go with this controller.
+    const std::vector<QPointer<TabWindowController>> windows = openPanels.opendTabWindowsList;
+    for (const QPointer<TabWindowController>& detached : windows) {
+        if (detached) {
+            detached->close();
+        }
+    }
     if (window_) {
         window_->removeEventFilter(this);
         // The root view's containers leave the open-panel lists before they go.
@@ -154,17 +169,111 @@ void RootWindowController::saveFrame() {
     defaults.setString(window_->saveGeometry().toBase64().toStdString(), frameAutosaveName);
 }
 
+std::unique_ptr<Alert> RootWindowController::makePanelLimitAlert(const QString& panelName) {
+    auto alert = std::make_unique<Alert>(AlertStyle::alertStyle);
+    const std::string format =
+        LanguageSwitch::localizedString("workspace.LimitOfAvailablePanelsHasBeenReached",
+                                        "The limit of available %@ panels has been reached.");
+    const std::string name = panelName.toStdString();
+    alert->setMessage(QString::fromStdString(fillLocalizedFormat(format, {name})));
+    alert->imageName = Settings::shared().defaultColorTheme() == ColorTheme::dark
+                           ? QStringLiteral("infoIconSmallDark")
+                           : QStringLiteral("infoIconSmallLight");
+    return alert;
+}
+
 void RootWindowController::showPanelLimitAlert(const QString& panelName) {
     if (openPanels.limitAlert) {
         openPanels.limitAlert(panelName);
-    } else {
-        quantelo::showPanelLimitAlert(panelName);
+        return;
+    }
+    makePanelLimitAlert(panelName)->show(window_);
+}
+
+void RootWindowController::openPanelWindow(const Notification& notification) {
+    BaseViewController* panel = nullptr;
+    if (const auto* posted = notification.objectAs<BaseViewController*>()) {
+        panel = *posted;
+    }
+    // Anything else (no object, a window, another type) is not a panel to show.
+    if (panel == nullptr || !window_) {
+        return;
+    }
+    const std::string kind = registryName(panel).value_or(std::string());
+    const std::shared_ptr<const Account> account = mainAccount();
+    const PanelWindowAnswer answer = checkPanelWindowLimit(kind, openPanels, account.get());
+    if (!answer.open) {
+        if (!answer.limitNameKey.empty()) {
+            showPanelLimitAlert(QString::fromStdString(localized(answer.limitNameKey)));
+        }
+        discardPostedPanel(panel);
+        return;
+    }
+    const QSizeF size = panel->decodedWindowSize.value_or(QSizeF(panel->size()));
+    std::optional<QPointF> centre;
+    if (const auto* text = notification.userInfoValue<std::string>(locationInWindowKey)) {
+        centre = pointFromText(*text);
+    } else if (const auto* point = notification.userInfoValue<QPoint>("point")) {
+        centre = QPointF(*point);
+    }
+    if (!centre) {
+        const QRect frame = window_->frameGeometry();
+        centre = QPointF(frame.x() + frame.width() / 2.0, frame.y() + frame.height() / 2.0);
+    }
+    auto* detached = new TabWindowController(&openPanels);
+    detached->setContentViewController(panel);
+    detached->showWithFrame(centredFrame(*centre, size));
+    const bool* fullScreen = notification.userInfoValue<bool>(performFullScreenModeKey);
+    if (fullScreen != nullptr && *fullScreen) {
+        detached->showFullScreen();
+        detached->windowDidEnterFullScreen();
+    }
+    if (panelClassName(*panel) == kChangePasswordKind) {
+        if (changePasswordWindowController) {
+            changePasswordWindowController->close();
+        }
+        changePasswordWindowController = detached;
     }
 }
 
-void RootWindowController::openPanelWindow(const Notification& notification) { (void)notification; }
+void RootWindowController::discardPostedPanel(BaseViewController* panel) {
+    // A panel nobody holds (a torn-off tab, a new panel) is not kept alive.
+    if (panel->parent() == nullptr) {
+        panel->deleteLater();
+    }
+}
 
-void RootWindowController::restoreDetachedWindows() {}
+void RootWindowController::restoreDetachedWindows() {
+    const std::shared_ptr<const Account> account = mainAccount();
+    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
+    const WorkspacePtr current = manager ? manager->currentWorkspace() : nullptr;
+    if (!account || !current) {
+        return;
+    }
+    const std::string folder = WorkspaceManager::folderPath() + "/";
+    for (const WindowObjectPtr& entry : current->opendWindows) {
+        if (!entry || entry->contentClassName.empty()) {
+            continue;
+        }
+        std::unique_ptr<BaseViewController> panel;
+        if (mayRestorePanel(entry->contentClassName, openPanels, *account)) {
+            try {
+                panel = entry->makeController(folder);
+            } catch (const std::exception&) {
+                panel.reset();
+            }
+        }
+        // Locked, or not made here: a placeholder keeping the stored bytes.
+        if (!panel) {
+            panel = std::make_unique<LockPanelViewController>(*entry, folder);
+        }
+        panel->id = entry->id;
+        auto* detached = new TabWindowController(&openPanels);
+        detached->setContentViewController(panel.release());
+        detached->isWindowOnTop = entry->windowIsOnTop;
+        detached->showWithFrame(entry->contentFrame);
+    }
+}
 
 bool RootWindowController::saveState() {
     if (saved_ || !window_) {
@@ -172,17 +281,37 @@ bool RootWindowController::saveState() {
     }
     saved_ = true;
     const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
+    // The list as it is now: closing a window takes it out.
+    const std::vector<QPointer<TabWindowController>> saving = openPanels.opendTabWindowsList;
     bool written = false;
     // A window shown before any logon restored nothing: the stored layout stays.
     if (manager && rootView_ && rootView_->restoredForAccount) {
-        written = manager->save([this, &manager](Workspace& current, const std::string& folder) {
+        written = manager->save([this, &manager, &saving](Workspace& current, const std::string& folder) {
             bool stored = true;
             if (rootView_) {
                 stored = rootView_->saveMainWindowState(current, *manager, folder);
             }
             current.opendWindows.clear();
+            for (const QPointer<TabWindowController>& detached : saving) {
+                BaseViewController* panel = detached ? detached->contentPanel() : nullptr;
+                if (panel == nullptr) {
+                    continue;
+                }
+                auto entry = std::make_shared<WindowObject>();
+                entry->contentFrame = detached->windowFrame();
+                entry->windowIsOnTop = detached->windowIsOnTop();
+                stored = entry->saveController(*panel, *manager, folder) && stored;
+                current.opendWindows.push_back(entry);
+            }
             return stored;
         });
+    }
+    // The windows close once their panels are stored; a window without a
+    // panel stays open.
+    for (const QPointer<TabWindowController>& detached : saving) {
+        if (detached && detached->contentPanel() != nullptr) {
+            detached->close();
+        }
     }
     saveFrame();
     if (rootView_) {

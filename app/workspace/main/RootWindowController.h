@@ -28,7 +28,9 @@
 namespace quantelo {
 
 struct Account;
+class Alert;
 class BaseViewController;
+class TabWindowController;
 class RootViewController;
 class UserDefaults;
 
@@ -79,6 +81,8 @@ public:
     // The open panels: the main window's tabs and the detached windows'
     // panels, which the limits count.
     OpenPanels openPanels;
+    // The window of the password-change panel while one is open.
+    QPointer<TabWindowController> changePasswordWindowController;
 
     // The window set-up: sound, look, frame (zoom or restore), the detached
     // windows, the observations. Runs once, from the constructor.
@@ -96,12 +100,15 @@ public:
     // The limit message for the kind's display name (the open panels'
     // limitAlert when set).
     void showPanelLimitAlert(const QString& panelName);
+    // The limit message box for the kind's display name, not shown.
+    static std::unique_ptr<Alert> makePanelLimitAlert(const QString& panelName);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void restoreFrame();
+    static void discardPostedPanel(BaseViewController* panel);
     void saveFrame();
     static std::shared_ptr<const Account> mainAccount();
 

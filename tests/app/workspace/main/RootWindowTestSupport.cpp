@@ -32,7 +32,6 @@ RootWindowFixture::RootWindowFixture()
     registerRootTestKind<ChartPanelViewController>("ChartPanelViewController");
     registerRootTestKind<ReportViewController>("ReportViewController");
     registerRootTestKind<WatchListTableViewController>("WatchListTableViewController");
-    registerRootTestKind<OrderEntryViewController>("OrderEntryViewController");
     registerRootTestKind<SuperDOMViewController>("SuperDOMViewController");
     registerRootTestKind<PlainTestPanel>("AccountDetailsTableViewController");
     account_->accountID = 1;

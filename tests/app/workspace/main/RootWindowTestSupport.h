@@ -23,12 +23,6 @@
 
 namespace quantelo::test {
 
-class OrderEntryViewController : public FakePanel {
-public:
-    explicit OrderEntryViewController(nlohmann::json state = nlohmann::json::object())
-        : FakePanel("OrderEntryViewController", {}, std::move(state)) {}
-};
-
 class SuperDOMViewController : public FakePanel {
 public:
     explicit SuperDOMViewController(nlohmann::json state = nlohmann::json::object())
