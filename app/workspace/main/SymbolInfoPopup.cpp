@@ -34,7 +34,7 @@ void showSymbolInfoPopup(const std::shared_ptr<const SymbolInfo>& symbol,
     std::optional<UserInfo> info;
     if (sourceWindow != nullptr) {
         const QRect frame = sourceWindow->window()->frameGeometry();
-        info = UserInfo{{RootWindowController::locationInWindowKey, pointText(QPointF(frame.center()))}};
+        info = UserInfo{{RootWindowController::locationInWindowKey, pointText(QRectF(frame).center())}};
     }
     NotificationCenter::defaultCenter()->post(
         Notification(RootWindowController::shouldOpenTabInWindowNotification, popup, std::move(info)));

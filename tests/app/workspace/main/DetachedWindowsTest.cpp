@@ -10,6 +10,7 @@
 #include "workspace/WorkspaceManager.h"
 #include "workspace/main/RootViewController.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/main/SymbolInfoPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,31 @@ TEST_F(DetachedWindowsTest, ThePointCentresTheWindowAndASecondPasswordWindowClos
     EXPECT_TRUE(!firstPassword || !firstPassword->isVisible());
     EXPECT_NE(root->changePasswordWindowController.data(), firstPassword.data());
     EXPECT_TRUE(root->changePasswordWindowController->isVisible());
+}
+
+TEST_F(DetachedWindowsTest, TheSymbolInfoPopupOpensCentredOnItsSourceWindowWithoutLimits) {
+    fixture.writeWorkspace(nullptr);
+    openRoot();
+    // Nothing is shown until the symbol-info package registers its maker.
+    showSymbolInfoPopup(nullptr, std::nullopt, &window);
+    EXPECT_TRUE(root->openPanels.opendTabWindowsList.empty());
+
+    std::optional<std::string> handedOn;
+    const SymbolInfoPopupFactory previous = setSymbolInfoPopupFactory(
+        [&](const std::shared_ptr<const SymbolInfo>&, const std::optional<std::string>& detail) {
+            handedOn = detail;
+            auto* popup = new test::FakePanel("SymbolInfoPopup");
+            popup->decodedWindowSize = QSizeF(200, 100);
+            return popup;
+        });
+    fixture.logOut();
+    showSymbolInfoPopup(nullptr, std::string("level2"), &window);
+    setSymbolInfoPopupFactory(previous);
+    ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 1u);
+    EXPECT_EQ(handedOn, "level2");
+    const QPointF centre = QRectF(window.frameGeometry()).center();
+    EXPECT_EQ(root->openPanels.opendTabWindowsList[0]->windowFrame().center(), centre);
+    fixture.logIn();
 }
 
 TEST_F(DetachedWindowsTest, RestoringLocksWhatTheRulesWithholdAndNeverStops) {
