@@ -13,6 +13,7 @@
 #include "shell/AppNotification.h"
 #include "shell/ApplicationManager.h"
 #include "shell/InnerIDManager.h"
+#include "shell/KeychainConnectionKeys.h"
 #include "shell/MainWindow.h"
 #include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
@@ -21,6 +22,7 @@
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/TradingPropertyEditors.h"
 #include "workspace/PanelOrderCommands.h"
+#include "workspace/main/RootWindowController.h"
 
 #include <cstdio>
 #include <string>
@@ -58,6 +60,11 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::launch() {
     updaterController_.setAutomaticallyChecksForUpdates(false);
+    // The branding keys of the user's connections live in the secret store.
+    static KeychainConnectionKeys connectionKeys;
+    if (ConnectionKeyStore::installed() == nullptr) {
+        ConnectionKeyStore::install(&connectionKeys);
+    }
     // The branding lists the user's own connections after the broker's, also
     // when its file cannot be read. Read through the defaults' file, so the
     // reader never outlives what it reads.
@@ -117,10 +124,16 @@ void AppDelegate::launch() {
 
     mainWindow_ = std::make_unique<MainWindow>(SessionShared().sessionStatus());
     mainWindow_->setAttribute(Qt::WA_QuitOnClose, true);
+    if (factories_.rootWindow) {
+        rootWindowController_ = factories_.rootWindow(*mainWindow_);
+    }
     mainWindow_->show();
 }
 
 void AppDelegate::saveApplicationState() {
+    if (rootWindowController_) {
+        rootWindowController_->saveState();
+    }
     defaults_.setBool(true, ApplicationManager::kHasLaunchedBeforeKey);
     if (!defaults_.boolForKey(AppNotification::hasLaunchedOnce())) {
         defaults_.setBool(true, AppNotification::hasLaunchedOnce());

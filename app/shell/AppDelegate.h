@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "shell/UpdaterController.h"
 
+#include <QMainWindow>
 #include <QObject>
 #include <QWidget>
 
@@ -14,6 +15,7 @@ namespace quantelo {
 class MainWindow;
 class MarketOperationExecutor;
 class PanelOrderCommands;
+class RootWindowController;
 class SettingsAlertEnvironment;
 class NumericInputServices;
 class UserDefaults;
@@ -28,6 +30,9 @@ struct ShellFactories {
     std::function<std::shared_ptr<QObject>()> mainMenu;
     // The listener that shows server notifications as desktop notifications.
     std::function<std::shared_ptr<QObject>()> userNotificationListener;
+    // The main window's controller, which takes over the main window (its
+    // content, its detached panel windows and its quit-time save).
+    std::function<std::unique_ptr<RootWindowController>(QMainWindow& window)> rootWindow;
 };
 
 // The application's delegate: the launch sequence, the quit routine and the
@@ -59,6 +64,7 @@ public:
     UpdaterController& updaterController() { return updaterController_; }
     QWidget* loginWC() const { return loginWC_.get(); }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
+    RootWindowController* rootWindowController() const { return rootWindowController_.get(); }
     // What places orders through the session's store sets.
     const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
 
@@ -70,6 +76,8 @@ private:
     UpdaterController updaterController_;
     std::unique_ptr<QWidget> loginWC_;
     std::unique_ptr<MainWindow> mainWindow_;
+    // Goes before the window it took over.
+    std::unique_ptr<RootWindowController> rootWindowController_;
     std::shared_ptr<QObject> userNotificationListener_;
     std::shared_ptr<QObject> mainMenu_;
     std::shared_ptr<MarketOperationExecutor> executor_;

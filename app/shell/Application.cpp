@@ -17,11 +17,13 @@
 #include "settings/BundledSoundPlayer.h"
 #include "settings/SoundManager.h"
 #include "shell/AppDelegate.h"
+#include "shell/InnerIDManager.h"
 #include "shell/LoginRoad.h"
 #include "shell/LogonCheck.h"
 #include "shell/MainWindow.h"
 #include "shell/VersionManager.h"
 #include "workspace/PropertyTabViewController.h"
+#include "workspace/main/RootWindowController.h"
 
 #include <QApplication>
 
@@ -32,9 +34,10 @@ namespace quantelo {
 
 namespace {
 
-// The parts other packages own: the login window; the main menu and the
-// desktop-notification listener arrive with their packages, until then the
-// launch leaves them out. `delegate` is set once the delegate is made.
+// The parts other packages own: the login window and the root window; the
+// main menu and the desktop-notification listener arrive with their packages,
+// until then the launch leaves them out. `delegate` is set once the delegate
+// is made.
 ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delegate) {
     ShellFactories factories;
     factories.loginWindow = [&defaults, &delegate]() -> std::unique_ptr<QWidget> {
@@ -47,6 +50,12 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
             }
         };
         return makeLoginWindow(defaults, std::move(hooks));
+    };
+    factories.rootWindow = [&defaults](QMainWindow& window) {
+        RootWindowController::Options options;
+        options.startUserInnerVersionNumber = InnerIDManager::startUserInnerVersionNumber();
+        options.defaults = &defaults;
+        return std::make_unique<RootWindowController>(window, options);
     };
     return factories;
 }
@@ -108,6 +117,8 @@ int runApplication(UserDefaults& defaults) {
     const int code = QApplication::exec();
     delegate.saveApplicationState();
     sounds.save(PropertyManager::shared());
+    // The player's sound effects go before Qt's multimedia statics do.
+    sounds.setPlayer(nullptr);
     logBox.stopSendLogTimer();
     return code;
 }

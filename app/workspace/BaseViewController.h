@@ -21,7 +21,7 @@
 #include "protocol/MarketDataEnums.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/SymbolID.h"
-#include "workspace/InitialSymbolsOwner.h"
+#include "settings/connection/InitialSymbolsOwner.h"
 #include "workspace/LinkControl.h"
 #include "workspace/LinkControlDelegate.h"
 

@@ -4,8 +4,10 @@
 #include "foundation/crypto/AesCrypto.h"
 #include "instruments/DefaultValueList.h"
 #include "platform/BundleResources.h"
+#include "platform/UserDefaults.h"
 #include "session/connection/BrandingSettings.h"
 #include "theme/branding/BrandingInitialLists.h"
+#include "theme/branding/ConnectionKeyStore.h"
 #include "theme/branding/PropertyList.h"
 
 #include <algorithm>
@@ -15,6 +17,8 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+
+#include <nlohmann/json.hpp>
 
 namespace quantelo {
 
@@ -285,7 +289,7 @@ KXBrandingSettings::KXBrandingSettings(const Sources& sources)
                             CommissionInfoData::totalFee},
       positionSizingLink(brandingUserGuidePage(
           "project/desktop-application-for-windows/windows/trading-panels/order-entry/position-sizing.")),
-      helpURL(brandingUserGuidePage("project/")) {
+      helpURL(brandingUserGuidePage("project/")), defaults_(sources.defaults) {
     std::optional<PlistDictionary> root = readBrandingDictionary(sources);
     if (root) {
         if (const PlistValue* connections = root->find("serverSettings")) {
@@ -399,6 +403,78 @@ KXBrandingSettings::KXBrandingSettings(const Sources& sources)
         helpURL = *url;
     }
     allowLackOfMargin = keys.boolean("show_lack_of_margin").value_or(allowLackOfMargin);
+}
+
+UserDefaults& KXBrandingSettings::userDefaults() const {
+    return defaults_ ? *defaults_ : UserDefaults::standard();
+}
+
+void KXBrandingSettings::loadTrackID() { trackID = userDefaults().stringForKey("trackID"); }
+
+void KXBrandingSettings::saveServerSetting(const ServerSetting& setting) {
+    const auto same =
+        std::find_if(serverSettings.begin(), serverSettings.end(),
+                     [&](const ServerSetting& entry) { return entry.serverName == setting.serverName; });
+    if (same != serverSettings.end()) {
+        *same = setting;
+    } else {
+        serverSettings.push_back(setting);
+        userDefaults().setInteger(static_cast<std::int64_t>(serverSettings.size()) - 1,
+                                  "selectedServerIndex");
+    }
+    if (!setting.fromJson.value_or(false)) {
+        if (ConnectionKeyStore* keys = ConnectionKeyStore::installed()) {
+            keys->writeKey(setting.alias, setting.brandingKey);
+        }
+    }
+    storeUserConnections();
+}
+
+void KXBrandingSettings::removeServerSetting(std::int64_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= serverSettings.size()) {
+        return;
+    }
+    const ServerSetting removed = serverSettings[static_cast<std::size_t>(index)];
+    serverSettings.erase(serverSettings.begin() + index);
+    userDefaults().setInteger(static_cast<std::int64_t>(serverSettings.size()) - 1, "selectedServerIndex");
+    const bool aliasStillListed =
+        std::any_of(serverSettings.begin(), serverSettings.end(), [&](const ServerSetting& entry) {
+            return !entry.fromJson.value_or(false) && entry.alias == removed.alias;
+        });
+    if (!removed.fromJson.value_or(false) && !aliasStillListed) {
+        if (ConnectionKeyStore* keys = ConnectionKeyStore::installed()) {
+            keys->removeKey(removed.alias);
+        }
+    }
+    storeUserConnections();
+}
+
+void KXBrandingSettings::storeUserConnections() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const ServerSetting& entry : serverSettings) {
+        if (entry.fromJson.value_or(false)) {
+            continue;
+        }
+        nlohmann::json object = nlohmann::json::parse(entry.toJson(), nullptr, false);
+        if (!object.is_object()) {
+            reportBrandingProblem("error while decoding ServerSettings " + entry.alias);
+            return;
+        }
+        // The secrets live in the secret store only.
+        object["brandingKey"] = "";
+        if (entry.explorePassword) {
+            object["explorePassword"] = "";
+        }
+        list.push_back(std::move(object));
+    }
+    std::string text;
+    try {
+        text = list.dump();
+    } catch (const std::exception& error) {
+        reportBrandingProblem(std::string("error while decoding ServerSettings ") + error.what());
+        return;
+    }
+    userDefaults().setString(text, "serverSettings");
 }
 
 } // namespace quantelo

@@ -26,6 +26,7 @@
 namespace quantelo {
 
 class BrandingSettings;
+class UserDefaults;
 
 // The terminal's own branding: the broker's switches, hidden columns, rows,
 // order types and chart features, defaults, help links and connection list,
@@ -61,6 +62,9 @@ public:
         std::function<std::vector<ServerSetting>()> savedConnections;
         // Receives needValidateSSL and accountRules; null: BrandingSettings::shared().
         BrandingSettings* library = nullptr;
+        // Where the connection list and trackID are stored; null: the
+        // standard user defaults.
+        UserDefaults* defaults = nullptr;
     };
 
     // The process-wide settings, built on the first call from sharedSources().
@@ -122,6 +126,29 @@ public:
     std::string helpURL;
     // The application's store identifier, once known.
     std::optional<std::string> trackID;
+
+    // trackID from the user default "trackID" (absent when missing). Makes no
+    // request: this platform has no application store to ask.
+    void loadTrackID();
+    // Replaces the first connection of the same serverName, else appends it
+    // and selects it ("selectedServerIndex"); then stores the user's
+    // connections.
+    void saveServerSetting(const ServerSetting& setting);
+    // Removes the connection at the index (an index outside the list changes
+    // nothing), selects the last one (-1 when none is left; readers clamp it
+    // to 0) and stores the user's connections.
+    void removeServerSetting(std::int64_t index);
+
+    // Stores the user's connections (fromJson absent or false) under
+    // "serverSettings": a JSON array of ServerSetting::toJson objects with
+    // "brandingKey" (and a demo password) written as ""; each branding key
+    // goes to the installed ConnectionKeyStore under the connection's alias.
+    void storeUserConnections();
+
+private:
+    UserDefaults& userDefaults() const;
+
+    UserDefaults* defaults_ = nullptr;
 };
 
 } // namespace quantelo

@@ -1,0 +1,107 @@
+#include "settings/connection/InitialSymbolsManager.h"
+
+#include "cache/DataCache.h"
+#include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/AppFolders.h"
+#include "platform/JsonFileStore.h"
+#include "session/Session.h"
+#include "settings/Settings.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quantelo {
+
+namespace {
+
+void insertKnownInstrument(std::set<std::int32_t>& ids, const DataCache& cache, const SymbolID& symbolID) {
+    const auto symbols = cache.symbolsDictionary.get();
+    if (!symbols) {
+        return;
+    }
+    const std::optional<DataCache::SymbolPtr> symbol = symbols->valueForKey(symbolID);
+    if (symbol && *symbol && (*symbol)->instrument()) {
+        ids.insert((*symbol)->instrument()->instrumentID);
+    }
+}
+
+} // namespace
+
+InitialSymbolsManager& InitialSymbolsManager::shared() {
+    static InitialSymbolsManager manager;
+    return manager;
+}
+
+void InitialSymbolsManager::addSubscriber(std::weak_ptr<InitialSymbolsOwner> owner) {
+    subscribers.push_back(std::move(owner));
+}
+
+const std::set<std::int32_t>& InitialSymbolsManager::collectInstrumentIDs() {
+    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    if (!cache) {
+        return instrumentIDs;
+    }
+    return collectInstrumentIDs(*cache, Settings::shared());
+}
+
+const std::set<std::int32_t>& InitialSymbolsManager::collectInstrumentIDs(const DataCache& cache,
+                                                                          Settings& settings) {
+    if (const std::optional<SymbolID> current = settings.currentSymbol(cache)) {
+        insertKnownInstrument(instrumentIDs, cache, *current);
+    }
+    std::erase_if(subscribers,
+                  [](const std::weak_ptr<InitialSymbolsOwner>& entry) { return entry.expired(); });
+    // A copy: an owner asked for its symbols may register another.
+    const std::vector<std::weak_ptr<InitialSymbolsOwner>> owners = subscribers;
+    for (const std::weak_ptr<InitialSymbolsOwner>& entry : owners) {
+        if (const std::shared_ptr<InitialSymbolsOwner> owner = entry.lock()) {
+            for (const SymbolID& symbolID : owner->initialSymbols()) {
+                insertKnownInstrument(instrumentIDs, cache, symbolID);
+            }
+        }
+    }
+    return instrumentIDs;
+}
+
+bool InitialSymbolsManager::save() {
+    collectInstrumentIDs();
+    const std::vector<std::int32_t> ids(instrumentIDs.begin(), instrumentIDs.end());
+    return saveJsonFile(ids, dataFolder(), fileName);
+}
+
+bool InitialSymbolsManager::save(const DataCache& cache, Settings& settings) {
+    collectInstrumentIDs(cache, settings);
+    const std::vector<std::int32_t> ids(instrumentIDs.begin(), instrumentIDs.end());
+    return saveJsonFile(ids, dataFolder(), fileName);
+}
+
+std::optional<std::vector<std::int32_t>> InitialSymbolsManager::readInstrumentIDs() const {
+    // Read wide: the JSON reader would wrap an id beyond 32 bits silently.
+    const JsonFileRead<std::vector<std::int64_t>> read =
+        readJsonFile<std::vector<std::int64_t>>(std::string(), dataFolder(), fileName);
+    if (!read.value) {
+        return std::nullopt;
+    }
+    std::vector<std::int32_t> ids;
+    ids.reserve(read.value->size());
+    for (const std::int64_t id : *read.value) {
+        if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max()) {
+            json_store_detail::printDecodeFailure(JsonTypeText<std::vector<std::int32_t>>::text(), read.path);
+            return std::nullopt;
+        }
+        ids.push_back(static_cast<std::int32_t>(id));
+    }
+    return ids;
+}
+
+bool InitialSymbolsManager::loadInto(Session& session) const {
+    std::optional<std::vector<std::int32_t>> ids = readInstrumentIDs();
+    if (!ids) {
+        return false;
+    }
+    session.setInitialInstrumentIDs(std::move(*ids));
+    return true;
+}
+
+} // namespace quantelo

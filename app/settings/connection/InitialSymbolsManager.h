@@ -1,0 +1,57 @@
+#pragma once
+
+// The instruments the terminal used in this run, kept for the next logon: the
+// ids gathered from the settings' current symbol, the registered owners and
+// the panels' selected symbols go to "InitDataSymbols.json" in the data
+// folder, and the logon hands that file's ids to the session as its initial
+// instruments. Ids are only ever added during a run. Main thread only.
+
+#include "settings/connection/InitialSymbolsOwner.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+class DataCache;
+class Session;
+class Settings;
+
+class InitialSymbolsManager {
+public:
+    static InitialSymbolsManager& shared();
+
+    // Owners asked for their symbols at each collection; held weakly, an
+    // owner that is gone is dropped at the next collection.
+    std::vector<std::weak_ptr<InitialSymbolsOwner>> subscribers;
+    // Every instrument id gathered since the process started.
+    std::set<std::int32_t> instrumentIDs;
+    // The file's name without ".json".
+    const std::string fileName = "InitDataSymbols";
+
+    void addSubscriber(std::weak_ptr<InitialSymbolsOwner> owner);
+
+    // Adds the instruments of the current symbol and of every owner's symbols
+    // that the cache knows, and answers everything gathered so far. The
+    // session's cache and the shared settings unless given.
+    const std::set<std::int32_t>& collectInstrumentIDs();
+    const std::set<std::int32_t>& collectInstrumentIDs(const DataCache& cache, Settings& settings);
+
+    // Collects, then writes the whole set to the file in the data folder.
+    // Answers whether the file was written.
+    bool save();
+    bool save(const DataCache& cache, Settings& settings);
+
+    // The ids of the file in the data folder; nothing when it is missing or
+    // does not hold a list of 32-bit ids.
+    std::optional<std::vector<std::int32_t>> readInstrumentIDs() const;
+    // Hands the file's ids to the session's initial instruments; an unreadable
+    // file leaves them as they are. Answers whether the file was read.
+    bool loadInto(Session& session) const;
+};
+
+} // namespace quantelo

@@ -1,0 +1,352 @@
+#include "workspace/main/RootViewController.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "controls/views/ColoredView.h"
+#include "foundation/dates/FormatType.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/AppFolders.h"
+#include "platform/JsonFileStore.h"
+#include "session/Session.h"
+#include "settings/Settings.h"
+#include "settings/connection/InitialSymbolsManager.h"
+#include "theme/Colors.h"
+#include "workspace/BaseViewController.h"
+#include "workspace/LockPanelViewController.h"
+#include "workspace/OpenPanels.h"
+#include "workspace/PanelPermission.h"
+#include "workspace/PanelRegistry.h"
+#include "workspace/SplitViewController.h"
+#include "workspace/TabContainerStore.h"
+#include "workspace/TabItem.h"
+#include "workspace/TabViewController.h"
+#include "workspace/WindowObject.h"
+#include "workspace/WorkspaceManager.h"
+#include "workspace/WorkspaceView.h"
+#include "workspace/main/IEventLogFile.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace quantelo {
+
+namespace {
+
+constexpr const char* kSelectedTimeZoneFile = "SelectedTimeZone";
+
+QString rootViewText(std::string_view key, std::string_view english) {
+    return QString::fromStdString(LanguageSwitch::localizedString(key, english));
+}
+
+void setRootBackground(QWidget* widget, const QColor& color) {
+    if (widget == nullptr || !color.isValid()) {
+        return;
+    }
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// Watches the workspace area's split view: a pane added or taken away may
+// empty the workspace or fill it.
+class SplitContentWatcher : public QObject {
+public:
+    SplitContentWatcher(QObject* parent, std::function<void()> changed)
+        : QObject(parent), changed_(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+            QTimer::singleShot(0, this, changed_);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+} // namespace
+
+RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
+    : QWidget(parent), openPanels_(openPanels) {
+    setObjectName(QStringLiteral("RootView"));
+    mainView = this;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    toolBarContainer = new QWidget(this);
+    toolBarContainer->setObjectName(QStringLiteral("toolBarContainer"));
+    column->addWidget(toolBarContainer);
+    toolBarDivider = new ColoredView(this);
+    toolBarDivider->setFixedHeight(1);
+    column->addWidget(toolBarDivider);
+    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
+    if (manager) {
+        workspaceView = new WorkspaceView(*manager, this);
+        column->addWidget(workspaceView);
+    }
+
+    containerView = new QWidget(this);
+    containerView->setObjectName(QStringLiteral("containerView"));
+    auto* area = new QGridLayout(containerView);
+    area->setContentsMargins(0, 0, 0, 0);
+    auto* hint = new QWidget(containerView);
+    hint->setObjectName(QStringLiteral("addNewPanelHint"));
+    auto* hintColumn = new QVBoxLayout(hint);
+    addNewPanelButton = new QPushButton(QStringLiteral("+"), hint);
+    addNewPanelButton->setObjectName(QStringLiteral("addNewPanelButton"));
+    addNewPanelButton->setCheckable(true);
+    addNewPanelButton->setFixedSize(48, 48);
+    addNewPanelLabel = new QLabel(hint);
+    addNewPanelLabel->setObjectName(QStringLiteral("addNewPanelLabel"));
+    addNewPanelLabel->setAlignment(Qt::AlignCenter);
+    hintColumn->addWidget(addNewPanelButton, 0, Qt::AlignHCenter);
+    hintColumn->addWidget(addNewPanelLabel, 0, Qt::AlignHCenter);
+    area->addWidget(hint, 0, 0, Qt::AlignCenter);
+    column->addWidget(containerView, 1);
+
+    dividerView = new QWidget(this);
+    dividerView->setFixedHeight(1);
+    column->addWidget(dividerView);
+    footerView = new ColoredView(this);
+    footerView->setObjectName(QStringLiteral("footerView"));
+    footerView->setFixedHeight(26);
+    auto* footer = new QHBoxLayout(footerView);
+    footer->setContentsMargins(8, 0, 8, 0);
+    eventLogBtn = new QPushButton(footerView);
+    eventLogBtn->setObjectName(QStringLiteral("eventLogBtn"));
+    updateButton = new QPushButton(rootViewText("panel.checkForUpdates", "Check for updates"), footerView);
+    updateButton->setObjectName(QStringLiteral("updateButton"));
+    tradingPasswordBtn = new QPushButton(footerView);
+    tradingPasswordBtn->setObjectName(QStringLiteral("tradingPasswordBtn"));
+    timeBtn = new QPushButton(footerView);
+    timeBtn->setObjectName(QStringLiteral("timeBtn"));
+    timeBtn->setFlat(true);
+    for (QPushButton* button : {eventLogBtn.data(), updateButton.data(), tradingPasswordBtn.data()}) {
+        button->setFlat(true);
+        footer->addWidget(button);
+    }
+    footer->addStretch(1);
+    footer->addWidget(timeBtn);
+    column->addWidget(footerView);
+
+    connect(addNewPanelButton, &QPushButton::clicked, this, [this] { addNewPanel(addNewPanelButton); });
+    connect(updateButton, &QPushButton::clicked, this, [this] {
+        if (checkForUpdates) {
+            checkForUpdates();
+        }
+    });
+    viewDidLoad();
+}
+
+RootViewController::~RootViewController() {
+    clockTimer_.stop();
+    observers_.clear();
+    // The tab containers leave the open-panel lists while the lists still exist.
+    delete splitVC.data();
+}
+
+void RootViewController::viewDidLoad() {
+    restoreSelectedTimeZone();
+    if (workspaceView) {
+        workspaceView->setVisible(WorkspaceManager::shared() &&
+                                  WorkspaceManager::shared()->workspaces.size() != 1);
+    }
+    rebuildSplitView();
+    // The clock: its first text now, then every second.
+    clockTimer_.setInterval(std::chrono::seconds(1));
+    connect(&clockTimer_, &QTimer::timeout, this, [this] { updateClock(); });
+    updateClock();
+    clockTimer_.start();
+    addNewPanelLabel->setText(rootViewText("panel.addNewLabel", "Add a panel"));
+    eventLogBtn->setText(rootViewText("panel.EventLog.NamePanel", "Event log"));
+    eventLogBtn->setToolTip(eventLogBtn->text());
+    tradingPasswordBtn->setText(rootViewText("tradingPassword.lockTrading", "Lock trading"));
+    tradingPasswordBtn->setToolTip(tradingPasswordBtn->text());
+    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
+    observers_.push_back(observe(center, std::string(didChangeCurrentWorkspaceNotification),
+                                 [this](const Notification&) { rebuildSplitView(); }));
+    observers_.push_back(
+        observe(center, Settings::colorThemeNotification(), [this](const Notification&) { applyTheme(); }));
+    applyTheme();
+}
+
+void RootViewController::viewWillDisappear() { saveSelectedTimeZone(); }
+
+void RootViewController::applyTheme() {
+    const Colors& colors = Colors::shared();
+    toolBarDivider->setBackgroundColor(colors.splitDividerColor());
+    setRootBackground(dividerView, colors.darkDividerColor());
+    footerView->setBackgroundColor(colors.workspaceBackgroundColor());
+    setRootBackground(workspaceView, colors.workspaceBackgroundColor());
+    setRootBackground(this, colors.alternativeDarkBackground());
+    setRootBackground(containerView, colors.workspaceBackgroundColor());
+    for (QWidget* text :
+         {static_cast<QWidget*>(timeBtn.data()), static_cast<QWidget*>(addNewPanelLabel.data())}) {
+        if (colors.textFieldTextColor().isValid()) {
+            QPalette palette = text->palette();
+            palette.setColor(QPalette::ButtonText, colors.textFieldTextColor());
+            palette.setColor(QPalette::WindowText, colors.textFieldTextColor());
+            text->setPalette(palette);
+        }
+    }
+}
+
+bool RootViewController::isWorkspaceEmpty() const { return !splitVC || splitVC->items().empty(); }
+
+void RootViewController::updateEmptyHint() {
+    if (QWidget* hint = containerView->findChild<QWidget*>(QStringLiteral("addNewPanelHint"))) {
+        hint->setVisible(isWorkspaceEmpty());
+        hint->raise();
+    }
+}
+
+std::shared_ptr<const Account> RootViewController::mainAccount() {
+    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    return cache ? cache->mainUsersAccount() : nullptr;
+}
+
+void RootViewController::addNewPanel(QWidget* sender) {
+    if (!isWorkspaceEmpty() || (popover && popover->isVisible())) {
+        return;
+    }
+    delete popover.data();
+    popover = new QMenu(this);
+    popover->setObjectName(QStringLiteral("panelCollection"));
+    for (std::string_view name : PanelRegistry::panelRegistryNames()) {
+        if (PanelRegistry::shared().factory(name) == nullptr) {
+            continue;
+        }
+        const std::string_view key = LockPanelViewController::nameKey(name);
+        const QString title = key.empty()
+                                  ? QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
+                                  : QString::fromStdString(localized(key));
+        QAction* action = popover->addAction(title);
+        const std::string kind(name);
+        connect(action, &QAction::triggered, this,
+                [this, kind] { addPanelToEmptyWorkspace(makePanelController(kind)); });
+    }
+    connect(popover, &QMenu::aboutToHide, this, [this] {
+        if (addNewPanelButton) {
+            addNewPanelButton->setChecked(false);
+        }
+    });
+    addNewPanelButton->setChecked(true);
+    QWidget* anchor = sender != nullptr ? sender : addNewPanelButton.data();
+    popover->popup(anchor->mapToGlobal(QPoint(0, 0)));
+}
+
+bool RootViewController::addPanelToEmptyWorkspace(std::unique_ptr<BaseViewController> panel) {
+    if (!panel || !splitVC) {
+        return false;
+    }
+    const std::shared_ptr<const Account> account = mainAccount();
+    if (!canOpenPanel(*panel, &openPanels_, account.get())) {
+        return false;
+    }
+    auto* tabs = new TabViewController(openPanels_);
+    BaseViewController* shown = panel.release();
+    auto* item = new TabItem(shown);
+    tabs->appendTab(item);
+    shown->setIsAttached(true);
+    splitVC->insertController(tabs, WindowEdge::left);
+    addNewPanelButton->setChecked(false);
+    item->select();
+    updateEmptyHint();
+    return true;
+}
+
+void RootViewController::rebuildSplitView() {
+    delete splitVC.data();
+    splitVC = new SplitViewController(containerView);
+    splitVC->setObjectName(QStringLiteral("splitVC"));
+    restoreWorkspace();
+    auto* area = static_cast<QGridLayout*>(containerView->layout());
+    area->addWidget(splitVC, 0, 0);
+    splitVC->splitView()->installEventFilter(new SplitContentWatcher(splitVC, [this] { updateEmptyHint(); }));
+    updateEmptyHint();
+}
+
+void RootViewController::restoreWorkspace() {
+    const WorkspacePtr current = WorkspaceManager::restore();
+    if (workspaceView && WorkspaceManager::shared()) {
+        workspaceView->setVisible(WorkspaceManager::shared()->workspaces.size() != 1);
+    }
+    const std::shared_ptr<const Account> account = mainAccount();
+    restoredForAccount = account != nullptr;
+    if (!current || !current->mainWindow) {
+        return;
+    }
+    const std::string folder = WorkspaceManager::folderPath() + "/";
+    splitVC->restoreLayout(*current->mainWindow,
+                           [this, account, folder](const WindowObject& record) -> QWidget* {
+                               return makeTabContainer(record, openPanels_, account.get(), folder).release();
+                           });
+}
+
+bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManager& manager,
+                                             const std::string& folder) {
+    if (!splitVC) {
+        return true;
+    }
+    auto record = std::make_shared<WindowObject>();
+    record->vertical = splitVC->vertical();
+    record->contentFrame = QRectF(splitVC->geometry());
+    bool written = true;
+    splitVC->storeLayout(*record, [&](WindowObject& node, QWidget& container) {
+        if (auto* tabs = dynamic_cast<TabViewController*>(&container)) {
+            written = storeTabContainer(node, *tabs, manager, folder) && written;
+        }
+    });
+    current.mainWindow = record;
+    if (const std::shared_ptr<DataCache> cache = SessionShared().dataCache()) {
+        IEventLogFile::installed().appendEvent(cache->eventItems.get());
+    }
+    InitialSymbolsManager::shared().save();
+    return written;
+}
+
+QString RootViewController::clockText(Date now) {
+    const std::string zone = FormatType::globalTimeZone();
+    const std::string time =
+        FormatType::stringFromDate(now, std::nullopt, std::nullopt, FormatType::Style::medium,
+                                   FormatType::Style::none, FormatType::currentLocale(), zone);
+    const QTimeZone timeZone(QByteArray::fromStdString(zone));
+    const QDateTime instant =
+        QDateTime::fromMSecsSinceEpoch(now.time_since_epoch().count(), QTimeZone::utc());
+    const QString abbreviation = timeZone.isValid() ? timeZone.abbreviation(instant) : QString();
+    return QString::fromStdString(time) + QLatin1Char(' ') + abbreviation;
+}
+
+void RootViewController::updateClock() {
+    const Date now =
+        std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+    timeBtn->setText(clockText(now));
+}
+
+void RootViewController::restoreSelectedTimeZone() {
+    const std::optional<std::string> zone =
+        loadJsonFile<std::string>(std::string(), generalPropertiesFolder(), kSelectedTimeZoneFile);
+    if (zone) {
+        // An identifier that names no zone is refused and changes nothing.
+        FormatType::setGlobalTimeZone(*zone);
+    }
+}
+
+bool RootViewController::saveSelectedTimeZone() {
+    return saveJsonFile(FormatType::globalTimeZone(), generalPropertiesFolder(), kSelectedTimeZoneFile);
+}
+
+} // namespace quantelo

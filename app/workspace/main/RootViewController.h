@@ -1,0 +1,116 @@
+#pragma once
+
+// The main window's content: the toolbar's place at the top, the workspace
+// switcher, the workspace area holding the current workspace's panes (one
+// split container), and the footer with the clock, the event-log, update and
+// trading-lock buttons. While the workspace is empty an add-panel button
+// offers the panel kinds. The clock shows the chosen time zone
+// ("SelectedTimeZone" in "GeneralProperties"), every second on the main
+// thread. Main thread only.
+
+#include "foundation/dates/DateUtils.h"
+#include "platform/NotificationCenter.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace quantelo {
+
+struct Account;
+class BaseViewController;
+class ColoredView;
+class OpenPanels;
+class SplitViewController;
+class Workspace;
+class WorkspaceManager;
+class WorkspaceView;
+
+class RootViewController : public QWidget {
+public:
+    // `openPanels` outlives the view (the root window owns both).
+    explicit RootViewController(OpenPanels& openPanels, QWidget* parent = nullptr);
+    ~RootViewController() override;
+
+    QPointer<QWidget> mainView;
+    QPointer<QWidget> containerView;
+    QPointer<WorkspaceView> workspaceView;
+    QPointer<QPushButton> timeBtn;
+    QPointer<QPushButton> eventLogBtn;
+    QPointer<QPushButton> updateButton;
+    QPointer<QPushButton> tradingPasswordBtn;
+    QPointer<QLabel> addNewPanelLabel;
+    QPointer<QPushButton> addNewPanelButton;
+    QPointer<QWidget> dividerView;
+    QPointer<ColoredView> footerView;
+    QPointer<ColoredView> toolBarDivider;
+    QPointer<QWidget> toolBarContainer;
+    // The panel kinds offered by the add-panel button while it is open.
+    QPointer<QMenu> popover;
+    QPointer<SplitViewController> splitVC;
+
+    // Whether the workspace was restored for a logged-in user. Without a main
+    // account nothing of the workspace is shown, so nothing may be saved over it.
+    bool restoredForAccount = false;
+    // What the update button runs; nothing when unset.
+    std::function<void()> checkForUpdates;
+
+    // Set-up: the time zone, the theme, the workspace, the clock, the
+    // observations. Runs once, from the constructor.
+    void viewDidLoad();
+    // Before the main window closes: stores the selected time zone.
+    void viewWillDisappear();
+    void applyTheme();
+
+    // The add-panel button: shows the panel kinds while the workspace is
+    // empty and no list is open.
+    void addNewPanel(QWidget* sender);
+    // The panel as the only tab of a new tab container; nothing when the
+    // rules refuse one more of its kind (the panel is then deleted).
+    bool addPanelToEmptyWorkspace(std::unique_ptr<BaseViewController> panel);
+
+    // Rebuilds the workspace area from the workspace files.
+    void rebuildSplitView();
+    void restoreWorkspace();
+
+    // Writes the main window's panes into the workspace (its mainWindow) and
+    // their panels' files into `folder`; then appends the session's events to
+    // the event log and saves the initial symbols. Nothing without a split
+    // container. Answers whether every panel file was written.
+    bool saveMainWindowState(Workspace& current, WorkspaceManager& manager, const std::string& folder);
+
+    void updateClock();
+    // The clock's text for the instant: the medium time in the formatters'
+    // zone, a space and the zone's abbreviation (nothing after the space when
+    // it has none).
+    static QString clockText(Date now);
+    const QTimer& clockTimer() const { return clockTimer_; }
+
+    // Reads "SelectedTimeZone"; an unknown zone is ignored.
+    static void restoreSelectedTimeZone();
+    static bool saveSelectedTimeZone();
+
+    OpenPanels& openPanels() const { return openPanels_; }
+    // Whether the workspace area holds no pane.
+    bool isWorkspaceEmpty() const;
+
+private:
+    void updateEmptyHint();
+    static std::shared_ptr<const Account> mainAccount();
+
+    OpenPanels& openPanels_;
+    QTimer clockTimer_;
+    std::vector<ObserverRegistration> observers_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,327 @@
+#include "workspace/main/RootWindowController.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "controls/buttons/Alert.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/UserDefaults.h"
+#include "protocol/LocalizationUtilsFormat.h"
+#include "session/Session.h"
+#include "settings/Settings.h"
+#include "settings/SoundManager.h"
+#include "theme/Colors.h"
+#include "workspace/BaseViewController.h"
+#include "workspace/LockPanelViewController.h"
+#include "workspace/PanelPermission.h"
+#include "workspace/PanelRegistry.h"
+#include "workspace/TabWindowController.h"
+#include "workspace/WindowObject.h"
+#include "workspace/WorkspaceManager.h"
+#include "workspace/main/RootViewController.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+
+namespace quantelo {
+
+namespace {
+
+constexpr std::string_view kOrderEntryKind = "OrderEntryViewController";
+constexpr std::string_view kOrderEntryNameKey = "panel.menu.OrderEntry";
+constexpr std::string_view kChangePasswordKind = "ChangePasswordViewController";
+
+} // namespace
+
+std::string pointText(const QPointF& point) {
+    const auto number = [](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g", value);
+        return std::string(text);
+    };
+    return "{" + number(point.x()) + ", " + number(point.y()) + "}";
+}
+
+std::optional<QPointF> pointFromText(std::string_view text) {
+    static const std::regex pattern(R"(^\s*\{\s*([-+0-9.eE]+)\s*,\s*([-+0-9.eE]+)\s*\}\s*$)");
+    std::match_results<std::string_view::const_iterator> match;
+    if (!std::regex_match(text.begin(), text.end(), match, pattern)) {
+        return std::nullopt;
+    }
+    try {
+        return QPointF(std::stod(match[1].str()), std::stod(match[2].str()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+PanelWindowAnswer checkPanelWindowLimit(std::string_view kind, const OpenPanels& openPanels,
+                                        const Account* mainAccount) {
+    if (kind == kOrderEntryKind) {
+        if (mainAccount == nullptr || mainAccount->rules.orderEntryPanelCount.empty()) {
+            return {true, {}};
+        }
+        const std::int64_t limit = mainAccount->rules.orderEntryPanelCount.front();
+        if (limit >= 0 && openPanels.countOpen(kind) >= limit) {
+            return {false, kOrderEntryNameKey};
+        }
+        return {true, {}};
+    }
+    const std::span<const PanelRuleKind> limited = limitedPanelKinds();
+    const auto row = std::find_if(limited.begin(), limited.end(),
+                                  [kind](const PanelRuleKind& entry) { return entry.kind == kind; });
+    if (kind.empty() || row == limited.end()) {
+        return {true, {}};
+    }
+    if (mainAccount == nullptr) {
+        return {false, {}};
+    }
+    const std::vector<std::int64_t>& limits = mainAccount->rules.*(row->limits);
+    if (limits.empty()) {
+        return {false, {}};
+    }
+    const std::int64_t limit = limits.front();
+    if (limit >= 0 && openPanels.countOpen(kind) >= limit) {
+        return {false, row->nameKey};
+    }
+    return {true, {}};
+}
+
+QRectF centredFrame(const QPointF& centre, const QSizeF& size) {
+    return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+RootWindowController::RootWindowController(QMainWindow& window, Options options)
+    : window_(&window), options_(options) {
+    rootView_ = new RootViewController(openPanels);
+    window.setCentralWidget(rootView_);
+    windowDidLoad();
+}
+
+RootWindowController::~RootWindowController() {
+    observers_.clear();
+    // The windows use the open-panel lists, which go with this controller.
+    const std::vector<QPointer<TabWindowController>> windows = openPanels.opendTabWindowsList;
+    for (const QPointer<TabWindowController>& detached : windows) {
+        if (detached) {
+            detached->close();
+        }
+    }
+    if (window_) {
+        window_->removeEventFilter(this);
+        // The root view's containers leave the open-panel lists before they go.
+        delete window_->takeCentralWidget();
+    }
+}
+
+RootViewController* RootWindowController::rootView() const { return rootView_; }
+
+std::shared_ptr<const Account> RootWindowController::mainAccount() {
+    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    return cache ? cache->mainUsersAccount() : nullptr;
+}
+
+void RootWindowController::windowDidLoad() {
+    SoundManager::shared().playSound(SoundManager::ESoundType::wellcome);
+    QMainWindow& window = *window_;
+    if (const QColor& border = Colors::shared().oeBorderColor(); border.isValid()) {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, border);
+        window.setPalette(palette);
+    }
+    window.installEventFilter(this);
+    if (options_.startUserInnerVersionNumber < 5) {
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    } else {
+        restoreFrame();
+    }
+    restoreDetachedWindows();
+    window.setAccessibleName(QStringLiteral("RootWindow"));
+    window.setObjectName(QStringLiteral("RootWindow"));
+    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
+    observers_.push_back(
+        observe(center, shouldOpenTabInWindowNotification,
+                [this](const Notification& notification) { openPanelWindow(notification); }));
+}
+
+bool RootWindowController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Close) {
+        // Closing the main window quits, after the quit routine.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void RootWindowController::restoreFrame() {
+    const UserDefaults& defaults = options_.defaults ? *options_.defaults : UserDefaults::standard();
+    const std::optional<std::string> stored = defaults.stringForKey(frameAutosaveName);
+    if (stored) {
+        window_->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*stored)));
+    }
+}
+
+void RootWindowController::saveFrame() {
+    UserDefaults& defaults = options_.defaults ? *options_.defaults : UserDefaults::standard();
+    defaults.setString(window_->saveGeometry().toBase64().toStdString(), frameAutosaveName);
+}
+
+std::unique_ptr<Alert> RootWindowController::makePanelLimitAlert(const QString& panelName) {
+    auto alert = std::make_unique<Alert>(AlertStyle::alertStyle);
+    const std::string format =
+        LanguageSwitch::localizedString("workspace.LimitOfAvailablePanelsHasBeenReached",
+                                        "The limit of available %@ panels has been reached.");
+    const std::string name = panelName.toStdString();
+    alert->setMessage(QString::fromStdString(fillLocalizedFormat(format, {name})));
+    alert->imageName = Settings::shared().defaultColorTheme() == ColorTheme::dark
+                           ? QStringLiteral("infoIconSmallDark")
+                           : QStringLiteral("infoIconSmallLight");
+    return alert;
+}
+
+void RootWindowController::showPanelLimitAlert(const QString& panelName) {
+    if (openPanels.limitAlert) {
+        openPanels.limitAlert(panelName);
+        return;
+    }
+    makePanelLimitAlert(panelName)->show(window_);
+}
+
+void RootWindowController::openPanelWindow(const Notification& notification) {
+    BaseViewController* panel = nullptr;
+    if (const auto* posted = notification.objectAs<BaseViewController*>()) {
+        panel = *posted;
+    }
+    // Anything else (no object, a window, another type) is not a panel to show.
+    if (panel == nullptr || !window_) {
+        return;
+    }
+    const std::string kind = registryName(panel).value_or(std::string());
+    const std::shared_ptr<const Account> account = mainAccount();
+    const PanelWindowAnswer answer = checkPanelWindowLimit(kind, openPanels, account.get());
+    if (!answer.open) {
+        if (!answer.limitNameKey.empty()) {
+            showPanelLimitAlert(QString::fromStdString(localized(answer.limitNameKey)));
+        }
+        discardPostedPanel(panel);
+        return;
+    }
+    const QSizeF size = panel->decodedWindowSize.value_or(QSizeF(panel->size()));
+    std::optional<QPointF> centre;
+    if (const auto* text = notification.userInfoValue<std::string>(locationInWindowKey)) {
+        centre = pointFromText(*text);
+    } else if (const auto* point = notification.userInfoValue<QPoint>("point")) {
+        centre = QPointF(*point);
+    }
+    if (!centre) {
+        const QRect frame = window_->frameGeometry();
+        centre = QPointF(frame.x() + frame.width() / 2.0, frame.y() + frame.height() / 2.0);
+    }
+    auto* detached = new TabWindowController(&openPanels);
+    detached->setContentViewController(panel);
+    detached->showWithFrame(centredFrame(*centre, size));
+    const bool* fullScreen = notification.userInfoValue<bool>(performFullScreenModeKey);
+    if (fullScreen != nullptr && *fullScreen) {
+        detached->showFullScreen();
+        detached->windowDidEnterFullScreen();
+    }
+    if (panelClassName(*panel) == kChangePasswordKind) {
+        if (changePasswordWindowController) {
+            changePasswordWindowController->close();
+        }
+        changePasswordWindowController = detached;
+    }
+}
+
+void RootWindowController::discardPostedPanel(BaseViewController* panel) {
+    // A panel nobody holds (a torn-off tab, a new panel) is not kept alive.
+    if (panel->parent() == nullptr) {
+        panel->deleteLater();
+    }
+}
+
+void RootWindowController::restoreDetachedWindows() {
+    const std::shared_ptr<const Account> account = mainAccount();
+    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
+    const WorkspacePtr current = manager ? manager->currentWorkspace() : nullptr;
+    if (!account || !current) {
+        return;
+    }
+    const std::string folder = WorkspaceManager::folderPath() + "/";
+    for (const WindowObjectPtr& entry : current->opendWindows) {
+        if (!entry || entry->contentClassName.empty()) {
+            continue;
+        }
+        std::unique_ptr<BaseViewController> panel;
+        if (mayRestorePanel(entry->contentClassName, openPanels, *account)) {
+            try {
+                panel = entry->makeController(folder);
+            } catch (const std::exception&) {
+                panel.reset();
+            }
+        }
+        // Locked, or not made here: a placeholder keeping the stored bytes.
+        if (!panel) {
+            panel = std::make_unique<LockPanelViewController>(*entry, folder);
+        }
+        panel->id = entry->id;
+        auto* detached = new TabWindowController(&openPanels);
+        detached->setContentViewController(panel.release());
+        detached->isWindowOnTop = entry->windowIsOnTop;
+        detached->showWithFrame(entry->contentFrame);
+    }
+}
+
+bool RootWindowController::saveState() {
+    if (saved_ || !window_) {
+        return false;
+    }
+    saved_ = true;
+    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
+    // The list as it is now: closing a window takes it out.
+    const std::vector<QPointer<TabWindowController>> saving = openPanels.opendTabWindowsList;
+    bool written = false;
+    // A window shown before any logon restored nothing: the stored layout stays.
+    if (manager && rootView_ && rootView_->restoredForAccount) {
+        written = manager->save([this, &manager, &saving](Workspace& current, const std::string& folder) {
+            bool stored = true;
+            if (rootView_) {
+                stored = rootView_->saveMainWindowState(current, *manager, folder);
+            }
+            current.opendWindows.clear();
+            for (const QPointer<TabWindowController>& detached : saving) {
+                BaseViewController* panel = detached ? detached->contentPanel() : nullptr;
+                if (panel == nullptr) {
+                    continue;
+                }
+                auto entry = std::make_shared<WindowObject>();
+                entry->contentFrame = detached->windowFrame();
+                entry->windowIsOnTop = detached->windowIsOnTop();
+                stored = entry->saveController(*panel, *manager, folder) && stored;
+                current.opendWindows.push_back(entry);
+            }
+            return stored;
+        });
+    }
+    // The windows close once their panels are stored; a window without a
+    // panel stays open.
+    for (const QPointer<TabWindowController>& detached : saving) {
+        if (detached && detached->contentPanel() != nullptr) {
+            detached->close();
+        }
+    }
+    saveFrame();
+    if (rootView_) {
+        rootView_->viewWillDisappear();
+    }
+    window_->removeEventFilter(this);
+    window_->close();
+    openPanels.openedTabItemsList.clear();
+    openPanels.opendTabWindowsList.clear();
+    return written;
+}
+
+} // namespace quantelo

@@ -1,0 +1,122 @@
+#pragma once
+
+// The main window's controller: it takes over the application's main window,
+// puts the root view in it, restores the current workspace's detached panel
+// windows, opens a panel in a window of its own on "shouldOpenTabInWindow"
+// (after the rules' limits), keeps the list of detached windows, and at quit
+// saves the main window's panes, the detached windows and the workspace list
+// through the workspace's one save. Closing the main window quits the
+// terminal. Main thread only.
+
+#include "platform/NotificationCenter.h"
+#include "workspace/OpenPanels.h"
+
+#include <QMainWindow>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quantelo {
+
+struct Account;
+class Alert;
+class BaseViewController;
+class TabWindowController;
+class RootViewController;
+class UserDefaults;
+
+// A point as the system's point text, "{x, y}".
+std::string pointText(const QPointF& point);
+// The point of a point text; nothing for any other text.
+std::optional<QPointF> pointFromText(std::string_view text);
+
+// The new-window limit check of a panel kind. Kinds outside the limited ones
+// (an empty kind among them) open. The order entry is limited only with a
+// main account and a non-empty list; the six limited kinds open nothing
+// without a main account or with an empty list, silently. A negative limit
+// is no limit; reaching the limit refuses with the kind's display name key.
+struct PanelWindowAnswer {
+    bool open = false;
+    std::string_view limitNameKey;
+};
+PanelWindowAnswer checkPanelWindowLimit(std::string_view kind, const OpenPanels& openPanels,
+                                        const Account* mainAccount);
+
+// The frame of a window of the size centred on the point.
+QRectF centredFrame(const QPointF& centre, const QSizeF& size);
+
+class RootWindowController : public QObject {
+public:
+    static constexpr const char* shouldOpenTabInWindowNotification = "shouldOpenTabInWindow";
+    static constexpr const char* tabWindowControllerWillCloseNotification = "TabWindowControllerWillClose";
+    static constexpr const char* locationInWindowKey = "locationInWindow";
+    static constexpr const char* performFullScreenModeKey = "PERFORM_FULL_SCREEN_MODE";
+    // The user default that keeps the main window's frame.
+    static constexpr const char* frameAutosaveName = "Quantelo_Main_Window";
+
+    struct Options {
+        // The inner version found at launch; below 5 (a first launch or a
+        // reset data folder) the window is zoomed instead of restored.
+        int startUserInnerVersionNumber = 5;
+        // Where the window's frame is kept; null: the standard user defaults.
+        UserDefaults* defaults = nullptr;
+    };
+
+    // Takes over the window (not owned): the root view becomes its content.
+    RootWindowController(QMainWindow& window, Options options);
+    ~RootWindowController() override;
+
+    QMainWindow* window() const { return window_; }
+    RootViewController* rootView() const;
+
+    // The open panels: the main window's tabs and the detached windows'
+    // panels, which the limits count.
+    OpenPanels openPanels;
+    // The window of the password-change panel while one is open.
+    QPointer<TabWindowController> changePasswordWindowController;
+
+    // The window set-up: sound, look, frame (zoom or restore), the detached
+    // windows, the observations. Runs once, from the constructor.
+    void windowDidLoad();
+
+    // "shouldOpenTabInWindow": the notification's panel in a new detached
+    // window, after the limit check.
+    virtual void openPanelWindow(const Notification& notification);
+    // Saves the main window, the detached windows and the workspace list,
+    // then closes every window. Answers whether the workspace was written.
+    virtual bool saveState();
+    // Re-creates the current workspace's detached windows.
+    virtual void restoreDetachedWindows();
+
+    // The limit message for the kind's display name (the open panels'
+    // limitAlert when set).
+    void showPanelLimitAlert(const QString& panelName);
+    // The limit message box for the kind's display name, not shown.
+    static std::unique_ptr<Alert> makePanelLimitAlert(const QString& panelName);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void restoreFrame();
+    static void discardPostedPanel(BaseViewController* panel);
+    void saveFrame();
+    static std::shared_ptr<const Account> mainAccount();
+
+    QPointer<QMainWindow> window_;
+    Options options_;
+    QPointer<RootViewController> rootView_;
+    std::vector<ObserverRegistration> observers_;
+    bool saved_ = false;
+};
+
+} // namespace quantelo

@@ -1,0 +1,374 @@
+#include "RootWindowTestSupport.h"
+
+#include "controls/buttons/Alert.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "theme/ColorManager.h"
+#include "workspace/LockPanelViewController.h"
+#include "workspace/OpenPanels.h"
+#include "workspace/TabItem.h"
+#include "workspace/TabWindowController.h"
+#include "workspace/WorkspaceManager.h"
+#include "workspace/main/RootViewController.h"
+#include "workspace/main/RootWindowController.h"
+#include "workspace/main/SymbolInfoPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+namespace test {
+
+class ChangePasswordViewController : public FakePanel {
+public:
+    ChangePasswordViewController() : FakePanel("ChangePasswordViewController") {}
+};
+
+} // namespace test
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a detached window shows: the kind of its panel, "lock:" and the kind
+// for a placeholder.
+std::string shownKind(const TabWindowController& window) {
+    BaseViewController* panel = window.contentPanel();
+    if (panel == nullptr) {
+        return "none";
+    }
+    if (auto* lock = dynamic_cast<LockPanelViewController*>(panel)) {
+        return "lock:" + lock->contentClassName;
+    }
+    return std::string(panel->holderClassName());
+}
+
+class DetachedWindowsTest : public ::testing::Test {
+protected:
+    test::RootWindowFixture fixture;
+    QMainWindow window;
+    std::unique_ptr<RootWindowController> root;
+
+    ~DetachedWindowsTest() override {
+        closeDetached();
+        root.reset();
+        QApplication::processEvents();
+    }
+
+    void closeDetached() {
+        if (!root) {
+            return;
+        }
+        // Closing takes a window out of the list: go through a copy.
+        const std::vector<QPointer<TabWindowController>> windows = root->openPanels.opendTabWindowsList;
+        for (const auto& detached : windows) {
+            if (detached) {
+                detached->close();
+            }
+        }
+        QApplication::processEvents();
+    }
+
+    void openRoot() {
+        RootWindowController::Options options;
+        options.defaults = &fixture.defaults();
+        window.setGeometry(100, 100, 1000, 700);
+        root = std::make_unique<RootWindowController>(window, options);
+        root->openPanels.limitAlert = [this](const QString& name) {
+            fixture.limitMessages().push_back(name);
+        };
+        window.show();
+    }
+
+    // Posts a new panel as the shell's panels do; the point is optional.
+    void post(BaseViewController* panel, std::optional<QPointF> point = std::nullopt) {
+        std::optional<UserInfo> info;
+        if (point) {
+            info = UserInfo{{RootWindowController::locationInWindowKey, pointText(*point)}};
+        }
+        NotificationCenter::defaultCenter()->post(
+            Notification(RootWindowController::shouldOpenTabInWindowNotification, panel, std::move(info)));
+    }
+
+    std::vector<std::string> shownKinds() const {
+        std::vector<std::string> kinds;
+        for (const auto& detached : root->openPanels.opendTabWindowsList) {
+            kinds.push_back(detached ? shownKind(*detached) : "gone");
+        }
+        return kinds;
+    }
+};
+
+TEST_F(DetachedWindowsTest, QuitStoresEveryDetachedWindowInOpeningOrderAndClosesThem) {
+    fixture.writeWorkspace(fixture.tabsRecord({"ReportViewController"}));
+    openRoot();
+    const std::vector<QPointF> points = {{300, 300}, {500, 400}, {700, 500}};
+    post(new test::ChartPanelViewController(nlohmann::json{{"panel", "c"}}), points[0]);
+    post(new test::WatchListTableViewController(nlohmann::json{{"panel", "w"}}), points[1]);
+    post(new test::ChartPanelViewController(nlohmann::json{{"panel", "c2"}}), points[2]);
+    ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 3u);
+    root->openPanels.opendTabWindowsList[1]->setWindowOnTop(true);
+    std::vector<QRectF> frames;
+    for (const auto& detached : root->openPanels.opendTabWindowsList) {
+        frames.push_back(detached->windowFrame());
+    }
+    const std::vector<QPointer<TabWindowController>> windows = root->openPanels.opendTabWindowsList;
+
+    ASSERT_TRUE(root->saveState());
+    const nlohmann::json opened = fixture.storedWorkspace().at("workspace").at("opendWindows");
+    ASSERT_EQ(opened.size(), 3u);
+    const std::vector<std::string> kinds = {"ChartPanelViewController", "WatchListTableViewController",
+                                            "ChartPanelViewController"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        WindowObject entry;
+        from_json(opened[i], entry);
+        EXPECT_EQ(entry.contentClassName, kinds[i]) << i;
+        EXPECT_EQ(entry.contentFrame, frames[i]) << i;
+        EXPECT_EQ(entry.windowIsOnTop, i == 1) << i;
+        EXPECT_TRUE(fs::exists(fixture.folders().workspace() / (entry.panelFileName() + ".json"))) << i;
+    }
+    QApplication::processEvents();
+    for (const auto& detached : windows) {
+        EXPECT_TRUE(!detached || !detached->isVisible());
+    }
+    EXPECT_TRUE(root->openPanels.opendTabWindowsList.empty());
+    EXPECT_TRUE(root->openPanels.openedTabItemsList.empty());
+    EXPECT_TRUE(root->openPanels.opendTabWindowsList.empty());
+}
+
+TEST_F(DetachedWindowsTest, AClosingWindowTakesOutExactlyItself) {
+    fixture.writeWorkspace(nullptr);
+    openRoot();
+    for (int i = 0; i < 3; ++i) {
+        post(new test::ChartPanelViewController(nlohmann::json{{"panel", std::to_string(i)}}),
+             QPointF(400, 400));
+    }
+    ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 3u);
+    TabWindowController* first = root->openPanels.opendTabWindowsList[0];
+    TabWindowController* last = root->openPanels.opendTabWindowsList[2];
+    // Something else than a window posted under the name changes nothing.
+    NotificationCenter::defaultCenter()->post(
+        Notification(RootWindowController::tabWindowControllerWillCloseNotification, std::string("window")));
+    ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 3u);
+    root->openPanels.opendTabWindowsList[1]->close();
+    QApplication::processEvents();
+    ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 2u);
+    EXPECT_EQ(root->openPanels.opendTabWindowsList[0].data(), first);
+    EXPECT_EQ(root->openPanels.opendTabWindowsList[1].data(), last);
+}
+
+TEST_F(DetachedWindowsTest, NewWindowsFollowTheRulesLimits) {
+    struct Case {
+        const char* name;
+        std::function<void(Account&)> rules;
+        std::function<BaseViewController*()> make;
+        bool loggedIn;
+        bool opens;
+        std::vector<std::string> messages;
+    };
+    const auto chart = [] { return new test::ChartPanelViewController(); };
+    const Case cases[] = {
+        {"watchlist [2] with one docked and one detached",
+         [](Account& a) { a.rules.watchlistPanelCount = {2}; },
+         [] { return new test::WatchListTableViewController(); },
+         true,
+         false,
+         {localized("panel.watchlist")}},
+        {"chart [-1]", [](Account& a) { a.rules.chartPanelCount = {-1}; }, chart, true, true, {}},
+        {"chart [0]",
+         [](Account& a) { a.rules.chartPanelCount = {0}; },
+         chart,
+         true,
+         false,
+         {localized("panel.chart")}},
+        {"SuperDOM []",
+         [](Account& a) { a.rules.superDOMPanelCount = {}; },
+         [] { return new test::SuperDOMViewController(); },
+         true,
+         false,
+         {}},
+        {"order entry with an empty list",
+         [](Account& a) { a.rules.orderEntryPanelCount = {}; },
+         [] { return new test::OrderEntryViewController(); },
+         true,
+         true,
+         {}},
+        {"order entry without a main account",
+         [](Account&) {},
+         [] { return new test::OrderEntryViewController(); },
+         false,
+         true,
+         {}},
+        {"a panel without a kind",
+         [](Account& a) { a.rules.chartPanelCount = {0}; },
+         [] { return new test::FakePanel("NoKindPanel"); },
+         false,
+         true,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture.writeWorkspace(fixture.tabsRecord({"WatchListTableViewController"}));
+        fixture.account() = Account{};
+        fixture.account().rules.allowWatchlist = true;
+        fixture.account().rules.watchlistPanelCount = {-1};
+        openRoot();
+        post(new test::WatchListTableViewController(), QPointF(300, 300));
+        ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 1u);
+        c.rules(fixture.account());
+        if (!c.loggedIn) {
+            fixture.logOut();
+        }
+        fixture.limitMessages().clear();
+        QPointer<BaseViewController> panel = c.make();
+        post(panel, QPointF(400, 400));
+        EXPECT_EQ(root->openPanels.opendTabWindowsList.size(), c.opens ? 2u : 1u);
+        std::vector<std::string> messages;
+        for (const QString& message : fixture.limitMessages()) {
+            messages.push_back(message.toStdString());
+        }
+        EXPECT_EQ(messages, c.messages);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!c.opens) {
+            // A refused panel nobody holds does not stay behind.
+            EXPECT_TRUE(panel.isNull());
+        }
+        closeDetached();
+        root.reset();
+        fixture.logIn();
+    }
+}
+
+TEST_F(DetachedWindowsTest, ThePointCentresTheWindowAndASecondPasswordWindowClosesTheFirst) {
+    fixture.writeWorkspace(nullptr);
+    openRoot();
+    auto* chart = new test::ChartPanelViewController();
+    chart->decodedWindowSize = QSizeF(300, 200);
+    post(chart, QPointF(500, 400));
+    ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 1u);
+    EXPECT_EQ(root->openPanels.opendTabWindowsList[0]->windowFrame().topLeft(), QPointF(350, 300));
+
+    post(new test::ChangePasswordViewController());
+    QPointer<TabWindowController> firstPassword = root->changePasswordWindowController;
+    ASSERT_TRUE(firstPassword);
+    post(new test::ChangePasswordViewController());
+    QApplication::processEvents();
+    EXPECT_TRUE(!firstPassword || !firstPassword->isVisible());
+    EXPECT_NE(root->changePasswordWindowController.data(), firstPassword.data());
+    EXPECT_TRUE(root->changePasswordWindowController->isVisible());
+}
+
+TEST_F(DetachedWindowsTest, TheSymbolInfoPopupOpensCentredOnItsSourceWindowWithoutLimits) {
+    fixture.writeWorkspace(nullptr);
+    openRoot();
+    // Nothing is shown until the symbol-info package registers its maker.
+    showSymbolInfoPopup(nullptr, std::nullopt, &window);
+    EXPECT_TRUE(root->openPanels.opendTabWindowsList.empty());
+
+    std::optional<std::string> handedOn;
+    const SymbolInfoPopupFactory previous = setSymbolInfoPopupFactory(
+        [&](const std::shared_ptr<const SymbolInfo>&, const std::optional<std::string>& detail) {
+            handedOn = detail;
+            auto* popup = new test::FakePanel("SymbolInfoPopup");
+            popup->decodedWindowSize = QSizeF(200, 100);
+            return popup;
+        });
+    fixture.logOut();
+    showSymbolInfoPopup(nullptr, std::string("level2"), &window);
+    setSymbolInfoPopupFactory(previous);
+    ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 1u);
+    EXPECT_EQ(handedOn, "level2");
+    const QPointF centre = QRectF(window.frameGeometry()).center();
+    EXPECT_EQ(root->openPanels.opendTabWindowsList[0]->windowFrame().center(), centre);
+    fixture.logIn();
+}
+
+TEST_F(DetachedWindowsTest, RestoringLocksWhatTheRulesWithholdAndNeverStops) {
+    struct Case {
+        const char* name;
+        std::function<void(Account&)> rules;
+        std::vector<std::string> stored;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"three charts with [2]",
+         [](Account& a) { a.rules.chartPanelCount = {2}; },
+         {"ChartPanelViewController", "ChartPanelViewController", "ChartPanelViewController"},
+         {"ChartPanelViewController", "ChartPanelViewController", "lock:ChartPanelViewController"}},
+        {"reports not allowed",
+         [](Account& a) { a.rules.allowReports = false; },
+         {"ReportViewController", "ChartPanelViewController"},
+         {"lock:ReportViewController", "ChartPanelViewController"}},
+        {"an empty list before more entries",
+         [](Account& a) { a.rules.watchlistPanelCount = {}; },
+         {"WatchListTableViewController", "ChartPanelViewController", "ReportViewController"},
+         {"WatchListTableViewController", "ChartPanelViewController", "ReportViewController"}},
+        {"a kind that cannot be made here",
+         [](Account&) {},
+         {"PositionsTableViewController", "ChartPanelViewController"},
+         {"lock:PositionsTableViewController", "ChartPanelViewController"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture.account().rules.allowReports = true;
+        fixture.account().rules.allowPositions = true;
+        fixture.account().rules.chartPanelCount = {-1};
+        fixture.account().rules.watchlistPanelCount = {-1};
+        c.rules(fixture.account());
+        std::vector<std::shared_ptr<WindowObject>> detached;
+        for (std::size_t i = 0; i < c.stored.size(); ++i) {
+            auto entry = fixture.panelRecord(c.stored[i]);
+            entry->contentFrame = QRectF(100.0 + 50 * i, 100, 400, 300);
+            entry->windowIsOnTop = i == 0;
+            detached.push_back(entry);
+        }
+        fixture.writeWorkspace(nullptr, detached);
+        openRoot();
+        EXPECT_EQ(shownKinds(), c.shown);
+        for (std::size_t i = 0; i < root->openPanels.opendTabWindowsList.size(); ++i) {
+            const TabWindowController& window = *root->openPanels.opendTabWindowsList[i];
+            EXPECT_EQ(window.windowFrame(), detached[i]->contentFrame) << i;
+            EXPECT_EQ(window.windowIsOnTop(), i == 0) << i;
+            EXPECT_EQ(window.contentPanel()->id, detached[i]->id) << i;
+        }
+        closeDetached();
+        root.reset();
+    }
+}
+
+TEST_F(DetachedWindowsTest, PicturesOfARestoredWorkspaceAndTheLimitMessage) {
+    auto panes = std::make_shared<WindowObject>();
+    panes->vertical = true;
+    panes->subwindows = {fixture.tabsRecord({"ChartPanelViewController", "ReportViewController"}),
+                         fixture.tabsRecord({"WatchListTableViewController"})};
+    auto detached = fixture.panelRecord("ChartPanelViewController");
+    detached->contentFrame = QRectF(200, 200, 420, 300);
+    fixture.writeWorkspace(panes, {detached});
+    ColorManager::applyTheme(ColorTheme::dark);
+    openRoot();
+    QApplication::processEvents();
+    ASSERT_EQ(root->openPanels.countOpen("ChartPanelViewController"), 2);
+    test::saveWorkspacePicture(window, "root-two-panes.png");
+    ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 1u);
+    test::saveWorkspacePicture(*root->openPanels.opendTabWindowsList[0], "root-detached-window.png");
+
+    std::unique_ptr<Alert> alert = RootWindowController::makePanelLimitAlert(QStringLiteral("Chart"));
+    alert->QDialog::show();
+    QApplication::processEvents();
+    ASSERT_TRUE(alert->message.has_value());
+    EXPECT_TRUE(alert->message->contains(QStringLiteral("Chart"))) << alert->message->toStdString();
+    test::saveWorkspacePicture(*alert, "root-limit-message.png");
+    alert->close();
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,117 @@
+#include "RootWindowTestSupport.h"
+
+#include "foundation/dates/FormatType.h"
+#include "platform/AppFolders.h"
+#include "workspace/OpenPanels.h"
+#include "workspace/SplitViewController.h"
+#include "workspace/TabItem.h"
+#include "workspace/main/RootViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace quantelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RootViewControllerTest : public ::testing::Test {
+protected:
+    test::RootWindowFixture fixture;
+    OpenPanels openPanels;
+    std::string previousZone = FormatType::globalTimeZone();
+
+    ~RootViewControllerTest() override { FormatType::setGlobalTimeZone(previousZone); }
+
+    void writeZone(const std::string& json) {
+        test::writeTextFile(fs::path(generalPropertiesFolder()) / "SelectedTimeZone.json", json);
+    }
+};
+
+TEST_F(RootViewControllerTest, AnEmptyWorkspaceOffersTheAddButtonWhichAddsOnePanelOnly) {
+    fixture.writeWorkspace(nullptr);
+    RootViewController view(openPanels);
+    view.resize(900, 600);
+    view.show();
+    ASSERT_TRUE(view.isWorkspaceEmpty());
+    QWidget* hint = view.findChild<QWidget*>(QStringLiteral("addNewPanelHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    test::saveWorkspacePicture(view, "root-empty-workspace.png");
+
+    view.addNewPanel(view.addNewPanelButton);
+    ASSERT_TRUE(view.popover);
+    EXPECT_TRUE(view.addNewPanelButton->isChecked());
+    QMenu* first = view.popover;
+    // A second click while the list is open does nothing.
+    view.addNewPanel(view.addNewPanelButton);
+    EXPECT_EQ(view.popover.data(), first);
+    view.popover->close();
+
+    ASSERT_TRUE(view.addPanelToEmptyWorkspace(std::make_unique<test::ChartPanelViewController>()));
+    EXPECT_FALSE(view.isWorkspaceEmpty());
+    EXPECT_FALSE(view.addNewPanelButton->isChecked());
+    EXPECT_EQ(openPanels.countOpen("ChartPanelViewController"), 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(hint->isVisible());
+    // With a pane the button offers nothing.
+    delete view.popover.data();
+    view.addNewPanel(view.addNewPanelButton);
+    EXPECT_FALSE(view.popover);
+}
+
+TEST_F(RootViewControllerTest, AKindTheRulesRefuseIsNotAddedToTheEmptyWorkspace) {
+    fixture.account().rules.chartPanelCount = {0};
+    openPanels.limitAlert = [this](const QString& name) { fixture.limitMessages().push_back(name); };
+    fixture.writeWorkspace(nullptr);
+    RootViewController view(openPanels);
+    EXPECT_FALSE(view.addPanelToEmptyWorkspace(std::make_unique<test::ChartPanelViewController>()));
+    EXPECT_TRUE(view.isWorkspaceEmpty());
+    EXPECT_EQ(fixture.limitMessages().size(), 1u);
+}
+
+TEST_F(RootViewControllerTest, TheClockShowsTheChosenZoneAndTheChoiceIsKeptAsAJsonString) {
+    struct Case {
+        const char* stored;
+        const char* zone;
+    };
+    const Case cases[] = {
+        {"\"Asia/Tokyo\"", "Asia/Tokyo"},
+        {"\"Not/AZone\"", "Asia/Tokyo"},
+        {"42", "Asia/Tokyo"},
+        {"\"UTC\"", "UTC"},
+    };
+    FormatType::setGlobalTimeZone("Europe/Berlin");
+    for (const Case& c : cases) {
+        writeZone(c.stored);
+        RootViewController::restoreSelectedTimeZone();
+        EXPECT_EQ(FormatType::globalTimeZone(), c.zone) << c.stored;
+    }
+    // 12:34:56 UTC.
+    const Date instant{std::chrono::milliseconds(45296000)};
+    const QString text = RootViewController::clockText(instant);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("12:34:56"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" UTC"))) << text.toStdString();
+
+    FormatType::setGlobalTimeZone("Asia/Tokyo");
+    ASSERT_TRUE(RootViewController::saveSelectedTimeZone());
+    std::ifstream in(fs::path(generalPropertiesFolder()) / "SelectedTimeZone.json");
+    EXPECT_EQ(nlohmann::json::parse(in), "Asia/Tokyo");
+
+    fixture.writeWorkspace(nullptr);
+    RootViewController view(openPanels);
+    EXPECT_TRUE(view.clockTimer().isActive());
+    EXPECT_EQ(view.clockTimer().interval(), 1000);
+    EXPECT_FALSE(view.timeBtn->text().isEmpty());
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,86 @@
+#include "RootWindowTestSupport.h"
+
+#include "workspace/SplitViewController.h"
+#include "workspace/WorkspaceManager.h"
+#include "workspace/main/RootViewController.h"
+#include "workspace/main/RootWindowController.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+namespace quantelo {
+namespace {
+
+class RootWindowControllerTest : public ::testing::Test {
+protected:
+    test::RootWindowFixture fixture;
+
+    std::unique_ptr<RootWindowController> open(QMainWindow& window, int innerVersion = 5) {
+        RootWindowController::Options options;
+        options.startUserInnerVersionNumber = innerVersion;
+        options.defaults = &fixture.defaults();
+        auto controller = std::make_unique<RootWindowController>(window, options);
+        controller->openPanels.limitAlert = [this](const QString& name) {
+            fixture.limitMessages().push_back(name);
+        };
+        return controller;
+    }
+};
+
+TEST_F(RootWindowControllerTest, QuitWithoutDetachedWindowsStillWritesThePanesAndTheList) {
+    fixture.writeWorkspace(fixture.tabsRecord({"ChartPanelViewController", "ReportViewController"}));
+    QMainWindow window;
+    auto controller = open(window);
+    window.show();
+    ASSERT_EQ(controller->openPanels.openedTabItemsList.size(), 2u);
+
+    ASSERT_TRUE(controller->saveState());
+    const nlohmann::json stored = fixture.storedWorkspace();
+    ASSERT_TRUE(stored.is_object());
+    const nlohmann::json& workspace = stored.at("workspace");
+    EXPECT_TRUE(workspace.at("opendWindows").empty());
+    const nlohmann::json& tabs = workspace.at("mainWindow").at("tabs");
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0].at("contentClassName"), "ChartPanelViewController");
+    EXPECT_EQ(tabs[1].at("contentClassName"), "ReportViewController");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(controller->openPanels.openedTabItemsList.empty());
+    EXPECT_TRUE(controller->openPanels.opendTabWindowsList.empty());
+    // The session's events went to the event log once.
+    EXPECT_EQ(fixture.eventLog().appended.size(), 1u);
+    // A second quit routine writes nothing more.
+    EXPECT_FALSE(controller->saveState());
+}
+
+TEST_F(RootWindowControllerTest, AWindowShownBeforeAnyLogonSavesNothingOverTheStoredLayout) {
+    fixture.writeWorkspace(fixture.tabsRecord({"ChartPanelViewController"}));
+    const nlohmann::json before = fixture.storedWorkspace();
+    fixture.logOut();
+    QMainWindow window;
+    auto controller = open(window);
+    EXPECT_FALSE(controller->saveState());
+    EXPECT_EQ(fixture.storedWorkspace(), before);
+}
+
+TEST_F(RootWindowControllerTest, AFirstLaunchZoomsTheWindowAndLaterLaunchesRestoreItsFrame) {
+    fixture.writeWorkspace(nullptr);
+    {
+        QMainWindow window;
+        auto controller = open(window, -1);
+        EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+        window.showNormal();
+        window.setGeometry(120, 80, 700, 500);
+        controller->saveState();
+    }
+    QMainWindow window;
+    auto controller = open(window, 5);
+    EXPECT_FALSE(window.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window.geometry().size(), QSize(700, 500));
+}
+
+} // namespace
+} // namespace quantelo

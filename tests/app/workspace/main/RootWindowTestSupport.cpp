@@ -1,0 +1,94 @@
+#include "RootWindowTestSupport.h"
+
+#include "cache/DataCache.h"
+#include "platform/JsonFileStore.h"
+#include "session/Session.h"
+#include "workspace/PanelRegistry.h"
+#include "workspace/Workspace.h"
+#include "workspace/WorkspaceManager.h"
+
+#include <fstream>
+
+namespace quantelo::test {
+
+namespace {
+
+template <class Panel>
+void registerRootTestKind(const std::string& name) {
+    PanelFactory factory;
+    factory.decode = [](const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+        auto panel = std::make_unique<Panel>(state);
+        panel->isNewController = false;
+        return panel;
+    };
+    PanelRegistry::shared().registerPanel(name, std::move(factory));
+}
+
+} // namespace
+
+RootWindowFixture::RootWindowFixture()
+    : defaults_(std::make_unique<UserDefaults>((folders_.data() / "defaults.json").string())),
+      account_(std::make_shared<Account>()) {
+    registerRootTestKind<ChartPanelViewController>("ChartPanelViewController");
+    registerRootTestKind<ReportViewController>("ReportViewController");
+    registerRootTestKind<WatchListTableViewController>("WatchListTableViewController");
+    registerRootTestKind<SuperDOMViewController>("SuperDOMViewController");
+    registerRootTestKind<PlainTestPanel>("AccountDetailsTableViewController");
+    account_->accountID = 1;
+    account_->rules.allowChart = true;
+    account_->rules.allowReports = true;
+    account_->rules.allowWatchlist = true;
+    account_->rules.allowSuperDOM = true;
+    account_->rules.chartPanelCount = {-1};
+    account_->rules.watchlistPanelCount = {-1};
+    account_->rules.superDOMPanelCount = {-1};
+    SessionShared().dataCache()->setMainUsersAccount(account_);
+    previousEventLog_ = IEventLogFile::install(&eventLog_);
+    WorkspaceManager::setShared(WorkspaceManager::load());
+}
+
+RootWindowFixture::~RootWindowFixture() {
+    IEventLogFile::install(previousEventLog_);
+    SessionShared().dataCache()->setMainUsersAccount(nullptr);
+    WorkspaceManager::setShared(nullptr);
+}
+
+void RootWindowFixture::logOut() { SessionShared().dataCache()->setMainUsersAccount(nullptr); }
+
+void RootWindowFixture::logIn() { SessionShared().dataCache()->setMainUsersAccount(account_); }
+
+std::shared_ptr<WindowObject> RootWindowFixture::panelRecord(const std::string& kind) {
+    auto record = std::make_shared<WindowObject>();
+    record->contentClassName = kind;
+    record->id = ++lastID_;
+    writeTextFile(folders_.workspace() / (record->panelFileName() + ".json"),
+                  "{\"panel\": \"" + kind + "\", \"n\": " + std::to_string(lastID_) + "}");
+    return record;
+}
+
+std::shared_ptr<WindowObject> RootWindowFixture::tabsRecord(const std::vector<std::string>& kinds) {
+    auto record = std::make_shared<WindowObject>();
+    for (const std::string& kind : kinds) {
+        record->tabs.push_back(panelRecord(kind));
+    }
+    return record;
+}
+
+void RootWindowFixture::writeWorkspace(std::shared_ptr<WindowObject> mainWindow,
+                                       std::vector<std::shared_ptr<WindowObject>> detached) {
+    WorkspaceManager manager;
+    auto workspace = std::make_shared<Workspace>();
+    workspace->title = "Main";
+    workspace->mainWindow = std::move(mainWindow);
+    workspace->opendWindows = std::move(detached);
+    manager.workspaces = {workspace};
+    saveJsonFile(manager, folders_.workspace().string(), "WorkspaceManager");
+    WorkspaceManager::setShared(WorkspaceManager::load());
+}
+
+nlohmann::json RootWindowFixture::storedWorkspace() const {
+    std::ifstream in(folders_.workspace() / "WorkspaceManager.json");
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+} // namespace quantelo::test

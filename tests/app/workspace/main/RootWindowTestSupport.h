@@ -1,0 +1,82 @@
+#pragma once
+
+// The main window's tests: their own data, bundle and defaults, a logged-in
+// user whose rules the test sets, the test kinds registered (chart, report,
+// watchlist, order entry, SuperDOM), and the workspace files written from
+// records.
+
+#include "../KindPanels.h"
+#include "../WorkspaceTestSupport.h"
+
+#include "accounts/Account.h"
+#include "platform/UserDefaults.h"
+#include "support/ManualMainQueue.h"
+#include "workspace/WindowObject.h"
+#include "workspace/main/IEventLogFile.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo::test {
+
+class SuperDOMViewController : public FakePanel {
+public:
+    explicit SuperDOMViewController(nlohmann::json state = nlohmann::json::object())
+        : FakePanel("SuperDOMViewController", {}, std::move(state)) {}
+};
+
+// A panel of a kind no rule names.
+class PlainTestPanel : public FakePanel {
+public:
+    explicit PlainTestPanel(nlohmann::json state = nlohmann::json::object())
+        : FakePanel("AccountDetailsTableViewController", {}, std::move(state)) {}
+};
+
+class RecordingEventLogFile : public IEventLogFile {
+public:
+    void appendEvent(const std::vector<std::shared_ptr<const EventItem>>& items) override {
+        appended.push_back(items.size());
+    }
+    std::vector<std::size_t> appended;
+};
+
+class RootWindowFixture {
+public:
+    RootWindowFixture();
+    ~RootWindowFixture();
+
+    WorkspaceFolders& folders() { return folders_; }
+    UserDefaults& defaults() { return *defaults_; }
+    // The logged-in user's rules; allowChart and allowReports on, no limits.
+    Account& account() { return *account_; }
+    void logOut();
+    void logIn();
+    std::vector<QString>& limitMessages() { return limitMessages_; }
+    RecordingEventLogFile& eventLog() { return eventLog_; }
+
+    // A panel record of the kind with its file written (ids from 1).
+    std::shared_ptr<WindowObject> panelRecord(const std::string& kind);
+    // A tab container record of the kinds.
+    std::shared_ptr<WindowObject> tabsRecord(const std::vector<std::string>& kinds);
+    // Writes "WorkspaceManager.json" with one workspace of the layout.
+    void writeWorkspace(std::shared_ptr<WindowObject> mainWindow,
+                        std::vector<std::shared_ptr<WindowObject>> detached = {});
+    // The stored workspace list as JSON.
+    nlohmann::json storedWorkspace() const;
+
+private:
+    ScopedManualMainQueue mainQueue_;
+    WorkspaceFolders folders_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::shared_ptr<Account> account_;
+    std::vector<QString> limitMessages_;
+    RecordingEventLogFile eventLog_;
+    IEventLogFile* previousEventLog_ = nullptr;
+    std::int64_t lastID_ = 0;
+};
+
+} // namespace quantelo::test
