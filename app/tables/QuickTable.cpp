@@ -624,6 +624,13 @@ void QuickTable::setEmptyContentIsHidden(bool hidden) {
         Qt::QueuedConnection);
 }
 
+void QuickTable::setTableGroups(std::vector<TableGroup> groups) {
+    tableGroups_ = std::move(groups);
+    groupIndexByKey_.clear();
+    groupsFollowFilter_ = false;
+    recountRows();
+}
+
 void QuickTable::stopAutoresortingTimer() { autoresortingTimer_.stop(); }
 
 void QuickTable::startAutoresortingTimer() {

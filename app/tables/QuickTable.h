@@ -282,6 +282,9 @@ public:
     bool isGrouped() const { return isGrouped_; }
     const QString& groupByIdentifier() const { return groupByIdentifier_; }
     const std::vector<TableGroup>& tableGroups() const { return tableGroups_; }
+    // Takes groups as a saved table left them (their names and open states,
+    // which the next grouping keeps) and recounts the rows.
+    void setTableGroups(std::vector<TableGroup> groups);
     bool isGroupAscending = false;
     // Read from a persisted state for the table panel to apply.
     const TableFilteringManager& filteringManagerRestored() const { return filteringManagerRestored_; }

@@ -202,6 +202,7 @@ void TableViewController::viewDidLoad() {
     }
     quickTable_->setDelegate(this, this);
     quickTable_->setIsGrouped(quickTableRestored->isGrouped());
+    quickTable_->setTableGroups(quickTableRestored->tableGroups());
     quickTable_->setGroupByIdentifier(quickTableRestored->groupByIdentifier());
     setShowTotals(quickTableRestored->showTotal());
     quickTable_->setSortDescriptor(quickTableRestored->sortDescriptor());

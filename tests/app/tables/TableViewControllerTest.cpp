@@ -342,6 +342,21 @@ TEST_F(TableViewControllerTest, TheSavedTableComesBackOnlyIntoARestoredPanel) {
     EXPECT_FALSE(restored.quickTable()->showTotal());
     EXPECT_EQ(restored.toolBar()->itemsState, (ToolBarView::ItemsState{{"search", true}}));
 
+    // The saved grouping comes back with the groups the user had opened.
+    nlohmann::json grouped = object;
+    grouped["quickTable"]["isGrouped"] = true;
+    grouped["quickTable"]["groupByIdentifier"] = "panel.group";
+    grouped["quickTable"]["opendGroups"] = {{"Majors", true}, {"Crosses", false}};
+    RecordsPanel regrouped(twelveRecords());
+    regrouped.initFromDecoder(grouped);
+    regrouped.loadViewIfNeeded();
+    regrouped.quickTable()->reloadData(true, false, true);
+    std::map<QString, bool> open;
+    for (const auto& group : regrouped.quickTable()->tableGroups()) {
+        open[group.name] = group.isOpen;
+    }
+    EXPECT_EQ(open, (std::map<QString, bool>{{"Crosses", false}, {"Majors", true}}));
+
     // A new panel given the same state keeps its own columns.
     RecordsPanel fresh(twelveRecords());
     ASSERT_TRUE(fresh.quickTableRestored->decodeState(saved["quickTable"]));
