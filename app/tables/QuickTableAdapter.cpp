@@ -157,14 +157,39 @@ bool QuickTableAdapter::compareRows(const RowItem& rowA, const RowItem& rowB, co
 
 void QuickTableAdapter::sort(const ColumnItem& column, bool ascending) {
     isSorted = true;
-    std::stable_sort(arrayRowItems.begin(), arrayRowItems.end(),
-                     [&column, ascending](const RowItemPtr& a, const RowItemPtr& b) {
-                         return compareRows(*a, *b, column, ascending);
-                     });
+    // Each row's key once (compareRows' order), then a stable sort of the keys.
+    std::vector<AdapterSortKey> keys;
+    keys.reserve(arrayRowItems.size());
+    for (const auto& row : arrayRowItems) {
+        keys.push_back(sortKeyOf(*row, column));
+    }
+    std::vector<std::size_t> order(arrayRowItems.size());
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        order[index] = index;
+    }
+    std::stable_sort(order.begin(), order.end(), [&keys, ascending](std::size_t a, std::size_t b) {
+        const bool aApart = keys[a].rank == SortRank::incomparable;
+        const bool bApart = keys[b].rank == SortRank::incomparable;
+        if (aApart || bApart) {
+            return !aApart && bApart;
+        }
+        return ascending ? keyLess(keys[a], keys[b]) : keyLess(keys[b], keys[a]);
+    });
+    std::vector<RowItemPtr> sorted;
+    sorted.reserve(order.size());
+    for (const std::size_t index : order) {
+        sorted.push_back(std::move(arrayRowItems[index]));
+    }
+    arrayRowItems = std::move(sorted);
     applyFilter();
 }
 
 bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
+    // The tests all have to pass; the column filters read one cell each, so
+    // they go before the search, which may read every cell of the row.
+    if (useColumnFilters && !filteringManager.rowMatches(row)) {
+        return false;
+    }
     if (!filterString_.empty()) {
         const bool asciiSearch = isAsciiText(filterString_);
         bool found = false;
@@ -193,7 +218,7 @@ bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
             return false;
         }
     }
-    return !useColumnFilters || filteringManager.rowMatches(row);
+    return true;
 }
 
 void QuickTableAdapter::applyFilter() {
