@@ -209,6 +209,11 @@ void QuickTableAdapter::sort(const ColumnItem& column, bool ascending) {
 }
 
 bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
+    // The tests all have to pass; the column filters read one cell each, so
+    // they go before the search, which may read every cell of the row.
+    if (useColumnFilters && !filteringManager.rowMatches(row)) {
+        return false;
+    }
     if (!filterString_.empty()) {
         const bool asciiSearch = isAsciiText(filterString_);
         bool found = false;
@@ -237,7 +242,7 @@ bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
             return false;
         }
     }
-    return !useColumnFilters || filteringManager.rowMatches(row);
+    return true;
 }
 
 void QuickTableAdapter::applyFilter() {

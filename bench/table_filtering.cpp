@@ -1,0 +1,341 @@
+// A table of 100,000 rows × 10 columns taken through three steps: typing a
+// four-letter search (one filter pass a letter), then sorting by a decimal
+// column, then a numeric range filter on that column. The anchor is a
+// QSortFilterProxyModel over a QAbstractTableModel holding the same rows and
+// doing the same three steps. Goal: no slower than the anchor at each step,
+// and under 150 ms a step. Each benchmark times one step; what comes before it
+// is set up untimed.
+
+#include "tables/CellItem.h"
+#include "tables/ColumnItem.h"
+#include "tables/ColumnItemFilter.h"
+#include "tables/QuickTableAdapter.h"
+#include "tables/ValuesFilteringModel.h"
+
+#include "BenchRatios.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QSortFilterProxyModel>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kColumns = 10;
+constexpr int kPriceColumn = 1;
+constexpr const char* kSearch = "usdj";
+constexpr double kLow = 100;
+constexpr double kHigh = 500;
+
+QApplication& filteringBenchApplication() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// One row's cells: texts for the even columns but the first two, numbers
+// for the rest; the first column is a symbol, the second a price.
+struct FilteringBenchRow {
+    std::array<std::string, kColumns> texts;
+    std::array<double, kColumns> numbers{};
+    std::array<bool, kColumns> isNumber{};
+};
+
+std::vector<FilteringBenchRow> makeFilteringBenchRows() {
+    static const std::array<const char*, 8> currencies{"EUR", "USD", "GBP", "JPY",
+                                                       "CHF", "AUD", "CAD", "NZD"};
+    static const std::array<const char*, 4> sides{"Buy", "Sell", "Short", "Cover"};
+    std::uint64_t seed = 42;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(seed >> 33);
+    };
+    std::vector<FilteringBenchRow> rows(kRows);
+    for (auto& row : rows) {
+        row.texts[0] =
+            std::string(currencies[next() % 8]) + currencies[next() % 8] + "." + std::to_string(next() % 100);
+        for (int column = 1; column < kColumns; ++column) {
+            const auto index = static_cast<std::size_t>(column);
+            row.isNumber[index] = column == kPriceColumn || column % 2 == 1;
+            if (row.isNumber[index]) {
+                row.numbers[index] = static_cast<double>(next() % 100000) / 100.0;
+                char buffer[32];
+                std::snprintf(buffer, sizeof buffer, "%.2f", row.numbers[index]);
+                row.texts[index] = buffer;
+            } else if (column == 2) {
+                row.texts[index] = sides[next() % 4];
+            } else {
+                row.texts[index] = "ACC-" + std::to_string(next() % 5000);
+            }
+        }
+    }
+    return rows;
+}
+
+const std::vector<FilteringBenchRow>& filteringBenchRows() {
+    static const auto rows = makeFilteringBenchRows();
+    return rows;
+}
+
+// The terminal's side: an adapter with a text or decimal column per field and
+// a numeric range filter on the price.
+class FilteringBenchAdapter : public QuickTableAdapter {
+public:
+    void createColumns() override {
+        for (int column = 0; column < kColumns; ++column) {
+            const std::string number = std::to_string(column);
+            auto item = std::make_shared<ColumnItem>("c" + number, "Column " + number, 100);
+            if (column == kPriceColumn) {
+                item->filterType = ColumnFilterType::value;
+            }
+            columnsDictionary.append(item);
+        }
+    }
+    void loadRows() override {
+        const auto columns = columnsDictionary.orderedColumns();
+        arrayRowItems.reserve(kRows);
+        for (const auto& data : filteringBenchRows()) {
+            auto item = std::make_shared<RowItem>(std::make_shared<int>(0));
+            item->makeCells(columnsDictionary);
+            for (int column = 0; column < kColumns; ++column) {
+                const auto index = static_cast<std::size_t>(column);
+                const auto cell = item->cellItem(*columns[index]);
+                if (data.isNumber[index]) {
+                    cell->configure(data.numbers[index], 2, 2, std::nullopt, std::nullopt, false);
+                } else {
+                    cell->formatterString = [text = data.texts[index]] {
+                        return std::optional<std::string>(text);
+                    };
+                }
+                cell->stringValue();
+            }
+            arrayRowItems.push_back(std::move(item));
+        }
+        original = arrayRowItems;
+        applyFilter();
+    }
+    ValuesFilteringModel& range() {
+        return static_cast<ValuesFilteringModel&>(
+            *filteringManager.columnFilters.at("c" + std::to_string(kPriceColumn))->filteringModel);
+    }
+    ColumnItem& priceColumn() { return *columnsDictionary.column("c" + std::to_string(kPriceColumn)); }
+    // Back to the loaded order with no filter, without filtering again.
+    void reset() {
+        arrayRowItems = original;
+        setFilterString(std::string());
+        range().lessBorderValue.reset();
+        range().moreBorderValue.reset();
+    }
+
+    std::vector<RowItemPtr> original;
+};
+
+FilteringBenchAdapter& filteringBenchAdapter() {
+    filteringBenchApplication();
+    static const auto adapter = [] {
+        auto made = std::make_shared<FilteringBenchAdapter>();
+        made->setUp();
+        return made;
+    }();
+    return *adapter;
+}
+
+void typeSearch(FilteringBenchAdapter& adapter) {
+    const std::string search = kSearch;
+    for (std::size_t letters = 1; letters <= search.size(); ++letters) {
+        adapter.setFilterString(search.substr(0, letters));
+        adapter.applyFilter();
+    }
+}
+
+void BM_Adapter_Search(benchmark::State& state) {
+    auto& adapter = filteringBenchAdapter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        adapter.reset();
+        state.ResumeTiming();
+        typeSearch(adapter);
+        benchmark::DoNotOptimize(adapter.filteredArrayRowItems.size());
+    }
+    state.counters["shown"] = static_cast<double>(adapter.filteredArrayRowItems.size());
+}
+
+void BM_Adapter_Sort(benchmark::State& state) {
+    auto& adapter = filteringBenchAdapter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        adapter.reset();
+        typeSearch(adapter);
+        state.ResumeTiming();
+        adapter.sort(adapter.priceColumn(), true);
+        benchmark::DoNotOptimize(adapter.filteredArrayRowItems.size());
+    }
+}
+
+void BM_Adapter_RangeFilter(benchmark::State& state) {
+    auto& adapter = filteringBenchAdapter();
+    const QString low = QString::number(kLow);
+    const QString high = QString::number(kHigh);
+    for (auto _ : state) {
+        state.PauseTiming();
+        adapter.reset();
+        typeSearch(adapter);
+        adapter.sort(adapter.priceColumn(), true);
+        state.ResumeTiming();
+        adapter.range().setBorders(low, high);
+        benchmark::DoNotOptimize(adapter.filteredArrayRowItems.size());
+    }
+    state.counters["shown"] = static_cast<double>(adapter.filteredArrayRowItems.size());
+}
+
+// The anchor: the same rows in a table model, filtered and sorted by a proxy.
+class FilteringBenchModel : public QAbstractTableModel {
+public:
+    FilteringBenchModel() {
+        for (const auto& row : filteringBenchRows()) {
+            std::array<QVariant, kColumns> display;
+            std::array<QVariant, kColumns> sortKeys;
+            for (int column = 0; column < kColumns; ++column) {
+                const auto index = static_cast<std::size_t>(column);
+                display[index] = QString::fromStdString(row.texts[index]);
+                sortKeys[index] = row.isNumber[index] ? QVariant(row.numbers[index]) : display[index];
+            }
+            display_.push_back(std::move(display));
+            sortKeys_.push_back(std::move(sortKeys));
+        }
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(display_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto& row = role == Qt::DisplayRole ? display_ : sortKeys_;
+        if (role != Qt::DisplayRole && role != Qt::UserRole) {
+            return {};
+        }
+        return row[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+    }
+
+private:
+    std::vector<std::array<QVariant, kColumns>> display_;
+    std::vector<std::array<QVariant, kColumns>> sortKeys_;
+};
+
+class FilteringBenchProxy : public QSortFilterProxyModel {
+public:
+    FilteringBenchProxy() {
+        setFilterKeyColumn(-1);
+        setFilterCaseSensitivity(Qt::CaseInsensitive);
+        setSortRole(Qt::UserRole);
+    }
+    void setRange(std::optional<double> low, std::optional<double> high) {
+        low_ = low;
+        high_ = high;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        if (!QSortFilterProxyModel::filterAcceptsRow(row, parent)) {
+            return false;
+        }
+        if (!low_ && !high_) {
+            return true;
+        }
+        const double value =
+            sourceModel()->data(sourceModel()->index(row, kPriceColumn, parent), Qt::UserRole).toDouble();
+        return !(low_ && value < *low_) && !(high_ && value > *high_);
+    }
+
+private:
+    std::optional<double> low_;
+    std::optional<double> high_;
+};
+
+struct FilteringBenchAnchor {
+    FilteringBenchModel model;
+    FilteringBenchProxy proxy;
+    FilteringBenchAnchor() { proxy.setSourceModel(&model); }
+    void reset() {
+        proxy.sort(-1);
+        proxy.setRange(std::nullopt, std::nullopt);
+        proxy.setFilterFixedString(QString());
+    }
+    void typeSearch() {
+        const QString search = QString::fromLatin1(kSearch);
+        for (qsizetype letters = 1; letters <= search.size(); ++letters) {
+            proxy.setFilterFixedString(search.left(letters));
+        }
+    }
+};
+
+FilteringBenchAnchor& filteringBenchAnchor() {
+    filteringBenchApplication();
+    static auto* anchor = new FilteringBenchAnchor;
+    return *anchor;
+}
+
+void BM_Proxy_Search(benchmark::State& state) {
+    auto& anchor = filteringBenchAnchor();
+    for (auto _ : state) {
+        state.PauseTiming();
+        anchor.reset();
+        state.ResumeTiming();
+        anchor.typeSearch();
+        benchmark::DoNotOptimize(anchor.proxy.rowCount());
+    }
+    state.counters["shown"] = anchor.proxy.rowCount();
+}
+
+void BM_Proxy_Sort(benchmark::State& state) {
+    auto& anchor = filteringBenchAnchor();
+    for (auto _ : state) {
+        state.PauseTiming();
+        anchor.reset();
+        anchor.typeSearch();
+        state.ResumeTiming();
+        anchor.proxy.sort(kPriceColumn, Qt::AscendingOrder);
+        benchmark::DoNotOptimize(anchor.proxy.rowCount());
+    }
+}
+
+void BM_Proxy_RangeFilter(benchmark::State& state) {
+    auto& anchor = filteringBenchAnchor();
+    for (auto _ : state) {
+        state.PauseTiming();
+        anchor.reset();
+        anchor.typeSearch();
+        anchor.proxy.sort(kPriceColumn, Qt::AscendingOrder);
+        state.ResumeTiming();
+        anchor.proxy.setRange(kLow, kHigh);
+        benchmark::DoNotOptimize(anchor.proxy.rowCount());
+    }
+    state.counters["shown"] = anchor.proxy.rowCount();
+}
+
+BENCHMARK(BM_Adapter_Search)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Proxy_Search)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Adapter_Sort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Proxy_Sort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Adapter_RangeFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Proxy_RangeFilter)->Unit(benchmark::kMillisecond);
+
+const std::vector<bench::RatioPair> kFilteringPairs{{"BM_Adapter_Search", "BM_Proxy_Search"},
+                                                    {"BM_Adapter_Sort", "BM_Proxy_Sort"},
+                                                    {"BM_Adapter_RangeFilter", "BM_Proxy_RangeFilter"}};
+
+} // namespace
+} // namespace quantelo
+
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kFilteringPairs)
