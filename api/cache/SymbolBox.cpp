@@ -353,11 +353,20 @@ void SymbolBox::buildAside(Aside& aside) const {
         for (const auto& [contractID, group] : instrument->expirationGroupsByContractID) {
             perRoute += 2 + group.optionContractDictionary.size();
         }
-        expected += perRoute * std::max<std::size_t>(1, instrument->routeIDs.size());
+        // Quote-only routes (trade mode exactly 1) mostly give no symbols.
+        std::size_t routes = 0;
+        for (const auto id : instrument->routeIDs) {
+            const auto found = aside.routes.find(id);
+            routes += found != aside.routes.end() && found->second && found->second->tradeMode != 1 ? 1 : 0;
+        }
+        expected += perRoute * std::max<std::size_t>(1, routes);
     }
-    aside.symbols.reserve(expected);
-    aside.byName.reserve(expected);
-    aside.byTradableID.reserve(expected);
+    // A rebuild mostly keeps what is published: its indexes stay small.
+    if (aside.publishedEmpty) {
+        aside.symbols.reserve(expected);
+        aside.byName.reserve(expected);
+        aside.byTradableID.reserve(expected);
+    }
     for (const auto& instrument : aside.instruments) {
         if (!instrument) {
             continue;
