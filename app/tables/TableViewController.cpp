@@ -20,6 +20,8 @@
 #include "workspace/LinkControl.h"
 #include "workspace/SymbolInfoPopupSlot.h"
 #include "workspace/TabItem.h"
+#include "workspace/TableTestObject.h"
+#include "workspace/TestObject.h"
 #include "workspace/ToolbarPreferences.h"
 #include "workspace/Workspace.h"
 
@@ -70,6 +72,7 @@ TableViewController::TableViewController(QWidget* parent, std::optional<std::str
     layout_->setSpacing(0);
     toolBar_ = new ToolBarView(this);
     quickTable_ = new QuickTable(this);
+    quickTable_->tableTestObject = makeTestObject<TableTestObject>();
     layout_->addWidget(toolBar_);
     layout_->addWidget(quickTable_, 1);
     quickTableRestored = std::make_unique<QuickTable>();

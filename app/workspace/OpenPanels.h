@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,8 @@ public:
     // box over the main window when empty.
     std::function<void(const QString& displayName)> limitAlert;
     // The main user account whose rules limit new panels; none until the
-    // root window installs it.
-    std::function<const Account*()> mainAccount;
+    // root window installs it. The record is held while a check reads it.
+    std::function<std::shared_ptr<const Account>()> mainAccount;
 
     void appendTab(TabItem* item);
     void removeTab(const TabItem* item);

@@ -118,8 +118,9 @@ std::unique_ptr<BaseViewController> TabViewController::dockPanel(std::unique_ptr
 
 std::unique_ptr<BaseViewController> TabViewController::dockPanel(std::unique_ptr<BaseViewController> panel,
                                                                  WindowEdge edge) {
-    const Account* mainAccount = openPanels_.mainAccount ? openPanels_.mainAccount() : nullptr;
-    return dockPanel(std::move(panel), edge, mainAccount);
+    const std::shared_ptr<const Account> mainAccount =
+        openPanels_.mainAccount ? openPanels_.mainAccount() : nullptr;
+    return dockPanel(std::move(panel), edge, mainAccount.get());
 }
 
 void TabViewController::dockingDidFinish() {

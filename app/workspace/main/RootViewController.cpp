@@ -80,6 +80,7 @@ private:
 
 RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
     : QWidget(parent), openPanels_(openPanels) {
+    openPanels_.mainAccount = [] { return RootViewController::mainAccount(); };
     setObjectName(QStringLiteral("RootView"));
     mainView = this;
     auto* column = new QVBoxLayout(this);

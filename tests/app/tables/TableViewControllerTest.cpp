@@ -14,6 +14,7 @@
 #include "tables/ValuesFilteringModel.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "trading/MarketOperation.h"
 #include "workspace/LinkControl.h"
 #include "workspace/SymbolInfoPopupSlot.h"
@@ -426,6 +427,19 @@ TEST_F(TableViewControllerTest, ColumnFiltersOfEveryKindComeBackOnlyIntoARestore
     fresh.loadViewIfNeeded();
     EXPECT_EQ(fresh.adapter->filteredArrayRowItems.size(), 12U);
     EXPECT_FALSE(fresh.adapter->filteringManager.isFiltered());
+}
+
+TEST_F(TableViewControllerTest, ATablePanelKeepsASnapshotOfItsTableOnlyInTestMode) {
+    bool& testMode = KXBrandingSettings::shared().testMode;
+    const bool saved = testMode;
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "test mode" : "no test mode");
+        testMode = on;
+        RecordsPanel panel(twelveRecords());
+        panel.loadViewIfNeeded();
+        EXPECT_EQ(panel.quickTable()->tableTestObject != nullptr, on);
+    }
+    testMode = saved;
 }
 
 TEST_F(TableViewControllerTest, PicturesOfSearchGroupingAndTitle) {

@@ -112,7 +112,7 @@ protected:
         PanelRegistry::shared().registerPanel("ChartPanelViewController", std::move(factory));
         test::writeTextFile(folders_.bundle() / "ChartPanelViewController.json", R"({"from": "template"})");
         open_.limitAlert = [this](const QString& name) { alerts_.push_back(name.toStdString()); };
-        open_.mainAccount = [this] { return &main_; };
+        open_.mainAccount = [this] { return std::shared_ptr<const Account>(&main_, [](const Account*) {}); };
         main_.rules.chartPanelCount = {-1};
         root_.resize(800, 400);
         left_ = new TabViewController(open_);
