@@ -363,9 +363,11 @@ void TabItem::tearOff(const QPoint& globalPoint) {
     if (delegate != nullptr) {
         delegate->tabDidRemove(*this);
     }
-    // The observer (the root window) takes the panel into a window of its own.
+    // The observer (the root window) takes the panel into a window of its own;
+    // the emptied tab goes, as a closed one does.
     NotificationCenter::defaultCenter()->post(
         Notification(shouldOpenTabInWindowNotification, panel, UserInfo{{"point", globalPoint}}));
+    deleteLater();
 }
 
 void TabItem::actionDelete() {

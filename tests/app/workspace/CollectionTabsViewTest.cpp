@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <cmath>
 #include <memory>
@@ -146,7 +147,10 @@ TEST_F(TabStripTest, DraggingReordersInsideTheBandAndTearsOffOutsideIt) {
         if (row.tornOff) {
             EXPECT_EQ(tabs[0]->tabController, nullptr) << row.what;
             EXPECT_EQ(delegate_.calls.back(), "remove:A") << row.what;
-            delete tabs[0];
+            // The emptied tab is not left behind as a hidden window.
+            const QPointer<TabItem> tornTab(tabs[0]);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(tornTab.isNull()) << row.what;
             delete torn;
         } else {
             EXPECT_EQ(tabs[0]->geometry(), strip_.tabItems[order().find('A')]->geometry()) << row.what;
