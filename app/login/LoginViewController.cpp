@@ -301,6 +301,12 @@ void LoginViewController::setButton(const char* key, KXLoginButtonState state) {
     loginButton->state = state;
 }
 
+void LoginViewController::setLogonRunning(bool running) {
+    if (services_.setLogonRunning) {
+        services_.setLogonRunning(running);
+    }
+}
+
 void LoginViewController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     viewWillAppear();
@@ -481,6 +487,7 @@ void LoginViewController::login() {
         if (services_.disconnect) {
             services_.disconnect();
         }
+        setLogonRunning(false);
         removeLoginObservers();
         setControlsEnabled(true);
         hideMessage();
@@ -496,6 +503,7 @@ void LoginViewController::login() {
     setControlsEnabled(false);
     std::optional<LoginFormRecord> record = services_.activeRecord ? services_.activeRecord() : std::nullopt;
     if (record) {
+        setLogonRunning(true);
         closeMainWindowIfUserChanged(*record);
         record->customerNo = fieldText(*customerNoField);
         record->login = fieldText(*loginField);
@@ -542,6 +550,7 @@ void LoginViewController::authorizationSucceeded(const Notification& notificatio
         }
     }
     storeFieldsInActiveAuthData();
+    setLogonRunning(false);
     if (QWidget* top = window(); top && top != this) {
         top->close();
     }
@@ -594,6 +603,7 @@ void LoginViewController::connectionFailed(const Notification& notification) {
         messageView->show(text);
         messageView->QWidget::show();
     }
+    setLogonRunning(false);
     setControlsEnabled(true);
     setButton("login.defaultText", KXLoginButtonState::readyToConnect);
     loginButton->errorMessage = text;
@@ -630,6 +640,7 @@ void LoginViewController::showCertificateWarning() {
         services_.disconnect();
     }
     removeLoginObservers();
+    setLogonRunning(false);
     setControlsEnabled(true);
     setButton("login.defaultText", KXLoginButtonState::readyToConnect);
     auto* box = new Alert(AlertStyle::customStyle, this);
@@ -691,6 +702,7 @@ void LoginViewController::showVerification(const Notification& notification) {
             self->services_.disconnect();
         }
         self->removeLoginObservers();
+        self->setLogonRunning(false);
         self->setButton("login.defaultText", KXLoginButtonState::readyToConnect);
         self->setControlsEnabled(true);
     };

@@ -56,6 +56,9 @@ struct LoginServices {
     std::function<void(const LoginFormRecord&)> updateActiveRecord;
     // Saves the stored logins.
     std::function<void()> save;
+    // The active record's logon starts (true) or ends (false): a password not
+    // to be saved is kept in memory only meanwhile.
+    std::function<void(bool running)> setLogonRunning;
     // Makes the record of the alias active (created when missing); posts
     // "ACTIVE_AUTH_DATA_CHANGED".
     std::function<void(const std::string& alias)> selectRecord;
@@ -205,6 +208,7 @@ private:
     void tryAutoLogin();
     void showMinimalVersionAlert();
     void setButton(const char* key, KXLoginButtonState state);
+    void setLogonRunning(bool running);
     int selectedIndex() const;
     std::vector<ServerSetting> connections() const;
     bool customerNumberMode() const;

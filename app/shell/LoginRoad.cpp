@@ -1,6 +1,8 @@
 #include "shell/LoginRoad.h"
 
 #include "codec/transport/AsyncSocketSettings.h"
+#include "login/AuthData.h"
+#include "login/AuthDataManager.h"
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
 #include "platform/NotificationCenter.h"
@@ -18,7 +20,6 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -26,22 +27,16 @@ namespace quantelo {
 
 namespace {
 
-// 64-bit FNV-1a of the alias: a record's id that stays the same across runs.
-std::uint64_t loginRecordID(const std::string& alias) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const unsigned char c : alias) {
-        hash ^= c;
-        hash *= 1099511628211ULL;
-    }
-    return hash;
+// The form's view of a stored login record.
+LoginFormRecord formRecord(const AuthData& data) {
+    LoginFormRecord record;
+    record.id = static_cast<std::uint64_t>(data.ID.value_or(-1));
+    record.customerNo = data.customerNo;
+    record.login = data.login;
+    record.password = data.password();
+    record.savePassword = data.savePassword();
+    return record;
 }
-
-// The stored logins until the stored-login manager joins the road: one record
-// per connection alias, kept in memory for this run only.
-struct LoginRecordsInMemory {
-    std::map<std::string, LoginFormRecord> records;
-    std::string active;
-};
 
 ServerSetting selectedServerSetting(const UserDefaults& defaults) {
     const std::vector<ServerSetting>& list = KXBrandingSettings::shared().serverSettings;
@@ -57,29 +52,32 @@ ServerSetting selectedServerSetting(const UserDefaults& defaults) {
 } // namespace
 
 LoginServices makeLoginServices(UserDefaults& defaults, LoginRoadHooks hooks) {
-    auto records = std::make_shared<LoginRecordsInMemory>();
+    // Made (and loaded) before the form listens: the load announces each
+    // record it makes active.
+    AuthDataManager::shared();
     LoginServices services;
     services.defaults = &defaults;
-    services.activeRecord = [records]() -> std::optional<LoginFormRecord> {
-        const auto found = records->records.find(records->active);
-        if (records->active.empty() || found == records->records.end()) {
-            return std::nullopt;
+    services.activeRecord = []() -> std::optional<LoginFormRecord> {
+        const std::shared_ptr<AuthData>& active = AuthDataManager::shared().activeAuthData();
+        return active ? std::optional<LoginFormRecord>(formRecord(*active)) : std::nullopt;
+    };
+    services.updateActiveRecord = [](const LoginFormRecord& record) {
+        const std::shared_ptr<AuthData>& active = AuthDataManager::shared().activeAuthData();
+        if (!active || formRecord(*active).id != record.id) {
+            return;
         }
-        return found->second;
+        active->customerNo = record.customerNo;
+        active->login = record.login;
+        active->setPassword(record.password);
+        active->setSavePassword(record.savePassword);
     };
-    services.updateActiveRecord = [records](const LoginFormRecord& record) {
-        const auto found = records->records.find(records->active);
-        if (found != records->records.end() && found->second.id == record.id) {
-            found->second = record;
+    services.setLogonRunning = [](bool running) {
+        if (const std::shared_ptr<AuthData>& active = AuthDataManager::shared().activeAuthData()) {
+            active->setLogonRunning(running);
         }
     };
-    services.save = [] {};
-    services.selectRecord = [records](const std::string& alias) {
-        records->active = alias;
-        LoginFormRecord& record = records->records[alias];
-        record.id = loginRecordID(alias);
-        NotificationCenter::defaultCenter()->post(LoginViewController::kActiveAuthDataChanged);
-    };
+    services.save = [] { AuthDataManager::shared().save(); };
+    services.selectRecord = [](const std::string& alias) { AuthDataManager::shared().selectAuthData(alias); };
     services.connections = [] { return KXBrandingSettings::shared().serverSettings; };
     services.applySelectedConnection = [] {};
     // Connects the selected connection's address. The session returns at once

@@ -3,6 +3,7 @@
 // strip, the user change that closes the main window and the automatic login.
 
 #include "login/LoginViewController.h"
+#include "controls/buttons/HyperlinkButton.h"
 #include "controls/inputs/FocusTextField.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "login/KXLoginButton.h"
@@ -251,6 +252,37 @@ TEST_F(LoginViewControllerTest, NewLoginNameClosesTheMainWindowChangedPasswordDo
     EXPECT_EQ(world.mainWindowsClosed, closedAtFirst + 1);
     EXPECT_EQ(world.mainWindowsOpened, 2);
     EXPECT_GT(world.saves, 0);
+}
+
+// The registration and recovery addresses open only as http or https; a
+// recovery address that does not opens the recovery window instead.
+TEST_F(LoginViewControllerTest, LinksOpenOnlyWebAddresses) {
+    std::string address;
+    std::vector<std::string> opened;
+    int recoveryWindows = 0;
+    LoginServices s = services();
+    s.demoRegistrationURL = [&address] { return address; };
+    s.passwordRecoverURL = [&address] { return address; };
+    s.openURL = [&opened](const std::string& url) { opened.push_back(url); };
+    s.openPasswordRecovery = [&recoveryWindows] { ++recoveryWindows; };
+    form = std::make_unique<LoginViewController>(std::move(s));
+    struct Case {
+        const char* address;
+        bool opens;
+    };
+    for (const Case c : {Case{"https://broker.example/register", true}, Case{"HTTP://broker.example", true},
+                         Case{"broker.example/register", false}, Case{"javascript:alert(1)", false},
+                         Case{"file:///etc/passwd", false}, Case{"", false}}) {
+        address = c.address;
+        for (HyperlinkButton* link : {form->registrationButton, form->recoverButton}) {
+            opened.clear();
+            recoveryWindows = 0;
+            form->hyperlinkClicked(*link);
+            EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.address;
+            const bool recovery = link == form->recoverButton;
+            EXPECT_EQ(recoveryWindows, recovery && !c.opens ? 1 : 0) << c.address;
+        }
+    }
 }
 
 TEST_F(LoginViewControllerTest, AutomaticLoginOnceOnlyWithTheFlagAndAnEmptySession) {
