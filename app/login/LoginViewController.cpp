@@ -528,7 +528,16 @@ void LoginViewController::login() {
             *record->login, *record->password, std::nullopt, std::nullopt, brandingKey, record->customerNo,
             services_.externalAuthentication ? services_.externalAuthentication() : ExtResource::NONE,
             std::nullopt, services_.installationID ? services_.installationID() : std::string());
-        services_.connect(params);
+        if (const std::optional<std::string> refusal = services_.connect(params)) {
+            removeLoginObservers();
+            setLogonRunning(false);
+            setControlsEnabled(true);
+            setButton("login.defaultText", KXLoginButtonState::readyToConnect);
+            messageView->show(QString::fromStdString(*refusal));
+            messageView->QWidget::show();
+            loginButton->errorMessage = QString::fromStdString(*refusal);
+            return;
+        }
     }
     hideMessage();
 }

@@ -68,8 +68,9 @@ struct LoginServices {
     std::function<std::vector<ServerSetting>()> connections;
     // The session takes the selected connection's branding.
     std::function<void()> applySelectedConnection;
-    // Connects the session to the selected connection with the parameters.
-    std::function<void(const UserParams&)> connect;
+    // Connects the session to the selected connection with the parameters;
+    // answers the refusal's message when the logon was not started.
+    std::function<std::optional<std::string>(const UserParams&)> connect;
     std::function<SessionStatus()> sessionStatus;
     // Ends the logon or the session without a reason.
     std::function<void()> disconnect;

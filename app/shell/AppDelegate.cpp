@@ -122,12 +122,32 @@ void AppDelegate::launch() {
     }
     settings.applyLaunchPreferences();
 
-    mainWindow_ = std::make_unique<MainWindow>(SessionShared().sessionStatus());
-    mainWindow_->setAttribute(Qt::WA_QuitOnClose, true);
-    if (factories_.rootWindow) {
-        rootWindowController_ = factories_.rootWindow(*mainWindow_);
+    // With a login road the main window opens once a logon succeeds, so its
+    // workspace is restored under the account's rules.
+    if (!factories_.loginWindow) {
+        openMainWindow();
+    }
+}
+
+void AppDelegate::openMainWindow() {
+    if (!mainWindow_) {
+        mainWindow_ = std::make_unique<MainWindow>(SessionShared().sessionStatus());
+        mainWindow_->setAttribute(Qt::WA_QuitOnClose, true);
+        if (factories_.rootWindow) {
+            rootWindowController_ = factories_.rootWindow(*mainWindow_);
+        }
     }
     mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+}
+
+void AppDelegate::saveAndCloseMainWindow() {
+    if (rootWindowController_) {
+        rootWindowController_->saveState();
+    }
+    rootWindowController_.reset();
+    mainWindow_.reset();
 }
 
 void AppDelegate::saveApplicationState() {

@@ -46,9 +46,17 @@ public:
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // Prepares the process and shows the main window. Opens no connection. A
-    // step whose input cannot be read falls back to defaults; the launch goes on.
+    // Prepares the process and shows the login window; without a login-window
+    // factory it shows the main window instead. Opens no connection. A step
+    // whose input cannot be read falls back to defaults; the launch goes on.
     void launch();
+
+    // Makes the main window with its root window controller, once, and shows
+    // it in front (after a logon).
+    void openMainWindow();
+    // Saves the main window's state and closes it with its detached windows
+    // (another user logs on). Nothing when none is open.
+    void saveAndCloseMainWindow();
 
     // Saves what the next launch needs and sets the first-launch flags. Runs
     // when the application is about to quit.

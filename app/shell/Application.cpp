@@ -43,10 +43,13 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
     factories.loginWindow = [&defaults, &delegate]() -> std::unique_ptr<QWidget> {
         LoginRoadHooks hooks;
         hooks.openMainWindow = [&delegate] {
-            if (delegate && delegate->mainWindow()) {
-                delegate->mainWindow()->show();
-                delegate->mainWindow()->raise();
-                delegate->mainWindow()->activateWindow();
+            if (delegate) {
+                delegate->openMainWindow();
+            }
+        };
+        hooks.saveAndCloseMainWindow = [&delegate] {
+            if (delegate) {
+                delegate->saveAndCloseMainWindow();
             }
         };
         return makeLoginWindow(defaults, std::move(hooks));

@@ -12,6 +12,8 @@
 #include "session/connection/BrandingSettings.h"
 #include "settings/Settings.h"
 #include "settings/SoundManager.h"
+#include "settings/connection/ConnectionManager.h"
+#include "settings/connection/InitialSymbolsManager.h"
 #include "shell/ApplicationManager.h"
 #include "shell/VersionManager.h"
 #include "theme/branding/KXBrandingSettings.h"
@@ -36,17 +38,6 @@ LoginFormRecord formRecord(const AuthData& data) {
     record.password = data.password();
     record.savePassword = data.savePassword();
     return record;
-}
-
-ServerSetting selectedServerSetting(const UserDefaults& defaults) {
-    const std::vector<ServerSetting>& list = KXBrandingSettings::shared().serverSettings;
-    if (list.empty()) {
-        return {};
-    }
-    const std::int64_t index =
-        defaults.integerForKey(LoginViewController::kSelectedServerIndexKey).value_or(0);
-    const bool inRange = index >= 0 && static_cast<std::size_t>(index) < list.size();
-    return list[inRange ? static_cast<std::size_t>(index) : 0];
 }
 
 } // namespace
@@ -79,13 +70,15 @@ LoginServices makeLoginServices(UserDefaults& defaults, LoginRoadHooks hooks) {
     services.save = [] { AuthDataManager::shared().save(); };
     services.selectRecord = [](const std::string& alias) { AuthDataManager::shared().selectAuthData(alias); };
     services.connections = [] { return KXBrandingSettings::shared().serverSettings; };
-    services.applySelectedConnection = [] {};
-    // Connects the selected connection's address. The session returns at once
-    // and answers through its notifications.
-    services.connect = [&defaults](const UserParams& params) {
-        const ServerSetting setting = selectedServerSetting(defaults);
-        SessionShared().connect(params, ServerInfo(setting.serverUrl, setting.serverSsl), setting.alias);
-    };
+    ConnectionManager::Parts parts;
+    parts.defaults = &defaults;
+    const std::shared_ptr<ConnectionManager> connections = ConnectionManager::create(std::move(parts));
+    services.applySelectedConnection = [connections] { connections->applySelectedServer(); };
+    // Connects the selected connection's address on the trade queue; the
+    // session answers through its notifications. A connection without TLS is
+    // refused here.
+    services.connect = [connections](const UserParams& params) { return connections->connect(params); };
+    services.loadInitialInstruments = [] { InitialSymbolsManager::shared().loadInto(SessionShared()); };
     services.sessionStatus = [] { return SessionShared().sessionStatus(); };
     services.disconnect = [] { SessionShared().stop(std::nullopt); };
     services.sendVerification = [](const std::string& code) {

@@ -43,7 +43,10 @@ TEST(LoginPicturesTest, FormStatesAndTheVerificationBox) {
     services.activeRecord = [&record] { return std::optional<LoginFormRecord>(record); };
     services.updateActiveRecord = [&record](const LoginFormRecord& changed) { record = changed; };
     services.sessionStatus = [&status] { return status; };
-    services.connect = [&status](const UserParams&) { status = SessionStatus::connecting; };
+    services.connect = [&status](const UserParams&) -> std::optional<std::string> {
+        status = SessionStatus::connecting;
+        return std::nullopt;
+    };
     services.sendVerification = [&codes](const std::string& code) { codes.push_back(code); };
     services.verificationDescription = [] { return std::optional<std::string>("+49 *** *** 12"); };
 

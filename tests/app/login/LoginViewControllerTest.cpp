@@ -36,6 +36,8 @@ struct RecordedLoginWorld {
     std::string active;
     SessionStatus status = SessionStatus::empty;
     std::vector<UserParams> connects;
+    // What the connection answers instead of starting a logon.
+    std::optional<std::string> refusal;
     int disconnects = 0;
     int saves = 0;
     int mainWindowsClosed = 0;
@@ -75,9 +77,10 @@ protected:
             record.id = std::hash<std::string>()(alias);
             NotificationCenter::defaultCenter()->post(LoginViewController::kActiveAuthDataChanged);
         };
-        s.connect = [w](const UserParams& params) {
+        s.connect = [w](const UserParams& params) -> std::optional<std::string> {
             w->connects.push_back(params);
             w->status = SessionStatus::connecting;
+            return w->refusal;
         };
         s.sessionStatus = [w] { return w->status; };
         s.disconnect = [w] {
@@ -186,6 +189,22 @@ TEST_F(LoginViewControllerTest, LoginConnectsAndReturnWhileConnectingCancels) {
     EXPECT_TRUE(f.loginField->isEnabled());
 
     // The cancelled attempt's observers are gone: a late stop shows nothing.
+    fail(std::string("late"));
+    EXPECT_TRUE(f.messageView->isHidden());
+}
+
+TEST_F(LoginViewControllerTest, ARefusedConnectionShowsWhyAndLeavesTheFormReady) {
+    LoginViewController& f = makeForm();
+    world.refusal = "This connection is not encrypted.";
+    type(QStringLiteral("demo"), QStringLiteral("secret"));
+    f.login();
+    ASSERT_EQ(world.connects.size(), 1u);
+    EXPECT_FALSE(f.messageView->isHidden());
+    EXPECT_EQ(f.loginButton->errorMessage, QStringLiteral("This connection is not encrypted."));
+    EXPECT_EQ(f.loginButton->state, KXLoginButtonState::readyToConnect);
+    EXPECT_TRUE(f.loginField->isEnabled());
+    // No logon runs: a stop reported later shows nothing more.
+    f.hideMessage();
     fail(std::string("late"));
     EXPECT_TRUE(f.messageView->isHidden());
 }

@@ -10,6 +10,7 @@
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "workspace/main/RootWindowController.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -86,6 +87,32 @@ TEST_F(AppDelegateTest, TheLoginWindowComesFromItsFactoryWhenOneIsRegistered) {
     without.launch();
     without.reopenLoginWindow();
     EXPECT_EQ(without.loginWC(), nullptr);
+}
+
+TEST_F(AppDelegateTest, WithALoginWindowTheMainWindowOpensOnlyAfterALogonAndOnce) {
+    int roots = 0;
+    ShellFactories factories;
+    factories.loginWindow = [] { return std::make_unique<QLabel>(QStringLiteral("login")); };
+    factories.rootWindow = [&roots](QMainWindow&) {
+        ++roots;
+        return std::unique_ptr<RootWindowController>();
+    };
+    AppDelegate delegate(sandbox_.defaults(), factories);
+    delegate.launch();
+    EXPECT_EQ(delegate.mainWindow(), nullptr);
+    EXPECT_EQ(roots, 0);
+
+    delegate.openMainWindow();
+    delegate.openMainWindow();
+    ASSERT_TRUE(delegate.mainWindow());
+    EXPECT_TRUE(delegate.mainWindow()->isVisible());
+    EXPECT_EQ(roots, 1);
+
+    // Another user: the window goes, and the next logon makes a new one.
+    delegate.saveAndCloseMainWindow();
+    EXPECT_EQ(delegate.mainWindow(), nullptr);
+    delegate.openMainWindow();
+    EXPECT_EQ(roots, 2);
 }
 
 TEST_F(AppDelegateTest, TheDarkThemeIsAppliedBeforeTheWindowAndAgainOnItsNotification) {

@@ -31,21 +31,18 @@ MainWindow* shownMainWindow() {
     return nullptr;
 }
 
-TEST(MainWindowTest, StartsShowsTheConnectionStateAndQuitsWhenClosed) {
+TEST(MainWindowTest, StartsWithTheLoginWindowAloneAndQuitsWhenItCloses) {
     test::shellApplication();
     test::ShellSandbox sandbox;
 
-    QString title;
-    QString status;
+    bool mainWindowBeforeLogon = true;
+    bool loginWindowShown = false;
     QTimer::singleShot(0, [&] {
-        if (MainWindow* main = shownMainWindow()) {
-            title = main->windowTitle();
-            status = main->connectionStatusLabel()->text();
-            main->close();
-        }
-        // The login window shown beside it at launch: the last window closed quits.
+        // The main window opens after a logon, under the account's rules.
+        mainWindowBeforeLogon = shownMainWindow() != nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->objectName() == QStringLiteral("loginWindow") && widget->isVisible()) {
+                loginWindowShown = true;
                 widget->close();
             }
         }
@@ -54,8 +51,8 @@ TEST(MainWindowTest, StartsShowsTheConnectionStateAndQuitsWhenClosed) {
     QTimer::singleShot(10000, [] { QApplication::exit(99); });
 
     EXPECT_EQ(runApplication(sandbox.defaults()), 0);
-    EXPECT_EQ(title, QStringLiteral("Quantelo"));
-    EXPECT_EQ(status, QStringLiteral("Disconnected"));
+    EXPECT_FALSE(mainWindowBeforeLogon);
+    EXPECT_TRUE(loginWindowShown);
     EXPECT_TRUE(sandbox.defaults().boolForKey("hasLaunchedOnce")) << "the quit routine ran";
     EXPECT_TRUE(sandbox.defaults().boolForKey("hasLaunchedBefore"));
 }
