@@ -561,8 +561,9 @@ void SymbolBox::publishAside(Aside& aside) {
     if (!aside.dataSources.empty()) {
         const auto sources = cache_->dataSourceSymbolIDsDictionary.get();
         if (!sources->replaceIfEmpty(aside.dataSources)) {
-            for (const auto& [dataSource, symbolIDs] : aside.dataSources) {
-                sources->update(dataSource, [&](std::optional<std::unordered_set<SymbolID>>& slot) {
+            for (const auto& entry : aside.dataSources) {
+                const auto& symbolIDs = entry.second;
+                sources->update(entry.first, [&](std::optional<std::unordered_set<SymbolID>>& slot) {
                     if (!slot) {
                         slot.emplace();
                     }
