@@ -155,41 +155,11 @@ KeychainStatus SecretServiceKeychain::add(const std::string& account, const std:
 }
 
 KeychainStatus SecretServiceKeychain::copy(const std::string& account, std::string& data) {
-    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
-    Deadline deadline(timeout_);
-    GError* error = nullptr;
-    SecretValue* value = secret_password_lookup_binary_sync(&schema, deadline.cancellable(), &error,
-                                                            kAccountAttribute, account.c_str(), nullptr);
-    if (error != nullptr || (value == nullptr && deadline.expired())) {
-        setError(describe(error, deadline, timeout_));
-        g_clear_error(&error);
-        if (value != nullptr) {
-            secret_value_unref(value);
-        }
-        return KeychainStatus::unavailable;
-    }
-    if (value == nullptr) {
-        return KeychainStatus::itemNotFound;
-    }
-    gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
-    data.assign(bytes, length);
-    secret_value_unref(value);
-    return KeychainStatus::success;
+    return copyItem(KeychainAttributes{{kAccountAttribute, account}}, data);
 }
 
 KeychainStatus SecretServiceKeychain::remove(const std::string& account) {
-    SecretSchema schema = makeSchema(schemaName_, attributeNames_);
-    Deadline deadline(timeout_);
-    GError* error = nullptr;
-    gboolean removed = secret_password_clear_sync(&schema, deadline.cancellable(), &error, kAccountAttribute,
-                                                  account.c_str(), nullptr);
-    if (error != nullptr || (!removed && deadline.expired())) {
-        setError(describe(error, deadline, timeout_));
-        g_clear_error(&error);
-        return KeychainStatus::unavailable;
-    }
-    return removed ? KeychainStatus::success : KeychainStatus::itemNotFound;
+    return removeItem(KeychainAttributes{{kAccountAttribute, account}});
 }
 
 KeychainStatus SecretServiceKeychain::removeAll() {
