@@ -562,12 +562,14 @@ void SymbolBox::publishAside(Aside& aside) {
         const auto sources = cache_->dataSourceSymbolIDsDictionary.get();
         if (!sources->replaceIfEmpty(aside.dataSources)) {
             for (const auto& [dataSource, symbolIDs] : aside.dataSources) {
-                sources->update(dataSource, [&](std::optional<std::unordered_set<SymbolID>>& slot) {
-                    if (!slot) {
-                        slot.emplace();
-                    }
-                    slot->insert(symbolIDs.begin(), symbolIDs.end());
-                });
+                // A structured binding is captured by name (clang refuses it in [&]).
+                sources->update(dataSource,
+                                [&ids = symbolIDs](std::optional<std::unordered_set<SymbolID>>& slot) {
+                                    if (!slot) {
+                                        slot.emplace();
+                                    }
+                                    slot->insert(ids.begin(), ids.end());
+                                });
             }
         }
     }
