@@ -177,6 +177,19 @@ void BM_DecodeOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOnly)->Name("HistoryAnswer/decodeOnly")->Unit(benchmark::kMillisecond);
 
+// For reading the figures: the cut of the same frames by a history
+// connection's decoder alone (bodies kept, nothing read from them).
+void BM_KeptDecodeOnly(benchmark::State& state) {
+    const Bytes stream = answerStream();
+    for (auto _ : state) {
+        const auto frames = decodeAnswerChunks(
+            stream, true, [](const Message& message) { benchmark::DoNotOptimize(&message); });
+        if (frames != static_cast<std::size_t>(kAnswerFrames))
+            state.SkipWithError("lost frames");
+    }
+}
+BENCHMARK(BM_KeptDecodeOnly)->Name("HistoryAnswer/keptDecodeOnly")->Unit(benchmark::kMillisecond);
+
 void BM_ParseToBars(benchmark::State& state) {
     const Bytes stream = answerStream();
     for (auto _ : state) {
