@@ -9,8 +9,10 @@
 // HistoryAnswer/parseToBars cuts 100 history answer frames of 1,000 bar
 // records each into messages and turns every record into a bar, as a history
 // node does, fed in the 64 KiB chunks a connection reads, each chunk's
-// messages released after it. Its anchor, HistoryAnswer/decodeOnly, is the
-// codec's decode of the same frames alone, in the same chunks.
+// messages released after it. Its decoder is set up as a history connection's
+// (answers keep their bodies and are read in place). Its anchor,
+// HistoryAnswer/decodeOnly, is the codec's decode of the same frames alone, in
+// the same chunks, by a decoder as it comes (every record made).
 
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Group.h"
@@ -149,8 +151,10 @@ Bytes answerStream() {
 constexpr std::size_t kAnswerChunk = 64 * 1024;
 
 template <class Handle>
-std::size_t decodeAnswerChunks(const Bytes& stream, Handle&& handle) {
+std::size_t decodeAnswerChunks(const Bytes& stream, bool asHistoryConnection, Handle&& handle) {
     MessageDecoder decoder;
+    if (asHistoryConnection)
+        decoder.keepBodiesOf(static_cast<std::int16_t>(MessageID::historyFilesResponse));
     std::size_t frames = 0;
     for (std::size_t offset = 0; offset < stream.size(); offset += kAnswerChunk) {
         const std::size_t size = std::min(kAnswerChunk, stream.size() - offset);
@@ -165,13 +169,26 @@ std::size_t decodeAnswerChunks(const Bytes& stream, Handle&& handle) {
 void BM_DecodeOnly(benchmark::State& state) {
     const Bytes stream = answerStream();
     for (auto _ : state) {
-        const auto frames =
-            decodeAnswerChunks(stream, [](const Message& message) { benchmark::DoNotOptimize(&message); });
+        const auto frames = decodeAnswerChunks(
+            stream, false, [](const Message& message) { benchmark::DoNotOptimize(&message); });
         if (frames != static_cast<std::size_t>(kAnswerFrames))
             state.SkipWithError("lost frames");
     }
 }
 BENCHMARK(BM_DecodeOnly)->Name("HistoryAnswer/decodeOnly")->Unit(benchmark::kMillisecond);
+
+// For reading the figures: the cut of the same frames by a history
+// connection's decoder alone (bodies kept, nothing read from them).
+void BM_KeptDecodeOnly(benchmark::State& state) {
+    const Bytes stream = answerStream();
+    for (auto _ : state) {
+        const auto frames = decodeAnswerChunks(
+            stream, true, [](const Message& message) { benchmark::DoNotOptimize(&message); });
+        if (frames != static_cast<std::size_t>(kAnswerFrames))
+            state.SkipWithError("lost frames");
+    }
+}
+BENCHMARK(BM_KeptDecodeOnly)->Name("HistoryAnswer/keptDecodeOnly")->Unit(benchmark::kMillisecond);
 
 void BM_ParseToBars(benchmark::State& state) {
     const Bytes stream = answerStream();
@@ -180,7 +197,7 @@ void BM_ParseToBars(benchmark::State& state) {
         std::vector<std::shared_ptr<BaseInterval>> bars;
         std::optional<std::uint16_t> subID;
         std::int64_t subIDDate = -1;
-        decodeAnswerChunks(stream, [&](const Message& message) {
+        decodeAnswerChunks(stream, true, [&](const Message& message) {
             HistoryLoaderNode::appendBarsOfAnswer(message, 1, QuoteBarType::trade, bars, subID, subIDDate);
         });
         if (bars.size() != static_cast<std::size_t>(kAnswerFrames * kRecordsPerFrame))

@@ -220,6 +220,11 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
     messageDecoder_.recycle(std::move(result));
 }
 
+void QLConnection::keepBodiesOf(int16_t type) {
+    MutexLock lock(decoderMutex_);
+    messageDecoder_.keepBodiesOf(type);
+}
+
 void QLConnection::trace(const Message& message, const char* marker) const {
     const auto target = delegate();
     std::ostringstream line;

@@ -67,6 +67,9 @@ public:
     bool hasSocket() const;
     // The decoder's pending bytes (absent when none).
     std::optional<Bytes> pendingBytes() const;
+    // Received messages of the raw type `type` keep their bodies for a
+    // delegate that reads them in place (MessageDecoder::keepBodiesOf).
+    void keepBodiesOf(int16_t type);
 
     // QLSocketDelegate
     void socketDidFail(QLSocket& socket, std::error_code error) override;

@@ -47,6 +47,15 @@ int32_t readLength(const uint8_t* p) noexcept {
 MessageDecoder::MessageDecoder(DecodeLimits limits)
     : fieldCoders_(FieldIDCoders::shared()), limits_(limits) {}
 
+void MessageDecoder::keepBodiesOf(int16_t type) {
+    if (!keepsBody(type) && std::find(keptTypes_.begin(), keptTypes_.end(), type) == keptTypes_.end())
+        keptTypes_.push_back(type);
+}
+
+bool MessageDecoder::keepsBodyOf(int16_t type) const noexcept {
+    return keepsBody(type) || std::find(keptTypes_.begin(), keptTypes_.end(), type) != keptTypes_.end();
+}
+
 MessageDecoder::SizeHint& MessageDecoder::sizeHintFor(const uint8_t* body, int32_t length) noexcept {
     // Keyed by the message type when the body begins with it (as every server
     // message does) and by the length; a miss only costs the count.
@@ -137,10 +146,10 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
         // A frequent market-data message keeps its body, checked in one pass,
         // when nothing in it can fail: the frames of a connection only.
         if (depth == 0 && length >= 4 && data[body] == 0 && data[body + 1] == 0 &&
-            keepsBody(static_cast<int16_t>(data[body + 2] << 8 | data[body + 3]))) {
+            keepsBodyOf(static_cast<int16_t>(data[body + 2] << 8 | data[body + 3]))) {
             FieldIDCoders::BodyScan scan;
             if (fieldCoders_.scanView(data + body, static_cast<std::size_t>(length), scan) &&
-                keepsBody(scan.type)) {
+                keepsBodyOf(scan.type)) {
                 auto message = FieldOwner::makeView<Message>(data + body, static_cast<std::size_t>(length),
                                                              scan.records, scan.ids);
                 message->setType(scan.type);

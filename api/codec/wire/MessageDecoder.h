@@ -51,7 +51,9 @@ using CodingError = std::variant<MessageCoderError, ZstdError>;
 // frequent market-data type (level 1, level 2, level 4 quotes and depth
 // packages) whose body holds only numbers, texts and groups of them, all
 // whole, keeps its body instead: the typed decoders read it in place, and the
-// records are made on first use (FieldOwner::makeView). Bodies that could fail
+// records are made on first use (FieldOwner::makeView). A connection whose
+// reader reads another type in place may ask for its bodies to be kept too
+// (keepBodiesOf). Bodies that could fail
 // are always read record by record, so failures are reported as for any type. A caller that hands each result
 // back with recycle() once it has delivered the messages spares the result list's allocation as well.
 //
@@ -71,6 +73,11 @@ public:
     // builds with queue checks. Unbound (the default), any one thread at a time
     // may decode.
     void bindToQueue(std::weak_ptr<const SerialQueue> queue) { queue_ = std::move(queue); }
+
+    // Keeps the bodies of frames of the raw message type `type` as those of
+    // the market-data types, for a receiver that reads them in place; other
+    // decoders make their records as before.
+    void keepBodiesOf(int16_t type);
 
     // Decodes a chunk (nested false) or a container's content (nested true: no
     // tail is used or kept, and an incomplete frame at its end is invalidTail).
@@ -117,12 +124,14 @@ private:
     };
     static constexpr int kSizeHintBits = 6;
     SizeHint& sizeHintFor(const uint8_t* body, int32_t length) noexcept;
+    bool keepsBodyOf(int16_t type) const noexcept;
 
     const FieldIDCoders& fieldCoders_;
     const DecodeLimits limits_;
     Bytes pending_;
     std::array<SizeHint, std::size_t{1} << kSizeHintBits> sizeHints_{};
     std::vector<std::shared_ptr<Message>> spare_;
+    std::vector<int16_t> keptTypes_; // besides the market-data types
     std::weak_ptr<const SerialQueue> queue_;
 };
 

@@ -4,6 +4,7 @@
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "decoders/framework/DecoderSupport.h"
+#include "decoders/framework/FieldIndex.h"
 #include "decoders/framework/SymbolIDDecoder.h"
 
 #include <algorithm>
@@ -183,6 +184,67 @@ QuoteBarGroup QuoteBarGroupDecoder::decode(const FieldOwner& element) {
         .subID = quoteBarValue<std::uint16_t>(fields, kBarSubID),
         .subIDDate = quoteBarValue<std::int64_t>(fields, kBarSubIDDate),
     };
+}
+
+namespace {
+
+// The same fields, read in place from a kept element.
+using KeptQuoteBarFields =
+    FieldIndex<FieldID::timestamp, FieldID::open, FieldID::high, FieldID::low, FieldID::previousClosePrice,
+               FieldID::ask, FieldID::bid, FieldID::price, FieldID::size, FieldID::askSize, FieldID::bidSize,
+               FieldID::barsType, FieldID::sessionType, FieldID::ticks, FieldID::volume, FieldID::bidVolume,
+               FieldID::askVolume, FieldID::type, FieldID::sessionPeriodType, FieldID::openInterest,
+               FieldID::sourceBuyerSellerId, FieldID::subID, FieldID::subIDDate>;
+
+template <FieldID Id, class Raw>
+std::optional<double> keptQuoteBarSize(const KeptQuoteBarFields::WireRecords& fields) {
+    if (const std::optional<Raw> raw = fields.read<Id, Raw>())
+        return static_cast<double>(*raw);
+    return std::nullopt;
+}
+
+using HistoryAnswerHeadFields =
+    FieldIndex<FieldID::requestId, FieldID::responceEnd, FieldID::quoteHistoryDepthLimitReached>;
+
+} // namespace
+
+QuoteBarGroup QuoteBarGroupDecoder::decodeKept(std::span<const std::uint8_t> element) {
+    const auto fields = KeptQuoteBarFields::ofView(element);
+    return QuoteBarGroup{
+        .timestamp = fields.read<FieldID::timestamp, std::int64_t>(),
+        .open = fields.read<FieldID::open, double>(),
+        .high = fields.read<FieldID::high, double>(),
+        .low = fields.read<FieldID::low, double>(),
+        .prevClose = fields.read<FieldID::previousClosePrice, double>(),
+        .ask = fields.read<FieldID::ask, double>(),
+        .bid = fields.read<FieldID::bid, double>(),
+        .price = fields.read<FieldID::price, double>(),
+        .size = keptQuoteBarSize<FieldID::size, std::int64_t>(fields),
+        .askSize = keptQuoteBarSize<FieldID::askSize, std::int32_t>(fields),
+        .bidSize = keptQuoteBarSize<FieldID::bidSize, std::int32_t>(fields),
+        .barsType = fields.read<FieldID::barsType, std::int8_t>(),
+        .sessionType = fields.read<FieldID::sessionType, std::int32_t>(),
+        .ticks = fields.read<FieldID::ticks, std::int64_t>(),
+        .volume = fields.read<FieldID::volume, double>(),
+        .bidVolume = fields.read<FieldID::bidVolume, double>(),
+        .askVolume = fields.read<FieldID::askVolume, double>(),
+        .tradeType = fields.read<FieldID::type, std::int8_t>(),
+        .sessionPeriodType = fields.read<FieldID::sessionPeriodType, std::int8_t>(),
+        .openInterest = fields.read<FieldID::openInterest, std::int64_t>(),
+        .sourceBuyerSellerId = fields.read<FieldID::sourceBuyerSellerId, std::int32_t>(),
+        .subID = fields.read<FieldID::subID, std::uint16_t>(),
+        .subIDDate = fields.read<FieldID::subIDDate, std::int64_t>(),
+    };
+}
+
+HistoryAnswerDecoder::Head HistoryAnswerDecoder::decodeHead(const Message& answer) {
+    return HistoryAnswerHeadFields::readFrom(answer, [](const auto& fields) {
+        return Head{
+            .requestId = fields.template readOr<FieldID::requestId, std::int32_t>(0),
+            .responceEnd = fields.template readOr<FieldID::responceEnd, bool>(false),
+            .depthLimitReached = fields.template readOr<FieldID::quoteHistoryDepthLimitReached, bool>(false),
+        };
+    });
 }
 
 std::shared_ptr<InstrumentPricesMessage> InstrumentPricesMessageDecoder::decode(const Message& message) {

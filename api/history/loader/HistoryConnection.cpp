@@ -1,6 +1,7 @@
 #include "history/loader/HistoryConnection.h"
 
 #include "codec/transport/QLConnection.h"
+#include "codec/wire/MessageID.h"
 #include "platform/SerialQueue.h"
 
 namespace quantelo {
@@ -58,6 +59,8 @@ HistoryConnectionFactory protocolHistoryConnections() {
             return nullptr;
         auto relay = std::make_shared<HistoryConnectionRelay>(std::move(listener), entry);
         auto connection = QLConnection::create(relay);
+        // The node reads history answers in place (HistoryAnswerDecoder).
+        connection->keepBodiesOf(static_cast<std::int16_t>(MessageID::historyFilesResponse));
         // checkSSL only decides whether a refused certificate is announced;
         // the socket verifies the certificate either way.
         if (!connection->connect(*host, static_cast<std::uint16_t>(port), server.secure(), false, queue))

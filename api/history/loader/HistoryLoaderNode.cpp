@@ -314,12 +314,8 @@ void HistoryLoaderNode::appendBarsOfAnswer(const Message& answer, std::int64_t b
                                            QuoteBarType historyType,
                                            std::vector<std::shared_ptr<BaseInterval>>& bars,
                                            std::optional<std::uint16_t>& subID, std::int64_t& subIDDate) {
-    const auto* groups = answer.groupsForType(GroupType::quoteBar);
-    if (!groups || groups->empty())
-        return;
     BarBlocks blocks(bars);
-    for (const auto& group : *groups) {
-        const auto record = QuoteBarGroupDecoder::decode(*group);
+    HistoryAnswerDecoder::forEachBar(answer, [&](const QuoteBarGroup& record) {
         fillBarOfRecord(record, basePeriod, historyType, blocks.add(basePeriod == 0 ? 0 : 1));
         if (record.subID)
             subID = record.subID;
@@ -327,7 +323,7 @@ void HistoryLoaderNode::appendBarsOfAnswer(const Message& answer, std::int64_t b
             subIDDate = *record.subIDDate;
         else if (blocks.back().leftTimeTicks > subIDDate)
             subIDDate = blocks.back().leftTimeTicks;
-    }
+    });
     blocks.flush();
 }
 
@@ -346,17 +342,19 @@ void HistoryLoaderNode::handleMessage(std::size_t entry, const Message& message)
                                                  : "the history node sent an unexpected message");
         return;
     }
-    const auto requestId = message.getValue<std::int32_t>(FieldID::requestId).value_or(0);
+    // Read in place: the answer's records are never made.
+    const auto head = HistoryAnswerDecoder::decodeHead(message);
+    const auto requestId = head.requestId;
     if (entry >= requests_.size() || requestId < 0 || static_cast<std::size_t>(requestId) != entry ||
         requests_[entry].isFinished || !requests_[entry].fromServer) {
         complete(true, "the history node answered a request that was not sent");
         return;
     }
-    if (message.getValue<bool>(FieldID::quoteHistoryDepthLimitReached).value_or(false))
+    if (head.depthLimitReached)
         depthLimitReached_ = true;
     auto& target = requests_[entry];
     appendBarsOfAnswer(message, setup_.basePeriod, setup_.historyType, target.intervals, subID_, subIDDate_);
-    if (!message.getValue<bool>(FieldID::responceEnd).value_or(false))
+    if (!head.responceEnd)
         return;
     target.isFinished = true;
     if (std::any_of(requests_.begin(), requests_.end(), [](const RequestEntry& e) { return !e.isFinished; }))

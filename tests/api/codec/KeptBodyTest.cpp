@@ -27,6 +27,7 @@ using namespace test;
 constexpr int16_t kKeptQuote = static_cast<int16_t>(MessageID::level1Quote);
 constexpr int16_t kKeptPackage = static_cast<int16_t>(MessageID::level2QuoteAggregated);
 constexpr int16_t kRecordType = 7; // a type read record by record
+constexpr int16_t kAskedType = static_cast<int16_t>(MessageID::historyFilesResponse);
 
 std::shared_ptr<Message> decodeKept(const Bytes& frame) {
     MessageDecoder decoder;
@@ -167,32 +168,51 @@ TEST(KeptBodyTest, BodiesWithOtherLayoutsOrFailuresAreReadAsForAnyType) {
          concat({Bytes{0, 74}, bigEndian32(1), Bytes{0, 4}, Bytes{0, 187, 1, 2, 3, 4, 5, 6, 7, 8}}), true},
         {"a good group", goodGroup, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MessageDecoder frequent;
-        MessageDecoder other;
-        // Two frames: the one under test, then a good one that a failure drops.
-        const Bytes good = frameOf(kKeptQuote, {Field(FieldID::bid, 1.0)});
-        auto mine = frequent.decode(concat({rawFrame(concat({typeField(kKeptQuote), c.rest})), good}));
-        auto theirs = other.decode(concat({rawFrame(concat({typeField(kRecordType), c.rest})), good}));
-        EXPECT_EQ(mine.error.has_value(), c.fails);
-        EXPECT_EQ(keptCoderError(mine), keptCoderError(theirs));
-        ASSERT_EQ(mine.messages.size(), theirs.messages.size());
-        if (!c.fails) {
-            ASSERT_EQ(mine.messages.size(), 2u);
-            const Message& first = *mine.messages.front();
-            const Message& same = *theirs.messages.front();
-            // Only what the decoders read in place is kept.
-            EXPECT_EQ(first.hasView(), c.rest == goodGroup);
-            // The same records after the leading type, and the same groups.
-            ASSERT_EQ(first.fields().size(), same.fields().size());
-            for (size_t i = 1; i < first.fields().size(); ++i)
-                EXPECT_EQ(first.fields()[i].description(), same.fields()[i].description()) << i;
-            ASSERT_EQ(first.groupByID().size(), same.groupByID().size());
-            for (size_t i = 0; i < first.groupByID().size(); ++i)
-                EXPECT_EQ(first.groupByID()[i].fullDescription(), same.groupByID()[i].fullDescription());
+    // A market-data type, and a type a decoder was asked to keep.
+    for (const int16_t keptType : {kKeptQuote, kAskedType})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(keptType);
+            MessageDecoder frequent;
+            frequent.keepBodiesOf(kAskedType);
+            MessageDecoder other;
+            // Two frames: the one under test, then a good one that a failure drops.
+            const Bytes good = frameOf(kKeptQuote, {Field(FieldID::bid, 1.0)});
+            auto mine = frequent.decode(concat({rawFrame(concat({typeField(keptType), c.rest})), good}));
+            auto theirs = other.decode(concat({rawFrame(concat({typeField(kRecordType), c.rest})), good}));
+            EXPECT_EQ(mine.error.has_value(), c.fails);
+            EXPECT_EQ(keptCoderError(mine), keptCoderError(theirs));
+            ASSERT_EQ(mine.messages.size(), theirs.messages.size());
+            if (!c.fails) {
+                ASSERT_EQ(mine.messages.size(), 2u);
+                const Message& first = *mine.messages.front();
+                const Message& same = *theirs.messages.front();
+                // Only what the decoders read in place is kept.
+                EXPECT_EQ(first.hasView(), c.rest == goodGroup);
+                // The same records after the leading type, and the same groups.
+                ASSERT_EQ(first.fields().size(), same.fields().size());
+                for (size_t i = 1; i < first.fields().size(); ++i)
+                    EXPECT_EQ(first.fields()[i].description(), same.fields()[i].description()) << i;
+                ASSERT_EQ(first.groupByID().size(), same.groupByID().size());
+                for (size_t i = 0; i < first.groupByID().size(); ++i)
+                    EXPECT_EQ(first.groupByID()[i].fullDescription(), same.groupByID()[i].fullDescription());
+            }
         }
-    }
+}
+
+TEST(KeptBodyTest, OnlyTheDecoderAskedKeepsTheBodiesOfAnotherType) {
+    const Bytes frame = frameOf(kAskedType, {Field(FieldID::requestId, int32_t{3})});
+    MessageDecoder asked;
+    asked.keepBodiesOf(kAskedType);
+    MessageDecoder plain;
+    const auto kept = asked.decode(frame);
+    const auto made = plain.decode(frame);
+    ASSERT_EQ(kept.messages.size(), 1u);
+    ASSERT_EQ(made.messages.size(), 1u);
+    EXPECT_TRUE(kept.messages.front()->hasView());
+    EXPECT_FALSE(made.messages.front()->hasView());
+    EXPECT_EQ(kept.messages.front()->type(), kAskedType);
+    EXPECT_EQ(kept.messages.front()->getValue<int32_t>(FieldID::requestId), 3);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The market-data decoders read a received message's kept body in place. For
+// The market-data decoders, and the history answer's reader, read a received
+// message's kept body in place. For
 // every frame here, that reading must give what reading the message's records
 // gives: the same fields, the last of a repeated id, absent values for fields
 // of another layout, the empty text for bytes that are not UTF-8.
@@ -7,6 +8,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageDecoder.h"
 #include "codec/wire/MessageID.h"
+#include "decoders/quotes/PriceMessageDecoders.h"
 #include "decoders/quotes/QuoteMessageDecoders.h"
 #include "support/MessageFactory.h"
 
@@ -165,6 +167,118 @@ TEST(KeptBodyDecodersTest, DepthEntriesAndPackagesReadInPlaceAsFromTheirRecords)
         Level2QuotePackageMessageDecoder::decode(*decodeKeptTwice(keptFrameOf(package)).kept);
     EXPECT_EQ(decoded->bids.size(), 2u); // entries 1 and 4
     EXPECT_EQ(decoded->asks.size(), 2u); // entries 2 and 5
+}
+
+// A history answer as a history connection's decoder keeps it, and as any
+// other decoder reads it.
+KeptReadings decodeHistoryTwice(const Bytes& frame) {
+    KeptReadings out;
+    for (auto* target : {&out.kept, &out.records}) {
+        MessageDecoder decoder;
+        if (target == &out.kept)
+            decoder.keepBodiesOf(static_cast<std::int16_t>(MessageID::historyFilesResponse));
+        auto result = decoder.decode(frame);
+        EXPECT_FALSE(result.error);
+        EXPECT_EQ(result.messages.size(), 1u);
+        if (!result.messages.empty())
+            *target = result.messages.front();
+    }
+    if (out.kept && out.records) {
+        EXPECT_TRUE(out.kept->hasView());
+        EXPECT_FALSE(out.records->hasView());
+    }
+    return out;
+}
+
+auto keptMembersOf(const QuoteBarGroup& b) {
+    return std::tuple(b.timestamp, b.open, b.high, b.low, b.prevClose, b.ask, b.bid, b.price, b.size,
+                      b.askSize, b.bidSize, b.barsType, b.sessionType, b.ticks, b.volume, b.bidVolume,
+                      b.askVolume, b.tradeType, b.sessionPeriodType, b.openInterest, b.sourceBuyerSellerId,
+                      b.subID, b.subIDDate);
+}
+
+auto keptMembersOf(const HistoryAnswerDecoder::Head& h) {
+    return std::tuple(h.requestId, h.responceEnd, h.depthLimitReached);
+}
+
+std::vector<QuoteBarGroup> historyBarsOf(const Message& answer) {
+    std::vector<QuoteBarGroup> bars;
+    HistoryAnswerDecoder::forEachBar(answer, [&bars](const QuoteBarGroup& bar) { bars.push_back(bar); });
+    return bars;
+}
+
+TEST(KeptBodyDecodersTest, HistoryAnswersReadInPlaceAsFromTheirRecords) {
+    MessageFactory full(MessageID::historyFilesResponse);
+    full.int32(FieldID::requestId, 7).boolean(FieldID::quoteHistoryDepthLimitReached, true);
+    full.group(GroupType::quoteBar, [](MessageFactory& bar) {
+        bar.date(FieldID::timestamp, 1'700'000'000'000)
+            .float64(FieldID::open, 1.1)
+            .float64(FieldID::high, 1.3)
+            .float64(FieldID::low, 1.0)
+            .float64(FieldID::previousClosePrice, 1.2)
+            .float64(FieldID::ask, 1.25)
+            .float64(FieldID::bid, 1.15)
+            .float64(FieldID::price, 1.2)
+            .int64(FieldID::size, 5'000'000'000)
+            .int32(FieldID::askSize, 30)
+            .int32(FieldID::bidSize, -40)
+            .int8(FieldID::barsType, 2)
+            .int32(FieldID::sessionType, 3)
+            .int64(FieldID::ticks, 42)
+            .float64(FieldID::volume, 1250)
+            .float64(FieldID::bidVolume, 600)
+            .float64(FieldID::askVolume, 650)
+            .int8(FieldID::type, 4)
+            .int8(FieldID::sessionPeriodType, -5)
+            .int64(FieldID::openInterest, 77)
+            .int32(FieldID::sourceBuyerSellerId, 0x00070009)
+            .uint16(FieldID::subID, 65535)
+            .date(FieldID::subIDDate, 1'700'000'060'000);
+    });
+    // A group of another type between the bars, a repeated id, a text the
+    // reader does not know, and an empty bar.
+    full.group(GroupType::crossRate, [](MessageFactory& other) { other.float64(FieldID::open, 9); })
+        .group(GroupType::quoteBar,
+               [](MessageFactory& bar) {
+                   bar.float64(FieldID::open, 2.0)
+                       .text(FieldID::quoteId, "q")
+                       .float64(FieldID::open, 2.5)
+                       .int64(FieldID::ticks, -1);
+               })
+        .group(GroupType::quoteBar, [](MessageFactory&) {})
+        .boolean(FieldID::responceEnd, true);
+    MessageFactory repeatedHead(MessageID::historyFilesResponse);
+    repeatedHead.int32(FieldID::requestId, 1)
+        .boolean(FieldID::responceEnd, true)
+        .int32(FieldID::requestId, 2);
+    const std::vector<std::pair<const char*, Bytes>> frames = {
+        {"every bar field, other groups, a repeated id", keptFrameOf(full)},
+        {"a repeated head field", keptFrameOf(repeatedHead)},
+        {"no field", keptFrameOf(MessageFactory(MessageID::historyFilesResponse))},
+    };
+    for (const auto& [name, frame] : frames) {
+        SCOPED_TRACE(name);
+        const KeptReadings two = decodeHistoryTwice(frame);
+        ASSERT_TRUE(two.kept && two.records);
+        const auto inPlace = historyBarsOf(*two.kept);
+        const auto fromRecords = historyBarsOf(*two.records);
+        EXPECT_EQ(keptMembersOf(HistoryAnswerDecoder::decodeHead(*two.kept)),
+                  keptMembersOf(HistoryAnswerDecoder::decodeHead(*two.records)));
+        EXPECT_TRUE(two.kept->hasView()); // reading in place made no records
+        ASSERT_EQ(inPlace.size(), fromRecords.size());
+        for (size_t i = 0; i < inPlace.size(); ++i)
+            EXPECT_EQ(keptMembersOf(inPlace[i]), keptMembersOf(fromRecords[i])) << "bar " << i;
+    }
+    const KeptReadings fullAnswer = decodeHistoryTwice(keptFrameOf(full));
+    const auto bars = historyBarsOf(*fullAnswer.kept);
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_EQ(bars[0].size, 5e9);
+    EXPECT_EQ(bars[0].subID, 65535);
+    EXPECT_EQ(bars[1].open, 2.5);
+    EXPECT_FALSE(bars[2].timestamp);
+    EXPECT_EQ(keptMembersOf(HistoryAnswerDecoder::decodeHead(*fullAnswer.kept)), std::tuple(7, true, true));
+    EXPECT_EQ(HistoryAnswerDecoder::decodeHead(*decodeHistoryTwice(keptFrameOf(repeatedHead)).kept).requestId,
+              2);
 }
 
 // Groups with a 4-byte length, as older protocol versions send them.
