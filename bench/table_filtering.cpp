@@ -385,12 +385,16 @@ void BM_Proxy_RangeFilter(benchmark::State& state) {
     state.counters["shown"] = anchor.proxy.rowCount();
 }
 
-BENCHMARK(BM_Adapter_Search)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Proxy_Search)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Adapter_Sort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Proxy_Sort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Adapter_RangeFilter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Proxy_RangeFilter)->Unit(benchmark::kMillisecond);
+// Fixed counts: the untimed set-up of a step (the proxy's search takes
+// seconds) would otherwise run thousands of times behind a short timed step.
+constexpr int kAdapterIterations = 20;
+constexpr int kProxyIterations = 5;
+BENCHMARK(BM_Adapter_Search)->Unit(benchmark::kMillisecond)->Iterations(kAdapterIterations);
+BENCHMARK(BM_Proxy_Search)->Unit(benchmark::kMillisecond)->Iterations(kProxyIterations);
+BENCHMARK(BM_Adapter_Sort)->Unit(benchmark::kMillisecond)->Iterations(kAdapterIterations);
+BENCHMARK(BM_Proxy_Sort)->Unit(benchmark::kMillisecond)->Iterations(kProxyIterations);
+BENCHMARK(BM_Adapter_RangeFilter)->Unit(benchmark::kMillisecond)->Iterations(kAdapterIterations);
+BENCHMARK(BM_Proxy_RangeFilter)->Unit(benchmark::kMillisecond)->Iterations(kProxyIterations);
 
 const std::vector<bench::RatioPair> kFilteringPairs{{"BM_Adapter_Search", "BM_Proxy_Search"},
                                                     {"BM_Adapter_Sort", "BM_Proxy_Sort"},
