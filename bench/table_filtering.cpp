@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -132,6 +133,7 @@ public:
     ColumnItem& priceColumn() { return *columnsDictionary.column("c" + std::to_string(kPriceColumn)); }
     // Back to the loaded order with no filter, without filtering again.
     void reset() {
+        orderHiddenRows();
         arrayRowItems = original;
         setFilterString(std::string());
         range().lessBorderValue.reset();
@@ -151,6 +153,31 @@ FilteringBenchAdapter& filteringBenchAdapter() {
     return *adapter;
 }
 
+// What the anchor shows after each step: both sides must show the same rows.
+struct FilteringBenchResults {
+    std::size_t searched = 0;
+    std::vector<double> sortedPrices;
+    std::size_t ranged = 0;
+};
+const FilteringBenchResults& anchorResults();
+bool sameAsAnchor(benchmark::State& state, std::size_t shown, std::size_t expected) {
+    if (shown != expected) {
+        state.SkipWithError("the table and the proxy show different rows");
+        return false;
+    }
+    return true;
+}
+
+// The prices of the rows shown, in the order shown.
+std::vector<double> shownPrices(const FilteringBenchAdapter& adapter) {
+    std::vector<double> prices;
+    const auto& column = *adapter.columnsDictionary.column("c" + std::to_string(kPriceColumn));
+    for (const auto& row : adapter.filteredArrayRowItems) {
+        prices.push_back(row->cellFor(column)->realValue().value_or(-1));
+    }
+    return prices;
+}
+
 void typeSearch(FilteringBenchAdapter& adapter) {
     const std::string search = kSearch;
     for (std::size_t letters = 1; letters <= search.size(); ++letters) {
@@ -168,6 +195,7 @@ void BM_Adapter_Search(benchmark::State& state) {
         typeSearch(adapter);
         benchmark::DoNotOptimize(adapter.filteredArrayRowItems.size());
     }
+    sameAsAnchor(state, adapter.filteredArrayRowItems.size(), anchorResults().searched);
     state.counters["shown"] = static_cast<double>(adapter.filteredArrayRowItems.size());
 }
 
@@ -180,6 +208,9 @@ void BM_Adapter_Sort(benchmark::State& state) {
         state.ResumeTiming();
         adapter.sort(adapter.priceColumn(), true);
         benchmark::DoNotOptimize(adapter.filteredArrayRowItems.size());
+    }
+    if (shownPrices(adapter) != anchorResults().sortedPrices) {
+        state.SkipWithError("the table and the proxy sort differently");
     }
 }
 
@@ -195,6 +226,11 @@ void BM_Adapter_RangeFilter(benchmark::State& state) {
         state.ResumeTiming();
         adapter.range().setBorders(low, high);
         benchmark::DoNotOptimize(adapter.filteredArrayRowItems.size());
+    }
+    sameAsAnchor(state, adapter.filteredArrayRowItems.size(), anchorResults().ranged);
+    const auto prices = shownPrices(adapter);
+    if (!std::is_sorted(prices.begin(), prices.end())) {
+        state.SkipWithError("the range filter lost the sort");
     }
     state.counters["shown"] = static_cast<double>(adapter.filteredArrayRowItems.size());
 }
@@ -286,6 +322,31 @@ FilteringBenchAnchor& filteringBenchAnchor() {
     return *anchor;
 }
 
+std::vector<double> anchorPrices(const FilteringBenchAnchor& anchor) {
+    std::vector<double> prices;
+    for (int row = 0; row < anchor.proxy.rowCount(); ++row) {
+        prices.push_back(anchor.proxy.data(anchor.proxy.index(row, kPriceColumn), Qt::UserRole).toDouble());
+    }
+    return prices;
+}
+
+const FilteringBenchResults& anchorResults() {
+    static const FilteringBenchResults results = [] {
+        auto& anchor = filteringBenchAnchor();
+        FilteringBenchResults made;
+        anchor.reset();
+        anchor.typeSearch();
+        made.searched = static_cast<std::size_t>(anchor.proxy.rowCount());
+        anchor.proxy.sort(kPriceColumn, Qt::AscendingOrder);
+        made.sortedPrices = anchorPrices(anchor);
+        anchor.proxy.setRange(kLow, kHigh);
+        made.ranged = static_cast<std::size_t>(anchor.proxy.rowCount());
+        anchor.reset();
+        return made;
+    }();
+    return results;
+}
+
 void BM_Proxy_Search(benchmark::State& state) {
     auto& anchor = filteringBenchAnchor();
     for (auto _ : state) {
@@ -324,12 +385,16 @@ void BM_Proxy_RangeFilter(benchmark::State& state) {
     state.counters["shown"] = anchor.proxy.rowCount();
 }
 
-BENCHMARK(BM_Adapter_Search)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Proxy_Search)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Adapter_Sort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Proxy_Sort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Adapter_RangeFilter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Proxy_RangeFilter)->Unit(benchmark::kMillisecond);
+// Fixed counts: the untimed set-up of a step (the proxy's search takes
+// seconds) would otherwise run thousands of times behind a short timed step.
+constexpr int kAdapterIterations = 20;
+constexpr int kProxyIterations = 5;
+BENCHMARK(BM_Adapter_Search)->Unit(benchmark::kMillisecond)->Iterations(kAdapterIterations);
+BENCHMARK(BM_Proxy_Search)->Unit(benchmark::kMillisecond)->Iterations(kProxyIterations);
+BENCHMARK(BM_Adapter_Sort)->Unit(benchmark::kMillisecond)->Iterations(kAdapterIterations);
+BENCHMARK(BM_Proxy_Sort)->Unit(benchmark::kMillisecond)->Iterations(kProxyIterations);
+BENCHMARK(BM_Adapter_RangeFilter)->Unit(benchmark::kMillisecond)->Iterations(kAdapterIterations);
+BENCHMARK(BM_Proxy_RangeFilter)->Unit(benchmark::kMillisecond)->Iterations(kProxyIterations);
 
 const std::vector<bench::RatioPair> kFilteringPairs{{"BM_Adapter_Search", "BM_Proxy_Search"},
                                                     {"BM_Adapter_Sort", "BM_Proxy_Sort"},

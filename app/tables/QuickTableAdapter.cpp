@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace quantelo {
@@ -65,7 +68,7 @@ std::optional<double> parseWholeNumber(const std::string& text) {
 
 AdapterSortKey sortKeyOf(const RowItem& row, const ColumnItem& column) {
     AdapterSortKey key;
-    const auto cell = row.cellItem(column);
+    auto* const cell = row.cellFor(column);
     if (!cell || !row.object) {
         key.rank = SortRank::incomparable;
         return key;
@@ -99,14 +102,31 @@ bool isAsciiText(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+char adapterAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Whether the cell text holds the search text (kept lower-cased) in any case:
 // ASCII texts compare byte by byte, where lower-casing is the same; others go
 // through Qt's lower-casing.
 bool searchTextMatches(const std::string& text, const std::string& search, bool asciiSearch) {
     if (asciiSearch && isAsciiText(text)) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return std::search(text.begin(), text.end(), search.begin(), search.end(),
-                           [&lower](char a, char b) { return lower(a) == b; }) != text.end();
+        if (search.size() > text.size()) {
+            return false;
+        }
+        const char first = search.front();
+        const std::size_t last = text.size() - search.size();
+        for (std::size_t start = 0; start <= last; ++start) {
+            if (adapterAsciiLower(text[start]) != first) {
+                continue;
+            }
+            std::size_t matched = 1;
+            while (matched < search.size() && adapterAsciiLower(text[start + matched]) == search[matched]) {
+                ++matched;
+            }
+            if (matched == search.size()) {
+                return true;
+            }
+        }
+        return false;
     }
     return QString::fromStdString(text).toLower().contains(QString::fromStdString(search));
 }
@@ -180,6 +200,46 @@ bool adapterKeysInOrder(const AdapterSortKey& a, const AdapterSortKey& b, bool a
     return ascending ? keyLess(a, b) : keyLess(b, a);
 }
 
+// A stable sort of the rows by the column: each row's key is read once, its
+// collation key made once, and the rows move once.
+void adapterSortRows(std::vector<RowItemPtr>& rows, const ColumnItem& column, bool ascending) {
+    std::vector<AdapterSortKey> keys;
+    keys.reserve(rows.size());
+    for (const auto& row : rows) {
+        AdapterSortKey key = sortKeyOf(*row, column);
+        if (key.rank == SortRank::text) {
+            key.collated = adapterTextCollator().sortKey(key.text);
+        }
+        keys.push_back(std::move(key));
+    }
+    std::vector<std::uint32_t> order(rows.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::stable_sort(order.begin(), order.end(), [&keys, ascending](std::uint32_t a, std::uint32_t b) {
+        return adapterKeysInOrder(keys[a], keys[b], ascending);
+    });
+    std::vector<RowItemPtr> sorted;
+    sorted.reserve(rows.size());
+    for (const auto index : order) {
+        sorted.push_back(std::move(rows[index]));
+    }
+    rows = std::move(sorted);
+}
+
+std::vector<const RowItem*> adapterRowPointers(const std::vector<RowItemPtr>& rows) {
+    std::vector<const RowItem*> pointers;
+    pointers.reserve(rows.size());
+    for (const auto& row : rows) {
+        pointers.push_back(row.get());
+    }
+    return pointers;
+}
+
+bool adapterSamePointers(const std::vector<RowItemPtr>& rows, const std::vector<const RowItem*>& pointers) {
+    return rows.size() == pointers.size() &&
+           std::equal(rows.begin(), rows.end(), pointers.begin(),
+                      [](const RowItemPtr& row, const RowItem* pointer) { return row.get() == pointer; });
+}
+
 } // namespace
 
 bool QuickTableAdapter::compareRows(const RowItem& rowA, const RowItem& rowB, const ColumnItem& column,
@@ -189,41 +249,100 @@ bool QuickTableAdapter::compareRows(const RowItem& rowA, const RowItem& rowB, co
 
 void QuickTableAdapter::sort(const ColumnItem& column, bool ascending) {
     isSorted = true;
-    // Each row's key is read once, its collation key made once.
-    std::vector<std::pair<AdapterSortKey, RowItemPtr>> keyed;
-    keyed.reserve(arrayRowItems.size());
-    for (auto& row : arrayRowItems) {
-        AdapterSortKey key = sortKeyOf(*row, column);
-        if (key.rank == SortRank::text) {
-            key.collated = adapterTextCollator().sortKey(key.text);
+    orderHiddenRows();
+    // The rows shown are those a filter over these rows finds: sorting them
+    // is the sort of every row, filtered.
+    if (auto held = column.weak_from_this().lock(); held && rowsAsLastFiltered()) {
+        adapterSortRows(filteredArrayRowItems, column, ascending);
+        shownFrom_ = adapterRowPointers(filteredArrayRowItems);
+        hiddenRowsSort_ = HiddenRowsSort{std::move(held), ascending, filteredFrom_};
+        if (delegate != nullptr) {
+            delegate->didApplyFilter(*this);
         }
-        keyed.emplace_back(std::move(key), std::move(row));
+        return;
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
-        return adapterKeysInOrder(a.first, b.first, ascending);
-    });
-    for (std::size_t index = 0; index < keyed.size(); ++index) {
-        arrayRowItems[index] = std::move(keyed[index].second);
-    }
+    adapterSortRows(arrayRowItems, column, ascending);
     applyFilter();
+}
+
+void QuickTableAdapter::orderHiddenRows() {
+    if (!hiddenRowsSort_) {
+        return;
+    }
+    const auto pending = std::move(*hiddenRowsSort_);
+    hiddenRowsSort_.reset();
+    const bool filteredStill = rowsAsLastFiltered();
+    if (adapterSamePointers(arrayRowItems, pending.rows)) {
+        adapterSortRows(arrayRowItems, *pending.column, pending.ascending);
+    } else {
+        // Rows were added or taken away since: the rows of the sort fill the
+        // places they hold, in order, around the others.
+        const std::unordered_set<const RowItem*> sorted(pending.rows.begin(), pending.rows.end());
+        std::vector<std::size_t> places;
+        std::vector<RowItemPtr> moved;
+        for (std::size_t index = 0; index < arrayRowItems.size(); ++index) {
+            if (sorted.count(arrayRowItems[index].get()) != 0) {
+                places.push_back(index);
+                moved.push_back(std::move(arrayRowItems[index]));
+            }
+        }
+        adapterSortRows(moved, *pending.column, pending.ascending);
+        for (std::size_t index = 0; index < places.size(); ++index) {
+            arrayRowItems[places[index]] = std::move(moved[index]);
+        }
+    }
+    if (filteredStill) {
+        filteredFrom_ = adapterRowPointers(arrayRowItems);
+    }
+}
+
+bool QuickTableAdapter::rowsAsLastFiltered() const {
+    return isFiltered && filteredWith_ == filterString_ && filteredAccount_ == filterAccount &&
+           adapterSamePointers(arrayRowItems, filteredFrom_) &&
+           adapterSamePointers(filteredArrayRowItems, shownFrom_);
+}
+
+QuickTableAdapter::FilterPass QuickTableAdapter::makeFilterPass() const {
+    FilterPass pass;
+    for (const auto& entry : columnsDictionary.dictionary.entries) {
+        const auto& column = entry->value;
+        if (column && !column->hidden && column->identifier != "SEPARATOR_ITEM_IDENTIFIER") {
+            pass.searchColumns.push_back(column.get());
+        }
+    }
+    for (const auto& [identifier, filter] : filteringManager.columnFilters) {
+        if (filter && filter->isActive()) {
+            pass.activeFilters.push_back(filter.get());
+        }
+    }
+    return pass;
 }
 
 bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
     // The tests all have to pass; the column filters read one cell each, so
     // they go before the search, which may read every cell of the row.
-    if (useColumnFilters && !filteringManager.rowMatches(row)) {
-        return false;
+    if (useColumnFilters) {
+        if (filterPass_ != nullptr) {
+            for (const auto* filter : filterPass_->activeFilters) {
+                if (!filter->matches(row)) {
+                    return false;
+                }
+            }
+        } else if (!filteringManager.rowMatches(row)) {
+            return false;
+        }
     }
     if (!filterString_.empty()) {
         const bool asciiSearch = isAsciiText(filterString_);
+        std::optional<FilterPass> ownPass;
+        if (filterPass_ == nullptr) {
+            ownPass = makeFilterPass();
+        }
+        const auto& columns = (filterPass_ != nullptr ? *filterPass_ : *ownPass).searchColumns;
         bool found = false;
-        for (const auto& entry : columnsDictionary.dictionary.entries) {
-            const auto& column = entry->value;
-            if (column->hidden || column->identifier == "SEPARATOR_ITEM_IDENTIFIER") {
-                continue;
-            }
-            const auto cell = row.cellItem(*column);
-            if (!cell) {
+        for (const auto* column : columns) {
+            auto* const cell = row.cellFor(*column);
+            if (cell == nullptr) {
                 continue;
             }
             const auto& text = cell->stringValue();
@@ -246,11 +365,20 @@ bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
 }
 
 void QuickTableAdapter::applyFilter() {
+    orderHiddenRows();
     isFiltered = filteringManager.isFiltered() || !filterString_.empty() || filterAccount.has_value();
     if (isFiltered) {
+        const FilterPass pass = makeFilterPass();
+        struct PassScope {
+            const FilterPass*& current;
+            ~PassScope() { current = nullptr; }
+        } scope{filterPass_};
+        filterPass_ = &pass;
         std::vector<RowItemPtr> shown;
-        shown.reserve(arrayRowItems.size());
+        filteredFrom_.clear();
+        filteredFrom_.reserve(arrayRowItems.size());
         for (const auto& row : arrayRowItems) {
+            filteredFrom_.push_back(row.get());
             if (rowMatchesFilter(*row, true)) {
                 shown.push_back(row);
             } else {
@@ -259,8 +387,13 @@ void QuickTableAdapter::applyFilter() {
             }
         }
         filteredArrayRowItems = std::move(shown);
+        shownFrom_ = adapterRowPointers(filteredArrayRowItems);
+        filteredWith_ = filterString_;
+        filteredAccount_ = filterAccount;
     } else {
         filteredArrayRowItems = arrayRowItems;
+        filteredFrom_.clear();
+        shownFrom_.clear();
     }
     if (delegate != nullptr) {
         delegate->didApplyFilter(*this);

@@ -13,6 +13,7 @@
 namespace quantelo {
 
 class ColumnItem;
+class ColumnItemFilter;
 class QuickTableAdapter;
 
 // Told when the filtered rows of an adapter change; in practice its table.
@@ -48,8 +49,17 @@ public:
     // filter shown.
     void setupFilters();
 
-    // Sorts every row by the column (a stable sort over compareRows), then filters.
+    // Sorts every row by the column (a stable sort over compareRows), then
+    // filters. While a filter hides rows and the rows are as the last filter
+    // found them, only the rows shown are sorted (the filter is not run
+    // again); the hidden ones take their sorted places when the rows are
+    // next filtered or ordered (orderHiddenRows), by their values then.
     virtual void sort(const ColumnItem& column, bool ascending);
+    // Puts every row in the order of the last sort, where only the rows shown
+    // were sorted: the rows there at the sort take the places they held, in
+    // sorted order, and rows added since keep theirs. Called before each
+    // filter pass; call it before reading arrayRowItems in the sorted order.
+    void orderHiddenRows();
     // True when rowA goes before rowB: a strict weak ordering. Numbers compare
     // as numbers; texts that are whole numbers too; other texts without regard
     // to case, after the numbers; missing texts (and NaN) last ascending, first
@@ -94,6 +104,29 @@ public:
     bool isSorted = false;
 
 private:
+    // Rows as the last filter pass found them, while that pass hid some.
+    std::vector<const RowItem*> filteredFrom_;
+    // The rows shown as that pass (or a sort since) left them.
+    std::vector<const RowItem*> shownFrom_;
+    // The free-text and account filters of that pass.
+    std::string filteredWith_;
+    std::optional<std::string> filteredAccount_;
+    // A sort applied to the shown rows only (see sort).
+    struct HiddenRowsSort {
+        std::shared_ptr<const ColumnItem> column;
+        bool ascending = true;
+        std::vector<const RowItem*> rows;
+    };
+    std::optional<HiddenRowsSort> hiddenRowsSort_;
+    // What one filter pass reads once: the columns the search looks at and
+    // the column filters in force.
+    struct FilterPass {
+        std::vector<const ColumnItem*> searchColumns;
+        std::vector<const ColumnItemFilter*> activeFilters;
+    };
+    const FilterPass* filterPass_ = nullptr;
+    FilterPass makeFilterPass() const;
+    bool rowsAsLastFiltered() const;
     std::string filterString_;
 };
 

@@ -16,9 +16,27 @@ RowItem::RowItem(std::shared_ptr<const void> object, bool isTotal, bool isChecke
 
 RowItem::~RowItem() = default;
 
+const RowItem::CellSlot RowItem::emptySlot_{};
+
+const RowItem::CellSlot& RowItem::untaggedSlot(int tag) const {
+    const auto found = untaggedCells_.find(tag);
+    return found == untaggedCells_.end() ? emptySlot_ : found->second;
+}
+
+RowItem::CellSlot& RowItem::slotToSet(int tag) {
+    if (tag < 0) {
+        return untaggedCells_[tag];
+    }
+    const auto index = static_cast<std::size_t>(tag);
+    if (index >= cells_.size()) {
+        cells_.resize(index + 1);
+    }
+    return cells_[index];
+}
+
 void RowItem::makeCells(const ColumnsDictionary& columns) {
     for (const auto& column : columns.orderedColumns()) {
-        if (cells_.find(column->tag) != cells_.end()) {
+        if (slotFor(column->tag).isSet) {
             continue;
         }
         auto cell = column->makeCellItem(shared_from_this(), column);
@@ -27,14 +45,21 @@ void RowItem::makeCells(const ColumnsDictionary& columns) {
             informative->typeFor(*this) == InformativeColumnType::checkbox) {
             cell->state = isChecked ? CellState::active : CellState::notActive;
         }
-        cells_[column->tag] = std::move(cell);
+        auto& slot = slotToSet(column->tag);
+        slot.isSet = true;
+        slot.cell = std::move(cell);
     }
     updateCells();
 }
 
 std::shared_ptr<ComboBoxCellItem> RowItem::comboBoxCell() const {
-    for (const auto& [tag, cell] : cells_) {
-        if (auto comboBox = std::dynamic_pointer_cast<ComboBoxCellItem>(cell)) {
+    for (const auto& [tag, slot] : untaggedCells_) {
+        if (auto comboBox = std::dynamic_pointer_cast<ComboBoxCellItem>(slot.cell)) {
+            return comboBox;
+        }
+    }
+    for (const auto& slot : cells_) {
+        if (auto comboBox = std::dynamic_pointer_cast<ComboBoxCellItem>(slot.cell)) {
             return comboBox;
         }
     }
@@ -42,27 +67,37 @@ std::shared_ptr<ComboBoxCellItem> RowItem::comboBoxCell() const {
 }
 
 std::shared_ptr<CellItem> RowItem::cellItem(const ColumnItem& column) const {
-    const auto found = cells_.find(column.tag);
-    return found == cells_.end() ? nullptr : found->second;
+    return slotFor(column.tag).cell;
 }
+
+CellItem* RowItem::cellFor(const ColumnItem& column) const { return slotFor(column.tag).cell.get(); }
 
 void RowItem::setMarketOperation(std::shared_ptr<const MarketOperation> operation) {
     object = operation;
     marketOperation_ = std::move(operation);
 }
 
-void RowItem::setCell(int tag, std::shared_ptr<CellItem> cell) { cells_[tag] = std::move(cell); }
+void RowItem::setCell(int tag, std::shared_ptr<CellItem> cell) {
+    auto& slot = slotToSet(tag);
+    slot.isSet = true;
+    slot.cell = std::move(cell);
+}
 
 bool RowItem::updateCells() {
     bool changed = false;
-    for (auto& [tag, cell] : cells_) {
+    const auto updateOne = [&changed](std::shared_ptr<CellItem> cell) {
         const auto column = cell ? cell->columnItem.lock() : nullptr;
-        if (!column || column->hidden) {
-            continue;
-        }
-        if (cell->update()) {
+        if (column && !column->hidden && cell->update()) {
             changed = true;
         }
+    };
+    // In tag order, as the cells were kept before.
+    for (const auto& [tag, slot] : untaggedCells_) {
+        updateOne(slot.cell);
+    }
+    // By index: a refresh may add cells.
+    for (std::size_t index = 0; index < cells_.size(); ++index) {
+        updateOne(cells_[index].cell);
     }
     return changed;
 }

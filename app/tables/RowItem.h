@@ -19,9 +19,9 @@ class SymbolInfo;
 
 class ComboBoxCellItem;
 
-// A table row: one cell per column, keyed by the column's tag, the model
-// object it shows and its display flags. Panels derive their own rows.
-// Main thread only.
+// A table row: one cell per column, kept by the column's tag (its place in
+// the table's columns, so a look-up is an index), the model object it shows
+// and its display flags. Panels derive their own rows. Main thread only.
 class RowItem : public std::enable_shared_from_this<RowItem> {
 public:
     explicit RowItem(std::shared_ptr<const void> object = nullptr, bool isTotal = false,
@@ -47,6 +47,9 @@ public:
     void makeCells(const ColumnsDictionary& columns);
     // The row's cell for the column (by its tag); none when it has none.
     std::shared_ptr<CellItem> cellItem(const ColumnItem& column) const;
+    // The same cell without taking a share of it, for passes over many rows;
+    // valid while the row keeps it.
+    CellItem* cellFor(const ColumnItem& column) const;
     void setCell(int tag, std::shared_ptr<CellItem> cell);
     // The first drop-down cell in tag order; none when there is none.
     std::shared_ptr<ComboBoxCellItem> comboBoxCell() const;
@@ -91,7 +94,24 @@ public:
     std::vector<std::shared_ptr<RowItem>> subRows;
 
 private:
-    std::map<int, std::shared_ptr<CellItem>> cells_;
+    // A cell set for a tag, possibly none (a column that makes no cell).
+    struct CellSlot {
+        bool isSet = false;
+        std::shared_ptr<CellItem> cell;
+    };
+    const CellSlot& slotFor(int tag) const {
+        if (tag >= 0 && static_cast<std::size_t>(tag) < cells_.size()) {
+            return cells_[static_cast<std::size_t>(tag)];
+        }
+        return tag < 0 ? untaggedSlot(tag) : emptySlot_;
+    }
+    const CellSlot& untaggedSlot(int tag) const;
+    CellSlot& slotToSet(int tag);
+
+    // Cells by tag; columns outside any table (a negative tag) keep theirs apart.
+    std::vector<CellSlot> cells_;
+    std::map<int, CellSlot> untaggedCells_;
+    static const CellSlot emptySlot_;
     std::shared_ptr<const MarketOperation> marketOperation_;
 };
 

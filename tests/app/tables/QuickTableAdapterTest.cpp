@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace quantelo {
@@ -81,6 +82,60 @@ TEST(QuickTableAdapterTest, SortsStablyWithMissingTextsAtTheFarEnd) {
         adapter->sort(c.byNumber ? *adapter->numberColumn() : *adapter->nameColumn(), c.ascending);
         EXPECT_TRUE(adapter->isSorted);
         EXPECT_EQ(namesOf(adapter->arrayRowItems), c.expected);
+    }
+}
+
+// A sort while the search hides rows orders the rows shown at once; the
+// hidden ones take their sorted places when they show again, and rows added
+// or taken away since stay where they were put.
+TEST(QuickTableAdapterTest, SortingAFilteredTableOrdersTheHiddenRowsWhenTheyShowAgain) {
+    struct HiddenRowsCase {
+        const char* name;
+        bool ascending;
+        // Applied to every row after the sort, before the filter is cleared.
+        std::function<void(test::TestAdapter&)> change;
+        std::vector<std::string> shown;
+        std::vector<std::string> expected;
+    };
+    const std::vector<HiddenRowsCase> cases = {
+        {"unchanged", true, nullptr, {"b2", "b1", "b3"}, {"a1", "b2", "a3", "b1", "b3", "a2"}},
+        {"descending", false, nullptr, {"b3", "b1", "b2"}, {"a2", "b3", "b1", "b2", "a3", "a1"}},
+        {"a row added in front",
+         true,
+         [](test::TestAdapter& adapter) {
+             adapter.arrayRowItems.insert(adapter.arrayRowItems.begin(), adapter.makeRow(0.5, "new"));
+         },
+         {"b2", "b1", "b3"},
+         {"new", "a1", "b2", "a3", "b1", "b3", "a2"}},
+        {"a hidden row taken away",
+         true,
+         [](test::TestAdapter& adapter) {
+             const auto name = adapter.nameColumn();
+             std::erase_if(adapter.arrayRowItems, [&name](const RowItemPtr& row) {
+                 return row->cellItem(*name)->stringValue() == "a2";
+             });
+         },
+         {"b2", "b1", "b3"},
+         {"a1", "b2", "a3", "b1", "b3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto adapter = makeTestAdapter();
+        for (const auto& [number, text] : std::vector<std::pair<double, std::string>>{
+                 {3, "b1"}, {1, "a1"}, {2, "b2"}, {5, "a2"}, {4, "b3"}, {2, "a3"}}) {
+            adapter->arrayRowItems.push_back(adapter->makeRow(number, text));
+        }
+        adapter->setFilterString("b");
+        adapter->applyFilter();
+        adapter->sort(*adapter->numberColumn(), c.ascending);
+        EXPECT_EQ(namesOf(adapter->filteredArrayRowItems), c.shown);
+        if (c.change) {
+            c.change(*adapter);
+        }
+        adapter->setFilterString("");
+        adapter->applyFilter();
+        EXPECT_EQ(namesOf(adapter->arrayRowItems), c.expected);
+        EXPECT_EQ(namesOf(adapter->filteredArrayRowItems), c.expected);
     }
 }
 
