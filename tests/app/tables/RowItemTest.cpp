@@ -9,15 +9,17 @@
 namespace quantelo {
 namespace {
 
-struct Quote {
+struct RowTestQuote {
     double bid = 0;
 };
 
-const Quote& quoteOf(const RowItem& row) { return *static_cast<const Quote*>(row.object.get()); }
+const RowTestQuote& rowTestQuoteOf(const RowItem& row) {
+    return *static_cast<const RowTestQuote*>(row.object.get());
+}
 
 TEST(RowItemTest, ARowWithoutColumnsHasNoCells) {
     test::tablesApplication();
-    const auto row = RowItem::make(nullptr, std::make_shared<Quote>());
+    const auto row = RowItem::make(nullptr, std::make_shared<RowTestQuote>());
     const ColumnItem column("bid", "Bid", 100);
     EXPECT_EQ(row->cellItem(column), nullptr);
     EXPECT_EQ(row->comboBoxCell(), nullptr);
@@ -29,9 +31,9 @@ TEST(RowItemTest, CellsOfHiddenColumnsWaitUntilTheColumnShows) {
     ColumnsDictionary columns;
     auto bid = std::make_shared<SimpleDecimalColumnItem>("bid", true, true, Qt::AlignRight,
                                                          ColumnFilterType::none, false);
-    bid->realValue = [](const RowItem& row) { return quoteOf(row).bid; };
+    bid->realValue = [](const RowItem& row) { return rowTestQuoteOf(row).bid; };
     columns.append(bid);
-    auto quote = std::make_shared<Quote>(Quote{1.5});
+    auto quote = std::make_shared<RowTestQuote>(RowTestQuote{1.5});
     const auto row = RowItem::make(&columns, quote);
     const auto cell = row->cellItem(*bid);
     ASSERT_NE(cell, nullptr);
@@ -57,7 +59,7 @@ TEST(RowItemTest, CheckBoxCellsStartFromTheRowsCheckedFlag) {
     columns.append(info);
     for (const bool checked : {true, false}) {
         SCOPED_TRACE(checked);
-        const auto row = RowItem::make(&columns, std::make_shared<Quote>(), false, checked);
+        const auto row = RowItem::make(&columns, std::make_shared<RowTestQuote>(), false, checked);
         EXPECT_EQ(row->isChecked, checked);
         EXPECT_EQ(row->cellItem(*check)->state, checked ? CellState::active : CellState::notActive);
         EXPECT_EQ(row->cellItem(*info)->state, CellState::notActive);
