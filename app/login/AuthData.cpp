@@ -2,6 +2,7 @@
 
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/text/Utf8.h"
+#include "foundation/text/WipeSecret.h"
 #include "platform/KeychainWrapper.h"
 #include "platform/XdgPaths.h"
 #include "properties/kinds/StringDynProperty.h"
@@ -40,14 +41,6 @@ std::shared_ptr<DynProperty> authDataTextProperty(const std::weak_ptr<AuthData>&
 
 } // namespace
 
-void wipeSecretText(std::string& text) {
-    volatile char* bytes = text.data();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        bytes[i] = '\0';
-    }
-    text.clear();
-}
-
 std::int64_t AuthData::idForAlias(std::string_view alias) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (const char c : alias) {
@@ -58,9 +51,7 @@ std::int64_t AuthData::idForAlias(std::string_view alias) {
 }
 
 void AuthData::setPassword(std::optional<std::string> password) {
-    if (password_) {
-        wipeSecretText(*password_);
-    }
+    wipeSecret(password_);
     password_ = std::move(password);
 }
 
@@ -118,7 +109,7 @@ KeychainStatus AuthData::loadPassword() {
     if (status == KeychainStatus::success && isValidUtf8(data)) {
         setPassword(std::move(data));
     } else {
-        wipeSecretText(data);
+        wipeSecret(data);
     }
     return status;
 }

@@ -77,7 +77,4 @@ private:
     bool logonRunning_ = false;
 };
 
-// Overwrites the text's bytes before emptying it.
-void wipeSecretText(std::string& text);
-
 } // namespace quantelo

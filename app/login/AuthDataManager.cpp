@@ -1,5 +1,6 @@
 #include "login/AuthDataManager.h"
 
+#include "foundation/text/WipeSecret.h"
 #include "login/AuthDataObjects.h"
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
@@ -86,9 +87,7 @@ void AuthDataManager::save() {
             [service = record->keychainServiceName(), savePassword = record->savePassword(),
              password = record->savePassword() ? record->password() : std::nullopt]() mutable {
                 AuthData::storePassword(service, savePassword, password);
-                if (password) {
-                    wipeSecretText(*password);
-                }
+                wipeSecret(password);
             });
         record->forgetUnsavedPassword();
     }

@@ -30,6 +30,7 @@ void LoginMessageView::show(const QString& text) {
     palette.setColor(QPalette::WindowText, Colors::shared().loginButtonErrorTextColor());
     messageText_->setPalette(palette);
     updateToolTip();
+    QWidget::show();
 }
 
 bool LoginMessageView::isTextTruncated() const {

@@ -9,7 +9,7 @@ namespace quantelo {
 
 // The strip under the login form with the failure or server text of the last
 // login attempt, in the palette's login error text colour. Hidden at creation;
-// the login screen unhides it after show(). A text too long for the strip has
+// show(text) unhides it. A text too long for the strip has
 // the whole text as tooltip. Main thread only.
 class LoginMessageView : public QWidget {
     Q_OBJECT

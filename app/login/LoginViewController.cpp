@@ -534,7 +534,6 @@ void LoginViewController::login() {
             setControlsEnabled(true);
             setButton("login.defaultText", KXLoginButtonState::readyToConnect);
             messageView->show(QString::fromStdString(*refusal));
-            messageView->QWidget::show();
             loginButton->errorMessage = QString::fromStdString(*refusal);
             return;
         }
@@ -550,7 +549,6 @@ void LoginViewController::authorizationSucceeded(const Notification& notificatio
             if (found != notification.userInfo->end()) {
                 if (const auto* text = std::any_cast<std::string>(&found->second)) {
                     messageView->show(QString::fromStdString(*text));
-                    messageView->QWidget::show();
                 }
             }
         }
@@ -610,7 +608,6 @@ void LoginViewController::connectionFailed(const Notification& notification) {
     const QString text = QString::fromStdString(extractMessage(LocalizationUtils::loginFailureText(reply)));
     if (!text.isEmpty()) {
         messageView->show(text);
-        messageView->QWidget::show();
     }
     setLogonRunning(false);
     setControlsEnabled(true);

@@ -206,9 +206,7 @@ std::unique_ptr<QMenu> DatesFilteringModel::filterMenu(QWidget* parent) {
     view->setStyle(style);
     view->fieldsDelegate = std::static_pointer_cast<FilteringViewDelegate>(shared_from_this());
     view->watchMenu(menu.get());
-    auto* item = new QWidgetAction(menu.get());
-    item->setDefaultWidget(view);
-    menu->addAction(item);
+    addViewItem(*menu, view);
     const std::weak_ptr<DatesFilteringModel> weak =
         std::static_pointer_cast<DatesFilteringModel>(shared_from_this());
     if (!presets.empty()) {
@@ -221,12 +219,7 @@ std::unique_ptr<QMenu> DatesFilteringModel::filterMenu(QWidget* parent) {
             });
         }
     }
-    menu->addSeparator();
-    menu->addAction(QString::fromStdString(localized("table.clear")), menu.get(), [weak] {
-        if (const auto self = weak.lock()) {
-            self->clear();
-        }
-    });
+    addClearItem(*menu, weak, &DatesFilteringModel::clear);
     return menu;
 }
 

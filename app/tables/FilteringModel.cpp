@@ -1,9 +1,13 @@
 #include "tables/FilteringModel.h"
 
+#include "foundation/locale/LanguageSwitch.h"
 #include "tables/CellItem.h"
 #include "tables/ColumnItem.h"
 #include "tables/ColumnItemDelegate.h"
 #include "tables/RowItem.h"
+
+#include <QMenu>
+#include <QWidgetAction>
 
 namespace quantelo {
 
@@ -43,6 +47,17 @@ std::shared_ptr<CellItem> FilteringModel::cellOf(const RowItem& row) const {
         cell->stringValue();
     }
     return cell;
+}
+
+void FilteringModel::addViewItem(QMenu& menu, QWidget* view) {
+    auto* item = new QWidgetAction(&menu);
+    item->setDefaultWidget(view);
+    menu.addAction(item);
+}
+
+void FilteringModel::addClearItem(QMenu& menu, std::function<void()> clear) {
+    menu.addSeparator();
+    menu.addAction(QString::fromStdString(localized("table.clear")), &menu, std::move(clear));
 }
 
 } // namespace quantelo

@@ -55,6 +55,20 @@ protected:
     // The row's cell of this model's column, its text refreshed when stale;
     // none without a column or a cell.
     std::shared_ptr<CellItem> cellOf(const RowItem& row) const;
+
+    // Puts an editing view into the menu as one item.
+    static void addViewItem(QMenu& menu, QWidget* view);
+    // Ends the menu with a separator and "Clear", which runs `clear` on the
+    // model while it lives.
+    template <typename Model, typename Owner>
+    static void addClearItem(QMenu& menu, std::weak_ptr<Model> model, void (Owner::*clear)()) {
+        addClearItem(menu, [model = std::move(model), clear] {
+            if (const auto self = model.lock()) {
+                ((*self).*clear)();
+            }
+        });
+    }
+    static void addClearItem(QMenu& menu, std::function<void()> clear);
 };
 
 } // namespace quantelo

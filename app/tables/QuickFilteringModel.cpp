@@ -63,16 +63,8 @@ std::unique_ptr<QMenu> QuickFilteringModel::filterMenu(QWidget* parent) {
     view->setMatchingLabel(QString::fromStdString(localized("table.quickFilter.matchingTo")));
     view->fieldsDelegate = weak_from_this();
     view->watchMenu(menu.get());
-    auto* item = new QWidgetAction(menu.get());
-    item->setDefaultWidget(view);
-    menu->addAction(item);
-    menu->addSeparator();
-    const std::weak_ptr<QuickFilteringModel> weak = weak_from_this();
-    menu->addAction(QString::fromStdString(localized("table.clear")), menu.get(), [weak] {
-        if (const auto self = weak.lock()) {
-            self->clear();
-        }
-    });
+    addViewItem(*menu, view);
+    addClearItem(*menu, weak_from_this(), &QuickFilteringModel::clear);
     return menu;
 }
 

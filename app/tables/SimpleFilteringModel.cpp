@@ -153,12 +153,7 @@ std::unique_ptr<QMenu> SimpleFilteringModel::filterMenu(QWidget* parent) {
             }
         });
     }
-    menu->addSeparator();
-    menu->addAction(QString::fromStdString(localized("table.clear")), menu.get(), [weak] {
-        if (const auto self = weak.lock()) {
-            self->clearFilter();
-        }
-    });
+    addClearItem(*menu, weak, &SimpleFilteringModel::clearFilter);
     return menu;
 }
 

@@ -110,16 +110,8 @@ std::unique_ptr<QMenu> ValuesFilteringModel::filterMenu(QWidget* parent) {
     view->setStyle(FilteringMenuItemViewStyle::value);
     view->fieldsDelegate = weak_from_this();
     view->watchMenu(menu.get());
-    auto* item = new QWidgetAction(menu.get());
-    item->setDefaultWidget(view);
-    menu->addAction(item);
-    menu->addSeparator();
-    const std::weak_ptr<ValuesFilteringModel> weak = weak_from_this();
-    menu->addAction(QString::fromStdString(localized("table.clear")), menu.get(), [weak] {
-        if (const auto self = weak.lock()) {
-            self->clear();
-        }
-    });
+    addViewItem(*menu, view);
+    addClearItem(*menu, weak_from_this(), &ValuesFilteringModel::clear);
     return menu;
 }
 

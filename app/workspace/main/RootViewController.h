@@ -103,10 +103,11 @@ public:
     OpenPanels& openPanels() const { return openPanels_; }
     // Whether the workspace area holds no pane.
     bool isWorkspaceEmpty() const;
+    // The session's main user account, whose rules decide which panels open.
+    static std::shared_ptr<const Account> mainAccount();
 
 private:
     void updateEmptyHint();
-    static std::shared_ptr<const Account> mainAccount();
 
     OpenPanels& openPanels_;
     QTimer clockTimer_;

@@ -120,11 +120,6 @@ RootWindowController::~RootWindowController() {
 
 RootViewController* RootWindowController::rootView() const { return rootView_; }
 
-std::shared_ptr<const Account> RootWindowController::mainAccount() {
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
-    return cache ? cache->mainUsersAccount() : nullptr;
-}
-
 void RootWindowController::windowDidLoad() {
     SoundManager::shared().playSound(SoundManager::ESoundType::wellcome);
     QMainWindow& window = *window_;
@@ -200,7 +195,7 @@ void RootWindowController::openPanelWindow(const Notification& notification) {
         return;
     }
     const std::string kind = registryName(panel).value_or(std::string());
-    const std::shared_ptr<const Account> account = mainAccount();
+    const std::shared_ptr<const Account> account = RootViewController::mainAccount();
     const PanelWindowAnswer answer = checkPanelWindowLimit(kind, openPanels, account.get());
     if (!answer.open) {
         if (!answer.limitNameKey.empty()) {
@@ -244,7 +239,7 @@ void RootWindowController::discardPostedPanel(BaseViewController* panel) {
 }
 
 void RootWindowController::restoreDetachedWindows() {
-    const std::shared_ptr<const Account> account = mainAccount();
+    const std::shared_ptr<const Account> account = RootViewController::mainAccount();
     const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
     const WorkspacePtr current = manager ? manager->currentWorkspace() : nullptr;
     if (!account || !current) {

@@ -110,7 +110,6 @@ private:
     void restoreFrame();
     static void discardPostedPanel(BaseViewController* panel);
     void saveFrame();
-    static std::shared_ptr<const Account> mainAccount();
 
     QPointer<QMainWindow> window_;
     Options options_;
