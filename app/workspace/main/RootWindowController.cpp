@@ -8,7 +8,6 @@
 #include "protocol/LocalizationUtilsFormat.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
-#include "settings/SoundManager.h"
 #include "theme/Colors.h"
 #include "workspace/BaseViewController.h"
 #include "workspace/LockPanelViewController.h"
@@ -121,7 +120,6 @@ RootWindowController::~RootWindowController() {
 RootViewController* RootWindowController::rootView() const { return rootView_; }
 
 void RootWindowController::windowDidLoad() {
-    SoundManager::shared().playSound(SoundManager::ESoundType::wellcome);
     QMainWindow& window = *window_;
     if (const QColor& border = Colors::shared().oeBorderColor(); border.isValid()) {
         QPalette palette = window.palette();
