@@ -34,6 +34,7 @@
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace quantelo {
@@ -818,6 +819,14 @@ void QuickTable::refreshPendingRows() {
     bool regroup = allRows || (column && !groupsFollowFilter_);
     bool totalTable = false;
     std::vector<std::size_t> touched;
+    // The rows shown, gathered once rather than searched for each row.
+    std::unordered_set<const RowItem*> shownRows;
+    if (rowByRow && !column) {
+        shownRows.reserve(adapter_->filteredArrayRowItems.size());
+        for (const auto& shown : adapter_->filteredArrayRowItems) {
+            shownRows.insert(shown.get());
+        }
+    }
     for (const auto& row : rows) {
         if (!row) {
             continue;
@@ -834,8 +843,7 @@ void QuickTable::refreshPendingRows() {
                 member = std::find(objects.begin(), objects.end(), row) != objects.end();
             }
         } else if (rowByRow) {
-            const auto& shown = adapter_->filteredArrayRowItems;
-            member = std::find(shown.begin(), shown.end(), row) != shown.end();
+            member = shownRows.contains(row.get());
         }
         RowItem* groupTotal = member && keyGroup ? tableGroups_[*keyGroup].totalRowItem.get() : nullptr;
         const bool follow = rowByRow && member && (!column || groupTotal != nullptr);
