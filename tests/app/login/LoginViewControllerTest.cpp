@@ -6,9 +6,13 @@
 #include "controls/buttons/HyperlinkButton.h"
 #include "controls/inputs/FocusTextField.h"
 #include "controls/inputs/KXPopUpButton.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
+#include "platform/BundleResources.h"
 #include "platform/UserDefaults.h"
+#include "session/connection/ApiLogoutReasons.h"
 #include "session/connection/SessionNotification.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
@@ -244,6 +248,74 @@ TEST_F(LoginViewControllerTest, FailureTextInTheStrip) {
     fail(std::string("ignored"));
     EXPECT_TRUE(f.messageView->isHidden());
     EXPECT_FALSE(f.loginField->isEnabled());
+}
+
+// Every reason the library hands the form on a failed or ended logon is a
+// sentence of the application's string tables in every display language,
+// never the key it was looked up by.
+TEST_F(LoginViewControllerTest, EveryLogoutReasonShowsASentenceNotItsKey) {
+    struct LogoutCase {
+        std::int64_t code;
+        std::string text;
+        bool showAttempt;
+        std::string key;
+    };
+    const std::vector<LogoutCase> logouts{
+        {0, "", true, "SESSION_WAS_CLOSED_BY_SERVER"},
+        {2, "", true, "WRONG_EMAIL_VERIFICATION"},
+        {3, "User/password combination is not valid.", true, "screen.login.WRONG_LOGIN_OR_PASSWORD"},
+        {3, "Verification password not valid.", true, "authentication.wrong.code"},
+        {3, "User/password combination for user demo is not valid. Attempts left: 2", true,
+         "br_LOGIN_PASSWORD_NOT_VALID_ATTEMPT"},
+        {3, "User/password combination for user demo is not valid. Attempts left: 2", false,
+         "br_LOGIN_PASSWORD_NOT_VALID"},
+        {5, "not json", true, "alert_user_blocked"},
+        {5, R"({"code":"214"})", true, "alert_user_blocked"},
+        {5, R"({"code":"215","minutes":"30"})", true, "alert_user_blocked_after_brutforce"},
+        {5, R"({"code":"195"})", true, "alert_user_blocked_after_brutforce_without_unlocking"},
+        {8, "", true, "screen.login.WRONG_LOGIN_OR_PASSWORD"},
+        {9, "", true, "screen.login.WRONG_LOGIN_OR_PASSWORD"},
+        {10, "", true, "application_is_not_allowed_for_user"},
+        {7, "User is locked after brute force!", true, "br_USER_LOCKED_AFTER_BRUTE_FORSE"},
+        {6, "", true, "LOGIN_MULTICONNECTION_POLICY_ERROR"},
+        {11, "Token object by accessTokenValue not found", true, "SESSION_WAS_CLOSED_BY_SERVER"},
+        {11, "Session was closed by server", true, "Session was closed by server"},
+    };
+    // The session's own reasons for ending a logon.
+    const std::vector<std::string> stops{"SERVER_TIMEOUT", "connection.alert.unableToConnect",
+                                         "connection.alert.nointernet", "connection.alert.sslPinning",
+                                         "br_access_token_invalidate"};
+
+    const std::filesystem::path previousRoot = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    LoginViewController& f = makeForm();
+    const auto shownFor = [&](const std::string& reason) {
+        type(QStringLiteral("demo"), QStringLiteral("demo"));
+        world.status = SessionStatus::empty;
+        f.login();
+        world.status = SessionStatus::empty;
+        fail(reason);
+        return f.loginButton->errorMessage.toStdString();
+    };
+    for (const AppLocale language : AppLocale::allCases()) {
+        AppLocale::setLanguage(language);
+        const std::string_view code = language.resourceCode();
+        for (const LogoutCase& c : logouts) {
+            const std::string shown = shownFor(logoutReason(c.code, c.text, c.showAttempt).reason);
+            EXPECT_FALSE(shown.empty()) << code << " " << c.key;
+            EXPECT_EQ(shown.find(c.key), std::string::npos) << code << " " << shown;
+        }
+        for (const std::string& key : stops) {
+            const std::string shown = shownFor(localized(key));
+            EXPECT_FALSE(shown.empty()) << code << " " << key;
+            EXPECT_EQ(shown.find(key), std::string::npos) << code << " " << shown;
+        }
+    }
+    AppLocale::setLanguage(AppLocale::English);
+    // The server's figures stay in the sentence.
+    EXPECT_NE(shownFor(logoutReason(3, logouts[4].text, true).reason).find(" 2"), std::string::npos);
+    EXPECT_NE(shownFor(logoutReason(5, logouts[8].text, true).reason).find("30"), std::string::npos);
+    LanguageSwitch::setResourceRoot(previousRoot);
 }
 
 TEST_F(LoginViewControllerTest, NewLoginNameClosesTheMainWindowChangedPasswordDoesNot) {
