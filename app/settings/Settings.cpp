@@ -31,6 +31,7 @@
 #include "stores/ProductBox.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "theme/branding/SelectedConnection.h"
 #include "trading/Product.h"
 
 #include <algorithm>
@@ -212,15 +213,9 @@ void Settings::applyLaunchPreferences() {
 }
 
 std::optional<std::string> Settings::selectedServerAlias() {
-    const auto& servers = KXBrandingSettings::shared().serverSettings;
-    if (servers.empty()) {
-        return std::nullopt;
-    }
-    std::int64_t index = UserDefaults::standard().integerForKey("selectedServerIndex").value_or(0);
-    if (index < 0 || static_cast<std::size_t>(index) >= servers.size()) {
-        index = 0;
-    }
-    return servers[static_cast<std::size_t>(index)].alias;
+    const auto chosen =
+        selectedConnection(KXBrandingSettings::shared().serverSettings, UserDefaults::standard());
+    return chosen ? std::optional<std::string>(chosen->alias) : std::nullopt;
 }
 
 std::int64_t Settings::tradingAccount() {

@@ -3,7 +3,7 @@
 #include "platform/UserDefaults.h"
 #include "session/Session.h"
 #include "session/connection/BrandingSettings.h"
-#include "shell/SelectedConnection.h"
+#include "settings/Settings.h"
 
 #include <cstddef>
 #include <vector>
@@ -49,7 +49,7 @@ VersionManager& VersionManager::shared() {
             const auto user = SessionShared().userParams();
             return user ? user->login : std::string{};
         },
-        [] { return selectedConnectionAlias(UserDefaults::standard()); },
+        [] { return Settings::selectedServerAlias().value_or(std::string()); },
         &UserDefaults::standard(),
     });
     return manager;

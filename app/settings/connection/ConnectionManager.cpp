@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "session/connection/BrandingSettings.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "theme/branding/SelectedConnection.h"
 
 #include <cstdio>
 #include <utility>
@@ -34,20 +35,11 @@ std::shared_ptr<ConnectionManager> ConnectionManager::create(Parts parts) {
 
 ConnectionManager::ConnectionManager(Parts parts) : parts_(std::move(parts)) {}
 
-std::size_t ConnectionManager::selectedIndex(std::optional<std::int64_t> stored, std::size_t count) {
-    const std::int64_t index = stored.value_or(0);
-    return index >= 0 && static_cast<std::size_t>(index) < count ? static_cast<std::size_t>(index) : 0;
-}
-
 std::optional<ServerSetting> ConnectionManager::selectedServer() const {
     const KXBrandingSettings& branding =
         parts_.kxbSettings ? *parts_.kxbSettings : KXBrandingSettings::shared();
     const UserDefaults& defaults = parts_.defaults ? *parts_.defaults : UserDefaults::standard();
-    const std::vector<ServerSetting>& connections = branding.serverSettings;
-    if (connections.empty()) {
-        return std::nullopt;
-    }
-    return connections[selectedIndex(defaults.integerForKey("selectedServerIndex"), connections.size())];
+    return selectedConnection(branding.serverSettings, defaults);
 }
 
 void ConnectionManager::applySelectedServer() {

@@ -60,8 +60,6 @@ public:
 
     // The chosen connection; nothing when the branding lists none.
     std::optional<ServerSetting> selectedServer() const;
-    // The index "selectedServerIndex" selects among `count` connections.
-    static std::size_t selectedIndex(std::optional<std::int64_t> stored, std::size_t count);
 
 protected:
     explicit ConnectionManager(Parts parts);
