@@ -68,10 +68,8 @@ LoginViewController::LoginViewController(LoginServices services, QWidget* parent
     setButton("login.defaultText", KXLoginButtonState::readyToConnect);
     addPermanentObservers();
     reloadConnections();
-    if (services_.activeRecord) {
-        if (const auto record = services_.activeRecord()) {
-            fillFields(*record);
-        }
+    if (const auto record = activeRecord()) {
+        fillFields(*record);
     }
     const auto openEditor = [this] {
         if (services_.openConnectionEditor) {
@@ -200,10 +198,8 @@ void LoginViewController::addPermanentObservers() {
     permanentObservers_.push_back(observe(center, SessionNotification::connectionStatusDidChanged(),
                                           [this](const Notification& n) { sessionStatusChanged(n); }));
     permanentObservers_.push_back(observe(center, kActiveAuthDataChanged, [this](const Notification&) {
-        if (services_.activeRecord) {
-            if (const auto record = services_.activeRecord()) {
-                fillFields(*record);
-            }
+        if (const auto record = activeRecord()) {
+            fillFields(*record);
         }
     }));
     brandingObserver_ = observe(center, SessionNotification::notificationBrandingReceived(),
@@ -244,10 +240,9 @@ std::vector<ServerSetting> LoginViewController::connections() const {
 }
 
 int LoginViewController::selectedIndex() const {
-    const std::size_t count = connections().size();
-    const std::int64_t index =
-        services_.defaults ? services_.defaults->integerForKey(kSelectedServerIndexKey).value_or(0) : 0;
-    return index >= 0 && static_cast<std::size_t>(index) < count ? static_cast<int>(index) : 0;
+    const std::optional<std::int64_t> stored =
+        services_.defaults ? services_.defaults->integerForKey(kSelectedServerIndexKey) : std::nullopt;
+    return static_cast<int>(selectedConnectionIndex(stored, connections().size()));
 }
 
 bool LoginViewController::customerNumberMode() const {
@@ -307,6 +302,28 @@ void LoginViewController::setLogonRunning(bool running) {
     }
 }
 
+SessionStatus LoginViewController::sessionStatus() const {
+    return services_.sessionStatus ? services_.sessionStatus() : SessionStatus::empty;
+}
+
+std::optional<LoginFormRecord> LoginViewController::activeRecord() const {
+    return services_.activeRecord ? services_.activeRecord() : std::nullopt;
+}
+
+void LoginViewController::endAttempt() {
+    setLogonRunning(false);
+    setControlsEnabled(true);
+    setButton("login.defaultText", KXLoginButtonState::readyToConnect);
+}
+
+void LoginViewController::abandonAttempt() {
+    if (services_.disconnect) {
+        services_.disconnect();
+    }
+    removeLoginObservers();
+    endAttempt();
+}
+
 void LoginViewController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     viewWillAppear();
@@ -322,7 +339,7 @@ void LoginViewController::hideEvent(QHideEvent* event) {
 }
 
 void LoginViewController::viewWillAppear() {
-    const SessionStatus status = services_.sessionStatus ? services_.sessionStatus() : SessionStatus::empty;
+    const SessionStatus status = sessionStatus();
     switch (status) {
     case SessionStatus::ready: setButton("login.connected", KXLoginButtonState::connected); break;
     case SessionStatus::connecting:
@@ -353,7 +370,7 @@ bool LoginViewController::isInputComplete() const {
 }
 
 bool LoginViewController::isSessionBusy() const {
-    const SessionStatus status = services_.sessionStatus ? services_.sessionStatus() : SessionStatus::empty;
+    const SessionStatus status = sessionStatus();
     return status == SessionStatus::connecting || status == SessionStatus::ready ||
            status == SessionStatus::prepareReconnect;
 }
@@ -419,13 +436,11 @@ bool LoginViewController::hideMessage() {
 }
 
 void LoginViewController::storeFieldsInActiveAuthData() {
-    if (services_.activeRecord && services_.updateActiveRecord) {
-        if (auto record = services_.activeRecord()) {
-            record->customerNo = fieldText(*customerNoField);
-            record->login = fieldText(*loginField);
-            record->password = passwordField->text().toStdString();
-            services_.updateActiveRecord(*record);
-        }
+    if (auto record = activeRecord(); record && services_.updateActiveRecord) {
+        record->customerNo = fieldText(*customerNoField);
+        record->login = fieldText(*loginField);
+        record->password = passwordField->text().toStdString();
+        services_.updateActiveRecord(*record);
     }
     if (services_.save) {
         services_.save();
@@ -442,10 +457,7 @@ void LoginViewController::fillFields(const LoginFormRecord& record) {
 }
 
 void LoginViewController::savePasswordChanged(bool checked) {
-    if (!services_.activeRecord || !services_.updateActiveRecord) {
-        return;
-    }
-    if (auto record = services_.activeRecord()) {
+    if (auto record = activeRecord(); record && services_.updateActiveRecord) {
         record->savePassword = checked;
         services_.updateActiveRecord(*record);
     }
@@ -501,7 +513,7 @@ void LoginViewController::login() {
     addLoginObservers();
     setButton("login.cancel", KXLoginButtonState::connecting);
     setControlsEnabled(false);
-    std::optional<LoginFormRecord> record = services_.activeRecord ? services_.activeRecord() : std::nullopt;
+    std::optional<LoginFormRecord> record = activeRecord();
     if (record) {
         setLogonRunning(true);
         closeMainWindowIfUserChanged(*record);
@@ -530,9 +542,7 @@ void LoginViewController::login() {
             std::nullopt, services_.installationID ? services_.installationID() : std::string());
         if (const std::optional<std::string> refusal = services_.connect(params)) {
             removeLoginObservers();
-            setLogonRunning(false);
-            setControlsEnabled(true);
-            setButton("login.defaultText", KXLoginButtonState::readyToConnect);
+            endAttempt();
             messageView->show(QString::fromStdString(*refusal));
             loginButton->errorMessage = QString::fromStdString(*refusal);
             return;
@@ -573,10 +583,8 @@ void LoginViewController::authorizationSucceeded(const Notification& notificatio
 
 void LoginViewController::transferFinishedWhileIdle() {
     setButton("login.connected", KXLoginButtonState::connected);
-    if (services_.activeRecord) {
-        if (const auto record = services_.activeRecord()) {
-            passwordField->setText(QString::fromStdString(record->password.value_or(std::string())));
-        }
+    if (const auto record = activeRecord()) {
+        passwordField->setText(QString::fromStdString(record->password.value_or(std::string())));
     }
     setControlsEnabled(false);
     progressIndicator->stopAnimation();
@@ -595,7 +603,7 @@ std::string LoginViewController::extractMessage(const std::string& text) {
 }
 
 void LoginViewController::connectionFailed(const Notification& notification) {
-    const SessionStatus status = services_.sessionStatus ? services_.sessionStatus() : SessionStatus::empty;
+    const SessionStatus status = sessionStatus();
     if (status == SessionStatus::verificationPassword) {
         return;
     }
@@ -609,14 +617,12 @@ void LoginViewController::connectionFailed(const Notification& notification) {
     if (!text.isEmpty()) {
         messageView->show(text);
     }
-    setLogonRunning(false);
-    setControlsEnabled(true);
-    setButton("login.defaultText", KXLoginButtonState::readyToConnect);
+    endAttempt();
     loginButton->errorMessage = text;
 }
 
 void LoginViewController::accountUpdated() {
-    const SessionStatus status = services_.sessionStatus ? services_.sessionStatus() : SessionStatus::empty;
+    const SessionStatus status = sessionStatus();
     if (status == SessionStatus::connecting && isTryLogin) {
         setButton("login.cancel", KXLoginButtonState::loading);
     }
@@ -628,12 +634,10 @@ void LoginViewController::sessionStatusChanged(const Notification& notification)
         return;
     }
     setButton("login.defaultText", KXLoginButtonState::readyToConnect);
-    if (services_.activeRecord) {
-        if (const auto record = services_.activeRecord()) {
-            passwordField->setText(record->savePassword
-                                       ? QString::fromStdString(record->password.value_or(std::string()))
-                                       : QString());
-        }
+    if (const auto record = activeRecord()) {
+        passwordField->setText(record->savePassword
+                                   ? QString::fromStdString(record->password.value_or(std::string()))
+                                   : QString());
     }
     setControlsEnabled(true);
 }
@@ -642,13 +646,7 @@ void LoginViewController::sessionStatusChanged(const Notification& notification)
 // the user is asked. Ok confirms exactly that host and certificate, then logs
 // on again; Cancel leaves the form as it is.
 void LoginViewController::showCertificateWarning() {
-    if (services_.disconnect) {
-        services_.disconnect();
-    }
-    removeLoginObservers();
-    setLogonRunning(false);
-    setControlsEnabled(true);
-    setButton("login.defaultText", KXLoginButtonState::readyToConnect);
+    abandonAttempt();
     auto* box = new Alert(AlertStyle::customStyle, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("LoginCertificateAlert"));
@@ -704,13 +702,7 @@ void LoginViewController::showVerification(const Notification& notification) {
         if (!self) {
             return;
         }
-        if (self->services_.disconnect) {
-            self->services_.disconnect();
-        }
-        self->removeLoginObservers();
-        self->setLogonRunning(false);
-        self->setButton("login.defaultText", KXLoginButtonState::readyToConnect);
-        self->setControlsEnabled(true);
+        self->abandonAttempt();
     };
     if (box->passwordTextField) {
         box->passwordTextField->setObjectName(QStringLiteral("AuthenticationMethodPasswordField"));
@@ -750,7 +742,7 @@ void LoginViewController::showMinimalVersionAlert() {
 
 void LoginViewController::tryAutoLogin() {
     const bool autoLogin = services_.defaults && services_.defaults->boolForKey(kAutoLoginKey);
-    const SessionStatus status = services_.sessionStatus ? services_.sessionStatus() : SessionStatus::empty;
+    const SessionStatus status = sessionStatus();
     if (autoLogin && status == SessionStatus::empty && !isTryAutologin) {
         isTryAutologin = true;
         login();

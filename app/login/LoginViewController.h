@@ -7,6 +7,7 @@
 #include "protocol/ServerSetting.h"
 #include "protocol/UserParams.h"
 #include "session/connection/SessionStatus.h"
+#include "theme/branding/SelectedConnection.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -118,7 +119,7 @@ struct LoginServices {
 class LoginViewController : public QWidget, public FocusSecureTextFieldDelegate {
     Q_OBJECT
 public:
-    static constexpr const char* kSelectedServerIndexKey = "selectedServerIndex";
+    static constexpr const char* kSelectedServerIndexKey = quantelo::kSelectedServerIndexKey;
     static constexpr const char* kAutoLoginKey = "autoLogin";
     static constexpr const char* kActiveAuthDataChanged = "ACTIVE_AUTH_DATA_CHANGED";
     static constexpr const char* kLoginScreenOpened = "loginScreenOpened";
@@ -210,6 +211,14 @@ private:
     void showMinimalVersionAlert();
     void setButton(const char* key, KXLoginButtonState state);
     void setLogonRunning(bool running);
+    // The session's status; empty without the service.
+    SessionStatus sessionStatus() const;
+    // The saved record of the chosen connection; none without the service.
+    std::optional<LoginFormRecord> activeRecord() const;
+    // The attempt is over: the form is ready for the next one.
+    void endAttempt();
+    // Drops the connection and the attempt's observers, then ends the attempt.
+    void abandonAttempt();
     int selectedIndex() const;
     std::vector<ServerSetting> connections() const;
     bool customerNumberMode() const;
