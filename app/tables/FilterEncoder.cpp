@@ -7,13 +7,47 @@
 #include "tables/ValuesFilteringModel.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace quantelo {
 
+namespace {
+
+// The five kinds of the saved form, by the name each writes as its "type".
+struct FilterEncoderKind {
+    std::string_view typeName;
+    std::shared_ptr<FilteringModel> (*restore)(const nlohmann::ordered_json&);
+};
+
+template <typename Model>
+std::shared_ptr<FilteringModel> restoreFilterKind(const nlohmann::ordered_json& in) {
+    return Model::restore(in);
+}
+
+template <typename Model>
+constexpr FilterEncoderKind filterEncoderKind() {
+    return {Model::kTypeName, &restoreFilterKind<Model>};
+}
+
+constexpr FilterEncoderKind kFilterEncoderKinds[] = {
+    filterEncoderKind<QuickFilteringModel>(),   filterEncoderKind<SimpleFilteringModel>(),
+    filterEncoderKind<ValuesFilteringModel>(),  filterEncoderKind<DatesFilteringModel>(),
+    filterEncoderKind<StringsFilteringModel>(),
+};
+
+const FilterEncoderKind* findFilterEncoderKind(std::string_view typeName) {
+    const auto found =
+        std::find_if(std::begin(kFilterEncoderKinds), std::end(kFilterEncoderKinds),
+                     [typeName](const FilterEncoderKind& kind) { return kind.typeName == typeName; });
+    return found == std::end(kFilterEncoderKinds) ? nullptr : found;
+}
+
+} // namespace
+
 nlohmann::ordered_json FilterEncoder::encode(const FilteringModel* model) {
     auto out = nlohmann::ordered_json::object();
-    if (model == nullptr ||
-        std::find(typeNames.begin(), typeNames.end(), model->typeName()) == typeNames.end()) {
+    if (model == nullptr || findFilterEncoderKind(model->typeName()) == nullptr) {
         return out;
     }
     out["type"] = std::string(model->typeName());
@@ -33,21 +67,11 @@ std::optional<FilterEncoder::Decoded> FilterEncoder::decode(const nlohmann::orde
     if (filter == in.end()) {
         return Decoded{};
     }
-    const auto name = type->get<std::string>();
-    std::shared_ptr<FilteringModel> model;
-    if (name == QuickFilteringModel::kTypeName) {
-        model = QuickFilteringModel::restore(*filter);
-    } else if (name == SimpleFilteringModel::kTypeName) {
-        model = SimpleFilteringModel::restore(*filter);
-    } else if (name == ValuesFilteringModel::kTypeName) {
-        model = ValuesFilteringModel::restore(*filter);
-    } else if (name == DatesFilteringModel::kTypeName) {
-        model = DatesFilteringModel::restore(*filter);
-    } else if (name == StringsFilteringModel::kTypeName) {
-        model = StringsFilteringModel::restore(*filter);
-    } else {
+    const FilterEncoderKind* kind = findFilterEncoderKind(type->get<std::string>());
+    if (kind == nullptr) {
         return Decoded{};
     }
+    std::shared_ptr<FilteringModel> model = kind->restore(*filter);
     if (!model) {
         return std::nullopt;
     }

@@ -2,10 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 namespace quantelo {
 
@@ -15,11 +13,8 @@ class FilteringModel;
 // fields}. Main thread only.
 class FilterEncoder {
 public:
-    static constexpr std::array<std::string_view, 5> typeNames{"QuickFilteringModel", "SimpleFilteringModel",
-                                                               "ValuesFilteringModel", "DatesFilteringModel",
-                                                               "StringsFilteringModel"};
-
-    // A model of none of the five kinds (or none) writes an empty object.
+    // A model of none of the five kinds (Quick, Simple, Values, Dates and
+    // Strings; or none) writes an empty object.
     static nlohmann::ordered_json encode(const FilteringModel* model);
 
     // What a saved encoder reads back as.
