@@ -318,29 +318,18 @@ QuickTableAdapter::FilterPass QuickTableAdapter::makeFilterPass() const {
     return pass;
 }
 
-bool QuickTableAdapter::rowMatchesFilter(RowItem& row, bool useColumnFilters) {
+bool QuickTableAdapter::rowMatchesFilter(RowItem& row, const FilterPass& pass) const {
     // The tests all have to pass; the column filters read one cell each, so
     // they go before the search, which may read every cell of the row.
-    if (useColumnFilters) {
-        if (filterPass_ != nullptr) {
-            for (const auto* filter : filterPass_->activeFilters) {
-                if (!filter->matches(row)) {
-                    return false;
-                }
-            }
-        } else if (!filteringManager.rowMatches(row)) {
+    for (const auto* filter : pass.activeFilters) {
+        if (!filter->matches(row)) {
             return false;
         }
     }
     if (!filterString_.empty()) {
         const bool asciiSearch = isAsciiText(filterString_);
-        std::optional<FilterPass> ownPass;
-        if (filterPass_ == nullptr) {
-            ownPass = makeFilterPass();
-        }
-        const auto& columns = (filterPass_ != nullptr ? *filterPass_ : *ownPass).searchColumns;
         bool found = false;
-        for (const auto* column : columns) {
+        for (const auto* column : pass.searchColumns) {
             auto* const cell = row.cellFor(*column);
             if (cell == nullptr) {
                 continue;
@@ -369,17 +358,12 @@ void QuickTableAdapter::applyFilter() {
     isFiltered = filteringManager.isFiltered() || !filterString_.empty() || filterAccount.has_value();
     if (isFiltered) {
         const FilterPass pass = makeFilterPass();
-        struct PassScope {
-            const FilterPass*& current;
-            ~PassScope() { current = nullptr; }
-        } scope{filterPass_};
-        filterPass_ = &pass;
         std::vector<RowItemPtr> shown;
         filteredFrom_.clear();
         filteredFrom_.reserve(arrayRowItems.size());
         for (const auto& row : arrayRowItems) {
             filteredFrom_.push_back(row.get());
-            if (rowMatchesFilter(*row, true)) {
+            if (rowMatchesFilter(*row, pass)) {
                 shown.push_back(row);
             } else {
                 row->isSelected = false;

@@ -67,7 +67,6 @@ public:
     static bool compareRows(const RowItem& rowA, const RowItem& rowB, const ColumnItem& column,
                             bool ascending);
 
-    virtual bool rowMatchesFilter(RowItem& row, bool useColumnFilters);
     virtual void applyFilter();
 
     // The positions adapter: expanded rows list their trades under them.
@@ -124,8 +123,10 @@ private:
         std::vector<const ColumnItem*> searchColumns;
         std::vector<const ColumnItemFilter*> activeFilters;
     };
-    const FilterPass* filterPass_ = nullptr;
     FilterPass makeFilterPass() const;
+    // True when the row passes the column filters, the free-text search and
+    // the account filter of the pass applyFilter runs.
+    bool rowMatchesFilter(RowItem& row, const FilterPass& pass) const;
     bool rowsAsLastFiltered() const;
     std::string filterString_;
 };
