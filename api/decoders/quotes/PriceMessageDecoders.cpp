@@ -149,6 +149,53 @@ std::optional<double> quoteBarSize(const QuoteBarFields& fields, QuoteBarSlot sl
     return std::nullopt;
 }
 
+// The one build of a record from its fields by slot, whichever way they are
+// read: `value<Slot, T>()` reads a field as sent, `size<Slot, Raw>()` a
+// whole-number size as a double. Built in place: a default-made record and
+// assignments cost a clear of the whole record per element.
+template <class Reader>
+QuoteBarGroup buildQuoteBar(const Reader& r) {
+    return QuoteBarGroup{
+        .timestamp = r.template value<kBarTimestamp, std::int64_t>(),
+        .open = r.template value<kBarOpen, double>(),
+        .high = r.template value<kBarHigh, double>(),
+        .low = r.template value<kBarLow, double>(),
+        .prevClose = r.template value<kBarPrevClose, double>(),
+        .ask = r.template value<kBarAsk, double>(),
+        .bid = r.template value<kBarBid, double>(),
+        .price = r.template value<kBarPrice, double>(),
+        .size = r.template size<kBarSize, std::int64_t>(),
+        .askSize = r.template size<kBarAskSize, std::int32_t>(),
+        .bidSize = r.template size<kBarBidSize, std::int32_t>(),
+        .barsType = r.template value<kBarBarsType, std::int8_t>(),
+        .sessionType = r.template value<kBarSessionType, std::int32_t>(),
+        .ticks = r.template value<kBarTicks, std::int64_t>(),
+        .volume = r.template value<kBarVolume, double>(),
+        .bidVolume = r.template value<kBarBidVolume, double>(),
+        .askVolume = r.template value<kBarAskVolume, double>(),
+        .tradeType = r.template value<kBarTradeType, std::int8_t>(),
+        .sessionPeriodType = r.template value<kBarSessionPeriodType, std::int8_t>(),
+        .openInterest = r.template value<kBarOpenInterest, std::int64_t>(),
+        .sourceBuyerSellerId = r.template value<kBarSourceBuyerSellerId, std::int32_t>(),
+        .subID = r.template value<kBarSubID, std::uint16_t>(),
+        .subIDDate = r.template value<kBarSubIDDate, std::int64_t>(),
+    };
+}
+
+// The reader of the records found in an element.
+struct FoundQuoteBarReader {
+    const QuoteBarFields& fields;
+
+    template <QuoteBarSlot Slot, class T>
+    std::optional<T> value() const {
+        return quoteBarValue<T>(fields, Slot);
+    }
+    template <QuoteBarSlot Slot, class Raw>
+    std::optional<double> size() const {
+        return quoteBarSize<Raw>(fields, Slot);
+    }
+};
+
 } // namespace
 
 QuoteBarGroup QuoteBarGroupDecoder::decode(const FieldOwner& element) {
@@ -157,33 +204,7 @@ QuoteBarGroup QuoteBarGroupDecoder::decode(const FieldOwner& element) {
     // the lookups; only the slots found are read.
     QuoteBarFields fields;
     fields.found = element.collectFields(table.slotByID.data(), table.slotByID.size(), fields.records);
-    // Built in place: a default-made record and assignments cost a clear of
-    // the whole record per element.
-    return QuoteBarGroup{
-        .timestamp = quoteBarValue<std::int64_t>(fields, kBarTimestamp),
-        .open = quoteBarValue<double>(fields, kBarOpen),
-        .high = quoteBarValue<double>(fields, kBarHigh),
-        .low = quoteBarValue<double>(fields, kBarLow),
-        .prevClose = quoteBarValue<double>(fields, kBarPrevClose),
-        .ask = quoteBarValue<double>(fields, kBarAsk),
-        .bid = quoteBarValue<double>(fields, kBarBid),
-        .price = quoteBarValue<double>(fields, kBarPrice),
-        .size = quoteBarSize<std::int64_t>(fields, kBarSize),
-        .askSize = quoteBarSize<std::int32_t>(fields, kBarAskSize),
-        .bidSize = quoteBarSize<std::int32_t>(fields, kBarBidSize),
-        .barsType = quoteBarValue<std::int8_t>(fields, kBarBarsType),
-        .sessionType = quoteBarValue<std::int32_t>(fields, kBarSessionType),
-        .ticks = quoteBarValue<std::int64_t>(fields, kBarTicks),
-        .volume = quoteBarValue<double>(fields, kBarVolume),
-        .bidVolume = quoteBarValue<double>(fields, kBarBidVolume),
-        .askVolume = quoteBarValue<double>(fields, kBarAskVolume),
-        .tradeType = quoteBarValue<std::int8_t>(fields, kBarTradeType),
-        .sessionPeriodType = quoteBarValue<std::int8_t>(fields, kBarSessionPeriodType),
-        .openInterest = quoteBarValue<std::int64_t>(fields, kBarOpenInterest),
-        .sourceBuyerSellerId = quoteBarValue<std::int32_t>(fields, kBarSourceBuyerSellerId),
-        .subID = quoteBarValue<std::uint16_t>(fields, kBarSubID),
-        .subIDDate = quoteBarValue<std::int64_t>(fields, kBarSubIDDate),
-    };
+    return buildQuoteBar(FoundQuoteBarReader{fields});
 }
 
 namespace {
@@ -196,12 +217,32 @@ using KeptQuoteBarFields =
                FieldID::askVolume, FieldID::type, FieldID::sessionPeriodType, FieldID::openInterest,
                FieldID::sourceBuyerSellerId, FieldID::subID, FieldID::subIDDate>;
 
-template <FieldID Id, class Raw>
-std::optional<double> keptQuoteBarSize(const KeptQuoteBarFields::WireRecords& fields) {
-    if (const std::optional<Raw> raw = fields.read<Id, Raw>())
-        return static_cast<double>(*raw);
-    return std::nullopt;
+// The reader of a kept element; a slot names the field kQuoteBarSlots pairs
+// with it.
+struct KeptQuoteBarReader {
+    const KeptQuoteBarFields::WireRecords& fields;
+
+    template <QuoteBarSlot Slot, class T>
+    std::optional<T> value() const {
+        return fields.read<kQuoteBarSlots[Slot].first, T>();
+    }
+    template <QuoteBarSlot Slot, class Raw>
+    std::optional<double> size() const {
+        if (const std::optional<Raw> raw = value<Slot, Raw>())
+            return static_cast<double>(*raw);
+        return std::nullopt;
+    }
+};
+
+// Each slot's place in kQuoteBarSlots is the slot itself.
+constexpr bool quoteBarSlotsInOrder() {
+    for (std::size_t i = 0; i < std::size(kQuoteBarSlots); ++i) {
+        if (static_cast<std::size_t>(kQuoteBarSlots[i].second) != i)
+            return false;
+    }
+    return std::size(kQuoteBarSlots) == kQuoteBarSlotCount;
 }
+static_assert(quoteBarSlotsInOrder(), "kQuoteBarSlots lists the slots in order");
 
 using HistoryAnswerHeadFields =
     FieldIndex<FieldID::requestId, FieldID::responceEnd, FieldID::quoteHistoryDepthLimitReached>;
@@ -210,31 +251,7 @@ using HistoryAnswerHeadFields =
 
 QuoteBarGroup QuoteBarGroupDecoder::decodeKept(std::span<const std::uint8_t> element) {
     const auto fields = KeptQuoteBarFields::ofView(element);
-    return QuoteBarGroup{
-        .timestamp = fields.read<FieldID::timestamp, std::int64_t>(),
-        .open = fields.read<FieldID::open, double>(),
-        .high = fields.read<FieldID::high, double>(),
-        .low = fields.read<FieldID::low, double>(),
-        .prevClose = fields.read<FieldID::previousClosePrice, double>(),
-        .ask = fields.read<FieldID::ask, double>(),
-        .bid = fields.read<FieldID::bid, double>(),
-        .price = fields.read<FieldID::price, double>(),
-        .size = keptQuoteBarSize<FieldID::size, std::int64_t>(fields),
-        .askSize = keptQuoteBarSize<FieldID::askSize, std::int32_t>(fields),
-        .bidSize = keptQuoteBarSize<FieldID::bidSize, std::int32_t>(fields),
-        .barsType = fields.read<FieldID::barsType, std::int8_t>(),
-        .sessionType = fields.read<FieldID::sessionType, std::int32_t>(),
-        .ticks = fields.read<FieldID::ticks, std::int64_t>(),
-        .volume = fields.read<FieldID::volume, double>(),
-        .bidVolume = fields.read<FieldID::bidVolume, double>(),
-        .askVolume = fields.read<FieldID::askVolume, double>(),
-        .tradeType = fields.read<FieldID::type, std::int8_t>(),
-        .sessionPeriodType = fields.read<FieldID::sessionPeriodType, std::int8_t>(),
-        .openInterest = fields.read<FieldID::openInterest, std::int64_t>(),
-        .sourceBuyerSellerId = fields.read<FieldID::sourceBuyerSellerId, std::int32_t>(),
-        .subID = fields.read<FieldID::subID, std::uint16_t>(),
-        .subIDDate = fields.read<FieldID::subIDDate, std::int64_t>(),
-    };
+    return buildQuoteBar(KeptQuoteBarReader{fields});
 }
 
 HistoryAnswerDecoder::Head HistoryAnswerDecoder::decodeHead(const Message& answer) {
