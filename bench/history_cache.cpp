@@ -4,7 +4,9 @@
 // (the second save merges the first into one file) and reads them all back
 // as bars. Its anchor, DiskCache/plainFiles, writes and reads the same bytes
 // with plain file calls: the first half, the merged file, and one read of the
-// whole merged file.
+// whole merged file. DiskCache/barWorkOnly, for reading the figures, is the
+// part of the disk cache's work that no file layout can save: the records of
+// the same bars encoded once and decoded back into bars, with no file at all.
 //
 // HistoryAnswer/parseToBars cuts 100 history answer frames of 1,000 bar
 // records each into messages and turns every record into a bar, as a history
@@ -121,6 +123,31 @@ void BM_PlainFiles(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_PlainFiles)->Name("DiskCache/plainFiles")->Unit(benchmark::kMillisecond);
+
+// For reading the figures: every bar encoded once (as the two saves do) and
+// every record decoded back into a bar in the chunks a read uses, the bars
+// released at the end of the iteration as in DiskCache/saveMergeRead.
+void BM_BarWorkOnly(benchmark::State& state) {
+    constexpr std::size_t kReadChunkRecords = 4'096;
+    const BarRecordCoding coding(1, QuoteBarType::trade);
+    const auto first = benchBars(0, kFirstHalf);
+    const auto second = benchBars(kFirstHalf, kCacheRecords - kFirstHalf);
+    const std::size_t recordSize = coding.recordSize();
+    std::string records(static_cast<std::size_t>(kCacheRecords) * recordSize, '\0');
+    for (auto _ : state) {
+        const std::size_t firstSize = coding.encode(first, records.data());
+        coding.encode(second, records.data() + firstSize);
+        IDBWrapper::Bars bars;
+        bars.reserve(static_cast<std::size_t>(kCacheRecords));
+        const std::string_view all(records);
+        for (std::size_t offset = 0; offset < all.size(); offset += kReadChunkRecords * recordSize)
+            coding.decodeAppending(all.substr(offset, kReadChunkRecords * recordSize), bars);
+        if (bars.size() != static_cast<std::size_t>(kCacheRecords))
+            state.SkipWithError("lost bars");
+        benchmark::DoNotOptimize(bars.data());
+    }
+}
+BENCHMARK(BM_BarWorkOnly)->Name("DiskCache/barWorkOnly")->Unit(benchmark::kMillisecond);
 
 Bytes answerStream() {
     Bytes stream;
