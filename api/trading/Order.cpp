@@ -132,7 +132,12 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
         return !wasActivated && isActivated;
     }
     setSymbol(symbol);
-    const Decimal priceTicks = symbol->ticksForDecimalPrice(price());
+    // The price in ticks only serves a stop-loss or take-profit the report
+    // carries; most reports carry neither.
+    const auto carries = [](const std::optional<double>& value) { return value && !std::isnan(*value); };
+    const Decimal priceTicks = carries(message.stopLossPrice) || carries(message.takeProfitPrice)
+                                   ? symbol->ticksForDecimalPrice(price())
+                                   : Decimal::notANumber();
     updateStopLoss(message, *symbol, priceTicks);
     updateTakeProfit(message, *symbol, priceTicks);
 
