@@ -57,6 +57,8 @@ public:
             }
             auto group = std::make_shared<NotificationGroup>();
             group->center = center;
+            // A burst is usually longer than one: fewer moves as it grows.
+            group->notifications.reserve(kGroupStart);
             group->notifications.push_back(std::move(notification));
             tasks_.emplace_back([group] { group->run(); });
             openGroup_ = std::move(group);
@@ -68,6 +70,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t kGroupStart = 16;
+
     // Notifications for one centre that follow each other in the batch. Filled
     // under the batch's lock until the batch is taken to run.
     struct NotificationGroup {
@@ -75,11 +79,11 @@ private:
         std::vector<Notification> notifications;
 
         void run() {
+            const auto strong = center.lock();
+            if (!strong) {
+                return;
+            }
             for (const Notification& notification : notifications) {
-                const auto strong = center.lock();
-                if (!strong) {
-                    return;
-                }
                 try {
                     strong->post(notification);
                 } catch (const std::exception& error) {
