@@ -132,7 +132,7 @@ std::shared_ptr<DataCache> OrderBox::dataCache() const {
 
 std::shared_ptr<ServerRequests> OrderBox::server() const { return deps_.server ? deps_.server() : nullptr; }
 
-std::shared_ptr<const Account> OrderBox::cachedAccount(std::int64_t accountID) const {
+const std::shared_ptr<const Account>& OrderBox::cachedAccount(std::int64_t accountID) const {
     Lookups& last = *lookups_;
     const auto& accounts = deps_.setupCache->accountsDictionary;
     // Read before the value: a write in between makes the next call look again.
@@ -146,9 +146,11 @@ std::shared_ptr<const Account> OrderBox::cachedAccount(std::int64_t accountID) c
     return last.account;
 }
 
-std::shared_ptr<const SymbolInfo> OrderBox::cachedSymbol(const std::optional<SymbolID>& symbolID) const {
+const std::shared_ptr<const SymbolInfo>&
+OrderBox::cachedSymbol(const std::optional<SymbolID>& symbolID) const {
+    static const std::shared_ptr<const SymbolInfo> none;
     if (!symbolID) {
-        return nullptr;
+        return none;
     }
     Lookups& last = *lookups_;
     const auto& value = deps_.setupCache->symbolsDictionary;
@@ -161,7 +163,7 @@ std::shared_ptr<const SymbolInfo> OrderBox::cachedSymbol(const std::optional<Sym
         last.hasSymbol = false;
     }
     if (!symbols) {
-        return nullptr;
+        return none;
     }
     const std::uint64_t version = symbols->version();
     if (!last.hasSymbol || last.symbolsVersion != version || last.symbolID != *symbolID) {
@@ -261,7 +263,12 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
 void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
     assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (message.accountId) {
-        order.account = cachedAccount(*message.accountId);
+        // Most reports name the account the order has: no reference counts
+        // to move then.
+        const auto& account = cachedAccount(*message.accountId);
+        if (account != order.account) {
+            order.account = account;
+        }
     }
     if (order.update(message, cachedSymbol(message.symbolId))) {
         postNotificationWithObject(StoreNotification::orderActivated(), std::make_shared<const Order>(order));

@@ -233,9 +233,9 @@ private:
     struct Lookups;
 
     // The account and the symbol a message names, from the cache (trade
-    // queue only).
-    std::shared_ptr<const Account> cachedAccount(std::int64_t accountID) const;
-    std::shared_ptr<const SymbolInfo> cachedSymbol(const std::optional<SymbolID>& symbolID) const;
+    // queue only). The reference holds until the next call.
+    const std::shared_ptr<const Account>& cachedAccount(std::int64_t accountID) const;
+    const std::shared_ptr<const SymbolInfo>& cachedSymbol(const std::optional<SymbolID>& symbolID) const;
 
     // The cached orders of the account, from an index rebuilt whenever the
     // cache's orders have changed since it was made.

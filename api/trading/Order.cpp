@@ -131,7 +131,11 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
     if (!symbol) {
         return !wasActivated && isActivated;
     }
-    setSymbol(symbol);
+    if (symbol != this->symbol()) {
+        setSymbol(symbol);
+    } else {
+        symbolID = symbol->symbolID();
+    }
     // The price in ticks only serves a stop-loss or take-profit the report
     // carries; most reports carry neither.
     const auto carries = [](const std::optional<double>& value) { return value && !std::isnan(*value); };
