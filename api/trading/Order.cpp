@@ -49,10 +49,14 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
         setDisclosedAmount(orderRounded(*message.disclosedAmount));
     }
     if (message.filledAmount) {
-        setFilledAmount(orderRounded(*message.filledAmount));
+        const auto filled = OperationTicks::numberFromMessage(*message.filledAmount);
+        filledAmount_ = filled.decimal;
+        filledAmountDouble_ = filled.value;
     }
     if (message.lastAmount) {
-        setLastAmount(orderRounded(*message.lastAmount));
+        const auto last = OperationTicks::numberFromMessage(*message.lastAmount);
+        lastAmount_ = last.decimal;
+        lastAmountDouble_ = last.value;
     }
     if (orderType == OrderType::stopLimit) {
         if (message.stopPrice) {
