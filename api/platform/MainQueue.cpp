@@ -1,6 +1,7 @@
 #include "platform/MainQueue.h"
 
 #include "foundation/concurrency/Mutex.h"
+#include "platform/NotificationCenter.h"
 
 #include <cstdio>
 #include <exception>
@@ -36,10 +37,73 @@ public:
         {
             MutexLock lock(mutex_);
             tasks_.push_back(std::move(task));
+            openGroup_.reset();
             if (std::exchange(wakeUpPosted_, true)) {
                 return;
             }
         }
+        wakeUpAfterPost();
+    }
+
+    // A notification joins the group of notifications posted last when
+    // nothing else was posted after it: one task (and one allocation of it)
+    // for a burst of notifications, in the same order.
+    void postNotification(const std::shared_ptr<NotificationCenter>& center, Notification notification) {
+        {
+            MutexLock lock(mutex_);
+            if (openGroup_ && sameOwner(openGroup_->center, center)) {
+                openGroup_->notifications.push_back(std::move(notification));
+                return;
+            }
+            auto group = std::make_shared<NotificationGroup>();
+            group->center = center;
+            // A burst is usually longer than one: fewer moves as it grows.
+            group->notifications.reserve(kGroupStart);
+            group->notifications.push_back(std::move(notification));
+            tasks_.emplace_back([group] { group->run(); });
+            openGroup_ = std::move(group);
+            if (std::exchange(wakeUpPosted_, true)) {
+                return;
+            }
+        }
+        wakeUpAfterPost();
+    }
+
+private:
+    static constexpr std::size_t kGroupStart = 16;
+
+    // Notifications for one centre that follow each other in the batch. Filled
+    // under the batch's lock until the batch is taken to run.
+    struct NotificationGroup {
+        std::weak_ptr<NotificationCenter> center;
+        std::vector<Notification> notifications;
+
+        void run() {
+            const auto strong = center.lock();
+            if (!strong) {
+                return;
+            }
+            for (const Notification& notification : notifications) {
+                try {
+                    strong->post(notification);
+                } catch (const std::exception& error) {
+                    std::fprintf(stderr, "quantelo: uncaught exception on the main queue: %s\n",
+                                 error.what());
+                } catch (...) {
+                    std::fprintf(stderr, "quantelo: uncaught exception on the main queue\n");
+                }
+            }
+        }
+    };
+
+    // The same centre: compared by owner, so a new centre at the address of a
+    // gone one is another centre.
+    static bool sameOwner(const std::weak_ptr<NotificationCenter>& a,
+                          const std::shared_ptr<NotificationCenter>& b) {
+        return !a.owner_before(b) && !b.owner_before(a);
+    }
+
+    void wakeUpAfterPost() {
         // Weakly: the queue holding its own batch would keep both alive
         // forever when it is dropped with a wake-up still waiting.
         Task wakeUp = [queue = queue_, weakSelf = weak_from_this()] {
@@ -57,13 +121,14 @@ public:
         }
     }
 
-private:
     void run() {
         std::vector<Task> tasks;
         {
             MutexLock lock(mutex_);
             tasks.swap(tasks_);
-            // What the batch posts in turn waits for the next wake-up.
+            // The taken tasks are no longer joined; what the batch posts in
+            // turn waits for the next wake-up.
+            openGroup_.reset();
             wakeUpPosted_ = false;
         }
         for (Task& task : tasks) {
@@ -81,6 +146,8 @@ private:
     Mutex mutex_;
     std::vector<Task> tasks_ GUARDED_BY(mutex_);
     bool wakeUpPosted_ GUARDED_BY(mutex_) = false;
+    // The group of notifications posted last, while it is the last task.
+    std::shared_ptr<NotificationGroup> openGroup_ GUARDED_BY(mutex_);
 };
 
 struct Registry {
@@ -119,6 +186,13 @@ Registry& mainQueueRegistry() {
 void MainQueue::async(Task task) {
     if (task) {
         mainQueueRegistry().current()->post(std::move(task));
+    }
+}
+
+void MainQueue::postNotification(const std::shared_ptr<NotificationCenter>& center,
+                                 Notification notification) {
+    if (center) {
+        mainQueueRegistry().current()->postNotification(center, std::move(notification));
     }
 }
 

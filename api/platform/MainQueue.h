@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/Notification.h"
 #include "platform/SerialQueue.h"
 
 #include <memory>
 
 namespace quantelo {
+
+class NotificationCenter;
 
 // The queue of the thread on which views run. The application installs its
 // event loop behind this interface; tests install a queue they drain by hand.
@@ -31,6 +34,12 @@ public:
     // Posts the task to the installed main queue, in the batch of its next
     // wake-up.
     static void async(Task task);
+    // Posts the notification on the centre (held weakly: a centre gone by
+    // then receives nothing) in the batch of the next wake-up, in the order
+    // of every post. Notifications posted one after the other with no other
+    // task between them share one task of the batch.
+    static void postNotification(const std::shared_ptr<NotificationCenter>& center,
+                                 Notification notification);
     // Whether the calling thread is the installed main queue's thread.
     static bool isCurrent();
     // Installs a main queue; nullptr restores the library's own stand-in.

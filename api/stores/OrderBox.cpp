@@ -94,9 +94,28 @@ struct OrderBox::OrdersByAccount {
     std::unordered_map<std::int64_t, std::vector<std::shared_ptr<const Order>>> orders GUARDED_BY(mutex);
 };
 
+// The account and the symbol named last, kept while the dictionaries they
+// came from are unchanged (their versions, read without a lock): a burst of
+// messages on one account and instrument takes no lock for them. Trade queue
+// only. The symbols dictionary is held weakly, so that a replaced one is not
+// kept alive.
+struct OrderBox::Lookups {
+    bool hasAccount = false;
+    std::uint64_t accountsVersion = 0;
+    std::int64_t accountID = 0;
+    std::shared_ptr<const Account> account;
+
+    std::weak_ptr<ConcurrentDictionary<SymbolID, std::shared_ptr<const SymbolInfo>>> symbols;
+    std::uint64_t symbolsValueVersion = 0;
+    bool hasSymbol = false;
+    std::uint64_t symbolsVersion = 0;
+    SymbolID symbolID;
+    std::shared_ptr<const SymbolInfo> symbol;
+};
+
 OrderBox::OrderBox(Dependencies dependencies)
     : deps_(std::move(dependencies)), waiting_(std::make_unique<WaitingMaps>()),
-      byAccount_(std::make_unique<OrdersByAccount>()) {}
+      byAccount_(std::make_unique<OrdersByAccount>()), lookups_(std::make_unique<Lookups>()) {}
 
 OrderBox::~OrderBox() = default;
 OrderBox::OrderBox(OrderBox&&) noexcept = default;
@@ -112,6 +131,49 @@ std::shared_ptr<DataCache> OrderBox::dataCache() const {
 }
 
 std::shared_ptr<ServerRequests> OrderBox::server() const { return deps_.server ? deps_.server() : nullptr; }
+
+const std::shared_ptr<const Account>& OrderBox::cachedAccount(std::int64_t accountID) const {
+    Lookups& last = *lookups_;
+    const auto& accounts = deps_.setupCache->accountsDictionary;
+    // Read before the value: a write in between makes the next call look again.
+    const std::uint64_t version = accounts.version();
+    if (!last.hasAccount || last.accountsVersion != version || last.accountID != accountID) {
+        last.account = accounts.valueForKey(accountID).value_or(nullptr);
+        last.accountID = accountID;
+        last.accountsVersion = version;
+        last.hasAccount = true;
+    }
+    return last.account;
+}
+
+const std::shared_ptr<const SymbolInfo>&
+OrderBox::cachedSymbol(const std::optional<SymbolID>& symbolID) const {
+    static const std::shared_ptr<const SymbolInfo> none;
+    if (!symbolID) {
+        return none;
+    }
+    Lookups& last = *lookups_;
+    const auto& value = deps_.setupCache->symbolsDictionary;
+    const std::uint64_t valueVersion = value.version();
+    auto symbols = last.symbols.lock();
+    if (!symbols || last.symbolsValueVersion != valueVersion) {
+        symbols = value.get();
+        last.symbols = symbols;
+        last.symbolsValueVersion = valueVersion;
+        last.hasSymbol = false;
+    }
+    if (!symbols) {
+        return none;
+    }
+    const std::uint64_t version = symbols->version();
+    if (!last.hasSymbol || last.symbolsVersion != version || last.symbolID != *symbolID) {
+        last.symbol = symbols->valueForKey(*symbolID).value_or(nullptr);
+        last.symbolID = *symbolID;
+        last.symbolsVersion = version;
+        last.hasSymbol = true;
+    }
+    return last.symbol;
+}
 
 // --- Order messages ---
 
@@ -132,7 +194,7 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
         if (!message->symbolId) {
             return;
         }
-        const auto symbol = symbolOf(cache, message->symbolId);
+        const auto symbol = cachedSymbol(message->symbolId);
         if (!symbol) {
             return;
         }
@@ -146,6 +208,9 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
     OrderPtr published = order;
     cache.ordersDictionary.setValue(published, orderID);
     bool isNew = !existed;
+    // This queue is the only writer: whether the order stays cached is known
+    // here without asking the dictionary again.
+    bool stillCached = true;
 
     if (live && deps_.eventLog && isLiveExecution(order->executionType)) {
         deps_.eventLog->addOrderEvent(*order, previousAmount);
@@ -167,11 +232,13 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
             const auto removed = cache.ordersDictionary.removeValue(orderID);
             post(StoreNotification::orderRemoved(), removed.value_or(nullptr));
             isNew = false;
+            stillCached = false;
         }
         if (status == OrderStatus::filled) {
             const auto removed = cache.ordersDictionary.removeValue(orderID);
             post(StoreNotification::orderFilled(), removed.value_or(nullptr));
             isNew = false;
+            stillCached = false;
         }
         if (status == OrderStatus::new_ && live) {
             postNotification(StoreNotification::soundOrder());
@@ -187,18 +254,23 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
             deps_.quoteListeners->registerOrder(orderID, *symbolID);
         }
     }
-    if (!cache.ordersDictionary.containsKey(orderID) && deps_.quoteListeners && symbolID) {
+    if (!stillCached && deps_.quoteListeners && symbolID) {
         deps_.quoteListeners->unregisterOrder(orderID, *symbolID);
     }
     post(StoreNotification::orderChange(), published);
 }
 
 void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
-    DataCache& cache = *deps_.setupCache;
+    assertOnQueue(GlobalQueues::shared().tradeQueue());
     if (message.accountId) {
-        order.account = cache.accountsDictionary.valueForKey(*message.accountId).value_or(nullptr);
+        // Most reports name the account the order has: no reference counts
+        // to move then.
+        const auto& account = cachedAccount(*message.accountId);
+        if (account != order.account) {
+            order.account = account;
+        }
     }
-    if (order.update(message, symbolOf(cache, message.symbolId))) {
+    if (order.update(message, cachedSymbol(message.symbolId))) {
         postNotificationWithObject(StoreNotification::orderActivated(), std::make_shared<const Order>(order));
     }
 }

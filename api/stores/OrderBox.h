@@ -230,6 +230,12 @@ private:
 
     struct WaitingMaps;
     struct OrdersByAccount;
+    struct Lookups;
+
+    // The account and the symbol a message names, from the cache (trade
+    // queue only). The reference holds until the next call.
+    const std::shared_ptr<const Account>& cachedAccount(std::int64_t accountID) const;
+    const std::shared_ptr<const SymbolInfo>& cachedSymbol(const std::optional<SymbolID>& symbolID) const;
 
     // The cached orders of the account, from an index rebuilt whenever the
     // cache's orders have changed since it was made.
@@ -238,6 +244,7 @@ private:
     Dependencies deps_;
     std::unique_ptr<WaitingMaps> waiting_;
     std::unique_ptr<OrdersByAccount> byAccount_;
+    std::unique_ptr<Lookups> lookups_;
 };
 
 } // namespace quantelo

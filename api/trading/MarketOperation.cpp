@@ -115,10 +115,14 @@ void MarketOperation::updateFromMessage(const MarketOperationMessage& message) {
         createdDate = dateFromMilliseconds(*message.createdDate);
     }
     if (message.amount) {
-        setAmount(OperationTicks::decimalFromMessage(*message.amount));
+        auto amount = OperationTicks::numberFromMessage(*message.amount);
+        amount_ = amount.decimal;
+        amountDouble_ = amount.value;
     }
     if (message.price) {
-        setPrice(OperationTicks::decimalFromMessage(*message.price));
+        auto price = OperationTicks::numberFromMessage(*message.price);
+        price_ = price.decimal;
+        priceDouble_ = price.value;
     }
     if (message.clientPanelID) {
         clientPanelID = *message.clientPanelID;

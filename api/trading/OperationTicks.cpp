@@ -21,6 +21,17 @@ Decimal decimalFromMessage(double value) {
     return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain);
 }
 
+MessageNumber numberFromMessage(double value) {
+    const Decimal exact = Decimal::fromDouble(value);
+    // Zero keeps the decimal's +0, NaN and infinities become NaN, and a
+    // value with more than 10 places is rounded: those read the decimal.
+    if (exact.isNaN() || exact.isZero() || exact.exponent() < -10) {
+        const Decimal rounded = exact.rounded(10, Decimal::RoundingMode::plain);
+        return {rounded, rounded.doubleValue()};
+    }
+    return {exact, value};
+}
+
 Decimal ticksOfPrice(const SymbolInfo& symbol, const Decimal& price) {
     return symbol.ticksForDecimalPrice(price);
 }

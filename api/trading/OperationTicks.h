@@ -21,6 +21,16 @@ namespace OperationTicks {
 // zero to 10 places (NaN and infinities give NaN).
 Decimal decimalFromMessage(double value);
 
+// decimalFromMessage() with the double a record keeps beside it (the
+// decimal's own double value). Made from one conversion: when rounding
+// keeps the value, the decimal is the shortest text that reads back as the
+// message's double, so that double is the decimal's double.
+struct MessageNumber {
+    Decimal decimal;
+    double value = 0;
+};
+MessageNumber numberFromMessage(double value);
+
 // The tick count of the price on the symbol's tick table; NaN stays NaN.
 Decimal ticksOfPrice(const SymbolInfo& symbol, const Decimal& price);
 // The price of a tick count; NaN stays NaN.

@@ -49,10 +49,14 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
         setDisclosedAmount(orderRounded(*message.disclosedAmount));
     }
     if (message.filledAmount) {
-        setFilledAmount(orderRounded(*message.filledAmount));
+        const auto filled = OperationTicks::numberFromMessage(*message.filledAmount);
+        filledAmount_ = filled.decimal;
+        filledAmountDouble_ = filled.value;
     }
     if (message.lastAmount) {
-        setLastAmount(orderRounded(*message.lastAmount));
+        const auto last = OperationTicks::numberFromMessage(*message.lastAmount);
+        lastAmount_ = last.decimal;
+        lastAmountDouble_ = last.value;
     }
     if (orderType == OrderType::stopLimit) {
         if (message.stopPrice) {
@@ -131,8 +135,17 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
     if (!symbol) {
         return !wasActivated && isActivated;
     }
-    setSymbol(symbol);
-    const Decimal priceTicks = symbol->ticksForDecimalPrice(price());
+    if (symbol != this->symbol()) {
+        setSymbol(symbol);
+    } else {
+        symbolID = symbol->symbolID();
+    }
+    // The price in ticks only serves a stop-loss or take-profit the report
+    // carries; most reports carry neither.
+    const auto carries = [](const std::optional<double>& value) { return value && !std::isnan(*value); };
+    const Decimal priceTicks = carries(message.stopLossPrice) || carries(message.takeProfitPrice)
+                                   ? symbol->ticksForDecimalPrice(price())
+                                   : Decimal::notANumber();
     updateStopLoss(message, *symbol, priceTicks);
     updateTakeProfit(message, *symbol, priceTicks);
 

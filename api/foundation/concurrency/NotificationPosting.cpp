@@ -5,12 +5,7 @@
 namespace quantelo {
 
 void postNotificationOnMain(const std::shared_ptr<NotificationCenter>& center, Notification notification) {
-    std::weak_ptr<NotificationCenter> weakCenter = center;
-    MainQueue::async([weakCenter, notification = std::move(notification)] {
-        if (auto strong = weakCenter.lock()) {
-            strong->post(notification);
-        }
-    });
+    MainQueue::postNotification(center, std::move(notification));
 }
 
 void postNotificationOnMain(Notification notification) {

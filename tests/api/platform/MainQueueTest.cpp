@@ -1,4 +1,5 @@
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
 #include "support/ManualMainQueue.h"
 
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -91,6 +93,44 @@ TEST(MainQueueTest, PostsOfOneItemWakeTheMainThreadWhenTheItemEnds) {
     EXPECT_EQ(main->pending(), 1u);
     EXPECT_EQ(main->drain(), 1u);
     EXPECT_EQ(ran, 3);
+}
+
+// Notifications share a task only with the notifications for the same centre
+// posted right before them: every post, of either kind and from any thread,
+// runs in the order posted, and a centre gone by then receives nothing.
+TEST(MainQueueTest, NotificationsAndTasksRunInTheOrderPosted) {
+    test::ScopedManualMainQueue main;
+    auto first = std::make_shared<NotificationCenter>();
+    auto second = std::make_shared<NotificationCenter>();
+    auto gone = std::make_shared<NotificationCenter>();
+    std::vector<std::string> seen;
+    const auto record = [&seen](const std::string& prefix) {
+        return [&seen, prefix](const Notification& n) { seen.push_back(prefix + n.name); };
+    };
+    first->addObserver("", record("1:"));
+    second->addObserver("", record("2:"));
+    gone->addObserver("", record("gone:"));
+    SerialQueue library("main-queue-notifications");
+    library.sync([&] {
+        MainQueue::postNotification(first, Notification("a"));
+        MainQueue::postNotification(first, Notification("b"));
+        MainQueue::async([&seen] { seen.push_back("task"); });
+        MainQueue::postNotification(first, Notification("c"));
+        MainQueue::postNotification(second, Notification("d"));
+        MainQueue::postNotification(first, Notification("e"));
+        MainQueue::postNotification(gone, Notification("f"));
+    });
+    std::thread other([&] { MainQueue::postNotification(first, Notification("g")); });
+    other.join();
+    MainQueue::postNotification(first, Notification("h"));
+    gone.reset();
+    EXPECT_EQ(main->drain(), 1u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:a", "1:b", "task", "1:c", "2:d", "1:e", "1:g", "1:h"}));
+
+    // Once the batch has run, a notification starts a new one.
+    MainQueue::postNotification(first, Notification("i"));
+    EXPECT_EQ(main->drain(), 1u);
+    EXPECT_EQ(seen.back(), "1:i");
 }
 
 } // namespace

@@ -208,6 +208,45 @@ TEST_F(OrderBoxTest, LiveLifecycleFromNewToFilled) {
               (Names{"order 5 10 was 0.000000", "order 5 11 was 2.000000", "order 5 31 was 3.000000"}));
 }
 
+// Each message takes the account and symbol the cache holds at that moment:
+// a record replaced, a symbols dictionary replaced whole, an account or
+// symbol removed between two messages of a burst.
+TEST_F(OrderBoxTest, EachMessageTakesTheAccountAndSymbolCachedNow) {
+    OrderBox box = makeBox();
+    const auto applied = [&](std::int64_t id) {
+        runOnTradeQueue([&] { box.applyOrderMessage(message(id, OrderStatus::accepted), false); });
+        const auto order = cache_->ordersDictionary.valueForKey(id);
+        return order ? *order : nullptr;
+    };
+    ASSERT_NE(applied(5), nullptr);
+    EXPECT_EQ(applied(5)->account, account_);
+    EXPECT_EQ(applied(5)->symbol(), symbol_);
+
+    auto renamed = std::make_shared<Account>(*account_);
+    renamed->name = "ACC-21 renamed";
+    cache_->accountsDictionary.setValue(renamed, kOrderAccountID);
+    auto moved = std::make_shared<SymbolInfo>(*symbol_);
+    cache_->symbolsDictionary.get()->setValue(moved, kSymbolID);
+    auto order = applied(5);
+    EXPECT_EQ(order->account, renamed);
+    EXPECT_EQ(order->symbol(), moved);
+
+    auto rebuilt = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+    auto again = std::make_shared<SymbolInfo>(*symbol_);
+    rebuilt->setValue(again, kSymbolID);
+    cache_->symbolsDictionary.set(rebuilt);
+    EXPECT_EQ(applied(5)->symbol(), again);
+
+    // A new order needs a known symbol and account.
+    rebuilt->removeValue(kSymbolID);
+    EXPECT_EQ(applied(6), nullptr);
+    rebuilt->setValue(again, kSymbolID);
+    cache_->accountsDictionary.removeValue(kOrderAccountID);
+    EXPECT_EQ(applied(7), nullptr);
+    cache_->accountsDictionary.setValue(renamed, kOrderAccountID);
+    EXPECT_EQ(applied(7)->account, renamed);
+}
+
 TEST_F(OrderBoxTest, FirstMessagesThatEndTheOrder) {
     OrderBox box = makeBox();
     runOnTradeQueue([&] { box.applyOrderMessage(message(6, OrderStatus::refused), true); });

@@ -102,6 +102,46 @@ TEST(MarketOperationTest, MessageDoublesBecomeDecimalsOfTenPlaces) {
         EXPECT_EQ(order.amount().description(), c.expected) << c.wire;
         EXPECT_EQ(order.price().description(), c.expected) << c.wire;
     }
+
+    // Each double twin is its decimal's double, also where the wire's own
+    // double is not: rounded places, signed zero, NaN, infinities, values
+    // beyond the decimal's exponents.
+    const double edges[] = {0.1,
+                            1.0 / 3.0,
+                            0.1 + 0.2,
+                            99.5,
+                            -2.25,
+                            1e20,
+                            1.5e-10,
+                            1e-11,
+                            0.0,
+                            -0.0,
+                            1e300,
+                            -1e300,
+                            5e-324,
+                            NAN,
+                            INFINITY,
+                            -INFINITY,
+                            123456789.123456789,
+                            9007199254740993.0};
+    for (const double wire : edges) {
+        OrderMessage message;
+        message.amount = wire;
+        message.price = wire;
+        message.filledAmount = wire;
+        message.lastAmount = wire;
+        Order order;
+        order.update(message, nullptr);
+        const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+        EXPECT_TRUE(same(*order.amountDouble(), order.amount().doubleValue())) << wire;
+        EXPECT_TRUE(same(*order.priceDouble(), order.price().doubleValue())) << wire;
+        EXPECT_TRUE(same(order.filledAmountDouble(), order.filledAmount().doubleValue())) << wire;
+        EXPECT_TRUE(same(order.lastAmountDouble(), order.lastAmount().doubleValue())) << wire;
+        EXPECT_EQ(std::signbit(*order.amountDouble()), std::signbit(order.amount().doubleValue())) << wire;
+        const Decimal expected = Decimal::fromDouble(wire).rounded(10, Decimal::RoundingMode::plain);
+        EXPECT_EQ(order.amount(), expected) << wire;
+        EXPECT_EQ(order.filledAmount(), expected) << wire;
+    }
 }
 
 // Stop-loss and take-profit given as tick offsets from a price of 100.00 on a
