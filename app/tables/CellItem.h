@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/CellUpdateFlag.h"
+
 #include <QColor>
 #include <QString>
 
@@ -46,7 +48,9 @@ public:
     std::optional<int> direction;
     // The owning panel's payload.
     std::any objectValue;
-    bool isNeedUpdate = true;
+    // Raised when the text must be made again; the row that keeps the cell
+    // hears of it (its search texts go stale).
+    CellUpdateFlag isNeedUpdate;
     // Presentation overrides read by the rows renderer.
     std::optional<QString> attrString;
     std::optional<QColor> textColor;

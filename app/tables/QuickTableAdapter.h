@@ -122,10 +122,16 @@ private:
     // the column filters in force.
     struct FilterPass {
         std::vector<const ColumnItem*> searchColumns;
+        // Their tags, the same list object while they stay the same (the rows'
+        // search texts are kept for it).
+        std::shared_ptr<const std::vector<int>> searchTags;
+        // The search text as the rows' search texts are compared with it.
+        std::string needle;
         std::vector<const ColumnItemFilter*> activeFilters;
     };
     const FilterPass* filterPass_ = nullptr;
-    FilterPass makeFilterPass() const;
+    FilterPass makeFilterPass();
+    std::shared_ptr<const std::vector<int>> searchTags_;
     bool rowsAsLastFiltered() const;
     std::string filterString_;
 };

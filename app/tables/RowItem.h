@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/RowSearchTexts.h"
+
 #include <QColor>
 
 #include <map>
@@ -93,6 +95,10 @@ public:
     bool isChecked = false;
     std::vector<std::shared_ptr<RowItem>> subRows;
 
+    // The free-text search's copy of the row's texts; its cells keep it
+    // up to date.
+    RowSearchTexts& searchTexts() { return searchTexts_; }
+
 private:
     // A cell set for a tag, possibly none (a column that makes no cell).
     struct CellSlot {
@@ -107,12 +113,16 @@ private:
     }
     const CellSlot& untaggedSlot(int tag) const;
     CellSlot& slotToSet(int tag);
+    // Puts the cell in the slot: it reports its text changes to this row, the
+    // cell it replaces no longer does.
+    void keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell);
 
     // Cells by tag; columns outside any table (a negative tag) keep theirs apart.
     std::vector<CellSlot> cells_;
     std::map<int, CellSlot> untaggedCells_;
     static const CellSlot emptySlot_;
     std::shared_ptr<const MarketOperation> marketOperation_;
+    RowSearchTexts searchTexts_;
 };
 
 using RowItemPtr = std::shared_ptr<RowItem>;
