@@ -25,6 +25,9 @@ class ComboBoxCellItem;
 // the table's columns, so a look-up is an index), the model object it shows
 // and its display flags. Panels derive their own rows. Main thread only.
 class RowItem : public std::enable_shared_from_this<RowItem> {
+    // First, by the start of the row: a search pass reads nothing else of it.
+    RowSearchTexts searchTexts_;
+
 public:
     explicit RowItem(std::shared_ptr<const void> object = nullptr, bool isTotal = false,
                      bool isChecked = false);
@@ -122,7 +125,6 @@ private:
     std::map<int, CellSlot> untaggedCells_;
     static const CellSlot emptySlot_;
     std::shared_ptr<const MarketOperation> marketOperation_;
-    RowSearchTexts searchTexts_;
 };
 
 using RowItemPtr = std::shared_ptr<RowItem>;

@@ -15,14 +15,22 @@ bool isAsciiSearchText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Appends the text lower-cased: ASCII texts byte by byte as they are copied,
+// others through Qt.
 void appendFolded(std::string& out, const std::string& text) {
-    if (isAsciiSearchText(text)) {
-        for (const char c : text) {
-            out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-        }
-        return;
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* folded = out.data() + start;
+    unsigned char seen = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        seen |= byte;
+        *folded++ = static_cast<char>(static_cast<unsigned>(byte - 'A') < 26U ? byte + ('a' - 'A') : byte);
     }
-    out += QString::fromStdString(text).toLower().toStdString();
+    if (seen >= 0x80) {
+        out.resize(start);
+        out += QString::fromStdString(text).toLower().toStdString();
+    }
 }
 
 } // namespace
