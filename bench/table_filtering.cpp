@@ -140,6 +140,15 @@ public:
         range().moreBorderValue.reset();
     }
 
+    // Every row's first cell marked for a new text, as a quote on every row
+    // would: the next search reads every row's cells again.
+    void changeEveryRow() {
+        const auto& first = *columnsDictionary.orderedColumns().front();
+        for (const auto& row : original) {
+            row->cellFor(first)->isNeedUpdate = true;
+        }
+    }
+
     std::vector<RowItemPtr> original;
 };
 
@@ -191,6 +200,22 @@ void BM_Adapter_Search(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         adapter.reset();
+        state.ResumeTiming();
+        typeSearch(adapter);
+        benchmark::DoNotOptimize(adapter.filteredArrayRowItems.size());
+    }
+    sameAsAnchor(state, adapter.filteredArrayRowItems.size(), anchorResults().searched);
+    state.counters["shown"] = static_cast<double>(adapter.filteredArrayRowItems.size());
+}
+
+// The same search with every row changed since the last one: the texts the
+// search keeps for each row are made again on the first letter.
+void BM_Adapter_SearchEveryRowChanged(benchmark::State& state) {
+    auto& adapter = filteringBenchAdapter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        adapter.reset();
+        adapter.changeEveryRow();
         state.ResumeTiming();
         typeSearch(adapter);
         benchmark::DoNotOptimize(adapter.filteredArrayRowItems.size());
@@ -391,14 +416,18 @@ constexpr int kAdapterIterations = 20;
 constexpr int kProxyIterations = 5;
 BENCHMARK(BM_Adapter_Search)->Unit(benchmark::kMillisecond)->Iterations(kAdapterIterations);
 BENCHMARK(BM_Proxy_Search)->Unit(benchmark::kMillisecond)->Iterations(kProxyIterations);
+BENCHMARK(BM_Adapter_SearchEveryRowChanged)->Unit(benchmark::kMillisecond)->Iterations(kAdapterIterations);
 BENCHMARK(BM_Adapter_Sort)->Unit(benchmark::kMillisecond)->Iterations(kAdapterIterations);
 BENCHMARK(BM_Proxy_Sort)->Unit(benchmark::kMillisecond)->Iterations(kProxyIterations);
 BENCHMARK(BM_Adapter_RangeFilter)->Unit(benchmark::kMillisecond)->Iterations(kAdapterIterations);
 BENCHMARK(BM_Proxy_RangeFilter)->Unit(benchmark::kMillisecond)->Iterations(kProxyIterations);
 
-const std::vector<bench::RatioPair> kFilteringPairs{{"BM_Adapter_Search", "BM_Proxy_Search"},
-                                                    {"BM_Adapter_Sort", "BM_Proxy_Sort"},
-                                                    {"BM_Adapter_RangeFilter", "BM_Proxy_RangeFilter"}};
+// By their run names, which carry the fixed counts.
+const std::vector<bench::RatioPair> kFilteringPairs{
+    {"BM_Adapter_Search/iterations:20", "BM_Proxy_Search/iterations:5"},
+    {"BM_Adapter_SearchEveryRowChanged/iterations:20", "BM_Proxy_Search/iterations:5"},
+    {"BM_Adapter_Sort/iterations:20", "BM_Proxy_Sort/iterations:5"},
+    {"BM_Adapter_RangeFilter/iterations:20", "BM_Proxy_RangeFilter/iterations:5"}};
 
 } // namespace
 } // namespace quantelo

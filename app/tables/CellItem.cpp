@@ -136,6 +136,9 @@ bool CellItem::update() {
         const auto text = column->stringValue(*row);
         const bool changed = text != pStringValue_;
         pStringValue_ = text;
+        if (changed) {
+            isNeedUpdate.textChanged();
+        }
         return changed;
     }
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/CellUpdateFlag.h"
+
 #include <QColor>
 #include <QString>
 
@@ -30,6 +32,17 @@ public:
     CellItem(std::weak_ptr<RowItem> row, std::weak_ptr<ColumnItem> column);
     virtual ~CellItem();
 
+    // First and side by side with the text: what a search reads of the cell.
+    // Raised when the text must be made again; the row that keeps the cell
+    // hears of it (its search texts go stale).
+    CellUpdateFlag isNeedUpdate;
+
+protected:
+    std::optional<std::string> pStringValue_;
+    // Next: what sorting and the numeric filters read.
+    std::optional<double> realValue_;
+
+public:
     std::weak_ptr<ColumnItem> columnItem;
     std::weak_ptr<RowItem> rowItem;
     CellState state = CellState::notActive;
@@ -46,7 +59,6 @@ public:
     std::optional<int> direction;
     // The owning panel's payload.
     std::any objectValue;
-    bool isNeedUpdate = true;
     // Presentation overrides read by the rows renderer.
     std::optional<QString> attrString;
     std::optional<QColor> textColor;
@@ -82,8 +94,6 @@ protected:
     // The cell's own number formatting, by type.
     std::optional<std::string> formatOwnValue() const;
 
-    std::optional<double> realValue_;
-    std::optional<std::string> pStringValue_;
     std::optional<std::string> pGroupingValue_;
 };
 

@@ -98,39 +98,6 @@ AdapterSortKey sortKeyOf(const RowItem& row, const ColumnItem& column) {
     return key;
 }
 
-bool isAsciiText(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-char adapterAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Whether the cell text holds the search text (kept lower-cased) in any case:
-// ASCII texts compare byte by byte, where lower-casing is the same; others go
-// through Qt's lower-casing.
-bool searchTextMatches(const std::string& text, const std::string& search, bool asciiSearch) {
-    if (asciiSearch && isAsciiText(text)) {
-        if (search.size() > text.size()) {
-            return false;
-        }
-        const char first = search.front();
-        const std::size_t last = text.size() - search.size();
-        for (std::size_t start = 0; start <= last; ++start) {
-            if (adapterAsciiLower(text[start]) != first) {
-                continue;
-            }
-            std::size_t matched = 1;
-            while (matched < search.size() && adapterAsciiLower(text[start + matched]) == search[matched]) {
-                ++matched;
-            }
-            if (matched == search.size()) {
-                return true;
-            }
-        }
-        return false;
-    }
-    return QString::fromStdString(text).toLower().contains(QString::fromStdString(search));
-}
-
 bool keyLess(const AdapterSortKey& a, const AdapterSortKey& b) {
     if (a.rank != b.rank) {
         return a.rank < b.rank;
@@ -302,13 +269,22 @@ bool QuickTableAdapter::rowsAsLastFiltered() const {
            adapterSamePointers(filteredArrayRowItems, shownFrom_);
 }
 
-QuickTableAdapter::FilterPass QuickTableAdapter::makeFilterPass() const {
+QuickTableAdapter::FilterPass QuickTableAdapter::makeFilterPass() {
     FilterPass pass;
+    std::vector<int> tags;
     for (const auto& entry : columnsDictionary.dictionary.entries) {
         const auto& column = entry->value;
         if (column && !column->hidden && column->identifier != "SEPARATOR_ITEM_IDENTIFIER") {
             pass.searchColumns.push_back(column.get());
+            tags.push_back(column->tag);
         }
+    }
+    if (!searchTags_ || *searchTags_ != tags) {
+        searchTags_ = std::make_shared<const std::vector<int>>(std::move(tags));
+    }
+    pass.searchTags = searchTags_;
+    if (!filterString_.empty()) {
+        pass.needle = RowSearchTexts::needleFor(filterString_);
     }
     for (const auto& [identifier, filter] : filteringManager.columnFilters) {
         if (filter && filter->isActive()) {
@@ -327,20 +303,7 @@ bool QuickTableAdapter::rowMatchesFilter(RowItem& row, const FilterPass& pass) c
         }
     }
     if (!filterString_.empty()) {
-        const bool asciiSearch = isAsciiText(filterString_);
-        bool found = false;
-        for (const auto* column : pass.searchColumns) {
-            auto* const cell = row.cellFor(*column);
-            if (cell == nullptr) {
-                continue;
-            }
-            const auto& text = cell->stringValue();
-            if (text && searchTextMatches(*text, filterString_, asciiSearch)) {
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
+        if (!row.searchTexts().contain(row, pass.searchColumns, pass.searchTags, pass.needle)) {
             return false;
         }
     }
@@ -365,7 +328,8 @@ void QuickTableAdapter::applyFilter() {
             filteredFrom_.push_back(row.get());
             if (rowMatchesFilter(*row, pass)) {
                 shown.push_back(row);
-            } else {
+            } else if (row->isSelected || row->isSelectedRight) {
+                // Written only when set: a pass leaves the hidden rows untouched.
                 row->isSelected = false;
                 row->isSelectedRight = false;
             }

@@ -121,12 +121,19 @@ private:
     // the column filters in force.
     struct FilterPass {
         std::vector<const ColumnItem*> searchColumns;
+        // Their tags, the same list object while they stay the same (the rows'
+        // search texts are kept for it).
+        std::shared_ptr<const std::vector<int>> searchTags;
+        // The search text as the rows' search texts are compared with it.
+        std::string needle;
         std::vector<const ColumnItemFilter*> activeFilters;
     };
-    FilterPass makeFilterPass() const;
+    // Keeps the search columns' tag list while it stays the same.
+    FilterPass makeFilterPass();
     // True when the row passes the column filters, the free-text search and
     // the account filter of the pass applyFilter runs.
     bool rowMatchesFilter(RowItem& row, const FilterPass& pass) const;
+    std::shared_ptr<const std::vector<int>> searchTags_;
     bool rowsAsLastFiltered() const;
     std::string filterString_;
 };

@@ -14,7 +14,20 @@ namespace quantelo {
 RowItem::RowItem(std::shared_ptr<const void> object, bool isTotal, bool isChecked)
     : object(std::move(object)), isTotal(isTotal), isChecked(isChecked) {}
 
-RowItem::~RowItem() = default;
+RowItem::~RowItem() {
+    // Cells held elsewhere outlive the row: they stop reporting to it.
+    const auto release = [this](const CellSlot& slot) {
+        if (slot.cell && slot.cell->isNeedUpdate.reportsTo(searchTexts_.staleFlag())) {
+            slot.cell->isNeedUpdate.reportTo(nullptr);
+        }
+    };
+    for (const auto& [tag, slot] : untaggedCells_) {
+        release(slot);
+    }
+    for (const auto& slot : cells_) {
+        release(slot);
+    }
+}
 
 const RowItem::CellSlot RowItem::emptySlot_{};
 
@@ -45,9 +58,7 @@ void RowItem::makeCells(const ColumnsDictionary& columns) {
             informative->typeFor(*this) == InformativeColumnType::checkbox) {
             cell->state = isChecked ? CellState::active : CellState::notActive;
         }
-        auto& slot = slotToSet(column->tag);
-        slot.isSet = true;
-        slot.cell = std::move(cell);
+        keepCell(slotToSet(column->tag), std::move(cell));
     }
     updateCells();
 }
@@ -77,10 +88,19 @@ void RowItem::setMarketOperation(std::shared_ptr<const MarketOperation> operatio
     marketOperation_ = std::move(operation);
 }
 
-void RowItem::setCell(int tag, std::shared_ptr<CellItem> cell) {
-    auto& slot = slotToSet(tag);
+void RowItem::setCell(int tag, std::shared_ptr<CellItem> cell) { keepCell(slotToSet(tag), std::move(cell)); }
+
+void RowItem::keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell) {
+    bool* const stale = searchTexts_.staleFlag();
+    if (slot.cell && slot.cell != cell && slot.cell->isNeedUpdate.reportsTo(stale)) {
+        slot.cell->isNeedUpdate.reportTo(nullptr);
+    }
+    if (cell) {
+        cell->isNeedUpdate.reportTo(stale);
+    }
     slot.isSet = true;
     slot.cell = std::move(cell);
+    searchTexts_.markStale();
 }
 
 bool RowItem::updateCells() {

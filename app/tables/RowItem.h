@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/RowSearchTexts.h"
+
 #include <QColor>
 
 #include <map>
@@ -23,6 +25,9 @@ class ComboBoxCellItem;
 // the table's columns, so a look-up is an index), the model object it shows
 // and its display flags. Panels derive their own rows. Main thread only.
 class RowItem : public std::enable_shared_from_this<RowItem> {
+    // First, by the start of the row: a search pass reads nothing else of it.
+    RowSearchTexts searchTexts_;
+
 public:
     explicit RowItem(std::shared_ptr<const void> object = nullptr, bool isTotal = false,
                      bool isChecked = false);
@@ -93,6 +98,10 @@ public:
     bool isChecked = false;
     std::vector<std::shared_ptr<RowItem>> subRows;
 
+    // The free-text search's copy of the row's texts; its cells keep it
+    // up to date.
+    RowSearchTexts& searchTexts() { return searchTexts_; }
+
 private:
     // A cell set for a tag, possibly none (a column that makes no cell).
     struct CellSlot {
@@ -107,6 +116,9 @@ private:
     }
     const CellSlot& untaggedSlot(int tag) const;
     CellSlot& slotToSet(int tag);
+    // Puts the cell in the slot: it reports its text changes to this row, the
+    // cell it replaces no longer does.
+    void keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell);
 
     // Cells by tag; columns outside any table (a negative tag) keep theirs apart.
     std::vector<CellSlot> cells_;

@@ -42,6 +42,89 @@ TEST(QuickTableAdapterTest, RowsHiddenByTheFilterLoseTheirSelection) {
     EXPECT_FALSE(adapter->arrayRowItems[1]->isSelected);
 }
 
+// The search keeps each row's texts between passes: every way a cell's text
+// can change since the last pass shows in the next one, with the same search.
+TEST(QuickTableAdapterTest, TheSearchSeesEveryChangeToARowsTextsSinceTheLastPass) {
+    struct TextChangeCase {
+        const char* name;
+        // Changes the row "xyz" (number 5) so that it holds "ab"; the record's
+        // text is written first, unseen until the cells hear of it.
+        std::function<void(test::TestAdapter&, RowItem&, test::TestRecord&)> change;
+    };
+    const std::vector<TextChangeCase> cases = {
+        {"a number set again",
+         [](test::TestAdapter& adapter, RowItem& row, test::TestRecord&) {
+             // "ab" is not a number: the number cell shows a suffix.
+             row.cellItem(*adapter.numberColumn())
+                 ->configure(6, 0, 2, std::string(" ab"), std::nullopt, false);
+         }},
+        {"the rows refreshed",
+         [](test::TestAdapter&, RowItem& row, test::TestRecord& record) {
+             record.text = "xAByz";
+             EXPECT_TRUE(row.updateCells());
+         }},
+        {"the update flag raised",
+         [](test::TestAdapter& adapter, RowItem& row, test::TestRecord& record) {
+             record.text = "xAByz";
+             row.cellItem(*adapter.nameColumn())->isNeedUpdate = true;
+         }},
+        {"a new cell set",
+         [](test::TestAdapter& adapter, RowItem& row, test::TestRecord& record) {
+             record.text = "xAByz";
+             const auto column = adapter.nameColumn();
+             row.setCell(column->tag, column->makeCellItem(row.shared_from_this(), column));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto adapter = makeTestAdapter();
+        auto record = std::make_shared<test::TestRecord>(test::TestRecord{5, "xyz"});
+        auto changing = std::make_shared<RowItem>(record);
+        changing->makeCells(adapter->columnsDictionary);
+        changing->cellItem(*adapter->numberColumn())->configure(5, 0, 2, std::nullopt, std::nullopt, false);
+        adapter->arrayRowItems = {adapter->makeRow(1, "abc"), changing};
+        adapter->setFilterString("ab");
+        adapter->applyFilter();
+        ASSERT_EQ(namesOf(adapter->filteredArrayRowItems), (std::vector<std::string>{"abc"}));
+
+        c.change(*adapter, *changing, *record);
+        adapter->applyFilter();
+        EXPECT_EQ(adapter->filteredArrayRowItems.size(), 2U);
+    }
+}
+
+// Texts compare without regard to case, non-ASCII ones too, but a match
+// never runs from one cell into the next; a hidden column is not searched
+// and is again once shown.
+TEST(QuickTableAdapterTest, SearchMatchesWithinOneShownCellInAnyCase) {
+    struct SearchCase {
+        const char* search;
+        bool nameHidden;
+        std::vector<std::string> expected;
+    };
+    const std::vector<SearchCase> cases = {
+        {"äbc", false, {"ÄBC"}},
+        // The table keeps the search lower-case: capitals match nothing.
+        {"Äbc", false, {}},
+        {"12", false, {"x"}},
+        // "12" then "x": not one text.
+        {"2x", false, {}},
+        {"ab", false, {"xAbz"}},
+        {"bc", true, {}},
+        {"bc", false, {"ÄBC"}},
+    };
+    auto adapter = makeTestAdapter();
+    adapter->arrayRowItems = {adapter->makeRow(1, "ÄBC"), adapter->makeRow(12, "x"),
+                              adapter->makeRow(3, "xAbz")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.search) + (c.nameHidden ? " (name hidden)" : ""));
+        adapter->nameColumn()->hidden = c.nameHidden;
+        adapter->setFilterString(c.search);
+        adapter->applyFilter();
+        EXPECT_EQ(namesOf(adapter->filteredArrayRowItems), c.expected);
+    }
+}
+
 struct SortCase {
     const char* name;
     bool byNumber;

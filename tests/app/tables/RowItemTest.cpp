@@ -49,6 +49,29 @@ TEST(RowItemTest, CellsOfHiddenColumnsWaitUntilTheColumnShows) {
     EXPECT_FALSE(row->updateCells());
 }
 
+// A cell tells the row that keeps it when its text changes; one replaced in
+// the row, or kept after the row is gone, tells it nothing more.
+TEST(RowItemTest, OnlyTheCellsARowKeepsReportToIt) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    auto bid = std::make_shared<ColumnItem>("bid", "Bid", 100);
+    columns.append(bid);
+    auto row = RowItem::make(&columns, std::make_shared<RowTestQuote>());
+    bool* const stale = row->searchTexts().staleFlag();
+    const auto first = row->cellItem(*bid);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isNeedUpdate.reportsTo(stale));
+
+    const auto second = std::make_shared<CellItem>(row, bid);
+    row->setCell(bid->tag, second);
+    EXPECT_TRUE(first->isNeedUpdate.reportsTo(nullptr));
+    EXPECT_TRUE(second->isNeedUpdate.reportsTo(stale));
+
+    row.reset();
+    EXPECT_TRUE(second->isNeedUpdate.reportsTo(nullptr));
+    second->isNeedUpdate = true;
+}
+
 TEST(RowItemTest, CheckBoxCellsStartFromTheRowsCheckedFlag) {
     test::tablesApplication();
     ColumnsDictionary columns;
