@@ -573,8 +573,8 @@ TEST_F(OrderBoxTest, OrdersCountForTheAssetTheySpend) {
     // The counts follow the cache's orders as they change.
     add(7, pair, MarketOperationType::sell);
     cache_->ordersDictionary.removeValue(1);
-    EXPECT_EQ(box.countOrdersForAsset(kAccountID, 1, AccountType::multiAsset), 2);
-    EXPECT_EQ(box.countOrdersForAsset(kAccountID, 2, AccountType::multiAsset), 1);
+    EXPECT_EQ(box.countOrdersForAsset(kOrderAccountID, 1, AccountType::multiAsset), 2);
+    EXPECT_EQ(box.countOrdersForAsset(kOrderAccountID, 2, AccountType::multiAsset), 1);
     EXPECT_EQ(box.countOrdersForAsset(99, 2, AccountType::multiAsset), 1);
 }
 
@@ -640,7 +640,7 @@ std::shared_ptr<TradeMessage> tradeMessage(std::int64_t tradeID) {
     m->tradeId = tradeID;
     m->orderId = 5;
     m->symbolId = kSymbolID;
-    m->accountId = kAccountID;
+    m->accountId = kOrderAccountID;
     m->amount = 2;
     m->price = 1.123456789012;
     m->isBuy = true;
@@ -673,10 +673,10 @@ protected:
         account->assetBalances["ACME"] =
             std::make_shared<AssetBalance>("ACME", account, CalculationMethod::last, mode);
         Account::adoptAssetBalances(account);
-        cache_->accountsDictionary.setValue(account, kAccountID);
+        cache_->accountsDictionary.setValue(account, kOrderAccountID);
     }
     double tradedQty() const {
-        const auto account = cache_->accountsDictionary.valueForKey(kAccountID).value_or(nullptr);
+        const auto account = cache_->accountsDictionary.valueForKey(kOrderAccountID).value_or(nullptr);
         return account->assetBalances.at("ACME")->todayTradedQty;
     }
     std::size_t addTradeCount() {
