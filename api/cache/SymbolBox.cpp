@@ -18,6 +18,7 @@
 #include "platform/QueueAffinity.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -81,6 +82,8 @@ struct SymbolBox::Build {
     std::string locale;
     // The empty build-time quote the new symbols share.
     QuoteSnapshot emptyQuote;
+    // The instrument's names by language, shared by its symbols; made on first use.
+    std::shared_ptr<const std::map<std::string, InstrumentLocalizationGroup>> localizationMap;
     // Symbols published by this build, by id, before they reach the dictionary.
     std::unordered_map<SymbolID, SymbolPtr> pending;
     // New symbols, in the order of creation.
@@ -814,7 +817,7 @@ std::vector<SymbolBox::SymbolPtr> SymbolBox::makeSymbols(Build& build, bool incl
     return result;
 }
 
-SymbolBox::SymbolPtr SymbolBox::publish(Build& build, const SymbolID& symbolID, SymbolInfo candidate,
+SymbolBox::SymbolPtr SymbolBox::publish(Build& build, const SymbolID& symbolID, SymbolInfo&& candidate,
                                         const SymbolPtr& existing) const {
     Aside* aside = build.pseudo ? nullptr : build.aside;
     SymbolPtr* entry = std::exchange(build.entry, nullptr);
@@ -965,7 +968,16 @@ SymbolBox::SymbolPtr SymbolBox::ordinarySymbol(Build& build, const Route& route,
         existing ? *existing
                  : SymbolInfo::make(inst.name, inst.overview, symbolID, inst.instrumentID, build.emptyQuote);
     auto& fields = candidate.editFields();
-    fields.localizationMap = inst.localizationMap;
+    if (inst.localizationMap) {
+        if (!build.localizationMap) {
+            build.localizationMap =
+                std::make_shared<const std::map<std::string, InstrumentLocalizationGroup>>(
+                    *inst.localizationMap);
+        }
+        fields.localizationMap = build.localizationMap;
+    } else {
+        fields.localizationMap = nullptr;
+    }
     fields.instrument = build.instrument;
     fields.route = routePtr;
     fields.priceLimitMeasure = inst.limitMeasure;
@@ -1092,36 +1104,100 @@ void SymbolBox::registerDataSourceSymbol(const SymbolInfo& symbol) {
 
 // ---- filling
 
+namespace {
+
+// The tick table last made on a thread and what it was made from: the
+// symbols of one instrument or expiration, built one after another, share
+// its bands instead of each carrying a copy of the numbers.
+struct SymbolTickTableMemo {
+    bool banded = false;
+    std::vector<VariableTickGroupBean> beans;
+    std::vector<VariableTickGroup> bands;
+    VariableTickGroup smallestBand;
+    std::int8_t bandedPrecision = 0;
+
+    bool single = false;
+    double tickSize = 0;
+    double tickCost = 0;
+    VariableTickGroup singleGroup;
+    std::int8_t singlePrecision = 0;
+};
+
+// The same doubles, bit for bit: what a band is made from decides its decimals.
+bool sameTickBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool sameTickBeans(const std::vector<VariableTickGroupBean>& a, const std::vector<VariableTickGroupBean>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const VariableTickGroupBean& x, const VariableTickGroupBean& y) {
+                          return sameTickBits(x.lowLimit, y.lowLimit) &&
+                                 sameTickBits(x.tickSize, y.tickSize) && sameTickBits(x.tickCost, y.tickCost);
+                      });
+}
+
+// The decimal of a lot step: the last one made on this thread is kept, as
+// the symbols built one after another mostly share their step.
+Decimal symbolLotStepDecimal(double lotStep) {
+    thread_local bool known = false;
+    thread_local double lastStep = 0;
+    thread_local Decimal lastDecimal;
+    if (!known || !sameTickBits(lastStep, lotStep)) {
+        lastDecimal = VariableTickGroup::decimalOf(lotStep);
+        lastStep = lotStep;
+        known = true;
+    }
+    return lastDecimal;
+}
+
+} // namespace
+
 bool applyVariableTickSizes(double tickSize, double tickCost, SymbolInfo::Fields& fields,
                             const std::vector<VariableTickGroupBean>* beans) {
+    thread_local SymbolTickTableMemo memo;
     if (beans && !beans->empty()) {
-        fields.variableTickSizes.clear();
-        std::size_t smallest = 0;
-        for (std::size_t i = 0; i < beans->size(); ++i) {
-            const auto& bean = (*beans)[i];
-            VariableTickGroup group;
-            group.setLowLimit(bean.lowLimit);
-            group.setTickSize(bean.tickSize);
-            group.setTickCost(bean.tickCost);
-            group.setPrecision(Utils::decimalPlaces(bean.tickSize));
-            fields.variableTickSizes.push_back(group);
-            if (bean.tickSize < (*beans)[smallest].tickSize) {
-                smallest = i;
+        if (!memo.banded || !sameTickBeans(memo.beans, *beans)) {
+            memo.banded = false;
+            memo.bands.clear();
+            std::size_t smallest = 0;
+            for (std::size_t i = 0; i < beans->size(); ++i) {
+                const auto& bean = (*beans)[i];
+                VariableTickGroup group;
+                group.setLowLimit(bean.lowLimit);
+                group.setTickSize(bean.tickSize);
+                group.setTickCost(bean.tickCost);
+                group.setPrecision(Utils::decimalPlaces(bean.tickSize));
+                memo.bands.push_back(std::move(group));
+                if (bean.tickSize < (*beans)[smallest].tickSize) {
+                    smallest = i;
+                }
             }
+            memo.smallestBand = memo.bands[smallest];
+            memo.bandedPrecision =
+                static_cast<std::int8_t>(Utils::decimalPlaces((*beans)[smallest].tickSize));
+            memo.beans = *beans;
+            memo.banded = true;
         }
-        fields.defaultTickGroup = fields.variableTickSizes[smallest];
-        fields.precisionForMinTickSize =
-            static_cast<std::int8_t>(Utils::decimalPlaces((*beans)[smallest].tickSize));
+        fields.variableTickSizes = memo.bands;
+        fields.defaultTickGroup = memo.smallestBand;
+        fields.precisionForMinTickSize = memo.bandedPrecision;
         return true;
     }
     if (std::isnan(tickSize)) {
         return false;
     }
-    VariableTickGroup group;
-    group.setTickSize(tickSize);
-    group.setTickCost(tickCost);
-    fields.defaultTickGroup = group;
-    fields.precisionForMinTickSize = static_cast<std::int8_t>(Utils::decimalPlaces(tickSize));
+    if (!memo.single || !sameTickBits(memo.tickSize, tickSize) || !sameTickBits(memo.tickCost, tickCost)) {
+        VariableTickGroup group;
+        group.setTickSize(tickSize);
+        group.setTickCost(tickCost);
+        memo.singleGroup = std::move(group);
+        memo.singlePrecision = static_cast<std::int8_t>(Utils::decimalPlaces(tickSize));
+        memo.tickSize = tickSize;
+        memo.tickCost = tickCost;
+        memo.single = true;
+    }
+    fields.defaultTickGroup = memo.singleGroup;
+    fields.precisionForMinTickSize = memo.singlePrecision;
     return true;
 }
 
@@ -1186,7 +1262,7 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
     symbol.setMaxLot(first([](const OptionContractGroup& c) { return c.maxLot; },
                            [](const ExpirationDateGroup& g) { return g.maxLot; }, instrument.maxLot));
     fields.lotSize = Decimal(lotSize);
-    fields.lotStep = VariableTickGroup::decimalOf(lotStep);
+    fields.lotStep = symbolLotStepDecimal(lotStep);
     fields.priceLimitMeasure = limitMeasure;
     fields.priceHighLimit = highLimit;
     fields.priceLowLimit = lowLimit;

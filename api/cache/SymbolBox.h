@@ -200,7 +200,7 @@ private:
                         const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
                         const std::vector<std::shared_ptr<OptionContractGroup>>& contracts,
                         bool makePlaceholder) const;
-    SymbolPtr publish(Build& build, const SymbolID& symbolID, SymbolInfo candidate,
+    SymbolPtr publish(Build& build, const SymbolID& symbolID, SymbolInfo&& candidate,
                       const SymbolPtr& existing) const;
     void fileIndexes(Build& build);
     std::int64_t optionExpirationDate(const ExpirationDateGroup& group) const;

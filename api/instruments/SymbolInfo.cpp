@@ -15,9 +15,9 @@ namespace quantelo {
 
 namespace {
 
-// The fields with their missing build-time quotes made: one empty quote,
-// dated now, serves both.
-SymbolInfo::Fields symbolFieldsWithBuildQuotes(SymbolInfo::Fields fields) {
+// Makes the fields' missing build-time quotes: one empty quote, dated now,
+// serves both.
+void makeMissingBuildQuotes(SymbolInfo::Fields& fields) {
     if (!fields.quote || !fields.quoteDataSource) {
         auto empty = std::make_shared<const Quote>();
         if (!fields.quote) {
@@ -27,15 +27,15 @@ SymbolInfo::Fields symbolFieldsWithBuildQuotes(SymbolInfo::Fields fields) {
             fields.quoteDataSource = std::move(empty);
         }
     }
-    return fields;
 }
 
 } // namespace
 
 SymbolInfo::SymbolInfo(Fields fields, std::int32_t instrumentID)
-    : fields_(symbolFieldsWithBuildQuotes(std::move(fields))),
-      defaultInstrumentID_(fields_.symbolID, instrumentID),
-      live_(std::make_shared<LiveQuote>(fields_.quote, fields_.quoteDataSource)) {}
+    : fields_(std::move(fields)), defaultInstrumentID_(fields_.symbolID, instrumentID) {
+    makeMissingBuildQuotes(fields_);
+    live_ = std::make_shared<LiveQuote>(fields_.quote, fields_.quoteDataSource);
+}
 
 SymbolInfo SymbolInfo::stub(const SymbolID& symbolID, std::int32_t instrumentID) {
     Fields fields;
@@ -63,17 +63,67 @@ SymbolInfo SymbolInfo::make(std::string instrumentName, std::optional<std::strin
     return SymbolInfo(std::move(fields), instrumentID);
 }
 
+const std::optional<std::string>& SymbolInfo::tradingSessionName() const {
+    static const std::optional<std::string> none;
+    const auto* session = fields_.tradingSession.find();
+    return session ? session->tradingSessionName : none;
+}
+
+const std::optional<std::int64_t>& SymbolInfo::tradingDayBaseTime() const {
+    static const std::optional<std::int64_t> none;
+    const auto* session = fields_.tradingSession.find();
+    return session ? session->tradingDayBaseTime : none;
+}
+
+const std::optional<SymbolInfo::SessionPeriod>& SymbolInfo::currentSessionPeriod() const {
+    static const std::optional<SessionPeriod> none;
+    const auto* session = fields_.tradingSession.find();
+    return session ? session->currentSessionPeriod : none;
+}
+
+const std::optional<double>& SymbolInfo::minimalLot() const {
+    static const std::optional<double> none;
+    const auto* limits = lotLimits_.find();
+    return limits ? limits->minimalLot : none;
+}
+
+const std::optional<Decimal>& SymbolInfo::minimalLotBD() const {
+    static const std::optional<Decimal> none;
+    const auto* limits = lotLimits_.find();
+    return limits ? limits->minimalLotBD : none;
+}
+
+const std::optional<std::int32_t>& SymbolInfo::maxLot() const {
+    static const std::optional<std::int32_t> none;
+    const auto* limits = lotLimits_.find();
+    return limits ? limits->maxLot : none;
+}
+
+const std::optional<Decimal>& SymbolInfo::maxLotBD() const {
+    static const std::optional<Decimal> none;
+    const auto* limits = lotLimits_.find();
+    return limits ? limits->maxLotBD : none;
+}
+
 void SymbolInfo::setMinimalLot(std::optional<double> value) {
-    minimalLot_ = value;
+    if (!value && !lotLimits_.find()) {
+        return;
+    }
+    auto& limits = lotLimits_.edit();
+    limits.minimalLot = value;
     if (value) {
-        minimalLotBD_ = VariableTickGroup::decimalOf(*value);
+        limits.minimalLotBD = VariableTickGroup::decimalOf(*value);
     }
 }
 
 void SymbolInfo::setMaxLot(std::optional<std::int32_t> value) {
-    maxLot_ = value;
+    if (!value && !lotLimits_.find()) {
+        return;
+    }
+    auto& limits = lotLimits_.edit();
+    limits.maxLot = value;
     if (value) {
-        maxLotBD_ = Decimal(*value);
+        limits.maxLotBD = Decimal(*value);
     }
 }
 
@@ -121,8 +171,10 @@ std::optional<std::int64_t> SymbolInfo::underlierTradableID() const {
 }
 
 std::shared_ptr<const SymbolInfo> SymbolInfo::underlierContract() const {
-    if (auto cached = underlierContract_.get()) {
-        return cached;
+    if (const auto* caches = caches_.find()) {
+        if (auto cached = caches->underlierContract.get()) {
+            return cached;
+        }
     }
     std::int64_t tradableID = 0;
     if (fields_.underlierContractTradableID) {
@@ -147,7 +199,7 @@ std::shared_ptr<const SymbolInfo> SymbolInfo::underlierContract() const {
     if (!found) {
         found = candidates.front();
     }
-    underlierContract_.change([&](std::shared_ptr<const SymbolInfo>& cached) {
+    caches_.get().underlierContract.change([&](std::shared_ptr<const SymbolInfo>& cached) {
         if (!cached) {
             cached = found;
         }

@@ -6,6 +6,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/LiveQuote.h"
 #include "instruments/LockedValue.h"
+#include "instruments/OnDemand.h"
 #include "instruments/Quote.h"
 #include "instruments/RiskPlanSource.h"
 #include "instruments/Route.h"
@@ -35,10 +36,12 @@ struct TradeSessionStatus;
 // The trading information of one instrument on one route: what the terminal
 // means by a symbol. The symbol store builds it, fills its fields and then
 // publishes it whole; from then on it is shared as shared_ptr<const SymbolInfo>
-// and read from any thread. The one look-up it fills lazily (the underlier
-// contract) has its own lock. Its live quotes are not fields: they sit in a
-// slot (LiveQuote) that the quote store writes and that a copy of the record
-// shares, so a republished symbol keeps them.
+// and read from any thread. The look-ups it keeps once worked out (the
+// underlier contract, the names in the current language, the risk-plan
+// entries) sit in a block made on the first look-up, each under its own lock.
+// What few symbols have (lot limits, session state) is held out of line too. Its live quotes are not fields:
+// they sit in a slot (LiveQuote) that the quote store writes and that a copy of the record shares, so a
+// republished symbol keeps them.
 //
 // Dates are milliseconds since 1970-01-01 UTC, -1 for no date.
 class SymbolInfo {
@@ -60,7 +63,9 @@ public:
         std::string name;
         std::shared_ptr<const Instrument> instrument;
         std::shared_ptr<const Route> route;
-        std::optional<std::map<std::string, InstrumentLocalizationGroup>> localizationMap;
+        // The instrument's names by language; null without any. Shared, never
+        // changed once set.
+        std::shared_ptr<const std::map<std::string, InstrumentLocalizationGroup>> localizationMap;
         // The build-time quotes: the first value of the symbol's live quotes.
         // Whole snapshots, which symbols may share; null: the symbol makes an
         // empty quote (dated when it is made) when it is constructed.
@@ -80,7 +85,6 @@ public:
         std::int64_t underlierDate = -1;
         // null while the contract has no trading mode.
         TradeMode tradingMode = TradeMode::null;
-        std::optional<bool> isUseExpireDateOnTicker;
         // null while the contract has no delivery state.
         DeliveryStatus deliveryStatus = DeliveryStatus::null;
         std::int64_t maturityDate = -1;
@@ -94,14 +98,15 @@ public:
         double strikePrice = -1.0;
         SymbolOptionType optionType = SymbolOptionType::undefined;
         std::optional<PriceLimitMeasure> priceLimitMeasure;
-        bool enableLowLimit = false;
-        bool enableHighLimit = false;
         // The price limits as assigned; see priceLowLimit() and priceHighLimit().
         std::optional<double> priceLowLimit;
         std::optional<double> priceHighLimit;
         int lotStepPrecision = 0; // decimals of the lot step
         int qtyStepPrecision = 0; // decimals of the absolute quantity step
         std::int8_t precisionForMinTickSize = 2;
+        std::optional<bool> isUseExpireDateOnTicker;
+        bool enableLowLimit = false;
+        bool enableHighLimit = false;
         std::optional<std::string> ISIN;
         std::optional<std::string> assetName;
         ExtendedFields extendedFields;
@@ -117,12 +122,15 @@ public:
         // The day period of the trading session, in milliseconds.
         std::int64_t dayPeriodStart = 0;
         std::int64_t dayPeriodEnd = 0;
-        // The trading session the symbol trades in and the start of its current
-        // trading day (milliseconds since 1970), when known.
-        std::optional<std::string> tradingSessionName;
-        std::optional<std::int64_t> tradingDayBaseTime;
-        // The period of the trading session the symbol is in now, when known.
-        std::optional<SessionPeriod> currentSessionPeriod;
+        // The trading session the symbol trades in, the start of its current
+        // trading day (milliseconds since 1970) and the period of the session
+        // the symbol is in now, when known: out of line, few symbols have them.
+        struct TradingSessionState {
+            std::optional<std::string> tradingSessionName;
+            std::optional<std::int64_t> tradingDayBaseTime;
+            std::optional<SessionPeriod> currentSessionPeriod;
+        };
+        OnDemand<TradingSessionState> tradingSession;
         // The order types the symbol allows, in the symbol's order.
         std::vector<OrderType> allowedOrderTypes;
     };
@@ -165,19 +173,19 @@ public:
     const std::shared_ptr<LiveQuote>& liveQuote() const { return live_; }
     std::int64_t dayPeriodStart() const { return fields_.dayPeriodStart; }
     std::int64_t dayPeriodEnd() const { return fields_.dayPeriodEnd; }
-    const std::optional<std::string>& tradingSessionName() const { return fields_.tradingSessionName; }
-    const std::optional<std::int64_t>& tradingDayBaseTime() const { return fields_.tradingDayBaseTime; }
-    const std::optional<SessionPeriod>& currentSessionPeriod() const { return fields_.currentSessionPeriod; }
+    const std::optional<std::string>& tradingSessionName() const;
+    const std::optional<std::int64_t>& tradingDayBaseTime() const;
+    const std::optional<SessionPeriod>& currentSessionPeriod() const;
     const std::vector<OrderType>& allowedOrderTypes() const { return fields_.allowedOrderTypes; }
 
     // The minimal lot; setting a value also sets its decimal (rounded half away
     // from zero to 10 places); none leaves the decimal as it was.
-    const std::optional<double>& minimalLot() const { return minimalLot_; }
-    const std::optional<Decimal>& minimalLotBD() const { return minimalLotBD_; }
+    const std::optional<double>& minimalLot() const;
+    const std::optional<Decimal>& minimalLotBD() const;
     void setMinimalLot(std::optional<double> value);
     // The largest lot; setting a value also sets its decimal; none leaves it.
-    const std::optional<std::int32_t>& maxLot() const { return maxLot_; }
-    const std::optional<Decimal>& maxLotBD() const { return maxLotBD_; }
+    const std::optional<std::int32_t>& maxLot() const;
+    const std::optional<Decimal>& maxLotBD() const;
     void setMaxLot(std::optional<std::int32_t> value);
 
     // --- Derived look-ups (through the installed InstrumentDirectory) ---
@@ -404,11 +412,14 @@ private:
     Fields fields_;
     DefaultInstrumentID defaultInstrumentID_;
     std::shared_ptr<LiveQuote> live_;
-    std::optional<double> minimalLot_;
-    std::optional<Decimal> minimalLotBD_;
-    std::optional<std::int32_t> maxLot_;
-    std::optional<Decimal> maxLotBD_;
-    mutable LockedValue<std::shared_ptr<const SymbolInfo>> underlierContract_;
+    // The lot limits few symbols have, out of line.
+    struct LotLimits {
+        std::optional<double> minimalLot;
+        std::optional<Decimal> minimalLotBD;
+        std::optional<std::int32_t> maxLot;
+        std::optional<Decimal> maxLotBD;
+    };
+    OnDemand<LotLimits> lotLimits_;
     struct NameCache {
         // The language the texts were worked out for; none: stale.
         std::optional<int> language;
@@ -429,8 +440,14 @@ private:
                                        std::optional<ProductType> productType) const;
     Decimal minimalLotOf(const RiskPlanEntries& entries, std::optional<ProductType> productType) const;
 
-    mutable LockedValue<NameCache> names_;
-    mutable LockedValue<RiskCache> riskPlans_;
+    // The look-ups kept once worked out, each under its own lock; made on
+    // the first look-up, so a symbol nobody asks carries one pointer.
+    struct Caches {
+        LockedValue<std::shared_ptr<const SymbolInfo>> underlierContract;
+        LockedValue<NameCache> names;
+        LockedValue<RiskCache> riskPlans;
+    };
+    OnDemand<Caches> caches_;
 };
 
 // The date of the instant as "yyyyMMdd" text in the locale and the library's

@@ -104,7 +104,7 @@ RiskPlanEntries SymbolInfo::riskPlanEntries(std::int64_t accountID) const {
     const auto source = RiskPlanSource::installed();
     const std::int64_t revision = source->riskPlanUpdate();
     RiskPlanEntries result;
-    riskPlans_.change([&](RiskCache& cache) {
+    caches_.get().riskPlans.change([&](RiskCache& cache) {
         if (cache.revision == revision) {
             const auto found = cache.byAccount.find(accountID);
             if (found != cache.byAccount.end() && !found->second.empty()) {
@@ -138,8 +138,9 @@ Decimal SymbolInfo::minimalLotOf(const RiskPlanEntries& entries,
         return entry->minimalLotBDForSymbol(*this);
     }
     // No entry for the product type: the instrument's own minimal lot.
-    if (minimalLot_ && *minimalLot_ > 0 && minimalLotBD_) {
-        return *minimalLotBD_;
+    const auto* limits = lotLimits_.find();
+    if (limits && limits->minimalLot && *limits->minimalLot > 0 && limits->minimalLotBD) {
+        return *limits->minimalLotBD;
     }
     return Decimal::one();
 }

@@ -8,7 +8,7 @@ namespace quantelo {
 SymbolInfo::NameCache SymbolInfo::currentNames() const {
     NameCache names;
     const auto& map = fields_.localizationMap;
-    names_.change([&](NameCache& cache) {
+    caches_.get().names.change([&](NameCache& cache) {
         if (!map || map->empty()) {
             // Without localisations the kept texts stay as they are; until
             // something was localised they are the defaults.
@@ -59,26 +59,35 @@ std::optional<std::string> SymbolInfo::overview() const { return currentNames().
 
 void SymbolInfo::setDefaultFullSymbolName(std::string value) {
     fields_.defaultFullSymbolName = std::move(value);
-    names_.change([&](NameCache& cache) {
-        cache.language.reset();
-        cache.fullSymbolName = fields_.defaultFullSymbolName;
-    });
+    // A symbol without kept texts has nothing to make stale.
+    if (auto* caches = caches_.find()) {
+        caches->names.change([&](NameCache& cache) {
+            cache.language.reset();
+            cache.fullSymbolName = fields_.defaultFullSymbolName;
+        });
+    }
 }
 
 void SymbolInfo::setDefaultSymbol(std::string value) {
     fields_.defaultSymbol = std::move(value);
-    names_.change([&](NameCache& cache) {
-        cache.language.reset();
-        cache.symbol = fields_.defaultSymbol;
-    });
+    // A symbol without kept texts has nothing to make stale.
+    if (auto* caches = caches_.find()) {
+        caches->names.change([&](NameCache& cache) {
+            cache.language.reset();
+            cache.symbol = fields_.defaultSymbol;
+        });
+    }
 }
 
 void SymbolInfo::setDefaultOverview(std::optional<std::string> value) {
     fields_.defaultOverview = std::move(value);
-    names_.change([&](NameCache& cache) {
-        cache.language.reset();
-        cache.overview = fields_.defaultOverview;
-    });
+    // A symbol without kept texts has nothing to make stale.
+    if (auto* caches = caches_.find()) {
+        caches->names.change([&](NameCache& cache) {
+            cache.language.reset();
+            cache.overview = fields_.defaultOverview;
+        });
+    }
 }
 
 } // namespace quantelo

@@ -13,20 +13,34 @@ Decimal VariableTickGroup::decimalOf(double value) {
     return Decimal::fromDouble(value).rounded(kDecimalScale, Decimal::RoundingMode::plain);
 }
 
+const VariableTickGroup::Decimals& VariableTickGroup::zeroDecimals() {
+    static const Decimals decimals;
+    return decimals;
+}
+
+VariableTickGroup::Decimals& VariableTickGroup::editDecimals() {
+    // Always a block of its own: other bands, possibly read on other threads,
+    // may share the current one (a count of holders read here would not
+    // order their reads before this change). Bands change while being made,
+    // seldom after.
+    decimals_ = std::make_shared<Decimals>(decimals());
+    return *decimals_;
+}
+
 void VariableTickGroup::setLowLimit(double value) {
     lowLimit_ = value;
-    lowLimitDN_ = decimalOf(value);
+    editDecimals().lowLimit = decimalOf(value);
 }
 
 void VariableTickGroup::setTickSize(double value) {
     tickSize_ = value;
-    tickSizeDN_ = decimalOf(value);
+    editDecimals().tickSize = decimalOf(value);
     precision_ = Utils::decimalPlaces(value);
 }
 
 void VariableTickGroup::setTickCost(double value) {
     tickCost_ = value;
-    tickCostDN_ = decimalOf(value);
+    editDecimals().tickCost = decimalOf(value);
 }
 
 } // namespace quantelo

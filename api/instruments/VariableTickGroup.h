@@ -3,6 +3,7 @@
 #include "foundation/numbers/Decimal.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace quantelo {
 
@@ -14,36 +15,49 @@ namespace quantelo {
 // rounded half away from zero to 10 places (so 0.1 + 0.2 becomes 0.3); a NaN
 // or infinite double gives a NaN decimal. Setting tickSize also sets precision.
 // Setting a decimal or the precision stores that value alone.
+//
+// A band is a value. The doubles sit in the band, where tick arithmetic reads
+// them; the decimals sit in a block its copies share until one of them
+// changes, so the many symbols of an instrument carry one set of them.
 class VariableTickGroup {
 public:
     double lowLimit() const { return lowLimit_; }
-    const Decimal& lowLimitDN() const { return lowLimitDN_; }
+    const Decimal& lowLimitDN() const { return decimals().lowLimit; }
     double tickSize() const { return tickSize_; }
-    const Decimal& tickSizeDN() const { return tickSizeDN_; }
+    const Decimal& tickSizeDN() const { return decimals().tickSize; }
     double tickCost() const { return tickCost_; }
-    const Decimal& tickCostDN() const { return tickCostDN_; }
+    const Decimal& tickCostDN() const { return decimals().tickCost; }
     int precision() const { return precision_; }
 
     void setLowLimit(double value);
     void setTickSize(double value);
     void setTickCost(double value);
-    void setLowLimitDN(const Decimal& value) { lowLimitDN_ = value; }
-    void setTickSizeDN(const Decimal& value) { tickSizeDN_ = value; }
-    void setTickCostDN(const Decimal& value) { tickCostDN_ = value; }
+    void setLowLimitDN(const Decimal& value) { editDecimals().lowLimit = value; }
+    void setTickSizeDN(const Decimal& value) { editDecimals().tickSize = value; }
+    void setTickCostDN(const Decimal& value) { editDecimals().tickCost = value; }
     void setPrecision(int value) { precision_ = value; }
 
     // The decimal a double setter stores.
     static Decimal decimalOf(double value);
 
 private:
+    struct Decimals {
+        Decimal lowLimit;
+        Decimal tickSize;
+        Decimal tickCost;
+    };
+    static const Decimals& zeroDecimals();
+    const Decimals& decimals() const { return decimals_ ? *decimals_ : zeroDecimals(); }
+    // The band's own decimals, copied first: other bands may share these.
+    Decimals& editDecimals();
+
     double lowLimit_ = 0;
-    Decimal lowLimitDN_;
     double tickSize_ = 0;
-    Decimal tickSizeDN_;
     double tickCost_ = 0;
-    Decimal tickCostDN_;
     // 2 for a new band, although its tick size is 0.
     int precision_ = 2;
+    // Null: all three decimals 0.
+    std::shared_ptr<Decimals> decimals_;
 };
 
 } // namespace quantelo

@@ -455,6 +455,43 @@ TEST_F(SymbolBoxTest, TheMostSpecificSourceFillsTheSymbol) {
     EXPECT_EQ(banded.fields().variableTickSizes.size(), 3u);
 }
 
+// Symbols made one after another from the same tick inputs share one table;
+// other inputs get their own, and changing a symbol's band leaves the others
+// as they were.
+TEST_F(SymbolBoxTest, SymbolsOfOneTickTableShareItAndKeepTheirOwnNumbers) {
+    const auto made = [](int id) { return SymbolInfo::make("S", std::nullopt, SymbolID(1, id), id); };
+    SymbolInfo a = made(1), b = made(2), c = made(3);
+    ASSERT_TRUE(applyVariableTickSizes(0.01, 1, a.editFields(), nullptr));
+    ASSERT_TRUE(applyVariableTickSizes(0.01, 1, c.editFields(), nullptr));
+    ASSERT_TRUE(applyVariableTickSizes(0.05, 2, b.editFields(), nullptr));
+    EXPECT_EQ(a.defaultTickGroup()->tickSizeDN(), VariableTickGroup::decimalOf(0.01));
+    EXPECT_EQ(b.defaultTickGroup()->tickSizeDN(), VariableTickGroup::decimalOf(0.05));
+    EXPECT_EQ(b.defaultTickGroup()->tickCost(), 2);
+    EXPECT_EQ(b.fields().precisionForMinTickSize, 2);
+    EXPECT_EQ(&a.defaultTickGroup()->tickSizeDN(), &c.defaultTickGroup()->tickSizeDN()) << "one shared table";
+    SymbolInfo d = made(4);
+    ASSERT_TRUE(applyVariableTickSizes(0.01, 3, d.editFields(), nullptr));
+    EXPECT_EQ(d.defaultTickGroup()->tickCost(), 3) << "another tick cost is another table";
+
+    c.editFields().defaultTickGroup->setTickSize(0.25);
+    EXPECT_EQ(c.defaultTickGroup()->precision(), 2);
+    EXPECT_EQ(c.defaultTickGroup()->tickSizeDN(), VariableTickGroup::decimalOf(0.25));
+    EXPECT_EQ(a.defaultTickGroup()->tickSizeDN(), VariableTickGroup::decimalOf(0.01));
+
+    // Banded tables: equal bands are shared, a band that differs in one number is not.
+    const std::vector<VariableTickGroupBean> bands = {{0, 0.05, 1}, {10, 0.01, 1}};
+    const std::vector<VariableTickGroupBean> dearer = {{0, 0.05, 1}, {10, 0.01, 2}};
+    SymbolInfo e = made(5), f = made(6), g = made(7);
+    ASSERT_TRUE(applyVariableTickSizes(0.1, 1, e.editFields(), &bands));
+    ASSERT_TRUE(applyVariableTickSizes(0.1, 1, f.editFields(), &bands));
+    ASSERT_TRUE(applyVariableTickSizes(0.1, 1, g.editFields(), &dearer));
+    EXPECT_EQ(&e.variableTickSizes()[1].tickCostDN(), &f.variableTickSizes()[1].tickCostDN());
+    EXPECT_EQ(e.variableTickSizes()[1].tickCost(), 1);
+    EXPECT_EQ(g.variableTickSizes()[1].tickCost(), 2);
+    EXPECT_EQ(g.defaultTickGroup()->tickCost(), 2) << "the smallest tick's band";
+    EXPECT_EQ(e.defaultTickGroup()->tickCost(), 1);
+}
+
 TEST_F(SymbolBoxTest, RoutesAreStoredByIdAndNameAndANewsFeedIsKept) {
     auto news = routeMessage(4, "NEWS", 0, 4);
     news.isNewsRoute = true;

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -295,6 +298,77 @@ TEST(SymbolInfoTest, TickSizeArithmeticNeverThrows) {
     EXPECT_EQ(noGroup.roundDecimalPrice(dec("1.234"), true), dec("1.234"));
     EXPECT_TRUE(noGroup.multiplyByTickSize(Decimal(3)).isNaN());
     EXPECT_TRUE(noGroup.divideByTickSize(Decimal(3)).isNaN());
+}
+
+// The lot limits and the kept look-ups live out of line: a copy carries
+// them, and a change to the copy stays in the copy.
+TEST(SymbolInfoTest, OutOfLineValuesFollowCopiesAndStayTheirOwn) {
+    test::InstalledFakeDirectory directory;
+    const auto underlier = symbolOnRoute(1, 400);
+    directory->setupSymbols[400] = {underlier};
+    SymbolInfo original =
+        test::SymbolBuilder()
+            .id(SymbolID(1, 500))
+            .with([](SymbolInfo::Fields& fields) { fields.underlierContractTradableID = 400; })
+            .build();
+    original.setDefaultFullSymbolName("OPT:R1");
+    original.setMinimalLot(0.5);
+    original.setMaxLot(20);
+    EXPECT_EQ(original.fullSymbolName(), "OPT:R1");
+    EXPECT_EQ(original.underlierContract(), underlier);
+
+    SymbolInfo copy = original;
+    EXPECT_EQ(copy.minimalLotBD(), dec("0.5"));
+    EXPECT_EQ(copy.maxLot(), 20);
+    copy.setMinimalLot(2);
+    copy.setDefaultFullSymbolName("OPT:R2");
+    EXPECT_EQ(copy.fullSymbolName(), "OPT:R2");
+    EXPECT_EQ(original.minimalLot(), 0.5);
+    EXPECT_EQ(original.fullSymbolName(), "OPT:R1");
+
+    directory->setupSymbols[400] = {symbolOnRoute(2, 400)};
+    EXPECT_EQ(copy.underlierContract(), underlier) << "the kept contract travels with the copy";
+
+    const SymbolInfo moved = std::move(copy);
+    EXPECT_EQ(moved.minimalLotBD(), dec("2"));
+    EXPECT_EQ(moved.maxLotBD(), Decimal(20));
+    EXPECT_EQ(moved.fullSymbolName(), "OPT:R2");
+
+    const SymbolInfo plain = SymbolInfo::make("X", std::nullopt, SymbolID(1, 1), 1);
+    EXPECT_FALSE(plain.minimalLot());
+    EXPECT_FALSE(plain.minimalLotBD());
+    EXPECT_FALSE(plain.maxLot());
+    EXPECT_FALSE(plain.maxLotBD());
+}
+
+// A published symbol's first look-ups may come from several threads at
+// once: each gets the same answer and the kept values are made once.
+TEST(SymbolInfoTest, FirstLookUpsFromSeveralThreadsAgree) {
+    test::InstalledFakeDirectory directory;
+    const auto underlier = symbolOnRoute(1, 400);
+    directory->setupSymbols[400] = {underlier};
+    for (int round = 0; round < 20; ++round) {
+        auto symbol = std::make_shared<SymbolInfo>(
+            test::SymbolBuilder()
+                .id(SymbolID(1, 500))
+                .with([](SymbolInfo::Fields& fields) { fields.underlierContractTradableID = 400; })
+                .build());
+        symbol->setDefaultFullSymbolName("OPT:R1");
+        const std::shared_ptr<const SymbolInfo> published = symbol;
+        std::vector<std::thread> threads;
+        std::atomic<int> wrong{0};
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&] {
+                if (published->fullSymbolName() != "OPT:R1" || published->underlierContract() != underlier) {
+                    wrong.fetch_add(1);
+                }
+            });
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        EXPECT_EQ(wrong.load(), 0);
+    }
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST(SymbolInfoTextsTest, TradingStatusAndAllowedOperations) {
         route->tradeMode = routeMode;
         fields.route = route;
         fields.tradingMode = mode;
-        fields.currentSessionPeriod = std::move(period);
+        fields.tradingSession.edit().currentSessionPeriod = std::move(period);
         return SymbolInfo(std::move(fields));
     };
     const SymbolInfo::SessionPeriod everything{0, 1000, {1, 2, 3}, true};
@@ -127,9 +127,9 @@ TEST(SymbolInfoTextsTest, SessionPeriodNeedsEveryPart) {
     test::ScopedStringTable strings({{"symbolInfo.MAIN", "Main"}});
     ASSERT_TRUE(FormatType::setGlobalTimeZone("UTC"));
     const auto full = makeSymbol(KXInstrumentType::equities, [](SymbolInfo::Fields& f) {
-        f.tradingSessionName = "XETRA";
-        f.tradingDayBaseTime = 1'700'006'400'000; // 15 Nov 2023 00:00 UTC
-        f.currentSessionPeriod =
+        f.tradingSession.edit().tradingSessionName = "XETRA";
+        f.tradingSession.edit().tradingDayBaseTime = 1'700'006'400'000; // 15 Nov 2023 00:00 UTC
+        f.tradingSession.edit().currentSessionPeriod =
             SymbolInfo::SessionPeriod{9 * 3'600'000, 17 * 3'600'000 + 30 * 60'000, {}, false};
     });
     const std::string text = SymbolInfoTexts::sessionPeriodText(TradeSessionDayPeriodType::main, full.get());
@@ -141,8 +141,8 @@ TEST(SymbolInfoTextsTest, SessionPeriodNeedsEveryPart) {
     EXPECT_EQ(text.back(), ')');
 
     const auto noBase = makeSymbol(KXInstrumentType::equities, [](SymbolInfo::Fields& f) {
-        f.tradingSessionName = "XETRA";
-        f.currentSessionPeriod = SymbolInfo::SessionPeriod{0, 1, {}, false};
+        f.tradingSession.edit().tradingSessionName = "XETRA";
+        f.tradingSession.edit().currentSessionPeriod = SymbolInfo::SessionPeriod{0, 1, {}, false};
     });
     EXPECT_EQ(SymbolInfoTexts::sessionPeriodText(TradeSessionDayPeriodType::main, noBase.get()),
               "symbolInfo.NotDefined");

@@ -20,12 +20,17 @@ protected:
 
     static SymbolInfo symbol(std::optional<std::map<std::string, InstrumentLocalizationGroup>> map,
                              std::string routeAppendix = "R1") {
-        SymbolInfo info = test::SymbolBuilder()
-                              .with([&](SymbolInfo::Fields& fields) {
-                                  fields.localizationMap = std::move(map);
-                                  fields.routeAppendix = std::move(routeAppendix);
-                              })
-                              .build();
+        SymbolInfo info =
+            test::SymbolBuilder()
+                .with([&](SymbolInfo::Fields& fields) {
+                    if (map) {
+                        fields.localizationMap =
+                            std::make_shared<const std::map<std::string, InstrumentLocalizationGroup>>(
+                                std::move(*map));
+                    }
+                    fields.routeAppendix = std::move(routeAppendix);
+                })
+                .build();
         info.setDefaultSymbol("XAU");
         info.setDefaultFullSymbolName("XAU:R1");
         info.setDefaultOverview("Gold spot");
@@ -66,12 +71,12 @@ TEST_F(SymbolNamesTest, CacheFollowsTheLanguageAndTheDefaults) {
     EXPECT_EQ(info.symbol(), "Gold");
 
     // A new map on a current symbol changes nothing until something makes it stale.
-    info.editFields().localizationMap = Map{{"de", {"Silber", "", ""}}};
+    info.editFields().localizationMap = std::make_shared<const Map>(Map{{"de", {"Silber", "", ""}}});
     EXPECT_EQ(info.symbol(), "Gold");
 
     AppLocale::setCurrent(AppLocale::French);
     EXPECT_EQ(info.symbol(), "XAU") << "the new map has no French entry";
-    info.editFields().localizationMap = Map{{"fr", {"Or", "Métal", ""}}};
+    info.editFields().localizationMap = std::make_shared<const Map>(Map{{"fr", {"Or", "Métal", ""}}});
     info.setDefaultFullSymbolName("XAU (spot)");
     EXPECT_EQ(info.fullSymbolName(), "Or:R1") << "the setter only makes the texts stale";
 

@@ -58,5 +58,31 @@ TEST(VariableTickGroupTest, UnusableDoublesGiveNaNWithoutThrowing) {
     EXPECT_EQ(group.lowLimitDN(), dec("1.0000000001"));
 }
 
+TEST(VariableTickGroupTest, CopiesAreValuesOfTheirOwn) {
+    VariableTickGroup original;
+    original.setTickSize(0.01);
+    original.setTickCost(1);
+    VariableTickGroup copy = original;
+    copy.setTickSize(0.5);
+    copy.setTickCostDN(dec("3"));
+    copy.setPrecision(4);
+    EXPECT_EQ(original.tickSize(), 0.01);
+    EXPECT_EQ(original.tickSizeDN(), dec("0.01"));
+    EXPECT_EQ(original.tickCostDN(), dec("1"));
+    EXPECT_EQ(original.precision(), 2);
+
+    original.setLowLimit(7);
+    EXPECT_EQ(copy.lowLimit(), 0);
+    EXPECT_EQ(copy.tickSizeDN(), dec("0.5"));
+    EXPECT_EQ(copy.tickCostDN(), dec("3"));
+
+    VariableTickGroup assigned;
+    assigned = original;
+    const VariableTickGroup moved = std::move(original);
+    EXPECT_EQ(assigned.lowLimitDN(), dec("7"));
+    EXPECT_EQ(moved.lowLimitDN(), dec("7"));
+    EXPECT_EQ(moved.precision(), 2);
+}
+
 } // namespace
 } // namespace quantelo
