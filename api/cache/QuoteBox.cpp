@@ -45,7 +45,7 @@ std::shared_ptr<DataCache> QuoteBox::State::cache() {
         books.clear();
         waitingQuotes.clear();
         ++tickEpoch;
-        resolved.clear();
+        clearResolved();
         liveCache = current.get();
     }
     return current;
@@ -123,10 +123,10 @@ QuoteBox::State::ResolvedStamp QuoteBox::State::stampOf(const DataCache& cache) 
     return stamp;
 }
 
-std::shared_ptr<QuoteBox::State::Resolved> QuoteBox::State::resolvedFor(const DataCache& cache,
-                                                                        const SymbolID& messageSymbol) {
+QuoteBox::State::Resolved* QuoteBox::State::resolvedFor(const DataCache& cache,
+                                                        const SymbolID& messageSymbol) {
     if (!resolvedSymbols || !resolvedDataSources || stampOf(cache) != resolvedStamp) {
-        resolved.clear();
+        clearResolved();
         // The versions of the holders first, then the dictionaries they hold
         // and their versions: a change made meanwhile shows next time.
         ResolvedStamp stamp;
@@ -139,14 +139,30 @@ std::shared_ptr<QuoteBox::State::Resolved> QuoteBox::State::resolvedFor(const Da
         resolvedStamp.symbolsValue = stamp.symbolsValue;
         resolvedStamp.dataSourcesValue = stamp.dataSourcesValue;
         if (!resolvedSymbols || !resolvedDataSources) {
-            return resolve(cache, messageSymbol);
+            unfiledEntries.push_back(resolve(cache, messageSymbol));
+            return unfiledEntries.back().get();
         }
     }
     auto& entry = resolved[messageSymbol];
     if (!entry) {
         entry = resolve(cache, messageSymbol);
     }
-    return entry;
+    return entry.get();
+}
+
+void QuoteBox::State::clearResolved() {
+    if (applyingQuotes > 0) {
+        retiredTables.push_back(std::move(resolved));
+    }
+    resolved.clear();
+}
+
+std::uint32_t QuoteBox::State::rosterSlot(const std::weak_ptr<IQuoteListener>& listener) {
+    const auto [found, added] = rosterSlots.try_emplace(listener, static_cast<std::uint32_t>(roster.size()));
+    if (added) {
+        roster.emplace_back().listener = listener;
+    }
+    return found->second;
 }
 
 std::shared_ptr<QuoteBox::State::Resolved> QuoteBox::State::resolve(const DataCache& cache,
@@ -175,8 +191,17 @@ std::shared_ptr<QuoteBox::State::Resolved> QuoteBox::State::resolve(const DataCa
     auto add = [&](const std::shared_ptr<const SymbolInfo>& symbol) {
         ResolvedTarget target;
         target.symbol = symbol;
+        target.slot = symbol->liveQuote().get();
         target.key = keyOf(symbol->symbolID(), std::nullopt, KXSubscriptionType::quoteLevel1);
         target.listeners = listenersOf(target.key);
+        if (target.listeners) {
+            for (const auto& wrapper : *target.listeners) {
+                // A listener gone now never comes back.
+                if (!wrapper.value.expired()) {
+                    target.listenerSlots.push_back(rosterSlot(wrapper.value));
+                }
+            }
+        }
         target.context = context(cache, *symbol, messageSymbol, 0);
         entry->targets.push_back(std::move(target));
     };

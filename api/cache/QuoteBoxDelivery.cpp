@@ -4,6 +4,7 @@
 #include "cache/QuoteBoxState.h"
 
 #include "foundation/concurrency/RecyclingAllocator.h"
+#include "platform/SerialQueue.h"
 
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
@@ -31,7 +32,9 @@ QuoteSnapshot QuoteBox::State::writeLive(const std::shared_ptr<const SymbolInfo>
     LiveQuote& slot = *symbol->liveQuote();
     // Snapshots come and go with every message: their blocks are recycled.
     auto next = makeRecycled<Quote>(dataSource ? *slot.dataSource() : *slot.quote());
-    next->setSymbol(symbol);
+    if (!next->belongsTo(symbol)) {
+        next->setSymbol(symbol);
+    }
     update(*next, *symbol);
     QuoteSnapshot published = std::move(next);
     if (dataSource) {
@@ -153,16 +156,141 @@ void QuoteBox::State::updateAndDeliver(const std::shared_ptr<const SymbolInfo>& 
     deliver(*symbol, writeLive(symbol, false, update));
 }
 
+bool QuoteBox::State::enterRound() {
+    if (roundOpen) {
+        if (++roundMessages % kRoundMessages == 0) {
+            roundNow = deliveryNowMilliseconds();
+        }
+        return false;
+    }
+    Task end = [weak = weak_from_this()] {
+        if (const auto state = weak.lock()) {
+            state->endRound();
+        }
+    };
+    const bool deferred = SerialQueue::deferToItemEnd(end);
+    roundOpen = true;
+    ++round;
+    roundMessages = 0;
+    roundNow = deliveryNowMilliseconds();
+    return !deferred;
+}
+
+void QuoteBox::State::endRound() {
+    roundOpen = false;
+    // Released outside the roster, as the round may be a listener's last
+    // owner; the emptied list goes back to keep its capacity.
+    std::vector<std::shared_ptr<IQuoteListener>> released;
+    released.swap(roundReleased);
+    for (const std::uint32_t slot : roundLocked) {
+        released.push_back(std::move(roster[slot].held));
+    }
+    roundLocked.clear();
+    released.clear();
+    if (roundReleased.empty()) {
+        released.swap(roundReleased);
+    }
+    if (roster.size() >= rosterRenewal) {
+        // Between rounds nothing but the table points into the roster.
+        std::size_t live = 0;
+        for (const auto& entry : roster) {
+            live += entry.listener.expired() ? 0 : 1;
+        }
+        roster.clear();
+        rosterSlots.clear();
+        clearResolved();
+        rosterRenewal = std::max<std::size_t>(64, 2 * live);
+    }
+}
+
+void QuoteBox::State::lockForRound(std::uint32_t slot) {
+    RosterEntry& entry = roster[slot];
+    entry.round = round;
+    entry.held = entry.listener.lock();
+    if (entry.held) {
+        roundLocked.push_back(slot);
+    }
+}
+
+template <typename Update>
+std::pair<QuoteSnapshot, std::uint64_t> QuoteBox::State::writeTarget(const ResolvedTarget& target,
+                                                                     Update&& update) {
+    LiveQuote& slot = *target.slot;
+    QuoteSnapshot loaded;
+    const Quote* base = target.published.get();
+    if (!base || slot.writes() != target.publishedWrites) {
+        loaded = slot.quote();
+        base = loaded.get();
+    }
+    auto next = makeRecycled<Quote>(*base);
+    if (!next->belongsTo(target.symbol)) {
+        next->setSymbol(target.symbol);
+    }
+    update(*next, *target.symbol);
+    QuoteSnapshot published = std::move(next);
+    const std::uint64_t writes = slot.publish(published);
+    return {std::move(published), writes};
+}
+
+void QuoteBox::State::deliverLevel1(ResolvedTarget& target, const QuoteSnapshot& quote, bool current) {
+    const ListenerSet* set = current ? target.listeners : listenersOf(target.key);
+    if (!set) {
+        return;
+    }
+    // Queued once per tick: the entry it writes stays the same until the
+    // tick hands it out.
+    if (target.queuedEpoch != tickEpoch) {
+        queueForTick(target.key, *target.symbol, false);
+        target.queuedEpoch = tickEpoch;
+    }
+    if (!current) {
+        // A listener changed the registers: this set as it is now.
+        forEachListener(*set, [&](IQuoteListener& listener) {
+            listener.newQuote(quote, KXSubscriptionType::quoteLevel1);
+        });
+        return;
+    }
+    for (const std::uint32_t slot : target.listenerSlots) {
+        if (roster[slot].round != round) {
+            lockForRound(slot);
+        }
+        // Held by the round alone: its owner let go since the round locked it.
+        const auto& listener = roster[slot].held;
+        if (listener && listener.use_count() > 1) {
+            listener->newQuote(quote, KXSubscriptionType::quoteLevel1);
+        }
+    }
+}
+
 void QuoteBox::State::applyQuoteMessage(const QuoteMessage& message) {
     if (!message.symbolId) {
         return;
     }
+    // Outside an item of a serial queue the round is this message.
+    struct RoundEnd {
+        State* state;
+        ~RoundEnd() {
+            if (state) {
+                state->endRound();
+            }
+        }
+    } roundEnd{enterRound() ? this : nullptr};
+    struct Applying {
+        State& state;
+        explicit Applying(State& applying) : state(applying) { ++state.applyingQuotes; }
+        ~Applying() {
+            if (--state.applyingQuotes == 0) {
+                state.retiredTables.clear();
+                state.unfiledEntries.clear();
+            }
+        }
+    } applying{*this};
     const auto data = cache();
-    // Holds the entry while listeners run: one of them may change the
-    // registers and so the table.
-    const auto entry = resolvedFor(*data, *message.symbolId);
+    // Kept while listeners run, though one of them may change the registers
+    // and so the table.
+    Resolved* const entry = resolvedFor(*data, *message.symbolId);
     const std::uint64_t subscriptionsAtStart = subscriptionsVersion;
-    const std::int64_t now = deliveryNowMilliseconds();
+    const std::int64_t now = roundNow;
     for (const auto& fed : entry->fed) {
         QuoteUpdateRules::Context context = fed.context;
         context.now = now;
@@ -176,23 +304,14 @@ void QuoteBox::State::applyQuoteMessage(const QuoteMessage& message) {
     for (auto& target : entry->targets) {
         QuoteUpdateRules::Context context = target.context;
         context.now = now;
-        const QuoteSnapshot quote = writeLive(target.symbol, false, [&](Quote& next, const SymbolInfo&) {
+        auto [quote, writes] = writeTarget(target, [&](Quote& next, const SymbolInfo&) {
             QuoteUpdateRules::updateQuote(next, message, context);
         });
-        const ListenerSet* set =
-            subscriptionsVersion == subscriptionsAtStart ? target.listeners : listenersOf(target.key);
-        if (!set) {
-            continue;
-        }
-        // Queued once per tick: the entry it writes stays the same until the
-        // tick hands it out.
-        if (target.queuedEpoch != tickEpoch) {
-            queueForTick(target.key, *target.symbol, false);
-            target.queuedEpoch = tickEpoch;
-        }
-        forEachListener(*set, [&](IQuoteListener& listener) {
-            listener.newQuote(quote, KXSubscriptionType::quoteLevel1);
-        });
+        deliverLevel1(target, quote, subscriptionsVersion == subscriptionsAtStart);
+        // After the listeners: one of them may have written the slot again,
+        // which the count shows.
+        target.published = std::move(quote);
+        target.publishedWrites = writes;
     }
     if (!entry->lastFound) {
         return;

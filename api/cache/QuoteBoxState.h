@@ -26,11 +26,13 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -170,10 +172,19 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     // changes (see ResolvedStamp), so that a quote costs one look-up.
     struct ResolvedTarget {
         std::shared_ptr<const SymbolInfo> symbol;
+        // The symbol's live-quote slot, which the record holds for its life.
+        LiveQuote* slot = nullptr;
         // The key the symbol's listeners are under and their set; nullptr
         // when it has none. Sets under subscribeCounter are never erased.
         SubscriptionKey key;
         const ListenerSet* listeners = nullptr;
+        // The set's listeners that were live when resolved, as roster slots
+        // in the set's order.
+        std::vector<std::uint32_t> listenerSlots;
+        // The snapshot this target published last and the slot's write count
+        // it left: the base of the next one while nothing else wrote the slot.
+        QuoteSnapshot published;
+        std::uint64_t publishedWrites = 0;
         // The rules' context but for its time.
         QuoteUpdateRules::Context context;
         // The tick epoch in which the key was last queued for the tick.
@@ -232,6 +243,12 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     // Level 1 quotes' targets by market-data symbol; rebuilt entry by entry
     // after the stamp changes.
     quotebox::SymbolTable<std::shared_ptr<Resolved>> resolved;
+    // Level 1 messages being applied (more than one when a listener's call
+    // leads to another), and the tables and entries dropped meanwhile, which
+    // they may still read.
+    int applyingQuotes = 0;
+    std::vector<quotebox::SymbolTable<std::shared_ptr<Resolved>>> retiredTables;
+    std::vector<std::shared_ptr<Resolved>> unfiledEntries;
     ResolvedStamp resolvedStamp;
     // The symbols and data-source dictionaries the stamp's versions belong to.
     DataCache::SharedDictionary<SymbolID, DataCache::SymbolPtr> resolvedSymbols;
@@ -243,6 +260,36 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     std::uint64_t tickEpoch = 1;
     std::vector<std::shared_ptr<IQuoteListener>> scratch;
     int delivering = 0;
+    // Every listener of the resolved targets, each in one slot however many
+    // keys it listens to, so that a round locks it once. Slots stay while any
+    // resolved target may point at them: the roster starts again, with the
+    // table, only at the end of a round and once it has grown to
+    // rosterRenewal slots.
+    struct RosterEntry {
+        std::weak_ptr<IQuoteListener> listener;
+        // The listener as locked in round `round` (nullptr when it was gone),
+        // held until that round ends.
+        std::shared_ptr<IQuoteListener> held;
+        std::uint64_t round = 0;
+    };
+    std::vector<RosterEntry> roster;
+    std::map<std::weak_ptr<IQuoteListener>, std::uint32_t, std::owner_less<>> rosterSlots;
+    std::size_t rosterRenewal = 64;
+
+    // A delivery round: the level 1 messages of one "trade_queue" item (or
+    // one message outside an item) share one reading of the clock, refreshed
+    // every kRoundMessages messages, and lock each listener of the resolved
+    // targets once. What a round locked is held until it ends, as a delivery
+    // holds the listeners it calls; one whose owner let go meanwhile is not
+    // called again.
+    static constexpr std::uint32_t kRoundMessages = 64;
+    std::uint64_t round = 0;
+    bool roundOpen = false;
+    std::uint32_t roundMessages = 0;
+    std::int64_t roundNow = 0;
+    // The slots the round locked, and a list to release them from.
+    std::vector<std::uint32_t> roundLocked;
+    std::vector<std::shared_ptr<IQuoteListener>> roundReleased;
 
     // ---- Written on "trade_queue" under the mutex, read anywhere under it
     mutable Mutex booksMutex;
@@ -346,6 +393,26 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
 
     // ---- Delivery
 
+    // Opens a round unless one is open, or counts one more message of it.
+    // Answers whether the caller opened a round that it must end itself
+    // (outside an item of a serial queue).
+    bool enterRound();
+    void endRound();
+    // Hands a resolved target's new snapshot to its listeners at once and
+    // queues it for the tick; `current`: the registers are as resolved.
+    void deliverLevel1(ResolvedTarget& target, const QuoteSnapshot& quote, bool current);
+    // The listener's roster slot, added when it has none.
+    std::uint32_t rosterSlot(const std::weak_ptr<IQuoteListener>& listener);
+    // Locks the slot's listener for the current round.
+    void lockForRound(std::uint32_t slot);
+    // The next snapshot of a resolved target's quote (writeLive without the
+    // slot's load while the target's last snapshot is the slot's) and the
+    // slot's write count after it.
+    template <typename Update>
+    std::pair<QuoteSnapshot, std::uint64_t> writeTarget(const ResolvedTarget& target, Update&& update);
+    // Drops the resolved table; the next messages resolve again.
+    void clearResolved();
+
     // Marks the quote for the key's next tick and, when `immediately`, hands
     // every listener of the key a snapshot of it through `call`.
     template <typename Call>
@@ -387,7 +454,9 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
 
     // The resolved targets of a level 1 quote of the market-data symbol,
     // resolving them when the table is not current.
-    std::shared_ptr<Resolved> resolvedFor(const DataCache& cache, const SymbolID& messageSymbol);
+    // The entry stays while the message that asked for it is applied, even
+    // if a listener's change drops the table meanwhile.
+    Resolved* resolvedFor(const DataCache& cache, const SymbolID& messageSymbol);
     std::shared_ptr<Resolved> resolve(const DataCache& cache, const SymbolID& messageSymbol);
     ResolvedStamp stampOf(const DataCache& cache) const;
 

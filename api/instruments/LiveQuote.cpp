@@ -7,14 +7,20 @@ namespace quantelo {
 LiveQuote::LiveQuote(QuoteSnapshot quote, QuoteSnapshot dataSource)
     : quote_(std::move(quote)), dataSource_(std::move(dataSource)) {}
 
-void LiveQuote::publish(QuoteSnapshot quote) {
+std::uint64_t LiveQuote::publish(QuoteSnapshot quote) {
     quote_.store(std::move(quote), std::memory_order_release);
-    live_.store(true, std::memory_order_release);
+    if (!live_.load(std::memory_order_relaxed)) {
+        live_.store(true, std::memory_order_release);
+    }
+    return writes_.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
 
-void LiveQuote::publishDataSource(QuoteSnapshot quote) {
+std::uint64_t LiveQuote::publishDataSource(QuoteSnapshot quote) {
     dataSource_.store(std::move(quote), std::memory_order_release);
-    live_.store(true, std::memory_order_release);
+    if (!live_.load(std::memory_order_relaxed)) {
+        live_.store(true, std::memory_order_release);
+    }
+    return writes_.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
 
 void LiveQuote::bind(const std::shared_ptr<const SymbolInfo>& record) {
@@ -32,6 +38,7 @@ void LiveQuote::rebind(std::atomic<QuoteSnapshot>& slot, const std::shared_ptr<c
         bound->setSymbol(record);
         // A newer snapshot written meanwhile is kept: its writer bound it.
         if (slot.compare_exchange_weak(current, std::move(bound), std::memory_order_acq_rel)) {
+            writes_.fetch_add(1, std::memory_order_acq_rel);
             return;
         }
     }

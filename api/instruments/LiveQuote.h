@@ -3,6 +3,7 @@
 #include "instruments/Quote.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace quantelo {
@@ -29,9 +30,15 @@ public:
     // A market-data message has written the slot since it was made.
     bool isLive() const { return live_.load(std::memory_order_acquire); }
 
-    // Replaces the quote (the data-source quote) with a newer snapshot.
-    void publish(QuoteSnapshot quote);
-    void publishDataSource(QuoteSnapshot quote);
+    // Replaces the quote (the data-source quote) with a newer snapshot and
+    // answers the count of writes after it.
+    std::uint64_t publish(QuoteSnapshot quote);
+    std::uint64_t publishDataSource(QuoteSnapshot quote);
+
+    // The snapshots stored in either slot so far (publishes and rebinds). A
+    // writer that keeps the snapshot it published knows it is still the
+    // slot's while this is the count its publish answered.
+    std::uint64_t writes() const { return writes_.load(std::memory_order_acquire); }
 
     // Points the live snapshots at the record that now holds the slot, so a
     // quote read through a republished record still knows its symbol. The
@@ -39,11 +46,12 @@ public:
     void bind(const std::shared_ptr<const SymbolInfo>& record);
 
 private:
-    static void rebind(std::atomic<QuoteSnapshot>& slot, const std::shared_ptr<const SymbolInfo>& record);
+    void rebind(std::atomic<QuoteSnapshot>& slot, const std::shared_ptr<const SymbolInfo>& record);
 
     std::atomic<QuoteSnapshot> quote_;
     std::atomic<QuoteSnapshot> dataSource_;
     std::atomic<bool> live_{false};
+    std::atomic<std::uint64_t> writes_{0};
 };
 
 } // namespace quantelo

@@ -40,6 +40,10 @@ public:
     // The owning symbol, held weakly.
     std::shared_ptr<const SymbolInfo> symbol() const { return symbol_.lock(); }
     void setSymbol(std::weak_ptr<const SymbolInfo> symbol) { symbol_ = std::move(symbol); }
+    // Whether the quote's symbol is that record, without locking it.
+    bool belongsTo(const std::shared_ptr<const SymbolInfo>& symbol) const {
+        return !symbol_.owner_before(symbol) && !symbol.owner_before(symbol_);
+    }
 
     // The three prices with a direction. Setting one runs the direction rule:
     // NaN clears the direction; after a NaN the direction stays as it is;

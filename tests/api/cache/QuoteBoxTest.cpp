@@ -441,6 +441,62 @@ TEST_F(QuoteBoxDelivery, EachTickWithMessagesGivesOneThrottledUpdate) {
     }
 }
 
+// Keeps the bids it hears in a list that outlives it.
+class BidLog final : public IQuoteListener {
+public:
+    explicit BidLog(std::shared_ptr<std::vector<double>> bids) : bids_(std::move(bids)) {}
+    void newQuote(const QuoteSnapshot& quote, KXSubscriptionType) override {
+        bids_->push_back(quote->realBid());
+    }
+
+private:
+    std::shared_ptr<std::vector<double>> bids_;
+};
+
+// Listeners shared by several symbols, within one item of "trade_queue":
+// each hears exactly its own symbols, a listener added between two messages
+// hears the second, and one whose owner lets go hears nothing more and is
+// not kept once the item ends.
+TEST_F(QuoteBoxDelivery, ListenersSharedBySymbolsHearTheirOwnQuotesWithinOneItem) {
+    for (const std::int64_t id : {500, 501, 502}) {
+        addSymbol(1, id);
+    }
+    const std::map<std::string, std::vector<std::int64_t>> follows{
+        {"a", {500, 501}}, {"b", {501, 502}}, {"c", {500, 502}}, {"d", {502}}, {"late", {}}};
+    std::map<std::string, std::shared_ptr<std::vector<double>>> heard;
+    std::map<std::string, std::shared_ptr<IQuoteListener>> listeners;
+    for (const auto& [name, ids] : follows) {
+        heard[name] = std::make_shared<std::vector<double>>();
+        listeners[name] = std::make_shared<BidLog>(heard[name]);
+        for (const std::int64_t id : ids) {
+            box_->changeSubscription(SymbolID(1, id), std::nullopt, false, KXSubscriptionType::quoteLevel1,
+                                     listeners[name], true);
+        }
+    }
+    settle();
+    const std::weak_ptr<IQuoteListener> released = listeners["c"];
+    onTradeQueue([&] {
+        box_->applyQuoteMessage(*quote(500, 1.0, 9.0));
+        box_->applyQuoteMessage(*quote(501, 2.0, 9.0));
+        box_->applyQuoteMessage(*quote(502, 3.0, 9.0));
+        listeners["c"].reset();
+        box_->applyQuoteMessage(*quote(500, 4.0, 9.0));
+        box_->performSubscriptionChange(SymbolID(1, 502), std::nullopt, false,
+                                        KXSubscriptionType::quoteLevel1, listeners["late"], false);
+        box_->applyQuoteMessage(*quote(502, 5.0, 9.0));
+        box_->applyQuoteMessage(*quote(501, 6.0, 9.0));
+    });
+    const std::map<std::string, std::vector<double>> expected{{"a", {1.0, 2.0, 4.0, 6.0}},
+                                                              {"b", {2.0, 3.0, 5.0, 6.0}},
+                                                              {"c", {1.0, 3.0}},
+                                                              {"d", {3.0, 5.0}},
+                                                              {"late", {5.0}}};
+    for (const auto& [name, bids] : expected) {
+        EXPECT_EQ(*heard[name], bids) << name;
+    }
+    EXPECT_TRUE(released.expired());
+}
+
 TEST_F(QuoteBoxDelivery, ADataSourceQuoteReachesItsListenersAtTheTickOnly) {
     auto fed = addSymbol(1, 500);
     (void)fed;
