@@ -1,6 +1,10 @@
 // Typed decoding of a level-1 quote and of a level-2 package of 50 entries,
-// from the wire bytes to the typed message (frame cutting, field reading,
-// catalogue look-up and typed decoder), and from a generic message alone.
+// from the wire bytes to the typed message, and from a generic message alone.
+// A level-1 quote takes the road of a quote connection: its decoder with the
+// connection's frame readers (QuoteApi::frameReaders) cuts the frame and reads
+// it into the typed message the quote store gets. The package takes the
+// message road (frame cutting, field reading, catalogue look-up and typed
+// decoder), as does …/level1Quote/messageRoad for comparison.
 // Reports messages per second and heap allocations per message. The anchors,
 // …/limit, read the same frames with a decoder written for the one message
 // into a plain struct (kept from one message to the next): the limit of what
@@ -14,6 +18,8 @@
 #include "codec/wire/MessageID.h"
 #include "decoders/DecoderCatalogue.h"
 #include "messages/IMessage.h"
+#include "session/connection/Api.h"
+#include "session/connection/QuoteApi.h"
 
 #include "BenchRatios.h"
 #include "support/CountingAllocator.h"
@@ -90,6 +96,37 @@ void BM_WireToTyped(benchmark::State& state) {
             benchmark::DoNotOptimize(message.get());
         }
         // The connection hands each result back once delivered.
+        decoder.recycle(std::move(result));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                      static_cast<double>(state.iterations()));
+    state.counters["bytes"] = static_cast<double>(frame.size());
+}
+
+// Wire bytes -> typed message, as a quote connection reads a level-1 frame.
+template <void (*Fill)(Message&)>
+void BM_ConnectionRoad(benchmark::State& state) {
+    const Bytes frame = frameOf<Fill>();
+    MessageDecoder decoder;
+    for (const QuoteApi::FrameReading& reader : QuoteApi::frameReaders())
+        decoder.readFramesOf(reader.type, reader.read);
+    {
+        auto first = decoder.decode(frame);
+        if (first.records.size() != 1) {
+            state.SkipWithError("the frame was not read in place");
+            return;
+        }
+        decoder.recycle(std::move(first));
+    }
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) {
+        auto result = decoder.decode(frame);
+        {
+            // What the connection hands to Api, and Api to the stores.
+            auto message = Api::typedMessageOf(std::move(result.records.front()));
+            benchmark::DoNotOptimize(message.get());
+        }
         decoder.recycle(std::move(result));
     }
     state.SetItemsProcessed(state.iterations());
@@ -257,9 +294,10 @@ void BM_Limit(benchmark::State& state) {
                                                       static_cast<double>(state.iterations()));
 }
 
-BENCHMARK(BM_WireToTyped<fillQuote>)->Name("WireToTyped/level1Quote");
+BENCHMARK(BM_ConnectionRoad<fillQuote>)->Name("WireToTyped/level1Quote");
 BENCHMARK(BM_Limit<PlainQuote, decodePlainQuote, fillQuote>)->Name("WireToTyped/level1Quote/limit");
 BENCHMARK(BM_Typed<fillQuote>)->Name("Typed/level1Quote");
+BENCHMARK(BM_WireToTyped<fillQuote>)->Name("WireToTyped/level1Quote/messageRoad");
 BENCHMARK(BM_WireToTyped<fillPackage>)->Name("WireToTyped/level2Package50");
 BENCHMARK(BM_Limit<PlainPackage, decodePlainPackage, fillPackage>)->Name("WireToTyped/level2Package50/limit");
 BENCHMARK(BM_Typed<fillPackage>)->Name("Typed/level2Package50");

@@ -173,6 +173,8 @@ void QLConnection::socketDidFail(QLSocket& socket, std::error_code error) {
 }
 
 void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
+    // Whoever records messages sees this chunk's frames as messages.
+    const bool watched = messageLoggingEnable() || MessageLogSink::installed()->loggingMode();
     MessageDecoder::Result result;
     {
         // Checked under the decoder's lock: disconnect() drops the socket before
@@ -182,23 +184,35 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
         if (!isCurrent(socket)) {
             return;
         }
+        messageDecoder_.pauseFrameReaders(watched);
         result = messageDecoder_.decode(chunk);
     }
     std::string host;
     uint16_t port = 0;
-    {
-        MutexLock lock(stateMutex_);
-        host = host_;
-        port = port_;
-    }
+    bool haveAddress = false;
+    std::size_t nextRecord = 0;
     for (const std::shared_ptr<Message>& message : result.messages) {
         // The delegate may have disconnected while handling an earlier one.
         if (!isCurrent(socket)) {
             return;
         }
         const auto target = delegate();
+        if (!message) {
+            // A frame a reader read: no message to log or trace.
+            ReadRecord& record = result.records[nextRecord++];
+            if (target) {
+                target->connectionDidReadRecord(*this, std::move(record));
+            }
+            continue;
+        }
         const auto messageLog = MessageLogSink::installed();
         if (messageLog->loggingMode()) {
+            if (!haveAddress) {
+                MutexLock lock(stateMutex_);
+                host = host_;
+                port = port_;
+                haveAddress = true;
+            }
             std::string session = target ? target->sessionId().value_or(std::string()) : std::string();
             messageLog->addMessageWrapper(std::make_shared<KXMessageWrapper>(
                 host, port, message, KXMessageWrapperDirection::input, std::move(session)));
@@ -215,7 +229,7 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
             target->connectionDidFailCoding(*this, *result.error);
         }
     }
-    // The list of this chunk serves the next one.
+    // The lists of this chunk serve the next one.
     MutexLock lock(decoderMutex_);
     messageDecoder_.recycle(std::move(result));
 }
@@ -223,6 +237,11 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
 void QLConnection::keepBodiesOf(int16_t type) {
     MutexLock lock(decoderMutex_);
     messageDecoder_.keepBodiesOf(type);
+}
+
+void QLConnection::readFramesOf(int16_t type, FrameReader reader) {
+    MutexLock lock(decoderMutex_);
+    messageDecoder_.readFramesOf(type, reader);
 }
 
 void QLConnection::trace(const Message& message, const char* marker) const {

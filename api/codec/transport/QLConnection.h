@@ -70,6 +70,12 @@ public:
     // Received messages of the raw type `type` keep their bodies for a
     // delegate that reads them in place (MessageDecoder::keepBodiesOf).
     void keepBodiesOf(int16_t type);
+    // Received frames of the raw type `type` go to `reader` and reach the
+    // delegate as its records (connectionDidReadRecord) instead of messages
+    // (MessageDecoder::readFramesOf). While the message log or the console
+    // trace is on, a chunk is decoded into messages only, so that they see
+    // every message as before.
+    void readFramesOf(int16_t type, FrameReader reader);
 
     // QLSocketDelegate
     void socketDidFail(QLSocket& socket, std::error_code error) override;

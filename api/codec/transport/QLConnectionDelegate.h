@@ -25,6 +25,9 @@ public:
     virtual void connectionDidFailCoding(QLConnection& connection, const CodingError& error) = 0;
     // One received message, in stream order.
     virtual void connectionDidReceiveMessage(QLConnection& connection, std::shared_ptr<Message> message) = 0;
+    // One received frame that a reader the delegate registered read
+    // (QLConnection::readFramesOf), in stream order among the messages.
+    virtual void connectionDidReadRecord(QLConnection& /*connection*/, ReadRecord /*record*/) {}
     // The socket failed: refused, unreachable, timed out, handshake refused, the
     // server ended the stream, or a frame could not be written.
     virtual void connectionSocketDidFail(QLConnection& /*connection*/, std::error_code /*error*/) {}

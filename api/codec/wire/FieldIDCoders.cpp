@@ -320,7 +320,19 @@ bool FieldIDCoders::scanView(const uint8_t* data, size_t size, BodyScan& scan) c
     return scanBody(data, size, &scan);
 }
 
+bool FieldIDCoders::scanViewCollecting(const uint8_t* data, size_t size, BodyScan& scan, const uint8_t* slots,
+                                       size_t slotCount, const uint8_t** values) const noexcept {
+    scan = BodyScan{};
+    return scanBodyWith<true>(data, size, &scan, slots, slotCount, values);
+}
+
 bool FieldIDCoders::scanBody(const uint8_t* data, size_t size, BodyScan* scan) const noexcept {
+    return scanBodyWith<false>(data, size, scan, nullptr, 0, nullptr);
+}
+
+template <bool Collect>
+bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* scan, const uint8_t* slots,
+                                 size_t slotCount, const uint8_t** values) const noexcept {
     // `scan` is null inside a group: its records are the group's, and groups
     // do not nest here. The fixed layouts go by their width, each moving by its
     // own constant, so that the next id can be read before this one's width is
@@ -336,6 +348,13 @@ bool FieldIDCoders::scanBody(const uint8_t* data, size_t size, BodyScan* scan) c
             return false;
         at += 2;
         const size_t left = size - at;
+        // Where this field's value bytes go, when a reader wants them (only
+        // top-level fields: `scan` is null inside a group).
+        const uint8_t** wanted = nullptr;
+        if constexpr (Collect) {
+            if (raw < slotCount && slots[raw] != FieldOwner::kNoSlot)
+                wanted = values + slots[raw];
+        }
         switch (fixedBytes_[raw]) {
         case 1:
             if (left < 1)
@@ -367,6 +386,11 @@ bool FieldIDCoders::scanBody(const uint8_t* data, size_t size, BodyScan* scan) c
                 const size_t bytes = 2 + static_cast<size_t>(bigEndianAt(data + at, 2));
                 if (bytes > left)
                     return false;
+                if constexpr (Collect) {
+                    if (wanted != nullptr)
+                        *wanted = data + at + 2;
+                    wanted = nullptr;
+                }
                 at += bytes;
                 break;
             }
@@ -377,6 +401,10 @@ bool FieldIDCoders::scanBody(const uint8_t* data, size_t size, BodyScan* scan) c
                 const auto length = static_cast<size_t>(bigEndianAt(data + at + 4, prefix));
                 if (length > left - 4 - prefix || !scanBody(data + at + 4 + prefix, length, nullptr))
                     return false;
+                if constexpr (Collect) {
+                    if (wanted != nullptr)
+                        *wanted = data + at + 4 + prefix;
+                }
                 at += 4 + prefix + length;
             } else if (kind != CoderKind::empty) {
                 return false;
@@ -385,6 +413,11 @@ bool FieldIDCoders::scanBody(const uint8_t* data, size_t size, BodyScan* scan) c
             continue; // a group or an empty field: no record
         }
         default: return false; // an id that is not read
+        }
+        if constexpr (Collect) {
+            // A fixed layout: its value bytes end where `at` now is.
+            if (wanted != nullptr)
+                *wanted = data + at - fixedBytes_[raw];
         }
         found.ids |= FieldOwner::idMaskBit(raw);
         ++found.records;

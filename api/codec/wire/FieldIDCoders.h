@@ -49,6 +49,14 @@ public:
     // a failure, which a message may keep as it is (FieldOwner::makeView).
     // False for any other body (reading it may or may not fail).
     bool scanView(const uint8_t* data, size_t size, BodyScan& scan) const noexcept;
+    // scanView, and in the same pass the value bytes of the top-level fields a
+    // reader wants: for each field whose id is below `slotCount` and whose
+    // slots[id] is not FieldOwner::kNoSlot, values[slots[id]] takes its value
+    // bytes as wire::WireField::value has them (the last field of an id
+    // counts; fields without a layout give none). `values` is left as it may be
+    // when the answer is false.
+    bool scanViewCollecting(const uint8_t* data, size_t size, BodyScan& scan, const uint8_t* slots,
+                            size_t slotCount, const uint8_t** values) const noexcept;
 
     FieldIDCoders(const FieldIDCoders&) = delete;
     FieldIDCoders& operator=(const FieldIDCoders&) = delete;
@@ -57,6 +65,9 @@ private:
     FieldIDCoders();
     void readOne(DataScanner& scanner, FieldOwner& owner) const;
     bool scanBody(const uint8_t* data, size_t size, BodyScan* scan) const noexcept;
+    template <bool Collect>
+    bool scanBodyWith(const uint8_t* data, size_t size, BodyScan* scan, const uint8_t* slots,
+                      size_t slotCount, const uint8_t** values) const noexcept;
     std::vector<const IFieldCoder*> fieldMapping_;
     // Per wire id: the value bytes of a fixed layout, kVariableBytes for the
     // other layouts, kNotReadBytes for ids that are not read.

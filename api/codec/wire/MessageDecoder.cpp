@@ -52,6 +52,24 @@ void MessageDecoder::keepBodiesOf(int16_t type) {
         keptTypes_.push_back(type);
 }
 
+void MessageDecoder::readFramesOf(int16_t type, FrameReader reader) {
+    for (TypeReader& known : readers_) {
+        if (known.type == type) {
+            known.read = reader;
+            return;
+        }
+    }
+    readers_.push_back(TypeReader{type, reader});
+}
+
+FrameReader MessageDecoder::readerOf(int16_t type) const noexcept {
+    for (const TypeReader& known : readers_) {
+        if (known.type == type)
+            return known.read;
+    }
+    return nullptr;
+}
+
 bool MessageDecoder::keepsBodyOf(int16_t type) const noexcept {
     return keepsBody(type) || std::find(keptTypes_.begin(), keptTypes_.end(), type) != keptTypes_.end();
 }
@@ -108,7 +126,7 @@ void MessageDecoder::keepTail(const uint8_t* begin, const uint8_t* end) {
 }
 
 std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, bool nested, int depth,
-                                      DecodeBudget* budget, std::vector<std::shared_ptr<Message>>& out) {
+                                      DecodeBudget* budget, Result& out) {
     // A message, its control block and its place in the result list, with
     // room for the lists' growth.
     constexpr int64_t kMessageMemory = static_cast<int64_t>(sizeof(Message)) + 64;
@@ -136,6 +154,21 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
         }
         const std::size_t end = body + static_cast<std::size_t>(length);
 
+        // A frame of a type a receiver reads itself goes to its reader, which
+        // checks it in the same pass; one it declines goes on below.
+        if (depth == 0 && !readers_.empty() && !readersPaused_ && length >= 4 && data[body] == 0 &&
+            data[body + 1] == 0) {
+            if (const FrameReader read =
+                    readerOf(static_cast<int16_t>(data[body + 2] << 8 | data[body + 3]))) {
+                if (ReadRecord record = read({data + body, static_cast<std::size_t>(length)})) {
+                    out.records.push_back(std::move(record));
+                    out.messages.emplace_back();
+                    pos = end;
+                    continue;
+                }
+            }
+        }
+
         // Every frame of the chunk has a budget of its own; the frames inside
         // its containers, at any depth, draw on it.
         DecodeBudget frameBudget(limits_);
@@ -153,7 +186,7 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
                 auto message = FieldOwner::makeView<Message>(data + body, static_cast<std::size_t>(length),
                                                              scan.records, scan.ids);
                 message->setType(scan.type);
-                out.push_back(std::move(message));
+                out.messages.push_back(std::move(message));
                 pos = end;
                 continue;
             }
@@ -189,28 +222,57 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
             }
             cutFrames(bytes->data(), bytes->size(), true, depth + 1, &spending, out);
         } else {
-            out.push_back(std::move(message));
+            out.messages.push_back(std::move(message));
         }
         pos = end;
     }
     return pos;
 }
 
-MessageDecoder::Result MessageDecoder::decodeGuarded(const uint8_t* data, std::size_t size, bool nested,
-                                                     std::vector<std::shared_ptr<Message>>& out,
-                                                     std::size_t& consumed) {
-    Result result;
+std::size_t MessageDecoder::readLeadingFrames(const uint8_t* data, std::size_t size, Result& out) {
+    // The frames a reader takes, one after another from the start of a chunk,
+    // without the general cutting's set-up; the first frame that is anything
+    // else (incomplete, of another type, declined) is left to cutFrames, which
+    // takes the rest of the chunk as if it were a chunk of its own.
+    if (readers_.empty() || readersPaused_) {
+        return 0;
+    }
+    std::size_t pos = 0;
+    while (size - pos > 4) {
+        const int32_t length = readLength(data + pos);
+        if (length < 4 || static_cast<uint64_t>(length) > size - pos - 4) {
+            break;
+        }
+        const uint8_t* body = data + pos + 4;
+        if (body[0] != 0 || body[1] != 0) {
+            break;
+        }
+        const FrameReader read = readerOf(static_cast<int16_t>(body[2] << 8 | body[3]));
+        if (read == nullptr) {
+            break;
+        }
+        ReadRecord record = read({body, static_cast<std::size_t>(length)});
+        if (!record) {
+            break;
+        }
+        out.records.push_back(std::move(record));
+        out.messages.emplace_back();
+        pos += 4 + static_cast<std::size_t>(length);
+    }
+    return pos;
+}
+
+void MessageDecoder::decodeGuarded(const uint8_t* data, std::size_t size, bool nested, Result& out,
+                                   std::size_t& consumed) {
     try {
         consumed = cutFrames(data, size, nested, 0, nullptr, out);
     } catch (const MessageCoderError& error) {
-        result.error = error;
+        out.error = error;
         consumed = size;
     } catch (const ZstdError& error) {
-        result.error = error;
+        out.error = error;
         consumed = size;
     }
-    result.messages = std::move(out);
-    return result;
 }
 
 void MessageDecoder::recycle(Result&& result) noexcept {
@@ -218,6 +280,16 @@ void MessageDecoder::recycle(Result&& result) noexcept {
     if (result.messages.capacity() > spare_.capacity()) {
         spare_.swap(result.messages);
     }
+    result.records.clear();
+    if (result.records.capacity() > spareRecords_.capacity()) {
+        spareRecords_.swap(result.records);
+    }
+}
+
+void MessageDecoder::giveBackLists(Result& out) noexcept {
+    // Nothing was decoded: the lists serve the next decode.
+    spare_.swap(out.messages);
+    spareRecords_.swap(out.records);
 }
 
 void MessageDecoder::appendTail(const uint8_t* data, std::size_t size) {
@@ -261,31 +333,37 @@ MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t s
         assertOnQueue(*queue);
     }
 #endif
-    std::vector<std::shared_ptr<Message>> out;
-    out.swap(spare_);
+    Result out;
+    out.messages.swap(spare_);
+    out.records.swap(spareRecords_);
     std::size_t consumed = 0;
 
     if (nested || pending_.empty()) {
         // Straight from the caller's bytes; only what is left over is copied.
-        Result result = decodeGuarded(data, size, nested, out, consumed);
-        if (!nested && !result.error && consumed < size) {
+        const std::size_t read = nested ? 0 : readLeadingFrames(data, size, out);
+        if (read == size) {
+            return out;
+        }
+        decodeGuarded(data + read, size - read, nested, out, consumed);
+        consumed += read;
+        if (!nested && !out.error && consumed < size) {
             keepTail(data + consumed, data + size);
         }
-        return result;
+        return out;
     }
 
+    // Every way out returns `out`, so that it is made in the caller's place.
     if (pending_.size() > static_cast<std::size_t>(kMaxFrameBytes)) {
-        Result result;
-        result.error = MessageCoderError::invalidTail();
-        spare_.swap(out);
-        return result;
+        giveBackLists(out);
+        out.error = MessageCoderError::invalidTail();
+        return out;
     }
     // First the frame begun in an earlier chunk, from the tail; then the rest
     // of the chunk straight from the caller's bytes.
     const std::optional<std::size_t> used = completePending(data, size);
     if (!used) {
-        spare_.swap(out);
-        return {};
+        giveBackLists(out);
+        return out;
     }
     Bytes work;
     work.swap(pending_);
@@ -296,27 +374,26 @@ MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t s
         pending_.swap(work);
         appendTail(data + *used, size - *used);
         work.swap(pending_);
-        Result result = decodeGuarded(work.data(), work.size(), false, out, consumed);
-        if (!result.error && consumed < work.size()) {
+        decodeGuarded(work.data(), work.size(), false, out, consumed);
+        if (!out.error && consumed < work.size()) {
             keepTail(work.data() + consumed, work.data() + work.size());
         }
-        return result;
+        return out;
     }
-    Result result = decodeGuarded(work.data(), work.size(), false, out, consumed);
-    if (result.error) {
-        return result; // the rest of the chunk is dropped
+    decodeGuarded(work.data(), work.size(), false, out, consumed);
+    if (out.error) {
+        return out; // the rest of the chunk is dropped
     }
     // The tail's buffer serves again unless a large frame made it large.
     if (work.capacity() <= kKeptTailCapacity) {
         work.clear();
         pending_.swap(work);
     }
-    out = std::move(result.messages);
-    Result rest = decodeGuarded(data + *used, size - *used, false, out, consumed);
-    if (!rest.error && consumed < size - *used) {
+    decodeGuarded(data + *used, size - *used, false, out, consumed);
+    if (!out.error && consumed < size - *used) {
         keepTail(data + *used + consumed, data + size);
     }
-    return rest;
+    return out;
 }
 
 } // namespace quantelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codec/wire/CodecLimits.h"
+#include "codec/wire/FrameReader.h"
 #include "codec/wire/MessageCoderError.h"
 #include "codec/wire/ZstdError.h"
 #include "foundation/text/ByteBuffer.h"
@@ -53,9 +54,12 @@ using CodingError = std::variant<MessageCoderError, ZstdError>;
 // whole, keeps its body instead: the typed decoders read it in place, and the
 // records are made on first use (FieldOwner::makeView). A connection whose
 // reader reads another type in place may ask for its bodies to be kept too
-// (keepBodiesOf). Bodies that could fail
-// are always read record by record, so failures are reported as for any type. A caller that hands each result
-// back with recycle() once it has delivered the messages spares the result list's allocation as well.
+// (keepBodiesOf). A receiver that wants a type's frames as its own records
+// registers a reader (readFramesOf): such a frame then makes no message at all.
+// Bodies that could fail are always read record by record, so failures are
+// reported as for any type. A caller that hands each result back with
+// recycle() once it has delivered the messages spares the result lists'
+// allocations as well.
 //
 // Not thread-safe: used by one connection's receive path at a time. A decoder
 // bound to a queue checks that it decodes on that queue (in builds with queue
@@ -63,7 +67,10 @@ using CodingError = std::variant<MessageCoderError, ZstdError>;
 class MessageDecoder {
 public:
     struct Result {
+        // In stream order. A null entry stands for the next of `records`: a
+        // frame a reader read (readFramesOf).
         std::vector<std::shared_ptr<Message>> messages;
+        std::vector<ReadRecord> records;
         std::optional<CodingError> error;
     };
 
@@ -78,6 +85,15 @@ public:
     // the market-data types, for a receiver that reads them in place; other
     // decoders make their records as before.
     void keepBodiesOf(int16_t type);
+
+    // Hands the frames of the raw message type `type` that come whole in a
+    // chunk (not from inside a container) to `reader`; a frame it declines
+    // goes the ordinary road. A later reader of the same type replaces the
+    // earlier one.
+    void readFramesOf(int16_t type, FrameReader reader);
+    // While paused, every frame goes the ordinary road (for a receiver that
+    // must see every message, such as a message log).
+    void pauseFrameReaders(bool paused) noexcept { readersPaused_ = paused; }
 
     // Decodes a chunk (nested false) or a container's content (nested true: no
     // tail is used or kept, and an incomplete frame at its end is invalidTail).
@@ -99,9 +115,16 @@ private:
     // Cuts frames from [data, data + size) into `out`; answers the offset of the
     // first byte that does not belong to a whole frame. Throws on failure.
     std::size_t cutFrames(const uint8_t* data, std::size_t size, bool nested, int depth, DecodeBudget* budget,
-                          std::vector<std::shared_ptr<Message>>& out);
-    Result decodeGuarded(const uint8_t* data, std::size_t size, bool nested,
-                         std::vector<std::shared_ptr<Message>>& out, std::size_t& consumed);
+                          Result& out);
+    // cutFrames into `out`, a failure as its error.
+    void decodeGuarded(const uint8_t* data, std::size_t size, bool nested, Result& out,
+                       std::size_t& consumed);
+    void giveBackLists(Result& out) noexcept;
+    // Hands the whole frames at the start of [data, data + size) to their
+    // readers while they take them; answers the bytes they took.
+    std::size_t readLeadingFrames(const uint8_t* data, std::size_t size, Result& out);
+    // The reader of a frame whose body begins with the type `type`; null when none.
+    FrameReader readerOf(int16_t type) const noexcept;
 
     // Keeps [begin, end) as the tail.
     void keepTail(const uint8_t* begin, const uint8_t* end);
@@ -131,7 +154,14 @@ private:
     Bytes pending_;
     std::array<SizeHint, std::size_t{1} << kSizeHintBits> sizeHints_{};
     std::vector<std::shared_ptr<Message>> spare_;
+    std::vector<ReadRecord> spareRecords_;
     std::vector<int16_t> keptTypes_; // besides the market-data types
+    struct TypeReader {
+        int16_t type;
+        FrameReader read;
+    };
+    std::vector<TypeReader> readers_;
+    bool readersPaused_ = false;
     std::weak_ptr<const SerialQueue> queue_;
 };
 

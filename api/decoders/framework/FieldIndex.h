@@ -11,6 +11,8 @@
 // place instead (ofView): the same reads, with the same answers, from the
 // bytes. Decoders written over the reads take either (readFrom).
 
+#include "codec/wire/FieldID.h"
+#include "codec/wire/FieldIDCoders.h"
 #include "codec/wire/FieldIDFwd.h"
 #include "codec/wire/FieldOwner.h"
 #include "codec/wire/IField.h"
@@ -120,6 +122,31 @@ public:
         return found;
     }
 
+    // The fields of the listed ids in the body of a received frame, found in
+    // the pass that checks the body as MessageDecoder checks a body it keeps
+    // (FieldIDCoders::scanView, whose findings go to `scan`): the same reads
+    // as ofView of the message that kept it. False when the body is not one a
+    // message would keep (reading it record by record may fail).
+    //
+    // A stream repeats its frames' layouts (a quote like the last one), so the
+    // layout of the last body of fixed-width fields that passed is kept, per
+    // thread: a body of the same length with the same ids at the same places
+    // walks the same way and passes too; its ids alone are compared.
+    static bool ofCheckedBody(std::span<const std::uint8_t> body, FieldIDCoders::BodyScan& scan,
+                              WireRecords& found) noexcept {
+        thread_local Layout last;
+        if (last.matches(body)) {
+            last.apply(body, scan, found);
+            return true;
+        }
+        found = WireRecords{};
+        if (!FieldIDCoders::shared().scanViewCollecting(body.data(), body.size(), scan, kSlots.data(),
+                                                        kSlots.size(), found.values_.data()))
+            return false;
+        last.learn(body, scan, found);
+        return true;
+    }
+
     // Runs read(records) over the owner's kept body when it has one, else
     // over its records.
     template <class Read>
@@ -137,6 +164,89 @@ public:
 
 private:
     static constexpr std::array<FieldID, kCount> kIds{Ids...};
+
+    // The layout of a checked body of fixed-width fields only.
+    class Layout {
+    public:
+        bool matches(std::span<const std::uint8_t> body) const noexcept {
+            if (count_ == 0 || body.size() != length_)
+                return false;
+            unsigned differs = 0;
+            for (std::size_t i = 0; i < count_; ++i)
+                differs |= static_cast<unsigned>(wire::detail::loadBig<std::uint16_t>(body.data() + at_[i]) ^
+                                                 id_[i]);
+            return differs == 0;
+        }
+        void apply(std::span<const std::uint8_t> body, FieldIDCoders::BodyScan& scan,
+                   WireRecords& found) const noexcept {
+            scan.records = count_;
+            scan.ids = ids_;
+            scan.type =
+                typeAt_ == 0
+                    ? std::int16_t{-1}
+                    : static_cast<std::int16_t>(wire::detail::loadBig<std::uint16_t>(body.data() + typeAt_));
+            for (std::size_t i = 0; i < kCount; ++i)
+                found.values_[i] = valueAt_[i] == 0 ? nullptr : body.data() + valueAt_[i];
+        }
+        // Keeps the layout of a body that passed, when all its fields have
+        // fixed widths; forgets the last one otherwise.
+        void learn(std::span<const std::uint8_t> body, const FieldIDCoders::BodyScan& scan,
+                   const WireRecords& found) noexcept {
+            count_ = 0;
+            if (body.size() > kMaxLength)
+                return;
+            std::size_t fields = 0;
+            std::uint16_t typeAt = 0;
+            for (std::size_t at = 0; at < body.size();) {
+                const auto id = wire::detail::loadBig<std::uint16_t>(body.data() + at);
+                const std::size_t width = fixedWidth(wire::wireKind(id));
+                if (width == 0 || fields == kMaxFields)
+                    return;
+                if (id == kMessageTypeID)
+                    typeAt = static_cast<std::uint16_t>(at + 2);
+                at_[fields] = static_cast<std::uint16_t>(at);
+                id_[fields] = id;
+                ++fields;
+                at += 2 + width;
+            }
+            for (std::size_t i = 0; i < kCount; ++i)
+                valueAt_[i] = found.values_[i] == nullptr
+                                  ? std::uint16_t{0}
+                                  : static_cast<std::uint16_t>(found.values_[i] - body.data());
+            length_ = body.size();
+            ids_ = scan.ids;
+            typeAt_ = typeAt;
+            count_ = fields;
+        }
+
+    private:
+        static constexpr std::size_t kMaxFields = 24;
+        static constexpr std::size_t kMaxLength = 0xFFFF;
+        static constexpr auto kMessageTypeID = static_cast<std::uint16_t>(rawValue(FieldID::messageType));
+
+        static constexpr std::size_t fixedWidth(CoderKind kind) noexcept {
+            switch (kind) {
+            case CoderKind::boolean:
+            case CoderKind::int8: return 1;
+            case CoderKind::int16:
+            case CoderKind::uint16: return 2;
+            case CoderKind::int32:
+            case CoderKind::float32: return 4;
+            case CoderKind::int64:
+            case CoderKind::date:
+            case CoderKind::float64: return 8;
+            default: return 0;
+            }
+        }
+
+        std::size_t count_ = 0; // 0: no layout kept
+        std::size_t length_ = 0;
+        std::uint64_t ids_ = 0;
+        std::uint16_t typeAt_ = 0; // 0: no messageType
+        std::array<std::uint16_t, kMaxFields> at_{};
+        std::array<std::uint16_t, kMaxFields> id_{};
+        std::array<std::uint16_t, kCount> valueAt_{};
+    };
 
     template <FieldID Id>
     static constexpr std::size_t place() noexcept {

@@ -137,6 +137,17 @@ std::shared_ptr<QuoteMessage> QuoteMessageDecoder::decode(const Message& message
     return quote;
 }
 
+std::shared_ptr<QuoteMessage> QuoteMessageDecoder::readFrame(std::span<const std::uint8_t> body,
+                                                             std::int16_t type, std::uint64_t leftIds) {
+    FieldIDCoders::BodyScan scan;
+    QuoteFields::WireRecords fields;
+    if (!QuoteFields::ofCheckedBody(body, scan, fields) || scan.type != type || (scan.ids & leftIds) != 0)
+        return nullptr;
+    auto quote = std::allocate_shared_for_overwrite<QuoteMessage>(RecyclingAllocator<QuoteMessage>());
+    fillQuote(fields, *quote);
+    return quote;
+}
+
 Level2QuoteMessage Level2QuoteMessageDecoder::decodeEntry(const FieldOwner& owner) {
     Level2QuoteMessage entry;
     Level2Fields::readFrom(owner, [&entry](const auto& fields) {

@@ -6,7 +6,9 @@
 
 #include "messages/QuoteMessages.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 namespace quantelo {
 
@@ -17,6 +19,14 @@ class Message;
 class QuoteMessageDecoder {
 public:
     static std::shared_ptr<QuoteMessage> decode(const Message& message);
+    // The quote of a received frame of type `type`, read from its body in the
+    // pass that checks it (a FrameReader's work): the record decode makes of
+    // the message the frame would otherwise give. Null, to leave the frame to
+    // that road, when the body is not one a message would keep, its last type
+    // is not `type`, or it holds an id of `leftIds` (a mask of
+    // FieldOwner::idMaskBit bits).
+    static std::shared_ptr<QuoteMessage> readFrame(std::span<const std::uint8_t> body, std::int16_t type,
+                                                   std::uint64_t leftIds = 0);
 };
 
 // One market-depth entry: a message of its own, or an element of a package.

@@ -387,6 +387,11 @@ void Api::connectionDidReceiveMessage(QLConnection&, std::shared_ptr<Message> me
         handleReceived(message);
 }
 
+void Api::connectionDidReadRecord(QLConnection&, ReadRecord record) {
+    if (record)
+        handleRead(typedMessageOf(std::move(record)));
+}
+
 void Api::connectionSocketDidFail(QLConnection&, std::error_code error) {
     // What was asked on this socket will not be answered on it.
     failPendingReplies(ApiRequestError::connectionClosed);

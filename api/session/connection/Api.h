@@ -197,10 +197,16 @@ public:
     // QLConnectionDelegate
     void connectionDidFailCoding(QLConnection& connection, const CodingError& error) override;
     void connectionDidReceiveMessage(QLConnection& connection, std::shared_ptr<Message> message) override;
+    void connectionDidReadRecord(QLConnection& connection, ReadRecord record) override;
     void connectionSocketDidFail(QLConnection& connection, std::error_code error) override;
     std::optional<std::string> sessionId() const override;
     void connectionNotice(QLConnection& connection) override;
     std::string name() const override { return nodeDescription(); }
+
+    // The typed message a frame reader of an Api's connection made: every
+    // reader an Api registers wraps one (asRecord).
+    static std::shared_ptr<IMessage> typedMessageOf(ReadRecord record);
+    static ReadRecord asRecord(std::shared_ptr<IMessage> message) { return message; }
 
     static constexpr const char* KXTransferFinishedProperty = "finishblocktransfer";
     static constexpr const char* KXRuleProperty = "RULE";
@@ -231,6 +237,9 @@ private:
 
     // Message handling (ApiDispatch.cpp).
     void handleReceived(const std::shared_ptr<Message>& message);
+    // A typed message a frame reader made: handled as handleReceived handles
+    // the message of its frame.
+    void handleRead(const std::shared_ptr<IMessage>& message);
     bool handleBaseMessage(const std::shared_ptr<Message>& message);
     void handleLogonAnswer(const Message& message);
     void handleLogout(const Message& message);

@@ -60,6 +60,26 @@ void Api::handleReceived(const std::shared_ptr<Message>& message) {
     handleMessage(message);
 }
 
+std::shared_ptr<IMessage> Api::typedMessageOf(ReadRecord record) {
+    return std::static_pointer_cast<IMessage>(std::move(record));
+}
+
+void Api::handleRead(const std::shared_ptr<IMessage>& message) {
+    // What handleReceived does for the message of a frame whose type a reader
+    // reads: no reply handler to run (a reader leaves frames with a request
+    // id), no base-set handling, the row's typed message handed on.
+    {
+        MutexLock lock(mutex_);
+        serverPingTime_ = timings_.now();
+    }
+    const auto target = delegate();
+    if (!target)
+        return;
+    target->didReceivedMessageApi(*this);
+    if (message)
+        target->apiDidReceiveMessage(*this, message);
+}
+
 bool Api::handleBaseMessage(const std::shared_ptr<Message>& message) {
     const auto type = messageIDFromRaw(static_cast<std::uint16_t>(message->type()));
     if (!type)

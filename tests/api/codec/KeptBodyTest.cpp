@@ -5,16 +5,21 @@
 
 #include "WireFrames.h"
 #include "codec/wire/FieldID.h"
+#include "codec/wire/FieldIDCoders.h"
+#include "codec/wire/FieldOwner.h"
 #include "codec/wire/Group.h"
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
+#include "codec/wire/WireFields.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -44,6 +49,28 @@ std::optional<MessageCoderError> keptCoderError(const MessageDecoder::Result& re
     EXPECT_NE(error, nullptr);
     return error ? std::optional<MessageCoderError>(*error) : std::nullopt;
 }
+
+// A reader of quote frames (and of kAskedType's) as a receiver writes one: the
+// bid, found in the pass that checks the body.
+using ReadBid = std::optional<double>;
+ReadRecord readBidOf(std::span<const uint8_t> body) {
+    constexpr auto kBid = static_cast<size_t>(rawValue(FieldID::bid));
+    static const std::array<uint8_t, kBid + 1> slots = [] {
+        std::array<uint8_t, kBid + 1> table{};
+        table.fill(FieldOwner::kNoSlot);
+        table[kBid] = 0;
+        return table;
+    }();
+    const uint8_t* bid[1] = {};
+    FieldIDCoders::BodyScan scan;
+    if (!FieldIDCoders::shared().scanViewCollecting(body.data(), body.size(), scan, slots.data(),
+                                                    slots.size(), bid) ||
+        (scan.type != kKeptQuote && scan.type != kAskedType))
+        return nullptr;
+    return std::make_shared<ReadBid>(wire::wireValue<double>(wire::wireKind(kBid), bid[0]));
+}
+
+ReadBid bidOf(const ReadRecord& record) { return *std::static_pointer_cast<ReadBid>(record); }
 
 std::shared_ptr<Message> quoteWithTexts() {
     auto m = makeMessage(kKeptQuote,
@@ -176,12 +203,33 @@ TEST(KeptBodyTest, BodiesWithOtherLayoutsOrFailuresAreReadAsForAnyType) {
             MessageDecoder frequent;
             frequent.keepBodiesOf(kAskedType);
             MessageDecoder other;
+            // A decoder whose receiver reads these types' frames itself.
+            MessageDecoder reading;
+            reading.readFramesOf(kKeptQuote, &readBidOf);
+            reading.readFramesOf(kAskedType, &readBidOf);
             // Two frames: the one under test, then a good one that a failure drops.
             const Bytes good = frameOf(kKeptQuote, {Field(FieldID::bid, 1.0)});
-            auto mine = frequent.decode(concat({rawFrame(concat({typeField(keptType), c.rest})), good}));
+            const Bytes tested = rawFrame(concat({typeField(keptType), c.rest}));
+            auto mine = frequent.decode(concat({tested, good}));
             auto theirs = other.decode(concat({rawFrame(concat({typeField(kRecordType), c.rest})), good}));
+            auto read = reading.decode(concat({tested, good}));
             EXPECT_EQ(mine.error.has_value(), c.fails);
             EXPECT_EQ(keptCoderError(mine), keptCoderError(theirs));
+            EXPECT_EQ(keptCoderError(read), keptCoderError(theirs));
+            // A reader takes only what would have been kept, and nothing of a
+            // chunk that fails.
+            ASSERT_EQ(read.messages.size(), theirs.messages.size());
+            if (c.fails) {
+                EXPECT_TRUE(read.records.empty());
+            } else {
+                ASSERT_EQ(read.records.size(), c.rest == goodGroup ? 2u : 1u);
+                EXPECT_EQ(read.messages.front() == nullptr, c.rest == goodGroup);
+                EXPECT_EQ(read.messages.back(), nullptr);
+                EXPECT_EQ(bidOf(read.records.back()), 1.0);
+                if (read.messages.front())
+                    EXPECT_EQ(read.messages.front()->fullDescription(),
+                              mine.messages.front()->fullDescription());
+            }
             ASSERT_EQ(mine.messages.size(), theirs.messages.size());
             if (!c.fails) {
                 ASSERT_EQ(mine.messages.size(), 2u);
@@ -198,6 +246,49 @@ TEST(KeptBodyTest, BodiesWithOtherLayoutsOrFailuresAreReadAsForAnyType) {
                     EXPECT_EQ(first.groupByID()[i].fullDescription(), same.groupByID()[i].fullDescription());
             }
         }
+}
+
+// Frames a reader reads take their place among the messages, from whole chunks
+// and from frames completed across chunks, but not from inside a container;
+// paused, the reader reads nothing.
+TEST(KeptBodyTest, AReadersFramesKeepTheirPlaceInTheStream) {
+    const Bytes quote = frameOf(kKeptQuote, {Field(FieldID::bid, 2.5)});
+    const Bytes stream = concat({frameOf(kRecordType), quote, frameOf(kKeptQuote, {Field(FieldID::ask, 1.0)}),
+                                 containerOf(quote), frameOf(kRecordType)});
+    const auto shapeOf = [](const MessageDecoder::Result& result) {
+        std::string shape;
+        size_t record = 0;
+        for (const auto& message : result.messages) {
+            if (!message) {
+                const ReadBid bid = bidOf(result.records.at(record++));
+                shape += bid ? "[" + std::to_string(*bid).substr(0, 3) + "]" : std::string("[-]");
+            } else {
+                shape += std::to_string(message->type()) + (message->hasView() ? "v" : "") + " ";
+            }
+        }
+        EXPECT_EQ(record, result.records.size());
+        return shape;
+    };
+    MessageDecoder decoder;
+    decoder.readFramesOf(kKeptQuote, &readBidOf);
+    auto whole = decoder.decode(stream);
+    EXPECT_FALSE(whole.error);
+    EXPECT_EQ(shapeOf(whole), "7 [2.5][-]1 7 ");
+    decoder.recycle(std::move(whole));
+
+    // Byte by byte: every frame is completed from the tail.
+    std::string pieces;
+    for (const uint8_t byte : stream) {
+        auto part = decoder.decode(&byte, 1);
+        EXPECT_FALSE(part.error);
+        pieces += shapeOf(part);
+        decoder.recycle(std::move(part));
+    }
+    EXPECT_EQ(pieces, "7 [2.5][-]1 7 ");
+
+    decoder.pauseFrameReaders(true);
+    const auto paused = decoder.decode(stream);
+    EXPECT_EQ(shapeOf(paused), "7 1v 1v 1 7 ");
 }
 
 TEST(KeptBodyTest, OnlyTheDecoderAskedKeepsTheBodiesOfAnotherType) {

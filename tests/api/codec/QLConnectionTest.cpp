@@ -3,6 +3,7 @@
 
 #include "WireFrames.h"
 #include "codec/wire/FieldID.h"
+#include "codec/wire/FieldIDCoders.h"
 #include "codec/wire/KXMessageWrapper.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageDecoder.h"
@@ -288,6 +289,58 @@ TEST_F(QLConnectionTest, EachReceivedMessageIsLoggedThenDelivered) {
     EXPECT_EQ(sink->records[0]->sessionId(), "S-77");
     EXPECT_EQ(sink->records[0]->host(), "127.0.0.1");
     EXPECT_EQ(sink->records[0]->port(), server.port());
+}
+
+// Reads frames of type 44 into their body's size.
+ReadRecord readSizeOf44(std::span<const uint8_t> body) {
+    FieldIDCoders::BodyScan scan;
+    if (!FieldIDCoders::shared().scanView(body.data(), body.size(), scan) || scan.type != 44)
+        return nullptr;
+    return std::make_shared<std::size_t>(body.size());
+}
+
+class ReadingDelegate : public NamedDelegate {
+public:
+    ReadingDelegate(std::shared_ptr<Journal> journal, SerialQueue* queue)
+        : NamedDelegate(journal, queue), journal_(std::move(journal)) {}
+    void connectionDidReadRecord(QLConnection&, ReadRecord record) override {
+        checkQueue();
+        journal_->add("read:" + std::to_string(*std::static_pointer_cast<std::size_t>(record)));
+    }
+
+private:
+    const std::shared_ptr<Journal> journal_;
+};
+
+// Frames a reader reads reach the delegate as records, in stream order; while
+// the message log records, every frame arrives as a message it sees.
+TEST_F(QLConnectionTest, ReadFramesArriveInOrderUnlessTheLogRecords) {
+    for (const bool logging : {false, true}) {
+        SCOPED_TRACE(logging);
+        auto journal = std::make_shared<Journal>();
+        LoopbackServer::Options o;
+        o.greeting = concat({frameOf(42), frameOf(44), frameOf(43), frameOf(44, {Field(FieldID::bid, 1.5)})});
+        o.echo = false;
+        LoopbackServer server(o);
+        auto log = std::make_shared<CollectingLog>(logging);
+        const ScopedInstall<MessageLogSink> installed(log);
+        auto delegate = std::make_shared<ReadingDelegate>(journal, queue_.get());
+        auto connection = QLConnection::create(delegate);
+        connection->readFramesOf(44, &readSizeOf44);
+        ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
+        ASSERT_TRUE(journal->waitForCount(4));
+        queue_->sync([] {});
+        if (logging) {
+            EXPECT_EQ(journal->entries(),
+                      (std::vector<std::string>{"recv:42", "recv:44", "recv:43", "recv:44"}));
+        } else {
+            EXPECT_EQ(journal->entries(),
+                      (std::vector<std::string>{"recv:42", "read:4", "recv:43", "read:14"}));
+        }
+        std::lock_guard lock(log->mutex);
+        EXPECT_EQ(log->records.size(), logging ? 4u : 0u);
+        connection->disconnect();
+    }
 }
 
 TEST_F(QLConnectionTest, DecodingFailureAfterAGoodFrame) {

@@ -4,6 +4,7 @@
 // gives: the same fields, the last of a repeated id, absent values for fields
 // of another layout, the empty text for bytes that are not UTF-8.
 #include "codec/wire/FieldID.h"
+#include "codec/wire/FieldOwner.h"
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageDecoder.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -130,6 +132,137 @@ TEST(KeptBodyDecodersTest, QuotesReadInPlaceAsFromTheirRecords) {
         EXPECT_EQ(keptMembersOf(*inPlace), keptMembersOf(*QuoteMessageDecoder::decode(*two.records)));
     }
     EXPECT_EQ(QuoteMessageDecoder::decode(*decodeKeptTwice(keptFrameOf(repeated)).kept)->bid, 2.2);
+}
+
+// A quote connection reads level 1 and level 4 frames straight into quotes
+// (readFrame). Each frame it reads must give the quote the message road gives;
+// each it declines goes that road, where a broken one fails as for any type.
+TEST(KeptBodyDecodersTest, QuotesReadFromTheirFramesAsFromTheirMessages) {
+    constexpr auto kLevel1 = static_cast<std::int16_t>(MessageID::level1Quote);
+    constexpr auto kLevel4 = static_cast<std::int16_t>(MessageID::level4Quote);
+    constexpr std::uint64_t kLeftIds = FieldOwner::idMaskBit(rawValue(FieldID::requestId));
+    MessageFactory full(MessageID::level1Quote);
+    full.float64(FieldID::bid, 1.1)
+        .float64(FieldID::ask, 1.2)
+        .float64(FieldID::bidVolume, 1000)
+        .float64(FieldID::askVolume, 2000)
+        .date(FieldID::date, 1'700'000'000'123)
+        .uint16(FieldID::subID, 65535)
+        .int64(FieldID::tradableInstrumentId, 5'000'000'001)
+        .int32(FieldID::routeId, 3)
+        .int16(FieldID::bidVenue, 11)
+        .int16(FieldID::askVenue, -12);
+    MessageFactory repeated(MessageID::level4Quote);
+    repeated.float64(FieldID::bid, 1.1)
+        .text(FieldID::bidId, "LP1")
+        .secret(FieldID::password, "not read")
+        .float64(FieldID::bid, 2.2)
+        .boolean(FieldID::isClosed, true)
+        .float32(FieldID::couponRateValue, 2.5f)
+        .int32(FieldID::routeId, 4);
+    MessageFactory answer(MessageID::level1Quote);
+    answer.int32(FieldID::requestId, 12).float64(FieldID::bid, 1.5);
+    MessageFactory retyped(MessageID::level1Quote);
+    retyped.float64(FieldID::bid, 1.5).int16(FieldID::messageType, kLevel4);
+    MessageFactory withGroup(MessageID::level1Quote);
+    withGroup.float64(FieldID::bid, 1.5).group(GroupType::price, [](MessageFactory& g) {
+        g.float64(FieldID::bid, 9.0);
+    });
+    MessageFactory withList(MessageID::level1Quote);
+    withList.float64(FieldID::bid, 1.5).int32s(FieldID::messageCodes, {1, 2});
+    // A text that runs past the body.
+    Bytes pastTheEnd = keptFrameOf(MessageFactory(MessageID::level1Quote));
+    const Bytes overlong = {0, 199, 0, 9, 'a'};
+    pastTheEnd.insert(pastTheEnd.end(), overlong.begin(), overlong.end());
+    pastTheEnd[3] = static_cast<std::uint8_t>(pastTheEnd.size() - 4);
+
+    struct Case {
+        const char* name;
+        Bytes frame;
+        std::int16_t type; // the reader's type
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"every field", keptFrameOf(full), kLevel1, true},
+        {"repeated ids and fields it does not read", keptFrameOf(repeated), kLevel4, true},
+        {"a text that is not UTF-8", withBadKeptText(keptFrameOf(full), FieldID::bidId), kLevel1, true},
+        {"no field", keptFrameOf(MessageFactory(MessageID::level1Quote)), kLevel1, true},
+        {"an answer to a request", keptFrameOf(answer), kLevel1, false},
+        {"a last type of another kind", keptFrameOf(retyped), kLevel1, false},
+        {"a level 4 quote for a level 1 reader", keptFrameOf(repeated), kLevel1, false},
+        {"a group", keptFrameOf(withGroup), kLevel1, true},
+        {"a list of numbers", keptFrameOf(withList), kLevel1, false},
+        {"a text past the body", pastTheEnd, kLevel1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::span<const std::uint8_t> body(c.frame.data() + 4, c.frame.size() - 4);
+        const auto read = QuoteMessageDecoder::readFrame(body, c.type, kLeftIds);
+        EXPECT_EQ(read != nullptr, c.read);
+        if (!read)
+            continue;
+        MessageDecoder decoder;
+        auto result = decoder.decode(c.frame);
+        ASSERT_FALSE(result.error);
+        ASSERT_EQ(result.messages.size(), 1u);
+        EXPECT_EQ(keptMembersOf(*read),
+                  keptMembersOf(*QuoteMessageDecoder::decode(*result.messages.front())));
+    }
+}
+
+// The reader keeps the layout of the last body it checked and checks a body of
+// the same length by its ids alone: every change of an id or of the type must
+// still give what the message road gives.
+TEST(KeptBodyDecodersTest, ABodyLikeTheLastIsCheckedByItsIds) {
+    constexpr auto kLevel1 = static_cast<std::int16_t>(MessageID::level1Quote);
+    MessageFactory quote(MessageID::level1Quote);
+    quote.float64(FieldID::bid, 1.1).float64(FieldID::ask, 1.2).int32(FieldID::routeId, 3);
+    const Bytes first = keptFrameOf(quote);
+    // The bid's id follows the 4-byte frame length and the 4-byte type field.
+    const auto withIdAt8 = [&first](std::uint16_t id) {
+        Bytes frame = first;
+        frame[8] = static_cast<std::uint8_t>(id >> 8);
+        frame[9] = static_cast<std::uint8_t>(id);
+        return frame;
+    };
+    Bytes retyped = first;
+    retyped[7] = static_cast<std::uint8_t>(MessageID::level4Quote);
+    struct Case {
+        const char* name;
+        Bytes frame;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"the first", first, true},
+        {"the same ids, other values",
+         keptFrameOf(MessageFactory(MessageID::level1Quote)
+                         .float64(FieldID::bid, 2.1)
+                         .float64(FieldID::ask, 2.2)
+                         .int32(FieldID::routeId, 4)),
+         true},
+        {"an id without a case", withIdAt8(0x038D), false},
+        {"another id of the same width", withIdAt8(static_cast<std::uint16_t>(FieldID::bidVolume)), true},
+        {"the first again", first, true},
+        {"an id of another width", withIdAt8(static_cast<std::uint16_t>(FieldID::subID)), false},
+        {"another type", retyped, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::span<const std::uint8_t> body(c.frame.data() + 4, c.frame.size() - 4);
+        const auto read = QuoteMessageDecoder::readFrame(body, kLevel1);
+        EXPECT_EQ(read != nullptr, c.read);
+        MessageDecoder decoder;
+        auto result = decoder.decode(c.frame);
+        if (!read)
+            continue;
+        ASSERT_FALSE(result.error);
+        ASSERT_EQ(result.messages.size(), 1u);
+        EXPECT_EQ(keptMembersOf(*read),
+                  keptMembersOf(*QuoteMessageDecoder::decode(*result.messages.front())));
+    }
+    // The type is read again each time: the level 4 reader takes the last one.
+    EXPECT_TRUE(QuoteMessageDecoder::readFrame({retyped.data() + 4, retyped.size() - 4},
+                                               static_cast<std::int16_t>(MessageID::level4Quote)));
 }
 
 TEST(KeptBodyDecodersTest, DepthEntriesAndPackagesReadInPlaceAsFromTheirRecords) {

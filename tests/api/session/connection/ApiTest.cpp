@@ -1,6 +1,7 @@
 #include "session/connection/Api.h"
 
 #include "RecordingApiDelegate.h"
+#include "codec/transport/MessageLogSink.h"
 #include "codec/transport/QLConnection.h"
 #include "codec/transport/QLSocket.h"
 #include "codec/wire/FieldID.h"
@@ -11,6 +12,7 @@
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/IdGenerator.h"
 #include "messages/LogonMessage.h"
+#include "messages/QuoteMessages.h"
 #include "platform/NotificationCenter.h"
 #include "session/Session.h"
 #include "session/connection/ApiDispatchTable.h"
@@ -22,6 +24,7 @@
 #include "session/settings/PlugSettings.h"
 #include "support/ManualMainQueue.h"
 #include "support/MessageFactory.h"
+#include "support/ScopedInstall.h"
 #include "support/ScriptedProtocolServer.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +33,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <tuple>
 
 namespace quantelo {
 namespace {
@@ -506,6 +510,74 @@ TEST_F(ApiTest, EveryDispatchRowReachesARequirementOnlyOnItsConnections) {
             }
         }
     }
+}
+
+// A message log that records everything while installed.
+class RecordingMessageLog final : public MessageLogSink {
+public:
+    bool loggingMode() const override { return true; }
+    void addMessageWrapper(std::shared_ptr<KXMessageWrapper> record) const override {
+        if (record->messageDirection() == KXMessageWrapperDirection::input)
+            ++received;
+    }
+    mutable std::atomic<int> received{0};
+};
+
+// A quote connection reads level 1 quotes straight from their frames: the same
+// typed quote as from the message, the same calls, and a quote that answers a
+// request still reaches its reply handler. While the message log records, the
+// quote goes the message road and the log sees it.
+TEST_F(ApiTest, AQuoteConnectionReadsQuotesFromTheirFramesAsFromTheirMessages) {
+    ScriptedProtocolServer server;
+    auto api = connect<QuoteApi>(server);
+    std::atomic<int> answered{0};
+    auto request = MessageFactory(MessageID::verification).build();
+    api->send(request,
+              [&](const ApiReply& reply) { answered += reply.message ? reply.message->type() : -1; });
+    ASSERT_TRUE(server.waitFor(raw(MessageID::verification), kWait));
+
+    MessageFactory quote(MessageID::level1Quote);
+    quote.float64(FieldID::bid, 1.25)
+        .float64(FieldID::ask, 1.5)
+        .float64(FieldID::bidVolume, 10)
+        .date(FieldID::date, 1'700'000'000'123)
+        .uint16(FieldID::subID, 7)
+        .int64(FieldID::tradableInstrumentId, 5'000'000'001)
+        .int32(FieldID::routeId, 3)
+        .int16(FieldID::askVenue, -2);
+    server.push(*quote.build());
+    ASSERT_TRUE(delegate_->waitFor("QuoteMessage", 1));
+    auto log = std::make_shared<RecordingMessageLog>();
+    {
+        const ScopedInstall<MessageLogSink> installed(log);
+        server.push(*quote.build());
+        ASSERT_TRUE(delegate_->waitFor("QuoteMessage", 2));
+    }
+    EXPECT_EQ(log->received.load(), 1);
+    server.push(*quote.int32(FieldID::requestId, *getInt32(*request, FieldID::requestId)).build());
+    ASSERT_TRUE(delegate_->waitFor("QuoteMessage", 3));
+    settle();
+    EXPECT_EQ(answered.load(), raw(MessageID::level1Quote));
+
+    const auto quotes = delegate_->callsOf("QuoteMessage");
+    const auto membersOf = [](const test::ApiCall& call) {
+        const auto& q = dynamic_cast<const QuoteMessage&>(*std::static_pointer_cast<IMessage>(call.message));
+        return std::tuple(q.symbolId, q.bid, q.ask, q.bidSize, q.askSize, q.date, q.subID, q.bidVenue,
+                          q.askVenue);
+    };
+    EXPECT_EQ(membersOf(quotes[0]), membersOf(quotes[1]));
+    EXPECT_EQ(membersOf(quotes[0]), membersOf(quotes[2]));
+    EXPECT_EQ(std::get<1>(membersOf(quotes[0])), 1.25);
+    // Each quote after its own didReceivedMessageApi, as for any message.
+    const auto calls = delegate_->calls();
+    std::vector<std::string> sequence;
+    for (const auto& call : calls)
+        if (call.requirement == "didReceivedMessageApi" || call.requirement == "QuoteMessage")
+            sequence.push_back(call.requirement);
+    ASSERT_GE(sequence.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(sequence.end() - 6, sequence.end()),
+              (std::vector<std::string>{"didReceivedMessageApi", "QuoteMessage", "didReceivedMessageApi",
+                                        "QuoteMessage", "didReceivedMessageApi", "QuoteMessage"}));
 }
 
 TEST_F(ApiTest, PropertiesEndTheTransferCarryRulesAndAllowReports) {
