@@ -271,20 +271,22 @@ bool QuickTableAdapter::rowsAsLastFiltered() const {
 
 QuickTableAdapter::FilterPass QuickTableAdapter::makeFilterPass() {
     FilterPass pass;
-    std::vector<int> tags;
-    for (const auto& entry : columnsDictionary.dictionary.entries) {
-        const auto& column = entry->value;
-        if (column && !column->hidden && column->identifier != "SEPARATOR_ITEM_IDENTIFIER") {
-            pass.searchColumns.push_back(column.get());
-            tags.push_back(column->tag);
-        }
-    }
-    if (!searchTags_ || *searchTags_ != tags) {
-        searchTags_ = std::make_shared<const std::vector<int>>(std::move(tags));
-    }
-    pass.searchTags = searchTags_;
     if (!filterString_.empty()) {
-        pass.needle = RowSearchTexts::needleFor(filterString_);
+        std::vector<int> tags;
+        for (const auto& entry : columnsDictionary.dictionary.entries) {
+            const auto& column = entry->value;
+            if (column && !column->hidden && column->identifier != "SEPARATOR_ITEM_IDENTIFIER") {
+                pass.searchColumns.push_back(column.get());
+                tags.push_back(column->tag);
+            }
+        }
+        if (!searchTags_ || *searchTags_ != tags) {
+            searchTags_ = std::make_shared<const std::vector<int>>(std::move(tags));
+        }
+        pass.searchTags = searchTags_;
+        // The table keeps the search lower-cased, in UTF-8: the row texts
+        // compare with it as it stands.
+        pass.needle = filterString_;
     }
     for (const auto& [identifier, filter] : filteringManager.columnFilters) {
         if (filter && filter->isActive()) {

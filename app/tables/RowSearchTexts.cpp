@@ -11,10 +11,6 @@ namespace quantelo {
 
 namespace {
 
-bool isAsciiSearchText(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Appends the text lower-cased: ASCII texts byte by byte as they are copied,
 // others through Qt.
 void appendFolded(std::string& out, const std::string& text) {
@@ -33,17 +29,14 @@ void appendFolded(std::string& out, const std::string& text) {
     }
 }
 
-} // namespace
-
-std::string RowSearchTexts::needleFor(const std::string& search) {
-    return isAsciiSearchText(search) ? search : QString::fromStdString(search).toStdString();
-}
-
-std::string RowSearchTexts::fold(const std::string& text) {
+// A cell's text as the search compares it.
+std::string foldedSearchText(const std::string& text) {
     std::string folded;
     appendFolded(folded, text);
     return folded;
 }
+
+} // namespace
 
 bool RowSearchTexts::contain(const RowItem& row, const std::vector<const ColumnItem*>& columns,
                              const std::shared_ptr<const std::vector<int>>& tags, const std::string& needle) {
@@ -52,7 +45,8 @@ bool RowSearchTexts::contain(const RowItem& row, const std::vector<const ColumnI
         return std::any_of(columns.begin(), columns.end(), [&row, &needle](const ColumnItem* column) {
             auto* const cell = row.cellFor(*column);
             const auto* text = cell != nullptr ? &cell->stringValue() : nullptr;
-            return text != nullptr && text->has_value() && fold(**text).find(needle) != std::string::npos;
+            return text != nullptr && text->has_value() &&
+                   foldedSearchText(**text).find(needle) != std::string::npos;
         });
     }
     if (tags_ != tags) {

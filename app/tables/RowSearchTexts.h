@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quantelo {
@@ -24,16 +23,10 @@ public:
     RowSearchTexts& operator=(const RowSearchTexts&) = delete;
     ~RowSearchTexts() = default;
 
-    // The search text as the row's texts are compared with it: the same
-    // characters as typed (the table keeps it lower-case), in UTF-8.
-    static std::string needleFor(const std::string& search);
-    // A cell's text as the search compares it: ASCII letters lower-cased byte
-    // by byte, other texts through Qt's lower-casing, in UTF-8.
-    static std::string fold(const std::string& text);
-
     // Whether the text of the row's cell of one of the columns holds the
-    // needle (from needleFor). `tags` are the columns' tags, the same list
-    // object while the columns stay the same.
+    // needle, a lower-case UTF-8 text (cell texts are lower-cased to compare:
+    // ASCII letters byte by byte, other texts through Qt). `tags` are the
+    // columns' tags, the same list object while the columns stay the same.
     bool contain(const RowItem& row, const std::vector<const ColumnItem*>& columns,
                  const std::shared_ptr<const std::vector<int>>& tags, const std::string& needle);
 
