@@ -174,7 +174,7 @@ void LoginViewController::setupViews() {
     if (services_.selectRecord) {
         const std::vector<ServerSetting> list = connections();
         if (!list.empty()) {
-            services_.selectRecord(list[static_cast<std::size_t>(selectedIndex())].alias);
+            services_.selectRecord(list[static_cast<std::size_t>(selectedIndex(list.size()))].alias);
         }
     }
 }
@@ -239,10 +239,10 @@ std::vector<ServerSetting> LoginViewController::connections() const {
     return services_.connections ? services_.connections() : std::vector<ServerSetting>{};
 }
 
-int LoginViewController::selectedIndex() const {
+int LoginViewController::selectedIndex(std::size_t count) const {
     const std::optional<std::int64_t> stored =
         services_.defaults ? services_.defaults->integerForKey(kSelectedServerIndexKey) : std::nullopt;
-    return static_cast<int>(selectedConnectionIndex(stored, connections().size()));
+    return static_cast<int>(selectedConnectionIndex(stored, count));
 }
 
 bool LoginViewController::customerNumberMode() const {
@@ -259,7 +259,7 @@ void LoginViewController::reloadConnections() {
         connectionSelectPopUpButton->addItem(QString::fromStdString(setting.serverName));
     }
     if (!list.empty()) {
-        connectionSelectPopUpButton->selectItemAtIndex(selectedIndex());
+        connectionSelectPopUpButton->selectItemAtIndex(selectedIndex(list.size()));
     }
     connectionSelectPopUpButton->setVisible(list.size() >= 2);
     customerNoField->setEnabled(true);
@@ -535,7 +535,8 @@ void LoginViewController::login() {
     if (record && record->login && record->password && services_.connect) {
         const std::vector<ServerSetting> list = connections();
         const std::string brandingKey =
-            list.empty() ? std::string() : list[static_cast<std::size_t>(selectedIndex())].brandingKey;
+            list.empty() ? std::string()
+                         : list[static_cast<std::size_t>(selectedIndex(list.size()))].brandingKey;
         UserParams params(
             *record->login, *record->password, std::nullopt, std::nullopt, brandingKey, record->customerNo,
             services_.externalAuthentication ? services_.externalAuthentication() : ExtResource::NONE,

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -219,7 +220,8 @@ private:
     void endAttempt();
     // Drops the connection and the attempt's observers, then ends the attempt.
     void abandonAttempt();
-    int selectedIndex() const;
+    // The chosen connection's index among `count` (the list already fetched).
+    int selectedIndex(std::size_t count) const;
     std::vector<ServerSetting> connections() const;
     bool customerNumberMode() const;
     void setFieldError(FocusTextField& field, const char* errorKey);
