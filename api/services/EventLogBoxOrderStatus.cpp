@@ -92,7 +92,7 @@ int precisionOfPrice(const SymbolInfo& symbol, double price) {
 
 std::optional<std::string> lackOfMarginText(const Order& order, const Account& account,
                                             const SymbolInfo& symbol) {
-    if (!order.lackOfMargin) {
+    if (!order.lackOfMargin()) {
         return std::nullopt;
     }
     std::shared_ptr<const AssetAccount> asset = account.currentAsset;
@@ -104,7 +104,7 @@ std::optional<std::string> lackOfMarginText(const Order& order, const Account& a
     if (!asset || !asset->assetType) {
         return std::nullopt;
     }
-    return asset->assetType->formattedText(order.lackOfMargin, CurrencySymbolFormat::short_, true);
+    return asset->assetType->formattedText(order.lackOfMargin(), CurrencySymbolFormat::short_, true);
 }
 
 } // namespace
@@ -182,7 +182,7 @@ void EventLogBox::addOrderStatusEvent(const Order& order, const Decimal& previou
         eventRow("event_Route", T::routeText(*symbol)),
         quantityRow,
         refusedRow,
-        eventRow("event_Created_by", order.createdBy),
+        eventRow("event_Created_by", order.createdBy()),
         eventRow("event_Operation", sideText),
     };
     if (order.productType != ProductType::general && order.productType != ProductType::null) {

@@ -106,7 +106,7 @@ void EventLogBox::addOrderRequestEvent(const Order& order, OrderAction action) {
         rows.push_back(eventRow("event_Price", priceText));
         rows.push_back(leg(" 1", "event_Operation_1"));
         rows.push_back(eventRow("event_Stop_price", T::priceText(*symbol, order.price2())));
-        rows.push_back(eventRow("event_Limit_price", T::priceText(*symbol, order.OCOStopLimitPrice)));
+        rows.push_back(eventRow("event_Limit_price", T::priceText(*symbol, order.OCOStopLimitPrice())));
         rows.push_back(leg(" 2", "event_Operation_2"));
         rows.push_back(eventRow("event_Stop_price", trailingText));
         rows.push_back(eventRow("event_TIF", validity));

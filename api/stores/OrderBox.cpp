@@ -514,7 +514,7 @@ void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>& mess
     }
     trade->orderID = message->orderId;
     if (message->extOrderId) {
-        trade->extOrderID = message->extOrderId;
+        trade->setExtOrderID(message->extOrderId);
     }
     trade->accountID = *message->accountId;
     trade->account = account;

@@ -347,7 +347,7 @@ std::vector<Trade> OrderBox::tradesFromReport(const ReportTableMessage& report) 
                                   ? MarketOperationType::buy
                                   : MarketOperationType::sell;
         if (const auto* text = reportCell(cells, ReportColumn::external_order_id); text && !text->empty()) {
-            trade.extOrderID = *text;
+            trade.setExtOrderID(*text);
         }
         if (const auto* text = reportCell(cells, ReportColumn::externalid); text && !text->empty()) {
             trade.extID = *text;
@@ -402,7 +402,7 @@ std::vector<Order> OrderBox::ordersFromReport(const ReportTableMessage& report) 
         order.setPrice(Decimal::fromString(reportText(cells, ReportColumn::order_book_price)));
         order.setAmount(Decimal::fromString(reportText(cells, ReportColumn::order_book_quantity, "0")));
         if (const auto* text = reportCell(cells, ReportColumn::order_book_modified_by)) {
-            order.modifiedBy = *text;
+            order.setModifiedBy(*text);
         }
         const auto* side = reportCell(cells, ReportColumn::order_book_side);
         order.operationType = !side || *side == "Buy" ? MarketOperationType::buy : MarketOperationType::sell;
@@ -422,7 +422,7 @@ std::vector<Order> OrderBox::ordersFromReport(const ReportTableMessage& report) 
             order.setDisclosedAmount(text->empty() ? Decimal::zero() : Decimal::fromString(*text));
         }
         if (const auto* text = reportCell(cells, ReportColumn::external_order_id); text && !text->empty()) {
-            order.extOrderID = *text;
+            order.setExtOrderID(*text);
         }
         const std::string validity(reportText(cells, ReportColumn::order_book_tif));
         order.validity = validityFromReport(validity);

@@ -49,6 +49,10 @@ bool isContractLike(KXInstrumentType type) {
 
 } // namespace
 
+const std::optional<std::string> MarketOperation::kNoText;
+const std::optional<Decimal> MarketOperation::kNoDecimal;
+const std::optional<std::int64_t> MarketOperation::kNoInteger;
+
 MarketOperation::MarketOperation() : createdDate(dateNow()) {}
 
 void MarketOperation::setSymbol(std::shared_ptr<const SymbolInfo> symbol) {
@@ -93,7 +97,7 @@ void MarketOperation::initCopy(const MarketOperation& other) {
     stopLossOrderID = other.stopLossOrderID;
     takeProfitOrderID = other.takeProfitOrderID;
     productType = other.productType;
-    extOrderID = other.extOrderID;
+    setExtOrderID(other.extOrderID());
     slTrigger = other.slTrigger;
     tpTrigger = other.tpTrigger;
     leverageShort = other.leverageShort;
@@ -131,7 +135,7 @@ void MarketOperation::updateFromMessage(const MarketOperationMessage& message) {
         productType = *message.productType;
     }
     if (message.extOrderId) {
-        extOrderID = message.extOrderId;
+        setExtOrderID(message.extOrderId);
     }
 }
 
@@ -227,8 +231,8 @@ void MarketOperation::fillBoughtSold() {
     const double multiplier = OperationTicks::contractMultiplier(*symbol_).doubleValue();
     const double baseQuantity = isContractLike(instrument.type) ? quantity : quantity * multiplier;
     const double counterValue = priceValue * quantity * multiplier;
-    givenBought_.reset();
-    givenSold_.reset();
+    extras_.set(&Extras::givenBought, std::nullopt);
+    extras_.set(&Extras::givenSold, std::nullopt);
     if (isBuy()) {
         boughtSoldFill_ = BoughtSoldFill::buy;
         boughtRealValue = baseQuantity;
@@ -244,13 +248,20 @@ void MarketOperation::fillBoughtSold() {
     }
 }
 
-std::string MarketOperation::bought() const { return givenBought_ ? *givenBought_ : boughtSoldText(true); }
+std::string MarketOperation::bought() const {
+    const auto* extras = extras_.find();
+    return extras && extras->givenBought ? *extras->givenBought : boughtSoldText(true);
+}
 
-std::string MarketOperation::sold() const { return givenSold_ ? *givenSold_ : boughtSoldText(false); }
+std::string MarketOperation::sold() const {
+    const auto* extras = extras_.find();
+    return extras && extras->givenSold ? *extras->givenSold : boughtSoldText(false);
+}
 
 void MarketOperation::setBoughtSoldTexts(std::string bought, std::string sold) {
-    givenBought_ = std::move(bought);
-    givenSold_ = std::move(sold);
+    Extras& extras = extras_.edit();
+    extras.givenBought = std::move(bought);
+    extras.givenSold = std::move(sold);
 }
 
 std::string MarketOperation::boughtSoldText(bool boughtSide) const {

@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "accounts/AssetType.h"
+#include "foundation/concurrency/SharedBlock.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/SymbolInfo.h"
@@ -48,7 +49,6 @@ public:
     std::shared_ptr<const Account> account;
     std::int64_t accountID = 0;
     std::int64_t orderID = 0;
-    std::optional<std::string> extOrderID;
     std::int64_t operationID = 0;
     // Group of bound orders; -1 for none.
     std::int64_t orderGroupID = -1;
@@ -56,13 +56,10 @@ public:
     MarketOperationType operationType = MarketOperationType::null;
     Date createdDate;
     KXPanelId clientPanelID = KXPanelId::mob_Other;
-    // An amount of money in place of a quantity.
-    std::optional<Decimal> cashAmount;
     // A price or an offset in ticks, as slPriceType says.
     std::optional<Decimal> stopLossPrice;
     std::optional<double> slPriceDouble;
     std::optional<double> slLimitPriceDouble;
-    std::optional<std::int64_t> slLimitOffset;
     std::optional<std::int64_t> slOffset;
     // The limit of a stop-limit stop-loss: a price or an offset in ticks, as
     // slPriceType says.
@@ -93,6 +90,22 @@ public:
     const Decimal& price() const { return price_; }
     void setPrice(const Decimal& price);
     const std::optional<double>& priceDouble() const { return priceDouble_; }
+
+    // The id the order has outside the platform.
+    const std::optional<std::string>& extOrderID() const {
+        return extras_.value(&Extras::extOrderID, kNoText);
+    }
+    void setExtOrderID(std::optional<std::string> id) { extras_.set(&Extras::extOrderID, std::move(id)); }
+    // An amount of money in place of a quantity.
+    const std::optional<Decimal>& cashAmount() const {
+        return extras_.value(&Extras::cashAmount, kNoDecimal);
+    }
+    void setCashAmount(std::optional<Decimal> amount) { extras_.set(&Extras::cashAmount, std::move(amount)); }
+    // The limit of a stop-limit stop-loss as an offset in ticks from its stop.
+    const std::optional<std::int64_t>& slLimitOffset() const {
+        return extras_.value(&Extras::slLimitOffset, kNoInteger);
+    }
+    void setSlLimitOffset(std::optional<std::int64_t> offset) { extras_.set(&Extras::slLimitOffset, offset); }
 
     bool isBuy() const { return operationType == MarketOperationType::buy; }
     bool isSell() const { return operationType == MarketOperationType::sell; }
@@ -145,6 +158,10 @@ public:
     void setBoughtSoldTexts(std::string bought, std::string sold);
 
 protected:
+    static const std::optional<std::string> kNoText;
+    static const std::optional<Decimal> kNoDecimal;
+    static const std::optional<std::int64_t> kNoInteger;
+
     // Copies the base fields of `other` into this newly made operation, the
     // double twins of quantity and price with them; the display texts, last
     // price, operation id, group id, cash amount and the stop-loss limit fields
@@ -160,12 +177,22 @@ private:
     // without a side (only a bought text then).
     enum class BoughtSoldFill : std::uint8_t { none, buy, sell, sideless };
 
+    // What few operations set, out of line so that the record stays small and
+    // cheap to copy.
+    struct Extras {
+        std::optional<std::string> extOrderID;
+        std::optional<Decimal> cashAmount;
+        std::optional<std::int64_t> slLimitOffset;
+        // Texts a report gave for what the operation buys and sells.
+        std::optional<std::string> givenBought;
+        std::optional<std::string> givenSold;
+    };
+
     std::string boughtSoldText(bool boughtSide) const;
 
     std::shared_ptr<const SymbolInfo> symbol_;
     BoughtSoldFill boughtSoldFill_ = BoughtSoldFill::none;
-    std::optional<std::string> givenBought_;
-    std::optional<std::string> givenSold_;
+    SharedBlock<Extras> extras_;
     Decimal amount_ = Decimal::notANumber();
     Decimal price_;
     std::optional<double> amountDouble_;

@@ -10,11 +10,14 @@
 
 namespace quantelo {
 
+const std::optional<double> Order::kNoDouble;
+
 Order::Order() : timestamp(dateNow()) {}
 
 void Order::setDisclosedAmount(const std::optional<Decimal>& amount) {
-    disclosedAmount_ = amount;
-    disclosedAmountDouble_ = amount ? std::optional<double>(amount->doubleValue()) : std::nullopt;
+    extras_.set(&Extras::disclosedAmount, amount);
+    extras_.set(&Extras::disclosedAmountDouble,
+                amount ? std::optional<double>(amount->doubleValue()) : std::nullopt);
 }
 
 void Order::setLastAmount(const Decimal& amount) {
@@ -90,7 +93,7 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
         isFilled = *message.isFilled;
     }
     if (message.createdBy) {
-        createdBy = message.createdBy;
+        setCreatedBy(message.createdBy);
     }
     if (message.positionID) {
         positionID = *message.positionID;
@@ -108,12 +111,12 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
         extStatus = *message.extStatus;
     }
     if (message.masterId) {
-        masterID = message.masterId;
+        setMasterID(message.masterId);
     }
     if (message.orderGroupId) {
         orderGroupID = *message.orderGroupId;
     }
-    lackOfMargin = message.lackOfMargin;
+    setLackOfMargin(message.lackOfMargin);
     if (message.expireDate) {
         expireAtDate = dateFromMilliseconds(*message.expireDate);
     }
@@ -183,7 +186,7 @@ void Order::updateStopLoss(const OrderMessage& message, const SymbolInfo& symbol
         slOffset.reset();
         slPriceDouble.reset();
         slLimitPriceDouble.reset();
-        slLimitOffset.reset();
+        setSlLimitOffset(std::nullopt);
         slLimitPrice.reset();
         slTrigger = SLTPTriggerType::noValue;
     } else {
@@ -196,10 +199,10 @@ void Order::updateStopLoss(const OrderMessage& message, const SymbolInfo& symbol
             if (slLimitPrice) {
                 const Decimal limitTicks = symbol.ticksForDecimalPrice(*slLimitPrice);
                 const Decimal distance = buy ? stopTicks - limitTicks : limitTicks - stopTicks;
-                slLimitOffset = static_cast<std::int64_t>(distance.doubleValue());
+                setSlLimitOffset(static_cast<std::int64_t>(distance.doubleValue()));
                 slLimitPriceDouble = slLimitPrice->doubleValue();
             } else {
-                slLimitOffset.reset();
+                setSlLimitOffset(std::nullopt);
                 slLimitPriceDouble.reset();
             }
         } else {
@@ -210,10 +213,10 @@ void Order::updateStopLoss(const OrderMessage& message, const SymbolInfo& symbol
                 const double fromTicks = symbol.ticksForPrice(*slPriceDouble);
                 const double limit = slLimitPrice->doubleValue();
                 slLimitPriceDouble = symbol.priceForTicks(buy ? fromTicks - limit : fromTicks + limit);
-                slLimitOffset = static_cast<std::int64_t>(limit);
+                setSlLimitOffset(static_cast<std::int64_t>(limit));
             } else {
                 slLimitPriceDouble.reset();
-                slLimitOffset.reset();
+                setSlLimitOffset(std::nullopt);
             }
         }
     }
@@ -255,7 +258,7 @@ void Order::updateTakeProfit(const OrderMessage& message, const SymbolInfo& symb
 Order Order::initCopy(const Order& other) {
     Order copy;
     copy.MarketOperation::initCopy(other);
-    copy.modifiedBy = other.modifiedBy;
+    copy.setModifiedBy(other.modifiedBy());
     copy.isAutotradeOrder = other.isAutotradeOrder;
     copy.executionType = other.executionType;
     copy.lastPrice = other.lastPrice;
@@ -281,12 +284,14 @@ Order Order::initCopy(const Order& other) {
     copy.expireAtDate = other.expireAtDate;
     copy.timestamp = other.timestamp;
     copy.trailingOffset = other.trailingOffset;
-    copy.trailingStopPrice_ = other.trailingStopPrice_;
+    copy.setTrailingStopPrice(other.trailingStopPrice());
     copy.isOpen = other.isOpen;
     copy.tradingSignalID = other.tradingSignalID;
-    copy.disclosedAmount_ = other.disclosedAmount_;
-    copy.disclosedAmountDouble_ = other.disclosedAmountDouble_;
-    copy.OCOStopLimitPrice = other.OCOStopLimitPrice;
+    // The disclosed quantity and its double as they stand, not remade from
+    // one another.
+    copy.extras_.set(&Extras::disclosedAmount, other.disclosedAmount());
+    copy.extras_.set(&Extras::disclosedAmountDouble, other.disclosedAmountDouble());
+    copy.setOCOStopLimitPrice(other.OCOStopLimitPrice());
     copy.slLimitPrice = other.slLimitPrice;
     copy.slTpTrigger = other.slTpTrigger;
     copy.leverageShort = other.leverageShort;
@@ -303,7 +308,7 @@ bool Order::isModified(const MarketOperation* other) const {
            validity != order->validity || expireAtDate != order->expireAtDate ||
            stopLossPrice != order->stopLossPrice || slLimitPrice != order->slLimitPrice ||
            takeProfitPrice != order->takeProfitPrice || slPriceType != order->slPriceType ||
-           OCOStopLimitPrice != order->OCOStopLimitPrice;
+           OCOStopLimitPrice() != order->OCOStopLimitPrice();
 }
 
 bool Order::isSimilar(const Order& other) const {
@@ -392,7 +397,7 @@ std::optional<std::string> Order::disclosedAmountText(bool unsignedText) const {
         return std::nullopt;
     }
     const std::optional<double> quantity =
-        disclosedAmount_ ? std::optional<double>(disclosedAmount_->doubleValue()) : std::nullopt;
+        disclosedAmount() ? std::optional<double>(disclosedAmount()->doubleValue()) : std::nullopt;
     return OperationTicks::formatQuantity(*symbol(), quantity, operationType, unsignedText, std::nullopt);
 }
 
@@ -408,8 +413,8 @@ std::string Order::filledAmountText(bool unsignedText, const std::optional<std::
 }
 
 std::optional<double> Order::orderValue() const {
-    if (cashAmount) {
-        return cashAmount->doubleValue();
+    if (cashAmount()) {
+        return cashAmount()->doubleValue();
     }
     if (!account || !account->currentAsset || !amountDouble() || !priceDouble() || !symbol() ||
         !symbol()->instrument()) {

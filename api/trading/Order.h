@@ -19,18 +19,12 @@ public:
     // time stamp now, not bound to anything.
     Order();
 
-    std::optional<double> totalStrikePrice;
     std::optional<std::int64_t> tradingSignalID;
-    std::optional<std::string> modifiedBy;
-    std::optional<std::int64_t> masterID;
     std::optional<bool> isAutotradeOrder;
     std::optional<OrderStatus> executionType;
     // Opens (true) or closes (false) a position.
     bool isOpen = true;
     bool isActivated = false;
-    std::optional<std::string> createdBy;
-    // The stop-limit price of a one-cancels-other pair.
-    std::optional<Decimal> OCOStopLimitPrice;
     // For a closing order: the position it closes; -1 for none.
     std::int64_t positionID = -1;
     std::string clientOrderID;
@@ -50,15 +44,48 @@ public:
     Date timestamp;
     // The trigger side when the order is itself a stop-loss or take-profit.
     SLTPTriggerType slTpTrigger = SLTPTriggerType::noValue;
-    std::optional<double> lackOfMargin;
     // The trailing distance of a trailing stop, in ticks.
     std::optional<Decimal> trailingOffset;
 
+    // What few orders set, held out of line (see Extras).
+    const std::optional<double>& totalStrikePrice() const {
+        return extras_.value(&Extras::totalStrikePrice, kNoDouble);
+    }
+    void setTotalStrikePrice(std::optional<double> price) { extras_.set(&Extras::totalStrikePrice, price); }
+    const std::optional<std::string>& modifiedBy() const {
+        return extras_.value(&Extras::modifiedBy, kNoText);
+    }
+    void setModifiedBy(std::optional<std::string> login) {
+        extras_.set(&Extras::modifiedBy, std::move(login));
+    }
+    const std::optional<std::string>& createdBy() const { return extras_.value(&Extras::createdBy, kNoText); }
+    void setCreatedBy(std::optional<std::string> login) { extras_.set(&Extras::createdBy, std::move(login)); }
+    const std::optional<std::int64_t>& masterID() const {
+        return extras_.value(&Extras::masterID, kNoInteger);
+    }
+    void setMasterID(std::optional<std::int64_t> id) { extras_.set(&Extras::masterID, id); }
+    // The stop-limit price of a one-cancels-other pair.
+    const std::optional<Decimal>& OCOStopLimitPrice() const {
+        return extras_.value(&Extras::OCOStopLimitPrice, kNoDecimal);
+    }
+    void setOCOStopLimitPrice(std::optional<Decimal> price) {
+        extras_.set(&Extras::OCOStopLimitPrice, std::move(price));
+    }
+    // The money the account lacks to place the order.
+    const std::optional<double>& lackOfMargin() const {
+        return extras_.value(&Extras::lackOfMargin, kNoDouble);
+    }
+    void setLackOfMargin(std::optional<double> amount) { extras_.set(&Extras::lackOfMargin, amount); }
+
     // The disclosed (iceberg) quantity; setting it sets its double (none for
     // none).
-    const std::optional<Decimal>& disclosedAmount() const { return disclosedAmount_; }
+    const std::optional<Decimal>& disclosedAmount() const {
+        return extras_.value(&Extras::disclosedAmount, kNoDecimal);
+    }
     void setDisclosedAmount(const std::optional<Decimal>& amount);
-    const std::optional<double>& disclosedAmountDouble() const { return disclosedAmountDouble_; }
+    const std::optional<double>& disclosedAmountDouble() const {
+        return extras_.value(&Extras::disclosedAmountDouble, kNoDouble);
+    }
     // The quantity of the last fill; setting it sets its double.
     const Decimal& lastAmount() const { return lastAmount_; }
     void setLastAmount(const Decimal& amount);
@@ -74,8 +101,12 @@ public:
     void setPrice2(const std::optional<Decimal>& price);
     double price2Double() const { return price2Double_; }
     // The current stop price of a trailing stop.
-    const std::optional<Decimal>& trailingStopPrice() const { return trailingStopPrice_; }
-    void setTrailingStopPrice(const std::optional<Decimal>& price) { trailingStopPrice_ = price; }
+    const std::optional<Decimal>& trailingStopPrice() const {
+        return extras_.value(&Extras::trailingStopPrice, kNoDecimal);
+    }
+    void setTrailingStopPrice(const std::optional<Decimal>& price) {
+        extras_.set(&Extras::trailingStopPrice, price);
+    }
 
     // Takes over what a report of the order carries: the common operation
     // fields, quantities, second price (a stop-limit's only), status, flags,
@@ -158,20 +189,36 @@ public:
     Decimal lastOrFilledAmount() const;
 
 private:
+    static const std::optional<double> kNoDouble;
+
+    // What few orders carry: the logins of who made and changed it, the
+    // strike total, the copied master order, the pair's stop-limit price, the
+    // lack of margin, the trailing stop's price and the disclosed quantity.
+    // Out of line, shared between copies, so that the record stays small.
+    struct Extras {
+        std::optional<double> totalStrikePrice;
+        std::optional<std::string> modifiedBy;
+        std::optional<std::string> createdBy;
+        std::optional<std::int64_t> masterID;
+        std::optional<Decimal> OCOStopLimitPrice;
+        std::optional<double> lackOfMargin;
+        std::optional<Decimal> trailingStopPrice;
+        std::optional<Decimal> disclosedAmount;
+        std::optional<double> disclosedAmountDouble;
+    };
+
     // The parts of update() that need the symbol's ticks; `priceTicks` is the
     // order price in ticks.
     void updateStopLoss(const OrderMessage& message, const SymbolInfo& symbol, const Decimal& priceTicks);
     void updateTakeProfit(const OrderMessage& message, const SymbolInfo& symbol, const Decimal& priceTicks);
 
-    std::optional<Decimal> disclosedAmount_;
     Decimal lastAmount_;
     Decimal filledAmount_;
     std::optional<Decimal> price2_;
     double lastAmountDouble_ = 0;
     double filledAmountDouble_ = 0;
-    std::optional<double> disclosedAmountDouble_;
     double price2Double_ = 0;
-    std::optional<Decimal> trailingStopPrice_;
+    SharedBlock<Extras> extras_;
 };
 
 } // namespace quantelo

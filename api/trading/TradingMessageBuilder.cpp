@@ -102,8 +102,8 @@ std::string writeOrder(Group& group, const Order& order, OrderType type) {
     setEnum8(group, FieldID::validity, rawValue(order.validity), "The validity");
     if (order.validity == OrderValidity::gtd)
         setInt64(group, FieldID::expireAt, milliseconds(*order.expireAtDate));
-    if (order.cashAmount)
-        setDecimalValue(group, FieldID::cashOrderQuantity, *order.cashAmount);
+    if (order.cashAmount())
+        setDecimalValue(group, FieldID::cashOrderQuantity, *order.cashAmount());
     else
         setDecimalValue(group, FieldID::amount, order.amount());
     if (order.disclosedAmount())
@@ -115,8 +115,8 @@ std::string writeOrder(Group& group, const Order& order, OrderType type) {
         if (order.price2()) {
             if (stopLimitInsteadStop) {
                 setDecimalValue(group, FieldID::stopPrice, *order.price2());
-                if (order.OCOStopLimitPrice)
-                    setDecimalValue(group, FieldID::price, *order.OCOStopLimitPrice);
+                if (order.OCOStopLimitPrice())
+                    setDecimalValue(group, FieldID::price, *order.OCOStopLimitPrice());
             } else {
                 setDecimalValue(group, FieldID::price, *order.price2());
             }
@@ -379,8 +379,8 @@ std::shared_ptr<Message> TradingMessageBuilder::checkMargin(const Order& order) 
     auto message = makeRequest(MessageID::checkMarginRequest);
     for (const std::int8_t side : {0, 1}) {
         Group& group = addGroup(*message, GroupType::margin);
-        if (order.cashAmount)
-            setDecimalValue(group, FieldID::cashOrderQuantity, *order.cashAmount);
+        if (order.cashAmount())
+            setDecimalValue(group, FieldID::cashOrderQuantity, *order.cashAmount());
         else
             setDecimalValue(group, FieldID::amount, order.amount());
         if (order.disclosedAmount())

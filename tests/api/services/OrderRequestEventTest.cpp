@@ -66,7 +66,7 @@ TEST_F(OrderRequestEventTest, LayoutsByOrderType) {
         cache_->eventItems.set({});
         auto order = makeOrder(c.type);
         order.setPrice2(dec("100.5"));
-        order.OCOStopLimitPrice = dec("100.25");
+        order.setOCOStopLimitPrice(dec("100.25"));
         if (c.type == OrderType::trailingStop || c.type == OrderType::OCO) {
             order.trailingOffset = dec("12");
         }
@@ -119,7 +119,7 @@ TEST_F(OrderRequestEventTest, TrailingStopCancelShowsThePriceModifyTheOffset) {
 TEST_F(OrderRequestEventTest, OneCancelsOtherShowsBothLegs) {
     auto order = makeOrder(OrderType::OCO);
     order.setPrice2(dec("100.5"));
-    order.OCOStopLimitPrice = dec("100.25");
+    order.setOCOStopLimitPrice(dec("100.25"));
     box_->addOrderRequestEvent(order, OrderAction::entry);
     const auto item = onlyEntry();
     ASSERT_TRUE(item);

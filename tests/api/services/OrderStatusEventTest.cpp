@@ -184,7 +184,7 @@ TEST_F(OrderStatusEventTest, EntriesByExecutionType) {
 TEST_F(OrderStatusEventTest, SummaryAndLineOrder) {
     auto order = makeOrder(OrderType::market, OrderStatus::new_, OrderStatus::new_);
     order.productType = ProductType::intraday;
-    order.createdBy = "dealer";
+    order.setCreatedBy("dealer");
     box_->addOrderStatusEvent(order, dec("0"));
     auto item = onlyEntry();
     ASSERT_TRUE(item);

@@ -77,7 +77,7 @@ TEST(MarketOperationTest, UpdateFromMessageCopiesWhatTheMessageCarries) {
     EXPECT_EQ(order.amountDouble(), 0.1);
     EXPECT_EQ(order.price(), dec("9")) << "no price: kept";
     EXPECT_EQ(millisecondsSince1970(order.createdDate), 1'700'000'000'123);
-    EXPECT_EQ(order.extOrderID, "X-1");
+    EXPECT_EQ(order.extOrderID(), "X-1");
 }
 
 TEST(MarketOperationTest, MessageDoublesBecomeDecimalsOfTenPlaces) {

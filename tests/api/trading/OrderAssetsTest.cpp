@@ -146,9 +146,9 @@ TEST_F(OrderAssetsTest, OrderValueIsInTheAccountCurrency) {
     Order order = riskOrder();
     order.setAmount(dec("4"));
     EXPECT_EQ(order.orderValue(), 200.0) << "4 x 50 x 1 at the rate USD/USD of 1";
-    order.cashAmount = dec("75.5");
+    order.setCashAmount(dec("75.5"));
     EXPECT_EQ(order.orderValue(), 75.5);
-    order.cashAmount.reset();
+    order.setCashAmount(std::nullopt);
     EXPECT_FALSE(riskOrder().orderValue()) << "no quantity yet";
     Order fresh;
     EXPECT_FALSE(fresh.orderValue());

@@ -61,7 +61,7 @@ Order workingOrder() {
     order.status = OrderStatus::accepted;
     order.clientOrderID = "c-17";
     order.isActivated = true;
-    order.masterID = 12;
+    order.setMasterID(12);
     order.setAmount(dec("3"));
     order.setPrice(dec("100.5"));
     order.setPrice2(dec("100.25"));
@@ -84,7 +84,7 @@ TEST(OrderTest, CopyCarriesFieldsAndTwinsButNotServerState) {
     EXPECT_EQ(copy.symbol(), original.symbol());
     EXPECT_EQ(copy.slLimitPrice, dec("98.9"));
     EXPECT_FALSE(copy.isActivated) << "activation is not copied";
-    EXPECT_FALSE(copy.masterID);
+    EXPECT_FALSE(copy.masterID());
     // The double twins travel with the decimals.
     EXPECT_EQ(copy.amountDouble(), 3.0);
     EXPECT_EQ(copy.priceDouble(), 100.5);
@@ -108,6 +108,40 @@ TEST(OrderTest, EditingACopyLeavesTheOriginalUnchanged) {
     EXPECT_EQ(original.stopLossPrice, dec("99"));
     EXPECT_EQ(original.comment, "note");
     EXPECT_TRUE(copy.isModified(&original));
+}
+
+// Plain copies share what few orders set until one of them changes it: the
+// change is the changer's own, whichever field of the shared values it is.
+TEST(OrderTest, PlainCopiesKeepTheirRarelySetValuesApart) {
+    Order original = workingOrder();
+    original.setCreatedBy("dealer");
+    original.setTrailingStopPrice(dec("97"));
+    original.setExtOrderID("X-9");
+    original.setBoughtSoldTexts("3 ACME", "301.5 USD");
+    const Order published = original;
+
+    Order copy = published;
+    copy.setCreatedBy("trader");
+    copy.setDisclosedAmount(dec("1"));
+    copy.setExtOrderID(std::nullopt);
+    copy.setBoughtSoldTexts("1 ACME", "100 USD");
+    EXPECT_EQ(published.createdBy(), "dealer");
+    EXPECT_EQ(published.disclosedAmount(), dec("2"));
+    EXPECT_EQ(published.disclosedAmountDouble(), 2.0);
+    EXPECT_EQ(published.masterID(), 12);
+    EXPECT_EQ(published.extOrderID(), "X-9");
+    EXPECT_EQ(published.bought(), "3 ACME");
+    EXPECT_EQ(copy.createdBy(), "trader");
+    EXPECT_EQ(copy.trailingStopPrice(), dec("97")) << "what the copy left alone it still shares";
+    EXPECT_EQ(copy.disclosedAmountDouble(), 1.0);
+    EXPECT_FALSE(copy.extOrderID());
+    EXPECT_EQ(copy.sold(), "100 USD");
+
+    const Order fresh;
+    EXPECT_FALSE(fresh.createdBy());
+    EXPECT_FALSE(fresh.lackOfMargin());
+    EXPECT_FALSE(fresh.cashAmount());
+    EXPECT_EQ(fresh.bought(), "");
 }
 
 TEST(OrderTest, IsModifiedLooksAtTheFieldsOfAModifyRequest) {
@@ -134,7 +168,7 @@ TEST(OrderTest, IsModifiedLooksAtTheFieldsOfAModifyRequest) {
         {"stop-loss limit", [](Order& o) { o.slLimitPrice.reset(); }, true},
         {"take-profit", [](Order& o) { o.takeProfitPrice = dec("102"); }, true},
         {"stop-loss price type", [](Order& o) { o.slPriceType = PriceType::offset; }, true},
-        {"pair stop-limit price", [](Order& o) { o.OCOStopLimitPrice = dec("1"); }, true},
+        {"pair stop-limit price", [](Order& o) { o.setOCOStopLimitPrice(dec("1")); }, true},
     };
     for (const auto& c : cases) {
         Order changed = Order::initCopy(original);

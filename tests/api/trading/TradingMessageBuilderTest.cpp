@@ -144,7 +144,7 @@ TEST_F(TradingMessageBuilderTest, ClosingStopLimitOrderWithEveryOptionalField) {
     order.tradingSignalID = 55;
     order.validity = OrderValidity::gtd;
     order.expireAtDate = dateFromMilliseconds(1'800'000'000'000);
-    order.cashAmount = dec("1000");
+    order.setCashAmount(dec("1000"));
     order.setDisclosedAmount(dec("1"));
     order.setPrice2(dec("1.25"));
     order.trailingOffset = dec("0.002");
@@ -240,7 +240,7 @@ TEST_F(TradingMessageBuilderTest, ClientOrderIDsAreConsecutiveAndOCOLegsAreCross
     Order oco = limitBuy();
     oco.orderType = OrderType::OCO;
     oco.setPrice2(dec("1.3"));
-    oco.OCOStopLimitPrice = dec("1.31");
+    oco.setOCOStopLimitPrice(dec("1.31"));
     auto message = builder.newOrder(oco);
     const auto legs = groups(*message, GroupType::order);
     ASSERT_EQ(legs.size(), 2u);
@@ -571,7 +571,7 @@ TEST_F(TradingMessageBuilderTest, CancelModifyAndMarginCheck) {
     Order stopLimit = limitBuy();
     stopLimit.orderType = OrderType::stopLimit;
     stopLimit.setPrice2(dec("1.1"));
-    stopLimit.cashAmount = dec("50");
+    stopLimit.setCashAmount(dec("50"));
     const auto first = groups(*builder.checkMargin(stopLimit), GroupType::margin).at(0);
     EXPECT_EQ(getDouble(*first, FieldID::cashOrderQuantity), 50.0);
     EXPECT_EQ(getDouble(*first, FieldID::price), 1.2345);
