@@ -173,8 +173,12 @@ void QLConnection::socketDidFail(QLSocket& socket, std::error_code error) {
 }
 
 void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
-    // Whoever records messages sees this chunk's frames as messages.
-    const bool watched = messageLoggingEnable() || MessageLogSink::installed()->loggingMode();
+    // Whoever records messages sees this chunk's frames as messages. One look
+    // at the log serves the whole chunk, so a log installed meanwhile cannot
+    // see its messages while its frames went to the readers.
+    const auto messageLog = MessageLogSink::installed();
+    const bool logged = messageLog->loggingMode();
+    const bool watched = messageLoggingEnable() || logged;
     MessageDecoder::Result result;
     {
         // Checked under the decoder's lock: disconnect() drops the socket before
@@ -205,8 +209,7 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
             }
             continue;
         }
-        const auto messageLog = MessageLogSink::installed();
-        if (messageLog->loggingMode()) {
+        if (logged) {
             if (!haveAddress) {
                 MutexLock lock(stateMutex_);
                 host = host_;

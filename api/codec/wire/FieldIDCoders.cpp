@@ -321,24 +321,30 @@ bool FieldIDCoders::scanView(const uint8_t* data, size_t size, BodyScan& scan) c
 }
 
 bool FieldIDCoders::scanViewCollecting(const uint8_t* data, size_t size, BodyScan& scan, const uint8_t* slots,
-                                       size_t slotCount, const uint8_t** values) const noexcept {
+                                       size_t slotCount, const uint8_t** values,
+                                       BodyLayout* layout) const noexcept {
     scan = BodyScan{};
-    return scanBodyWith<true>(data, size, &scan, slots, slotCount, values);
+    return scanBodyWith<true>(data, size, &scan, slots, slotCount, values, layout);
 }
 
 bool FieldIDCoders::scanBody(const uint8_t* data, size_t size, BodyScan* scan) const noexcept {
-    return scanBodyWith<false>(data, size, scan, nullptr, 0, nullptr);
+    return scanBodyWith<false>(data, size, scan, nullptr, 0, nullptr, nullptr);
 }
 
 template <bool Collect>
 bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* scan, const uint8_t* slots,
-                                 size_t slotCount, const uint8_t** values) const noexcept {
+                                 size_t slotCount, const uint8_t** values,
+                                 BodyLayout* layout) const noexcept {
     // `scan` is null inside a group: its records are the group's, and groups
     // do not nest here. The fixed layouts go by their width, each moving by its
     // own constant, so that the next id can be read before this one's width is
     // known. The findings are kept in locals (the bytes may alias `scan`) and
     // stored at the end.
     BodyScan found;
+    // The layout is recorded while every field has a fixed width.
+    bool fixedLayout = Collect && layout != nullptr && size <= BodyLayout::kMaxLength;
+    size_t fields = 0;
+    uint16_t typeAt = 0;
     size_t at = 0;
     while (at < size) {
         if (size - at < 2)
@@ -346,6 +352,17 @@ bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* sca
         const auto raw = static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
         if (raw >= kFieldCoderSlots)
             return false;
+        if constexpr (Collect) {
+            if (fixedLayout) {
+                if (fixedBytes_[raw] == kVariableBytes || fields == BodyLayout::kMaxFields) {
+                    fixedLayout = false;
+                } else {
+                    layout->at[fields] = static_cast<uint16_t>(at);
+                    layout->id[fields] = raw;
+                    ++fields;
+                }
+            }
+        }
         at += 2;
         const size_t left = size - at;
         // Where this field's value bytes go, when a reader wants them (only
@@ -364,8 +381,10 @@ bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* sca
         case 2:
             if (left < 2)
                 return false;
-            if (raw == static_cast<uint16_t>(FieldID::messageType)) // an int16
+            if (raw == static_cast<uint16_t>(FieldID::messageType)) { // an int16
                 found.type = static_cast<int16_t>(bigEndianAt(data + at, 2));
+                typeAt = static_cast<uint16_t>(at);
+            }
             at += 2;
             break;
         case 4:
@@ -424,6 +443,12 @@ bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* sca
     }
     if (scan != nullptr)
         *scan = found;
+    if constexpr (Collect) {
+        if (layout != nullptr) {
+            layout->fields = fixedLayout ? fields : 0;
+            layout->typeAt = typeAt;
+        }
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "codec/wire/FieldIDFwd.h"
 #include "codec/wire/IFieldCoder.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -55,8 +56,25 @@ public:
     // bytes as wire::WireField::value has them (the last field of an id
     // counts; fields without a layout give none). `values` is left as it may be
     // when the answer is false.
+    // Where the top-level fields of a scanned body begin and their ids, for a
+    // body of fixed-width fields only: a body of the same length with the same
+    // ids at the same places scans the same way.
+    struct BodyLayout {
+        static constexpr size_t kMaxFields = 24;
+        static constexpr size_t kMaxLength = 0xFFFF;
+        // 0: no layout (a field of another width, more than kMaxFields fields,
+        // a body longer than kMaxLength, or an empty body).
+        size_t fields = 0;
+        // Where the value of the last messageType begins; 0 without one.
+        uint16_t typeAt = 0;
+        std::array<uint16_t, kMaxFields> at{};
+        std::array<uint16_t, kMaxFields> id{};
+    };
+    // When `layout` is given, the same pass records the body's layout in it
+    // (left as it may be when the answer is false).
     bool scanViewCollecting(const uint8_t* data, size_t size, BodyScan& scan, const uint8_t* slots,
-                            size_t slotCount, const uint8_t** values) const noexcept;
+                            size_t slotCount, const uint8_t** values,
+                            BodyLayout* layout = nullptr) const noexcept;
 
     FieldIDCoders(const FieldIDCoders&) = delete;
     FieldIDCoders& operator=(const FieldIDCoders&) = delete;
@@ -67,7 +85,7 @@ private:
     bool scanBody(const uint8_t* data, size_t size, BodyScan* scan) const noexcept;
     template <bool Collect>
     bool scanBodyWith(const uint8_t* data, size_t size, BodyScan* scan, const uint8_t* slots,
-                      size_t slotCount, const uint8_t** values) const noexcept;
+                      size_t slotCount, const uint8_t** values, BodyLayout* layout) const noexcept;
     std::vector<const IFieldCoder*> fieldMapping_;
     // Per wire id: the value bytes of a fixed layout, kVariableBytes for the
     // other layouts, kNotReadBytes for ids that are not read.

@@ -155,18 +155,12 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
         const std::size_t end = body + static_cast<std::size_t>(length);
 
         // A frame of a type a receiver reads itself goes to its reader, which
-        // checks it in the same pass; one it declines goes on below.
-        if (depth == 0 && !readers_.empty() && !readersPaused_ && length >= 4 && data[body] == 0 &&
-            data[body + 1] == 0) {
-            if (const FrameReader read =
-                    readerOf(static_cast<int16_t>(data[body + 2] << 8 | data[body + 3]))) {
-                if (ReadRecord record = read({data + body, static_cast<std::size_t>(length)})) {
-                    out.records.push_back(std::move(record));
-                    out.messages.emplace_back();
-                    pos = end;
-                    continue;
-                }
-            }
+        // checks it in the same pass; one it declines goes on below. Only the
+        // frames of a chunk: none from a container's content.
+        if (!nested && depth == 0 && !readers_.empty() && !readersPaused_ &&
+            takeByReader(data + body, static_cast<std::size_t>(length), out)) {
+            pos = end;
+            continue;
         }
 
         // Every frame of the chunk has a budget of its own; the frames inside
@@ -229,6 +223,23 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
     return pos;
 }
 
+bool MessageDecoder::takeByReader(const uint8_t* body, std::size_t length, Result& out) {
+    if (length < 4 || body[0] != 0 || body[1] != 0) {
+        return false;
+    }
+    const FrameReader read = readerOf(static_cast<int16_t>(body[2] << 8 | body[3]));
+    if (read == nullptr) {
+        return false;
+    }
+    ReadRecord record = read({body, length});
+    if (!record) {
+        return false;
+    }
+    out.records.push_back(std::move(record));
+    out.messages.emplace_back();
+    return true;
+}
+
 std::size_t MessageDecoder::readLeadingFrames(const uint8_t* data, std::size_t size, Result& out) {
     // The frames a reader takes, one after another from the start of a chunk,
     // without the general cutting's set-up; the first frame that is anything
@@ -240,23 +251,10 @@ std::size_t MessageDecoder::readLeadingFrames(const uint8_t* data, std::size_t s
     std::size_t pos = 0;
     while (size - pos > 4) {
         const int32_t length = readLength(data + pos);
-        if (length < 4 || static_cast<uint64_t>(length) > size - pos - 4) {
+        if (length < 0 || static_cast<uint64_t>(length) > size - pos - 4 ||
+            !takeByReader(data + pos + 4, static_cast<std::size_t>(length), out)) {
             break;
         }
-        const uint8_t* body = data + pos + 4;
-        if (body[0] != 0 || body[1] != 0) {
-            break;
-        }
-        const FrameReader read = readerOf(static_cast<int16_t>(body[2] << 8 | body[3]));
-        if (read == nullptr) {
-            break;
-        }
-        ReadRecord record = read({body, static_cast<std::size_t>(length)});
-        if (!record) {
-            break;
-        }
-        out.records.push_back(std::move(record));
-        out.messages.emplace_back();
         pos += 4 + static_cast<std::size_t>(length);
     }
     return pos;

@@ -123,6 +123,9 @@ private:
     // Hands the whole frames at the start of [data, data + size) to their
     // readers while they take them; answers the bytes they took.
     std::size_t readLeadingFrames(const uint8_t* data, std::size_t size, Result& out);
+    // Hands a whole frame's body to the reader of its type; true when the
+    // reader took it (its record and a null message are then in `out`).
+    bool takeByReader(const uint8_t* body, std::size_t length, Result& out);
     // The reader of a frame whose body begins with the type `type`; null when none.
     FrameReader readerOf(int16_t type) const noexcept;
 

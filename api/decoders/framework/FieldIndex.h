@@ -140,10 +140,11 @@ public:
             return true;
         }
         found = WireRecords{};
+        FieldIDCoders::BodyLayout layout;
         if (!FieldIDCoders::shared().scanViewCollecting(body.data(), body.size(), scan, kSlots.data(),
-                                                        kSlots.size(), found.values_.data()))
+                                                        kSlots.size(), found.values_.data(), &layout))
             return false;
-        last.learn(body, scan, found);
+        last.learn(body, scan, found, layout);
         return true;
     }
 
@@ -189,55 +190,26 @@ private:
                 found.values_[i] = valueAt_[i] == 0 ? nullptr : body.data() + valueAt_[i];
         }
         // Keeps the layout of a body that passed, when all its fields have
-        // fixed widths; forgets the last one otherwise.
+        // fixed widths (as its scan recorded it); forgets the last one otherwise.
         void learn(std::span<const std::uint8_t> body, const FieldIDCoders::BodyScan& scan,
-                   const WireRecords& found) noexcept {
+                   const WireRecords& found, const FieldIDCoders::BodyLayout& layout) noexcept {
             count_ = 0;
-            if (body.size() > kMaxLength)
+            if (layout.fields == 0)
                 return;
-            std::size_t fields = 0;
-            std::uint16_t typeAt = 0;
-            for (std::size_t at = 0; at < body.size();) {
-                const auto id = wire::detail::loadBig<std::uint16_t>(body.data() + at);
-                const std::size_t width = fixedWidth(wire::wireKind(id));
-                if (width == 0 || fields == kMaxFields)
-                    return;
-                if (id == kMessageTypeID)
-                    typeAt = static_cast<std::uint16_t>(at + 2);
-                at_[fields] = static_cast<std::uint16_t>(at);
-                id_[fields] = id;
-                ++fields;
-                at += 2 + width;
-            }
+            std::copy_n(layout.at.begin(), layout.fields, at_.begin());
+            std::copy_n(layout.id.begin(), layout.fields, id_.begin());
             for (std::size_t i = 0; i < kCount; ++i)
                 valueAt_[i] = found.values_[i] == nullptr
                                   ? std::uint16_t{0}
                                   : static_cast<std::uint16_t>(found.values_[i] - body.data());
             length_ = body.size();
             ids_ = scan.ids;
-            typeAt_ = typeAt;
-            count_ = fields;
+            typeAt_ = layout.typeAt;
+            count_ = layout.fields;
         }
 
     private:
-        static constexpr std::size_t kMaxFields = 24;
-        static constexpr std::size_t kMaxLength = 0xFFFF;
-        static constexpr auto kMessageTypeID = static_cast<std::uint16_t>(rawValue(FieldID::messageType));
-
-        static constexpr std::size_t fixedWidth(CoderKind kind) noexcept {
-            switch (kind) {
-            case CoderKind::boolean:
-            case CoderKind::int8: return 1;
-            case CoderKind::int16:
-            case CoderKind::uint16: return 2;
-            case CoderKind::int32:
-            case CoderKind::float32: return 4;
-            case CoderKind::int64:
-            case CoderKind::date:
-            case CoderKind::float64: return 8;
-            default: return 0;
-            }
-        }
+        static constexpr std::size_t kMaxFields = FieldIDCoders::BodyLayout::kMaxFields;
 
         std::size_t count_ = 0; // 0: no layout kept
         std::size_t length_ = 0;

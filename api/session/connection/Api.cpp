@@ -388,8 +388,7 @@ void Api::connectionDidReceiveMessage(QLConnection&, std::shared_ptr<Message> me
 }
 
 void Api::connectionDidReadRecord(QLConnection&, ReadRecord record) {
-    if (record)
-        handleRead(typedMessageOf(std::move(record)));
+    handleRead(typedMessageOf(std::move(record)));
 }
 
 void Api::connectionSocketDidFail(QLConnection&, std::error_code error) {

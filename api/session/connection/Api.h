@@ -236,6 +236,9 @@ private:
                    ApiReplyHandler handler = {});
 
     // Message handling (ApiDispatch.cpp).
+    // What every received message does first: the server's last word is now,
+    // and the delegate hears of it.
+    void noteReceived();
     void handleReceived(const std::shared_ptr<Message>& message);
     // A typed message a frame reader made: handled as handleReceived handles
     // the message of its frame.

@@ -44,13 +44,17 @@ LogoutType logoutTypeFromWire(std::optional<std::int8_t> raw) {
 
 void Api::handleMessage(const std::shared_ptr<Message>&) {}
 
-void Api::handleReceived(const std::shared_ptr<Message>& message) {
+void Api::noteReceived() {
     {
         MutexLock lock(mutex_);
         serverPingTime_ = timings_.now();
     }
     if (auto target = delegate())
         target->didReceivedMessageApi(*this);
+}
+
+void Api::handleReceived(const std::shared_ptr<Message>& message) {
+    noteReceived();
     // The reply handler of the request runs first; the message then goes on
     // to its row all the same.
     if (auto requestId = getInt32(*message, FieldID::requestId))
@@ -68,16 +72,8 @@ void Api::handleRead(const std::shared_ptr<IMessage>& message) {
     // What handleReceived does for the message of a frame whose type a reader
     // reads: no reply handler to run (a reader leaves frames with a request
     // id), no base-set handling, the row's typed message handed on.
-    {
-        MutexLock lock(mutex_);
-        serverPingTime_ = timings_.now();
-    }
-    const auto target = delegate();
-    if (!target)
-        return;
-    target->didReceivedMessageApi(*this);
-    if (message)
-        target->apiDidReceiveMessage(*this, message);
+    noteReceived();
+    hand(message);
 }
 
 bool Api::handleBaseMessage(const std::shared_ptr<Message>& message) {

@@ -31,12 +31,16 @@ constexpr QuoteApi::FrameReading kQuoteFrameReaders[] = {
 
 std::span<const QuoteApi::FrameReading> QuoteApi::frameReaders() noexcept { return kQuoteFrameReaders; }
 
+QuoteApi::QuoteApi(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings,
+                   std::shared_ptr<ApiSessionContext> context)
+    : Api(std::move(delegate), timings, std::move(context)) {
+    for (const FrameReading& reader : frameReaders())
+        connection().readFramesOf(reader.type, reader.read);
+}
+
 std::shared_ptr<QuoteApi> QuoteApi::create(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings,
                                            std::shared_ptr<ApiSessionContext> context) {
-    auto api = std::shared_ptr<QuoteApi>(new QuoteApi(std::move(delegate), timings, std::move(context)));
-    for (const FrameReading& reader : frameReaders())
-        api->connection().readFramesOf(reader.type, reader.read);
-    return api;
+    return std::shared_ptr<QuoteApi>(new QuoteApi(std::move(delegate), timings, std::move(context)));
 }
 
 void QuoteApi::handleMessage(const std::shared_ptr<Message>& message) {

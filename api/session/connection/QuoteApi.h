@@ -27,7 +27,10 @@ public:
     std::int32_t connectionMode() const override { return 5; }
 
 protected:
-    using Api::Api;
+    // Registers frameReaders with its connection, so every QuoteApi (a
+    // subclass's too) reads its quotes straight into typed messages.
+    QuoteApi(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings,
+             std::shared_ptr<ApiSessionContext> context = nullptr);
     void handleMessage(const std::shared_ptr<Message>& message) override;
 };
 

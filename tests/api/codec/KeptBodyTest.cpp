@@ -249,8 +249,9 @@ TEST(KeptBodyTest, BodiesWithOtherLayoutsOrFailuresAreReadAsForAnyType) {
 }
 
 // Frames a reader reads take their place among the messages, from whole chunks
-// and from frames completed across chunks, but not from inside a container;
-// paused, the reader reads nothing.
+// and from frames completed across chunks, but not from inside a container
+// (nor from a container's content decoded on its own); paused, the reader
+// reads nothing.
 TEST(KeptBodyTest, AReadersFramesKeepTheirPlaceInTheStream) {
     const Bytes quote = frameOf(kKeptQuote, {Field(FieldID::bid, 2.5)});
     const Bytes stream = concat({frameOf(kRecordType), quote, frameOf(kKeptQuote, {Field(FieldID::ask, 1.0)}),
@@ -285,6 +286,11 @@ TEST(KeptBodyTest, AReadersFramesKeepTheirPlaceInTheStream) {
         decoder.recycle(std::move(part));
     }
     EXPECT_EQ(pieces, "7 [2.5][-]1 7 ");
+
+    // A container's content decoded on its own is no chunk of the connection.
+    auto content = decoder.decode(quote, true);
+    EXPECT_EQ(shapeOf(content), "1v ");
+    decoder.recycle(std::move(content));
 
     decoder.pauseFrameReaders(true);
     const auto paused = decoder.decode(stream);

@@ -55,6 +55,16 @@ auto keptMembersOf(const QuoteMessage& q) {
                       q.askVenue);
 }
 
+// A quote a reader made from a frame is the quote the message road decodes
+// from the frame's message.
+void expectSameAsMessageRoad(const QuoteMessage& read, const Bytes& frame) {
+    MessageDecoder decoder;
+    auto result = decoder.decode(frame);
+    ASSERT_FALSE(result.error);
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(keptMembersOf(read), keptMembersOf(*QuoteMessageDecoder::decode(*result.messages.front())));
+}
+
 auto keptMembersOf(const Level2QuoteMessage& e) {
     return std::tuple(e.symbolId, e.price, e.size, e.side, e.source, e.quoteId, e.date, e.isClosed,
                       e.sourceID, e.numberOfOrders, e.mdOrderId, e.prevMDOrderID, e.quoteType);
@@ -201,12 +211,7 @@ TEST(KeptBodyDecodersTest, QuotesReadFromTheirFramesAsFromTheirMessages) {
         EXPECT_EQ(read != nullptr, c.read);
         if (!read)
             continue;
-        MessageDecoder decoder;
-        auto result = decoder.decode(c.frame);
-        ASSERT_FALSE(result.error);
-        ASSERT_EQ(result.messages.size(), 1u);
-        EXPECT_EQ(keptMembersOf(*read),
-                  keptMembersOf(*QuoteMessageDecoder::decode(*result.messages.front())));
+        expectSameAsMessageRoad(*read, c.frame);
     }
 }
 
@@ -251,14 +256,9 @@ TEST(KeptBodyDecodersTest, ABodyLikeTheLastIsCheckedByItsIds) {
         const std::span<const std::uint8_t> body(c.frame.data() + 4, c.frame.size() - 4);
         const auto read = QuoteMessageDecoder::readFrame(body, kLevel1);
         EXPECT_EQ(read != nullptr, c.read);
-        MessageDecoder decoder;
-        auto result = decoder.decode(c.frame);
         if (!read)
             continue;
-        ASSERT_FALSE(result.error);
-        ASSERT_EQ(result.messages.size(), 1u);
-        EXPECT_EQ(keptMembersOf(*read),
-                  keptMembersOf(*QuoteMessageDecoder::decode(*result.messages.front())));
+        expectSameAsMessageRoad(*read, c.frame);
     }
     // The type is read again each time: the level 4 reader takes the last one.
     EXPECT_TRUE(QuoteMessageDecoder::readFrame({retyped.data() + 4, retyped.size() - 4},
