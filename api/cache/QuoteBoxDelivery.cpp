@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace quantelo {
 
@@ -24,19 +25,27 @@ std::int64_t deliveryNowMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
 }
 
+// The next snapshot of a symbol's quote: base with the update applied.
+// Snapshots come and go with every message: their blocks are recycled.
+template <typename Update>
+QuoteSnapshot deliveryNextQuote(const Quote& base, const std::shared_ptr<const SymbolInfo>& symbol,
+                                Update&& update) {
+    auto next = makeRecycled<Quote>(base);
+    if (!next->belongsTo(symbol)) {
+        next->setSymbol(symbol);
+    }
+    update(*next, *symbol);
+    return next;
+}
+
 } // namespace
 
 template <typename Update>
 QuoteSnapshot QuoteBox::State::writeLive(const std::shared_ptr<const SymbolInfo>& symbol, bool dataSource,
                                          Update&& update) {
     LiveQuote& slot = *symbol->liveQuote();
-    // Snapshots come and go with every message: their blocks are recycled.
-    auto next = makeRecycled<Quote>(dataSource ? *slot.dataSource() : *slot.quote());
-    if (!next->belongsTo(symbol)) {
-        next->setSymbol(symbol);
-    }
-    update(*next, *symbol);
-    QuoteSnapshot published = std::move(next);
+    QuoteSnapshot published = deliveryNextQuote(dataSource ? *slot.dataSource() : *slot.quote(), symbol,
+                                                std::forward<Update>(update));
     if (dataSource) {
         slot.publishDataSource(published);
     } else {
@@ -222,12 +231,7 @@ std::pair<QuoteSnapshot, std::uint64_t> QuoteBox::State::writeTarget(const Resol
         loaded = slot.quote();
         base = loaded.get();
     }
-    auto next = makeRecycled<Quote>(*base);
-    if (!next->belongsTo(target.symbol)) {
-        next->setSymbol(target.symbol);
-    }
-    update(*next, *target.symbol);
-    QuoteSnapshot published = std::move(next);
+    QuoteSnapshot published = deliveryNextQuote(*base, target.symbol, std::forward<Update>(update));
     const std::uint64_t writes = slot.publish(published);
     return {std::move(published), writes};
 }

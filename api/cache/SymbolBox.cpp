@@ -8,7 +8,7 @@
 #include "foundation/dates/DateIcu.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/locale/AppLocale.h"
-#include "foundation/numbers/DecimalPlaces.h"
+#include "foundation/numbers/SameBits.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionPeriod.h"
 #include "messages/InstrumentMessages.h"
@@ -18,7 +18,6 @@
 #include "platform/QueueAffinity.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -1114,25 +1113,19 @@ struct SymbolTickTableMemo {
     std::vector<VariableTickGroupBean> beans;
     std::vector<VariableTickGroup> bands;
     VariableTickGroup smallestBand;
-    std::int8_t bandedPrecision = 0;
 
     bool single = false;
     double tickSize = 0;
     double tickCost = 0;
     VariableTickGroup singleGroup;
-    std::int8_t singlePrecision = 0;
 };
-
-// The same doubles, bit for bit: what a band is made from decides its decimals.
-bool sameTickBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 bool sameTickBeans(const std::vector<VariableTickGroupBean>& a, const std::vector<VariableTickGroupBean>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const VariableTickGroupBean& x, const VariableTickGroupBean& y) {
-                          return sameTickBits(x.lowLimit, y.lowLimit) &&
-                                 sameTickBits(x.tickSize, y.tickSize) && sameTickBits(x.tickCost, y.tickCost);
+                          // What a band is made from, bit for bit, decides its decimals.
+                          return sameBits(x.lowLimit, y.lowLimit) && sameBits(x.tickSize, y.tickSize) &&
+                                 sameBits(x.tickCost, y.tickCost);
                       });
 }
 
@@ -1142,7 +1135,7 @@ Decimal symbolLotStepDecimal(double lotStep) {
     thread_local bool known = false;
     thread_local double lastStep = 0;
     thread_local Decimal lastDecimal;
-    if (!known || !sameTickBits(lastStep, lotStep)) {
+    if (!known || !sameBits(lastStep, lotStep)) {
         lastDecimal = VariableTickGroup::decimalOf(lotStep);
         lastStep = lotStep;
         known = true;
@@ -1162,42 +1155,31 @@ bool applyVariableTickSizes(double tickSize, double tickCost, SymbolInfo::Fields
             std::size_t smallest = 0;
             for (std::size_t i = 0; i < beans->size(); ++i) {
                 const auto& bean = (*beans)[i];
-                VariableTickGroup group;
-                group.setLowLimit(bean.lowLimit);
-                group.setTickSize(bean.tickSize);
-                group.setTickCost(bean.tickCost);
-                group.setPrecision(Utils::decimalPlaces(bean.tickSize));
-                memo.bands.push_back(std::move(group));
+                memo.bands.emplace_back(bean.lowLimit, bean.tickSize, bean.tickCost);
                 if (bean.tickSize < (*beans)[smallest].tickSize) {
                     smallest = i;
                 }
             }
             memo.smallestBand = memo.bands[smallest];
-            memo.bandedPrecision =
-                static_cast<std::int8_t>(Utils::decimalPlaces((*beans)[smallest].tickSize));
             memo.beans = *beans;
             memo.banded = true;
         }
         fields.variableTickSizes = memo.bands;
         fields.defaultTickGroup = memo.smallestBand;
-        fields.precisionForMinTickSize = memo.bandedPrecision;
+        fields.precisionForMinTickSize = static_cast<std::int8_t>(memo.smallestBand.precision());
         return true;
     }
     if (std::isnan(tickSize)) {
         return false;
     }
-    if (!memo.single || !sameTickBits(memo.tickSize, tickSize) || !sameTickBits(memo.tickCost, tickCost)) {
-        VariableTickGroup group;
-        group.setTickSize(tickSize);
-        group.setTickCost(tickCost);
-        memo.singleGroup = std::move(group);
-        memo.singlePrecision = static_cast<std::int8_t>(Utils::decimalPlaces(tickSize));
+    if (!memo.single || !sameBits(memo.tickSize, tickSize) || !sameBits(memo.tickCost, tickCost)) {
+        memo.singleGroup = VariableTickGroup(0, tickSize, tickCost);
         memo.tickSize = tickSize;
         memo.tickCost = tickCost;
         memo.single = true;
     }
     fields.defaultTickGroup = memo.singleGroup;
-    fields.precisionForMinTickSize = memo.singlePrecision;
+    fields.precisionForMinTickSize = static_cast<std::int8_t>(memo.singleGroup.precision());
     return true;
 }
 

@@ -40,10 +40,7 @@ SymbolInfo::SymbolInfo(Fields fields, std::int32_t instrumentID)
 SymbolInfo SymbolInfo::stub(const SymbolID& symbolID, std::int32_t instrumentID) {
     Fields fields;
     fields.symbolID = symbolID;
-    VariableTickGroup group;
-    group.setTickSize(0.00001);
-    group.setTickCost(1.0);
-    fields.defaultTickGroup = group;
+    fields.defaultTickGroup = VariableTickGroup(0, 0.00001, 1.0);
     // Stored as they are: the lot precisions stay 0.
     fields.lotSize = Decimal::one();
     fields.lotStep = Decimal::one();

@@ -27,6 +27,12 @@ VariableTickGroup::Decimals& VariableTickGroup::editDecimals() {
     return *decimals_;
 }
 
+VariableTickGroup::VariableTickGroup(double lowLimit, double tickSize, double tickCost)
+    : lowLimit_(lowLimit), tickSize_(tickSize), tickCost_(tickCost),
+      precision_(Utils::decimalPlaces(tickSize)),
+      decimals_(std::make_shared<Decimals>(
+          Decimals{decimalOf(lowLimit), decimalOf(tickSize), decimalOf(tickCost)})) {}
+
 void VariableTickGroup::setLowLimit(double value) {
     lowLimit_ = value;
     editDecimals().lowLimit = decimalOf(value);

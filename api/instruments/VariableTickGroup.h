@@ -21,6 +21,10 @@ namespace quantelo {
 // changes, so the many symbols of an instrument carry one set of them.
 class VariableTickGroup {
 public:
+    VariableTickGroup() = default;
+    // As the three double setters, with one block for the decimals.
+    VariableTickGroup(double lowLimit, double tickSize, double tickCost);
+
     double lowLimit() const { return lowLimit_; }
     const Decimal& lowLimitDN() const { return decimals().lowLimit; }
     double tickSize() const { return tickSize_; }

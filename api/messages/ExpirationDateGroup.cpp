@@ -1,6 +1,7 @@
 #include "messages/ExpirationDateGroup.h"
 
-#include <bit>
+#include "foundation/numbers/SameBits.h"
+
 #include <cmath>
 
 namespace quantelo {
@@ -14,10 +15,6 @@ void file(OptionStrikeLayer& row, const std::shared_ptr<OptionContractGroup>& co
     } else {
         row.putGroup = contract;
     }
-}
-
-bool sameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 } // namespace

@@ -12,6 +12,19 @@ namespace quantelo {
 
 namespace {
 
+// Runs one item of the main queue: what it throws is reported, never let out
+// to stop the items after it.
+template <typename Callable>
+void runGuarded(Callable&& callable) {
+    try {
+        callable();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quantelo: uncaught exception on the main queue: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "quantelo: uncaught exception on the main queue\n");
+    }
+}
+
 // The stand-in main queue: a serial queue whose thread plays the main thread.
 class DefaultMainQueue final : public IMainQueue {
 public:
@@ -57,8 +70,6 @@ public:
             }
             auto group = std::make_shared<NotificationGroup>();
             group->center = center;
-            // A burst is usually longer than one: fewer moves as it grows.
-            group->notifications.reserve(kGroupStart);
             group->notifications.push_back(std::move(notification));
             tasks_.emplace_back([group] { group->run(); });
             openGroup_ = std::move(group);
@@ -70,28 +81,21 @@ public:
     }
 
 private:
-    static constexpr std::size_t kGroupStart = 16;
-
     // Notifications for one centre that follow each other in the batch. Filled
     // under the batch's lock until the batch is taken to run.
     struct NotificationGroup {
         std::weak_ptr<NotificationCenter> center;
         std::vector<Notification> notifications;
 
+        // The centre is looked up for each notification: one dropped by an
+        // observer part-way through the group gets nothing more.
         void run() {
-            const auto strong = center.lock();
-            if (!strong) {
-                return;
-            }
             for (const Notification& notification : notifications) {
-                try {
-                    strong->post(notification);
-                } catch (const std::exception& error) {
-                    std::fprintf(stderr, "quantelo: uncaught exception on the main queue: %s\n",
-                                 error.what());
-                } catch (...) {
-                    std::fprintf(stderr, "quantelo: uncaught exception on the main queue\n");
+                const auto strong = center.lock();
+                if (!strong) {
+                    return;
                 }
+                runGuarded([&] { strong->post(notification); });
             }
         }
     };
@@ -132,13 +136,7 @@ private:
             wakeUpPosted_ = false;
         }
         for (Task& task : tasks) {
-            try {
-                task();
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "quantelo: uncaught exception on the main queue: %s\n", error.what());
-            } catch (...) {
-                std::fprintf(stderr, "quantelo: uncaught exception on the main queue\n");
-            }
+            runGuarded(task);
         }
     }
 

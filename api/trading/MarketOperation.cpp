@@ -70,6 +70,16 @@ void MarketOperation::setPrice(const Decimal& price) {
     priceDouble_ = price.doubleValue();
 }
 
+void MarketOperation::setAmount(const OperationTicks::MessageNumber& amount) {
+    amount_ = amount.decimal;
+    amountDouble_ = amount.value;
+}
+
+void MarketOperation::setPrice(const OperationTicks::MessageNumber& price) {
+    price_ = price.decimal;
+    priceDouble_ = price.value;
+}
+
 void MarketOperation::initCopy(const MarketOperation& other) {
     symbol_ = other.symbol_;
     account = other.account;
@@ -119,14 +129,10 @@ void MarketOperation::updateFromMessage(const MarketOperationMessage& message) {
         createdDate = dateFromMilliseconds(*message.createdDate);
     }
     if (message.amount) {
-        auto amount = OperationTicks::numberFromMessage(*message.amount);
-        amount_ = amount.decimal;
-        amountDouble_ = amount.value;
+        setAmount(OperationTicks::numberFromMessage(*message.amount));
     }
     if (message.price) {
-        auto price = OperationTicks::numberFromMessage(*message.price);
-        price_ = price.decimal;
-        priceDouble_ = price.value;
+        setPrice(OperationTicks::numberFromMessage(*message.price));
     }
     if (message.clientPanelID) {
         clientPanelID = *message.clientPanelID;

@@ -19,6 +19,9 @@
 namespace quantelo {
 
 class MarketOperationMessage;
+namespace OperationTicks {
+struct MessageNumber;
+}
 
 // What orders, positions and trades have in common: the instrument and the
 // account, the side, the order and product types, the quantity and price, the
@@ -85,10 +88,13 @@ public:
     // The quantity (NaN until known); setting it also sets amountDouble().
     const Decimal& amount() const { return amount_; }
     void setAmount(const Decimal& amount);
+    // A message's number: its decimal, and its own double beside it.
+    void setAmount(const OperationTicks::MessageNumber& amount);
     const std::optional<double>& amountDouble() const { return amountDouble_; }
     // The price; setting it also sets priceDouble().
     const Decimal& price() const { return price_; }
     void setPrice(const Decimal& price);
+    void setPrice(const OperationTicks::MessageNumber& price);
     const std::optional<double>& priceDouble() const { return priceDouble_; }
 
     // The id the order has outside the platform.

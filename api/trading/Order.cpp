@@ -30,6 +30,16 @@ void Order::setFilledAmount(const Decimal& amount) {
     filledAmountDouble_ = amount.doubleValue();
 }
 
+void Order::setLastAmount(const OperationTicks::MessageNumber& amount) {
+    lastAmount_ = amount.decimal;
+    lastAmountDouble_ = amount.value;
+}
+
+void Order::setFilledAmount(const OperationTicks::MessageNumber& amount) {
+    filledAmount_ = amount.decimal;
+    filledAmountDouble_ = amount.value;
+}
+
 void Order::setPrice2(const std::optional<Decimal>& price) {
     price2_ = price;
     if (price) {
@@ -52,14 +62,10 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
         setDisclosedAmount(orderRounded(*message.disclosedAmount));
     }
     if (message.filledAmount) {
-        const auto filled = OperationTicks::numberFromMessage(*message.filledAmount);
-        filledAmount_ = filled.decimal;
-        filledAmountDouble_ = filled.value;
+        setFilledAmount(OperationTicks::numberFromMessage(*message.filledAmount));
     }
     if (message.lastAmount) {
-        const auto last = OperationTicks::numberFromMessage(*message.lastAmount);
-        lastAmount_ = last.decimal;
-        lastAmountDouble_ = last.value;
+        setLastAmount(OperationTicks::numberFromMessage(*message.lastAmount));
     }
     if (orderType == OrderType::stopLimit) {
         if (message.stopPrice) {

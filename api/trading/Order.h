@@ -89,10 +89,12 @@ public:
     // The quantity of the last fill; setting it sets its double.
     const Decimal& lastAmount() const { return lastAmount_; }
     void setLastAmount(const Decimal& amount);
+    void setLastAmount(const OperationTicks::MessageNumber& amount);
     double lastAmountDouble() const { return lastAmountDouble_; }
     // The filled quantity; setting it sets its double.
     const Decimal& filledAmount() const { return filledAmount_; }
     void setFilledAmount(const Decimal& amount);
+    void setFilledAmount(const OperationTicks::MessageNumber& amount);
     double filledAmountDouble() const { return filledAmountDouble_; }
     // The second price (the stop of a stop-limit order, the stop leg of a
     // one-cancels-other pair). Setting a value sets its double; setting none

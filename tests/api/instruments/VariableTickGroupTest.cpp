@@ -36,6 +36,29 @@ TEST(VariableTickGroupTest, DoubleSettersKeepTheDecimalsAndPrecision) {
     EXPECT_EQ(group.precision(), 0);
 }
 
+TEST(VariableTickGroupTest, ConstructorMatchesTheDoubleSetters) {
+    const double cases[][3] = {
+        {0, 0.00001, 1},
+        {0.1 + 0.2, 0.25, 2.5},
+        {1.00000000005, 5, 0},
+        {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -0.0}};
+    for (const auto& [lowLimit, tickSize, tickCost] : cases) {
+        VariableTickGroup set;
+        set.setLowLimit(lowLimit);
+        set.setTickSize(tickSize);
+        set.setTickCost(tickCost);
+        const VariableTickGroup made(lowLimit, tickSize, tickCost);
+        SCOPED_TRACE(set.tickSizeDN().stringValue());
+        EXPECT_EQ(made.precision(), set.precision());
+        EXPECT_EQ(made.lowLimitDN().stringValue(), set.lowLimitDN().stringValue());
+        EXPECT_EQ(made.tickSizeDN().stringValue(), set.tickSizeDN().stringValue());
+        EXPECT_EQ(made.tickCostDN().stringValue(), set.tickCostDN().stringValue());
+    }
+    // A zero low limit reads as a new band's.
+    EXPECT_EQ(VariableTickGroup(0, 0.01, 1).lowLimitDN().stringValue(),
+              VariableTickGroup().lowLimitDN().stringValue());
+}
+
 TEST(VariableTickGroupTest, DecimalSettersStoreAlone) {
     VariableTickGroup group;
     group.setTickSize(0.01);

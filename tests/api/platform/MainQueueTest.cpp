@@ -103,6 +103,7 @@ TEST(MainQueueTest, NotificationsAndTasksRunInTheOrderPosted) {
     auto first = std::make_shared<NotificationCenter>();
     auto second = std::make_shared<NotificationCenter>();
     auto gone = std::make_shared<NotificationCenter>();
+    auto dropped = std::make_shared<NotificationCenter>();
     std::vector<std::string> seen;
     const auto record = [&seen](const std::string& prefix) {
         return [&seen, prefix](const Notification& n) { seen.push_back(prefix + n.name); };
@@ -110,6 +111,11 @@ TEST(MainQueueTest, NotificationsAndTasksRunInTheOrderPosted) {
     first->addObserver("", record("1:"));
     second->addObserver("", record("2:"));
     gone->addObserver("", record("gone:"));
+    // Drops the last owner of its centre on the first notification.
+    dropped->addObserver("", [&seen, &dropped](const Notification& n) {
+        seen.push_back("dropped:" + n.name);
+        dropped.reset();
+    });
     SerialQueue library("main-queue-notifications");
     library.sync([&] {
         MainQueue::postNotification(first, Notification("a"));
@@ -119,13 +125,16 @@ TEST(MainQueueTest, NotificationsAndTasksRunInTheOrderPosted) {
         MainQueue::postNotification(second, Notification("d"));
         MainQueue::postNotification(first, Notification("e"));
         MainQueue::postNotification(gone, Notification("f"));
+        MainQueue::postNotification(dropped, Notification("x"));
+        MainQueue::postNotification(dropped, Notification("y"));
     });
     std::thread other([&] { MainQueue::postNotification(first, Notification("g")); });
     other.join();
     MainQueue::postNotification(first, Notification("h"));
     gone.reset();
     EXPECT_EQ(main->drain(), 1u);
-    EXPECT_EQ(seen, (std::vector<std::string>{"1:a", "1:b", "task", "1:c", "2:d", "1:e", "1:g", "1:h"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:a", "1:b", "task", "1:c", "2:d", "1:e", "dropped:x", "1:g",
+                                              "1:h"}));
 
     // Once the batch has run, a notification starts a new one.
     MainQueue::postNotification(first, Notification("i"));
