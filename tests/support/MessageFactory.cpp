@@ -102,4 +102,19 @@ std::shared_ptr<Message> throughWire(const Message& message) {
     return std::move(result.messages.front());
 }
 
+MessageFactory fullQuote(MessageID type) {
+    MessageFactory factory(type);
+    factory.float64(FieldID::bid, 1.1)
+        .float64(FieldID::ask, 1.2)
+        .float64(FieldID::bidVolume, 1000)
+        .float64(FieldID::askVolume, 2000)
+        .date(FieldID::date, 1'700'000'000'123)
+        .uint16(FieldID::subID, 65535)
+        .int64(FieldID::tradableInstrumentId, 5'000'000'001)
+        .int32(FieldID::routeId, 3)
+        .int16(FieldID::bidVenue, 11)
+        .int16(FieldID::askVenue, -12);
+    return factory;
+}
+
 } // namespace quantelo::test

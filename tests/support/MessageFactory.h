@@ -66,4 +66,9 @@ private:
 // the frame cannot be made or does not give exactly one message.
 std::shared_ptr<Message> throughWire(const Message& message);
 
+// A quote of the given type with every level-1 field set, each at an edge
+// of its width (an unsigned 16-bit sub id, a 64-bit tradable id, a negative
+// venue).
+MessageFactory fullQuote(MessageID type);
+
 } // namespace quantelo::test

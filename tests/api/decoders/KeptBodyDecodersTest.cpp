@@ -112,17 +112,7 @@ void fillKeptEntry(MessageFactory& entry, int n) {
 }
 
 TEST(KeptBodyDecodersTest, QuotesReadInPlaceAsFromTheirRecords) {
-    MessageFactory full(MessageID::level1Quote);
-    full.float64(FieldID::bid, 1.1)
-        .float64(FieldID::ask, 1.2)
-        .float64(FieldID::bidVolume, 1000)
-        .float64(FieldID::askVolume, 2000)
-        .date(FieldID::date, 1'700'000'000'123)
-        .uint16(FieldID::subID, 65535)
-        .int64(FieldID::tradableInstrumentId, 5'000'000'001)
-        .int32(FieldID::routeId, 3)
-        .int16(FieldID::bidVenue, 11)
-        .int16(FieldID::askVenue, -12);
+    MessageFactory full = test::fullQuote(MessageID::level1Quote);
     MessageFactory repeated(MessageID::level4Quote);
     repeated.float64(FieldID::bid, 1.1)
         .text(FieldID::bidId, "LP1")
@@ -151,17 +141,7 @@ TEST(KeptBodyDecodersTest, QuotesReadFromTheirFramesAsFromTheirMessages) {
     constexpr auto kLevel1 = static_cast<std::int16_t>(MessageID::level1Quote);
     constexpr auto kLevel4 = static_cast<std::int16_t>(MessageID::level4Quote);
     constexpr std::uint64_t kLeftIds = FieldOwner::idMaskBit(rawValue(FieldID::requestId));
-    MessageFactory full(MessageID::level1Quote);
-    full.float64(FieldID::bid, 1.1)
-        .float64(FieldID::ask, 1.2)
-        .float64(FieldID::bidVolume, 1000)
-        .float64(FieldID::askVolume, 2000)
-        .date(FieldID::date, 1'700'000'000'123)
-        .uint16(FieldID::subID, 65535)
-        .int64(FieldID::tradableInstrumentId, 5'000'000'001)
-        .int32(FieldID::routeId, 3)
-        .int16(FieldID::bidVenue, 11)
-        .int16(FieldID::askVenue, -12);
+    MessageFactory full = test::fullQuote(MessageID::level1Quote);
     MessageFactory repeated(MessageID::level4Quote);
     repeated.float64(FieldID::bid, 1.1)
         .text(FieldID::bidId, "LP1")

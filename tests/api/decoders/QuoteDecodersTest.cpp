@@ -6,6 +6,7 @@
 namespace quantelo {
 namespace {
 
+using test::fullQuote;
 using test::MessageFactory;
 using test::throughWire;
 
@@ -15,21 +16,6 @@ void expectQuoteSymbol(const std::optional<SymbolID>& id, std::int64_t tradable,
     EXPECT_EQ(id->instrumentID(), -1);
     EXPECT_EQ(id->routeID(), route);
     EXPECT_FALSE(id->isContinuous());
-}
-
-MessageFactory fullQuote(MessageID type) {
-    MessageFactory factory(type);
-    factory.float64(FieldID::bid, 1.1)
-        .float64(FieldID::ask, 1.2)
-        .float64(FieldID::bidVolume, 1000)
-        .float64(FieldID::askVolume, 2000)
-        .date(FieldID::date, 1'700'000'000'123)
-        .uint16(FieldID::subID, 65535)
-        .int64(FieldID::tradableInstrumentId, 5'000'000'001)
-        .int32(FieldID::routeId, 3)
-        .int16(FieldID::bidVenue, 11)
-        .int16(FieldID::askVenue, -12);
-    return factory;
 }
 
 TEST(QuoteMessageDecoder, EveryFieldThroughTheWireForBothQuoteTypes) {
