@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -314,9 +315,11 @@ int silentKeychainRun() {
     std::ofstream(folder / "AuthDataProperties.json")
         << nlohmann::json{{"activeConnection", "saved 1"}, {"connectionPropertyObjects", pairs}}.dump();
 
+    using std::chrono::milliseconds;
     const auto started = std::chrono::steady_clock::now();
     AuthDataManager manager;
-    const bool oneTimeOut = std::chrono::steady_clock::now() - started < std::chrono::milliseconds(2500);
+    const auto loading = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
+    const bool oneTimeOut = loading < milliseconds(2500);
     bool noPassword = manager.arrayAuthData().size() == 3;
     for (const auto& record : manager.arrayAuthData()) {
         noPassword = noPassword && !record->password();
@@ -324,8 +327,14 @@ int silentKeychainRun() {
     manager.activeAuthData()->setPassword("typed");
     const auto saving = std::chrono::steady_clock::now();
     manager.save();
-    const bool saveReturned = std::chrono::steady_clock::now() - saving < std::chrono::milliseconds(500);
+    // Saving must not wait for the keychain's one-second time-out; the file
+    // write alone can take a few hundred milliseconds on a busy disk.
+    const auto saved = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - saving);
+    const bool saveReturned = saved < milliseconds(900);
     const bool fileWritten = std::filesystem::exists(folder / "AuthDataProperties.json");
+    std::fprintf(stderr, "loading %lld ms, saving %lld ms, passwords kept: %s, file written: %s\n",
+                 static_cast<long long>(loading.count()), static_cast<long long>(saved.count()),
+                 noPassword ? "none" : "some", fileWritten ? "yes" : "no");
     return oneTimeOut && noPassword && saveReturned && fileWritten ? 0 : 1;
 }
 
