@@ -83,6 +83,13 @@ std::shared_ptr<IMessage> typed(const Message& message) {
     return match->decode(message);
 }
 
+// Messages per second and heap allocations per message since `before`.
+void countPerMessage(benchmark::State& state, uint64_t before) {
+    state.SetItemsProcessed(state.iterations());
+    state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                      static_cast<double>(state.iterations()));
+}
+
 // Wire bytes -> generic message -> typed message.
 template <void (*Fill)(Message&)>
 void BM_WireToTyped(benchmark::State& state) {
@@ -98,9 +105,7 @@ void BM_WireToTyped(benchmark::State& state) {
         // The connection hands each result back once delivered.
         decoder.recycle(std::move(result));
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
-                                                      static_cast<double>(state.iterations()));
+    countPerMessage(state, before);
     state.counters["bytes"] = static_cast<double>(frame.size());
 }
 
@@ -129,9 +134,7 @@ void BM_ConnectionRoad(benchmark::State& state) {
         }
         decoder.recycle(std::move(result));
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
-                                                      static_cast<double>(state.iterations()));
+    countPerMessage(state, before);
     state.counters["bytes"] = static_cast<double>(frame.size());
 }
 
@@ -145,9 +148,7 @@ void BM_Typed(benchmark::State& state) {
         auto message = typed(*source);
         benchmark::DoNotOptimize(message.get());
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
-                                                      static_cast<double>(state.iterations()));
+    countPerMessage(state, before);
 }
 
 // ---- The limit: decoders written for these two messages alone.
@@ -289,9 +290,7 @@ void BM_Limit(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(&plain);
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
-                                                      static_cast<double>(state.iterations()));
+    countPerMessage(state, before);
 }
 
 BENCHMARK(BM_ConnectionRoad<fillQuote>)->Name("WireToTyped/level1Quote");
