@@ -1,12 +1,14 @@
 // The history disk cache and the parse of history answers.
 //
 // DiskCache/saveMergeRead saves 100,000 bar records in two neighbouring halves
-// (the second save merges the first into one file) and reads them all back
-// as bars. Its anchor, DiskCache/plainFiles, writes and reads the same bytes
+// (the second save merges the first into one file) and reads them all back,
+// as a history node hands them over and a series takes them: records in one
+// block. Its anchor, DiskCache/plainFiles, writes and reads the same bytes
 // with plain file calls: the first half, the merged file, and one read of the
 // whole merged file. DiskCache/barWorkOnly, for reading the figures, is the
-// part of the disk cache's work that no file layout can save: the records of
-// the same bars encoded once and decoded back into bars, with no file at all.
+// bar work on either side of the cache, with no file at all: the bars written
+// into records as an answer's parse does, and every record read back out as a
+// bar as the series does.
 //
 // HistoryAnswer/parseToBars cuts 100 history answer frames of 1,000 bar
 // records each into messages and turns every record into a bar, as a history
@@ -24,7 +26,7 @@
 #include "codec/wire/MessageDecoder.h"
 #include "codec/wire/MessageID.h"
 #include "decoders/quotes/PriceMessageDecoders.h"
-#include "history/cache/BarRecordCoding.h"
+#include "history/bars/BarRecords.h"
 #include "history/cache/FileSavingWrapper.h"
 #include "history/loader/HistoryLoaderNode.h"
 
@@ -47,20 +49,23 @@ constexpr std::int64_t kFirstHalf = 50'000;
 constexpr int kAnswerFrames = 100;
 constexpr int kRecordsPerFrame = 1'000;
 
-IDBWrapper::Bars benchBars(std::int64_t from, std::int64_t count) {
-    IDBWrapper::Bars bars;
+BaseInterval benchBar(std::int64_t index) {
+    BaseInterval bar(1);
+    bar.open = 1.0 + static_cast<double>(index % 100) * 0.01;
+    bar.high = bar.open + 0.05;
+    bar.low = bar.open - 0.05;
+    bar.close = bar.open + 0.01;
+    bar.leftTimeTicks = index * 60'000;
+    bar.volume = 10;
+    bar.ticks = 5;
+    return bar;
+}
+
+BarRecords benchBars(std::int64_t from, std::int64_t count) {
+    BarRecords bars(1, QuoteBarType::trade);
     bars.reserve(static_cast<std::size_t>(count));
-    for (std::int64_t i = 0; i < count; ++i) {
-        auto bar = std::make_shared<BaseInterval>(1);
-        bar->open = 1.0 + static_cast<double>(i % 100) * 0.01;
-        bar->high = bar->open + 0.05;
-        bar->low = bar->open - 0.05;
-        bar->close = bar->open + 0.01;
-        bar->leftTimeTicks = (from + i) * 60'000;
-        bar->volume = 10;
-        bar->ticks = 5;
-        bars.push_back(std::move(bar));
-    }
+    for (std::int64_t i = 0; i < count; ++i)
+        bars.append(benchBar(from + i));
     return bars;
 }
 
@@ -85,7 +90,7 @@ void BM_SaveMergeRead(benchmark::State& state) {
         auto bars = cache.readBars(0, end);
         if (bars.size() != static_cast<std::size_t>(kCacheRecords))
             state.SkipWithError("lost bars");
-        benchmark::DoNotOptimize(bars.data());
+        benchmark::DoNotOptimize(bars.bytes().data());
         state.PauseTiming();
         cache.clearAll();
         state.ResumeTiming();
@@ -96,11 +101,9 @@ BENCHMARK(BM_SaveMergeRead)->Name("DiskCache/saveMergeRead")->Unit(benchmark::kM
 
 void BM_PlainFiles(benchmark::State& state) {
     const auto folder = benchFolder();
-    const BarRecordCoding coding(1, QuoteBarType::trade);
-    std::string firstBytes;
-    coding.encode(benchBars(0, kFirstHalf), firstBytes);
+    const std::string firstBytes(benchBars(0, kFirstHalf).bytes());
     std::string allBytes = firstBytes;
-    coding.encode(benchBars(kFirstHalf, kCacheRecords - kFirstHalf), allBytes);
+    allBytes += benchBars(kFirstHalf, kCacheRecords - kFirstHalf).bytes();
     for (auto _ : state) {
         {
             std::ofstream out(folder / "first", std::ios::binary | std::ios::trunc);
@@ -124,27 +127,26 @@ void BM_PlainFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFiles)->Name("DiskCache/plainFiles")->Unit(benchmark::kMillisecond);
 
-// For reading the figures: every bar encoded once (as the two saves do) and
-// every record decoded back into a bar in the chunks a read uses, the bars
-// released at the end of the iteration as in DiskCache/saveMergeRead.
+// For reading the figures: every bar written into a record (as the parse of
+// an answer does) and every record read back out as a bar (as the series
+// takes them), no files.
 void BM_BarWorkOnly(benchmark::State& state) {
-    constexpr std::size_t kReadChunkRecords = 4'096;
-    const BarRecordCoding coding(1, QuoteBarType::trade);
-    const auto first = benchBars(0, kFirstHalf);
-    const auto second = benchBars(kFirstHalf, kCacheRecords - kFirstHalf);
-    const std::size_t recordSize = coding.recordSize();
-    std::string records(static_cast<std::size_t>(kCacheRecords) * recordSize, '\0');
+    std::vector<BaseInterval> source;
+    source.reserve(static_cast<std::size_t>(kCacheRecords));
+    for (std::int64_t i = 0; i < kCacheRecords; ++i)
+        source.push_back(benchBar(i));
     for (auto _ : state) {
-        const std::size_t firstSize = coding.encode(first, records.data());
-        coding.encode(second, records.data() + firstSize);
-        IDBWrapper::Bars bars;
-        bars.reserve(static_cast<std::size_t>(kCacheRecords));
-        const std::string_view all(records);
-        for (std::size_t offset = 0; offset < all.size(); offset += kReadChunkRecords * recordSize)
-            coding.decodeAppending(all.substr(offset, kReadChunkRecords * recordSize), bars);
-        if (bars.size() != static_cast<std::size_t>(kCacheRecords))
+        BarRecords records(1, QuoteBarType::trade);
+        for (const auto& bar : source)
+            records.append(bar);
+        double sum = 0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const BaseInterval bar = records.bar(i);
+            sum += bar.close + static_cast<double>(bar.leftTimeTicks);
+        }
+        if (records.size() != static_cast<std::size_t>(kCacheRecords))
             state.SkipWithError("lost bars");
-        benchmark::DoNotOptimize(bars.data());
+        benchmark::DoNotOptimize(sum);
     }
 }
 BENCHMARK(BM_BarWorkOnly)->Name("DiskCache/barWorkOnly")->Unit(benchmark::kMillisecond);
@@ -221,7 +223,7 @@ void BM_ParseToBars(benchmark::State& state) {
     const Bytes stream = answerStream();
     for (auto _ : state) {
         // Not reserved: a node does not know how many bars an answer brings.
-        std::vector<std::shared_ptr<BaseInterval>> bars;
+        BarRecords bars(1, QuoteBarType::trade);
         std::optional<std::uint16_t> subID;
         std::int64_t subIDDate = -1;
         decodeAnswerChunks(stream, true, [&](const Message& message) {
@@ -229,7 +231,7 @@ void BM_ParseToBars(benchmark::State& state) {
         });
         if (bars.size() != static_cast<std::size_t>(kAnswerFrames * kRecordsPerFrame))
             state.SkipWithError("lost bars");
-        benchmark::DoNotOptimize(bars.data());
+        benchmark::DoNotOptimize(bars.bytes().data());
     }
 }
 BENCHMARK(BM_ParseToBars)->Name("HistoryAnswer/parseToBars")->Unit(benchmark::kMillisecond);

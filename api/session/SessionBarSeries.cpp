@@ -36,7 +36,7 @@ class CashItemLoadListener final : public HistoryLoaderDelegate {
 public:
     explicit CashItemLoadListener(std::weak_ptr<CashItem> series) : series_(std::move(series)) {}
 
-    void historyLoaded(const std::vector<QuoteHolder>& records, const HistoryLoader&,
+    void historyLoaded(const std::shared_ptr<const LoadedHistory>& records, const HistoryLoader&,
                        const ReloadHistoryParams& params, std::optional<std::uint16_t> subID,
                        std::int64_t subIDDate, bool failed) override {
         if (const auto series = series_.lock())

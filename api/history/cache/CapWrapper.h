@@ -10,12 +10,14 @@ namespace quantelo {
 // aggregates itself): stores nothing, reads nothing.
 class CapWrapper final : public IDBWrapper {
 public:
+    using IDBWrapper::save;
+
     std::string id;
 
     void clearAll() override {}
     std::vector<HistoryRequestedInterval> cachedIntervals() const override { return {}; }
-    Bars readBars(std::int64_t, std::int64_t) override { return {}; }
-    void save(const Bars&, HistoryRequestedInterval) override {}
+    BarRecords readBars(std::int64_t, std::int64_t) override { return {}; }
+    void save(const BarRecords&, std::size_t, HistoryRequestedInterval) override {}
     void setLastHistoryChangeSequenceNumber(std::int64_t) override {}
     std::int64_t lastHistoryChangeSequenceNumber() const override { return -1; }
 };

@@ -17,23 +17,17 @@ DBConnector::DBConnector(const SymbolID& symbolID, std::int64_t period, QuoteBar
                                                                   : HistoryFilesSavingMaster::shared());
 }
 
-void DBConnector::saveBars(const IDBWrapper::Bars& bars, HistoryRequestedInterval interval,
-                           std::int64_t now) {
+void DBConnector::saveBars(const BarRecords& bars, HistoryRequestedInterval interval, std::int64_t now) {
     std::int64_t end = interval.to;
     std::size_t keep = bars.size();
     if (interval.to > now && !bars.empty()) {
-        end = bars.back()->leftTimeTicks;
-        while (keep > 0 && bars[keep - 1]->leftTimeTicks == end)
+        end = bars.leftTime(keep - 1);
+        while (keep > 0 && bars.leftTime(keep - 1) == end)
             --keep;
     }
     if (keep == 0)
         return;
-    if (keep == bars.size()) {
-        dbWrapper_->save(bars, {interval.from, end});
-        return;
-    }
-    dbWrapper_->save(IDBWrapper::Bars(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(keep)),
-                     {interval.from, end});
+    dbWrapper_->save(bars, keep, {interval.from, end});
 }
 
 } // namespace quantelo

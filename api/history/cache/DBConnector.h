@@ -30,7 +30,7 @@ public:
     // Stores a server answer for `interval`. When the interval ends after
     // `now` the last bar may still be forming: the bars of the last bar time
     // are dropped and the interval ends at that time.
-    void saveBars(const IDBWrapper::Bars& bars, HistoryRequestedInterval interval, std::int64_t now);
+    void saveBars(const BarRecords& bars, HistoryRequestedInterval interval, std::int64_t now);
 
 private:
     std::unique_ptr<IDBWrapper> dbWrapper_;

@@ -1,7 +1,6 @@
 #include "history/cache/FileSavingWrapper.h"
 
 #include "foundation/dates/DateUtils.h"
-#include "history/bars/BaseIntervalHolder.h"
 #include "history/cache/HistoryFileNames.h"
 #include "protocol/EnumForm.h"
 
@@ -16,7 +15,7 @@ namespace quantelo {
 FileSavingWrapper::FileSavingWrapper(const SymbolID& symbolID, std::int64_t period, QuoteBarType barType,
                                      const std::string& prefix,
                                      std::shared_ptr<HistoryFilesSavingMaster> savingMaster)
-    : period_(period), barType_(barType), symbolID_(symbolID), coding_(period, barType),
+    : period_(period), barType_(barType), symbolID_(symbolID), kind_(BarRecords::kindOf(period, barType)),
       savingMaster_(std::move(savingMaster)), namePrefix_(makeNamePrefix(prefix, period, barType, symbolID)),
       mapUrl_(savingMaster_->folder() / (namePrefix_ + ".map")) {
     savingMaster_->withIndexLock([&] { filesMap_ = loadIndexLocked(); });
@@ -137,30 +136,33 @@ bool FileSavingWrapper::readDataFileInChunks(const FileDescription& file, Chunk&
     return true;
 }
 
-std::optional<IDBWrapper::Bars> FileSavingWrapper::readDataBars(const FileDescription& file) const {
-    Bars bars;
-    bars.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, file.countOfQuotes)));
-    if (!readDataFileInChunks(file,
-                              [&](std::string_view bytes) { return coding_.decodeAppending(bytes, bars); }))
+std::optional<BarRecords> FileSavingWrapper::readDataBars(const FileDescription& file) const {
+    auto in = openDataFile(file);
+    if (!in)
         return std::nullopt;
-    return bars;
+    BarRecords records(period_, barType_);
+    const auto count = static_cast<std::size_t>(file.countOfQuotes);
+    const auto size = static_cast<std::streamsize>(count * recordSize());
+    if (count > 0 && (!in->read(records.extend(count), size) || in->gcount() != size))
+        return std::nullopt;
+    return records;
 }
 
-IDBWrapper::Bars FileSavingWrapper::readBars(std::int64_t from, std::int64_t to) {
+BarRecords FileSavingWrapper::readBars(std::int64_t from, std::int64_t to) {
     auto entries = filesMap_.files;
     std::sort(entries.begin(), entries.end(), FileDescription::inTimeOrder);
     const auto entry = std::find_if(entries.begin(), entries.end(), [&](const FileDescription& file) {
         return file.fromDate <= from && file.toDate >= to;
     });
     if (entry == entries.end())
-        return {};
+        return BarRecords(period_, barType_);
     const FileDescription file = *entry;
 
     auto bars = readDataBars(file);
     if (!bars) {
         // The file changed since the index was checked: start the series anew.
         clearAll();
-        return {};
+        return BarRecords(period_, barType_);
     }
 
     // Stamp the use on disk, at most once a day, so that history that is only
@@ -180,19 +182,17 @@ IDBWrapper::Bars FileSavingWrapper::readBars(std::int64_t from, std::int64_t to)
 
     if (file.fromDate == from && file.toDate == to)
         return std::move(*bars);
-    BaseIntervalHolder holder(period_);
-    holder.setArray(std::move(*bars));
-    const std::int64_t count = holder.count();
-    const std::int64_t first = file.fromDate < from ? holder.indexAfter(from) : 0;
-    const std::int64_t last = to < file.toDate ? holder.indexAfter(to) - 1 : count - 1;
-    if (first > last || first < 0 || last >= count)
-        return {};
-    const auto& all = holder.array();
-    return Bars(all.begin() + first, all.begin() + last + 1);
+    const std::size_t count = bars->size();
+    const std::size_t first = file.fromDate < from ? bars->indexAfter(from) : 0;
+    const std::size_t end = to < file.toDate ? bars->indexAfter(to) : count;
+    if (first >= end)
+        return BarRecords(period_, barType_);
+    bars->keep(first, end - first);
+    return std::move(*bars);
 }
 
 bool FileSavingWrapper::writeDataFile(const std::filesystem::path& path, const FileDescription* left,
-                                      const Bars& bars, const FileDescription* right) const {
+                                      std::string_view records, const FileDescription* right) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)
         return false;
@@ -201,21 +201,20 @@ bool FileSavingWrapper::writeDataFile(const std::filesystem::path& path, const F
     };
     if (left && !readDataFileInChunks(*left, copy))
         return false;
-    // One buffer of whole records, filled anew for each chunk.
-    std::string buffer(std::min(kRecordsPerChunk, bars.size()) * recordSize(), '\0');
-    for (std::size_t first = 0; first < bars.size(); first += kRecordsPerChunk) {
-        const std::size_t size = coding_.encode(
-            std::span(bars).subspan(first, std::min(kRecordsPerChunk, bars.size() - first)), buffer.data());
-        if (!copy(std::string_view(buffer.data(), size)))
-            return false;
-    }
+    // The records are stored as they are kept in memory.
+    if (!records.empty() && !copy(records))
+        return false;
     if (right && !readDataFileInChunks(*right, copy))
         return false;
     out.flush();
     return static_cast<bool>(out);
 }
 
-void FileSavingWrapper::save(const Bars& bars, HistoryRequestedInterval interval) {
+void FileSavingWrapper::save(const BarRecords& bars, std::size_t count, HistoryRequestedInterval interval) {
+    // Records of another kind have another layout: they never belong in this series' files.
+    if (bars.kind() != kind_ || count > bars.size())
+        return;
+    const std::string_view records = bars.bytes(0, count);
     savingMaster_->withIndexLock([&] {
         auto map = loadIndexLocked();
         const std::int64_t from = interval.from;
@@ -240,7 +239,7 @@ void FileSavingWrapper::save(const Bars& bars, HistoryRequestedInterval interval
         FileDescription added;
         added.fromDate = from;
         added.toDate = to;
-        added.countOfQuotes = static_cast<std::int64_t>(bars.size());
+        added.countOfQuotes = static_cast<std::int64_t>(count);
         added.lastUsed = savingMaster_->now();
 
         const FilesMap onDisk = map;
@@ -263,10 +262,10 @@ void FileSavingWrapper::save(const Bars& bars, HistoryRequestedInterval interval
         bool mergedLeft = mergeLeft;
         bool mergedRight = mergeRight;
         bool written =
-            writeDataFile(dataPath, mergedLeft ? &*left : nullptr, bars, mergedRight ? &*right : nullptr);
+            writeDataFile(dataPath, mergedLeft ? &*left : nullptr, records, mergedRight ? &*right : nullptr);
         if (!written && (mergedLeft || mergedRight)) {
             mergedLeft = mergedRight = false;
-            written = writeDataFile(dataPath, nullptr, bars, nullptr);
+            written = writeDataFile(dataPath, nullptr, records, nullptr);
         }
         if (!written) {
             std::error_code ignored;

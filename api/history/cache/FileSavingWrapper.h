@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/cache/BarRecordCoding.h"
+#include "history/bars/BarRecords.h"
 #include "history/cache/FilesMap.h"
 #include "history/cache/HistoryFilesSavingMaster.h"
 #include "history/cache/IDBWrapper.h"
@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quantelo {
 
@@ -35,12 +36,13 @@ public:
     const std::string& namePrefix() const { return namePrefix_; }
     const std::filesystem::path& mapUrl() const { return mapUrl_; }
     const FilesMap& filesMap() const { return filesMap_; }
-    std::size_t recordSize() const { return coding_.recordSize(); }
+    std::size_t recordSize() const { return BarRecords::recordSize(kind_); }
 
     void clearAll() override;
     std::vector<HistoryRequestedInterval> cachedIntervals() const override;
-    Bars readBars(std::int64_t from, std::int64_t to) override;
-    void save(const Bars& bars, HistoryRequestedInterval interval) override;
+    using IDBWrapper::save;
+    BarRecords readBars(std::int64_t from, std::int64_t to) override;
+    void save(const BarRecords& bars, std::size_t count, HistoryRequestedInterval interval) override;
     void setLastHistoryChangeSequenceNumber(std::int64_t number) override;
     std::int64_t lastHistoryChangeSequenceNumber() const override;
 
@@ -50,7 +52,7 @@ private:
     // under the index lock.
     FilesMap loadIndexLocked();
     void clearAllLocked(const FilesMap& map);
-    // Records are read and written this many at a time.
+    // A neighbour's records are copied this many at a time.
     static constexpr std::size_t kRecordsPerChunk = 4096;
     // The entry's data file, open at its start, when its size matches the entry.
     std::optional<std::ifstream> openDataFile(const FileDescription& file) const;
@@ -58,18 +60,19 @@ private:
     // records; false when the file cannot be read whole or `chunk` refuses.
     template <class Chunk>
     bool readDataFileInChunks(const FileDescription& file, Chunk&& chunk) const;
-    std::optional<Bars> readDataBars(const FileDescription& file) const;
-    // Writes the left neighbour's records, the bars' and the right
+    // The entry's records, read straight into memory.
+    std::optional<BarRecords> readDataBars(const FileDescription& file) const;
+    // Writes the left neighbour's records, `records` and the right
     // neighbour's to `path`; false when any of it fails.
-    bool writeDataFile(const std::filesystem::path& path, const FileDescription* left, const Bars& bars,
-                       const FileDescription* right) const;
+    bool writeDataFile(const std::filesystem::path& path, const FileDescription* left,
+                       std::string_view records, const FileDescription* right) const;
     std::uint64_t dataFileSize(const std::string& fileName) const;
     void deleteDataFile(const std::string& fileName) const;
 
     const std::int64_t period_;
     const QuoteBarType barType_;
     const SymbolID symbolID_;
-    const BarRecordCoding coding_;
+    const BarRecords::Kind kind_;
     const std::shared_ptr<HistoryFilesSavingMaster> savingMaster_;
     const std::string namePrefix_;
     const std::filesystem::path mapUrl_;

@@ -79,8 +79,35 @@ void ChartHistoryLoader::start() {
         second->load(params.fromTime, params.toTime, params.forceReload, params.needCheckSequenceNum);
 }
 
-void ChartHistoryLoader::nodeFinished(HistoryLoaderNode& node,
-                                      std::vector<std::shared_ptr<BaseInterval>>& bars,
+namespace {
+
+// Records in time order (a tick by its prices at one time), reordered only
+// when they are not.
+BarRecords historyRecordsInTimeOrder(BarRecords records) {
+    const auto before = [&](std::size_t a, std::size_t b) {
+        const std::int64_t left = records.leftTime(a);
+        const std::int64_t right = records.leftTime(b);
+        return left != right ? left < right : records.bar(a) < records.bar(b);
+    };
+    bool sorted = true;
+    for (std::size_t i = 1; i < records.size() && sorted; ++i)
+        sorted = !before(i, i - 1);
+    if (sorted)
+        return records;
+    std::vector<std::size_t> order(records.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), before);
+    BarRecords sortedRecords = records.emptyLike();
+    sortedRecords.reserve(records.size());
+    for (const std::size_t index : order)
+        sortedRecords.append(records, index, 1);
+    return sortedRecords;
+}
+
+} // namespace
+
+void ChartHistoryLoader::nodeFinished(HistoryLoaderNode& node, BarRecords& bars,
                                       std::optional<std::uint16_t> subID, std::int64_t subIDDate,
                                       bool failed) {
     const auto& params = request_->params;
@@ -99,25 +126,20 @@ void ChartHistoryLoader::nodeFinished(HistoryLoaderNode& node,
             history_ = std::move(bars);
             mainNodeReceived_ = true;
         } else {
-            secondaryHistory_ = std::move(bars);
-            std::stable_sort(secondaryHistory_.begin(), secondaryHistory_.end(),
-                             [](const auto& a, const auto& b) { return *a < *b; });
+            secondaryHistory_ = historyRecordsInTimeOrder(std::move(bars));
             secondNodeReceived_ = true;
         }
         if (!params.requestBothBidAndAsk) {
             const bool intoAsk =
                 timeFrame.historyType == QuoteBarType::ask && (!params.realPeriod || *params.realPeriod != 0);
-            quoteHolders_.reserve(history_.size());
-            for (auto& bar : history_) {
-                QuoteHolder holder;
-                (intoAsk ? holder.askInfo : holder.info) = bar;
-                quoteHolders_.push_back(std::move(holder));
-            }
+            loadedHistory_ =
+                std::make_shared<const LoadedHistory>(LoadedHistory::oneSide(std::move(history_), intoAsk));
             done = true;
         } else if (mainNodeReceived_ && secondNodeReceived_) {
             const bool mainIsBid = timeFrame.historyType == QuoteBarType::bid;
-            quoteHolders_ = mergeBidAndAsk(mainIsBid ? history_ : secondaryHistory_,
-                                           mainIsBid ? secondaryHistory_ : history_);
+            loadedHistory_ = std::make_shared<const LoadedHistory>(
+                mergeBidAndAsk(std::move(mainIsBid ? history_ : secondaryHistory_),
+                               std::move(mainIsBid ? secondaryHistory_ : history_)));
             done = true;
         }
         failedAny = anyFailed_;
@@ -126,30 +148,28 @@ void ChartHistoryLoader::nodeFinished(HistoryLoaderNode& node,
         finish(failedAny);
 }
 
-std::vector<QuoteHolder>
-ChartHistoryLoader::mergeBidAndAsk(const std::vector<std::shared_ptr<BaseInterval>>& bids,
-                                   const std::vector<std::shared_ptr<BaseInterval>>& asks) {
-    std::vector<QuoteHolder> holders;
-    holders.reserve(std::max(bids.size(), asks.size()));
+LoadedHistory ChartHistoryLoader::mergeBidAndAsk(BarRecords bids, BarRecords asks) {
+    std::vector<LoadedHistory::Row> rows;
+    rows.reserve(std::max(bids.size(), asks.size()));
     std::size_t b = 0;
     std::size_t a = 0;
     while (b < bids.size() || a < asks.size()) {
-        QuoteHolder holder;
-        if (a >= asks.size() || (b < bids.size() && bids[b]->leftTimeTicks < asks[a]->leftTimeTicks)) {
-            holder.info = bids[b++];
-        } else if (b >= bids.size() || asks[a]->leftTimeTicks < bids[b]->leftTimeTicks) {
-            holder.askInfo = asks[a++];
+        LoadedHistory::Row row;
+        if (a >= asks.size() || (b < bids.size() && bids.leftTime(b) < asks.leftTime(a))) {
+            row.info = static_cast<std::int32_t>(b++);
+        } else if (b >= bids.size() || asks.leftTime(a) < bids.leftTime(b)) {
+            row.askInfo = static_cast<std::int32_t>(a++);
         } else {
-            holder.info = bids[b++];
-            holder.askInfo = asks[a++];
+            row.info = static_cast<std::int32_t>(b++);
+            row.askInfo = static_cast<std::int32_t>(a++);
         }
-        holders.push_back(std::move(holder));
+        rows.push_back(row);
     }
-    return holders;
+    return LoadedHistory(std::move(bids), std::move(asks), std::move(rows));
 }
 
 void ChartHistoryLoader::finish(bool failed) {
-    std::vector<QuoteHolder> records;
+    std::shared_ptr<const LoadedHistory> history;
     std::optional<std::uint16_t> subID;
     std::int64_t subIDDate = -1;
     {
@@ -157,13 +177,13 @@ void ChartHistoryLoader::finish(bool failed) {
         if (finished_)
             return;
         finished_ = true;
-        records = quoteHolders_;
+        history = loadedHistory_ ? loadedHistory_ : std::make_shared<const LoadedHistory>();
         subID = subID_;
         subIDDate = subIDDate_;
     }
     auto keep = shared_from_this();
     if (auto delegate = request_->delegate.lock())
-        delegate->historyLoaded(records, *this, request_->params, subID, subIDDate, failed);
+        delegate->historyLoaded(history, *this, request_->params, subID, subIDDate, failed);
     if (auto finisher = finisher_.lock())
         finisher->historyLoaderDidFinish(*this);
 }

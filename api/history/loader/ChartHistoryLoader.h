@@ -5,7 +5,6 @@
 #include "history/loader/HistoryLoaderDelegate.h"
 #include "history/loader/HistoryLoaderEnvironment.h"
 #include "history/loader/HistoryLoaderNode.h"
-#include "messages/QuoteMessages.h"
 #include "session/connection/HistoryLoader.h"
 
 #include <memory>
@@ -43,14 +42,12 @@ public:
     bool hasDelegate() const override;
     void start() override EXCLUDES(mutex_);
 
-    void nodeFinished(HistoryLoaderNode& node, std::vector<std::shared_ptr<BaseInterval>>& bars,
-                      std::optional<std::uint16_t> subID, std::int64_t subIDDate, bool failed) override
-        EXCLUDES(mutex_);
+    void nodeFinished(HistoryLoaderNode& node, BarRecords& bars, std::optional<std::uint16_t> subID,
+                      std::int64_t subIDDate, bool failed) override EXCLUDES(mutex_);
 
     // Bid and ask bars walked in step by start time: equal times make one
-    // holder with both sides.
-    static std::vector<QuoteHolder> mergeBidAndAsk(const std::vector<std::shared_ptr<BaseInterval>>& bids,
-                                                   const std::vector<std::shared_ptr<BaseInterval>>& asks);
+    // row with both sides (bids in the info slot).
+    static LoadedHistory mergeBidAndAsk(BarRecords bids, BarRecords asks);
 
 private:
     void finish(bool failed) EXCLUDES(mutex_);
@@ -68,9 +65,9 @@ private:
     bool secondNodeReceived_ GUARDED_BY(mutex_) = false;
     bool anyFailed_ GUARDED_BY(mutex_) = false;
     bool finished_ GUARDED_BY(mutex_) = false;
-    std::vector<std::shared_ptr<BaseInterval>> history_ GUARDED_BY(mutex_);
-    std::vector<std::shared_ptr<BaseInterval>> secondaryHistory_ GUARDED_BY(mutex_);
-    std::vector<QuoteHolder> quoteHolders_ GUARDED_BY(mutex_);
+    BarRecords history_ GUARDED_BY(mutex_);
+    BarRecords secondaryHistory_ GUARDED_BY(mutex_);
+    std::shared_ptr<const LoadedHistory> loadedHistory_ GUARDED_BY(mutex_);
     std::optional<std::uint16_t> subID_ GUARDED_BY(mutex_);
     std::int64_t subIDDate_ GUARDED_BY(mutex_) = -1;
 };

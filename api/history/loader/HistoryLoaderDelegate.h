@@ -1,11 +1,11 @@
 #pragma once
 
 #include "history/ReloadHistoryParams.h"
-#include "messages/QuoteMessages.h"
+#include "history/bars/LoadedHistory.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 namespace quantelo {
 
@@ -15,9 +15,9 @@ class HistoryLoader;
 class HistoryLoaderDelegate {
 public:
     virtual ~HistoryLoaderDelegate() = default;
-    virtual void historyLoaded(const std::vector<QuoteHolder>& records, const HistoryLoader& loader,
-                               const ReloadHistoryParams& params, std::optional<std::uint16_t> subID,
-                               std::int64_t subIDDate, bool failed) = 0;
+    virtual void historyLoaded(const std::shared_ptr<const LoadedHistory>& history,
+                               const HistoryLoader& loader, const ReloadHistoryParams& params,
+                               std::optional<std::uint16_t> subID, std::int64_t subIDDate, bool failed) = 0;
 };
 
 } // namespace quantelo

@@ -10,7 +10,6 @@
 #include "decoders/quotes/PriceMessageDecoders.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "history/TimeFrameInfo.h"
-#include "history/cache/BarBlocks.h"
 #include "history/cache/DBConnector.h"
 #include "history/cache/HistoryRequestedInterval.h"
 #include "messages/ReplyMessages.h"
@@ -189,6 +188,7 @@ void HistoryLoaderNode::requestRange(std::int64_t from, std::int64_t to) {
         return;
     }
     RequestEntry entry;
+    entry.intervals = emptyRecords();
     entry.connection = connection;
     entry.fromServer = true;
     entry.from = from;
@@ -311,20 +311,19 @@ void HistoryLoaderNode::fillBarOfRecord(const QuoteBarGroup& record, std::int64_
 }
 
 void HistoryLoaderNode::appendBarsOfAnswer(const Message& answer, std::int64_t basePeriod,
-                                           QuoteBarType historyType,
-                                           std::vector<std::shared_ptr<BaseInterval>>& bars,
+                                           QuoteBarType historyType, BarRecords& bars,
                                            std::optional<std::uint16_t>& subID, std::int64_t& subIDDate) {
-    BarBlocks blocks(bars);
     HistoryAnswerDecoder::forEachBar(answer, [&](const QuoteBarGroup& record) {
-        fillBarOfRecord(record, basePeriod, historyType, blocks.add(basePeriod == 0 ? 0 : 1));
+        BaseInterval bar(basePeriod == 0 ? 0 : 1);
+        fillBarOfRecord(record, basePeriod, historyType, bar);
+        bars.append(bar);
         if (record.subID)
             subID = record.subID;
         if (record.subIDDate)
             subIDDate = *record.subIDDate;
-        else if (blocks.back().leftTimeTicks > subIDDate)
-            subIDDate = blocks.back().leftTimeTicks;
+        else if (bar.leftTimeTicks > subIDDate)
+            subIDDate = bar.leftTimeTicks;
     });
-    blocks.flush();
 }
 
 void HistoryLoaderNode::handleMessage(std::size_t entry, const Message& message) {
@@ -381,8 +380,14 @@ void HistoryLoaderNode::complete(bool failed, const std::string& reason) {
     std::stable_sort(requests_.begin(), requests_.end(),
                      [](const RequestEntry& a, const RequestEntry& b) { return a.from < b.from; });
     Completion completion;
+    completion.bars = emptyRecords();
+    std::size_t total = 0;
+    for (const auto& entry : requests_)
+        total += entry.intervals.kind() == completion.bars.kind() ? entry.intervals.size() : 0;
+    completion.bars.reserve(total);
     for (auto& entry : requests_) {
-        completion.bars.insert(completion.bars.end(), entry.intervals.begin(), entry.intervals.end());
+        if (entry.intervals.kind() == completion.bars.kind())
+            completion.bars.append(entry.intervals);
         entry.connection.reset();
     }
     completion.subID = subID_;

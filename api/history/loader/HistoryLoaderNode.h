@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/concurrency/Mutex.h"
-#include "history/bars/BaseInterval.h"
+#include "history/bars/BarRecords.h"
 #include "history/loader/HistoryConnection.h"
 #include "history/loader/HistoryLoaderEnvironment.h"
 #include "messages/QuoteGroups.h"
@@ -25,8 +25,8 @@ class Message;
 class HistoryNodeDelegate {
 public:
     virtual ~HistoryNodeDelegate() = default;
-    virtual void nodeFinished(HistoryLoaderNode& node, std::vector<std::shared_ptr<BaseInterval>>& bars,
-                              std::optional<std::uint16_t> subID, std::int64_t subIDDate, bool failed) = 0;
+    virtual void nodeFinished(HistoryLoaderNode& node, BarRecords& bars, std::optional<std::uint16_t> subID,
+                              std::int64_t subIDDate, bool failed) = 0;
 };
 
 // The load of one price side of a series: the disk cache gives what it
@@ -71,17 +71,17 @@ public:
     // The same, written into a new bar of that period.
     static void fillBarOfRecord(const QuoteBarGroup& record, std::int64_t basePeriod,
                                 QuoteBarType historyType, BaseInterval& into);
-    // Appends the bars of an answer's quoteBar records to `bars` (one
-    // allocation for all of them) and follows the newest sequence number and
-    // quote time they carry.
+    // Appends the bars of an answer's quoteBar records to `bars` (records of
+    // the node's series) and follows the newest sequence number and quote
+    // time they carry.
     static void appendBarsOfAnswer(const Message& answer, std::int64_t basePeriod, QuoteBarType historyType,
-                                   std::vector<std::shared_ptr<BaseInterval>>& bars,
-                                   std::optional<std::uint16_t>& subID, std::int64_t& subIDDate);
+                                   BarRecords& bars, std::optional<std::uint16_t>& subID,
+                                   std::int64_t& subIDDate);
 
 private:
     struct RequestEntry {
         bool isFinished = false;
-        std::vector<std::shared_ptr<BaseInterval>> intervals;
+        BarRecords intervals;
         std::shared_ptr<HistoryConnection> connection;
         bool fromServer = false;
         std::int64_t from = 0;
@@ -89,7 +89,7 @@ private:
     };
 
     struct Completion {
-        std::vector<std::shared_ptr<BaseInterval>> bars;
+        BarRecords bars;
         std::optional<std::uint16_t> subID;
         std::int64_t subIDDate = -1;
         bool failed = false;
@@ -97,6 +97,8 @@ private:
     };
 
     std::unique_ptr<DBConnector> openCache() const;
+    // Empty records of this node's series.
+    BarRecords emptyRecords() const { return BarRecords(setup_.basePeriod, setup_.historyType); }
     // Tells the delegate of a completion, outside the lock.
     void deliver(std::optional<Completion> completion);
     SerialQueue& queue() const;

@@ -232,16 +232,19 @@ void CashItem::finishWithCurrentBars(bool failed) {
     finishLoading(nonEmptyCashArray_, std::nullopt, -1, failed);
 }
 
-void CashItem::historyLoaded(std::vector<QuoteHolder> records, ReloadHistoryParams params,
+void CashItem::historyLoaded(std::shared_ptr<const LoadedHistory> records, ReloadHistoryParams params,
                              std::optional<std::uint16_t> subID, std::int64_t subIDDate, bool failed) {
     cashItemQueue_->async([weak = weak_from_this(), records = std::move(records), params = std::move(params),
                            subID, subIDDate, failed] {
         if (const auto series = weak.lock())
-            runCashItemStep([&] { series->buildLoadedBars(records, params, subID, subIDDate, failed); });
+            runCashItemStep([&] {
+                series->buildLoadedBars(records ? *records : LoadedHistory(), params, subID, subIDDate,
+                                        failed);
+            });
     });
 }
 
-void CashItem::buildLoadedBars(const std::vector<QuoteHolder>& records, const ReloadHistoryParams& params,
+void CashItem::buildLoadedBars(const LoadedHistory& records, const ReloadHistoryParams& params,
                                std::optional<std::uint16_t> subID, std::int64_t subIDDate, bool failed) {
     // The answer of an outdated load: the newer one ends the load.
     if (params.requestID != requestID_ || !loading_)

@@ -5,6 +5,7 @@
 #include "history/TimeFrameInfo.h"
 #include "history/bars/BarCalendar.h"
 #include "history/bars/BaseIntervalHolder.h"
+#include "history/bars/LoadedHistory.h"
 #include "history/series/CashItemDelegate.h"
 #include "history/series/CashItemEnvironment.h"
 #include "instruments/Quote.h"
@@ -80,8 +81,8 @@ public:
     void setDelegate(std::weak_ptr<CashItemDelegate> delegate) EXCLUDES(delegateMutex_);
     // Starts a load; its end is the delegate's historyDidLoad.
     void reloadHistory(ReloadHistoryParams params);
-    // The answer of a history load (the loader's queue).
-    void historyLoaded(std::vector<QuoteHolder> records, ReloadHistoryParams params,
+    // The answer of a history load (the loader's queue); null when it brought nothing.
+    void historyLoaded(std::shared_ptr<const LoadedHistory> records, ReloadHistoryParams params,
                        std::optional<std::uint16_t> subID, std::int64_t subIDDate, bool failed);
     // Live data from the quote store.
     void onQuote(QuoteSnapshot quote, KXSubscriptionType subscriptionType);
@@ -138,7 +139,7 @@ public:
     static std::int64_t findBarIndex(const BaseIntervalHolder& holder, const BaseInterval& bar,
                                      std::int64_t low, std::int64_t high);
     // The bars a load's records make, before they are merged.
-    BaseIntervalHolder barsOfRecords(const std::vector<QuoteHolder>& records, std::int64_t loadedPeriod);
+    BaseIntervalHolder barsOfRecords(const LoadedHistory& records, std::int64_t loadedPeriod);
 
 protected:
     CashItem(const TimeFrameInfo& timeFrameInfo, const SymbolID& symbolID, bool showExtendedSession,
@@ -154,7 +155,7 @@ private:
     void subscribe();
     void startLoading(ReloadHistoryParams params);
     void loadHistory(ReloadHistoryParams params);
-    void buildLoadedBars(const std::vector<QuoteHolder>& records, const ReloadHistoryParams& params,
+    void buildLoadedBars(const LoadedHistory& records, const ReloadHistoryParams& params,
                          std::optional<std::uint16_t> subID, std::int64_t subIDDate, bool failed);
     void applyLoadedBars(BaseIntervalHolder holder);
     void finishWithCurrentBars(bool failed);

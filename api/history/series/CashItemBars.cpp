@@ -44,7 +44,7 @@ bool isOutsideMarketPeriod(TradeSessionPeriodType type) {
            type == TradeSessionPeriodType::afterMarketContinuous2;
 }
 
-double barPriceOf(const std::shared_ptr<BaseInterval>& bar, double BaseInterval::*price) {
+double barPriceOf(const std::optional<BaseInterval>& bar, double BaseInterval::*price) {
     return bar ? (*bar).*price : kNaN;
 }
 
@@ -69,8 +69,7 @@ bool CashItem::keepsHistoryBar(const BaseInterval& bar, const SymbolInfo* symbol
     return !(isOutsideMarketPeriod(bar.sessionPeriodType) && instrument && instrument->useSessionPeriod);
 }
 
-BaseIntervalHolder CashItem::barsOfRecords(const std::vector<QuoteHolder>& records,
-                                           std::int64_t loadedPeriod) {
+BaseIntervalHolder CashItem::barsOfRecords(const LoadedHistory& records, std::int64_t loadedPeriod) {
     const auto info = symbol();
     const auto* symbolInfo = info.get();
     const auto instrument = info ? info->instrument() : nullptr;
@@ -82,9 +81,9 @@ BaseIntervalHolder CashItem::barsOfRecords(const std::vector<QuoteHolder>& recor
 
     std::vector<BaseIntervalHolder::BarPtr> kept;
     kept.reserve(records.size());
-    for (const auto& record : records) {
-        const auto& bid = record.info;
-        const auto& ask = record.askInfo;
+    for (std::size_t row = 0; row < records.size(); ++row) {
+        const auto bid = records.info(row);
+        const auto ask = records.askInfo(row);
         std::shared_ptr<BaseInterval> bar;
         bool keepInvalid = false;
         const auto make = [&](const BaseInterval& source, double open, double close, double high,

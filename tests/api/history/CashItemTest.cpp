@@ -123,8 +123,8 @@ private:
 };
 
 // A history record of one bar.
-QuoteHolder seriesRecord(std::int64_t left, std::int64_t length, double open, double high, double low,
-                         double close, TradeSessionPeriodType sessionPeriod = TradeSessionPeriodType::null) {
+BaseInterval seriesRecord(std::int64_t left, std::int64_t length, double open, double high, double low,
+                          double close, TradeSessionPeriodType sessionPeriod = TradeSessionPeriodType::null) {
     auto bar = BaseInterval::withRange(left, left + length, 1);
     bar->open = open;
     bar->high = high;
@@ -133,9 +133,15 @@ QuoteHolder seriesRecord(std::int64_t left, std::int64_t length, double open, do
     bar->volume = 1;
     bar->ticks = 1;
     bar->sessionPeriodType = sessionPeriod;
-    QuoteHolder holder;
-    holder.info = std::move(bar);
-    return holder;
+    return *bar;
+}
+
+// A load's answer of minute bars on the requested side.
+std::shared_ptr<const LoadedHistory> seriesHistory(const std::vector<BaseInterval>& bars) {
+    BarRecords records;
+    for (const auto& bar : bars)
+        records.append(bar);
+    return std::make_shared<const LoadedHistory>(LoadedHistory::oneSide(std::move(records), false));
 }
 
 ReloadHistoryParams seriesParams(const std::shared_ptr<CashItem>& series, std::int64_t from,
@@ -201,11 +207,12 @@ TEST_F(CashItemTest, OnlyTheLatestLoadIsApplied) {
     const auto second = session_.request(1);
     EXPECT_EQ(second.requestID, first.requestID + 1);
 
-    series->historyLoaded({seriesRecord(kSeriesDay0, kSeriesMinute, 1, 2, 1, 2)}, first, std::nullopt, -1,
-                          false);
-    series->historyLoaded({seriesRecord(kSeriesDay0 + kSeriesMinute, kSeriesMinute, 5, 6, 5, 6),
-                           seriesRecord(kSeriesDay0 + 2 * kSeriesMinute, kSeriesMinute, 6, 7, 6, 7)},
-                          second, std::nullopt, -1, false);
+    series->historyLoaded(seriesHistory({seriesRecord(kSeriesDay0, kSeriesMinute, 1, 2, 1, 2)}), first,
+                          std::nullopt, -1, false);
+    series->historyLoaded(
+        seriesHistory({seriesRecord(kSeriesDay0 + kSeriesMinute, kSeriesMinute, 5, 6, 5, 6),
+                       seriesRecord(kSeriesDay0 + 2 * kSeriesMinute, kSeriesMinute, 6, 7, 6, 7)}),
+        second, std::nullopt, -1, false);
     EXPECT_FALSE(owner_->loaded(1));
     drain(series);
     EXPECT_EQ(owner_->loadCount(), 1u);
@@ -219,7 +226,7 @@ TEST_F(CashItemTest, OnlyTheLatestLoadIsApplied) {
 TEST_F(CashItemTest, LoadsGoBackInTimeAndEmptyRangesEndAtOnce) {
     const auto series = makeSeries(1);
     series->reloadHistory(seriesParams(series, kSeriesDay0 + kSeriesHour, kSeriesDay0 + 2 * kSeriesHour));
-    series->historyLoaded({seriesRecord(kSeriesDay0 + kSeriesHour, kSeriesMinute, 1, 2, 1, 2)},
+    series->historyLoaded(seriesHistory({seriesRecord(kSeriesDay0 + kSeriesHour, kSeriesMinute, 1, 2, 1, 2)}),
                           session_.request(0), std::nullopt, -1, false);
     EXPECT_FALSE(owner_->loaded(1));
 
@@ -260,8 +267,8 @@ TEST_F(CashItemTest, LoadsThatCannotBeAnsweredFail) {
     series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + kSeriesHour));
     const auto params = session_.request(0);
     session_.hasServer = false;
-    series->historyLoaded({seriesRecord(kSeriesDay0, kSeriesMinute, 1, 2, 1, 2)}, params, std::nullopt, -1,
-                          false);
+    series->historyLoaded(seriesHistory({seriesRecord(kSeriesDay0, kSeriesMinute, 1, 2, 1, 2)}), params,
+                          std::nullopt, -1, false);
     EXPECT_TRUE(owner_->loaded(2));
     series->perform([&] { EXPECT_EQ(series->count(), 0); });
 
@@ -277,11 +284,11 @@ TEST_F(CashItemTest, PeriodsTheServerDoesNotServeAreBuiltFromMinutes) {
     const auto params = session_.request(0);
     ASSERT_TRUE(params.timeFrameInfo);
     EXPECT_EQ(params.timeFrameInfo->period, 1);
-    std::vector<QuoteHolder> minutes;
+    std::vector<BaseInterval> minutes;
     for (int i = 0; i < 6; ++i)
         minutes.push_back(
             seriesRecord(kSeriesDay0 + i * kSeriesMinute, kSeriesMinute, 10 + i, 11 + i, 9 + i, 10.5 + i));
-    series->historyLoaded(minutes, params, std::nullopt, -1, false);
+    series->historyLoaded(seriesHistory(minutes), params, std::nullopt, -1, false);
     EXPECT_FALSE(owner_->loaded(1));
     const auto bars = series->bars();
     ASSERT_EQ(bars.count(), 2);
@@ -337,8 +344,8 @@ TEST_F(CashItemTest, HistoryBarsOutsideTheShownSessionAreDropped) {
             test::SymbolBuilder().id(SymbolID(1, 7)).instrument(instrument).tickSize(0.01).shared();
         const auto series = makeSeries(1, QuoteBarType::trade, c.extended);
         series->perform([&] {
-            const auto bars =
-                series->barsOfRecords({seriesRecord(kSeriesDay0, kSeriesMinute, 1, 2, 1, 2, c.period)}, 1);
+            const auto bars = series->barsOfRecords(
+                *seriesHistory({seriesRecord(kSeriesDay0, kSeriesMinute, 1, 2, 1, 2, c.period)}), 1);
             EXPECT_EQ(bars.count(), c.kept ? 1 : 0) << c.what;
         });
     }
@@ -375,10 +382,11 @@ TEST_F(CashItemTest, ABidSeriesWithASpreadOnBothSidesAsksForBoth) {
 TEST_F(CashItemTest, LiveQuotesUpdateTheLastBarOrOpenTheNext) {
     const auto series = makeSeries(5);
     series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + 10 * kSeriesHour));
-    series->historyLoaded(
-        {seriesRecord(kSeriesDay0 + 9 * kSeriesHour + 50 * kSeriesMinute, 5 * kSeriesMinute, 10, 10, 10, 10),
-         seriesRecord(kSeriesDay0 + 9 * kSeriesHour + 55 * kSeriesMinute, 5 * kSeriesMinute, 10, 10, 10, 10)},
-        session_.request(0), std::nullopt, -1, false);
+    series->historyLoaded(seriesHistory({seriesRecord(kSeriesDay0 + 9 * kSeriesHour + 50 * kSeriesMinute,
+                                                      5 * kSeriesMinute, 10, 10, 10, 10),
+                                         seriesRecord(kSeriesDay0 + 9 * kSeriesHour + 55 * kSeriesMinute,
+                                                      5 * kSeriesMinute, 10, 10, 10, 10)}),
+                          session_.request(0), std::nullopt, -1, false);
     owner_->loaded(1);
     const auto sma = IndSMADataSource::make(series, true, 2, EPriceType::close, -1);
     const auto ema = IndEMADataSource::make(series, true, 2, EPriceType::close, -1);

@@ -47,7 +47,7 @@ struct FakeHistoryConnection final : HistoryConnection {
 };
 
 struct LoadResult {
-    std::vector<QuoteHolder> records;
+    std::shared_ptr<const LoadedHistory> records;
     bool failed = false;
     std::optional<std::uint16_t> subID;
     std::int64_t subIDDate = -1;
@@ -55,7 +55,7 @@ struct LoadResult {
 
 class RecordingHistoryDelegate final : public HistoryLoaderDelegate, public HistoryLoaderFinisherDelegate {
 public:
-    void historyLoaded(const std::vector<QuoteHolder>& records, const HistoryLoader&,
+    void historyLoaded(const std::shared_ptr<const LoadedHistory>& records, const HistoryLoader&,
                        const ReloadHistoryParams&, std::optional<std::uint16_t> subID, std::int64_t subIDDate,
                        bool failed) override {
         std::lock_guard lock(mutex);
@@ -110,9 +110,20 @@ std::shared_ptr<Message> historyAnswer(std::int32_t requestId, std::vector<std::
 
 std::vector<std::int64_t> infoTimes(const LoadResult& result) {
     std::vector<std::int64_t> times;
-    for (const auto& holder : result.records)
-        times.push_back(holder.info ? holder.info->leftTimeTicks : holder.askInfo->leftTimeTicks);
+    for (std::size_t row = 0; row < result.records->size(); ++row) {
+        const auto info = result.records->info(row);
+        times.push_back(info ? info->leftTimeTicks : result.records->askInfo(row)->leftTimeTicks);
+    }
     return times;
+}
+
+// The records of one empty minute bar starting at `time`.
+BarRecords oneStoredBar(std::int64_t time = 0) {
+    BaseInterval bar(1);
+    bar.leftTimeTicks = time;
+    BarRecords records;
+    records.append(bar);
+    return records;
 }
 
 class ChartHistoryLoaderTest : public ::testing::Test {
@@ -194,19 +205,15 @@ protected:
 
 TEST_F(ChartHistoryLoaderTest, ACachedRangeSendsNothing) {
     auto stored = cache();
-    stored.dbWrapper().save({std::make_shared<BaseInterval>(1)}, {100, 200});
+    stored.dbWrapper().save(oneStoredBar(), {100, 200});
     start(params(100, 200));
     EXPECT_TRUE(connections.empty());
     EXPECT_FALSE(onlyResult().failed);
-    EXPECT_EQ(onlyResult().records.size(), 1u);
+    EXPECT_EQ(onlyResult().records->size(), 1u);
 }
 
 TEST_F(ChartHistoryLoaderTest, RequestsEachHoleAndReturnsTimeOrder) {
-    {
-        IDBWrapper::Bars bars{std::make_shared<BaseInterval>(1)};
-        bars[0]->leftTimeTicks = 150;
-        cache().dbWrapper().save(bars, {120, 180});
-    }
+    { cache().dbWrapper().save(oneStoredBar(150), {120, 180}); }
     start(params(100, 300));
     ASSERT_EQ(connections.size(), 2u);
     EXPECT_EQ(connections[0]->sentTime(FieldID::startTime), 100);
@@ -250,10 +257,10 @@ TEST_F(ChartHistoryLoaderTest, MergesBidAndAskIntoThreeHolders) {
     connections[1]->answer(historyAnswer(0, {60, 120}));
     connections[0]->answer(historyAnswer(0, {0, 60}));
     const auto& result = onlyResult();
-    ASSERT_EQ(result.records.size(), 3u);
-    EXPECT_TRUE(result.records[0].info && !result.records[0].askInfo);
-    EXPECT_TRUE(result.records[1].info && result.records[1].askInfo);
-    EXPECT_TRUE(!result.records[2].info && result.records[2].askInfo);
+    ASSERT_EQ(result.records->size(), 3u);
+    EXPECT_TRUE(result.records->info(0) && !result.records->askInfo(0));
+    EXPECT_TRUE(result.records->info(1) && result.records->askInfo(1));
+    EXPECT_TRUE(!result.records->info(2) && result.records->askInfo(2));
 }
 
 TEST_F(ChartHistoryLoaderTest, EveryFailureEndsTheLoadOnceAndCachesNothing) {
@@ -292,7 +299,7 @@ TEST_F(ChartHistoryLoaderTest, EveryFailureEndsTheLoadOnceAndCachesNothing) {
         connections[0]->fail();
         const auto& result = onlyResult();
         EXPECT_TRUE(result.failed);
-        EXPECT_EQ(result.records.size(), c.barsDelivered ? 1u : 0u);
+        EXPECT_EQ(result.records->size(), c.barsDelivered ? 1u : 0u);
         EXPECT_TRUE(connections[0]->closed);
         EXPECT_TRUE(cache().dbWrapper().cachedIntervals().empty());
     }
@@ -322,7 +329,7 @@ TEST_F(ChartHistoryLoaderTest, SilenceFailsTheLoadOnce) {
 TEST_F(ChartHistoryLoaderTest, AHigherChangeNumberForcesAReload) {
     {
         auto stored = cache();
-        stored.dbWrapper().save({std::make_shared<BaseInterval>(1)}, {100, 300});
+        stored.dbWrapper().save(oneStoredBar(), {100, 300});
         stored.setLastHistoryChangeSequenceNumber(5);
     }
     auto p = params(100, 300);

@@ -1,5 +1,5 @@
 #include "foundation/dates/DateUtils.h"
-#include "history/cache/BarRecordCoding.h"
+#include "history/bars/BarRecords.h"
 #include "history/cache/CapWrapper.h"
 #include "history/cache/DBConnector.h"
 #include "history/cache/FileSavingWrapper.h"
@@ -23,35 +23,41 @@ namespace quantelo {
 namespace {
 
 namespace fs = std::filesystem;
-using Bars = IDBWrapper::Bars;
 
 constexpr std::int64_t kCacheDay = 86400000;
 constexpr std::int64_t kCacheStart = 1'700'000'000'000;
 
-std::shared_ptr<BaseInterval> cacheBar(std::int64_t time, double close = 1.5) {
-    auto bar = std::make_shared<BaseInterval>(1);
-    bar->open = close - 0.5;
-    bar->high = close + 1;
-    bar->low = close - 1;
-    bar->close = close;
-    bar->leftTimeTicks = time;
-    bar->volume = 10;
-    bar->ticks = 3;
-    bar->sessionPeriodType = TradeSessionPeriodType::mainContinuous2;
+BaseInterval cacheBar(std::int64_t time, double close = 1.5) {
+    BaseInterval bar(1);
+    bar.open = close - 0.5;
+    bar.high = close + 1;
+    bar.low = close - 1;
+    bar.close = close;
+    bar.leftTimeTicks = time;
+    bar.volume = 10;
+    bar.ticks = 3;
+    bar.sessionPeriodType = TradeSessionPeriodType::mainContinuous2;
     return bar;
 }
 
-Bars barsAt(std::initializer_list<std::int64_t> times) {
-    Bars bars;
+BarRecords recordsOf(std::int64_t period, QuoteBarType type, std::initializer_list<BaseInterval> bars) {
+    BarRecords records(period, type);
+    for (const auto& bar : bars)
+        records.append(bar);
+    return records;
+}
+
+BarRecords barsAt(std::initializer_list<std::int64_t> times) {
+    BarRecords bars;
     for (auto t : times)
-        bars.push_back(cacheBar(t));
+        bars.append(cacheBar(t));
     return bars;
 }
 
-std::vector<std::int64_t> timesOf(const Bars& bars) {
+std::vector<std::int64_t> timesOf(const BarRecords& bars) {
     std::vector<std::int64_t> times;
-    for (const auto& bar : bars)
-        times.push_back(bar->leftTimeTicks);
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        times.push_back(bars.bar(i).leftTimeTicks);
     return times;
 }
 
@@ -185,10 +191,10 @@ TEST_F(HistoryDiskCacheTest, MergesNeighboursAndReplacesOverlaps) {
 
 TEST_F(HistoryDiskCacheTest, KeepsAFullNeighbourInItsOwnFile) {
     auto cache = open();
-    Bars many;
+    BarRecords many;
     many.reserve(99999);
     for (std::int64_t i = 0; i < 99999; ++i)
-        many.push_back(cacheBar(i));
+        many.append(cacheBar(i));
     cache->save(many, {0, 100000});
     cache->save(barsAt({100000}), {100000, 100001});
     EXPECT_EQ(cache->cachedIntervals(),
@@ -220,56 +226,60 @@ TEST_F(HistoryDiskCacheTest, ReadsPiecesIncludingASingleBar) {
 
 TEST_F(HistoryDiskCacheTest, RecordsRoundTripInLittleEndian) {
     auto bars = open(1, QuoteBarType::bid);
-    auto bar = cacheBar(100, 2.25);
-    bars->save({bar}, {100, 200});
+    bars->save(recordsOf(1, QuoteBarType::bid, {cacheBar(100, 2.25)}), {100, 200});
     const auto bytes = fileBytes(folder / (bars->namePrefix() + "1"));
     ASSERT_EQ(bytes.size(), 64u);
     const unsigned char expectedOpen[8] = {0, 0, 0, 0, 0, 0, 0xfc, 0x3f}; // 1.75
     EXPECT_EQ(std::memcmp(bytes.data(), expectedOpen, 8), 0);
     const auto back = open(1, QuoteBarType::bid)->readBars(100, 200);
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(back[0]->open, 1.75);
-    EXPECT_EQ(back[0]->high, 3.25);
-    EXPECT_EQ(back[0]->low, 1.25);
-    EXPECT_EQ(back[0]->close, 2.25);
-    EXPECT_EQ(back[0]->volume, 10);
-    EXPECT_EQ(back[0]->ticks, 3);
-    EXPECT_EQ(back[0]->sessionPeriodType, TradeSessionPeriodType::mainContinuous2);
+    EXPECT_EQ(back.bar(0).open, 1.75);
+    EXPECT_EQ(back.bar(0).high, 3.25);
+    EXPECT_EQ(back.bar(0).low, 1.25);
+    EXPECT_EQ(back.bar(0).close, 2.25);
+    EXPECT_EQ(back.bar(0).volume, 10);
+    EXPECT_EQ(back.bar(0).ticks, 3);
+    EXPECT_EQ(back.bar(0).sessionPeriodType, TradeSessionPeriodType::mainContinuous2);
 
-    auto trade = std::make_shared<BaseInterval>(0);
-    trade->close = 5;
-    trade->volume = 7;
-    trade->leftTimeTicks = 300;
-    trade->openInterest = 9;
-    trade->buyerID = -2;
-    trade->sellerID = 300;
-    trade->tradeOperationtype = TradeOperation::sell;
+    BaseInterval trade(0);
+    trade.close = 5;
+    trade.volume = 7;
+    trade.leftTimeTicks = 300;
+    trade.openInterest = 9;
+    trade.buyerID = -2;
+    trade.sellerID = 300;
+    trade.tradeOperationtype = TradeOperation::sell;
     auto trades = open(0, QuoteBarType::trade);
-    trades->save({trade}, {300, 400});
+    trades->save(recordsOf(0, QuoteBarType::trade, {trade}), {300, 400});
     const auto tradeBack = open(0, QuoteBarType::trade)->readBars(300, 400);
     ASSERT_EQ(tradeBack.size(), 1u);
-    EXPECT_EQ(tradeBack[0]->open, 5);
-    EXPECT_EQ(tradeBack[0]->close, 5);
-    EXPECT_EQ(tradeBack[0]->buyerID, -2);
-    EXPECT_EQ(tradeBack[0]->sellerID, 300);
-    EXPECT_EQ(tradeBack[0]->openInterest, 9);
-    EXPECT_EQ(tradeBack[0]->tradeOperationtype, TradeOperation::sell);
-    EXPECT_EQ(tradeBack[0]->sessionPeriodType, TradeSessionPeriodType::null);
+    EXPECT_EQ(tradeBack.bar(0).open, 5);
+    EXPECT_EQ(tradeBack.bar(0).close, 5);
+    EXPECT_EQ(tradeBack.bar(0).buyerID, -2);
+    EXPECT_EQ(tradeBack.bar(0).sellerID, 300);
+    EXPECT_EQ(tradeBack.bar(0).openInterest, 9);
+    EXPECT_EQ(tradeBack.bar(0).tradeOperationtype, TradeOperation::sell);
+    EXPECT_EQ(tradeBack.bar(0).sessionPeriodType, TradeSessionPeriodType::null);
+    // A tick is one trade, read from a file as from an answer.
+    EXPECT_EQ(tradeBack.bar(0).ticks, 1);
 
-    auto quote = std::make_shared<BaseInterval>(0);
-    quote->open = 1.5;
-    quote->close = 1.6;
-    quote->volume = 4;
-    quote->leftTimeTicks = 500;
+    BaseInterval quote(0);
+    quote.open = 1.5;
+    quote.close = 1.6;
+    quote.volume = 4;
+    quote.leftTimeTicks = 500;
     // A session period the enumeration does not know reads as the main one.
-    quote->sessionPeriodType = static_cast<TradeSessionPeriodType>(99);
+    quote.sessionPeriodType = static_cast<TradeSessionPeriodType>(99);
     auto quotes = open(0, QuoteBarType::ask);
-    quotes->save({quote}, {500, 600});
+    // Records of another layout are never written into the series' files.
+    quotes->save(recordsOf(0, QuoteBarType::trade, {quote}), {500, 600});
+    EXPECT_TRUE(quotes->cachedIntervals().empty());
+    quotes->save(recordsOf(0, QuoteBarType::ask, {quote}), {500, 600});
     EXPECT_EQ(fs::file_size(folder / (quotes->namePrefix() + "1")), 40u);
     const auto quoteBack = open(0, QuoteBarType::ask)->readBars(500, 600);
     ASSERT_EQ(quoteBack.size(), 1u);
-    EXPECT_EQ(quoteBack[0]->close, 1.6);
-    EXPECT_EQ(quoteBack[0]->sessionPeriodType, TradeSessionPeriodType::mainContinuous1);
+    EXPECT_EQ(quoteBack.bar(0).close, 1.6);
+    EXPECT_EQ(quoteBack.bar(0).sessionPeriodType, TradeSessionPeriodType::mainContinuous1);
 }
 
 TEST_F(HistoryDiskCacheTest, DropsTheFormingBarOfAnAnswerEndingInTheFuture) {
@@ -387,51 +397,17 @@ TEST_F(HistoryDiskCacheTest, SessionPeriodsReadByTheirRawValue) {
     for (const auto kind : {std::pair<std::int64_t, QuoteBarType>{1, QuoteBarType::trade},
                             {0, QuoteBarType::trade},
                             {0, QuoteBarType::bid}}) {
-        const BarRecordCoding coding(kind.first, kind.second);
-        Bars bars;
+        BarRecords records(kind.first, kind.second);
         for (const auto& c : cases) {
-            bars.push_back(cacheBar(100));
-            bars.back()->sessionPeriodType = static_cast<TradeSessionPeriodType>(c.raw);
+            auto bar = cacheBar(100);
+            bar.sessionPeriodType = static_cast<TradeSessionPeriodType>(c.raw);
+            records.append(bar);
         }
-        std::string bytes;
-        coding.encode(bars, bytes);
-        const auto back = coding.decode(bytes);
-        ASSERT_TRUE(back);
-        ASSERT_EQ(back->size(), std::size(cases));
+        ASSERT_EQ(records.size(), std::size(cases));
         for (std::size_t i = 0; i < std::size(cases); ++i)
-            EXPECT_EQ((*back)[i]->sessionPeriodType, cases[i].read)
+            EXPECT_EQ(records.bar(i).sessionPeriodType, cases[i].read)
                 << "raw " << cases[i].raw << ", period " << kind.first;
     }
-}
-
-TEST_F(HistoryDiskCacheTest, ABarHeldFromAnEarlierReadOutlivesTheLoadsAfterIt) {
-    // Bars of one read share blocks of memory; a released block is reused by
-    // later reads, but never while one of its bars is still held.
-    const BarRecordCoding coding(1, QuoteBarType::trade);
-    const auto recordsFrom = [&](std::int64_t first, std::size_t count, double close) {
-        Bars bars;
-        for (std::size_t i = 0; i < count; ++i)
-            bars.push_back(cacheBar(first + static_cast<std::int64_t>(i) * 60'000, close));
-        std::string bytes;
-        coding.encode(bars, bytes);
-        return bytes;
-    };
-    std::shared_ptr<BaseInterval> held;
-    {
-        auto bars = coding.decode(recordsFrom(0, 1'000, 2.5));
-        ASSERT_TRUE(bars);
-        held = (*bars)[300];
-    }
-    for (int round = 0; round < 4; ++round) {
-        const auto bars = coding.decode(recordsFrom(10'000'000, 3'000, 7.5));
-        ASSERT_TRUE(bars);
-        EXPECT_EQ(bars->back()->close, 7.5);
-        EXPECT_EQ(bars->back()->leftTimeTicks, 10'000'000 + 2'999 * 60'000);
-    }
-    EXPECT_EQ(held->leftTimeTicks, 300 * 60'000);
-    EXPECT_EQ(held->close, 2.5);
-    EXPECT_EQ(held->rightTimeTicks, 301 * 60'000);
-    EXPECT_EQ(held->sessionPeriodType, TradeSessionPeriodType::mainContinuous2);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ namespace {
 
 class WaitingHistoryDelegate final : public HistoryLoaderDelegate {
 public:
-    void historyLoaded(const std::vector<QuoteHolder>& records, const HistoryLoader&,
+    void historyLoaded(const std::shared_ptr<const LoadedHistory>& records, const HistoryLoader&,
                        const ReloadHistoryParams&, std::optional<std::uint16_t>, std::int64_t,
                        bool failed) override {
         std::lock_guard lock(mutex_);
@@ -36,9 +36,9 @@ public:
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return calls_ > 0; });
     }
-    std::vector<QuoteHolder> records() {
+    LoadedHistory records() {
         std::lock_guard lock(mutex_);
-        return records_;
+        return records_ ? *records_ : LoadedHistory();
     }
     bool failed() {
         std::lock_guard lock(mutex_);
@@ -48,7 +48,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<QuoteHolder> records_;
+    std::shared_ptr<const LoadedHistory> records_;
     bool failed_ = false;
     int calls_ = 0;
 };
@@ -99,13 +99,24 @@ TEST_F(HistoryLoaderSimulatorTest, LoadsFromTheNodeOnceThenFromDisk) {
     // An hour of minute bars, more than one part.
     EXPECT_GE(records.size(), 60u);
     for (std::size_t i = 1; i < records.size(); ++i)
-        EXPECT_LT(records[i - 1].info->leftTimeTicks, records[i].info->leftTimeTicks);
+        EXPECT_LT(records.info(i - 1)->leftTimeTicks, records.info(i)->leftTimeTicks);
     EXPECT_EQ(historyRequests(), 1u);
 
     const auto again = load(minuteBars(1002));
     EXPECT_FALSE(again->failed());
-    EXPECT_EQ(again->records().size(), records.size());
     EXPECT_EQ(historyRequests(), 1u);
+    // The bars read from disk are the bars the node sent.
+    const auto kept = again->records();
+    ASSERT_EQ(kept.size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto sent = *records.info(i);
+        const auto read = *kept.info(i);
+        EXPECT_TRUE(sent.leftTimeTicks == read.leftTimeTicks && sent.rightTimeTicks == read.rightTimeTicks &&
+                    sent.open == read.open && sent.high == read.high && sent.low == read.low &&
+                    sent.close == read.close && sent.volume == read.volume && sent.ticks == read.ticks &&
+                    sent.sessionPeriodType == read.sessionPeriodType)
+            << "bar " << i;
+    }
 }
 
 TEST_F(HistoryLoaderSimulatorTest, AHigherChangeNumberReloadsTheCachedRange) {
