@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace quantelo {
 
@@ -80,6 +82,9 @@ TradeOperation recordTradeOperation(std::int64_t raw) {
     return fromRaw<TradeOperation>(raw).value_or(TradeOperation::null);
 }
 
+// The first block a growing list of records takes.
+constexpr std::size_t kFirstRecords = 1024;
+
 // The offset of the left time in a record of each kind.
 constexpr int recordLeftTimeField(BarRecords::Kind kind) { return kind == BarRecords::Kind::bar ? 4 : 2; }
 
@@ -131,14 +136,17 @@ BarRecords BarRecords::emptyLike() const {
     return empty;
 }
 
+void BarRecords::FreeRecords::operator()(char* data) const noexcept { std::free(data); }
+
 void BarRecords::grow(std::size_t bytes) {
     if (bytes <= capacity_)
         return;
     // The storage is left unwritten: every record is written whole before it is read.
-    auto bigger = std::make_unique_for_overwrite<char[]>(bytes);
-    if (bytes_ > 0)
-        std::memcpy(bigger.get(), data_.get(), bytes_);
-    data_ = std::move(bigger);
+    void* bigger = std::realloc(data_.get(), bytes);
+    if (!bigger)
+        throw std::bad_alloc();
+    (void)data_.release();
+    data_.reset(static_cast<char*>(bigger));
     capacity_ = bytes;
 }
 
@@ -146,8 +154,9 @@ void BarRecords::reserve(std::size_t records) { grow(records * recordSize()); }
 
 char* BarRecords::extend(std::size_t count) {
     const std::size_t needed = bytes_ + count * recordSize();
+    // Doubling: a block filled record by record is copied about once in all.
     if (needed > capacity_)
-        grow(std::max(needed, capacity_ + capacity_ / 2));
+        grow(std::max({needed, 2 * capacity_, kFirstRecords * recordSize()}));
     char* start = data_.get() + bytes_;
     bytes_ = needed;
     return start;

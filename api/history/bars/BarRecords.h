@@ -86,7 +86,12 @@ private:
     std::int64_t period_;
     std::int64_t length_;
     Kind kind_;
-    std::unique_ptr<char[]> data_;
+    // Memory of malloc, so that growing a large block can move its pages
+    // instead of copying them.
+    struct FreeRecords {
+        void operator()(char* data) const noexcept;
+    };
+    std::unique_ptr<char, FreeRecords> data_;
     std::size_t bytes_ = 0;
     std::size_t capacity_ = 0;
 };
