@@ -5,6 +5,10 @@
 // it into the typed message the quote store gets. The package takes the
 // message road (frame cutting, field reading, catalogue look-up and typed
 // decoder), as does …/level1Quote/messageRoad for comparison.
+// …/level1Stream takes the connection's road over a varied level-1 stream, one
+// frame per iteration in turn: several instruments, fields present or absent,
+// bodies of many lengths, some carrying a text (level1Quote repeats one frame,
+// the best case of the readers' kept layouts).
 // Reports messages per second and heap allocations per message. The anchors,
 // …/limit, read the same frames with a decoder written for the one message
 // into a plain struct (kept from one message to the next): the limit of what
@@ -31,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +82,57 @@ Bytes frameOf() {
     return message.encode(908);
 }
 
+// The frames a row decodes, one per iteration in turn.
+using Frames = std::vector<Bytes>;
+
+template <void (*Fill)(Message&)>
+Frames oneFrame() {
+    return {frameOf<Fill>()};
+}
+
+// A level-1 stream as the simulated platform sends it, generated once from a
+// fixed seed (std::mt19937's output is the same everywhere): eight instruments
+// on two routes; each quote names its instrument and has a date; a bid, an ask
+// or both, each with its size three times in four; a sub id now and then,
+// venues a third of the time, and one quote in eight carries the bid's
+// liquidity provider as a text of 1 to 12 letters.
+Frames variedQuotes() {
+    std::mt19937 random(20261218);
+    const auto oneIn = [&random](unsigned n) { return random() % n == 0; };
+    Frames frames;
+    for (int n = 0; n < 512; ++n) {
+        const auto instrument = static_cast<int>(random() % 8);
+        const double price = 1.08 + instrument * 0.5 + static_cast<double>(random() % 200) * 1e-5;
+        const auto sides = 1 + random() % 3; // 1: bid, 2: ask, 3: both
+        Message m;
+        m.addField(Field(FieldID::messageType, static_cast<int16_t>(MessageID::level1Quote)));
+        m.addField(Field(FieldID::routeId, int32_t{7 + instrument % 2}));
+        m.addField(Field(FieldID::tradableInstrumentId, int64_t{88'000'100 + instrument}));
+        if (sides & 1) {
+            m.addField(Field(FieldID::bid, price));
+            if (!oneIn(4))
+                m.addField(Field(FieldID::bidVolume, 100'000.0 * (1 + random() % 50)));
+            if (oneIn(8))
+                m.addField(
+                    Field(FieldID::bidId, std::string(1 + random() % 12, static_cast<char>('A' + n % 26))));
+        }
+        if (sides & 2) {
+            m.addField(Field(FieldID::ask, price + 0.00003));
+            if (!oneIn(4))
+                m.addField(Field(FieldID::askVolume, 100'000.0 * (1 + random() % 50)));
+        }
+        m.addField(DateField(FieldID::date, 1'700'000'000'000 + n));
+        if (oneIn(4))
+            m.addField(Field(FieldID::subID, static_cast<uint16_t>(random() % 4)));
+        if (oneIn(3)) {
+            m.addField(Field(FieldID::bidVenue, static_cast<int16_t>(random() % 20)));
+            m.addField(Field(FieldID::askVenue, static_cast<int16_t>(random() % 20)));
+        }
+        frames.push_back(m.encode(908));
+    }
+    return frames;
+}
+
 std::shared_ptr<IMessage> typed(const Message& message) {
     const auto type = messageIDFromRaw(static_cast<uint16_t>(message.type()));
     const auto match = findConnectionDecoder(ConnectionKind::quote, *type);
@@ -90,52 +146,69 @@ void countPerMessage(benchmark::State& state, uint64_t before) {
                                                       static_cast<double>(state.iterations()));
 }
 
-// Wire bytes -> generic message -> typed message.
-template <void (*Fill)(Message&)>
-void BM_WireToTyped(benchmark::State& state) {
-    const Bytes frame = frameOf<Fill>();
-    MessageDecoder decoder;
-    const uint64_t before = g_allocations.load();
-    for (auto _ : state) {
-        auto result = decoder.decode(frame);
-        {
-            auto message = typed(*result.messages.front());
-            benchmark::DoNotOptimize(message.get());
-        }
-        // The connection hands each result back once delivered.
-        decoder.recycle(std::move(result));
-    }
-    countPerMessage(state, before);
-    state.counters["bytes"] = static_cast<double>(frame.size());
+double meanBytes(const Frames& frames) {
+    double bytes = 0;
+    for (const Bytes& frame : frames)
+        bytes += static_cast<double>(frame.size());
+    return bytes / static_cast<double>(frames.size());
 }
 
-// Wire bytes -> typed message, as a quote connection reads a level-1 frame.
-template <void (*Fill)(Message&)>
-void BM_ConnectionRoad(benchmark::State& state) {
-    const Bytes frame = frameOf<Fill>();
+// The message road: wire bytes -> generic message -> typed message.
+struct MessageRoad {
+    static constexpr bool kReaders = false;
+    static bool tookOne(const MessageDecoder::Result& result) { return result.messages.size() == 1; }
+    static std::shared_ptr<IMessage> take(MessageDecoder::Result& result) {
+        return typed(*result.messages.front());
+    }
+};
+
+// A quote connection's road: its frame readers (QuoteApi::frameReaders) read
+// a level-1 frame straight into the typed message.
+struct ConnectionRoad {
+    static constexpr bool kReaders = true;
+    static bool tookOne(const MessageDecoder::Result& result) {
+        // The frame's place among the messages is a null entry.
+        return result.records.size() == 1 && result.messages.size() == 1 && !result.messages.front();
+    }
+    // What the connection hands to Api, and Api to the stores.
+    static std::shared_ptr<IMessage> take(MessageDecoder::Result& result) {
+        return Api::typedMessageOf(std::move(result.records.front()));
+    }
+};
+
+// Wire bytes -> typed message over the frames of `Make`, one per iteration in
+// turn, on the road `Road`.
+template <class Road, Frames (*Make)()>
+void BM_Road(benchmark::State& state) {
+    const Frames frames = Make();
     MessageDecoder decoder;
-    for (const QuoteApi::FrameReading& reader : QuoteApi::frameReaders())
-        decoder.readFramesOf(reader.type, reader.read);
-    {
+    if constexpr (Road::kReaders) {
+        for (const QuoteApi::FrameReading& reader : QuoteApi::frameReaders())
+            decoder.readFramesOf(reader.type, reader.read);
+    }
+    for (const Bytes& frame : frames) {
         auto first = decoder.decode(frame);
-        if (first.records.size() != 1) {
-            state.SkipWithError("the frame was not read in place");
+        if (first.error || !Road::tookOne(first)) {
+            state.SkipWithError("a frame did not take the road");
             return;
         }
         decoder.recycle(std::move(first));
     }
+    size_t next = 0;
     const uint64_t before = g_allocations.load();
     for (auto _ : state) {
-        auto result = decoder.decode(frame);
+        auto result = decoder.decode(frames[next]);
         {
-            // What the connection hands to Api, and Api to the stores.
-            auto message = Api::typedMessageOf(std::move(result.records.front()));
+            auto message = Road::take(result);
             benchmark::DoNotOptimize(message.get());
         }
+        // The connection hands each result back once delivered.
         decoder.recycle(std::move(result));
+        if (++next == frames.size())
+            next = 0;
     }
     countPerMessage(state, before);
-    state.counters["bytes"] = static_cast<double>(frame.size());
+    state.counters["bytes"] = meanBytes(frames);
 }
 
 // Generic message -> typed message only.
@@ -167,7 +240,9 @@ struct PlainQuote {
     int16_t bidVenue = -1, askVenue = -1;
 };
 
+// Fields a frame lacks read as their defaults, as in the typed record.
 bool decodePlainQuote(const Bytes& frame, PlainQuote& quote) {
+    quote = PlainQuote{};
     BigEndianReader r{frame.data(), frame.data() + frame.size()};
     const auto length = static_cast<int32_t>(r.big<uint32_t>());
     if (!r.ok || length < 0 || r.end - r.p != length) {
@@ -188,6 +263,7 @@ bool decodePlainQuote(const Bytes& frame, PlainQuote& quote) {
         case wire(FieldID::subID): quote.subID = r.big<uint16_t>(); break;
         case wire(FieldID::bidVenue): quote.bidVenue = static_cast<int16_t>(r.big<uint16_t>()); break;
         case wire(FieldID::askVenue): quote.askVenue = static_cast<int16_t>(r.big<uint16_t>()); break;
+        case wire(FieldID::bidId): r.skipText(); break; // not kept, as in the typed record
         default: return false;
         }
     }
@@ -278,31 +354,40 @@ bool decodePlainPackage(const Bytes& frame, PlainPackage& package) {
     return r.ok;
 }
 
-template <typename Plain, bool (*Decode)(const Bytes&, Plain&), void (*Fill)(Message&)>
+template <typename Plain, bool (*Decode)(const Bytes&, Plain&), Frames (*Make)()>
 void BM_Limit(benchmark::State& state) {
-    const Bytes frame = frameOf<Fill>();
+    const Frames frames = Make();
     Plain plain;
+    size_t next = 0;
     const uint64_t before = g_allocations.load();
     for (auto _ : state) {
-        if (!Decode(frame, plain)) {
+        if (!Decode(frames[next], plain)) {
             state.SkipWithError("malformed");
             break;
         }
         benchmark::DoNotOptimize(&plain);
+        if (++next == frames.size())
+            next = 0;
     }
     countPerMessage(state, before);
 }
 
-BENCHMARK(BM_ConnectionRoad<fillQuote>)->Name("WireToTyped/level1Quote");
-BENCHMARK(BM_Limit<PlainQuote, decodePlainQuote, fillQuote>)->Name("WireToTyped/level1Quote/limit");
+constexpr auto quote = oneFrame<fillQuote>;
+constexpr auto package = oneFrame<fillPackage>;
+
+BENCHMARK(BM_Road<ConnectionRoad, quote>)->Name("WireToTyped/level1Quote");
+BENCHMARK(BM_Limit<PlainQuote, decodePlainQuote, quote>)->Name("WireToTyped/level1Quote/limit");
+BENCHMARK(BM_Road<ConnectionRoad, variedQuotes>)->Name("WireToTyped/level1Stream");
+BENCHMARK(BM_Limit<PlainQuote, decodePlainQuote, variedQuotes>)->Name("WireToTyped/level1Stream/limit");
 BENCHMARK(BM_Typed<fillQuote>)->Name("Typed/level1Quote");
-BENCHMARK(BM_WireToTyped<fillQuote>)->Name("WireToTyped/level1Quote/messageRoad");
-BENCHMARK(BM_WireToTyped<fillPackage>)->Name("WireToTyped/level2Package50");
-BENCHMARK(BM_Limit<PlainPackage, decodePlainPackage, fillPackage>)->Name("WireToTyped/level2Package50/limit");
+BENCHMARK(BM_Road<MessageRoad, quote>)->Name("WireToTyped/level1Quote/messageRoad");
+BENCHMARK(BM_Road<MessageRoad, package>)->Name("WireToTyped/level2Package50");
+BENCHMARK(BM_Limit<PlainPackage, decodePlainPackage, package>)->Name("WireToTyped/level2Package50/limit");
 BENCHMARK(BM_Typed<fillPackage>)->Name("Typed/level2Package50");
 
 const std::vector<bench::RatioPair> kRatios = {
     {"WireToTyped/level1Quote", "WireToTyped/level1Quote/limit"},
+    {"WireToTyped/level1Stream", "WireToTyped/level1Stream/limit"},
     {"WireToTyped/level2Package50", "WireToTyped/level2Package50/limit"},
 };
 

@@ -45,6 +45,16 @@ struct LimitWireReader {
         out.assign(reinterpret_cast<const char*>(p), n);
         p += n;
     }
+    // A text the decoder does not keep: only its length is checked.
+    void skipText() {
+        const uint16_t n = big<uint16_t>();
+        if (static_cast<size_t>(end - p) < n) {
+            ok = false;
+            p = end;
+            return;
+        }
+        p += n;
+    }
 };
 
 } // namespace quantelo::bench

@@ -341,9 +341,9 @@ bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* sca
     // known. The findings are kept in locals (the bytes may alias `scan`) and
     // stored at the end.
     BodyScan found;
-    // The layout is recorded while every field has a fixed width.
+    // The layout is recorded while every field is a number or a text.
     bool fixedLayout = Collect && layout != nullptr && size <= BodyLayout::kMaxLength;
-    size_t fields = 0;
+    size_t words = 0;
     uint16_t typeAt = 0;
     size_t at = 0;
     while (at < size) {
@@ -354,12 +354,12 @@ bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* sca
             return false;
         if constexpr (Collect) {
             if (fixedLayout) {
-                if (fixedBytes_[raw] == kVariableBytes || fields == BodyLayout::kMaxFields) {
+                if (words == BodyLayout::kMaxWords) {
                     fixedLayout = false;
                 } else {
-                    layout->at[fields] = static_cast<uint16_t>(at);
-                    layout->id[fields] = raw;
-                    ++fields;
+                    layout->at[words] = static_cast<uint16_t>(at);
+                    layout->word[words] = raw;
+                    ++words;
                 }
             }
         }
@@ -409,10 +409,22 @@ bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* sca
                     if (wanted != nullptr)
                         *wanted = data + at + 2;
                     wanted = nullptr;
+                    // Its length fixes where the next field begins.
+                    if (fixedLayout) {
+                        if (words == BodyLayout::kMaxWords) {
+                            fixedLayout = false;
+                        } else {
+                            layout->at[words] = static_cast<uint16_t>(at);
+                            layout->word[words] = static_cast<uint16_t>(bytes - 2);
+                            ++words;
+                        }
+                    }
                 }
                 at += bytes;
                 break;
             }
+            if constexpr (Collect)
+                fixedLayout = false; // a group or an empty field
             if (kind == CoderKind::group || kind == CoderKind::longGroup) {
                 const size_t prefix = kind == CoderKind::group ? 2 : 4;
                 if (scan == nullptr || left < 4 + prefix || (data[at + 4] & 0x80))
@@ -445,7 +457,7 @@ bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* sca
         *scan = found;
     if constexpr (Collect) {
         if (layout != nullptr) {
-            layout->fields = fixedLayout ? fields : 0;
+            layout->words = fixedLayout ? words : 0;
             layout->typeAt = typeAt;
         }
     }

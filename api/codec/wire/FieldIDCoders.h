@@ -56,19 +56,22 @@ public:
     // bytes as wire::WireField::value has them (the last field of an id
     // counts; fields without a layout give none). `values` is left as it may be
     // when the answer is false.
-    // Where the top-level fields of a scanned body begin and their ids, for a
-    // body of fixed-width fields only: a body of the same length with the same
-    // ids at the same places scans the same way.
+    // What fixes the walk over a scanned body of numbers and texts: where each
+    // top-level field begins and its id, and for a text where its length is
+    // and that length. A body of the same length with the same 16-bit words at
+    // the same places scans the same way.
     struct BodyLayout {
-        static constexpr size_t kMaxFields = 24;
+        static constexpr size_t kMaxWords = 24;
         static constexpr size_t kMaxLength = 0xFFFF;
-        // 0: no layout (a field of another width, more than kMaxFields fields,
-        // a body longer than kMaxLength, or an empty body).
-        size_t fields = 0;
+        // 0: no layout (a group, an empty field, a field of another layout,
+        // more than kMaxWords words, a body longer than kMaxLength, or an
+        // empty body).
+        size_t words = 0;
         // Where the value of the last messageType begins; 0 without one.
         uint16_t typeAt = 0;
-        std::array<uint16_t, kMaxFields> at{};
-        std::array<uint16_t, kMaxFields> id{};
+        // The first `words` entries (the rest is left as it is).
+        std::array<uint16_t, kMaxWords> at;
+        std::array<uint16_t, kMaxWords> word;
     };
     // When `layout` is given, the same pass records the body's layout in it
     // (left as it may be when the answer is false).

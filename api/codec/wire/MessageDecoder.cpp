@@ -331,9 +331,8 @@ MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t s
         assertOnQueue(*queue);
     }
 #endif
-    Result out;
-    out.messages.swap(spare_);
-    out.records.swap(spareRecords_);
+    // Made from the kept lists, which the moves leave empty.
+    Result out(std::move(spare_), std::move(spareRecords_));
     std::size_t consumed = 0;
 
     if (nested || pending_.empty()) {

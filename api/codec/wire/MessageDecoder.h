@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -67,6 +68,13 @@ using CodingError = std::variant<MessageCoderError, ZstdError>;
 class MessageDecoder {
 public:
     struct Result {
+        // Written out: a defaulted constructor cleared the whole result,
+        // error storage included, which cost more than the rest of a
+        // one-frame decode's set-up.
+        Result() noexcept {}
+        Result(std::vector<std::shared_ptr<Message>>&& kept, std::vector<ReadRecord>&& keptRecords) noexcept
+            : messages(std::move(kept)), records(std::move(keptRecords)) {}
+
         // In stream order. A null entry stands for the next of `records`: a
         // frame a reader read (readFramesOf).
         std::vector<std::shared_ptr<Message>> messages;

@@ -23,6 +23,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -128,23 +130,26 @@ public:
     // as ofView of the message that kept it. False when the body is not one a
     // message would keep (reading it record by record may fail).
     //
-    // A stream repeats its frames' layouts (a quote like the last one), so the
-    // layout of the last body of fixed-width fields that passed is kept, per
-    // thread: a body of the same length with the same ids at the same places
-    // walks the same way and passes too; its ids alone are compared.
+    // A stream repeats its frames' layouts (a quote shaped like an earlier
+    // one), so the layouts of recent bodies of numbers and texts that passed
+    // are kept, per decoding thread, a few per body length: a body of the same
+    // length with the same ids and text lengths at the same places walks the
+    // same way and passes too; those words alone are compared.
     static bool ofCheckedBody(std::span<const std::uint8_t> body, FieldIDCoders::BodyScan& scan,
                               WireRecords& found) noexcept {
-        thread_local Layout last;
-        if (last.matches(body)) {
-            last.apply(body, scan, found);
+        // Made on a thread's first body: only the decoding threads hold one.
+        thread_local std::unique_ptr<Layouts> kept;
+        if (!kept)
+            kept.reset(new (std::nothrow) Layouts);
+        if (kept && kept->find(body, scan, found))
             return true;
-        }
         found = WireRecords{};
         FieldIDCoders::BodyLayout layout;
         if (!FieldIDCoders::shared().scanViewCollecting(body.data(), body.size(), scan, kSlots.data(),
                                                         kSlots.size(), found.values_.data(), &layout))
             return false;
-        last.learn(body, scan, found, layout);
+        if (kept && layout.words != 0)
+            kept->learn(body, scan, found, layout);
         return true;
     }
 
@@ -166,58 +171,98 @@ public:
 private:
     static constexpr std::array<FieldID, kCount> kIds{Ids...};
 
-    // The layout of a checked body of fixed-width fields only.
+    // The layout of a checked body of numbers and texts, for bodies of its
+    // length.
     class Layout {
     public:
-        bool matches(std::span<const std::uint8_t> body) const noexcept {
-            if (count_ == 0 || body.size() != length_)
-                return false;
+        bool matches(const std::uint8_t* body) const noexcept {
             unsigned differs = 0;
             for (std::size_t i = 0; i < count_; ++i)
-                differs |= static_cast<unsigned>(wire::detail::loadBig<std::uint16_t>(body.data() + at_[i]) ^
-                                                 id_[i]);
+                differs |= static_cast<unsigned>(wire::detail::loadBig<std::uint16_t>(body + words_[i].at) ^
+                                                 words_[i].value);
             return differs == 0;
         }
-        void apply(std::span<const std::uint8_t> body, FieldIDCoders::BodyScan& scan,
+        void apply(const std::uint8_t* body, FieldIDCoders::BodyScan& scan,
                    WireRecords& found) const noexcept {
-            scan.records = count_;
+            scan.records = records_;
             scan.ids = ids_;
-            scan.type =
-                typeAt_ == 0
-                    ? std::int16_t{-1}
-                    : static_cast<std::int16_t>(wire::detail::loadBig<std::uint16_t>(body.data() + typeAt_));
+            scan.type = typeAt_ == 0
+                            ? std::int16_t{-1}
+                            : static_cast<std::int16_t>(wire::detail::loadBig<std::uint16_t>(body + typeAt_));
             for (std::size_t i = 0; i < kCount; ++i)
-                found.values_[i] = valueAt_[i] == 0 ? nullptr : body.data() + valueAt_[i];
+                found.values_[i] = valueAt_[i] == 0 ? nullptr : body + valueAt_[i];
         }
-        // Keeps the layout of a body that passed, when all its fields have
-        // fixed widths (as its scan recorded it); forgets the last one otherwise.
-        void learn(std::span<const std::uint8_t> body, const FieldIDCoders::BodyScan& scan,
-                   const WireRecords& found, const FieldIDCoders::BodyLayout& layout) noexcept {
-            count_ = 0;
-            if (layout.fields == 0)
-                return;
-            std::copy_n(layout.at.begin(), layout.fields, at_.begin());
-            std::copy_n(layout.id.begin(), layout.fields, id_.begin());
+        // Keeps the layout of a body that passed, as its scan recorded it.
+        void learn(const std::uint8_t* body, const FieldIDCoders::BodyScan& scan, const WireRecords& found,
+                   const FieldIDCoders::BodyLayout& layout) noexcept {
+            for (std::size_t i = 0; i < layout.words; ++i)
+                words_[i] = Word{layout.at[i], layout.word[i]};
             for (std::size_t i = 0; i < kCount; ++i)
                 valueAt_[i] = found.values_[i] == nullptr
                                   ? std::uint16_t{0}
-                                  : static_cast<std::uint16_t>(found.values_[i] - body.data());
-            length_ = body.size();
+                                  : static_cast<std::uint16_t>(found.values_[i] - body);
+            records_ = static_cast<std::uint16_t>(scan.records);
             ids_ = scan.ids;
             typeAt_ = layout.typeAt;
-            count_ = layout.fields;
+            count_ = static_cast<std::uint8_t>(layout.words);
         }
 
     private:
-        static constexpr std::size_t kMaxFields = FieldIDCoders::BodyLayout::kMaxFields;
+        static constexpr std::size_t kMaxWords = FieldIDCoders::BodyLayout::kMaxWords;
+        static_assert(kMaxWords <= 0xFF);
 
-        std::size_t count_ = 0; // 0: no layout kept
-        std::size_t length_ = 0;
+        struct Word {
+            std::uint16_t at = 0;
+            std::uint16_t value = 0;
+        };
         std::uint64_t ids_ = 0;
+        std::uint16_t records_ = 0;
         std::uint16_t typeAt_ = 0; // 0: no messageType
-        std::array<std::uint16_t, kMaxFields> at_{};
-        std::array<std::uint16_t, kMaxFields> id_{};
+        std::uint8_t count_ = 0;
+        std::array<Word, kMaxWords> words_{};
         std::array<std::uint16_t, kCount> valueAt_{};
+    };
+
+    // The kept layouts: a set of ways chosen by the body's length, their
+    // lengths side by side, the oldest replaced first.
+    class Layouts {
+    public:
+        bool find(std::span<const std::uint8_t> body, FieldIDCoders::BodyScan& scan,
+                  WireRecords& found) const noexcept {
+            const Set& set = sets_[setIndex(body.size())];
+            for (std::size_t way = 0; way < kWays; ++way) {
+                if (set.length[way] == body.size() && set.ways[way].matches(body.data())) {
+                    set.ways[way].apply(body.data(), scan, found);
+                    return true;
+                }
+            }
+            return false;
+        }
+        void learn(std::span<const std::uint8_t> body, const FieldIDCoders::BodyScan& scan,
+                   const WireRecords& found, const FieldIDCoders::BodyLayout& layout) noexcept {
+            Set& set = sets_[setIndex(body.size())];
+            const std::size_t way = set.next;
+            set.next = static_cast<std::uint8_t>((way + 1) % kWays);
+            set.ways[way].learn(body.data(), scan, found, layout);
+            set.length[way] = static_cast<std::uint16_t>(body.size());
+        }
+
+    private:
+        static constexpr std::size_t kSetBits = 4;
+        static constexpr std::size_t kWays = 8;
+        static_assert(FieldIDCoders::BodyLayout::kMaxLength <= 0xFFFF);
+
+        static std::size_t setIndex(std::size_t length) noexcept {
+            return (static_cast<std::uint32_t>(length) * 0x9E3779B1u) >> (32 - kSetBits);
+        }
+
+        struct Set {
+            // 0: an empty way (an empty body has no layout).
+            std::array<std::uint16_t, kWays> length{};
+            std::uint8_t next = 0;
+            std::array<Layout, kWays> ways{};
+        };
+        std::array<Set, std::size_t{1} << kSetBits> sets_{};
     };
 
     template <FieldID Id>

@@ -245,6 +245,55 @@ TEST(KeptBodyDecodersTest, ABodyLikeTheLastIsCheckedByItsIds) {
                                                static_cast<std::int16_t>(MessageID::level4Quote)));
 }
 
+// The reader keeps the layouts of several recent bodies, texts included, and
+// checks a body by the kept layout of its length: its ids and its texts'
+// lengths. Frames of one length but other layouts, read in turn, must each
+// give what the message road gives.
+TEST(KeptBodyDecodersTest, BodiesLikeAnyKeptLayoutAreCheckedByTheirWords) {
+    constexpr auto kLevel1 = static_cast<std::int16_t>(MessageID::level1Quote);
+    const auto quote = [] { return MessageFactory(MessageID::level1Quote); };
+    const Bytes bidSide = keptFrameOf(quote().float64(FieldID::bid, 1.1).float64(FieldID::bidVolume, 5));
+    const Bytes askSide = keptFrameOf(quote().float64(FieldID::ask, 1.2).float64(FieldID::askVolume, 6));
+    // A text of six letters, then the bid's id at body offset 14.
+    const Bytes withText = keptFrameOf(quote().text(FieldID::bidId, "ABCDEF").float64(FieldID::bid, 1.5));
+    const Bytes otherLetters = keptFrameOf(quote().text(FieldID::bidId, "UVWXYZ").float64(FieldID::bid, 2.5));
+    // The same length and the bid's id at offset 14, inside a longer text.
+    const Bytes longerText = keptFrameOf(quote().text(FieldID::bidId, std::string("ABCDEF\0\xBB"
+                                                                                  "ABCDEFGH",
+                                                                                  16)));
+    // The first text's length word says 7: the walk would end inside the bid.
+    Bytes lengthChanged = withText;
+    lengthChanged[11] = 7;
+    const Bytes shorterText = keptFrameOf(quote().text(FieldID::bidId, "ABC").float64(FieldID::bid, 1.5));
+    struct Case {
+        const char* name;
+        const Bytes& frame;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"a bid and its size", bidSide, true},
+        {"an ask and its size: the same length", askSide, true},
+        {"the bid again", bidSide, true},
+        {"the ask again", askSide, true},
+        {"a text", withText, true},
+        {"another text of the same length", otherLetters, true},
+        {"a longer text with the bid's id where the bid was", longerText, true},
+        {"a text's length changed", lengthChanged, false},
+        {"a shorter text", shorterText, true},
+        {"the first text again", withText, true},
+        {"the bid again, after them all", bidSide, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::span<const std::uint8_t> body(c.frame.data() + 4, c.frame.size() - 4);
+        const auto read = QuoteMessageDecoder::readFrame(body, kLevel1);
+        EXPECT_EQ(read != nullptr, c.read);
+        if (!read)
+            continue;
+        expectSameAsMessageRoad(*read, c.frame);
+    }
+}
+
 TEST(KeptBodyDecodersTest, DepthEntriesAndPackagesReadInPlaceAsFromTheirRecords) {
     MessageFactory entry(MessageID::level2Quote);
     fillKeptEntry(entry, 1);
