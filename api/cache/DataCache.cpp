@@ -5,7 +5,7 @@
 namespace quantelo {
 
 DataCache::DataCache()
-    : symbolsDictionary(std::make_shared<ConcurrentDictionary<SymbolID, SymbolPtr>>()),
+    : symbolsDictionary(std::make_shared<SymbolDictionary>()),
       responceSymbolIDsDictionary(std::make_shared<ConcurrentDictionary<std::int32_t, SymbolID>>()),
       customInstrumentsDictionary(
           std::make_shared<ConcurrentDictionary<std::int64_t, std::shared_ptr<const CustomListMessage>>>()),

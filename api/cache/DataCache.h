@@ -11,6 +11,7 @@
 #include "cache/CacheValue.h"
 #include "cache/InstrumentListRequestParams.h"
 #include "cache/SubscriptionKey.h"
+#include "foundation/collections/FlatHashMap.h"
 #include "foundation/concurrency/ConcurrentDictionary.h"
 #include "foundation/dates/DateUtils.h"
 #include "instruments/AlgorithmInfo.h"
@@ -109,6 +110,9 @@ public:
     template <typename Key, typename Value>
     using SharedDictionary = std::shared_ptr<ConcurrentDictionary<Key, Value>>;
     using SymbolPtr = std::shared_ptr<const SymbolInfo>;
+    // The symbols by id: a flat map, as it holds every symbol.
+    using SymbolDictionary =
+        ConcurrentDictionary<SymbolID, SymbolPtr, std::hash<SymbolID>, FlatHashMap<SymbolID, SymbolPtr>>;
     // Rules of one owner type: rules by owner id, then by rule name.
     using RuleOwnerRules =
         ConcurrentDictionary<std::int64_t,
@@ -155,9 +159,10 @@ public:
     CacheValue<std::set<std::string>> availableExchanges;
     CacheValue<std::set<KXInstrumentType>> availableInstrumentTypes;
     // Every known symbol (an instrument on a route).
-    CacheValue<SharedDictionary<SymbolID, SymbolPtr>> symbolsDictionary;
-    CacheValue<std::unordered_map<std::string, SymbolPtr>> symbolByName;
-    CacheValue<std::unordered_map<std::int64_t, std::vector<SymbolPtr>>> symbolsByTradableID;
+    CacheValue<std::shared_ptr<SymbolDictionary>> symbolsDictionary;
+    // Flat maps too: an entry per symbol (or tradable id).
+    CacheValue<FlatHashMap<std::string, SymbolPtr>> symbolByName;
+    CacheValue<FlatHashMap<std::int64_t, std::vector<SymbolPtr>>> symbolsByTradableID;
     CacheValue<std::unordered_map<std::int32_t, std::vector<SymbolPtr>>> symbolsByTradeSessionID;
     // The listeners of each quote subscription.
     CacheValue<std::unordered_map<SubscriptionKey, QuoteListenerSet>> subscribeCounter;

@@ -251,7 +251,7 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
     std::vector<std::shared_ptr<Resolved>> unfiledEntries;
     ResolvedStamp resolvedStamp;
     // The symbols and data-source dictionaries the stamp's versions belong to.
-    DataCache::SharedDictionary<SymbolID, DataCache::SymbolPtr> resolvedSymbols;
+    std::shared_ptr<DataCache::SymbolDictionary> resolvedSymbols;
     DataCache::SharedDictionary<SymbolID, std::unordered_set<SymbolID>> resolvedDataSources;
     // Bumped by every change of the listener registers.
     std::uint64_t subscriptionsVersion = 0;

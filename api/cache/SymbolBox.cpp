@@ -3,6 +3,8 @@
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
 #include "cache/TradeSessionBox.h"
+#include "foundation/collections/FlatHashMap.h"
+#include "foundation/concurrency/ChunkArena.h"
 #include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/dates/DateIcu.h"
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -95,7 +98,8 @@ struct SymbolBox::Build {
     // The calendar of the build's dates.
     const ZoneCalendar* calendar = nullptr;
     // In a build made aside: the entry of the symbol being made in the aside
-    // index, and whether the build made that entry for it.
+    // index (none when the index has none yet), and whether the build made
+    // that entry for it.
     SymbolPtr* entry = nullptr;
     bool entryIsNew = false;
     // A whole build made aside: its inputs and the indexes it fills; none for
@@ -106,7 +110,7 @@ struct SymbolBox::Build {
 // A whole build made aside: a copy of its inputs taken on the writer's queue,
 // and the indexes it fills, published into the cache in one step.
 struct SymbolBox::Aside {
-    using SymbolMap = std::unordered_map<SymbolID, SymbolPtr>;
+    using SymbolMap = DataCache::SymbolDictionary::Map;
     template <typename Key>
     using SymbolLists = std::unordered_map<Key, std::vector<SymbolPtr>>;
 
@@ -118,7 +122,7 @@ struct SymbolBox::Aside {
     std::string locale;
     ZoneCalendar calendar;
     // The symbols published before the build (none to look at when empty).
-    std::shared_ptr<ConcurrentDictionary<SymbolID, SymbolPtr>> published;
+    std::shared_ptr<DataCache::SymbolDictionary> published;
     bool publishedEmpty = true;
     std::uint64_t instrumentsVersion = 0;
     std::uint64_t routesVersion = 0;
@@ -132,11 +136,11 @@ struct SymbolBox::Aside {
     std::vector<std::pair<SymbolPtr, SymbolPtr>> replacedPublished;
     // Records of this build replaced later in it, with their successors.
     std::unordered_map<const SymbolInfo*, SymbolPtr> replacedAside;
-    SymbolLists<std::int64_t> byTradableID;
+    FlatHashMap<std::int64_t, std::vector<SymbolPtr>> byTradableID;
     SymbolLists<std::int32_t> byTradeSessionID;
     SymbolLists<std::int64_t> optionSymbols;
     SymbolLists<std::int64_t> demoOptionSymbols;
-    std::unordered_map<std::string, SymbolPtr> byName;
+    FlatHashMap<std::string, SymbolPtr> byName;
     std::unordered_map<SymbolID, std::unordered_set<SymbolID>> dataSources;
     std::set<std::string> exchanges;
     std::set<KXInstrumentType> types;
@@ -144,6 +148,8 @@ struct SymbolBox::Aside {
     std::vector<std::int32_t> requests;
     // The series text of each expiration date met (they repeat across instruments).
     std::unordered_map<std::int64_t, std::string> seriesTexts;
+    // Where the build's records are made: a chunk holds dozens of them.
+    ChunkArena records;
 
     bool knowsInstrument(std::int32_t id) const {
         const auto found = std::lower_bound(instruments.begin(), instruments.end(), id,
@@ -152,6 +158,42 @@ struct SymbolBox::Aside {
                                             });
         return found != instruments.end() && (*found)->instrumentID == id;
     }
+};
+
+// A symbol being made: a copy of the published record on the stack (a
+// rebuild mostly finds it unchanged and drops it), else a new record made in
+// the block it is published in (in a whole build, in the build's chunks).
+struct SymbolBox::Candidate {
+    Candidate(const Build& build, const SymbolPtr& existing, const SymbolID& symbolID,
+              const std::optional<std::string>& overview)
+        : arena(build.aside ? &build.aside->records : nullptr) {
+        const auto& inst = *build.instrument;
+        if (existing) {
+            copy.emplace(*existing);
+        } else if (arena) {
+            made = std::allocate_shared<SymbolInfo>(arena->allocator<SymbolInfo>(), symbolID,
+                                                    inst.instrumentID, inst.name, overview, build.emptyQuote);
+        } else {
+            made = std::make_shared<SymbolInfo>(symbolID, inst.instrumentID, inst.name, overview,
+                                                build.emptyQuote);
+        }
+    }
+
+    SymbolInfo& symbol() { return made ? *made : *copy; }
+    // The record to publish.
+    SymbolPtr take() {
+        if (made) {
+            return std::move(made);
+        }
+        if (arena) {
+            return std::allocate_shared<SymbolInfo>(arena->allocator<SymbolInfo>(), std::move(*copy));
+        }
+        return std::make_shared<const SymbolInfo>(std::move(*copy));
+    }
+
+    ChunkArena* arena;
+    std::shared_ptr<SymbolInfo> made;
+    std::optional<SymbolInfo> copy;
 };
 
 namespace {
@@ -393,14 +435,15 @@ void SymbolBox::buildAside(Aside& aside) const {
             symbol = found->second;
         }
     };
-    for (auto* lists : {&aside.byTradableID, &aside.optionSymbols, &aside.demoOptionSymbols}) {
-        for (auto& [key, symbols] : *lists) {
+    const auto latestOfLists = [&](auto& lists) {
+        for (auto& [key, symbols] : lists) {
             std::for_each(symbols.begin(), symbols.end(), latest);
         }
-    }
-    for (auto& [key, symbols] : aside.byTradeSessionID) {
-        std::for_each(symbols.begin(), symbols.end(), latest);
-    }
+    };
+    latestOfLists(aside.byTradableID);
+    latestOfLists(aside.optionSymbols);
+    latestOfLists(aside.demoOptionSymbols);
+    latestOfLists(aside.byTradeSessionID);
     for (auto& [name, symbol] : aside.byName) {
         latest(symbol);
     }
@@ -449,28 +492,47 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
     }
     // A rebuild files again only what the published indexes lack, so that
     // its publication stays small.
-    const auto fileName = [&](const std::string& name, const SymbolPtr& symbol) {
-        if (!aside.publishedEmpty && aside.byName.count(name) == 0 &&
-            SymbolBox::symbolNamed(*cache_, name) == symbol) {
-            return;
-        }
-        aside.byName.insert_or_assign(name, symbol);
-    };
-    for (const auto& symbol : symbols) {
-        const auto& fields = symbol->fields();
-        fileName(fields.defaultSymbol, symbol);
-        if (fields.defaultFullSymbolName != fields.defaultSymbol) {
-            fileName(fields.defaultFullSymbolName, symbol);
-        }
-        if (const auto dataSource = symbol->dataSourceSymbolID()) {
-            const bool filed = !aside.publishedEmpty && cache_->dataSourceSymbolIDsDictionary.get()
-                                                                ->valueForKey(*dataSource)
-                                                                .value_or(std::unordered_set<SymbolID>{})
-                                                                .count(symbol->symbolID()) != 0;
-            if (!filed) {
-                aside.dataSources[*dataSource].insert(symbol->symbolID());
+    const auto fileNames = [&](const FlatHashMap<std::string, SymbolPtr>* published) {
+        const auto fileName = [&](const std::string& name, const SymbolPtr& symbol) {
+            if (published && aside.byName.count(name) == 0) {
+                const auto found = published->find(name);
+                if (found != published->end() && found->second == symbol) {
+                    return;
+                }
+            }
+            aside.byName.insert_or_assign(name, symbol);
+        };
+        for (const auto& symbol : symbols) {
+            const auto& fields = symbol->fields();
+            fileName(fields.defaultSymbol, symbol);
+            if (fields.defaultFullSymbolName != fields.defaultSymbol) {
+                fileName(fields.defaultFullSymbolName, symbol);
             }
         }
+    };
+    if (aside.publishedEmpty) {
+        fileNames(nullptr);
+    } else {
+        cache_->symbolByName.read([&](const auto& published) { fileNames(&published); });
+    }
+    std::shared_ptr<ConcurrentDictionary<SymbolID, std::unordered_set<SymbolID>>> sources;
+    for (const auto& symbol : symbols) {
+        const auto dataSource = symbol->dataSourceSymbolID();
+        if (!dataSource) {
+            continue;
+        }
+        if (!aside.publishedEmpty) {
+            if (!sources) {
+                sources = cache_->dataSourceSymbolIDsDictionary.get();
+            }
+            const bool filed = sources->readValue(*dataSource, [&](const std::unordered_set<SymbolID>* ids) {
+                return ids && ids->count(symbol->symbolID()) != 0;
+            });
+            if (filed) {
+                continue;
+            }
+        }
+        aside.dataSources[*dataSource].insert(symbol->symbolID());
     }
 }
 
@@ -816,31 +878,32 @@ std::vector<SymbolBox::SymbolPtr> SymbolBox::makeSymbols(Build& build, bool incl
     return result;
 }
 
-SymbolBox::SymbolPtr SymbolBox::publish(Build& build, const SymbolID& symbolID, SymbolInfo&& candidate,
+SymbolBox::SymbolPtr SymbolBox::publish(Build& build, const SymbolID& symbolID, Candidate&& candidate,
                                         const SymbolPtr& existing) const {
     Aside* aside = build.pseudo ? nullptr : build.aside;
     SymbolPtr* entry = std::exchange(build.entry, nullptr);
-    if (existing && sameBuild(*existing, candidate)) {
-        if (aside && entry && build.entryIsNew) {
-            // Unchanged: the published record stays, the index gains nothing.
-            aside->symbols.erase(symbolID);
-        }
+    if (existing && sameBuild(*existing, candidate.symbol())) {
+        // Unchanged: the published record stays, the index gains nothing.
         return existing;
     }
-    auto published = std::make_shared<const SymbolInfo>(std::move(candidate));
+    SymbolPtr published = candidate.take();
     if (build.pseudo) {
         return published;
     }
-    if (aside && entry) {
+    if (aside) {
         // Filed at once: a later symbol of the same id in this build finds it.
-        if (!build.entryIsNew) {
+        if (entry && !build.entryIsNew) {
             aside->replacedAside.emplace(entry->get(), published);
         } else if (existing) {
             aside->replacedPublished.emplace_back(existing, published);
         } else {
             build.added.push_back(published);
         }
-        *entry = published;
+        if (entry) {
+            *entry = published;
+        } else {
+            aside->symbols.insert_or_assign(symbolID, published);
+        }
         return published;
     }
     build.pending[symbolID] = published;
@@ -945,15 +1008,24 @@ SymbolBox::SymbolPtr SymbolBox::existingSymbol(Build& build, const SymbolID& sym
         return pending->second;
     }
     if (Aside* aside = build.aside) {
-        // The symbol's entry in the aside index, kept for publish(): one
-        // look-up per symbol.
-        const auto [entry, isNew] = aside->symbols.try_emplace(symbolID);
-        build.entry = &entry->second;
-        build.entryIsNew = isNew;
-        if (!isNew) {
+        if (aside->publishedEmpty) {
+            // A first build makes (nearly) every symbol: the symbol's entry in
+            // the aside index, kept for publish(), costs one look-up per symbol.
+            const auto [entry, isNew] = aside->symbols.try_emplace(symbolID);
+            build.entry = &entry->second;
+            build.entryIsNew = isNew;
             return entry->second;
         }
-        return aside->publishedEmpty ? nullptr : aside->published->valueForKey(symbolID).value_or(nullptr);
+        // A rebuild mostly keeps the published record: the aside index gains
+        // an entry only when publish() files a new one.
+        const auto found = aside->symbols.find(symbolID);
+        if (found != aside->symbols.end()) {
+            build.entry = &found->second;
+            build.entryIsNew = false;
+            return found->second;
+        }
+        build.entry = nullptr;
+        return aside->published->valueForKey(symbolID).value_or(nullptr);
     }
     return cache_->symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
 }
@@ -963,10 +1035,8 @@ SymbolBox::SymbolPtr SymbolBox::ordinarySymbol(Build& build, const Route& route,
     const auto& inst = *build.instrument;
     const SymbolID symbolID(route.routeID, inst.tradableID);
     const SymbolPtr existing = existingSymbol(build, symbolID);
-    SymbolInfo candidate =
-        existing ? *existing
-                 : SymbolInfo::make(inst.name, inst.overview, symbolID, inst.instrumentID, build.emptyQuote);
-    auto& fields = candidate.editFields();
+    Candidate candidate(build, existing, symbolID, inst.overview);
+    auto& fields = candidate.symbol().editFields();
     if (inst.localizationMap) {
         if (!build.localizationMap) {
             build.localizationMap =
@@ -989,21 +1059,21 @@ SymbolBox::SymbolPtr SymbolBox::ordinarySymbol(Build& build, const Route& route,
         fields.defaultFullSymbolName = inst.name;
     }
     fields.defaultSymbol = inst.name;
-    fillSymbolFromInstrument(candidate, inst, nullptr, nullptr);
+    fillSymbolFromInstrument(candidate.symbol(), inst, nullptr, nullptr);
     return publish(build, symbolID, std::move(candidate), existing);
 }
 
-SymbolBox::SymbolPtr SymbolBox::futuresContractSymbol(
-    Build& build, const SymbolID& symbolID, const std::shared_ptr<const Route>& route,
-    const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
-    const std::shared_ptr<OptionContractGroup>& contract, const std::string& name,
-    const std::function<void(SymbolInfo::Fields&)>& finish) const {
+template <typename Finish>
+SymbolBox::SymbolPtr SymbolBox::futuresContractSymbol(Build& build, const SymbolID& symbolID,
+                                                      const std::shared_ptr<const Route>& route,
+                                                      const ExpirationDateGroup& group,
+                                                      std::int64_t optionExpirationDate,
+                                                      const std::shared_ptr<OptionContractGroup>& contract,
+                                                      const std::string& name, const Finish& finish) const {
     const auto& inst = *build.instrument;
     const SymbolPtr existing = existingSymbol(build, symbolID);
-    SymbolInfo candidate =
-        existing ? *existing
-                 : SymbolInfo::make(inst.name, group.overview, symbolID, inst.instrumentID, build.emptyQuote);
-    auto& fields = candidate.editFields();
+    Candidate candidate(build, existing, symbolID, group.overview);
+    auto& fields = candidate.symbol().editFields();
     fields.instrument = build.instrument;
     if (build.hasSeveralRoutes) {
         fields.routeAppendix = route->name;
@@ -1026,10 +1096,8 @@ SymbolBox::SymbolPtr SymbolBox::futuresContractSymbol(
     fields.underlier = group.underlier;
     fields.route = route;
     fields.defaultSymbol = name;
-    fillSymbolFromInstrument(candidate, inst, &group, contract.get());
-    if (finish) {
-        finish(candidate.editFields());
-    }
+    fillSymbolFromInstrument(candidate.symbol(), inst, &group, contract.get());
+    finish(fields);
     return publish(build, symbolID, std::move(candidate), existing);
 }
 

@@ -166,6 +166,7 @@ private:
     struct Build;
     struct ZoneCalendar;
     struct Aside;
+    struct Candidate;
 
     // The inputs of a whole build, taken on the writer's queue.
     std::shared_ptr<Aside> prepareAside() const;
@@ -189,18 +190,19 @@ private:
     SymbolPtr existingSymbol(Build& build, const SymbolID& symbolID) const;
     SymbolPtr ordinarySymbol(Build& build, const Route& route,
                              const std::shared_ptr<const Route>& routePtr) const;
+    // `finish(SymbolInfo::Fields&)` sets what is particular to the contract.
+    template <typename Finish>
     SymbolPtr futuresContractSymbol(Build& build, const SymbolID& symbolID,
                                     const std::shared_ptr<const Route>& route,
                                     const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
                                     const std::shared_ptr<OptionContractGroup>& contract,
-                                    const std::string& name,
-                                    const std::function<void(SymbolInfo::Fields&)>& finish) const;
+                                    const std::string& name, const Finish& finish) const;
     std::vector<SymbolPtr>
     optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>& route,
                         const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
                         const std::vector<std::shared_ptr<OptionContractGroup>>& contracts,
                         bool makePlaceholder) const;
-    SymbolPtr publish(Build& build, const SymbolID& symbolID, SymbolInfo&& candidate,
+    SymbolPtr publish(Build& build, const SymbolID& symbolID, Candidate&& candidate,
                       const SymbolPtr& existing) const;
     void fileIndexes(Build& build);
     std::int64_t optionExpirationDate(const ExpirationDateGroup& group) const;

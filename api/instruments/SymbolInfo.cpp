@@ -50,14 +50,21 @@ SymbolInfo SymbolInfo::stub(const SymbolID& symbolID, std::int32_t instrumentID)
 
 SymbolInfo SymbolInfo::make(std::string instrumentName, std::optional<std::string> overview,
                             const SymbolID& symbolID, std::int32_t instrumentID, QuoteSnapshot emptyQuote) {
-    Fields fields;
-    fields.quote = emptyQuote;
-    fields.quoteDataSource = std::move(emptyQuote);
-    fields.symbolID = symbolID;
-    fields.instrumentName = std::move(instrumentName);
-    fields.defaultOverview = overview;
-    fields.optionSeriesOverview = std::move(overview);
-    return SymbolInfo(std::move(fields), instrumentID);
+    return SymbolInfo(symbolID, instrumentID, std::move(instrumentName), std::move(overview),
+                      std::move(emptyQuote));
+}
+
+SymbolInfo::SymbolInfo(const SymbolID& symbolID, std::int32_t instrumentID, std::string instrumentName,
+                       std::optional<std::string> overview, QuoteSnapshot emptyQuote)
+    : defaultInstrumentID_(symbolID, instrumentID) {
+    fields_.quote = emptyQuote;
+    fields_.quoteDataSource = std::move(emptyQuote);
+    fields_.symbolID = symbolID;
+    fields_.instrumentName = std::move(instrumentName);
+    fields_.defaultOverview = overview;
+    fields_.optionSeriesOverview = std::move(overview);
+    makeMissingBuildQuotes(fields_);
+    live_ = std::make_shared<LiveQuote>(fields_.quote, fields_.quoteDataSource);
 }
 
 const std::optional<std::string>& SymbolInfo::tradingSessionName() const {

@@ -150,6 +150,10 @@ public:
     static SymbolInfo make(std::string instrumentName, std::optional<std::string> overview,
                            const SymbolID& symbolID, std::int32_t instrumentID,
                            QuoteSnapshot emptyQuote = nullptr);
+    // The same record made where it is to stay (as by std::make_shared), with
+    // no copy of its fields on the way.
+    SymbolInfo(const SymbolID& symbolID, std::int32_t instrumentID, std::string instrumentName,
+               std::optional<std::string> overview, QuoteSnapshot emptyQuote);
 
     const Fields& fields() const { return fields_; }
     // For the store while it builds the symbol, before it is published.

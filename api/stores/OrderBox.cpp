@@ -105,7 +105,7 @@ struct OrderBox::Lookups {
     std::int64_t accountID = 0;
     std::shared_ptr<const Account> account;
 
-    std::weak_ptr<ConcurrentDictionary<SymbolID, std::shared_ptr<const SymbolInfo>>> symbols;
+    std::weak_ptr<DataCache::SymbolDictionary> symbols;
     std::uint64_t symbolsValueVersion = 0;
     bool hasSymbol = false;
     std::uint64_t symbolsVersion = 0;

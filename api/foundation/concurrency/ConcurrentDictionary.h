@@ -18,10 +18,12 @@ namespace quantelo {
 // change it, store it back) go through updateValue() or update(), which run the
 // caller's function under one write lock so that no concurrent change is lost.
 // Those functions must be short and must not call back into the same dictionary.
-template <typename Key, typename Value, typename Hash = std::hash<Key>>
+// `MapType` is the map it keeps (a flat one for the largest indexes).
+template <typename Key, typename Value, typename Hash = std::hash<Key>,
+          typename MapType = std::unordered_map<Key, Value, Hash>>
 class ConcurrentDictionary {
 public:
-    using Map = std::unordered_map<Key, Value, Hash>;
+    using Map = MapType;
 
     ConcurrentDictionary() = default;
     ConcurrentDictionary(const ConcurrentDictionary&) = delete;
@@ -85,6 +87,16 @@ public:
             return std::nullopt;
         }
         return found->second;
+    }
+
+    // Calls read(const Value*) under the read lock with the key's value (null
+    // when it has none) and answers its result: a look inside a large value
+    // without copying it. The pointer must not leave the call.
+    template <typename Read>
+    decltype(auto) readValue(const Key& key, Read&& read) const {
+        ReadGuard guard(rwlock_);
+        const auto found = container_.find(key);
+        return std::forward<Read>(read)(found == container_.end() ? nullptr : &found->second);
     }
 
     bool containsKey(const Key& key) const {

@@ -302,6 +302,20 @@ TEST_F(SymbolBoxTest, RebuildingKeepsThePublishedSymbolsAndALiveChangeReplacesTh
     EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "EURUSD"), second[1]);
     const auto bySession = cache_->symbolsByTradeSessionID.get().at(3);
     EXPECT_EQ(bySession, second);
+
+    // A whole rebuild files an instrument that arrived since in every index,
+    // beside the kept records.
+    box_->processInstrumentMessage(instrumentMessage(11, 1011, "GBPUSD", KXInstrumentType::forex, {1}),
+                                   false);
+    box_->buildAllSymbols();
+    EXPECT_EQ(symbolsOf(1010), second);
+    const auto added = symbolsOf(1011);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(box_->symbol(SymbolID(1, 1011)), added[0]);
+    EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "GBPUSD"), added[0]);
+    EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "EURUSD:R1"), second[0]);
+    EXPECT_EQ(cache_->symbolsDictionary.get()->count(), 3u);
+    EXPECT_EQ(sessionSymbolCount(), 3u);
 }
 
 TEST_F(SymbolBoxTest, TheInstrumentMergeKeepsTheOldNameAndUnitesTheRoutes) {

@@ -231,7 +231,7 @@ TEST_F(OrderBoxTest, EachMessageTakesTheAccountAndSymbolCachedNow) {
     EXPECT_EQ(order->account, renamed);
     EXPECT_EQ(order->symbol(), moved);
 
-    auto rebuilt = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+    auto rebuilt = std::make_shared<DataCache::SymbolDictionary>();
     auto again = std::make_shared<SymbolInfo>(*symbol_);
     rebuilt->setValue(again, kSymbolID);
     cache_->symbolsDictionary.set(rebuilt);

@@ -36,7 +36,7 @@ protected:
         account->accountID = 1001;
         account->name = "Main";
         cache_->accountsDictionary.setValue(account, 1001);
-        auto symbols = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
         symbols->setValue(acme, acme->symbolID());
         cache_->symbolsDictionary.set(symbols);
     }

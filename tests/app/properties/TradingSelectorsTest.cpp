@@ -22,7 +22,7 @@ protected:
         auto account = std::make_shared<Account>();
         account->accountID = kKnownAccount;
         cache_->accountsDictionary.setValue(account, kKnownAccount);
-        auto symbols = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
         symbols->setValue(nullptr, knownSymbol);
         cache_->symbolsDictionary.set(symbols);
     }

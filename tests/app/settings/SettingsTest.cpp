@@ -408,7 +408,7 @@ TEST(SettingsDefaultsTest, CurrentSymbolFallsBackToTheLowestInstrument) {
     };
     for (const Case& k : cases) {
         DataCache cache;
-        auto symbols = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
         for (const SymbolID& id : k.known) {
             symbols->setValue(nullptr, id);
         }
@@ -507,7 +507,7 @@ public:
     }
     void addSymbol(const SymbolID& id, const std::string& name) {
         auto symbols = cache_->symbolsDictionary.get();
-        auto copy = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+        auto copy = std::make_shared<DataCache::SymbolDictionary>();
         if (symbols) {
             for (const auto& key : symbols->allKeys()) {
                 copy->setValue(symbols->valueForKey(key).value_or(nullptr), key);

@@ -121,7 +121,7 @@ std::shared_ptr<const SymbolInfo> TablePanelSession::addSymbol(std::int64_t trad
     route->tradeMode = tradeMode;
     auto symbols = cache_->symbolsDictionary.get();
     if (!symbols) {
-        symbols = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+        symbols = std::make_shared<DataCache::SymbolDictionary>();
         cache_->symbolsDictionary.set(symbols);
     }
     const SymbolID id(route->routeID, tradable);

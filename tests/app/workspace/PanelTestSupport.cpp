@@ -99,7 +99,7 @@ void PanelSession::addSymbol(std::int64_t tradable, std::int64_t group) {
     instrument->instrumentID = static_cast<std::int32_t>(100 + tradable);
     auto symbols = cache_->symbolsDictionary.get();
     if (!symbols) {
-        symbols = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+        symbols = std::make_shared<DataCache::SymbolDictionary>();
         cache_->symbolsDictionary.set(symbols);
     }
     symbols->setValue(SymbolBuilder().id(symbol(tradable)).instrument(instrument).route(route).shared(),

@@ -48,7 +48,7 @@ protected:
     InitialSymbolsManager manager;
 
     void SetUp() override {
-        auto symbols = std::make_shared<ConcurrentDictionary<SymbolID, DataCache::SymbolPtr>>();
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
         for (const auto& [id, instrumentID] : {std::pair{1, 101}, {2, 102}, {3, 101}}) {
             auto instrument = std::make_shared<Instrument>();
             instrument->instrumentID = instrumentID;
