@@ -192,6 +192,40 @@ void BM_AnchorReplaceOrdersInHashMapByWallTime(benchmark::State& state) {
 }
 BENCHMARK(BM_AnchorReplaceOrdersInHashMapByWallTime)->UseRealTime();
 
+// The same anchor over orders that hold their symbol and account, as the
+// store's records do: copying one then counts those references too. Not in a
+// ratio; it shows how much of the gap is the records' own weight.
+void BM_AnchorReplaceOrdersHoldingSymbolAndAccountByWallTime(benchmark::State& state) {
+    const auto symbol = makeSymbol();
+    const std::shared_ptr<const Account> account = makeAccount();
+    std::unordered_map<std::int64_t, std::shared_ptr<const Order>> orders;
+    for (int id = 1; id <= kWorkingOrders; ++id) {
+        auto order = std::make_shared<Order>();
+        order->orderID = id;
+        order->setSymbol(symbol);
+        order->account = account;
+        order->accountID = kAccountID;
+        order->status = OrderStatus::accepted;
+        orders.emplace(id, std::move(order));
+    }
+    std::int64_t id = 1;
+    for (auto _ : state) {
+        for (int i = 0; i < kBurst; ++i) {
+            const auto message = orderMessage(id, OrderStatus::replaced);
+            auto& slot = orders.find(message->orderId)->second;
+            auto updated = std::make_shared<Order>(*slot);
+            updated->status = *message->status;
+            updated->setPrice(Decimal::fromDouble(*message->price));
+            updated->setAmount(Decimal::fromDouble(*message->amount));
+            slot = std::move(updated);
+            benchmark::DoNotOptimize(slot);
+            id = id % kWorkingOrders + 1;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBurst);
+}
+BENCHMARK(BM_AnchorReplaceOrdersHoldingSymbolAndAccountByWallTime)->UseRealTime();
+
 void readySession() {
     SessionShared().setSessionStatus(SessionStatus::ready);
     SessionShared().setIsTradingUnlocked(true);

@@ -62,15 +62,73 @@ public:
     // nothing else was posted after it: one task (and one allocation of it)
     // for a burst of notifications, in the same order.
     void postNotification(const std::shared_ptr<NotificationCenter>& center, Notification notification) {
+        addToGroup(center, [&](NotificationGroup& group) {
+            group.wholes.push_back(std::move(notification));
+            group.entries.push_back(NotificationGroup::Entry{{}, {}, true});
+        });
+    }
+
+    void postNotification(const std::shared_ptr<NotificationCenter>& center, std::string name,
+                          NotificationPointer object) {
+        addToGroup(center, [&](NotificationGroup& group) {
+            group.entries.push_back(NotificationGroup::Entry{std::move(name), std::move(object), false});
+        });
+    }
+
+private:
+    // Notifications for one centre that follow each other in the batch. Filled
+    // under the batch's lock until the batch is taken to run.
+    struct NotificationGroup {
+        // A notification posted as a name and a pointer object, or (whole)
+        // the next of the notifications posted whole.
+        struct Entry {
+            std::string name;
+            NotificationPointer object;
+            bool whole = false;
+        };
+
+        std::weak_ptr<NotificationCenter> center;
+        std::vector<Entry> entries;
+        std::vector<Notification> wholes;
+
+        // The centre is looked up for each notification: one dropped by an
+        // observer part-way through the group gets nothing more.
+        void run() {
+            // The entries posted as a name and a pointer take turns in one
+            // notification: an object of the type of the one before takes
+            // its place, with no new box per notification.
+            Notification current;
+            std::size_t nextWhole = 0;
+            for (Entry& entry : entries) {
+                const auto strong = center.lock();
+                if (!strong) {
+                    return;
+                }
+                if (entry.whole) {
+                    const Notification& notification = wholes[nextWhole++];
+                    runGuarded([&] { strong->post(notification); });
+                    continue;
+                }
+                current.name = std::move(entry.name);
+                entry.object.moveInto(current);
+                runGuarded([&] { strong->post(current); });
+            }
+        }
+    };
+
+    // Runs `add` on the open group for the centre, or on a new group (a new
+    // task of the batch) when the last post was anything else.
+    template <typename Add>
+    void addToGroup(const std::shared_ptr<NotificationCenter>& center, Add&& add) {
         {
             MutexLock lock(mutex_);
             if (openGroup_ && sameOwner(openGroup_->center, center)) {
-                openGroup_->notifications.push_back(std::move(notification));
+                add(*openGroup_);
                 return;
             }
             auto group = std::make_shared<NotificationGroup>();
             group->center = center;
-            group->notifications.push_back(std::move(notification));
+            add(*group);
             tasks_.emplace_back([group] { group->run(); });
             openGroup_ = std::move(group);
             if (std::exchange(wakeUpPosted_, true)) {
@@ -79,26 +137,6 @@ public:
         }
         wakeUpAfterPost();
     }
-
-private:
-    // Notifications for one centre that follow each other in the batch. Filled
-    // under the batch's lock until the batch is taken to run.
-    struct NotificationGroup {
-        std::weak_ptr<NotificationCenter> center;
-        std::vector<Notification> notifications;
-
-        // The centre is looked up for each notification: one dropped by an
-        // observer part-way through the group gets nothing more.
-        void run() {
-            for (const Notification& notification : notifications) {
-                const auto strong = center.lock();
-                if (!strong) {
-                    return;
-                }
-                runGuarded([&] { strong->post(notification); });
-            }
-        }
-    };
 
     // The same centre: compared by owner, so a new centre at the address of a
     // gone one is another centre.
@@ -191,6 +229,13 @@ void MainQueue::postNotification(const std::shared_ptr<NotificationCenter>& cent
                                  Notification notification) {
     if (center) {
         mainQueueRegistry().current()->postNotification(center, std::move(notification));
+    }
+}
+
+void MainQueue::postNotification(const std::shared_ptr<NotificationCenter>& center, std::string name,
+                                 NotificationPointer object) {
+    if (center) {
+        mainQueueRegistry().current()->postNotification(center, std::move(name), std::move(object));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Notification.h"
+#include "platform/NotificationPointer.h"
 #include "platform/SerialQueue.h"
 
 #include <memory>
@@ -40,6 +41,13 @@ public:
     // task between them share one task of the batch.
     static void postNotification(const std::shared_ptr<NotificationCenter>& center,
                                  Notification notification);
+    // The same for a notification whose object is a shared pointer, or that
+    // has none and no user information: the notification is made on the main
+    // thread, where the notifications of one group share one Notification
+    // whose name and object each takes in turn (observers see each as it was
+    // posted), so a post takes no allocation of its own.
+    static void postNotification(const std::shared_ptr<NotificationCenter>& center, std::string name,
+                                 NotificationPointer object);
     // Whether the calling thread is the installed main queue's thread.
     static bool isCurrent();
     // Installs a main queue; nullptr restores the library's own stand-in.

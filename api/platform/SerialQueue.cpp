@@ -131,6 +131,8 @@ void SerialQueue::sync(const Task& task) {
     std::promise<void> done;
     auto finished = done.get_future();
     bool queued = false;
+    // As in async: only a sleeping thread is woken, after the lock is released.
+    std::shared_ptr<Core> sleeper;
     {
         MutexLock lock(core_->mutex);
         if (!core_->finished) {
@@ -148,9 +150,15 @@ void SerialQueue::sync(const Task& task) {
                     done.set_exception(std::current_exception());
                 }
             });
-            core_->wake.notify_one();
+            if (core_->sleeping) {
+                core_->sleeping = false;
+                sleeper = core_;
+            }
             queued = true;
         }
+    }
+    if (sleeper) {
+        sleeper->wake.notify_one();
     }
     if (queued) {
         finished.get();

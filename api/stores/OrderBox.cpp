@@ -17,6 +17,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "stores/PositionBox.h"
 #include "trading/OperationAssets.h"
+#include "trading/OperationTicks.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/Trade.h"
@@ -39,9 +40,9 @@ Decimal boxRounded(double value) {
     return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain);
 }
 
-void post(const std::string& name, const OrderPtr& order) {
+void post(const std::string& name, OrderPtr order) {
     if (order) {
-        postNotificationWithObject(name, order);
+        postNotificationWithObject(name, std::move(order));
     } else {
         postNotification(name);
     }
@@ -111,6 +112,8 @@ struct OrderBox::Lookups {
     std::uint64_t symbolsVersion = 0;
     SymbolID symbolID;
     std::shared_ptr<const SymbolInfo> symbol;
+    // The contract multiplier of `symbol`, once worked out for it.
+    std::optional<double> multiplier;
 };
 
 OrderBox::OrderBox(Dependencies dependencies)
@@ -168,11 +171,23 @@ OrderBox::cachedSymbol(const std::optional<SymbolID>& symbolID) const {
     const std::uint64_t version = symbols->version();
     if (!last.hasSymbol || last.symbolsVersion != version || last.symbolID != *symbolID) {
         last.symbol = symbols->valueForKey(*symbolID).value_or(nullptr);
+        last.multiplier.reset();
         last.symbolID = *symbolID;
         last.symbolsVersion = version;
         last.hasSymbol = true;
     }
     return last.symbol;
+}
+
+std::optional<double> OrderBox::cachedContractMultiplier(const SymbolInfo& symbol) const {
+    Lookups& last = *lookups_;
+    if (last.symbol.get() != &symbol) {
+        return std::nullopt;
+    }
+    if (!last.multiplier) {
+        last.multiplier = OperationTicks::contractMultiplier(symbol).doubleValue();
+    }
+    return last.multiplier;
 }
 
 // --- Order messages ---
@@ -205,15 +220,18 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
             return;
         }
     }
-    OrderPtr published = order;
+    // From here on the order is the published record: the dictionary and the
+    // notifications share it without further copies of the pointer.
+    OrderPtr published = std::move(order);
+    const Order& applied = *published;
     cache.ordersDictionary.setValue(published, orderID);
     bool isNew = !existed;
     // This queue is the only writer: whether the order stays cached is known
     // here without asking the dictionary again.
     bool stillCached = true;
 
-    if (live && deps_.eventLog && isLiveExecution(order->executionType)) {
-        deps_.eventLog->addOrderEvent(*order, previousAmount);
+    if (live && deps_.eventLog && isLiveExecution(applied.executionType)) {
+        deps_.eventLog->addOrderEvent(applied, previousAmount);
     }
 
     if (message->status) {
@@ -222,10 +240,10 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
             const auto removed = cache.ordersDictionary.removeValue(orderID);
             post(StoreNotification::orderRemoved(), removed.value_or(nullptr));
             // A refused order stops following quotes like any order that leaves.
-            if (deps_.quoteListeners && order->symbolID) {
-                deps_.quoteListeners->unregisterOrder(orderID, *order->symbolID);
+            if (deps_.quoteListeners && applied.symbolID) {
+                deps_.quoteListeners->unregisterOrder(orderID, *applied.symbolID);
             }
-            post(StoreNotification::orderChange(), published);
+            post(StoreNotification::orderChange(), std::move(published));
             return;
         }
         if (status == OrderStatus::cancelled || status == OrderStatus::removed) {
@@ -244,10 +262,10 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
             postNotification(StoreNotification::soundOrder());
         }
     }
-    if (!order->isOpen) {
-        linkClosingOrderToPosition(*order);
+    if (!applied.isOpen) {
+        linkClosingOrderToPosition(applied);
     }
-    const std::optional<SymbolID> symbolID = message->symbolId ? message->symbolId : order->symbolID;
+    const std::optional<SymbolID> symbolID = message->symbolId ? message->symbolId : applied.symbolID;
     if (isNew) {
         post(StoreNotification::orderAdd(), published);
         if (deps_.quoteListeners && symbolID) {
@@ -257,7 +275,7 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
     if (!stillCached && deps_.quoteListeners && symbolID) {
         deps_.quoteListeners->unregisterOrder(orderID, *symbolID);
     }
-    post(StoreNotification::orderChange(), published);
+    post(StoreNotification::orderChange(), std::move(published));
 }
 
 void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
@@ -270,7 +288,8 @@ void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
             order.account = account;
         }
     }
-    if (order.update(message, cachedSymbol(message.symbolId))) {
+    const auto& symbol = cachedSymbol(message.symbolId);
+    if (order.update(message, symbol, symbol ? cachedContractMultiplier(*symbol) : std::nullopt)) {
         postNotificationWithObject(StoreNotification::orderActivated(), std::make_shared<const Order>(order));
     }
 }

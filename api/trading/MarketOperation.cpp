@@ -227,14 +227,15 @@ std::shared_ptr<const AssetType> MarketOperation::operationAsset(bool counterSid
     return primary ? primary->assetType : nullptr;
 }
 
-void MarketOperation::fillBoughtSold() {
+void MarketOperation::fillBoughtSold(std::optional<double> contractMultiplier) {
     if (!symbol_ || !symbol_->instrument() || !amountDouble_) {
         return;
     }
     const Instrument& instrument = *symbol_->instrument();
     const double quantity = *amountDouble_;
     const double priceValue = priceDouble_.value_or(0.0);
-    const double multiplier = OperationTicks::contractMultiplier(*symbol_).doubleValue();
+    const double multiplier =
+        contractMultiplier ? *contractMultiplier : OperationTicks::contractMultiplier(*symbol_).doubleValue();
     const double baseQuantity = isContractLike(instrument.type) ? quantity : quantity * multiplier;
     const double counterValue = priceValue * quantity * multiplier;
     extras_.set(&Extras::givenBought, std::nullopt);

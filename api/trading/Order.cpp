@@ -55,7 +55,8 @@ Decimal orderRounded(double value) {
 
 } // namespace
 
-bool Order::update(const OrderMessage& message, const std::shared_ptr<const SymbolInfo>& symbol) {
+bool Order::update(const OrderMessage& message, const std::shared_ptr<const SymbolInfo>& symbol,
+                   std::optional<double> contractMultiplier) {
     updateFromMessage(message);
 
     if (message.disclosedAmount) {
@@ -165,7 +166,7 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
         slTpTrigger = *message.slTpTrigger;
     }
     leverageShort = message.leverageShort;
-    fillBoughtSold();
+    fillBoughtSold(contractMultiplier);
     return !wasActivated && isActivated;
 }
 

@@ -12,7 +12,13 @@ void postNotificationOnMain(Notification notification) {
     postNotificationOnMain(NotificationCenter::defaultCenter(), std::move(notification));
 }
 
-void postNotification(std::string name) { postNotificationOnMain(Notification(std::move(name))); }
+void postNotificationWithPointer(std::string name, NotificationPointer object) {
+    MainQueue::postNotification(NotificationCenter::defaultCenter(), std::move(name), std::move(object));
+}
+
+void postNotification(std::string name) {
+    postNotificationWithPointer(std::move(name), NotificationPointer());
+}
 
 void postNotificationWithObject(std::string name, std::any object) {
     postNotificationOnMain(Notification(std::move(name), std::move(object)));

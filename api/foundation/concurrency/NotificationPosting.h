@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationPointer.h"
 
 #include <any>
 #include <memory>
@@ -33,10 +34,18 @@ void postNotificationWithUserInfo(std::string name, std::optional<UserInfo> user
 void postNotificationWithObjectAndUserInfo(std::string name, std::any object,
                                            std::optional<UserInfo> userInfo);
 
+// The same with a shared pointer (or nothing) as the object: the Notification
+// is made where it is delivered (MainQueue::postNotification).
+void postNotificationWithPointer(std::string name, NotificationPointer object);
+
 // Typed forms, which also let observers filter by a pointer or shared_ptr object.
 template <typename T>
 void postNotificationWithObject(std::string name, T object) {
-    postNotificationOnMain(Notification(std::move(name), std::move(object)));
+    if constexpr (isSharedPtr<T>::value) {
+        postNotificationWithPointer(std::move(name), NotificationPointer(std::move(object)));
+    } else {
+        postNotificationOnMain(Notification(std::move(name), std::move(object)));
+    }
 }
 
 template <typename T>

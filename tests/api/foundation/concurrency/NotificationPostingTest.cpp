@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace quantelo {
@@ -76,6 +78,82 @@ TEST_F(NotificationPostingTest, WrappersBuildTheNotification) {
     EXPECT_EQ(*seen[3].objectAs<int>(), 7);
     EXPECT_EQ(*seen[3].userInfoValue<int>("k"), 2);
     EXPECT_FALSE(seen[4].userInfo.has_value());
+}
+
+// Shared-pointer objects and notifications without one travel without a
+// Notification of their own and share one on the main thread: observers must
+// still see each as posted, in order among those posted whole, and each object
+// must be let go once the batch has run.
+TEST_F(NotificationPostingTest, PointerObjectsArriveAsPostedAmongWholeNotifications) {
+    struct Seen {
+        std::string name;
+        std::string object; // "int:N", "null int", "text:T", "value:N" or "none"
+        const void* objectID;
+        bool hasUserInfo;
+    };
+    std::vector<Seen> seen;
+    std::vector<Notification> copies;
+    auto registration = observe(center, "", [&](const Notification& n) {
+        if (n.name.rfind("test.ptr", 0) != 0) {
+            return;
+        }
+        std::string object = "none";
+        if (const auto* number = n.objectAs<std::shared_ptr<const int>>()) {
+            object = *number ? "int:" + std::to_string(**number) : "null int";
+        } else if (const auto* text = n.objectAs<std::shared_ptr<std::string>>()) {
+            object = "text:" + **text;
+        } else if (const auto* value = n.objectAs<int>()) {
+            object = "value:" + std::to_string(*value);
+        } else if (n.object.has_value()) {
+            object = "other";
+        }
+        seen.push_back({n.name, object, n.objectID, n.userInfo.has_value()});
+        copies.push_back(n);
+    });
+    const auto one = std::make_shared<const int>(1);
+    const auto two = std::make_shared<const int>(2);
+    const auto text = std::make_shared<std::string>("x");
+    const auto three = std::make_shared<const int>(3);
+    int onlyTwo = 0;
+    auto filtered = observe(
+        center, "", [&](const Notification&) { ++onlyTwo; }, two.get());
+    const std::weak_ptr<const int> watchOne = one;
+    {
+        auto posted = one;
+        postNotificationWithObject("test.ptr.a", std::move(posted));
+    }
+    postNotificationWithObject("test.ptr.b", two);
+    postNotificationWithObject("test.ptr.c", text);
+    postNotification("test.ptr.d");
+    postNotificationWithObject("test.ptr.e", std::shared_ptr<const int>());
+    postNotificationWithUserInfo("test.ptr.f", UserInfo{{"k", 1}});
+    postNotificationWithObject("test.ptr.g", 7);
+    postNotificationWithObject("test.ptr.h", three);
+    EXPECT_EQ(main->drain(), 1u);
+
+    const std::vector<std::tuple<std::string, std::string, const void*, bool>> expected = {
+        {"test.ptr.a", "int:1", one.get(), false},   {"test.ptr.b", "int:2", two.get(), false},
+        {"test.ptr.c", "text:x", text.get(), false}, {"test.ptr.d", "none", nullptr, false},
+        {"test.ptr.e", "null int", nullptr, false},  {"test.ptr.f", "none", nullptr, true},
+        {"test.ptr.g", "value:7", nullptr, false},   {"test.ptr.h", "int:3", three.get(), false},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(std::get<0>(expected[i]));
+        EXPECT_EQ(seen[i].name, std::get<0>(expected[i]));
+        EXPECT_EQ(seen[i].object, std::get<1>(expected[i]));
+        EXPECT_EQ(seen[i].objectID, std::get<2>(expected[i]));
+        EXPECT_EQ(seen[i].hasUserInfo, std::get<3>(expected[i]));
+    }
+    EXPECT_EQ(onlyTwo, 1);
+    // A copy an observer keeps is its own: later notifications of the group
+    // did not change it.
+    EXPECT_EQ(**copies[0].objectAs<std::shared_ptr<const int>>(), 1);
+    EXPECT_EQ(copies[0].name, "test.ptr.a");
+    // Only the copy holds the first object now.
+    EXPECT_EQ(watchOne.use_count(), 2);
+    copies.clear();
+    EXPECT_EQ(watchOne.use_count(), 1);
 }
 
 TEST_F(NotificationPostingTest, GoneCentreReceivesNothing) {
