@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 namespace quantelo {
 
@@ -91,11 +92,9 @@ constexpr int recordLeftTimeField(BarRecords::Kind kind) { return kind == BarRec
 } // namespace
 
 BarRecords::BarRecords(std::int64_t period, QuoteBarType barType)
-    : period_(period), length_(period > 0 ? BaseInterval::periodLength(period) : 0),
-      kind_(kindOf(period, barType)) {}
+    : length_(period > 0 ? BaseInterval::periodLength(period) : 0), kind_(kindOf(period, barType)) {}
 
-BarRecords::BarRecords(const BarRecords& other)
-    : period_(other.period_), length_(other.length_), kind_(other.kind_) {
+BarRecords::BarRecords(const BarRecords& other) : length_(other.length_), kind_(other.kind_) {
     if (other.bytes_ > 0) {
         grow(other.bytes_);
         std::memcpy(data_.get(), other.data_.get(), other.bytes_);
@@ -112,13 +111,14 @@ BarRecords& BarRecords::operator=(const BarRecords& other) {
 }
 
 BarRecords::BarRecords(BarRecords&& other) noexcept
-    : period_(other.period_), length_(other.length_), kind_(other.kind_), data_(std::move(other.data_)),
-      bytes_(other.bytes_), capacity_(other.capacity_) {
+    : length_(other.length_), kind_(other.kind_), data_(std::move(other.data_)), bytes_(other.bytes_),
+      capacity_(other.capacity_) {
     other.bytes_ = other.capacity_ = 0;
 }
 
 BarRecords& BarRecords::operator=(BarRecords&& other) noexcept {
-    period_ = other.period_;
+    if (this == &other)
+        return *this;
     length_ = other.length_;
     kind_ = other.kind_;
     data_ = std::move(other.data_);
@@ -130,7 +130,6 @@ BarRecords& BarRecords::operator=(BarRecords&& other) noexcept {
 
 BarRecords BarRecords::emptyLike() const {
     BarRecords empty;
-    empty.period_ = period_;
     empty.length_ = length_;
     empty.kind_ = kind_;
     return empty;
@@ -203,6 +202,8 @@ void BarRecords::append(const BaseInterval& bar) {
 }
 
 void BarRecords::append(const BarRecords& other, std::size_t first, std::size_t count) {
+    if (other.kind_ != kind_)
+        throw std::invalid_argument("history records of another kind cannot be appended");
     if (count == 0)
         return;
     const std::string_view records = other.bytes(first, count);
@@ -214,12 +215,7 @@ std::int64_t BarRecords::leftTime(std::size_t index) const {
 }
 
 BaseInterval BarRecords::bar(std::size_t index) const {
-    BaseInterval bar(kind_ == Kind::bar ? period_ : 0);
-    fill(index, bar);
-    return bar;
-}
-
-void BarRecords::fill(std::size_t index, BaseInterval& into) const {
+    BaseInterval into(0);
     const char* p = data_.get() + index * recordSize();
     switch (kind_) {
     case Kind::bar:
@@ -253,6 +249,7 @@ void BarRecords::fill(std::size_t index, BaseInterval& into) const {
         break;
     }
     into.rightTimeTicks = into.leftTimeTicks + length_;
+    return into;
 }
 
 std::size_t BarRecords::indexAfter(std::int64_t time) const {

@@ -44,7 +44,6 @@ public:
     static std::size_t recordSize(Kind kind) { return kind == Kind::quoteTick ? 40 : 64; }
 
     Kind kind() const { return kind_; }
-    std::int64_t period() const { return period_; }
     std::size_t recordSize() const { return recordSize(kind_); }
     std::size_t size() const { return bytes_ / recordSize(); }
     bool empty() const { return bytes_ == 0; }
@@ -62,11 +61,11 @@ public:
     char* extend(std::size_t count);
     // Keeps the records [first, first + count).
     void keep(std::size_t first, std::size_t count);
-    void clear() { bytes_ = 0; }
 
     // Appends the record of a bar; what the record has no field for is lost.
     void append(const BaseInterval& bar);
-    // Appends `count` records of `other`, from `first`; both of one kind.
+    // Appends `count` records of `other`, from `first`. Records of another
+    // kind are refused (std::invalid_argument): their sizes and fields differ.
     void append(const BarRecords& other, std::size_t first, std::size_t count);
     void append(const BarRecords& other) { append(other, 0, other.size()); }
 
@@ -76,14 +75,12 @@ public:
     // party id no bar can have (a damaged file) reads as the main session,
     // no operation and no party.
     BaseInterval bar(std::size_t index) const;
-    void fill(std::size_t index, BaseInterval& into) const;
     // The first record whose left time is `time` or later (records in time order).
     std::size_t indexAfter(std::int64_t time) const;
 
 private:
     void grow(std::size_t bytes);
 
-    std::int64_t period_;
     std::int64_t length_;
     Kind kind_;
     // Memory of malloc, so that growing a large block can move its pages

@@ -22,23 +22,44 @@ public:
     };
 
     LoadedHistory() = default;
+    // Every row names records the sides hold (checked in debug builds).
     LoadedHistory(BarRecords info, BarRecords askInfo, std::vector<Row> rows);
     // The bars of one side, one row each: in the ask slot with `intoAsk`.
     static LoadedHistory oneSide(BarRecords bars, bool intoAsk);
 
-    std::size_t size() const { return rows_.size(); }
-    bool empty() const { return rows_.empty(); }
-    const Row& row(std::size_t index) const { return rows_[index]; }
-    const BarRecords& infoRecords() const { return info_; }
-    const BarRecords& askRecords() const { return askInfo_; }
+    std::size_t size() const {
+        switch (layout_) {
+        case Layout::rows: return rows_.size();
+        case Layout::infoOnly: return info_.size();
+        case Layout::askOnly: return askInfo_.size();
+        }
+        return 0;
+    }
+    bool empty() const { return size() == 0; }
 
     // The bar of each slot of a row, when it has one.
-    std::optional<BaseInterval> info(std::size_t index) const { return barOf(info_, rows_[index].info); }
+    std::optional<BaseInterval> info(std::size_t index) const {
+        switch (layout_) {
+        case Layout::rows: return barOf(info_, rows_[index].info);
+        case Layout::infoOnly: return info_.bar(index);
+        case Layout::askOnly: return std::nullopt;
+        }
+        return std::nullopt;
+    }
     std::optional<BaseInterval> askInfo(std::size_t index) const {
-        return barOf(askInfo_, rows_[index].askInfo);
+        switch (layout_) {
+        case Layout::rows: return barOf(askInfo_, rows_[index].askInfo);
+        case Layout::infoOnly: return std::nullopt;
+        case Layout::askOnly: return askInfo_.bar(index);
+        }
+        return std::nullopt;
     }
 
 private:
+    // How a row's records are found: through `rows_`, or, for a load of one
+    // side, the row's own index in that side's records (no rows are kept).
+    enum class Layout : std::uint8_t { rows, infoOnly, askOnly };
+
     static std::optional<BaseInterval> barOf(const BarRecords& records, std::int32_t index) {
         if (index < 0)
             return std::nullopt;
@@ -48,6 +69,7 @@ private:
     BarRecords info_;
     BarRecords askInfo_;
     std::vector<Row> rows_;
+    Layout layout_ = Layout::rows;
 };
 
 } // namespace quantelo

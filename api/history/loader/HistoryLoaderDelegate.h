@@ -11,7 +11,8 @@ namespace quantelo {
 
 class HistoryLoader;
 
-// Receives the result of a history load, once, on the loader's queue.
+// Receives the result of a history load, once, on the loader's queue. The
+// history is never null: a load that brought nothing hands an empty one.
 class HistoryLoaderDelegate {
 public:
     virtual ~HistoryLoaderDelegate() = default;

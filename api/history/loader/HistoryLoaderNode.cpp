@@ -379,17 +379,23 @@ void HistoryLoaderNode::complete(bool failed, const std::string& reason) {
             entry.connection->close();
     std::stable_sort(requests_.begin(), requests_.end(),
                      [](const RequestEntry& a, const RequestEntry& b) { return a.from < b.from; });
+    // The requests' records, in time order, go into the completion: the first
+    // one's block is taken as it stands and the others are added after it.
+    // Nothing reads a request's records once the node has completed.
     Completion completion;
-    completion.bars = emptyRecords();
-    std::size_t total = 0;
-    for (const auto& entry : requests_)
-        total += entry.intervals.kind() == completion.bars.kind() ? entry.intervals.size() : 0;
-    completion.bars.reserve(total);
-    for (auto& entry : requests_) {
-        if (entry.intervals.kind() == completion.bars.kind())
-            completion.bars.append(entry.intervals);
-        entry.connection.reset();
+    if (requests_.empty()) {
+        completion.bars = emptyRecords();
+    } else {
+        std::size_t total = 0;
+        for (const auto& entry : requests_)
+            total += entry.intervals.size();
+        completion.bars = std::move(requests_.front().intervals);
+        completion.bars.reserve(total);
+        for (std::size_t i = 1; i < requests_.size(); ++i)
+            completion.bars.append(requests_[i].intervals);
     }
+    for (auto& entry : requests_)
+        entry.connection.reset();
     completion.subID = subID_;
     completion.subIDDate = subIDDate_;
     completion.failed = failed;

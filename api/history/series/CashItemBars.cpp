@@ -81,9 +81,9 @@ BaseIntervalHolder CashItem::barsOfRecords(const LoadedHistory& records, std::in
 
     std::vector<BaseIntervalHolder::BarPtr> kept;
     kept.reserve(records.size());
+    // A spread level prices one side from the other as well.
+    const bool spread = level && symbolInfo;
     for (std::size_t row = 0; row < records.size(); ++row) {
-        const auto bid = records.info(row);
-        const auto ask = records.askInfo(row);
         std::shared_ptr<BaseInterval> bar;
         bool keepInvalid = false;
         const auto make = [&](const BaseInterval& source, double open, double close, double high,
@@ -96,16 +96,18 @@ BaseIntervalHolder CashItem::barsOfRecords(const LoadedHistory& records, std::in
                 source.sessionPeriodType);
         };
         if (historyType_ == QuoteBarType::trade) {
+            const auto bid = records.info(row);
             if (!bid)
                 continue;
             const double open = bid->open < 0 && tickBase ? bid->close : bid->open;
             bar = make(*bid, open, bid->close, bid->high, bid->low);
         } else if (tickBase && (historyType_ == QuoteBarType::bid || historyType_ == QuoteBarType::ask)) {
+            const auto bid = records.info(row);
             if (!bid)
                 continue;
             double open = bid->open;
             double close = bid->close;
-            if (level && symbolInfo) {
+            if (spread) {
                 open = level->bidPrice(*symbolInfo, true, bid->close, bid->open);
                 close = level->askPrice(*symbolInfo, true, bid->close, bid->open);
             }
@@ -113,22 +115,24 @@ BaseIntervalHolder CashItem::barsOfRecords(const LoadedHistory& records, std::in
             bar->aggressorFlag = bid->aggressorFlag;
             keepInvalid = historyType_ == QuoteBarType::bid ? !std::isnan(open) : !std::isnan(close);
         } else if (historyType_ == QuoteBarType::bid) {
+            const auto bid = records.info(row);
             if (!bid)
                 continue;
+            const auto ask = spread ? records.askInfo(row) : std::nullopt;
             const auto side = [&](double BaseInterval::*price) {
                 const double value = (*bid).*price;
-                return level && symbolInfo ? level->bidPrice(*symbolInfo, true, barPriceOf(ask, price), value)
-                                           : value;
+                return spread ? level->bidPrice(*symbolInfo, true, barPriceOf(ask, price), value) : value;
             };
             bar = make(*bid, side(&BaseInterval::open), side(&BaseInterval::close), side(&BaseInterval::high),
                        side(&BaseInterval::low));
         } else if (historyType_ == QuoteBarType::ask) {
+            const auto ask = records.askInfo(row);
             if (!ask)
                 continue;
+            const auto bid = spread ? records.info(row) : std::nullopt;
             const auto side = [&](double BaseInterval::*price) {
                 const double value = (*ask).*price;
-                return level && symbolInfo ? level->askPrice(*symbolInfo, true, value, barPriceOf(bid, price))
-                                           : value;
+                return spread ? level->askPrice(*symbolInfo, true, value, barPriceOf(bid, price)) : value;
             };
             bar = make(*ask, side(&BaseInterval::open), side(&BaseInterval::close), side(&BaseInterval::high),
                        side(&BaseInterval::low));

@@ -235,7 +235,7 @@ TEST_F(CashItemTest, LoadsGoBackInTimeAndEmptyRangesEndAtOnce) {
     const auto padding = session_.request(1);
     EXPECT_EQ(padding.toTime, kSeriesDay0 + kSeriesHour);
     // An empty answer keeps the bars and still ends the load.
-    series->historyLoaded({}, padding, std::nullopt, -1, false);
+    series->historyLoaded(seriesHistory({}), padding, std::nullopt, -1, false);
     EXPECT_FALSE(owner_->loaded(2));
     series->perform([&] {
         EXPECT_EQ(series->count(), 1);
@@ -498,7 +498,7 @@ TEST_F(CashItemTest, QuotesDuringALoadAreQueuedAndReplayedWhenNewer) {
     series->perform([&] { EXPECT_EQ(series->queuedQuotes(), CashItem::maxQueuedQuotes); });
     EXPECT_EQ(series->droppedQuotes().queueFull, 40'000 - 32'767);
 
-    series->historyLoaded({}, params, std::uint16_t{65530}, historyTime, false);
+    series->historyLoaded(seriesHistory({}), params, std::uint16_t{65530}, historyTime, false);
     owner_->loaded(1);
     series->perform([&] {
         EXPECT_EQ(series->count(), 2);

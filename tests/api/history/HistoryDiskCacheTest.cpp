@@ -1,5 +1,6 @@
 #include "foundation/dates/DateUtils.h"
 #include "history/bars/BarRecords.h"
+#include "history/bars/LoadedHistory.h"
 #include "history/cache/CapWrapper.h"
 #include "history/cache/DBConnector.h"
 #include "history/cache/FileSavingWrapper.h"
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -282,6 +284,37 @@ TEST_F(HistoryDiskCacheTest, RecordsRoundTripInLittleEndian) {
     EXPECT_EQ(quoteBack.bar(0).sessionPeriodType, TradeSessionPeriodType::mainContinuous1);
 }
 
+TEST(BarRecordsTest, RefusesRecordsOfAnotherKindAndSurvivesSelfMove) {
+    // 64-byte trade ticks into 40-byte quote ticks would overrun the block.
+    auto quotes = BarRecords(0, QuoteBarType::bid);
+    const auto trades = recordsOf(0, QuoteBarType::trade, {BaseInterval(0)});
+    EXPECT_THROW(quotes.append(trades), std::invalid_argument);
+    EXPECT_THROW(quotes.append(trades, 0, 0), std::invalid_argument);
+    EXPECT_TRUE(quotes.empty());
+
+    auto bars = barsAt({100, 200});
+    auto& same = bars;
+    bars = std::move(same);
+    EXPECT_EQ(timesOf(bars), (std::vector<std::int64_t>{100, 200}));
+}
+
+TEST(LoadedHistoryTest, OneSideLoadReadsEveryRecordFromItsSlot) {
+    for (const bool intoAsk : {false, true}) {
+        SCOPED_TRACE(intoAsk);
+        const auto history = LoadedHistory::oneSide(barsAt({100, 200, 300}), intoAsk);
+        ASSERT_EQ(history.size(), 3u);
+        for (std::size_t row = 0; row < history.size(); ++row) {
+            const auto mine = intoAsk ? history.askInfo(row) : history.info(row);
+            const auto other = intoAsk ? history.info(row) : history.askInfo(row);
+            ASSERT_TRUE(mine);
+            EXPECT_EQ(mine->leftTimeTicks, static_cast<std::int64_t>(100 * (row + 1)));
+            EXPECT_FALSE(other);
+        }
+    }
+    EXPECT_TRUE(LoadedHistory::oneSide(BarRecords(), true).empty());
+    EXPECT_TRUE(LoadedHistory().empty());
+}
+
 TEST_F(HistoryDiskCacheTest, DropsTheFormingBarOfAnAnswerEndingInTheFuture) {
     const std::int64_t now = kCacheStart;
     DBConnector connector(symbol, 1, QuoteBarType::trade, "Demo", false, master());
@@ -394,9 +427,9 @@ TEST_F(HistoryDiskCacheTest, SessionPeriodsReadByTheirRawValue) {
         {63, TradeSessionPeriodType::mainContinuous1},
         {std::numeric_limits<std::int64_t>::min(), TradeSessionPeriodType::mainContinuous1},
     };
-    for (const auto kind : {std::pair<std::int64_t, QuoteBarType>{1, QuoteBarType::trade},
-                            {0, QuoteBarType::trade},
-                            {0, QuoteBarType::bid}}) {
+    for (const auto& kind : {std::pair<std::int64_t, QuoteBarType>{1, QuoteBarType::trade},
+                             {0, QuoteBarType::trade},
+                             {0, QuoteBarType::bid}}) {
         BarRecords records(kind.first, kind.second);
         for (const auto& c : cases) {
             auto bar = cacheBar(100);
