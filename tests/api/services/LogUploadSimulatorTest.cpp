@@ -121,6 +121,10 @@ TEST_F(LogUploadSimulatorTest, BecomingReadyUploadsAtOnceMaskedAndEmptiesTheFile
 TEST_F(LogUploadSimulatorTest, ALogOverTheCapLosesItsOldestRecordsFirst) {
     logOn("demo", "log-upload-cap-test");
     SessionShared().logBox().stopSendLogTimer();
+    // The session's own upload may already be running on the trade queue (it
+    // starts when the session becomes ready); let it end before the log is
+    // written, or it takes the records this box is to cap.
+    test::runOnTradeQueue([] {});
     std::string log;
     for (int i = 0; i < 50; ++i) {
         log += "2026-12-17 09:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " " +
