@@ -336,14 +336,26 @@ bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* sca
                                  size_t slotCount, const uint8_t** values,
                                  BodyLayout* layout) const noexcept {
     // `scan` is null inside a group: its records are the group's, and groups
-    // do not nest here. The fixed layouts go by their width, each moving by its
-    // own constant, so that the next id can be read before this one's width is
-    // known. The findings are kept in locals (the bytes may alias `scan`) and
-    // stored at the end.
+    // do not nest here. The fixed-width fields go by their width, each moving
+    // by its own constant, so that the next id can be read before this one's
+    // width is known. The findings are kept in locals (the bytes may alias
+    // `scan`) and stored at the end.
     BodyScan found;
-    // The layout is recorded while every field is a number or a text.
-    bool fixedLayout = Collect && layout != nullptr && size <= BodyLayout::kMaxLength;
+    // The layout is recorded while every field is a number or a text: each
+    // id, and each text's length, as a word at its place.
+    bool recordsLayout = Collect && layout != nullptr && size <= BodyLayout::kMaxLength;
     size_t words = 0;
+    [[maybe_unused]] const auto recordWord = [&](size_t where, uint16_t word) {
+        if (!recordsLayout)
+            return;
+        if (words == BodyLayout::kMaxWords) {
+            recordsLayout = false; // more words than a layout holds
+            return;
+        }
+        layout->at[words] = static_cast<uint16_t>(where);
+        layout->word[words] = word;
+        ++words;
+    };
     uint16_t typeAt = 0;
     size_t at = 0;
     while (at < size) {
@@ -352,17 +364,8 @@ bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* sca
         const auto raw = static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
         if (raw >= kFieldCoderSlots)
             return false;
-        if constexpr (Collect) {
-            if (fixedLayout) {
-                if (words == BodyLayout::kMaxWords) {
-                    fixedLayout = false;
-                } else {
-                    layout->at[words] = static_cast<uint16_t>(at);
-                    layout->word[words] = raw;
-                    ++words;
-                }
-            }
-        }
+        if constexpr (Collect)
+            recordWord(at, raw);
         at += 2;
         const size_t left = size - at;
         // Where this field's value bytes go, when a reader wants them (only
@@ -410,21 +413,13 @@ bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* sca
                         *wanted = data + at + 2;
                     wanted = nullptr;
                     // Its length fixes where the next field begins.
-                    if (fixedLayout) {
-                        if (words == BodyLayout::kMaxWords) {
-                            fixedLayout = false;
-                        } else {
-                            layout->at[words] = static_cast<uint16_t>(at);
-                            layout->word[words] = static_cast<uint16_t>(bytes - 2);
-                            ++words;
-                        }
-                    }
+                    recordWord(at, static_cast<uint16_t>(bytes - 2));
                 }
                 at += bytes;
                 break;
             }
             if constexpr (Collect)
-                fixedLayout = false; // a group or an empty field
+                recordsLayout = false; // a group or an empty field
             if (kind == CoderKind::group || kind == CoderKind::longGroup) {
                 const size_t prefix = kind == CoderKind::group ? 2 : 4;
                 if (scan == nullptr || left < 4 + prefix || (data[at + 4] & 0x80))
@@ -457,7 +452,7 @@ bool FieldIDCoders::scanBodyWith(const uint8_t* data, size_t size, BodyScan* sca
         *scan = found;
     if constexpr (Collect) {
         if (layout != nullptr) {
-            layout->words = fixedLayout ? words : 0;
+            layout->words = recordsLayout ? words : 0;
             layout->typeAt = typeAt;
         }
     }

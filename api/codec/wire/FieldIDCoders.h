@@ -50,12 +50,6 @@ public:
     // a failure, which a message may keep as it is (FieldOwner::makeView).
     // False for any other body (reading it may or may not fail).
     bool scanView(const uint8_t* data, size_t size, BodyScan& scan) const noexcept;
-    // scanView, and in the same pass the value bytes of the top-level fields a
-    // reader wants: for each field whose id is below `slotCount` and whose
-    // slots[id] is not FieldOwner::kNoSlot, values[slots[id]] takes its value
-    // bytes as wire::WireField::value has them (the last field of an id
-    // counts; fields without a layout give none). `values` is left as it may be
-    // when the answer is false.
     // What fixes the walk over a scanned body of numbers and texts: where each
     // top-level field begins and its id, and for a text where its length is
     // and that length. A body of the same length with the same 16-bit words at
@@ -63,9 +57,8 @@ public:
     struct BodyLayout {
         static constexpr size_t kMaxWords = 24;
         static constexpr size_t kMaxLength = 0xFFFF;
-        // 0: no layout (a group, an empty field, a field of another layout,
-        // more than kMaxWords words, a body longer than kMaxLength, or an
-        // empty body).
+        // 0: no layout (a group, an empty field, more than kMaxWords words, a
+        // body longer than kMaxLength, or an empty body).
         size_t words = 0;
         // Where the value of the last messageType begins; 0 without one.
         uint16_t typeAt = 0;
@@ -73,8 +66,13 @@ public:
         std::array<uint16_t, kMaxWords> at;
         std::array<uint16_t, kMaxWords> word;
     };
-    // When `layout` is given, the same pass records the body's layout in it
-    // (left as it may be when the answer is false).
+    // scanView, and in the same pass the value bytes of the top-level fields a
+    // reader wants: for each field whose id is below `slotCount` and whose
+    // slots[id] is not FieldOwner::kNoSlot, values[slots[id]] takes its value
+    // bytes as wire::WireField::value has them (the last field of an id
+    // counts; fields without a layout give none). `values` is left as it may be
+    // when the answer is false. When `layout` is given, the same pass records
+    // the body's layout in it (left as it may be when the answer is false).
     bool scanViewCollecting(const uint8_t* data, size_t size, BodyScan& scan, const uint8_t* slots,
                             size_t slotCount, const uint8_t** values,
                             BodyLayout* layout = nullptr) const noexcept;

@@ -257,7 +257,8 @@ private:
         }
 
         struct Set {
-            // 0: an empty way (an empty body has no layout).
+            // 0: an empty way. No layout is kept for an empty body; one read
+            // from an empty way reads as its scan would: no field, no type.
             std::array<std::uint16_t, kWays> length{};
             std::uint8_t next = 0;
             std::array<Layout, kWays> ways{};

@@ -55,14 +55,20 @@ auto keptMembersOf(const QuoteMessage& q) {
                       q.askVenue);
 }
 
-// A quote a reader made from a frame is the quote the message road decodes
-// from the frame's message.
-void expectSameAsMessageRoad(const QuoteMessage& read, const Bytes& frame) {
+// A quote reader of `type` takes the frame when `reads` says so, and the quote
+// it makes is the quote the message road decodes from the frame's message.
+void expectReadsLikeMessageRoad(const char* name, const Bytes& frame, std::int16_t type, bool reads,
+                                std::uint64_t leftIds = 0) {
+    SCOPED_TRACE(name);
+    const auto read = QuoteMessageDecoder::readFrame({frame.data() + 4, frame.size() - 4}, type, leftIds);
+    EXPECT_EQ(read != nullptr, reads);
+    if (!read)
+        return;
     MessageDecoder decoder;
     auto result = decoder.decode(frame);
     ASSERT_FALSE(result.error);
     ASSERT_EQ(result.messages.size(), 1u);
-    EXPECT_EQ(keptMembersOf(read), keptMembersOf(*QuoteMessageDecoder::decode(*result.messages.front())));
+    EXPECT_EQ(keptMembersOf(*read), keptMembersOf(*QuoteMessageDecoder::decode(*result.messages.front())));
 }
 
 auto keptMembersOf(const Level2QuoteMessage& e) {
@@ -184,21 +190,14 @@ TEST(KeptBodyDecodersTest, QuotesReadFromTheirFramesAsFromTheirMessages) {
         {"a list of numbers", keptFrameOf(withList), kLevel1, false},
         {"a text past the body", pastTheEnd, kLevel1, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::span<const std::uint8_t> body(c.frame.data() + 4, c.frame.size() - 4);
-        const auto read = QuoteMessageDecoder::readFrame(body, c.type, kLeftIds);
-        EXPECT_EQ(read != nullptr, c.read);
-        if (!read)
-            continue;
-        expectSameAsMessageRoad(*read, c.frame);
-    }
+    for (const Case& c : cases)
+        expectReadsLikeMessageRoad(c.name, c.frame, c.type, c.read, kLeftIds);
 }
 
-// The reader keeps the layout of the last body it checked and checks a body of
-// the same length by its ids alone: every change of an id or of the type must
-// still give what the message road gives.
-TEST(KeptBodyDecodersTest, ABodyLikeTheLastIsCheckedByItsIds) {
+// The reader keeps the layouts of bodies it checked and checks a body of a kept
+// layout's length by that layout's words: every change of an id or of the type
+// must still give what the message road gives.
+TEST(KeptBodyDecodersTest, ABodyLikeAKeptOneIsCheckedByItsIds) {
     constexpr auto kLevel1 = static_cast<std::int16_t>(MessageID::level1Quote);
     MessageFactory quote(MessageID::level1Quote);
     quote.float64(FieldID::bid, 1.1).float64(FieldID::ask, 1.2).int32(FieldID::routeId, 3);
@@ -231,15 +230,8 @@ TEST(KeptBodyDecodersTest, ABodyLikeTheLastIsCheckedByItsIds) {
         {"an id of another width", withIdAt8(static_cast<std::uint16_t>(FieldID::subID)), false},
         {"another type", retyped, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::span<const std::uint8_t> body(c.frame.data() + 4, c.frame.size() - 4);
-        const auto read = QuoteMessageDecoder::readFrame(body, kLevel1);
-        EXPECT_EQ(read != nullptr, c.read);
-        if (!read)
-            continue;
-        expectSameAsMessageRoad(*read, c.frame);
-    }
+    for (const Case& c : cases)
+        expectReadsLikeMessageRoad(c.name, c.frame, kLevel1, c.read);
     // The type is read again each time: the level 4 reader takes the last one.
     EXPECT_TRUE(QuoteMessageDecoder::readFrame({retyped.data() + 4, retyped.size() - 4},
                                                static_cast<std::int16_t>(MessageID::level4Quote)));
@@ -283,15 +275,8 @@ TEST(KeptBodyDecodersTest, BodiesLikeAnyKeptLayoutAreCheckedByTheirWords) {
         {"the first text again", withText, true},
         {"the bid again, after them all", bidSide, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::span<const std::uint8_t> body(c.frame.data() + 4, c.frame.size() - 4);
-        const auto read = QuoteMessageDecoder::readFrame(body, kLevel1);
-        EXPECT_EQ(read != nullptr, c.read);
-        if (!read)
-            continue;
-        expectSameAsMessageRoad(*read, c.frame);
-    }
+    for (const Case& c : cases)
+        expectReadsLikeMessageRoad(c.name, c.frame, kLevel1, c.read);
 }
 
 TEST(KeptBodyDecodersTest, DepthEntriesAndPackagesReadInPlaceAsFromTheirRecords) {
