@@ -206,8 +206,11 @@ void BarRecords::append(const BarRecords& other, std::size_t first, std::size_t 
         throw std::invalid_argument("history records of another kind cannot be appended");
     if (count == 0)
         return;
+    // The room first: growing may move this block, and `other` may be this
+    // block, so its records are found only once the room is made.
+    char* to = extend(count);
     const std::string_view records = other.bytes(first, count);
-    std::memcpy(extend(count), records.data(), records.size());
+    std::memcpy(to, records.data(), records.size());
 }
 
 std::int64_t BarRecords::leftTime(std::size_t index) const {

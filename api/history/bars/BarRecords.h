@@ -64,8 +64,9 @@ public:
 
     // Appends the record of a bar; what the record has no field for is lost.
     void append(const BaseInterval& bar);
-    // Appends `count` records of `other`, from `first`. Records of another
-    // kind are refused (std::invalid_argument): their sizes and fields differ.
+    // Appends `count` records of `other` (which may be these records), from
+    // `first`. Records of another kind are refused (std::invalid_argument):
+    // their sizes and fields differ.
     void append(const BarRecords& other, std::size_t first, std::size_t count);
     void append(const BarRecords& other) { append(other, 0, other.size()); }
 

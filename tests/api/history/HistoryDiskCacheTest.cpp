@@ -298,6 +298,23 @@ TEST(BarRecordsTest, RefusesRecordsOfAnotherKindAndSurvivesSelfMove) {
     EXPECT_EQ(timesOf(bars), (std::vector<std::int64_t>{100, 200}));
 }
 
+// Records appended from their own block: the growth may move the block, and
+// the records must be taken from where they are once it has.
+TEST(BarRecordsTest, AppendsItsOwnRecordsAcrossAGrowth) {
+    BarRecords bars;
+    for (std::int64_t i = 0; i < 1024; ++i) // the whole first block
+        bars.append(cacheBar(i, 1.0 + static_cast<double>(i)));
+    const BarRecords before = bars; // a block just after it: the growth moves it
+    bars.append(bars);
+    ASSERT_EQ(bars.size(), 2048u);
+    EXPECT_TRUE(bars.bytes(0, 1024) == before.bytes());
+    EXPECT_TRUE(bars.bytes(1024, 1024) == before.bytes());
+
+    bars.append(bars, 5, 3);
+    ASSERT_EQ(bars.size(), 2051u);
+    EXPECT_TRUE(bars.bytes(2048, 3) == before.bytes(5, 3));
+}
+
 TEST(LoadedHistoryTest, OneSideLoadReadsEveryRecordFromItsSlot) {
     for (const bool intoAsk : {false, true}) {
         SCOPED_TRACE(intoAsk);
