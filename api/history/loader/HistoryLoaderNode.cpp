@@ -383,23 +383,31 @@ void HistoryLoaderNode::complete(bool failed, const std::string& reason) {
     // one's block is taken as it stands and the others are added after it.
     // Nothing reads a request's records once the node has completed.
     Completion completion;
+    completion.failed = failed;
+    completion.reason = reason;
     if (requests_.empty()) {
         completion.bars = emptyRecords();
     } else {
-        std::size_t total = 0;
-        for (const auto& entry : requests_)
-            total += entry.intervals.size();
-        completion.bars = std::move(requests_.front().intervals);
-        completion.bars.reserve(total);
-        for (std::size_t i = 1; i < requests_.size(); ++i)
-            completion.bars.append(requests_[i].intervals);
+        // The node has ended whatever happens here: a gathering that cannot be
+        // made (no memory, records of another kind) still completes, as failed.
+        try {
+            std::size_t total = 0;
+            for (const auto& entry : requests_)
+                total += entry.intervals.size();
+            completion.bars = std::move(requests_.front().intervals);
+            completion.bars.reserve(total);
+            for (std::size_t i = 1; i < requests_.size(); ++i)
+                completion.bars.append(requests_[i].intervals);
+        } catch (const std::exception& error) {
+            completion.bars = emptyRecords();
+            completion.failed = true;
+            completion.reason = std::string("the answer's parts could not be joined: ") + error.what();
+        }
     }
     for (auto& entry : requests_)
         entry.connection.reset();
     completion.subID = subID_;
     completion.subIDDate = subIDDate_;
-    completion.failed = failed;
-    completion.reason = reason;
     pending_ = std::move(completion);
 }
 
