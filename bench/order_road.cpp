@@ -80,19 +80,31 @@ std::shared_ptr<OrderMessage> orderMessage(std::int64_t id, OrderStatus status) 
     return m;
 }
 
-void BM_ApplyOrderMessageAmongWorkingOrders(benchmark::State& state) {
-    auto cache = std::make_shared<DataCache>();
-    cache->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
-    cache->accountsDictionary.setValue(makeAccount(), kAccountID);
-    OrderBox::Dependencies deps;
-    deps.setupCache = cache;
-    OrderBox box(std::move(deps));
-    for (int id = 1; id <= kWorkingOrders; ++id) {
-        box.applyOrderMessage(orderMessage(id, OrderStatus::accepted), false);
+// The order store with 10,000 working orders of one symbol and account.
+struct StoreWithWorkingOrders {
+    std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
+    OrderBox box{dependencies(cache)};
+
+    StoreWithWorkingOrders() {
+        for (int id = 1; id <= kWorkingOrders; ++id) {
+            box.applyOrderMessage(orderMessage(id, OrderStatus::accepted), false);
+        }
     }
+
+    static OrderBox::Dependencies dependencies(const std::shared_ptr<DataCache>& cache) {
+        cache->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
+        cache->accountsDictionary.setValue(makeAccount(), kAccountID);
+        OrderBox::Dependencies deps;
+        deps.setupCache = cache;
+        return deps;
+    }
+};
+
+void BM_ApplyOrderMessageAmongWorkingOrders(benchmark::State& state) {
+    StoreWithWorkingOrders store;
     std::int64_t id = 1;
     for (auto _ : state) {
-        box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
+        store.box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
         id = id % kWorkingOrders + 1;
     }
     state.SetItemsProcessed(state.iterations());
@@ -105,15 +117,7 @@ BENCHMARK(BM_ApplyOrderMessageAmongWorkingOrders);
 // queue has run everything they posted (the store's notifications), so the
 // queue hop and the main thread's share are in the figure.
 void BM_ApplyOrderMessagesUntilTheMainQueueHasRun(benchmark::State& state) {
-    auto cache = std::make_shared<DataCache>();
-    cache->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
-    cache->accountsDictionary.setValue(makeAccount(), kAccountID);
-    OrderBox::Dependencies deps;
-    deps.setupCache = cache;
-    OrderBox box(std::move(deps));
-    for (int id = 1; id <= kWorkingOrders; ++id) {
-        box.applyOrderMessage(orderMessage(id, OrderStatus::accepted), false);
-    }
+    StoreWithWorkingOrders store;
     const auto drainMain = [] {
         std::promise<void> ran;
         auto done = ran.get_future();
@@ -125,7 +129,7 @@ void BM_ApplyOrderMessagesUntilTheMainQueueHasRun(benchmark::State& state) {
     for (auto _ : state) {
         GlobalQueues::shared().tradeQueue().sync([&] {
             for (int i = 0; i < kBurst; ++i) {
-                box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
+                store.box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
                 id = id % kWorkingOrders + 1;
             }
         });
@@ -135,94 +139,75 @@ void BM_ApplyOrderMessagesUntilTheMainQueueHasRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyOrderMessagesUntilTheMainQueueHasRun)->UseRealTime();
 
-// The least the store must do per message: find the order, update a copy
-// from the message and publish it in place of the old one.
-void BM_AnchorReplaceOrderInHashMap(benchmark::State& state) {
-    std::unordered_map<std::int64_t, std::shared_ptr<const Order>> orders;
+// The anchors' orders: a plain hash map of working orders. Holding their
+// symbol and account, as the store's records do, a copy counts those
+// references too.
+using AnchorOrders = std::unordered_map<std::int64_t, std::shared_ptr<const Order>>;
+
+AnchorOrders anchorOrders(bool holdSymbolAndAccount) {
+    const auto symbol = holdSymbolAndAccount ? makeSymbol() : nullptr;
+    const std::shared_ptr<const Account> account = holdSymbolAndAccount ? makeAccount() : nullptr;
+    AnchorOrders orders;
     for (int id = 1; id <= kWorkingOrders; ++id) {
         auto order = std::make_shared<Order>();
         order->orderID = id;
-        order->symbolID = kSymbolID;
+        if (holdSymbolAndAccount) {
+            order->setSymbol(symbol);
+            order->account = account;
+        } else {
+            order->symbolID = kSymbolID;
+        }
         order->accountID = kAccountID;
         order->status = OrderStatus::accepted;
         orders.emplace(id, std::move(order));
     }
+    return orders;
+}
+
+// The least the store must do per message: find the order, update a copy
+// from the message and publish it in place of the old one. Moves `id` on.
+void anchorReplace(AnchorOrders& orders, std::int64_t& id) {
+    const auto message = orderMessage(id, OrderStatus::replaced);
+    auto& slot = orders.find(message->orderId)->second;
+    auto updated = std::make_shared<Order>(*slot);
+    updated->status = *message->status;
+    updated->setPrice(Decimal::fromDouble(*message->price));
+    updated->setAmount(Decimal::fromDouble(*message->amount));
+    slot = std::move(updated);
+    benchmark::DoNotOptimize(slot);
+    id = id % kWorkingOrders + 1;
+}
+
+// Wall-time anchors: 100 replaces per iteration, as the store's bursts.
+void runAnchorBursts(benchmark::State& state, bool holdSymbolAndAccount) {
+    AnchorOrders orders = anchorOrders(holdSymbolAndAccount);
     std::int64_t id = 1;
     for (auto _ : state) {
-        const auto message = orderMessage(id, OrderStatus::replaced);
-        auto& slot = orders.find(message->orderId)->second;
-        auto updated = std::make_shared<Order>(*slot);
-        updated->status = *message->status;
-        updated->setPrice(Decimal::fromDouble(*message->price));
-        updated->setAmount(Decimal::fromDouble(*message->amount));
-        slot = std::move(updated);
-        benchmark::DoNotOptimize(slot);
-        id = id % kWorkingOrders + 1;
+        for (int i = 0; i < kBurst; ++i) {
+            anchorReplace(orders, id);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBurst);
+}
+
+void BM_AnchorReplaceOrderInHashMap(benchmark::State& state) {
+    AnchorOrders orders = anchorOrders(false);
+    std::int64_t id = 1;
+    for (auto _ : state) {
+        anchorReplace(orders, id);
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AnchorReplaceOrderInHashMap);
 
-// The anchor of the wall-time figure: 100 replaces per iteration.
-void BM_AnchorReplaceOrdersInHashMapByWallTime(benchmark::State& state) {
-    std::unordered_map<std::int64_t, std::shared_ptr<const Order>> orders;
-    for (int id = 1; id <= kWorkingOrders; ++id) {
-        auto order = std::make_shared<Order>();
-        order->orderID = id;
-        order->symbolID = kSymbolID;
-        order->accountID = kAccountID;
-        order->status = OrderStatus::accepted;
-        orders.emplace(id, std::move(order));
-    }
-    std::int64_t id = 1;
-    for (auto _ : state) {
-        for (int i = 0; i < kBurst; ++i) {
-            const auto message = orderMessage(id, OrderStatus::replaced);
-            auto& slot = orders.find(message->orderId)->second;
-            auto updated = std::make_shared<Order>(*slot);
-            updated->status = *message->status;
-            updated->setPrice(Decimal::fromDouble(*message->price));
-            updated->setAmount(Decimal::fromDouble(*message->amount));
-            slot = std::move(updated);
-            benchmark::DoNotOptimize(slot);
-            id = id % kWorkingOrders + 1;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kBurst);
-}
+// The anchor of the wall-time figure.
+void BM_AnchorReplaceOrdersInHashMapByWallTime(benchmark::State& state) { runAnchorBursts(state, false); }
 BENCHMARK(BM_AnchorReplaceOrdersInHashMapByWallTime)->UseRealTime();
 
-// The same anchor over orders that hold their symbol and account, as the
-// store's records do: copying one then counts those references too. Not in a
-// ratio; it shows how much of the gap is the records' own weight.
+// The same over orders that hold their symbol and account. Not in a ratio; it
+// shows how much of the gap is the records' own weight.
 void BM_AnchorReplaceOrdersHoldingSymbolAndAccountByWallTime(benchmark::State& state) {
-    const auto symbol = makeSymbol();
-    const std::shared_ptr<const Account> account = makeAccount();
-    std::unordered_map<std::int64_t, std::shared_ptr<const Order>> orders;
-    for (int id = 1; id <= kWorkingOrders; ++id) {
-        auto order = std::make_shared<Order>();
-        order->orderID = id;
-        order->setSymbol(symbol);
-        order->account = account;
-        order->accountID = kAccountID;
-        order->status = OrderStatus::accepted;
-        orders.emplace(id, std::move(order));
-    }
-    std::int64_t id = 1;
-    for (auto _ : state) {
-        for (int i = 0; i < kBurst; ++i) {
-            const auto message = orderMessage(id, OrderStatus::replaced);
-            auto& slot = orders.find(message->orderId)->second;
-            auto updated = std::make_shared<Order>(*slot);
-            updated->status = *message->status;
-            updated->setPrice(Decimal::fromDouble(*message->price));
-            updated->setAmount(Decimal::fromDouble(*message->amount));
-            slot = std::move(updated);
-            benchmark::DoNotOptimize(slot);
-            id = id % kWorkingOrders + 1;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kBurst);
+    runAnchorBursts(state, true);
 }
 BENCHMARK(BM_AnchorReplaceOrdersHoldingSymbolAndAccountByWallTime)->UseRealTime();
 

@@ -94,10 +94,7 @@ Decimal SymbolInfo::pointCostDecimal() const {
         return fields_.lotSize ? *fields_.lotSize : Decimal::notANumber();
     }
     const auto& tick = fields_.defaultTickGroup;
-    if (!tick || tick->tickSizeDN().isZero()) {
-        return Decimal::zero();
-    }
-    return tick->tickCostDN().dividing(tick->tickSizeDN());
+    return tick ? tick->unitCostDN() : Decimal::zero();
 }
 
 RiskPlanEntries SymbolInfo::riskPlanEntries(std::int64_t accountID) const {

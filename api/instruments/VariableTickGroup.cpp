@@ -27,11 +27,21 @@ VariableTickGroup::Decimals& VariableTickGroup::editDecimals() {
     return *decimals_;
 }
 
+void VariableTickGroup::Decimals::updateUnitCost() {
+    unitCost = tickSize.isZero() ? Decimal::zero() : tickCost.dividing(tickSize);
+    unitCostValue = unitCost.doubleValue();
+}
+
 VariableTickGroup::VariableTickGroup(double lowLimit, double tickSize, double tickCost)
     : lowLimit_(lowLimit), tickSize_(tickSize), tickCost_(tickCost),
-      precision_(Utils::decimalPlaces(tickSize)),
-      decimals_(std::make_shared<Decimals>(
-          Decimals{decimalOf(lowLimit), decimalOf(tickSize), decimalOf(tickCost)})) {}
+      precision_(Utils::decimalPlaces(tickSize)) {
+    auto decimals = std::make_shared<Decimals>();
+    decimals->lowLimit = decimalOf(lowLimit);
+    decimals->tickSize = decimalOf(tickSize);
+    decimals->tickCost = decimalOf(tickCost);
+    decimals->updateUnitCost();
+    decimals_ = std::move(decimals);
+}
 
 void VariableTickGroup::setLowLimit(double value) {
     lowLimit_ = value;
@@ -40,13 +50,25 @@ void VariableTickGroup::setLowLimit(double value) {
 
 void VariableTickGroup::setTickSize(double value) {
     tickSize_ = value;
-    editDecimals().tickSize = decimalOf(value);
+    setTickSizeDN(decimalOf(value));
     precision_ = Utils::decimalPlaces(value);
 }
 
 void VariableTickGroup::setTickCost(double value) {
     tickCost_ = value;
-    editDecimals().tickCost = decimalOf(value);
+    setTickCostDN(decimalOf(value));
+}
+
+void VariableTickGroup::setTickSizeDN(const Decimal& value) {
+    Decimals& decimals = editDecimals();
+    decimals.tickSize = value;
+    decimals.updateUnitCost();
+}
+
+void VariableTickGroup::setTickCostDN(const Decimal& value) {
+    Decimals& decimals = editDecimals();
+    decimals.tickCost = value;
+    decimals.updateUnitCost();
 }
 
 } // namespace quantelo

@@ -14,7 +14,13 @@ namespace quantelo {
 // Setting a double also sets its decimal: the double's shortest decimal form
 // rounded half away from zero to 10 places (so 0.1 + 0.2 becomes 0.3); a NaN
 // or infinite double gives a NaN decimal. Setting tickSize also sets precision.
-// Setting a decimal or the precision stores that value alone.
+// Setting a decimal or the precision stores that value alone (with the unit
+// cost below, which follows the decimals).
+//
+// The band also keeps its unit cost, the money value of one price unit:
+// tickCost / tickSize in decimals (0 while the tick size is 0), with its
+// double. Every setter of either keeps it up to date, so readers (the
+// contract multiplier of every order and position report) take it as it is.
 //
 // A band is a value. The doubles sit in the band, where tick arithmetic reads
 // them; the decimals sit in a block its copies share until one of them
@@ -32,13 +38,15 @@ public:
     double tickCost() const { return tickCost_; }
     const Decimal& tickCostDN() const { return decimals().tickCost; }
     int precision() const { return precision_; }
+    const Decimal& unitCostDN() const { return decimals().unitCost; }
+    double unitCost() const { return decimals().unitCostValue; }
 
     void setLowLimit(double value);
     void setTickSize(double value);
     void setTickCost(double value);
     void setLowLimitDN(const Decimal& value) { editDecimals().lowLimit = value; }
-    void setTickSizeDN(const Decimal& value) { editDecimals().tickSize = value; }
-    void setTickCostDN(const Decimal& value) { editDecimals().tickCost = value; }
+    void setTickSizeDN(const Decimal& value);
+    void setTickCostDN(const Decimal& value);
     void setPrecision(int value) { precision_ = value; }
 
     // The decimal a double setter stores.
@@ -49,6 +57,11 @@ private:
         Decimal lowLimit;
         Decimal tickSize;
         Decimal tickCost;
+        // tickCost / tickSize (0 for a zero size) and its double.
+        Decimal unitCost;
+        double unitCostValue = 0;
+
+        void updateUnitCost();
     };
     static const Decimals& zeroDecimals();
     const Decimals& decimals() const { return decimals_ ? *decimals_ : zeroDecimals(); }
@@ -60,7 +73,7 @@ private:
     double tickCost_ = 0;
     // 2 for a new band, although its tick size is 0.
     int precision_ = 2;
-    // Null: all three decimals 0.
+    // Null: all the decimals 0.
     std::shared_ptr<Decimals> decimals_;
 };
 

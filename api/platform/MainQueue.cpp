@@ -63,15 +63,16 @@ public:
     // for a burst of notifications, in the same order.
     void postNotification(const std::shared_ptr<NotificationCenter>& center, Notification notification) {
         addToGroup(center, [&](NotificationGroup& group) {
+            group.entries.push_back(NotificationGroup::Entry{{}, {}, group.wholes.size()});
             group.wholes.push_back(std::move(notification));
-            group.entries.push_back(NotificationGroup::Entry{{}, {}, true});
         });
     }
 
     void postNotification(const std::shared_ptr<NotificationCenter>& center, std::string name,
                           NotificationPointer object) {
         addToGroup(center, [&](NotificationGroup& group) {
-            group.entries.push_back(NotificationGroup::Entry{std::move(name), std::move(object), false});
+            group.entries.push_back(
+                NotificationGroup::Entry{std::move(name), std::move(object), NotificationGroup::kNotWhole});
         });
     }
 
@@ -79,12 +80,13 @@ private:
     // Notifications for one centre that follow each other in the batch. Filled
     // under the batch's lock until the batch is taken to run.
     struct NotificationGroup {
-        // A notification posted as a name and a pointer object, or (whole)
-        // the next of the notifications posted whole.
+        static constexpr std::size_t kNotWhole = static_cast<std::size_t>(-1);
+        // A notification posted as a name and a pointer object, or the one at
+        // `whole` among those posted whole.
         struct Entry {
             std::string name;
             NotificationPointer object;
-            bool whole = false;
+            std::size_t whole = kNotWhole;
         };
 
         std::weak_ptr<NotificationCenter> center;
@@ -98,15 +100,13 @@ private:
             // notification: an object of the type of the one before takes
             // its place, with no new box per notification.
             Notification current;
-            std::size_t nextWhole = 0;
             for (Entry& entry : entries) {
                 const auto strong = center.lock();
                 if (!strong) {
                     return;
                 }
-                if (entry.whole) {
-                    const Notification& notification = wholes[nextWhole++];
-                    runGuarded([&] { strong->post(notification); });
+                if (entry.whole != kNotWhole) {
+                    runGuarded([&] { strong->post(wholes[entry.whole]); });
                     continue;
                 }
                 current.name = std::move(entry.name);

@@ -100,24 +100,26 @@ SerialQueue::~SerialQueue() {
     }
 }
 
+std::shared_ptr<SerialQueue::Core> SerialQueue::pushReadyLocked(Task task) {
+    core_->ready.push_back(std::move(task));
+    if (!core_->sleeping) {
+        return nullptr;
+    }
+    core_->sleeping = false;
+    return core_;
+}
+
 void SerialQueue::async(Task task) {
     if (!task) {
         return;
     }
-    // Only a sleeping thread is woken, and after the lock is released, so that
-    // it does not wake into a held lock. The item itself may destroy the queue
-    // as soon as it runs: the core is kept for the call.
     std::shared_ptr<Core> sleeper;
     {
         MutexLock lock(core_->mutex);
         if (core_->closed) {
             return;
         }
-        core_->ready.push_back(std::move(task));
-        if (core_->sleeping) {
-            core_->sleeping = false;
-            sleeper = core_;
-        }
+        sleeper = pushReadyLocked(std::move(task));
     }
     if (sleeper) {
         sleeper->wake.notify_one();
@@ -131,14 +133,13 @@ void SerialQueue::sync(const Task& task) {
     std::promise<void> done;
     auto finished = done.get_future();
     bool queued = false;
-    // As in async: only a sleeping thread is woken, after the lock is released.
     std::shared_ptr<Core> sleeper;
     {
         MutexLock lock(core_->mutex);
         if (!core_->finished) {
             // Taken as long as the thread runs, also while the library shuts
             // down: the thread ends only once no item is left.
-            core_->ready.push_back([&task, &done] {
+            sleeper = pushReadyLocked([&task, &done] {
                 try {
                     if (task) {
                         task();
@@ -150,10 +151,6 @@ void SerialQueue::sync(const Task& task) {
                     done.set_exception(std::current_exception());
                 }
             });
-            if (core_->sleeping) {
-                core_->sleeping = false;
-                sleeper = core_;
-            }
             queued = true;
         }
     }

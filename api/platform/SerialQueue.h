@@ -87,6 +87,12 @@ private:
     static Registry& registry();
     static void shutDownAll();
 
+    // Queues a ready item. Only a sleeping thread is woken, and after the lock
+    // is released, so that it does not wake into a held lock: answers the
+    // core to wake then (kept for the call, as the item may destroy the queue
+    // as soon as it runs), else null.
+    std::shared_ptr<Core> pushReadyLocked(Task task) REQUIRES(core_->mutex);
+
     static void start(const std::shared_ptr<Core>& core);
     static void run(const std::shared_ptr<Core>& core);
     static void invoke(Task& task, const std::string& label);

@@ -17,7 +17,6 @@
 #include "stores/MarketOperationExecutor.h"
 #include "stores/PositionBox.h"
 #include "trading/OperationAssets.h"
-#include "trading/OperationTicks.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/Trade.h"
@@ -112,8 +111,6 @@ struct OrderBox::Lookups {
     std::uint64_t symbolsVersion = 0;
     SymbolID symbolID;
     std::shared_ptr<const SymbolInfo> symbol;
-    // The contract multiplier of `symbol`, once worked out for it.
-    std::optional<double> multiplier;
 };
 
 OrderBox::OrderBox(Dependencies dependencies)
@@ -171,23 +168,11 @@ OrderBox::cachedSymbol(const std::optional<SymbolID>& symbolID) const {
     const std::uint64_t version = symbols->version();
     if (!last.hasSymbol || last.symbolsVersion != version || last.symbolID != *symbolID) {
         last.symbol = symbols->valueForKey(*symbolID).value_or(nullptr);
-        last.multiplier.reset();
         last.symbolID = *symbolID;
         last.symbolsVersion = version;
         last.hasSymbol = true;
     }
     return last.symbol;
-}
-
-std::optional<double> OrderBox::cachedContractMultiplier(const SymbolInfo& symbol) const {
-    Lookups& last = *lookups_;
-    if (last.symbol.get() != &symbol) {
-        return std::nullopt;
-    }
-    if (!last.multiplier) {
-        last.multiplier = OperationTicks::contractMultiplier(symbol).doubleValue();
-    }
-    return last.multiplier;
 }
 
 // --- Order messages ---
@@ -288,8 +273,7 @@ void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
             order.account = account;
         }
     }
-    const auto& symbol = cachedSymbol(message.symbolId);
-    if (order.update(message, symbol, symbol ? cachedContractMultiplier(*symbol) : std::nullopt)) {
+    if (order.update(message, cachedSymbol(message.symbolId))) {
         postNotificationWithObject(StoreNotification::orderActivated(), std::make_shared<const Order>(order));
     }
 }

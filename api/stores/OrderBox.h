@@ -236,9 +236,6 @@ private:
     // queue only). The reference holds until the next call.
     const std::shared_ptr<const Account>& cachedAccount(std::int64_t accountID) const;
     const std::shared_ptr<const SymbolInfo>& cachedSymbol(const std::optional<SymbolID>& symbolID) const;
-    // The contract multiplier of the symbol cachedSymbol() answered last,
-    // worked out once per symbol; none for any other symbol.
-    std::optional<double> cachedContractMultiplier(const SymbolInfo& symbol) const;
 
     // The cached orders of the account, from an index rebuilt whenever the
     // cache's orders have changed since it was made.

@@ -227,15 +227,14 @@ std::shared_ptr<const AssetType> MarketOperation::operationAsset(bool counterSid
     return primary ? primary->assetType : nullptr;
 }
 
-void MarketOperation::fillBoughtSold(std::optional<double> contractMultiplier) {
+void MarketOperation::fillBoughtSold() {
     if (!symbol_ || !symbol_->instrument() || !amountDouble_) {
         return;
     }
     const Instrument& instrument = *symbol_->instrument();
     const double quantity = *amountDouble_;
     const double priceValue = priceDouble_.value_or(0.0);
-    const double multiplier =
-        contractMultiplier ? *contractMultiplier : OperationTicks::contractMultiplier(*symbol_).doubleValue();
+    const double multiplier = OperationTicks::contractMultiplierDouble(*symbol_);
     const double baseQuantity = isContractLike(instrument.type) ? quantity : quantity * multiplier;
     const double counterValue = priceValue * quantity * multiplier;
     extras_.set(&Extras::givenBought, std::nullopt);

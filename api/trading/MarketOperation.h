@@ -154,10 +154,7 @@ public:
     // Fills the bought and sold numbers from the symbol, quantity and price;
     // nothing without a symbol, its instrument or a quantity. Their display
     // texts are made when asked for (bought(), sold()), not on every update.
-    // `contractMultiplier`, when given, is the symbol's
-    // OperationTicks::contractMultiplier() as a double, which a caller
-    // applying many reports of one symbol works out once.
-    void fillBoughtSold(std::optional<double> contractMultiplier = std::nullopt);
+    void fillBoughtSold();
     // Display texts of what the operation buys and sells: the numbers of the
     // last fillBoughtSold() at the instrument's precisions with their units,
     // or the texts a report gave; empty before either.

@@ -80,10 +80,16 @@ Decimal contractMultiplier(const SymbolInfo& symbol) {
         return *lotSize;
     }
     const VariableTickGroup* group = defaultGroup(symbol);
-    if (!group || group->tickSizeDN().isZero()) {
-        return Decimal::zero();
+    return group ? group->unitCostDN() : Decimal::zero();
+}
+
+double contractMultiplierDouble(const SymbolInfo& symbol) {
+    const auto& lotSize = symbol.fields().lotSize;
+    if (lotSize && !lotSize->isZero()) {
+        return lotSize->doubleValue();
     }
-    return group->tickCostDN().dividing(group->tickSizeDN());
+    const VariableTickGroup* group = defaultGroup(symbol);
+    return group ? group->unitCost() : 0.0;
 }
 
 std::optional<std::string> formatQuantity(const SymbolInfo& symbol, std::optional<double> quantity,

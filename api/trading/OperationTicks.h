@@ -50,8 +50,12 @@ std::optional<std::int64_t> bidDirection(const SymbolInfo& symbol);
 std::optional<std::int64_t> askDirection(const SymbolInfo& symbol);
 std::optional<std::int64_t> lastDirection(const SymbolInfo& symbol);
 
-// The money value of one price unit of one quantity unit.
+// The money value of one price unit of one quantity unit: the symbol's lot
+// size when it has one other than 0, else the unit cost of its default tick
+// band (0 without one). Both are kept worked out: no division per call.
 Decimal contractMultiplier(const SymbolInfo& symbol);
+// The same as a double.
+double contractMultiplierDouble(const SymbolInfo& symbol);
 
 // The quantity as the symbol shows it, with "-" before a positive quantity
 // of a sell unless `unsignedText`, in the locale (none: the number locale);

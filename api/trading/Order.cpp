@@ -55,8 +55,7 @@ Decimal orderRounded(double value) {
 
 } // namespace
 
-bool Order::update(const OrderMessage& message, const std::shared_ptr<const SymbolInfo>& symbol,
-                   std::optional<double> contractMultiplier) {
+bool Order::update(const OrderMessage& message, const std::shared_ptr<const SymbolInfo>& symbol) {
     updateFromMessage(message);
 
     if (message.disclosedAmount) {
@@ -166,7 +165,7 @@ bool Order::update(const OrderMessage& message, const std::shared_ptr<const Symb
         slTpTrigger = *message.slTpTrigger;
     }
     leverageShort = message.leverageShort;
-    fillBoughtSold(contractMultiplier);
+    fillBoughtSold();
     return !wasActivated && isActivated;
 }
 
@@ -430,7 +429,7 @@ std::optional<double> Order::orderValue() const {
     const auto& assetType = account->currentAsset->assetType;
     const double rate = TradingContext::installed()->crossRate(symbol()->instrument()->exp2,
                                                                assetType ? assetType->name : std::string());
-    const double multiplier = OperationTicks::contractMultiplier(*symbol()).doubleValue();
+    const double multiplier = OperationTicks::contractMultiplierDouble(*symbol());
     return multiplier * *amountDouble() * (rate * *priceDouble());
 }
 

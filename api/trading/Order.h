@@ -117,9 +117,7 @@ public:
     // offset and the bought and sold quantities (without it those stay as they
     // were). The account is the caller's to look up. Answers whether the
     // report activated the order (stop-limit orders only activate).
-    // `contractMultiplier` as for fillBoughtSold().
-    bool update(const OrderMessage& message, const std::shared_ptr<const SymbolInfo>& symbol,
-                std::optional<double> contractMultiplier = std::nullopt);
+    bool update(const OrderMessage& message, const std::shared_ptr<const SymbolInfo>& symbol);
 
     // A copy to modify, replace or execute: the base fields and the order's
     // own, each with its double twin. The strike total, master id, activation

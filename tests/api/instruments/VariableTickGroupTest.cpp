@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -105,6 +108,58 @@ TEST(VariableTickGroupTest, CopiesAreValuesOfTheirOwn) {
     EXPECT_EQ(assigned.lowLimitDN(), dec("7"));
     EXPECT_EQ(moved.lowLimitDN(), dec("7"));
     EXPECT_EQ(moved.precision(), 2);
+}
+
+// The unit cost is kept, not worked out when read: every setter of the size
+// or cost must leave it right, in decimals and as a double.
+TEST(VariableTickGroupTest, UnitCostFollowsEverySetter) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Step {
+        const char* what;
+        std::function<void(VariableTickGroup&)> apply;
+        const char* unitCost; // "NaN" for not a number
+    };
+    const std::vector<Step> steps = {
+        {"new band", [](VariableTickGroup&) {}, "0"},
+        {"size without a cost", [](VariableTickGroup& g) { g.setTickSize(0.01); }, "0"},
+        {"cost", [](VariableTickGroup& g) { g.setTickCost(2.5); }, "250"},
+        {"decimal size", [](VariableTickGroup& g) { g.setTickSizeDN(dec("0.5")); }, "5"},
+        {"decimal cost", [](VariableTickGroup& g) { g.setTickCostDN(dec("3")); }, "6"},
+        {"low limit leaves it", [](VariableTickGroup& g) { g.setLowLimit(7); }, "6"},
+        {"decimal low limit leaves it", [](VariableTickGroup& g) { g.setLowLimitDN(dec("8")); }, "6"},
+        {"precision leaves it", [](VariableTickGroup& g) { g.setPrecision(5); }, "6"},
+        {"inexact quotient", [](VariableTickGroup& g) { g.setTickCost(1), g.setTickSize(3); },
+         "0.33333333333333333333333333333333333333"},
+        {"zero size", [](VariableTickGroup& g) { g.setTickSize(0); }, "0"},
+        {"zero decimal size", [](VariableTickGroup& g) { g.setTickSizeDN(dec("0")); }, "0"},
+        {"negative cost", [](VariableTickGroup& g) { g.setTickSize(0.25), g.setTickCost(-1); }, "-4"},
+        {"NaN size", [](VariableTickGroup& g) { g.setTickSize(nan); }, "NaN"},
+        {"NaN cost", [](VariableTickGroup& g) { g.setTickSize(0.5), g.setTickCostDN(Decimal::notANumber()); },
+         "NaN"},
+        {"back to numbers", [](VariableTickGroup& g) { g.setTickCost(0.01), g.setTickSize(0.01); }, "1"},
+    };
+    VariableTickGroup group;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_NO_THROW(step.apply(group));
+        const Decimal expected = dec(step.unitCost);
+        EXPECT_EQ(group.unitCostDN().stringValue(), expected.stringValue());
+        if (expected.isNaN()) {
+            EXPECT_TRUE(std::isnan(group.unitCost()));
+        } else {
+            EXPECT_EQ(group.unitCost(), expected.doubleValue());
+        }
+    }
+
+    // The constructor as the setters; a copy changed keeps the original's.
+    const VariableTickGroup made(0, 0.25, 2.5);
+    EXPECT_EQ(made.unitCostDN(), dec("10"));
+    EXPECT_EQ(made.unitCost(), 10.0);
+    EXPECT_TRUE(VariableTickGroup(1, 0, 2.5).unitCostDN().isZero());
+    VariableTickGroup copy = made;
+    copy.setTickCost(5);
+    EXPECT_EQ(copy.unitCostDN(), dec("20"));
+    EXPECT_EQ(made.unitCostDN(), dec("10"));
 }
 
 } // namespace
