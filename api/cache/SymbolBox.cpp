@@ -1239,6 +1239,19 @@ Decimal symbolLotStepDecimal(double lotStep) {
     return lastDecimal;
 }
 
+// The decimal of a lot size, kept in the same way.
+Decimal symbolLotSizeDecimal(std::int64_t lotSize) {
+    thread_local bool known = false;
+    thread_local std::int64_t lastSize = 0;
+    thread_local Decimal lastDecimal;
+    if (!known || lastSize != lotSize) {
+        lastDecimal = Decimal(lotSize);
+        lastSize = lotSize;
+        known = true;
+    }
+    return lastDecimal;
+}
+
 } // namespace
 
 bool applyVariableTickSizes(double tickSize, double tickCost, SymbolInfo::Fields& fields,
@@ -1339,7 +1352,7 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
                                instrument.minimalLot));
     symbol.setMaxLot(first([](const OptionContractGroup& c) { return c.maxLot; },
                            [](const ExpirationDateGroup& g) { return g.maxLot; }, instrument.maxLot));
-    fields.lotSize = Decimal(lotSize);
+    fields.lotSize = symbolLotSizeDecimal(lotSize);
     fields.lotStep = symbolLotStepDecimal(lotStep);
     fields.priceLimitMeasure = limitMeasure;
     fields.priceHighLimit = highLimit;
