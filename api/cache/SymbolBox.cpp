@@ -148,7 +148,7 @@ struct SymbolBox::Aside {
     std::vector<std::int32_t> requests;
     // The series text of each expiration date met (they repeat across instruments).
     std::unordered_map<std::int64_t, std::string> seriesTexts;
-    // Where the build's records are made: a chunk holds dozens of them.
+    // Where a first build's records are made: a chunk holds dozens of them.
     ChunkArena records;
 
     bool knowsInstrument(std::int32_t id) const {
@@ -160,13 +160,19 @@ struct SymbolBox::Aside {
     }
 };
 
+// A record made in the chunks shares one with its neighbours only while it
+// needs no more alignment than a chunk hands out.
+static_assert(alignof(SymbolInfo) <= ChunkArena::kAlignment);
+
 // A symbol being made: a copy of the published record on the stack (a
 // rebuild mostly finds it unchanged and drops it), else a new record made in
-// the block it is published in (in a whole build, in the build's chunks).
+// the block it is published in. Only a first build, which makes every record,
+// makes them in its chunks: a rebuild replaces a few records here and there,
+// and each would keep a whole chunk alive.
 struct SymbolBox::Candidate {
     Candidate(const Build& build, const SymbolPtr& existing, const SymbolID& symbolID,
               const std::optional<std::string>& overview)
-        : arena(build.aside ? &build.aside->records : nullptr) {
+        : arena(build.aside && build.aside->publishedEmpty ? &build.aside->records : nullptr) {
         const auto& inst = *build.instrument;
         if (existing) {
             copy.emplace(*existing);
@@ -386,30 +392,37 @@ std::shared_ptr<SymbolBox::Aside> SymbolBox::prepareAside() const {
 }
 
 void SymbolBox::buildAside(Aside& aside) const {
-    // Room for the symbols the instruments will give (at most one per
-    // contract or strike and route), so that no index grows step by step.
-    std::size_t expected = 0;
-    for (const auto& instrument : aside.instruments) {
-        if (!instrument) {
-            continue;
-        }
-        std::size_t perRoute = 1;
-        for (const auto& [contractID, group] : instrument->expirationGroupsByContractID) {
-            perRoute += 2 + group.optionContractDictionary.size();
-        }
-        // Quote-only routes (trade mode exactly 1) mostly give no symbols.
-        std::size_t routes = 0;
-        for (const auto id : instrument->routeIDs) {
-            const auto found = aside.routes.find(id);
-            routes += found != aside.routes.end() && found->second && found->second->tradeMode != 1 ? 1 : 0;
-        }
-        expected += perRoute * std::max<std::size_t>(1, routes);
-    }
-    // A rebuild mostly keeps what is published: its indexes stay small.
+    // A rebuild mostly keeps what is published: its indexes stay small. A
+    // first build makes room for what the instruments will give, so that no
+    // index grows step by step: by id and by name, at most a symbol per
+    // contract or strike and route; by tradable id, one entry per contract
+    // or strike (its routes share it).
     if (aside.publishedEmpty) {
+        std::size_t expected = 0;
+        std::size_t tradableIDs = 0;
+        for (const auto& instrument : aside.instruments) {
+            if (!instrument) {
+                continue;
+            }
+            std::size_t contracts = 1;
+            for (const auto& [contractID, group] : instrument->expirationGroupsByContractID) {
+                contracts += 1 + group.optionContractDictionary.size();
+            }
+            // Quote-only routes (trade mode exactly 1) mostly give no symbols.
+            std::size_t routes = 0;
+            for (const auto id : instrument->routeIDs) {
+                const auto found = aside.routes.find(id);
+                routes +=
+                    found != aside.routes.end() && found->second && found->second->tradeMode != 1 ? 1 : 0;
+            }
+            tradableIDs += contracts;
+            // A continuous futures group adds a second symbol on each route.
+            expected += (contracts + instrument->expirationGroupsByContractID.size()) *
+                        std::max<std::size_t>(1, routes);
+        }
         aside.symbols.reserve(expected);
         aside.byName.reserve(expected);
-        aside.byTradableID.reserve(expected);
+        aside.byTradableID.reserve(tradableIDs);
     }
     for (const auto& instrument : aside.instruments) {
         if (!instrument) {
@@ -424,32 +437,37 @@ void SymbolBox::buildAside(Aside& aside) const {
         const auto symbols = makeSymbols(build, false);
         fileAside(build, symbols);
     }
-    if (aside.replacedAside.empty()) {
-        return;
-    }
-    // Records replaced later in the build leave its lists (a chain ends at
-    // the last record).
-    const auto latest = [&](SymbolPtr& symbol) {
-        for (auto found = aside.replacedAside.find(symbol.get()); found != aside.replacedAside.end();
-             found = aside.replacedAside.find(symbol.get())) {
-            symbol = found->second;
+    if (!aside.replacedAside.empty()) {
+        // Records replaced later in the build leave its lists (a chain ends
+        // at the last record).
+        const auto latest = [&](SymbolPtr& symbol) {
+            for (auto found = aside.replacedAside.find(symbol.get()); found != aside.replacedAside.end();
+                 found = aside.replacedAside.find(symbol.get())) {
+                symbol = found->second;
+            }
+        };
+        const auto latestOfLists = [&](auto& lists) {
+            for (auto& [key, symbols] : lists) {
+                std::for_each(symbols.begin(), symbols.end(), latest);
+            }
+        };
+        latestOfLists(aside.byTradableID);
+        latestOfLists(aside.optionSymbols);
+        latestOfLists(aside.demoOptionSymbols);
+        latestOfLists(aside.byTradeSessionID);
+        for (auto& [name, symbol] : aside.byName) {
+            latest(symbol);
         }
-    };
-    const auto latestOfLists = [&](auto& lists) {
-        for (auto& [key, symbols] : lists) {
-            std::for_each(symbols.begin(), symbols.end(), latest);
+        for (auto& [old, fresh] : aside.replacedPublished) {
+            latest(fresh);
         }
-    };
-    latestOfLists(aside.byTradableID);
-    latestOfLists(aside.optionSymbols);
-    latestOfLists(aside.demoOptionSymbols);
-    latestOfLists(aside.byTradeSessionID);
-    for (auto& [name, symbol] : aside.byName) {
-        latest(symbol);
     }
-    for (auto& [old, fresh] : aside.replacedPublished) {
-        latest(fresh);
-    }
+    // Room reserved for symbols the instruments did not give goes back here,
+    // off the writer's queue, when there is much of it: shrinking copies an
+    // index, so a little spare room costs less than the copy.
+    aside.symbols.shrinkIfSparse();
+    aside.byName.shrinkIfSparse();
+    aside.byTradableID.shrinkIfSparse();
 }
 
 void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) const {
@@ -490,30 +508,40 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
             }
         }
     }
-    // A rebuild files again only what the published indexes lack, so that
-    // its publication stays small.
-    const auto fileNames = [&](const FlatHashMap<std::string, SymbolPtr>* published) {
-        const auto fileName = [&](const std::string& name, const SymbolPtr& symbol) {
-            if (published && aside.byName.count(name) == 0) {
-                const auto found = published->find(name);
-                if (found != published->end() && found->second == symbol) {
-                    return;
-                }
-            }
-            aside.byName.insert_or_assign(name, symbol);
-        };
+    // Each symbol under its short name, and under its full name when that differs.
+    const auto forEachName = [&](const auto& visit) {
         for (const auto& symbol : symbols) {
             const auto& fields = symbol->fields();
-            fileName(fields.defaultSymbol, symbol);
+            visit(fields.defaultSymbol, symbol);
             if (fields.defaultFullSymbolName != fields.defaultSymbol) {
-                fileName(fields.defaultFullSymbolName, symbol);
+                visit(fields.defaultFullSymbolName, symbol);
             }
         }
     };
     if (aside.publishedEmpty) {
-        fileNames(nullptr);
+        forEachName([&](const std::string& name, const SymbolPtr& symbol) {
+            aside.byName.insert_or_assign(name, symbol);
+        });
     } else {
-        cache_->symbolByName.read([&](const auto& published) { fileNames(&published); });
+        // A rebuild files again only what the published index lacks, so that
+        // its publication stays small. The published index is only looked at
+        // under its lock (readers wait on it); the filing comes after.
+        std::vector<bool> published;
+        published.reserve(2 * symbols.size());
+        cache_->symbolByName.read([&](const auto& all) {
+            forEachName([&](const std::string& name, const SymbolPtr& symbol) {
+                const auto found = all.find(name);
+                published.push_back(found != all.end() && found->second == symbol);
+            });
+        });
+        std::size_t next = 0;
+        forEachName([&](const std::string& name, const SymbolPtr& symbol) {
+            // A name this build filed already takes the later symbol, as the
+            // published index will.
+            if (!published[next++] || aside.byName.count(name) != 0) {
+                aside.byName.insert_or_assign(name, symbol);
+            }
+        });
     }
     std::shared_ptr<ConcurrentDictionary<SymbolID, std::unordered_set<SymbolID>>> sources;
     for (const auto& symbol : symbols) {
@@ -1211,6 +1239,19 @@ Decimal symbolLotStepDecimal(double lotStep) {
     return lastDecimal;
 }
 
+// The decimal of a lot size, kept in the same way.
+Decimal symbolLotSizeDecimal(std::int64_t lotSize) {
+    thread_local bool known = false;
+    thread_local std::int64_t lastSize = 0;
+    thread_local Decimal lastDecimal;
+    if (!known || lastSize != lotSize) {
+        lastDecimal = Decimal(lotSize);
+        lastSize = lotSize;
+        known = true;
+    }
+    return lastDecimal;
+}
+
 } // namespace
 
 bool applyVariableTickSizes(double tickSize, double tickCost, SymbolInfo::Fields& fields,
@@ -1311,7 +1352,7 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
                                instrument.minimalLot));
     symbol.setMaxLot(first([](const OptionContractGroup& c) { return c.maxLot; },
                            [](const ExpirationDateGroup& g) { return g.maxLot; }, instrument.maxLot));
-    fields.lotSize = Decimal(lotSize);
+    fields.lotSize = symbolLotSizeDecimal(lotSize);
     fields.lotStep = symbolLotStepDecimal(lotStep);
     fields.priceLimitMeasure = limitMeasure;
     fields.priceHighLimit = highLimit;

@@ -33,8 +33,7 @@ void makeMissingBuildQuotes(SymbolInfo::Fields& fields) {
 
 SymbolInfo::SymbolInfo(Fields fields, std::int32_t instrumentID)
     : fields_(std::move(fields)), defaultInstrumentID_(fields_.symbolID, instrumentID) {
-    makeMissingBuildQuotes(fields_);
-    live_ = std::make_shared<LiveQuote>(fields_.quote, fields_.quoteDataSource);
+    attachLiveQuote();
 }
 
 SymbolInfo SymbolInfo::stub(const SymbolID& symbolID, std::int32_t instrumentID) {
@@ -63,6 +62,10 @@ SymbolInfo::SymbolInfo(const SymbolID& symbolID, std::int32_t instrumentID, std:
     fields_.instrumentName = std::move(instrumentName);
     fields_.defaultOverview = overview;
     fields_.optionSeriesOverview = std::move(overview);
+    attachLiveQuote();
+}
+
+void SymbolInfo::attachLiveQuote() {
     makeMissingBuildQuotes(fields_);
     live_ = std::make_shared<LiveQuote>(fields_.quote, fields_.quoteDataSource);
 }

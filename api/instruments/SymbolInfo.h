@@ -412,6 +412,9 @@ private:
     bool isType(KXInstrumentType type) const {
         return fields_.instrument && fields_.instrument->type == type;
     }
+    // Gives a new record its own live-quote slot, starting from its
+    // build-time quotes (an empty one made for either it lacks).
+    void attachLiveQuote();
 
     Fields fields_;
     DefaultInstrumentID defaultInstrumentID_;

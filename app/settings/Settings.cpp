@@ -523,7 +523,7 @@ void Settings::buildTradingDefaultsProperties(DynPropertyList& list) {
             pCurrentSymbolId = id;
         }
     };
-    symbol->setHidden(!cache || cache->symbolByName.get().empty());
+    symbol->setHidden(!cache || cache->symbolByName.read([](const auto& byName) { return byName.empty(); }));
     list.push_back(symbol);
     list.push_back(std::make_shared<LineDynProperty>(group, EPropertySubGroupID::view));
 

@@ -82,6 +82,23 @@ public:
         }
     }
 
+    // Gives back the room of entries not made when more than an eighth of
+    // the entries' array, or half of the slot table, is unused (after a
+    // generous reserve()). Shrinking copies the entries into a new array, both
+    // held for a moment: a smaller waste is kept.
+    void shrinkIfSparse() {
+        const size_type count = entries_.size();
+        if ((entries_.capacity() - count) * 8 > entries_.capacity()) {
+            entries_.shrink_to_fit();
+        }
+        if (count == 0) {
+            slots_.reset();
+            capacity_ = 0;
+        } else if (capacityFor(count) < capacity_) {
+            rehash(capacityFor(count));
+        }
+    }
+
     void clear() {
         entries_.clear();
         std::fill(slots_.get(), slots_.get() + capacity_, Slot{0});
@@ -160,7 +177,11 @@ public:
         removeSlot(slot);
         const std::size_t last = entries_.size() - 1;
         if (index != last) {
-            // The last entry moves into the gap; its slot follows it.
+            // The last entry moves into the gap, key and all. The key
+            // written over the removed one in place is the moved entry's
+            // own, so its hash is unchanged and its slot stays valid: that
+            // slot (wherever the removal left it in its run) is found from the
+            // hash's home by the old index, and only the index in it changes.
             entries_[index] = std::move(entries_[last]);
             const std::uint32_t movedHash = hashOf(entries_[index].first);
             slot = homeOf(movedHash);

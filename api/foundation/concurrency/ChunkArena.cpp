@@ -9,7 +9,8 @@ namespace quantelo {
 namespace {
 
 // Before each record: the chunk it lies in, padded to the records' alignment.
-constexpr std::size_t kChunkArenaHeader = 16;
+constexpr std::size_t kChunkArenaHeader = ChunkArena::kAlignment;
+static_assert(sizeof(void*) <= kChunkArenaHeader);
 
 constexpr std::size_t chunkArenaRoundUp(std::size_t bytes) {
     return (bytes + kChunkArenaHeader - 1) / kChunkArenaHeader * kChunkArenaHeader;
@@ -17,7 +18,7 @@ constexpr std::size_t chunkArenaRoundUp(std::size_t bytes) {
 
 } // namespace
 
-struct alignas(16) ChunkArena::Chunk {
+struct alignas(ChunkArena::kAlignment) ChunkArena::Chunk {
     // One hold per live record, and one for the arena while the chunk is its current one.
     std::atomic<std::size_t> holds{1};
     std::size_t used = 0;
@@ -67,6 +68,10 @@ void ChunkArena::release(void* memory) noexcept {
 }
 
 ChunkArena::Chunk* ChunkArena::newChunk(std::size_t size) {
+    // A chunk comes from operator new, and its records start right after it:
+    // both keep the alignment handed out.
+    static_assert(kAlignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    static_assert(sizeof(Chunk) % kAlignment == 0);
     void* raw = ::operator new(sizeof(Chunk) + size);
     auto* chunk = new (raw) Chunk;
     chunk->size = size;

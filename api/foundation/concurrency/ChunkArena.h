@@ -40,6 +40,10 @@ public:
         ChunkArena* arena_;
     };
 
+    // The alignment every allocation gets; one that needs more is given a
+    // chunk of its own.
+    static constexpr std::size_t kAlignment = 16;
+
     explicit ChunkArena(std::size_t chunkBytes = 64 * 1024);
     // Lets go of the current chunk; the records made stay.
     ~ChunkArena();

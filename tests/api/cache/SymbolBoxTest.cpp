@@ -318,6 +318,29 @@ TEST_F(SymbolBoxTest, RebuildingKeepsThePublishedSymbolsAndALiveChangeReplacesTh
     EXPECT_EQ(sessionSymbolCount(), 3u);
 }
 
+TEST_F(SymbolBoxTest, ARebuildFilesASharedNameUnderTheLastSymbolThatHasIt) {
+    // Both routes' symbols go by "EURUSD"; the later one (route 2) holds the name.
+    addRoutes({routeMessage(1, "R1", 2, 1), routeMessage(2, "R2", 2, 2)});
+    box_->processInstrumentMessage(instrumentMessage(10, 1010, "EURUSD", KXInstrumentType::forex, {1, 2}),
+                                   false);
+    box_->buildAllSymbols();
+    const auto onRoute2 = box_->symbol(SymbolID(2, 1010));
+    ASSERT_TRUE(onRoute2);
+    ASSERT_EQ(SymbolBox::symbolNamed(*cache_, "EURUSD"), onRoute2);
+
+    // Only route 1's symbol changes: it is filed anew under the shared name,
+    // and route 2's unchanged record must take the name back after it.
+    addRoutes({routeMessage(1, "R1NEW", 2, 1)});
+    box_->buildAllSymbols();
+    const auto onRoute1 = box_->symbol(SymbolID(1, 1010));
+    ASSERT_TRUE(onRoute1);
+    EXPECT_EQ(onRoute1->fields().defaultFullSymbolName, "EURUSD:R1NEW");
+    EXPECT_EQ(box_->symbol(SymbolID(2, 1010)), onRoute2);
+    EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "EURUSD"), onRoute2);
+    EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "EURUSD:R1NEW"), onRoute1);
+    EXPECT_EQ(SymbolBox::symbolNamed(*cache_, "EURUSD:R2"), onRoute2);
+}
+
 TEST_F(SymbolBoxTest, TheInstrumentMergeKeepsTheOldNameAndUnitesTheRoutes) {
     test::NotificationLog log({StoreNotification::instrumentNew(), StoreNotification::instrumentUpdated()});
     InstrumentMessage first;

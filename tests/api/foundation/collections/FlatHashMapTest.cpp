@@ -132,5 +132,42 @@ TEST(FlatHashMapTest, BuiltFromAListAndFilteredInPlace) {
     EXPECT_EQ(map, (FlatHashMap<std::int64_t, std::string>{{2, "two"}}));
 }
 
+TEST(FlatHashMapTest, ShrinkingGivesBackOnlyMuchSpareRoom) {
+    struct Case {
+        const char* what;
+        std::size_t reserved;
+        std::int64_t kept;
+        bool entriesMove;
+    };
+    const Case cases[] = {
+        {"a little spare room stays, the entries with it", 1'000, 950, false},
+        {"exactly an eighth spare stays", 1'024, 896, false},
+        {"more than an eighth spare goes", 1'000, 100, true},
+        {"an emptied map lets go of everything", 1'000, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlatHashMap<std::int64_t, int> map;
+        map.reserve(c.reserved);
+        std::unordered_map<std::int64_t, int> reference;
+        for (std::int64_t key = 0; key < c.kept; ++key) {
+            map.try_emplace(key * 7, static_cast<int>(key));
+            reference.emplace(key * 7, static_cast<int>(key));
+        }
+        const auto* before = c.kept > 0 ? &*map.begin() : nullptr;
+        map.shrinkIfSparse();
+        if (c.kept > 0) {
+            EXPECT_EQ(&*map.begin() != before, c.entriesMove);
+        }
+        expectSameEntries(map, reference);
+        // The map grows again as usual.
+        for (std::int64_t key = c.kept; key < c.kept + 500; ++key) {
+            map.try_emplace(key * 7, static_cast<int>(key));
+            reference.emplace(key * 7, static_cast<int>(key));
+        }
+        expectSameEntries(map, reference);
+    }
+}
+
 } // namespace
 } // namespace quantelo
