@@ -25,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <unordered_set>
 
 namespace quantelo {
@@ -1225,32 +1226,28 @@ bool sameTickBeans(const std::vector<VariableTickGroupBean>& a, const std::vecto
                       });
 }
 
-// The decimal of a lot step: the last one made on this thread is kept, as
-// the symbols built one after another mostly share their step.
-Decimal symbolLotStepDecimal(double lotStep) {
-    thread_local bool known = false;
-    thread_local double lastStep = 0;
+// The decimal of a value the symbols built one after another mostly share
+// (their lot size, their lot step): the last one made on this thread is kept.
+// Doubles are compared bit for bit.
+template <typename Input, Decimal (*Make)(Input)>
+Decimal keptDecimal(Input value) {
+    thread_local std::optional<Input> last;
     thread_local Decimal lastDecimal;
-    if (!known || !sameBits(lastStep, lotStep)) {
-        lastDecimal = VariableTickGroup::decimalOf(lotStep);
-        lastStep = lotStep;
-        known = true;
+    bool same = false;
+    if (last) {
+        if constexpr (std::is_floating_point_v<Input>)
+            same = sameBits(*last, value);
+        else
+            same = *last == value;
+    }
+    if (!same) {
+        lastDecimal = Make(value);
+        last = value;
     }
     return lastDecimal;
 }
 
-// The decimal of a lot size, kept in the same way.
-Decimal symbolLotSizeDecimal(std::int64_t lotSize) {
-    thread_local bool known = false;
-    thread_local std::int64_t lastSize = 0;
-    thread_local Decimal lastDecimal;
-    if (!known || lastSize != lotSize) {
-        lastDecimal = Decimal(lotSize);
-        lastSize = lotSize;
-        known = true;
-    }
-    return lastDecimal;
-}
+Decimal lotSizeDecimal(std::int64_t lotSize) { return Decimal(lotSize); }
 
 } // namespace
 
@@ -1352,8 +1349,8 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
                                instrument.minimalLot));
     symbol.setMaxLot(first([](const OptionContractGroup& c) { return c.maxLot; },
                            [](const ExpirationDateGroup& g) { return g.maxLot; }, instrument.maxLot));
-    fields.lotSize = symbolLotSizeDecimal(lotSize);
-    fields.lotStep = symbolLotStepDecimal(lotStep);
+    fields.lotSize = keptDecimal<std::int64_t, lotSizeDecimal>(lotSize);
+    fields.lotStep = keptDecimal<double, VariableTickGroup::decimalOf>(lotStep);
     fields.priceLimitMeasure = limitMeasure;
     fields.priceHighLimit = highLimit;
     fields.priceLowLimit = lowLimit;

@@ -10,7 +10,6 @@
 #include "platform/SerialQueue.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -235,11 +234,14 @@ void CashItem::finishWithCurrentBars(bool failed) {
 
 void CashItem::historyLoaded(std::shared_ptr<const LoadedHistory> records, ReloadHistoryParams params,
                              std::optional<std::uint16_t> subID, std::int64_t subIDDate, bool failed) {
-    assert(records && "a history load hands an empty history, never none");
     cashItemQueue_->async([weak = weak_from_this(), records = std::move(records), params = std::move(params),
                            subID, subIDDate, failed] {
+        // None reads as an empty history; both are read in place.
+        static const LoadedHistory none;
         if (const auto series = weak.lock())
-            runCashItemStep([&] { series->buildLoadedBars(*records, params, subID, subIDDate, failed); });
+            runCashItemStep([&] {
+                series->buildLoadedBars(records ? *records : none, params, subID, subIDDate, failed);
+            });
     });
 }
 

@@ -81,7 +81,7 @@ public:
     void setDelegate(std::weak_ptr<CashItemDelegate> delegate) EXCLUDES(delegateMutex_);
     // Starts a load; its end is the delegate's historyDidLoad.
     void reloadHistory(ReloadHistoryParams params);
-    // The answer of a history load (the loader's queue); never null: empty when
+    // The answer of a history load (the loader's queue): empty, or null, when
     // it brought nothing.
     void historyLoaded(std::shared_ptr<const LoadedHistory> records, ReloadHistoryParams params,
                        std::optional<std::uint16_t> subID, std::int64_t subIDDate, bool failed);
