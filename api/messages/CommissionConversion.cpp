@@ -29,8 +29,9 @@ std::shared_ptr<const CommissionConversion> CommissionConversion::installed() {
     return commissionConversionSlot().get();
 }
 
-void CommissionConversion::install(std::shared_ptr<const CommissionConversion> conversion) {
-    commissionConversionSlot().install(std::move(conversion));
+std::shared_ptr<const CommissionConversion>
+CommissionConversion::install(std::shared_ptr<const CommissionConversion> conversion) {
+    return commissionConversionSlot().exchange(std::move(conversion));
 }
 
 } // namespace quantelo

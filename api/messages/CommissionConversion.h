@@ -23,8 +23,10 @@ public:
 
     // The installed conversion; never null.
     static std::shared_ptr<const CommissionConversion> installed();
-    // nullptr goes back to the default.
-    static void install(std::shared_ptr<const CommissionConversion> conversion);
+    // Installs the conversion (nullptr goes back to the defaults) and answers the
+    // one installed before, null when that was the default.
+    static std::shared_ptr<const CommissionConversion>
+    install(std::shared_ptr<const CommissionConversion> conversion);
 };
 
 } // namespace quantelo

@@ -26,8 +26,9 @@ std::shared_ptr<const LocalizationSettings> LocalizationSettings::installed() {
     return localizationSettingsSlot().get();
 }
 
-void LocalizationSettings::install(std::shared_ptr<const LocalizationSettings> settings) {
-    localizationSettingsSlot().install(std::move(settings));
+std::shared_ptr<const LocalizationSettings>
+LocalizationSettings::install(std::shared_ptr<const LocalizationSettings> settings) {
+    return localizationSettingsSlot().exchange(std::move(settings));
 }
 
 } // namespace quantelo

@@ -22,8 +22,10 @@ public:
 
     // The installed settings; never null.
     static std::shared_ptr<const LocalizationSettings> installed();
-    // nullptr goes back to the defaults.
-    static void install(std::shared_ptr<const LocalizationSettings> settings);
+    // Installs the settings (nullptr goes back to the defaults) and answers the
+    // one installed before, null when that was the default.
+    static std::shared_ptr<const LocalizationSettings>
+    install(std::shared_ptr<const LocalizationSettings> settings);
 };
 
 } // namespace quantelo

@@ -36,8 +36,6 @@ class NotificationBox;
 class ProductBox;
 class LogonMessage;
 class OneTimePasswordMessage;
-class OrderTypeSettings;
-class ProtocolVersionSource;
 class QuoteBox;
 class QuoteBoxEnvironment;
 class RuleMessage;
@@ -47,7 +45,6 @@ class Scheduler;
 class SessionServer;
 class StoreContext;
 class SubscribeHelper;
-class TradingContext;
 class TradingUnlockMessageResponse;
 class TransferBuffer;
 
@@ -359,11 +356,11 @@ private:
     std::atomic<std::int64_t> maxFieldIndex_{0};
     std::atomic<double> lastPingTime_{std::numeric_limits<double>::quiet_NaN()};
 
-    std::unique_ptr<const ProtocolVersionSource> protocolVersion_;
-    // What the records read of a session, as installed before this one's, put
-    // back when it goes (a test's session made while the shared one lives).
-    std::shared_ptr<const TradingContext> previousTradingContext_;
-    std::shared_ptr<const OrderTypeSettings> previousOrderTypeSettings_;
+    // What the lower layers read of this session, with what each replaced, so
+    // that a session going puts back the one before it (a test's session made
+    // while the shared one lives), whatever order sessions go in.
+    struct LowerLayerBindings;
+    std::shared_ptr<LowerLayerBindings> lowerLayerBindings_;
 
     std::atomic<bool> loggingMode_{false};
     mutable Mutex messageLogMutex_;

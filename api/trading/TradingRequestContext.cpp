@@ -27,8 +27,9 @@ std::shared_ptr<const TradingRequestContext> TradingRequestContext::installed() 
     return tradingRequestContextSlot().get();
 }
 
-void TradingRequestContext::install(std::shared_ptr<const TradingRequestContext> context) {
-    tradingRequestContextSlot().install(std::move(context));
+std::shared_ptr<const TradingRequestContext>
+TradingRequestContext::install(std::shared_ptr<const TradingRequestContext> context) {
+    return tradingRequestContextSlot().exchange(std::move(context));
 }
 
 } // namespace quantelo

@@ -29,8 +29,10 @@ public:
 
     // The installed context; never null.
     static std::shared_ptr<const TradingRequestContext> installed();
-    // nullptr goes back to the defaults.
-    static void install(std::shared_ptr<const TradingRequestContext> context);
+    // Installs the context (nullptr goes back to the defaults) and answers the
+    // one installed before, null when that was the default.
+    static std::shared_ptr<const TradingRequestContext>
+    install(std::shared_ptr<const TradingRequestContext> context);
 };
 
 } // namespace quantelo

@@ -23,8 +23,8 @@ InstalledObject<const RequestContext>& requestContextSlot() {
 
 std::shared_ptr<const RequestContext> RequestContext::installed() { return requestContextSlot().get(); }
 
-void RequestContext::install(std::shared_ptr<const RequestContext> context) {
-    requestContextSlot().install(std::move(context));
+std::shared_ptr<const RequestContext> RequestContext::install(std::shared_ptr<const RequestContext> context) {
+    return requestContextSlot().exchange(std::move(context));
 }
 
 } // namespace quantelo

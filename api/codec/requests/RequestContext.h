@@ -20,8 +20,9 @@ public:
 
     // The installed context; never null.
     static std::shared_ptr<const RequestContext> installed();
-    // nullptr goes back to the defaults.
-    static void install(std::shared_ptr<const RequestContext> context);
+    // Installs the context (nullptr goes back to the defaults) and answers the
+    // one installed before, null when that was the default.
+    static std::shared_ptr<const RequestContext> install(std::shared_ptr<const RequestContext> context);
 };
 
 } // namespace quantelo

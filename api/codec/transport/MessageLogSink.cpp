@@ -22,8 +22,8 @@ InstalledObject<const MessageLogSink>& messageLogSinkSlot() {
 
 std::shared_ptr<const MessageLogSink> MessageLogSink::installed() { return messageLogSinkSlot().get(); }
 
-void MessageLogSink::install(std::shared_ptr<const MessageLogSink> sink) {
-    messageLogSinkSlot().install(std::move(sink));
+std::shared_ptr<const MessageLogSink> MessageLogSink::install(std::shared_ptr<const MessageLogSink> sink) {
+    return messageLogSinkSlot().exchange(std::move(sink));
 }
 
 } // namespace quantelo

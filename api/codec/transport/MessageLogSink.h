@@ -21,8 +21,9 @@ public:
 
     // The installed sink; never null.
     static std::shared_ptr<const MessageLogSink> installed();
-    // nullptr goes back to the default.
-    static void install(std::shared_ptr<const MessageLogSink> sink);
+    // Installs the sink (nullptr goes back to the defaults) and answers the
+    // one installed before, null when that was the default.
+    static std::shared_ptr<const MessageLogSink> install(std::shared_ptr<const MessageLogSink> sink);
 };
 
 } // namespace quantelo

@@ -31,8 +31,9 @@ std::shared_ptr<const PinningFailureHandler> PinningFailureHandler::installed() 
     return pinningFailureHandlerSlot().get();
 }
 
-void PinningFailureHandler::install(std::shared_ptr<const PinningFailureHandler> handler) {
-    pinningFailureHandlerSlot().install(std::move(handler));
+std::shared_ptr<const PinningFailureHandler>
+PinningFailureHandler::install(std::shared_ptr<const PinningFailureHandler> handler) {
+    return pinningFailureHandlerSlot().exchange(std::move(handler));
 }
 
 void SocketEvents::pinningFailed() { PinningFailureHandler::installed()->pinningFailed(); }

@@ -15,8 +15,10 @@ public:
 
     // The installed handler; never null.
     static std::shared_ptr<const PinningFailureHandler> installed();
-    // nullptr goes back to doing nothing.
-    static void install(std::shared_ptr<const PinningFailureHandler> handler);
+    // Installs the handler (nullptr goes back to the defaults) and answers the
+    // one installed before, null when that was the default.
+    static std::shared_ptr<const PinningFailureHandler>
+    install(std::shared_ptr<const PinningFailureHandler> handler);
 };
 
 // What a socket tells the rest of the library outside its delegate.

@@ -11,8 +11,8 @@ std::atomic<const ProtocolVersionSource*> g_source{nullptr};
 
 } // namespace
 
-void setProtocolVersionSource(const ProtocolVersionSource* source) noexcept {
-    g_source.store(source, std::memory_order_release);
+const ProtocolVersionSource* setProtocolVersionSource(const ProtocolVersionSource* source) noexcept {
+    return g_source.exchange(source, std::memory_order_acq_rel);
 }
 
 const ProtocolVersionSource* protocolVersionSource() noexcept {

@@ -28,9 +28,10 @@ private:
     int32_t minor_;
 };
 
-// Installs the process-wide source; nullptr goes back to the default 1.14. The
-// source must outlive every encoding that may read it. Safe from any thread.
-void setProtocolVersionSource(const ProtocolVersionSource* source) noexcept;
+// Installs the process-wide source and answers the one installed before;
+// nullptr goes back to the default 1.14. The source must outlive every encoding
+// that may read it. Safe from any thread.
+const ProtocolVersionSource* setProtocolVersionSource(const ProtocolVersionSource* source) noexcept;
 const ProtocolVersionSource* protocolVersionSource() noexcept;
 
 // Asks the installed source (or the default 1.14).

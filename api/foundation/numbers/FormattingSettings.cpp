@@ -35,8 +35,9 @@ std::shared_ptr<const FormattingSettings> FormattingSettings::installed() {
     return formattingSettingsSlot().get();
 }
 
-void FormattingSettings::install(std::shared_ptr<const FormattingSettings> settings) {
-    formattingSettingsSlot().install(std::move(settings));
+std::shared_ptr<const FormattingSettings>
+FormattingSettings::install(std::shared_ptr<const FormattingSettings> settings) {
+    return formattingSettingsSlot().exchange(std::move(settings));
 }
 
 } // namespace quantelo

@@ -28,8 +28,10 @@ public:
 
     // The installed settings; never null.
     static std::shared_ptr<const FormattingSettings> installed();
-    // nullptr goes back to the defaults.
-    static void install(std::shared_ptr<const FormattingSettings> settings);
+    // Installs the settings (nullptr goes back to the defaults) and answers the
+    // one installed before, null when that was the default.
+    static std::shared_ptr<const FormattingSettings>
+    install(std::shared_ptr<const FormattingSettings> settings);
 };
 
 } // namespace quantelo

@@ -1,6 +1,7 @@
 // The session's answers to what the lower layers read: it installs them when
-// it is made and takes them back when it goes. Each answer is read from the
-// session on every call, so a later setSettings or flag change is seen at once.
+// it is made and puts back the ones before it when it goes. Each answer is read
+// from the session on every call, so a later setSettings or flag change is seen
+// at once.
 #include "session/Session.h"
 
 #include "cache/CommissionRates.h"
@@ -23,6 +24,11 @@
 #include "trading/OperationAssets.h"
 #include "trading/TradingContext.h"
 #include "trading/TradingRequestContext.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 
@@ -253,33 +259,98 @@ void Session::installInstrumentDirectoryIfNone() {
     }
 }
 
+struct Session::LowerLayerBindings {
+    // One process-wide slot's binding: the session's object and the one it
+    // replaced when it was installed.
+    template <typename T>
+    struct Bound {
+        std::shared_ptr<const T> ours;
+        std::shared_ptr<const T> replaced;
+
+        void install() { replaced = T::install(ours); }
+        void restore() { T::install(std::move(replaced)); }
+    };
+
+    // The codec's version source is a plain pointer the session owns.
+    struct BoundProtocolVersion {
+        std::unique_ptr<const ProtocolVersionSource> ours;
+        const ProtocolVersionSource* replaced = nullptr;
+
+        void install() { replaced = setProtocolVersionSource(ours.get()); }
+        void restore() { setProtocolVersionSource(std::exchange(replaced, nullptr)); }
+    };
+
+    std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<RequestContext>,
+               Bound<TradingRequestContext>, Bound<MessageLogSink>, Bound<PinningFailureHandler>,
+               Bound<CommissionConversion>, Bound<TradingContext>, Bound<OrderTypeSettings>,
+               BoundProtocolVersion>
+        entries;
+
+    template <typename F>
+    void forEach(F&& f) {
+        std::apply([&](auto&... bound) { (f(bound), ...); }, entries);
+    }
+    // The session made after this one takes over what this one replaced, so
+    // that it puts back a binding that still lives.
+    void handOnTo(LowerLayerBindings& later) {
+        std::apply(
+            [&](auto&... mine) {
+                std::apply([&](auto&... theirs) { ((theirs.replaced = std::move(mine.replaced)), ...); },
+                           later.entries);
+            },
+            entries);
+    }
+
+    // The sessions whose bindings are installed, oldest first: the newest
+    // one's are the ones answering.
+    static Mutex& liveMutex() {
+        static auto* mutex = new Mutex;
+        return *mutex;
+    }
+    static std::vector<LowerLayerBindings*>& live() {
+        static auto* sessions = new std::vector<LowerLayerBindings*>;
+        return *sessions;
+    }
+};
+
 void Session::installLowerLayerBindings() {
-    FormattingSettings::install(std::make_shared<SessionFormattingSettings>(*this));
-    LocalizationSettings::install(std::make_shared<SessionLocalizationSettings>(*this));
-    RequestContext::install(std::make_shared<SessionRequestContext>(*this));
-    TradingRequestContext::install(std::make_shared<SessionTradingRequestContext>(*this));
-    MessageLogSink::install(std::make_shared<SessionMessageLog>(*this));
-    PinningFailureHandler::install(std::make_shared<SessionPinningFailure>(*this));
-    CommissionConversion::install(std::make_shared<CommissionRates>(
-        [this] { return std::shared_ptr<const DataCache>(dataCache()); }, *quoteBox_));
-    protocolVersion_ = std::make_unique<SessionProtocolVersion>(*this);
-    setProtocolVersionSource(protocolVersion_.get());
-    previousTradingContext_ = TradingContext::install(std::make_shared<SessionTradingContext>(*this));
-    previousOrderTypeSettings_ =
-        OrderTypeSettings::install(std::make_shared<SessionOrderTypeSettings>(*this));
+    auto bindings = std::make_shared<LowerLayerBindings>();
+    auto& [formatting, localization, request, tradingRequest, messageLog, pinning, commission, trading,
+           orderTypes, protocolVersion] = bindings->entries;
+    formatting.ours = std::make_shared<SessionFormattingSettings>(*this);
+    localization.ours = std::make_shared<SessionLocalizationSettings>(*this);
+    request.ours = std::make_shared<SessionRequestContext>(*this);
+    tradingRequest.ours = std::make_shared<SessionTradingRequestContext>(*this);
+    messageLog.ours = std::make_shared<SessionMessageLog>(*this);
+    pinning.ours = std::make_shared<SessionPinningFailure>(*this);
+    commission.ours = std::make_shared<CommissionRates>(
+        [this] { return std::shared_ptr<const DataCache>(dataCache()); }, *quoteBox_);
+    trading.ours = std::make_shared<SessionTradingContext>(*this);
+    orderTypes.ours = std::make_shared<SessionOrderTypeSettings>(*this);
+    protocolVersion.ours = std::make_unique<SessionProtocolVersion>(*this);
+
+    MutexLock lock(LowerLayerBindings::liveMutex());
+    bindings->forEach([](auto& bound) { bound.install(); });
+    LowerLayerBindings::live().push_back(bindings.get());
+    lowerLayerBindings_ = std::move(bindings);
 }
 
 void Session::removeLowerLayerBindings() {
-    FormattingSettings::install(nullptr);
-    LocalizationSettings::install(nullptr);
-    RequestContext::install(nullptr);
-    TradingRequestContext::install(nullptr);
-    MessageLogSink::install(nullptr);
-    PinningFailureHandler::install(nullptr);
-    CommissionConversion::install(nullptr);
-    setProtocolVersionSource(nullptr);
-    TradingContext::install(std::move(previousTradingContext_));
-    OrderTypeSettings::install(std::move(previousOrderTypeSettings_));
+    if (!lowerLayerBindings_) {
+        return;
+    }
+    MutexLock lock(LowerLayerBindings::liveMutex());
+    auto& live = LowerLayerBindings::live();
+    const auto it = std::find(live.begin(), live.end(), lowerLayerBindings_.get());
+    if (it + 1 == live.end()) {
+        lowerLayerBindings_->forEach([](auto& bound) { bound.restore(); });
+    } else if (it != live.end()) {
+        // A later session's bindings answer; they now stand on what this one replaced.
+        lowerLayerBindings_->handOnTo(**(it + 1));
+    }
+    if (it != live.end()) {
+        live.erase(it);
+    }
 }
 
 } // namespace quantelo

@@ -1,16 +1,26 @@
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
+#include "codec/requests/RequestContext.h"
+#include "codec/transport/MessageLogSink.h"
+#include "codec/transport/SocketEvents.h"
+#include "codec/wire/ProtocolVersionSource.h"
+#include "foundation/numbers/FormattingSettings.h"
 #include "instruments/OrderTypeSettings.h"
+#include "messages/CommissionConversion.h"
 #include "messages/LogonMessage.h"
+#include "protocol/LocalizationSettings.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
 #include "trading/TradingContext.h"
+#include "trading/TradingRequestContext.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -105,6 +115,38 @@ TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
     }
     EXPECT_EQ(TradingContext::installed(), before) << "the answers of before are back";
     EXPECT_EQ(OrderTypeSettings::installed(), settingsBefore);
+}
+
+// What every lower layer reads of a session, as the objects answering now.
+std::vector<const void*> installedAnswers() {
+    return {FormattingSettings::installed().get(),   LocalizationSettings::installed().get(),
+            RequestContext::installed().get(),       TradingRequestContext::installed().get(),
+            MessageLogSink::installed().get(),       PinningFailureHandler::installed().get(),
+            CommissionConversion::installed().get(), TradingContext::installed().get(),
+            OrderTypeSettings::installed().get(),    protocolVersionSource()};
+}
+
+// A test's short-lived session must not leave the long-lived one without its
+// answers (its message log, settings, contexts), whichever of them goes first.
+TEST(SessionSettingsTest, ASessionGoingPutsBackTheAnswersBeforeIt) {
+    const auto before = installedAnswers();
+    auto first = std::make_unique<Session>();
+    const auto firsts = installedAnswers();
+    for (std::size_t i = 0; i < firsts.size(); ++i) {
+        EXPECT_NE(firsts[i], before[i]) << "answer " << i << " is the first session's";
+    }
+    {
+        Session second;
+        EXPECT_NE(installedAnswers(), firsts) << "the newest session answers";
+    }
+    EXPECT_EQ(installedAnswers(), firsts) << "the first session answers again";
+
+    auto third = std::make_unique<Session>();
+    const auto thirds = installedAnswers();
+    first.reset();
+    EXPECT_EQ(installedAnswers(), thirds) << "an older session going leaves the newest one's answers";
+    third.reset();
+    EXPECT_EQ(installedAnswers(), before) << "the answers of before every session are back";
 }
 
 TEST(SessionSettingsTest, SharedSessionIsOneObject) { EXPECT_EQ(&SessionShared(), &SessionShared()); }
