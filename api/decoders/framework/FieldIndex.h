@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -201,11 +202,13 @@ private:
             return length >= kMinLength && length <= kMaxLength;
         }
 
-        bool matches(const std::uint8_t* body, std::size_t length) const noexcept {
-            const std::size_t last = chunkCount_ - 1;
-            Chunk differs = (load(body + length - kChunkBytes) & chunks_[last].mask) ^ chunks_[last].word;
-            for (std::size_t i = 0; i < last; ++i)
-                differs |= (load(body + i * kChunkBytes) & chunks_[i].mask) ^ chunks_[i].word;
+        // Every chunk is compared, those past the body's with no mask (at the
+        // body's start): a loop of a fixed count, which a stream of bodies of
+        // many lengths does not mispredict.
+        bool matches(const std::uint8_t* body) const noexcept {
+            Chunk differs{};
+            for (std::size_t i = 0; i < kChunks; ++i)
+                differs |= (load(body + chunkAt_[i]) & chunks_[i].mask) ^ chunks_[i].word;
             return (differs[0] | differs[1]) == 0;
         }
         void apply(const std::uint8_t* body, FieldIDCoders::BodyScan& scan,
@@ -231,11 +234,14 @@ private:
                 word[at + 1] = static_cast<std::uint8_t>(layout.word[i]);
             }
             const std::size_t length = body.size();
-            chunkCount_ = static_cast<std::uint8_t>((length + kChunkBytes - 1) / kChunkBytes);
-            for (std::size_t i = 0; i < chunkCount_; ++i) {
-                const std::size_t at = i + 1 == chunkCount_ ? length - kChunkBytes : i * kChunkBytes;
-                chunks_[i].mask = load(mask.data() + at);
-                chunks_[i].word = load(word.data() + at);
+            const std::size_t used = (length + kChunkBytes - 1) / kChunkBytes;
+            for (std::size_t i = 0; i < kChunks; ++i) {
+                const std::size_t at = i + 1 < used    ? i * kChunkBytes
+                                       : i + 1 == used ? length - kChunkBytes
+                                                       : 0;
+                chunkAt_[i] = static_cast<std::uint8_t>(at);
+                chunks_[i].mask = i < used ? load(mask.data() + at) : Chunk{};
+                chunks_[i].word = i < used ? load(word.data() + at) : Chunk{};
             }
             valueAt_ = found.at_;
             records_ = static_cast<std::uint16_t>(scan.records);
@@ -254,12 +260,14 @@ private:
             Chunk mask;
             Chunk word;
         };
-        std::array<Masked, kMaxLength / kChunkBytes> chunks_{};
+        static constexpr std::size_t kChunks = kMaxLength / kChunkBytes;
+        static_assert(kMaxLength - kChunkBytes <= 0xFF);
+        std::array<Masked, kChunks> chunks_{};
+        std::array<std::uint8_t, kChunks> chunkAt_{}; // where each chunk begins in the body
         std::array<std::uint32_t, kCount> valueAt_{};
         std::uint64_t ids_ = 0;
         std::uint16_t records_ = 0;
         std::uint16_t typeAt_ = 0; // 0: no messageType
-        std::uint8_t chunkCount_ = 0;
     };
 
     // The kept layouts: a set of ways chosen by the body's length, their
@@ -271,11 +279,16 @@ private:
             if (!Layout::keeps(body.size()))
                 return false;
             const Set& set = sets_[setIndex(body.size())];
-            for (std::size_t way = 0; way < kWays; ++way) {
-                if (set.length[way] == body.size() && set.ways[way].matches(body.data(), body.size())) {
+            // The ways of the body's length, found without a branch per way:
+            // which way a stream's body meets varies from body to body.
+            unsigned candidates = set.waysOf(static_cast<std::uint16_t>(body.size()));
+            while (candidates != 0) {
+                const auto way = static_cast<std::size_t>(std::countr_zero(candidates));
+                if (set.ways[way].matches(body.data())) {
                     set.ways[way].apply(body.data(), scan, found);
                     return true;
                 }
+                candidates &= candidates - 1;
             }
             return false;
         }
@@ -290,16 +303,35 @@ private:
 
     private:
         static constexpr std::size_t kSetBits = 4;
-        static constexpr std::size_t kWays = 8;
+        static constexpr std::size_t kWays = 8; // waysOf gathers eight lanes
         static_assert(Layout::kMaxLength <= FieldIDCoders::BodyLayout::kMaxLength);
 
         static std::size_t setIndex(std::size_t length) noexcept {
             return (static_cast<std::uint32_t>(length) * 0x9E3779B1u) >> (32 - kSetBits);
         }
 
+        using Lengths = std::uint16_t __attribute__((vector_size(2 * kWays)));
         struct Set {
+            // The ways whose length is `length`, a bit each: the lengths are
+            // compared at once, and each lane's low bit is gathered into the
+            // top bits of one product.
+            unsigned waysOf(std::uint16_t length) const noexcept {
+                const Lengths same = static_cast<Lengths>(this->length == length);
+                if constexpr (std::endian::native != std::endian::little) {
+                    unsigned ways = 0;
+                    for (std::size_t way = 0; way < kWays; ++way)
+                        ways |= static_cast<unsigned>(same[way] & 1u) << way;
+                    return ways;
+                }
+                std::uint64_t lanes[2];
+                std::memcpy(lanes, &same, sizeof lanes);
+                constexpr std::uint64_t kLowBits = 0x0001000100010001u;
+                constexpr std::uint64_t kGather = 0x0001000200040008u;
+                return static_cast<unsigned>(((lanes[0] & kLowBits) * kGather) >> 48 |
+                                             (((lanes[1] & kLowBits) * kGather) >> 48) << 4);
+            }
             // 0: an empty way (no body of that length is looked up).
-            std::array<std::uint16_t, kWays> length{};
+            Lengths length{};
             std::uint8_t next = 0;
             std::array<Layout, kWays> ways{};
         };
