@@ -21,8 +21,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -87,7 +89,7 @@ public:
     public:
         template <FieldID Id, class T>
         std::optional<T> read() const {
-            return wire::wireValue<T>(wire::wireKind(static_cast<std::uint16_t>(Id)), values_[place<Id>()]);
+            return wire::wireValue<T>(wire::wireKind(static_cast<std::uint16_t>(Id)), value<Id>());
         }
         template <FieldID Id, class T>
         T readOr(T absent) const {
@@ -96,7 +98,7 @@ public:
         }
         template <FieldID Id>
         std::optional<std::string_view> readText() const {
-            return wire::wireText(wire::wireKind(static_cast<std::uint16_t>(Id)), values_[place<Id>()]);
+            return wire::wireText(wire::wireKind(static_cast<std::uint16_t>(Id)), value<Id>());
         }
         template <FieldID Id, IntegerProtocolEnum E, class Raw>
         void readEnumIfPresent(std::optional<E>& target) const {
@@ -111,15 +113,26 @@ public:
 
     private:
         friend class FieldIndex;
-        // The value bytes of each listed id's last field; null when absent.
-        std::array<const std::uint8_t*, kCount> values_{};
+        // The value bytes of the last field of `Id`; null when absent.
+        template <FieldID Id>
+        const std::uint8_t* value() const noexcept {
+            const std::uint32_t at = at_[place<Id>()];
+            return at == 0 ? nullptr : body_ + at;
+        }
+        // Where the value bytes of each listed id's last field begin in the
+        // body, 0 when absent (a value never begins a body: its id does).
+        // Offsets rather than pointers, so that a kept layout gives them in
+        // one copy.
+        const std::uint8_t* body_ = nullptr;
+        std::array<std::uint32_t, kCount> at_{};
     };
 
     static WireRecords ofView(std::span<const std::uint8_t> body) noexcept {
         WireRecords found;
-        wire::forEachWireField(body, [&found](const wire::WireField& field) {
+        found.body_ = body.data();
+        wire::forEachWireField(body, [&found, begin = body.data()](const wire::WireField& field) {
             if (field.id < kSlotCount && kSlots[field.id] != FieldOwner::kNoSlot)
-                found.values_[kSlots[field.id]] = field.value;
+                found.at_[kSlots[field.id]] = static_cast<std::uint32_t>(field.value - begin);
         });
         return found;
     }
@@ -132,9 +145,10 @@ public:
     //
     // A stream repeats its frames' layouts (a quote shaped like an earlier
     // one), so the layouts of recent bodies of numbers and texts that passed
-    // are kept, per decoding thread, a few per body length: a body of the same
-    // length with the same ids and text lengths at the same places walks the
-    // same way and passes too; those words alone are compared.
+    // are kept, per decoding thread, a few per body length (bodies of
+    // Layout::kMinLength to kMaxLength bytes, as quotes are): a body of the
+    // same length with the same ids and text lengths at the same places walks
+    // the same way and passes too; those words alone are compared.
     static bool ofCheckedBody(std::span<const std::uint8_t> body, FieldIDCoders::BodyScan& scan,
                               WireRecords& found) noexcept {
         // Made on a thread's first body: only the decoding threads hold one.
@@ -143,12 +157,15 @@ public:
             kept.reset(new (std::nothrow) Layouts);
         if (kept && kept->find(body, scan, found))
             return true;
-        found = WireRecords{};
+        std::array<const std::uint8_t*, kCount> values{};
         FieldIDCoders::BodyLayout layout;
         if (!FieldIDCoders::shared().scanViewCollecting(body.data(), body.size(), scan, kSlots.data(),
-                                                        kSlots.size(), found.values_.data(), &layout))
+                                                        kSlots.size(), values.data(), &layout))
             return false;
-        if (kept && layout.words != 0)
+        found.body_ = body.data();
+        for (std::size_t i = 0; i < kCount; ++i)
+            found.at_[i] = values[i] == nullptr ? 0 : static_cast<std::uint32_t>(values[i] - body.data());
+        if (kept && layout.words != 0 && Layout::keeps(body.size()))
             kept->learn(body, scan, found, layout);
         return true;
     }
@@ -172,15 +189,27 @@ private:
     static constexpr std::array<FieldID, kCount> kIds{Ids...};
 
     // The layout of a checked body of numbers and texts, for bodies of its
-    // length.
+    // length: the bytes of its words (each id, each text's length word) as a
+    // mask over the body and their values, compared 16 bytes at a time (the
+    // last chunk ends with the body, overlapping the one before).
     class Layout {
     public:
+        // The lengths of the bodies a layout is kept for.
+        static constexpr std::size_t kChunkBytes = 16;
+        static constexpr std::size_t kMinLength = kChunkBytes;
+        static constexpr std::size_t kMaxLength = 128;
+        static constexpr bool keeps(std::size_t length) noexcept {
+            return length >= kMinLength && length <= kMaxLength;
+        }
+
+        // Every chunk is compared, those past the body's with no mask (at the
+        // body's start): a loop of a fixed count, which a stream of bodies of
+        // many lengths does not mispredict.
         bool matches(const std::uint8_t* body) const noexcept {
-            unsigned differs = 0;
-            for (std::size_t i = 0; i < count_; ++i)
-                differs |= static_cast<unsigned>(wire::detail::loadBig<std::uint16_t>(body + words_[i].at) ^
-                                                 words_[i].value);
-            return differs == 0;
+            Chunk differs{};
+            for (std::size_t i = 0; i < kChunks; ++i)
+                differs |= (load(body + chunkAt_[i]) & chunks_[i].mask) ^ chunks_[i].word;
+            return (differs[0] | differs[1]) == 0;
         }
         void apply(const std::uint8_t* body, FieldIDCoders::BodyScan& scan,
                    WireRecords& found) const noexcept {
@@ -189,38 +218,56 @@ private:
             scan.type = typeAt_ == 0
                             ? std::int16_t{-1}
                             : static_cast<std::int16_t>(wire::detail::loadBig<std::uint16_t>(body + typeAt_));
-            for (std::size_t i = 0; i < kCount; ++i)
-                found.values_[i] = valueAt_[i] == 0 ? nullptr : body + valueAt_[i];
+            found.body_ = body;
+            found.at_ = valueAt_;
         }
-        // Keeps the layout of a body that passed, as its scan recorded it.
-        void learn(const std::uint8_t* body, const FieldIDCoders::BodyScan& scan, const WireRecords& found,
-                   const FieldIDCoders::BodyLayout& layout) noexcept {
-            for (std::size_t i = 0; i < layout.words; ++i)
-                words_[i] = Word{layout.at[i], layout.word[i]};
-            for (std::size_t i = 0; i < kCount; ++i)
-                valueAt_[i] = found.values_[i] == nullptr
-                                  ? std::uint16_t{0}
-                                  : static_cast<std::uint16_t>(found.values_[i] - body);
+        // Keeps the layout of a body that passed, as its scan recorded it
+        // (a body of kMinLength ... kMaxLength bytes).
+        void learn(std::span<const std::uint8_t> body, const FieldIDCoders::BodyScan& scan,
+                   const WireRecords& found, const FieldIDCoders::BodyLayout& layout) noexcept {
+            std::array<std::uint8_t, kMaxLength> mask{};
+            std::array<std::uint8_t, kMaxLength> word{};
+            for (std::size_t i = 0; i < layout.words; ++i) {
+                const std::size_t at = layout.at[i];
+                mask[at] = mask[at + 1] = 0xFF;
+                word[at] = static_cast<std::uint8_t>(layout.word[i] >> 8);
+                word[at + 1] = static_cast<std::uint8_t>(layout.word[i]);
+            }
+            const std::size_t length = body.size();
+            const std::size_t used = (length + kChunkBytes - 1) / kChunkBytes;
+            for (std::size_t i = 0; i < kChunks; ++i) {
+                const std::size_t at = i + 1 < used    ? i * kChunkBytes
+                                       : i + 1 == used ? length - kChunkBytes
+                                                       : 0;
+                chunkAt_[i] = static_cast<std::uint8_t>(at);
+                chunks_[i].mask = i < used ? load(mask.data() + at) : Chunk{};
+                chunks_[i].word = i < used ? load(word.data() + at) : Chunk{};
+            }
+            valueAt_ = found.at_;
             records_ = static_cast<std::uint16_t>(scan.records);
             ids_ = scan.ids;
             typeAt_ = layout.typeAt;
-            count_ = static_cast<std::uint8_t>(layout.words);
         }
 
     private:
-        static constexpr std::size_t kMaxWords = FieldIDCoders::BodyLayout::kMaxWords;
-        static_assert(kMaxWords <= 0xFF);
-
-        struct Word {
-            std::uint16_t at = 0;
-            std::uint16_t value = 0;
+        using Chunk = std::uint64_t __attribute__((vector_size(kChunkBytes)));
+        static Chunk load(const std::uint8_t* p) noexcept {
+            Chunk chunk;
+            std::memcpy(&chunk, p, sizeof chunk);
+            return chunk;
+        }
+        struct Masked {
+            Chunk mask;
+            Chunk word;
         };
+        static constexpr std::size_t kChunks = kMaxLength / kChunkBytes;
+        static_assert(kMaxLength - kChunkBytes <= 0xFF);
+        std::array<Masked, kChunks> chunks_{};
+        std::array<std::uint8_t, kChunks> chunkAt_{}; // where each chunk begins in the body
+        std::array<std::uint32_t, kCount> valueAt_{};
         std::uint64_t ids_ = 0;
         std::uint16_t records_ = 0;
         std::uint16_t typeAt_ = 0; // 0: no messageType
-        std::uint8_t count_ = 0;
-        std::array<Word, kMaxWords> words_{};
-        std::array<std::uint16_t, kCount> valueAt_{};
     };
 
     // The kept layouts: a set of ways chosen by the body's length, their
@@ -229,12 +276,19 @@ private:
     public:
         bool find(std::span<const std::uint8_t> body, FieldIDCoders::BodyScan& scan,
                   WireRecords& found) const noexcept {
+            if (!Layout::keeps(body.size()))
+                return false;
             const Set& set = sets_[setIndex(body.size())];
-            for (std::size_t way = 0; way < kWays; ++way) {
-                if (set.length[way] == body.size() && set.ways[way].matches(body.data())) {
+            // The ways of the body's length, found without a branch per way:
+            // which way a stream's body meets varies from body to body.
+            unsigned candidates = set.waysOf(static_cast<std::uint16_t>(body.size()));
+            while (candidates != 0) {
+                const auto way = static_cast<std::size_t>(std::countr_zero(candidates));
+                if (set.ways[way].matches(body.data())) {
                     set.ways[way].apply(body.data(), scan, found);
                     return true;
                 }
+                candidates &= candidates - 1;
             }
             return false;
         }
@@ -243,23 +297,41 @@ private:
             Set& set = sets_[setIndex(body.size())];
             const std::size_t way = set.next;
             set.next = static_cast<std::uint8_t>((way + 1) % kWays);
-            set.ways[way].learn(body.data(), scan, found, layout);
+            set.ways[way].learn(body, scan, found, layout);
             set.length[way] = static_cast<std::uint16_t>(body.size());
         }
 
     private:
         static constexpr std::size_t kSetBits = 4;
-        static constexpr std::size_t kWays = 8;
-        static_assert(FieldIDCoders::BodyLayout::kMaxLength <= 0xFFFF);
+        static constexpr std::size_t kWays = 8; // waysOf gathers eight lanes
+        static_assert(Layout::kMaxLength <= FieldIDCoders::BodyLayout::kMaxLength);
 
         static std::size_t setIndex(std::size_t length) noexcept {
             return (static_cast<std::uint32_t>(length) * 0x9E3779B1u) >> (32 - kSetBits);
         }
 
+        using Lengths = std::uint16_t __attribute__((vector_size(2 * kWays)));
         struct Set {
-            // 0: an empty way. No layout is kept for an empty body; one read
-            // from an empty way reads as its scan would: no field, no type.
-            std::array<std::uint16_t, kWays> length{};
+            // The ways whose length is `length`, a bit each: the lengths are
+            // compared at once, and each lane's low bit is gathered into the
+            // top bits of one product.
+            unsigned waysOf(std::uint16_t length) const noexcept {
+                const Lengths same = static_cast<Lengths>(this->length == length);
+                if constexpr (std::endian::native != std::endian::little) {
+                    unsigned ways = 0;
+                    for (std::size_t way = 0; way < kWays; ++way)
+                        ways |= static_cast<unsigned>(same[way] & 1u) << way;
+                    return ways;
+                }
+                std::uint64_t lanes[2];
+                std::memcpy(lanes, &same, sizeof lanes);
+                constexpr std::uint64_t kLowBits = 0x0001000100010001u;
+                constexpr std::uint64_t kGather = 0x0001000200040008u;
+                return static_cast<unsigned>(((lanes[0] & kLowBits) * kGather) >> 48 |
+                                             (((lanes[1] & kLowBits) * kGather) >> 48) << 4);
+            }
+            // 0: an empty way (no body of that length is looked up).
+            Lengths length{};
             std::uint8_t next = 0;
             std::array<Layout, kWays> ways{};
         };

@@ -7,12 +7,16 @@
 // the heap.
 //
 // Threads: any thread may release a block (a snapshot is often dropped by a
-// reader); pushing it is one compare-and-swap with release order. A thread that
-// allocates takes blocks from a list of its own, and when that is empty takes
-// the whole shared list at once (one exchange with acquire order): the only
-// operations on the shared list are pushes and a take-all, so the list has no
-// ABA problem. A thread's own list goes back to the shared one when the thread
-// ends. The free lists hold at most what was once in use at the same time.
+// reader). A thread keeps the blocks it releases on a list of its own, up to
+// kMostKept, with no atomic operation (a road that makes and drops its
+// records on one thread recycles them at the cost of a few stores); past that
+// it pushes them on the shared list, one compare-and-swap with release order.
+// A thread that allocates takes blocks from its own list, and when that is
+// empty takes the whole shared list at once (one exchange with acquire order):
+// the only operations on the shared list are pushes and a take-all, so the
+// list has no ABA problem. A thread's own list goes back to the shared one
+// when the thread ends. The free lists hold at most what was once in use at
+// the same time.
 //
 // Under AddressSanitizer blocks go back to the heap as usual, so that a use
 // after release is still found.
@@ -44,11 +48,14 @@ public:
     static void* take() {
 #if QUANTELO_RECYCLE_BLOCKS
         Local& local = localList();
-        if (local.head == nullptr) {
+        if (local.head == nullptr && !local.closed) {
             local.head = shared().exchange(nullptr, std::memory_order_acquire);
+            if (local.head != nullptr)
+                flushAtExit(local);
         }
         if (Node* node = local.head) {
             local.head = node->next;
+            local.kept -= local.kept != 0;
             return node;
         }
 #endif
@@ -61,7 +68,16 @@ public:
 
     static void give(void* block) noexcept {
 #if QUANTELO_RECYCLE_BLOCKS
-        push(::new (block) Node{nullptr}, static_cast<Node*>(block));
+        Node* node = ::new (block) Node{nullptr};
+        Local& local = localList();
+        if (local.kept < kMostKept && !local.closed) {
+            flushAtExit(local);
+            node->next = local.head;
+            local.head = node;
+            ++local.kept;
+            return;
+        }
+        push(node, node);
 #else
         if constexpr (kAlign > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
             ::operator delete (block, std::align_val_t{kAlign});
@@ -94,22 +110,44 @@ private:
         return *head;
     }
 
+    // The thread's own list. Constant-initialised and never destroyed, so
+    // that it can be used while the thread's other objects are destroyed; its
+    // blocks go to the shared list when the thread ends (flushAtExit), and
+    // after that every release goes there too.
     struct Local {
         Node* head = nullptr;
-        ~Local() {
-            if (head == nullptr) {
-                return;
-            }
-            Node* last = head;
-            while (last->next != nullptr) {
-                last = last->next;
-            }
-            push(head, last);
-        }
+        std::size_t kept = 0; // blocks released to this list, at most kMostKept
+        bool flushes = false; // flushAtExit is registered
+        bool closed = false;  // flushed: the thread is ending
     };
+    // A thread keeps up to this many blocks it released itself without an
+    // atomic operation; a thread that only releases holds no more than these.
+    static constexpr std::size_t kMostKept = 64;
     static Local& localList() noexcept {
-        thread_local Local local;
+        thread_local constinit Local local;
         return local;
+    }
+    // Hands the thread's list to the shared one when the thread ends
+    // (registered before a thread's list first holds a block).
+    static void flushAtExit(Local& local) noexcept {
+        if (local.flushes)
+            return;
+        local.flushes = true;
+        struct Flush {
+            ~Flush() {
+                Local& list = localList();
+                list.closed = true;
+                Node* first = std::exchange(list.head, nullptr);
+                if (first == nullptr)
+                    return;
+                Node* last = first;
+                while (last->next != nullptr)
+                    last = last->next;
+                push(first, last);
+            }
+        };
+        thread_local Flush flush;
+        (void)flush;
     }
 };
 

@@ -4,6 +4,7 @@
 // gives: the same fields, the last of a repeated id, absent values for fields
 // of another layout, the empty text for bytes that are not UTF-8.
 #include "codec/wire/FieldID.h"
+#include "codec/wire/FieldIDCoders.h"
 #include "codec/wire/FieldOwner.h"
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <span>
 #include <string>
 #include <tuple>
@@ -277,6 +281,93 @@ TEST(KeptBodyDecodersTest, BodiesLikeAnyKeptLayoutAreCheckedByTheirWords) {
     };
     for (const Case& c : cases)
         expectReadsLikeMessageRoad(c.name, c.frame, kLevel1, c.read);
+}
+
+// The kept layouts must never change what a body reads as. Over a generated
+// stream of quotes (fields present or absent, in any order, repeated, texts of
+// many lengths: bodies below, inside and above the lengths layouts are kept
+// for) and copies of its frames with bytes changed or cut off, read in turn
+// so that most bodies meet a kept layout of their length, the reader takes
+// exactly the bodies the general check takes, each read as the message road
+// reads it.
+TEST(KeptBodyDecodersTest, GeneratedAndChangedBodiesReadAsTheGeneralCheckSays) {
+    constexpr auto kLevel1 = static_cast<std::int16_t>(MessageID::level1Quote);
+    std::mt19937 random(20261219);
+    const auto oneIn = [&random](unsigned n) { return random() % n == 0; };
+    const auto letters = [&random](std::size_t n) {
+        std::string text(n, 'A');
+        for (char& c : text)
+            c = static_cast<char>('A' + random() % 26);
+        return text;
+    };
+    std::vector<Bytes> frames;
+    // Few enough that most bodies find their layout kept.
+    for (int n = 0; n < 40; ++n) {
+        MessageFactory quote(MessageID::level1Quote);
+        const int fields = static_cast<int>(random() % 12);
+        for (int f = 0; f < fields; ++f) {
+            switch (random() % 11) {
+            case 0: quote.float64(FieldID::bid, 1.08 + n); break;
+            case 1: quote.float64(FieldID::ask, 1.09 + n); break;
+            case 2: quote.float64(FieldID::bidVolume, 1e5 * n); break;
+            case 3: quote.float64(FieldID::askVolume, 2e5 * n); break;
+            case 4: quote.date(FieldID::date, 1'700'000'000'000 + n); break;
+            case 5: quote.uint16(FieldID::subID, static_cast<std::uint16_t>(n)); break;
+            case 6: quote.int64(FieldID::tradableInstrumentId, 88'000'100 + n % 8); break;
+            case 7: quote.int32(FieldID::routeId, 7 + n % 2); break;
+            case 8: quote.int16(FieldID::bidVenue, static_cast<std::int16_t>(n % 20)); break;
+            case 9: quote.int16(FieldID::askVenue, static_cast<std::int16_t>(n % 19)); break;
+            default: quote.text(FieldID::bidId, letters(oneIn(4) ? random() % 120 : random() % 13)); break;
+            }
+        }
+        frames.push_back(keptFrameOf(quote));
+    }
+    // A frame with some bytes of its body changed, or with its body cut short.
+    const auto changed = [&](Bytes frame) {
+        const std::size_t body = frame.size() - 4;
+        if (body > 0 && oneIn(5)) {
+            frame.resize(frame.size() - 1 - random() % std::min<std::size_t>(body, 6));
+        } else {
+            for (unsigned k = 1 + random() % 2; k > 0 && body > 0; --k) {
+                const std::size_t at = 4 + random() % body;
+                const std::uint8_t values[] = {0, 1, 2, 3, 0xBB, static_cast<std::uint8_t>(random())};
+                frame[at] = values[random() % std::size(values)];
+            }
+        }
+        const auto length = static_cast<std::uint32_t>(frame.size() - 4);
+        for (int i = 0; i < 4; ++i)
+            frame[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+        return frame;
+    };
+    int read = 0;
+    int declined = 0;
+    for (int step = 0; step < 6000; ++step) {
+        const Bytes& base = frames[random() % frames.size()];
+        const Bytes frame = oneIn(2) ? changed(base) : base;
+        const std::span<const std::uint8_t> body(frame.data() + 4, frame.size() - 4);
+        FieldIDCoders::BodyScan scan;
+        const bool passes =
+            FieldIDCoders::shared().scanView(body.data(), body.size(), scan) && scan.type == kLevel1;
+        const auto quote = QuoteMessageDecoder::readFrame(body, kLevel1);
+        ASSERT_EQ(quote != nullptr, passes) << "step " << step;
+        if (!quote) {
+            ++declined;
+            continue;
+        }
+        ++read;
+        MessageDecoder decoder;
+        auto result = decoder.decode(frame);
+        ASSERT_FALSE(result.error) << "step " << step;
+        ASSERT_EQ(result.messages.size(), 1u);
+        Message& message = *result.messages.front();
+        (void)message.fields(); // read by its records, not in place
+        ASSERT_FALSE(message.hasView());
+        ASSERT_EQ(keptMembersOf(*quote), keptMembersOf(*QuoteMessageDecoder::decode(message)))
+            << "step " << step;
+    }
+    // Both ways were taken often.
+    EXPECT_GT(read, 2000);
+    EXPECT_GT(declined, 500);
 }
 
 TEST(KeptBodyDecodersTest, DepthEntriesAndPackagesReadInPlaceAsFromTheirRecords) {

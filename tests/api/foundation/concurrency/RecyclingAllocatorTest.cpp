@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -47,6 +50,59 @@ TEST(RecyclingAllocator, BlocksReleasedOnAnyThreadServeLaterRecords) {
     }
 #if QUANTELO_RECYCLE_BLOCKS
     EXPECT_GT(reused, 0);
+#endif
+}
+
+// A thread keeps only a few of the blocks it releases for itself: while a
+// thread that only releases is still running, most of what it released serves
+// the thread that makes records, and the rest does once it ends.
+TEST(RecyclingAllocator, AThreadThatOnlyReleasesKeepsFewBlocks) {
+    constexpr int kCount = 300;
+    std::vector<std::shared_ptr<const Record>> made;
+    std::set<const void*> released;
+    for (int i = 0; i < kCount; ++i) {
+        made.push_back(makeRecycled<Record>(i));
+        released.insert(made.back().get());
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool releasedAll = false;
+    bool done = false;
+    std::thread reader([&, handed = std::move(made)]() mutable {
+        handed.clear();
+        std::unique_lock lock(mutex);
+        releasedAll = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return done; });
+    });
+    const auto makeAndCountReused = [&](int n) {
+        std::vector<std::shared_ptr<const Record>> again;
+        int reused = 0;
+        for (int i = 0; i < n; ++i) {
+            again.push_back(makeRecycled<Record>(1000 + i));
+            reused += released.erase(again.back().get()) != 0;
+            EXPECT_EQ(again.back()->number, 1000 + i);
+        }
+        return std::pair(reused, std::move(again));
+    };
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return releasedAll; });
+    }
+    auto [whileRunning, first] = makeAndCountReused(kCount);
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    changed.notify_all();
+    reader.join();
+    auto [afterwards, second] = makeAndCountReused(kCount);
+#if QUANTELO_RECYCLE_BLOCKS
+    EXPECT_GE(whileRunning, kCount - 64);
+    EXPECT_EQ(whileRunning + afterwards, kCount);
+#else
+    (void)whileRunning;
+    (void)afterwards;
 #endif
 }
 
