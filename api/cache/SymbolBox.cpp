@@ -103,6 +103,9 @@ struct SymbolBox::Build {
     // that entry for it.
     SymbolPtr* entry = nullptr;
     bool entryIsNew = false;
+    // In a rebuild made aside: the published record of the symbol about to be
+    // made, when it was looked up ahead (null: it has none).
+    const SymbolPtr* publishedAhead = nullptr;
     // A whole build made aside: its inputs and the indexes it fills; none for
     // a build filed straight into the cache.
     Aside* aside = nullptr;
@@ -471,6 +474,11 @@ void SymbolBox::buildAside(Aside& aside) const {
     aside.byTradableID.shrinkIfSparse();
 }
 
+// The indexes of a build are far larger than the caches: filing a run of
+// symbols first asks for the table slots of the symbol this many places
+// ahead, so that each insertion finds its slot loaded.
+static constexpr std::size_t kFilingLookahead = 8;
+
 void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) const {
     Aside& aside = *build.aside;
     const auto& inst = *build.instrument;
@@ -481,8 +489,12 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
             aside.demoOptionSymbols[contractID] = std::move(list);
         }
     } else {
-        for (const auto& symbol : build.added) {
-            aside.byTradableID[symbol->symbolID().tradableID()].push_back(symbol);
+        const auto& added = build.added;
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            if (i + kFilingLookahead < added.size()) {
+                aside.byTradableID.prefetch(added[i + kFilingLookahead]->symbolID().tradableID());
+            }
+            aside.byTradableID[added[i]->symbolID().tradableID()].push_back(added[i]);
         }
         // A session id outside the 32-bit range files nowhere.
         if (const auto tradeSession = asInt32(inst.tradeSessionID); tradeSession && !build.added.empty()) {
@@ -520,9 +532,20 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
         }
     };
     if (aside.publishedEmpty) {
-        forEachName([&](const std::string& name, const SymbolPtr& symbol) {
-            aside.byName.insert_or_assign(name, symbol);
-        });
+        for (std::size_t i = 0; i < symbols.size(); ++i) {
+            if (i + kFilingLookahead < symbols.size()) {
+                const auto& ahead = symbols[i + kFilingLookahead]->fields();
+                aside.byName.prefetch(ahead.defaultSymbol);
+                if (ahead.defaultFullSymbolName != ahead.defaultSymbol) {
+                    aside.byName.prefetch(ahead.defaultFullSymbolName);
+                }
+            }
+            const auto& fields = symbols[i]->fields();
+            aside.byName.insert_or_assign(fields.defaultSymbol, symbols[i]);
+            if (fields.defaultFullSymbolName != fields.defaultSymbol) {
+                aside.byName.insert_or_assign(fields.defaultFullSymbolName, symbols[i]);
+            }
+        }
     } else {
         // A rebuild files again only what the published index lacks, so that
         // its publication stays small. The published index is only looked at
@@ -530,10 +553,24 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
         std::vector<bool> published;
         published.reserve(2 * symbols.size());
         cache_->symbolByName.read([&](const auto& all) {
-            forEachName([&](const std::string& name, const SymbolPtr& symbol) {
+            const auto check = [&](const std::string& name, const SymbolPtr& symbol) {
                 const auto found = all.find(name);
                 published.push_back(found != all.end() && found->second == symbol);
-            });
+            };
+            for (std::size_t i = 0; i < symbols.size(); ++i) {
+                if (i + kFilingLookahead < symbols.size()) {
+                    const auto& ahead = symbols[i + kFilingLookahead]->fields();
+                    all.prefetch(ahead.defaultSymbol);
+                    if (ahead.defaultFullSymbolName != ahead.defaultSymbol) {
+                        all.prefetch(ahead.defaultFullSymbolName);
+                    }
+                }
+                const auto& fields = symbols[i]->fields();
+                check(fields.defaultSymbol, symbols[i]);
+                if (fields.defaultFullSymbolName != fields.defaultSymbol) {
+                    check(fields.defaultFullSymbolName, symbols[i]);
+                }
+            }
         });
         std::size_t next = 0;
         forEachName([&](const std::string& name, const SymbolPtr& symbol) {
@@ -1029,6 +1066,7 @@ void SymbolBox::fileIndexes(Build& build) {
 // The symbol a rebuild starts from: one built earlier in this build, else
 // the published one; none for a pseudo build.
 SymbolBox::SymbolPtr SymbolBox::existingSymbol(Build& build, const SymbolID& symbolID) const {
+    const SymbolPtr* publishedAhead = std::exchange(build.publishedAhead, nullptr);
     if (build.pseudo) {
         return nullptr;
     }
@@ -1054,6 +1092,9 @@ SymbolBox::SymbolPtr SymbolBox::existingSymbol(Build& build, const SymbolID& sym
             return found->second;
         }
         build.entry = nullptr;
+        if (publishedAhead) {
+            return *publishedAhead;
+        }
         return aside->published->valueForKey(symbolID).value_or(nullptr);
     }
     return cache_->symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
@@ -1162,9 +1203,46 @@ SymbolBox::optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>&
         return symbols;
     }
     symbols.reserve(contracts.size());
-    for (const auto& contract : contracts) {
+    // A first build makes every strike's entry in the aside index by id: the
+    // slot of the next strike is asked for while this one is made.
+    const Aside* ahead = build.aside && !build.pseudo && build.aside->publishedEmpty ? build.aside : nullptr;
+    // A rebuild starts each strike from its published record: the records
+    // of the series are looked up together, under one lock.
+    std::vector<SymbolPtr> published;
+    if (build.aside && !build.pseudo && !build.aside->publishedEmpty) {
+        published.resize(contracts.size());
+        build.aside->published->read([&](const auto& all) {
+            const auto idAt = [&](std::size_t i) -> std::optional<SymbolID> {
+                if (!contracts[i] || !contracts[i]->tradableID) {
+                    return std::nullopt;
+                }
+                return SymbolID(route->routeID, *contracts[i]->tradableID);
+            };
+            for (std::size_t i = 0; i < contracts.size(); ++i) {
+                if (i + kFilingLookahead < contracts.size()) {
+                    if (const auto next = idAt(i + kFilingLookahead)) {
+                        all.prefetch(*next);
+                    }
+                }
+                if (const auto id = idAt(i)) {
+                    const auto found = all.find(*id);
+                    if (found != all.end()) {
+                        published[i] = found->second;
+                    }
+                }
+            }
+        });
+    }
+    for (std::size_t i = 0; i < contracts.size(); ++i) {
+        const auto& contract = contracts[i];
+        if (ahead && i + 1 < contracts.size() && contracts[i + 1] && contracts[i + 1]->tradableID) {
+            ahead->symbols.prefetch(SymbolID(route->routeID, *contracts[i + 1]->tradableID));
+        }
         if (!contract || !contract->tradableID) {
             continue;
+        }
+        if (!published.empty()) {
+            build.publishedAhead = &published[i];
         }
         const SymbolID symbolID(route->routeID, *contract->tradableID);
         symbols.push_back(futuresContractSymbol(build, symbolID, route, group, optionExpirationDate, contract,

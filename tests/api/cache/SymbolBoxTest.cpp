@@ -318,6 +318,70 @@ TEST_F(SymbolBoxTest, RebuildingKeepsThePublishedSymbolsAndALiveChangeReplacesTh
     EXPECT_EQ(sessionSymbolCount(), 3u);
 }
 
+TEST_F(SymbolBoxTest, AWideSeriesIsFiledWholeAndARebuildKeepsOrReplacesEachStrike) {
+    // Enough strikes on two routes that filing works ahead of the strike it
+    // files, one of them without a tradable id.
+    addRoutes({routeMessage(1, "R1", 2, 1), routeMessage(2, "R2", 2, 2)});
+    auto message = instrumentMessage(30, 3000, "ODAX", KXInstrumentType::options, {1, 2});
+    message.expirationGroups =
+        std::vector<ExpirationDateGroup>{expiration(601, -1, "Mar", kMarch20At0, kMarch17At16)};
+    std::vector<std::shared_ptr<OptionContractGroup>> strikes;
+    for (int i = 0; i < 21; ++i) {
+        strikes.push_back(strike(601, i, 7000 + i, 100 + i));
+    }
+    strikes[5]->tradableID.reset();
+    message.optionContracts = strikes;
+    box_->processInstrumentMessage(message, false);
+    box_->buildAllSymbols();
+
+    const auto symbolsOfStrikes = [&](std::int32_t route) {
+        std::vector<SymbolBox::SymbolPtr> symbols;
+        for (int i = 0; i < 21; ++i) {
+            symbols.push_back(box_->symbol(SymbolID(route, 7000 + i)));
+        }
+        return symbols;
+    };
+    const auto first1 = symbolsOfStrikes(1);
+    const auto first2 = symbolsOfStrikes(2);
+    for (int i = 0; i < 21; ++i) {
+        const std::string name = "C" + std::to_string(100 + i);
+        if (i == 5) {
+            EXPECT_FALSE(first1[i]);
+            EXPECT_TRUE(symbolsOf(7005).empty());
+            EXPECT_FALSE(SymbolBox::symbolNamed(*cache_, name + ":R1"));
+            continue;
+        }
+        ASSERT_TRUE(first1[i] && first2[i]) << i;
+        EXPECT_EQ(symbolsOf(7000 + i), (std::vector<SymbolBox::SymbolPtr>{first1[i], first2[i]})) << i;
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, name + ":R1"), first1[i]) << i;
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, name + ":R2"), first2[i]) << i;
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, name), first2[i]) << i;
+    }
+    EXPECT_EQ(cache_->optionSymbolsByContractID.get().at(601).size(), 40u);
+
+    box_->buildAllSymbols();
+    EXPECT_EQ(symbolsOfStrikes(1), first1);
+    EXPECT_EQ(symbolsOfStrikes(2), first2);
+
+    // Route 1's strikes change, route 2's stay as published.
+    addRoutes({routeMessage(1, "R1NEW", 2, 1)});
+    box_->buildAllSymbols();
+    const auto second1 = symbolsOfStrikes(1);
+    EXPECT_EQ(symbolsOfStrikes(2), first2);
+    for (int i = 0; i < 21; ++i) {
+        if (i == 5) {
+            continue;
+        }
+        ASSERT_TRUE(second1[i]) << i;
+        EXPECT_NE(second1[i], first1[i]) << i;
+        const std::string name = "C" + std::to_string(100 + i);
+        EXPECT_EQ(second1[i]->fields().defaultFullSymbolName, name + ":R1NEW");
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, name + ":R1NEW"), second1[i]) << i;
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, name), first2[i]) << i;
+        EXPECT_EQ(symbolsOf(7000 + i), (std::vector<SymbolBox::SymbolPtr>{second1[i], first2[i]})) << i;
+    }
+}
+
 TEST_F(SymbolBoxTest, ARebuildFilesASharedNameUnderTheLastSymbolThatHasIt) {
     // Both routes' symbols go by "EURUSD"; the later one (route 2) holds the name.
     addRoutes({routeMessage(1, "R1", 2, 1), routeMessage(2, "R2", 2, 2)});
