@@ -151,7 +151,7 @@ struct SymbolBox::Aside {
     // Base instruments to ask the server for.
     std::vector<std::int32_t> requests;
     // The series text of each expiration date met (they repeat across instruments).
-    std::unordered_map<std::int64_t, std::string> seriesTexts;
+    std::unordered_map<std::int64_t, SharedText> seriesTexts;
     // Where a first build's records are made: a chunk holds dozens of them.
     ChunkArena records;
 
@@ -175,7 +175,7 @@ static_assert(alignof(SymbolInfo) <= ChunkArena::kAlignment);
 // and each would keep a whole chunk alive.
 struct SymbolBox::Candidate {
     Candidate(const Build& build, const SymbolPtr& existing, const SymbolID& symbolID,
-              const std::optional<std::string>& overview)
+              const SharedText& overview)
         : arena(build.aside && build.aside->publishedEmpty ? &build.aside->records : nullptr) {
         const auto& inst = *build.instrument;
         if (existing) {
@@ -207,6 +207,20 @@ struct SymbolBox::Candidate {
 };
 
 namespace {
+
+// The texts the symbols built one after another mostly share, by use.
+enum class KeptText { groupOverview, underlier, contractSessionName, groupSessionName, isin, assetName };
+
+// The shared text of a value: the last one made on this thread for the same
+// use is kept while the values are equal, so that neighbours share it.
+template <KeptText Use, typename Text>
+SharedText keptText(const Text& value) {
+    thread_local SharedText last;
+    if (!(last == value)) {
+        last = SharedText(value);
+    }
+    return last;
+}
 
 bool sameBuild(const SymbolInfo& a, const SymbolInfo& b) {
     const auto& x = a.fields();
@@ -1142,7 +1156,7 @@ SymbolBox::SymbolPtr SymbolBox::futuresContractSymbol(Build& build, const Symbol
                                                       const std::string& name, const Finish& finish) const {
     const auto& inst = *build.instrument;
     const SymbolPtr existing = existingSymbol(build, symbolID);
-    Candidate candidate(build, existing, symbolID, group.overview);
+    Candidate candidate(build, existing, symbolID, keptText<KeptText::groupOverview>(group.overview));
     auto& fields = candidate.symbol().editFields();
     fields.instrument = build.instrument;
     if (build.hasSeveralRoutes) {
@@ -1163,7 +1177,7 @@ SymbolBox::SymbolPtr SymbolBox::futuresContractSymbol(Build& build, const Symbol
     fields.optionExpirationDate = optionExpirationDate;
     fields.contractID = group.contractID;
     fields.underlierContractTradableID = group.underlierContractTradableID;
-    fields.underlier = group.underlier;
+    fields.underlier = keptText<KeptText::underlier>(group.underlier);
     fields.route = route;
     fields.defaultSymbol = name;
     fillSymbolFromInstrument(candidate.symbol(), inst, &group, contract.get());
@@ -1176,7 +1190,7 @@ SymbolBox::optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>&
                                const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
                                const std::vector<std::shared_ptr<OptionContractGroup>>& contracts,
                                bool makePlaceholder) const {
-    std::string series;
+    SharedText series;
     if (build.aside) {
         auto& texts = build.aside->seriesTexts;
         const auto known = texts.find(optionExpirationDate);
@@ -1186,7 +1200,7 @@ SymbolBox::optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>&
                 : texts.emplace(optionExpirationDate, contractDateText(optionExpirationDate, build.locale))
                       .first->second;
     } else {
-        series = contractDateText(optionExpirationDate, build.locale);
+        series = SharedText(contractDateText(optionExpirationDate, build.locale));
     }
     std::vector<SymbolPtr> symbols;
     if (contracts.empty()) {
@@ -1249,7 +1263,8 @@ SymbolBox::optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>&
                                                 contract->name, [&](SymbolInfo::Fields& fields) {
                                                     if (!contract->exchangeSessionName.empty()) {
                                                         fields.exchangeSessionName =
-                                                            contract->exchangeSessionName;
+                                                            keptText<KeptText::contractSessionName>(
+                                                                contract->exchangeSessionName);
                                                     }
                                                     fields.optionType = contract->optionType;
                                                     fields.strikePrice = contract->strikePrice;
@@ -1386,7 +1401,7 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
             lotSize = group->lotSize;
         }
         if (!group->exchangeSessionName.empty()) {
-            fields.exchangeSessionName = group->exchangeSessionName;
+            fields.exchangeSessionName = keptText<KeptText::groupSessionName>(group->exchangeSessionName);
         }
         if (group->limitMeasure != PriceLimitMeasure::disable) {
             limitMeasure = group->limitMeasure;
@@ -1420,7 +1435,7 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
     const auto isin = first([](const OptionContractGroup& c) { return c.ISIN; },
                             [](const ExpirationDateGroup& g) { return g.ISIN; }, instrument.ISIN);
     if (isin && !isin->empty()) {
-        fields.ISIN = isin;
+        fields.ISIN = keptText<KeptText::isin>(isin);
     }
     symbol.setMinimalLot(first([](const OptionContractGroup& c) { return c.minimalLot; },
                                [](const ExpirationDateGroup& g) { return g.minimalLot; },
@@ -1438,8 +1453,9 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
     fields.enableLowLimit = *first([](const OptionContractGroup& c) { return c.enablePriceLowLimit; },
                                    [](const ExpirationDateGroup& g) { return g.enablePriceLowLimit; },
                                    std::optional<bool>(instrument.enablePriceLowLimit));
-    fields.assetName = first([](const OptionContractGroup& c) { return c.assetName; },
-                             [](const ExpirationDateGroup& g) { return g.assetName; }, instrument.assetName);
+    fields.assetName = keptText<KeptText::assetName>(
+        first([](const OptionContractGroup& c) { return c.assetName; },
+              [](const ExpirationDateGroup& g) { return g.assetName; }, instrument.assetName));
     fields.tradingMode = *first([](const OptionContractGroup& c) { return c.tradingMode; },
                                 [](const ExpirationDateGroup& g) { return g.tradingMode; },
                                 std::optional<TradeMode>(instrument.tradeMode));
