@@ -103,6 +103,9 @@ struct SymbolBox::Build {
     // that entry for it.
     SymbolPtr* entry = nullptr;
     bool entryIsNew = false;
+    // In a rebuild made aside: the published record of the symbol about to be
+    // made, when it was looked up ahead (null: it has none).
+    const SymbolPtr* publishedAhead = nullptr;
     // A whole build made aside: its inputs and the indexes it fills; none for
     // a build filed straight into the cache.
     Aside* aside = nullptr;
@@ -148,7 +151,7 @@ struct SymbolBox::Aside {
     // Base instruments to ask the server for.
     std::vector<std::int32_t> requests;
     // The series text of each expiration date met (they repeat across instruments).
-    std::unordered_map<std::int64_t, std::string> seriesTexts;
+    std::unordered_map<std::int64_t, SharedText> seriesTexts;
     // Where a first build's records are made: a chunk holds dozens of them.
     ChunkArena records;
 
@@ -172,7 +175,7 @@ static_assert(alignof(SymbolInfo) <= ChunkArena::kAlignment);
 // and each would keep a whole chunk alive.
 struct SymbolBox::Candidate {
     Candidate(const Build& build, const SymbolPtr& existing, const SymbolID& symbolID,
-              const std::optional<std::string>& overview)
+              const SharedText& overview)
         : arena(build.aside && build.aside->publishedEmpty ? &build.aside->records : nullptr) {
         const auto& inst = *build.instrument;
         if (existing) {
@@ -204,6 +207,20 @@ struct SymbolBox::Candidate {
 };
 
 namespace {
+
+// The texts the symbols built one after another mostly share, by use.
+enum class KeptText { groupOverview, underlier, contractSessionName, groupSessionName, isin, assetName };
+
+// The shared text of a value: the last one made on this thread for the same
+// use is kept while the values are equal, so that neighbours share it.
+template <KeptText Use, typename Text>
+SharedText keptText(const Text& value) {
+    thread_local SharedText last;
+    if (!(last == value)) {
+        last = SharedText(value);
+    }
+    return last;
+}
 
 bool sameBuild(const SymbolInfo& a, const SymbolInfo& b) {
     const auto& x = a.fields();
@@ -471,6 +488,11 @@ void SymbolBox::buildAside(Aside& aside) const {
     aside.byTradableID.shrinkIfSparse();
 }
 
+// The indexes of a build are far larger than the caches: filing a run of
+// symbols first asks for the table slots of the symbol this many places
+// ahead, so that each insertion finds its slot loaded.
+static constexpr std::size_t kFilingLookahead = 8;
+
 void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) const {
     Aside& aside = *build.aside;
     const auto& inst = *build.instrument;
@@ -481,8 +503,12 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
             aside.demoOptionSymbols[contractID] = std::move(list);
         }
     } else {
-        for (const auto& symbol : build.added) {
-            aside.byTradableID[symbol->symbolID().tradableID()].push_back(symbol);
+        const auto& added = build.added;
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            if (i + kFilingLookahead < added.size()) {
+                aside.byTradableID.prefetch(added[i + kFilingLookahead]->symbolID().tradableID());
+            }
+            aside.byTradableID[added[i]->symbolID().tradableID()].push_back(added[i]);
         }
         // A session id outside the 32-bit range files nowhere.
         if (const auto tradeSession = asInt32(inst.tradeSessionID); tradeSession && !build.added.empty()) {
@@ -520,9 +546,20 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
         }
     };
     if (aside.publishedEmpty) {
-        forEachName([&](const std::string& name, const SymbolPtr& symbol) {
-            aside.byName.insert_or_assign(name, symbol);
-        });
+        for (std::size_t i = 0; i < symbols.size(); ++i) {
+            if (i + kFilingLookahead < symbols.size()) {
+                const auto& ahead = symbols[i + kFilingLookahead]->fields();
+                aside.byName.prefetch(ahead.defaultSymbol);
+                if (ahead.defaultFullSymbolName != ahead.defaultSymbol) {
+                    aside.byName.prefetch(ahead.defaultFullSymbolName);
+                }
+            }
+            const auto& fields = symbols[i]->fields();
+            aside.byName.insert_or_assign(fields.defaultSymbol, symbols[i]);
+            if (fields.defaultFullSymbolName != fields.defaultSymbol) {
+                aside.byName.insert_or_assign(fields.defaultFullSymbolName, symbols[i]);
+            }
+        }
     } else {
         // A rebuild files again only what the published index lacks, so that
         // its publication stays small. The published index is only looked at
@@ -530,10 +567,24 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
         std::vector<bool> published;
         published.reserve(2 * symbols.size());
         cache_->symbolByName.read([&](const auto& all) {
-            forEachName([&](const std::string& name, const SymbolPtr& symbol) {
+            const auto check = [&](const std::string& name, const SymbolPtr& symbol) {
                 const auto found = all.find(name);
                 published.push_back(found != all.end() && found->second == symbol);
-            });
+            };
+            for (std::size_t i = 0; i < symbols.size(); ++i) {
+                if (i + kFilingLookahead < symbols.size()) {
+                    const auto& ahead = symbols[i + kFilingLookahead]->fields();
+                    all.prefetch(ahead.defaultSymbol);
+                    if (ahead.defaultFullSymbolName != ahead.defaultSymbol) {
+                        all.prefetch(ahead.defaultFullSymbolName);
+                    }
+                }
+                const auto& fields = symbols[i]->fields();
+                check(fields.defaultSymbol, symbols[i]);
+                if (fields.defaultFullSymbolName != fields.defaultSymbol) {
+                    check(fields.defaultFullSymbolName, symbols[i]);
+                }
+            }
         });
         std::size_t next = 0;
         forEachName([&](const std::string& name, const SymbolPtr& symbol) {
@@ -1029,6 +1080,7 @@ void SymbolBox::fileIndexes(Build& build) {
 // The symbol a rebuild starts from: one built earlier in this build, else
 // the published one; none for a pseudo build.
 SymbolBox::SymbolPtr SymbolBox::existingSymbol(Build& build, const SymbolID& symbolID) const {
+    const SymbolPtr* publishedAhead = std::exchange(build.publishedAhead, nullptr);
     if (build.pseudo) {
         return nullptr;
     }
@@ -1054,6 +1106,9 @@ SymbolBox::SymbolPtr SymbolBox::existingSymbol(Build& build, const SymbolID& sym
             return found->second;
         }
         build.entry = nullptr;
+        if (publishedAhead) {
+            return *publishedAhead;
+        }
         return aside->published->valueForKey(symbolID).value_or(nullptr);
     }
     return cache_->symbolsDictionary.get()->valueForKey(symbolID).value_or(nullptr);
@@ -1101,7 +1156,7 @@ SymbolBox::SymbolPtr SymbolBox::futuresContractSymbol(Build& build, const Symbol
                                                       const std::string& name, const Finish& finish) const {
     const auto& inst = *build.instrument;
     const SymbolPtr existing = existingSymbol(build, symbolID);
-    Candidate candidate(build, existing, symbolID, group.overview);
+    Candidate candidate(build, existing, symbolID, keptText<KeptText::groupOverview>(group.overview));
     auto& fields = candidate.symbol().editFields();
     fields.instrument = build.instrument;
     if (build.hasSeveralRoutes) {
@@ -1122,7 +1177,7 @@ SymbolBox::SymbolPtr SymbolBox::futuresContractSymbol(Build& build, const Symbol
     fields.optionExpirationDate = optionExpirationDate;
     fields.contractID = group.contractID;
     fields.underlierContractTradableID = group.underlierContractTradableID;
-    fields.underlier = group.underlier;
+    fields.underlier = keptText<KeptText::underlier>(group.underlier);
     fields.route = route;
     fields.defaultSymbol = name;
     fillSymbolFromInstrument(candidate.symbol(), inst, &group, contract.get());
@@ -1135,7 +1190,7 @@ SymbolBox::optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>&
                                const ExpirationDateGroup& group, std::int64_t optionExpirationDate,
                                const std::vector<std::shared_ptr<OptionContractGroup>>& contracts,
                                bool makePlaceholder) const {
-    std::string series;
+    SharedText series;
     if (build.aside) {
         auto& texts = build.aside->seriesTexts;
         const auto known = texts.find(optionExpirationDate);
@@ -1145,7 +1200,7 @@ SymbolBox::optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>&
                 : texts.emplace(optionExpirationDate, contractDateText(optionExpirationDate, build.locale))
                       .first->second;
     } else {
-        series = contractDateText(optionExpirationDate, build.locale);
+        series = SharedText(contractDateText(optionExpirationDate, build.locale));
     }
     std::vector<SymbolPtr> symbols;
     if (contracts.empty()) {
@@ -1162,16 +1217,54 @@ SymbolBox::optionSeriesSymbols(Build& build, const std::shared_ptr<const Route>&
         return symbols;
     }
     symbols.reserve(contracts.size());
-    for (const auto& contract : contracts) {
+    // A first build makes every strike's entry in the aside index by id: the
+    // slot of the next strike is asked for while this one is made.
+    const Aside* ahead = build.aside && !build.pseudo && build.aside->publishedEmpty ? build.aside : nullptr;
+    // A rebuild starts each strike from its published record: the records
+    // of the series are looked up together, under one lock.
+    std::vector<SymbolPtr> published;
+    if (build.aside && !build.pseudo && !build.aside->publishedEmpty) {
+        published.resize(contracts.size());
+        build.aside->published->read([&](const auto& all) {
+            const auto idAt = [&](std::size_t i) -> std::optional<SymbolID> {
+                if (!contracts[i] || !contracts[i]->tradableID) {
+                    return std::nullopt;
+                }
+                return SymbolID(route->routeID, *contracts[i]->tradableID);
+            };
+            for (std::size_t i = 0; i < contracts.size(); ++i) {
+                if (i + kFilingLookahead < contracts.size()) {
+                    if (const auto next = idAt(i + kFilingLookahead)) {
+                        all.prefetch(*next);
+                    }
+                }
+                if (const auto id = idAt(i)) {
+                    const auto found = all.find(*id);
+                    if (found != all.end()) {
+                        published[i] = found->second;
+                    }
+                }
+            }
+        });
+    }
+    for (std::size_t i = 0; i < contracts.size(); ++i) {
+        const auto& contract = contracts[i];
+        if (ahead && i + 1 < contracts.size() && contracts[i + 1] && contracts[i + 1]->tradableID) {
+            ahead->symbols.prefetch(SymbolID(route->routeID, *contracts[i + 1]->tradableID));
+        }
         if (!contract || !contract->tradableID) {
             continue;
+        }
+        if (!published.empty()) {
+            build.publishedAhead = &published[i];
         }
         const SymbolID symbolID(route->routeID, *contract->tradableID);
         symbols.push_back(futuresContractSymbol(build, symbolID, route, group, optionExpirationDate, contract,
                                                 contract->name, [&](SymbolInfo::Fields& fields) {
                                                     if (!contract->exchangeSessionName.empty()) {
                                                         fields.exchangeSessionName =
-                                                            contract->exchangeSessionName;
+                                                            keptText<KeptText::contractSessionName>(
+                                                                contract->exchangeSessionName);
                                                     }
                                                     fields.optionType = contract->optionType;
                                                     fields.strikePrice = contract->strikePrice;
@@ -1308,7 +1401,7 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
             lotSize = group->lotSize;
         }
         if (!group->exchangeSessionName.empty()) {
-            fields.exchangeSessionName = group->exchangeSessionName;
+            fields.exchangeSessionName = keptText<KeptText::groupSessionName>(group->exchangeSessionName);
         }
         if (group->limitMeasure != PriceLimitMeasure::disable) {
             limitMeasure = group->limitMeasure;
@@ -1342,7 +1435,7 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
     const auto isin = first([](const OptionContractGroup& c) { return c.ISIN; },
                             [](const ExpirationDateGroup& g) { return g.ISIN; }, instrument.ISIN);
     if (isin && !isin->empty()) {
-        fields.ISIN = isin;
+        fields.ISIN = keptText<KeptText::isin>(isin);
     }
     symbol.setMinimalLot(first([](const OptionContractGroup& c) { return c.minimalLot; },
                                [](const ExpirationDateGroup& g) { return g.minimalLot; },
@@ -1360,8 +1453,9 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
     fields.enableLowLimit = *first([](const OptionContractGroup& c) { return c.enablePriceLowLimit; },
                                    [](const ExpirationDateGroup& g) { return g.enablePriceLowLimit; },
                                    std::optional<bool>(instrument.enablePriceLowLimit));
-    fields.assetName = first([](const OptionContractGroup& c) { return c.assetName; },
-                             [](const ExpirationDateGroup& g) { return g.assetName; }, instrument.assetName);
+    fields.assetName = keptText<KeptText::assetName>(
+        first([](const OptionContractGroup& c) { return c.assetName; },
+              [](const ExpirationDateGroup& g) { return g.assetName; }, instrument.assetName));
     fields.tradingMode = *first([](const OptionContractGroup& c) { return c.tradingMode; },
                                 [](const ExpirationDateGroup& g) { return g.tradingMode; },
                                 std::optional<TradeMode>(instrument.tradeMode));

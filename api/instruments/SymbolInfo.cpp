@@ -54,7 +54,7 @@ SymbolInfo SymbolInfo::make(std::string instrumentName, std::optional<std::strin
 }
 
 SymbolInfo::SymbolInfo(const SymbolID& symbolID, std::int32_t instrumentID, std::string instrumentName,
-                       std::optional<std::string> overview, QuoteSnapshot emptyQuote)
+                       SharedText overview, QuoteSnapshot emptyQuote)
     : defaultInstrumentID_(symbolID, instrumentID) {
     fields_.quote = emptyQuote;
     fields_.quoteDataSource = std::move(emptyQuote);

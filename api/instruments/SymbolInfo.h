@@ -2,6 +2,7 @@
 
 #include "foundation/locale/CurrencySymbolFormat.h"
 #include "foundation/numbers/Decimal.h"
+#include "foundation/text/SharedText.h"
 #include "instruments/AccountTradingRules.h"
 #include "instruments/Instrument.h"
 #include "instruments/LiveQuote.h"
@@ -39,7 +40,8 @@ struct TradeSessionStatus;
 // and read from any thread. The look-ups it keeps once worked out (the
 // underlier contract, the names in the current language, the risk-plan
 // entries) sit in a block made on the first look-up, each under its own lock.
-// What few symbols have (lot limits, session state) is held out of line too. Its live quotes are not fields:
+// What few symbols have (lot limits, session state) is held out of line too, and its optional texts are
+// SharedText, one pointer each, which the symbols of one series share. Its live quotes are not fields:
 // they sit in a slot (LiveQuote) that the quote store writes and that a copy of the record shares, so a
 // republished symbol keeps them.
 //
@@ -75,8 +77,8 @@ public:
         std::string routeAppendix;
         std::string defaultFullSymbolName;
         std::string instrumentName;
-        std::optional<std::string> defaultOverview;
-        std::optional<std::string> optionSeriesOverview;
+        SharedText defaultOverview;
+        SharedText optionSeriesOverview;
         std::string defaultSymbol;
         std::optional<std::int64_t> contractID;
         std::int64_t lastTradeDate = -1;
@@ -93,8 +95,8 @@ public:
         std::int64_t settlementDate = -1;
         std::int64_t optionExpirationDate = -1;
         std::optional<std::int64_t> underlierContractTradableID;
-        std::optional<std::string> underlier;
-        std::optional<std::string> optionSerrie;
+        SharedText underlier;
+        SharedText optionSerrie;
         double strikePrice = -1.0;
         SymbolOptionType optionType = SymbolOptionType::undefined;
         std::optional<PriceLimitMeasure> priceLimitMeasure;
@@ -107,11 +109,11 @@ public:
         std::optional<bool> isUseExpireDateOnTicker;
         bool enableLowLimit = false;
         bool enableHighLimit = false;
-        std::optional<std::string> ISIN;
-        std::optional<std::string> assetName;
+        SharedText ISIN;
+        SharedText assetName;
         ExtendedFields extendedFields;
+        SharedText exchangeSessionName;
         std::optional<Decimal> lotStep;
-        std::optional<std::string> exchangeSessionName;
         std::optional<Decimal> lotSize;
         // Tick bands by price, ascending by lowLimit; empty for one tick size.
         std::vector<VariableTickGroup> variableTickSizes;
@@ -153,7 +155,7 @@ public:
     // The same record made where it is to stay (as by std::make_shared), with
     // no copy of its fields on the way.
     SymbolInfo(const SymbolID& symbolID, std::int32_t instrumentID, std::string instrumentName,
-               std::optional<std::string> overview, QuoteSnapshot emptyQuote);
+               SharedText overview, QuoteSnapshot emptyQuote);
 
     const Fields& fields() const { return fields_; }
     // For the store while it builds the symbol, before it is published.

@@ -117,6 +117,15 @@ public:
     const_iterator find(const Key& key) const {
         return entries_.begin() + static_cast<std::ptrdiff_t>(indexOf(key));
     }
+    // Starts loading the part of the slot table where the key's run begins,
+    // so that a look-up or insertion of the key issued a little later finds
+    // it in cache. A hint: it changes nothing.
+    void prefetch(const Key& key) const {
+        if (capacity_ != 0) {
+            __builtin_prefetch(&slots_[homeOf(hashOf(key))]);
+        }
+    }
+
     size_type count(const Key& key) const { return indexOf(key) == entries_.size() ? 0 : 1; }
     bool contains(const Key& key) const { return indexOf(key) != entries_.size(); }
 

@@ -89,6 +89,14 @@ public:
         return found->second;
     }
 
+    // Calls read(const Map&) under the read lock and answers its result: many
+    // look-ups under one lock. References into the map must not leave the call.
+    template <typename Read>
+    decltype(auto) read(Read&& read) const {
+        ReadGuard guard(rwlock_);
+        return std::forward<Read>(read)(static_cast<const Map&>(container_));
+    }
+
     // Calls read(const Value*) under the read lock with the key's value (null
     // when it has none) and answers its result: a look inside a large value
     // without copying it. The pointer must not leave the call.

@@ -330,8 +330,9 @@ std::optional<ValueData> QuoteInfoMaker::instrumentField(QuoteInfoData field,
     case QuoteInfoData::tradingExchange: return quoteInfoText(instrument.tradingEx);
     case QuoteInfoData::marketDataExchange: return quoteInfoText(instrument.marketDataEx);
     case QuoteInfoData::currentSession: {
-        const auto& name = symbol.fields().exchangeSessionName ? symbol.fields().exchangeSessionName
-                                                               : instrument.exchangeSessionName;
+        const auto& own = symbol.fields().exchangeSessionName;
+        const std::optional<std::string> name =
+            own ? std::optional<std::string>(own) : instrument.exchangeSessionName;
         if (!name) {
             return std::nullopt;
         }

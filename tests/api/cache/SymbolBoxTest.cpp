@@ -318,6 +318,127 @@ TEST_F(SymbolBoxTest, RebuildingKeepsThePublishedSymbolsAndALiveChangeReplacesTh
     EXPECT_EQ(sessionSymbolCount(), 3u);
 }
 
+TEST_F(SymbolBoxTest, AWideSeriesIsFiledWholeAndARebuildKeepsOrReplacesEachStrike) {
+    // Enough strikes on two routes that filing works ahead of the strike it
+    // files, one of them without a tradable id.
+    addRoutes({routeMessage(1, "R1", 2, 1), routeMessage(2, "R2", 2, 2)});
+    auto message = instrumentMessage(30, 3000, "ODAX", KXInstrumentType::options, {1, 2});
+    message.expirationGroups =
+        std::vector<ExpirationDateGroup>{expiration(601, -1, "Mar", kMarch20At0, kMarch17At16)};
+    std::vector<std::shared_ptr<OptionContractGroup>> strikes;
+    for (int i = 0; i < 21; ++i) {
+        strikes.push_back(strike(601, i, 7000 + i, 100 + i));
+    }
+    strikes[5]->tradableID.reset();
+    message.optionContracts = strikes;
+    box_->processInstrumentMessage(message, false);
+    box_->buildAllSymbols();
+
+    const auto symbolsOfStrikes = [&](std::int32_t route) {
+        std::vector<SymbolBox::SymbolPtr> symbols;
+        for (int i = 0; i < 21; ++i) {
+            symbols.push_back(box_->symbol(SymbolID(route, 7000 + i)));
+        }
+        return symbols;
+    };
+    const auto first1 = symbolsOfStrikes(1);
+    const auto first2 = symbolsOfStrikes(2);
+    for (int i = 0; i < 21; ++i) {
+        const std::string name = "C" + std::to_string(100 + i);
+        if (i == 5) {
+            EXPECT_FALSE(first1[i]);
+            EXPECT_TRUE(symbolsOf(7005).empty());
+            EXPECT_FALSE(SymbolBox::symbolNamed(*cache_, name + ":R1"));
+            continue;
+        }
+        ASSERT_TRUE(first1[i] && first2[i]) << i;
+        EXPECT_EQ(symbolsOf(7000 + i), (std::vector<SymbolBox::SymbolPtr>{first1[i], first2[i]})) << i;
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, name + ":R1"), first1[i]) << i;
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, name + ":R2"), first2[i]) << i;
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, name), first2[i]) << i;
+    }
+    EXPECT_EQ(cache_->optionSymbolsByContractID.get().at(601).size(), 40u);
+
+    box_->buildAllSymbols();
+    EXPECT_EQ(symbolsOfStrikes(1), first1);
+    EXPECT_EQ(symbolsOfStrikes(2), first2);
+
+    // Route 1's strikes change, route 2's stay as published.
+    addRoutes({routeMessage(1, "R1NEW", 2, 1)});
+    box_->buildAllSymbols();
+    const auto second1 = symbolsOfStrikes(1);
+    EXPECT_EQ(symbolsOfStrikes(2), first2);
+    for (int i = 0; i < 21; ++i) {
+        if (i == 5) {
+            continue;
+        }
+        ASSERT_TRUE(second1[i]) << i;
+        EXPECT_NE(second1[i], first1[i]) << i;
+        const std::string name = "C" + std::to_string(100 + i);
+        EXPECT_EQ(second1[i]->fields().defaultFullSymbolName, name + ":R1NEW");
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, name + ":R1NEW"), second1[i]) << i;
+        EXPECT_EQ(SymbolBox::symbolNamed(*cache_, name), first2[i]) << i;
+        EXPECT_EQ(symbolsOf(7000 + i), (std::vector<SymbolBox::SymbolPtr>{second1[i], first2[i]})) << i;
+    }
+}
+
+// The strikes of a series share the texts of their group; a group or strike
+// with texts of its own gets those, whatever the symbol made before it had.
+TEST_F(SymbolBoxTest, StrikesShareTheirGroupsTextsAndKeepTheirOwn) {
+    addRoutes({routeMessage(1, "R1", 2, 1)});
+    auto message = instrumentMessage(30, 3000, "ODAX", KXInstrumentType::options, {1});
+    auto march = expiration(601, -1, "Mar", kMarch20At0, kMarch17At16);
+    march.underlier = "FDAX Mar";
+    march.overview = "DAX options, March";
+    march.exchangeSessionName = "Main";
+    march.assetName = "EUR";
+    auto june = expiration(602, -1, "Jun", kJune18At0, kJune17At16);
+    june.underlier = "FDAX Jun";
+    message.expirationGroups = std::vector<ExpirationDateGroup>{march, june};
+    std::vector<std::shared_ptr<OptionContractGroup>> strikes;
+    for (int i = 0; i < 3; ++i) {
+        strikes.push_back(strike(601, i, 7000 + i, 100 + i));
+        strikes.push_back(strike(602, 10 + i, 8000 + i, 100 + i));
+    }
+    strikes[2]->exchangeSessionName = "Evening"; // March, 7001
+    strikes[2]->ISIN = "DE0001";
+    strikes[4]->ISIN = "DE0002"; // March, 7002
+    message.optionContracts = strikes;
+    box_->processInstrumentMessage(message, false);
+    box_->buildAllSymbols();
+
+    const auto fieldsOf = [&](std::int64_t tradable) -> const SymbolInfo::Fields& {
+        const auto symbol = box_->symbol(SymbolID(1, tradable));
+        EXPECT_TRUE(symbol) << tradable;
+        static SymbolInfo::Fields none;
+        return symbol ? symbol->fields() : none;
+    };
+    for (const std::int64_t tradable : {7000, 7001, 7002}) {
+        SCOPED_TRACE(tradable);
+        const auto& fields = fieldsOf(tradable);
+        EXPECT_EQ(fields.underlier, "FDAX Mar");
+        EXPECT_EQ(fields.optionSeriesOverview, "DAX options, March");
+        EXPECT_EQ(fields.assetName, "EUR");
+        EXPECT_EQ(fields.exchangeSessionName, tradable == 7001 ? "Evening" : "Main");
+        EXPECT_EQ(fields.ISIN, tradable == 7001   ? std::optional<std::string>("DE0001")
+                               : tradable == 7002 ? std::optional<std::string>("DE0002")
+                                                  : std::nullopt);
+        // One text for the series, not a copy per strike.
+        EXPECT_EQ(&*fields.underlier, &*fieldsOf(7000).underlier);
+        EXPECT_EQ(&*fields.optionSerrie, &*fieldsOf(7000).optionSerrie);
+    }
+    for (const std::int64_t tradable : {8000, 8001, 8002}) {
+        SCOPED_TRACE(tradable);
+        const auto& fields = fieldsOf(tradable);
+        EXPECT_EQ(fields.underlier, "FDAX Jun");
+        EXPECT_FALSE(fields.optionSeriesOverview);
+        EXPECT_FALSE(fields.assetName);
+        EXPECT_FALSE(fields.exchangeSessionName);
+        EXPECT_FALSE(fields.ISIN);
+        EXPECT_NE(fields.optionSerrie, fieldsOf(7000).optionSerrie);
+    }
+}
+
 TEST_F(SymbolBoxTest, ARebuildFilesASharedNameUnderTheLastSymbolThatHasIt) {
     // Both routes' symbols go by "EURUSD"; the later one (route 2) holds the name.
     addRoutes({routeMessage(1, "R1", 2, 1), routeMessage(2, "R2", 2, 2)});

@@ -44,6 +44,8 @@ void runRandomOperations(unsigned seed, std::int64_t keyRange, int steps) {
     std::mt19937 random(seed);
     for (int step = 0; step < steps; ++step) {
         const std::int64_t key = static_cast<std::int64_t>(random() % keyRange) - keyRange / 2;
+        // A hint, on an empty table too: it changes nothing.
+        map.prefetch(key);
         switch (random() % 5) {
         case 0:
         case 1: {
