@@ -226,9 +226,10 @@ TEST(KeptBodyTest, BodiesWithOtherLayoutsOrFailuresAreReadAsForAnyType) {
                 EXPECT_EQ(read.messages.front() == nullptr, c.rest == goodGroup);
                 EXPECT_EQ(read.messages.back(), nullptr);
                 EXPECT_EQ(bidOf(read.records.back()), 1.0);
-                if (read.messages.front())
+                if (read.messages.front()) {
                     EXPECT_EQ(read.messages.front()->fullDescription(),
                               mine.messages.front()->fullDescription());
+                }
             }
             ASSERT_EQ(mine.messages.size(), theirs.messages.size());
             if (!c.fails) {
