@@ -298,6 +298,36 @@ TEST(KeptBodyTest, AReadersFramesKeepTheirPlaceInTheStream) {
     EXPECT_EQ(shapeOf(paused), "7 1v 1v 1 7 ");
 }
 
+// Counts the frames offered to it; declines a quote without a bid.
+int offeredFrames = 0;
+ReadRecord readBidDecliningNone(std::span<const uint8_t> body) {
+    ++offeredFrames;
+    ReadRecord record = readBidOf(body);
+    return record && bidOf(record) ? record : nullptr;
+}
+
+TEST(KeptBodyTest, AReaderIsOfferedEachFrameOnce) {
+    // Declined first, taken, declined after a taken one: each goes to the
+    // reader once, the declined ones then the ordinary road, in their places.
+    const Bytes stream = concat({frameOf(kKeptQuote, {Field(FieldID::ask, 1.0)}),
+                                 frameOf(kKeptQuote, {Field(FieldID::bid, 2.5)}),
+                                 frameOf(kKeptQuote, {Field(FieldID::ask, 3.0)})});
+    MessageDecoder decoder;
+    decoder.readFramesOf(kKeptQuote, &readBidDecliningNone);
+    offeredFrames = 0;
+    auto result = decoder.decode(stream);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(offeredFrames, 3);
+    ASSERT_EQ(result.messages.size(), 3u);
+    ASSERT_EQ(result.records.size(), 1u);
+    EXPECT_EQ(bidOf(result.records.front()), 2.5);
+    ASSERT_NE(result.messages[0], nullptr);
+    EXPECT_EQ(result.messages[0]->type(), kKeptQuote);
+    EXPECT_EQ(result.messages[1], nullptr);
+    ASSERT_NE(result.messages[2], nullptr);
+    EXPECT_EQ(result.messages[2]->type(), kKeptQuote);
+}
+
 TEST(KeptBodyTest, OnlyTheDecoderAskedKeepsTheBodiesOfAnotherType) {
     const Bytes frame = frameOf(kAskedType, {Field(FieldID::requestId, int32_t{3})});
     MessageDecoder asked;
