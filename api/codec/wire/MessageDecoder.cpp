@@ -126,7 +126,7 @@ void MessageDecoder::keepTail(const uint8_t* begin, const uint8_t* end) {
 }
 
 std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, bool nested, int depth,
-                                      DecodeBudget* budget, Result& out) {
+                                      DecodeBudget* budget, Result& out, bool firstDeclined) {
     // A message, its control block and its place in the result list, with
     // room for the lists' growth.
     constexpr int64_t kMessageMemory = static_cast<int64_t>(sizeof(Message)) + 64;
@@ -156,8 +156,9 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
 
         // A frame of a type a receiver reads itself goes to its reader, which
         // checks it in the same pass; one it declines goes on below. Only the
-        // frames of a chunk: none from a container's content.
-        if (!nested && depth == 0 && !readers_.empty() && !readersPaused_ &&
+        // frames of a chunk: none from a container's content, nor a frame
+        // whose reader has declined it already (readLeadingFrames).
+        if (!nested && depth == 0 && !readers_.empty() && !readersPaused_ && !(firstDeclined && pos == 0) &&
             takeByReader(data + body, static_cast<std::size_t>(length), out)) {
             pos = end;
             continue;
@@ -240,19 +241,24 @@ bool MessageDecoder::takeByReader(const uint8_t* body, std::size_t length, Resul
     return true;
 }
 
-std::size_t MessageDecoder::readLeadingFrames(const uint8_t* data, std::size_t size, Result& out) {
+std::size_t MessageDecoder::readLeadingFrames(const uint8_t* data, std::size_t size, Result& out,
+                                              bool& declined) {
     // The frames a reader takes, one after another from the start of a chunk,
     // without the general cutting's set-up; the first frame that is anything
     // else (incomplete, of another type, declined) is left to cutFrames, which
     // takes the rest of the chunk as if it were a chunk of its own.
+    declined = false;
     if (readers_.empty() || readersPaused_) {
         return 0;
     }
     std::size_t pos = 0;
     while (size - pos > 4) {
         const int32_t length = readLength(data + pos);
-        if (length < 0 || static_cast<uint64_t>(length) > size - pos - 4 ||
-            !takeByReader(data + pos + 4, static_cast<std::size_t>(length), out)) {
+        if (length < 0 || static_cast<uint64_t>(length) > size - pos - 4) {
+            break;
+        }
+        if (!takeByReader(data + pos + 4, static_cast<std::size_t>(length), out)) {
+            declined = true;
             break;
         }
         pos += 4 + static_cast<std::size_t>(length);
@@ -261,9 +267,9 @@ std::size_t MessageDecoder::readLeadingFrames(const uint8_t* data, std::size_t s
 }
 
 void MessageDecoder::decodeGuarded(const uint8_t* data, std::size_t size, bool nested, Result& out,
-                                   std::size_t& consumed) {
+                                   std::size_t& consumed, bool firstDeclined) {
     try {
-        consumed = cutFrames(data, size, nested, 0, nullptr, out);
+        consumed = cutFrames(data, size, nested, 0, nullptr, out, firstDeclined);
     } catch (const MessageCoderError& error) {
         out.error = error;
         consumed = size;
@@ -337,11 +343,12 @@ MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t s
 
     if (nested || pending_.empty()) {
         // Straight from the caller's bytes; only what is left over is copied.
-        const std::size_t read = nested ? 0 : readLeadingFrames(data, size, out);
+        bool declined = false;
+        const std::size_t read = nested ? 0 : readLeadingFrames(data, size, out, declined);
         if (read == size) {
             return out;
         }
-        decodeGuarded(data + read, size - read, nested, out, consumed);
+        decodeGuarded(data + read, size - read, nested, out, consumed, declined);
         consumed += read;
         if (!nested && !out.error && consumed < size) {
             keepTail(data + consumed, data + size);

@@ -122,15 +122,17 @@ public:
 private:
     // Cuts frames from [data, data + size) into `out`; answers the offset of the
     // first byte that does not belong to a whole frame. Throws on failure.
+    // firstDeclined: the first frame was offered to the readers already.
     std::size_t cutFrames(const uint8_t* data, std::size_t size, bool nested, int depth, DecodeBudget* budget,
-                          Result& out);
+                          Result& out, bool firstDeclined = false);
     // cutFrames into `out`, a failure as its error.
-    void decodeGuarded(const uint8_t* data, std::size_t size, bool nested, Result& out,
-                       std::size_t& consumed);
+    void decodeGuarded(const uint8_t* data, std::size_t size, bool nested, Result& out, std::size_t& consumed,
+                       bool firstDeclined = false);
     void giveBackLists(Result& out) noexcept;
     // Hands the whole frames at the start of [data, data + size) to their
-    // readers while they take them; answers the bytes they took.
-    std::size_t readLeadingFrames(const uint8_t* data, std::size_t size, Result& out);
+    // readers while they take them; answers the bytes they took. `declined`
+    // tells whether the frame after them is whole and no reader took it.
+    std::size_t readLeadingFrames(const uint8_t* data, std::size_t size, Result& out, bool& declined);
     // Hands a whole frame's body to the reader of its type; true when the
     // reader took it (its record and a null message are then in `out`).
     bool takeByReader(const uint8_t* body, std::size_t length, Result& out);

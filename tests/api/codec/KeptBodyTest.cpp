@@ -226,9 +226,10 @@ TEST(KeptBodyTest, BodiesWithOtherLayoutsOrFailuresAreReadAsForAnyType) {
                 EXPECT_EQ(read.messages.front() == nullptr, c.rest == goodGroup);
                 EXPECT_EQ(read.messages.back(), nullptr);
                 EXPECT_EQ(bidOf(read.records.back()), 1.0);
-                if (read.messages.front())
+                if (read.messages.front()) {
                     EXPECT_EQ(read.messages.front()->fullDescription(),
                               mine.messages.front()->fullDescription());
+                }
             }
             ASSERT_EQ(mine.messages.size(), theirs.messages.size());
             if (!c.fails) {
@@ -295,6 +296,36 @@ TEST(KeptBodyTest, AReadersFramesKeepTheirPlaceInTheStream) {
     decoder.pauseFrameReaders(true);
     const auto paused = decoder.decode(stream);
     EXPECT_EQ(shapeOf(paused), "7 1v 1v 1 7 ");
+}
+
+// Counts the frames offered to it; declines a quote without a bid.
+int offeredFrames = 0;
+ReadRecord readBidDecliningNone(std::span<const uint8_t> body) {
+    ++offeredFrames;
+    ReadRecord record = readBidOf(body);
+    return record && bidOf(record) ? record : nullptr;
+}
+
+TEST(KeptBodyTest, AReaderIsOfferedEachFrameOnce) {
+    // Declined first, taken, declined after a taken one: each goes to the
+    // reader once, the declined ones then the ordinary road, in their places.
+    const Bytes stream = concat({frameOf(kKeptQuote, {Field(FieldID::ask, 1.0)}),
+                                 frameOf(kKeptQuote, {Field(FieldID::bid, 2.5)}),
+                                 frameOf(kKeptQuote, {Field(FieldID::ask, 3.0)})});
+    MessageDecoder decoder;
+    decoder.readFramesOf(kKeptQuote, &readBidDecliningNone);
+    offeredFrames = 0;
+    auto result = decoder.decode(stream);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(offeredFrames, 3);
+    ASSERT_EQ(result.messages.size(), 3u);
+    ASSERT_EQ(result.records.size(), 1u);
+    EXPECT_EQ(bidOf(result.records.front()), 2.5);
+    ASSERT_NE(result.messages[0], nullptr);
+    EXPECT_EQ(result.messages[0]->type(), kKeptQuote);
+    EXPECT_EQ(result.messages[1], nullptr);
+    ASSERT_NE(result.messages[2], nullptr);
+    EXPECT_EQ(result.messages[2]->type(), kKeptQuote);
 }
 
 TEST(KeptBodyTest, OnlyTheDecoderAskedKeepsTheBodiesOfAnotherType) {
