@@ -536,30 +536,27 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
         }
     }
     // Each symbol under its short name, and under its full name when that differs.
-    const auto forEachName = [&](const auto& visit) {
-        for (const auto& symbol : symbols) {
+    // Visits each symbol's names in order; `loadAhead` is given the names of
+    // the symbol kFilingLookahead places on first, to ask for their slots.
+    const auto forEachName = [&](const auto& visit, const auto& loadAhead) {
+        const auto eachNameOf = [](const SymbolPtr& symbol, const auto& each) {
             const auto& fields = symbol->fields();
-            visit(fields.defaultSymbol, symbol);
+            each(fields.defaultSymbol);
             if (fields.defaultFullSymbolName != fields.defaultSymbol) {
-                visit(fields.defaultFullSymbolName, symbol);
+                each(fields.defaultFullSymbolName);
             }
+        };
+        for (std::size_t i = 0; i < symbols.size(); ++i) {
+            if (i + kFilingLookahead < symbols.size()) {
+                eachNameOf(symbols[i + kFilingLookahead], loadAhead);
+            }
+            eachNameOf(symbols[i], [&](const std::string& name) { visit(name, symbols[i]); });
         }
     };
     if (aside.publishedEmpty) {
-        for (std::size_t i = 0; i < symbols.size(); ++i) {
-            if (i + kFilingLookahead < symbols.size()) {
-                const auto& ahead = symbols[i + kFilingLookahead]->fields();
-                aside.byName.prefetch(ahead.defaultSymbol);
-                if (ahead.defaultFullSymbolName != ahead.defaultSymbol) {
-                    aside.byName.prefetch(ahead.defaultFullSymbolName);
-                }
-            }
-            const auto& fields = symbols[i]->fields();
-            aside.byName.insert_or_assign(fields.defaultSymbol, symbols[i]);
-            if (fields.defaultFullSymbolName != fields.defaultSymbol) {
-                aside.byName.insert_or_assign(fields.defaultFullSymbolName, symbols[i]);
-            }
-        }
+        forEachName([&](const std::string& name,
+                        const SymbolPtr& symbol) { aside.byName.insert_or_assign(name, symbol); },
+                    [&](const std::string& name) { aside.byName.prefetch(name); });
     } else {
         // A rebuild files again only what the published index lacks, so that
         // its publication stays small. The published index is only looked at
@@ -567,33 +564,23 @@ void SymbolBox::fileAside(Build& build, const std::vector<SymbolPtr>& symbols) c
         std::vector<bool> published;
         published.reserve(2 * symbols.size());
         cache_->symbolByName.read([&](const auto& all) {
-            const auto check = [&](const std::string& name, const SymbolPtr& symbol) {
-                const auto found = all.find(name);
-                published.push_back(found != all.end() && found->second == symbol);
-            };
-            for (std::size_t i = 0; i < symbols.size(); ++i) {
-                if (i + kFilingLookahead < symbols.size()) {
-                    const auto& ahead = symbols[i + kFilingLookahead]->fields();
-                    all.prefetch(ahead.defaultSymbol);
-                    if (ahead.defaultFullSymbolName != ahead.defaultSymbol) {
-                        all.prefetch(ahead.defaultFullSymbolName);
-                    }
-                }
-                const auto& fields = symbols[i]->fields();
-                check(fields.defaultSymbol, symbols[i]);
-                if (fields.defaultFullSymbolName != fields.defaultSymbol) {
-                    check(fields.defaultFullSymbolName, symbols[i]);
-                }
-            }
+            forEachName(
+                [&](const std::string& name, const SymbolPtr& symbol) {
+                    const auto found = all.find(name);
+                    published.push_back(found != all.end() && found->second == symbol);
+                },
+                [&](const std::string& name) { all.prefetch(name); });
         });
         std::size_t next = 0;
-        forEachName([&](const std::string& name, const SymbolPtr& symbol) {
-            // A name this build filed already takes the later symbol, as the
-            // published index will.
-            if (!published[next++] || aside.byName.count(name) != 0) {
-                aside.byName.insert_or_assign(name, symbol);
-            }
-        });
+        forEachName(
+            [&](const std::string& name, const SymbolPtr& symbol) {
+                // A name this build filed already takes the later symbol, as
+                // the published index will.
+                if (!published[next++] || aside.byName.count(name) != 0) {
+                    aside.byName.insert_or_assign(name, symbol);
+                }
+            },
+            [](const std::string&) {});
     }
     std::shared_ptr<ConcurrentDictionary<SymbolID, std::unordered_set<SymbolID>>> sources;
     for (const auto& symbol : symbols) {
