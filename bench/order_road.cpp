@@ -21,9 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <future>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -111,31 +114,73 @@ void BM_ApplyOrderMessageAmongWorkingOrders(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyOrderMessageAmongWorkingOrders);
 
-// The same, counted by wall time over every thread that does the work: each
-// iteration applies 100 messages as one item of "trade_queue" (as a
-// connection hands over what one read brought) and then waits until the main
-// queue has run everything they posted (the store's notifications), so the
-// queue hop and the main thread's share are in the figure.
-void BM_ApplyOrderMessagesUntilTheMainQueueHasRun(benchmark::State& state) {
-    StoreWithWorkingOrders store;
-    const auto drainMain = [] {
-        std::promise<void> ran;
-        auto done = ran.get_future();
-        MainQueue::async([&ran] { ran.set_value(); });
-        done.wait();
-    };
-    drainMain();
-    std::int64_t id = 1;
-    for (auto _ : state) {
-        GlobalQueues::shared().tradeQueue().sync([&] {
-            for (int i = 0; i < kBurst; ++i) {
-                store.box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
-                id = id % kWorkingOrders + 1;
-            }
-        });
-        drainMain();
+// A main queue whose thread is the bench's: like the application's event
+// loop, the thread sleeps until the library posts and then runs what it got.
+class BenchMainQueue final : public IMainQueue {
+public:
+    void post(Task task) override {
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        posted_.notify_one();
     }
-    state.SetItemsProcessed(state.iterations() * kBurst);
+    bool isMainThread() const override { return std::this_thread::get_id() == thread_; }
+
+    // Sleeps until something is posted, then runs everything posted so far.
+    void runNextWakeUp() {
+        std::vector<Task> tasks;
+        {
+            std::unique_lock lock(mutex_);
+            posted_.wait(lock, [this] { return !tasks_.empty(); });
+            tasks.swap(tasks_);
+        }
+        for (auto& task : tasks)
+            task();
+    }
+
+private:
+    const std::thread::id thread_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::vector<Task> tasks_;
+};
+
+// The same, counted by wall time over every thread that does the work: each
+// iteration hands 100 messages to "trade_queue" as one item (as a connection
+// hands over what one read brought: posted, not waited for), and the bench's
+// thread, standing for the main thread, sleeps until the main queue is woken
+// and runs what the item posted (the store's notifications). The item's last
+// post is the bench's own mark; posts run in order, so when the mark has run
+// everything before it has too. The figure is the whole road from the
+// hand-over to the views' notifications, both queue hops included.
+void BM_ApplyOrderMessagesUntilTheMainQueueHasRun(benchmark::State& state) {
+    auto mainQueue = std::make_shared<BenchMainQueue>();
+    const auto previous = MainQueue::install(mainQueue);
+    {
+        StoreWithWorkingOrders store;
+        std::int64_t id = 1;
+        bool marked = false; // the main thread's own
+        const auto runUntilMarked = [&] {
+            while (!marked)
+                mainQueue->runNextWakeUp();
+            marked = false;
+        };
+        MainQueue::async([&marked] { marked = true; });
+        runUntilMarked();
+        for (auto _ : state) {
+            GlobalQueues::shared().tradeQueue().async([&store, &id, &marked] {
+                for (int i = 0; i < kBurst; ++i) {
+                    store.box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
+                    id = id % kWorkingOrders + 1;
+                }
+                MainQueue::async([&marked] { marked = true; });
+            });
+            runUntilMarked();
+        }
+        state.SetItemsProcessed(state.iterations() * kBurst);
+    }
+    MainQueue::install(previous);
 }
 BENCHMARK(BM_ApplyOrderMessagesUntilTheMainQueueHasRun)->UseRealTime();
 
