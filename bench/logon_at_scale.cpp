@@ -90,18 +90,25 @@ void BM_LogonAtScale(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         const auto cache = session.dataCache();
+        const char* failure = nullptr;
         if (session.sessionStatus() != SessionStatus::ready) {
-            state.SkipWithError("the session did not get ready within 60 s");
+            failure = "the session did not get ready within 60 s";
         } else if (cache->ordersDictionary.count() < static_cast<std::size_t>(orders) ||
                    cache->accountsDictionary.count() < static_cast<std::size_t>(kAccounts) ||
                    cache->instrumentsDictionary.get().size() < static_cast<std::size_t>(kInstruments)) {
-            state.SkipWithError("the cache lacks items of the transfer");
+            failure = "the cache lacks items of the transfer";
         }
 
-        state.PauseTiming();
+        // A failed run stops the timer for good: no pausing after it.
+        if (failure == nullptr)
+            state.PauseTiming();
         session.stop(std::nullopt);
         queue.sync([] {});
         simulator.stop();
+        if (failure != nullptr) {
+            state.SkipWithError(failure);
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["items"] = orders + kAccounts + kInstruments;

@@ -358,6 +358,15 @@ private:
             slots[static_cast<std::size_t>(rawValue(kIds[i]))] = static_cast<std::uint8_t>(i);
         return slots;
     }();
+    // An id listed twice would leave its first place empty for good.
+    static_assert(
+        [] {
+            for (std::size_t i = 0; i < kCount; ++i)
+                if (kSlots[static_cast<std::size_t>(rawValue(kIds[i]))] != i)
+                    return false;
+            return true;
+        }(),
+        "an id is listed twice");
 };
 
 } // namespace quantelo::decoding

@@ -4,6 +4,7 @@
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "decoders/framework/DecoderSupport.h"
+#include "decoders/framework/FieldIndex.h"
 #include "decoders/framework/OptionalGroupLists.h"
 #include "decoders/instruments/OptionChainDecoders.h"
 #include "decoders/shared/SharedGroupReaders.h"
@@ -16,14 +17,36 @@ using namespace decoding;
 
 namespace {
 
-std::optional<double> readFloat(const FieldOwner& owner, FieldID id) {
-    if (const float* value = owner.getIf<float>(id))
+// The fields an instrument message is read from, found in one pass.
+using InstrumentFields = FieldIndex<
+    FieldID::type, FieldID::minimalLot, FieldID::maxLot, FieldID::instrumentId, FieldID::tradableInstrumentId,
+    FieldID::instrumentTypeId, FieldID::name, FieldID::description, FieldID::routeIDs, FieldID::tradeRouteIDs,
+    FieldID::pointSize, FieldID::lotSize, FieldID::lotStep, FieldID::barsType, FieldID::barsTypeChart,
+    FieldID::baseInstrumentID, FieldID::tickCost, FieldID::valuedDateBasis, FieldID::tradeMode,
+    FieldID::nameExp1, FieldID::nameExp2, FieldID::swapBuy, FieldID::swapSell, FieldID::swapMeasure,
+    FieldID::tradeSessionId, FieldID::priceHighLimit, FieldID::priceLowLimit, FieldID::priceLimitMesure,
+    FieldID::derivativeExpirationTemplate, FieldID::deliveryMethodId, FieldID::tradingExchange,
+    FieldID::marketDataExchange, FieldID::tradingPositionType, FieldID::priceTypeForRisk,
+    FieldID::quotingType, FieldID::optionTradingStyle, FieldID::maturityDateValue, FieldID::faceValue,
+    FieldID::couponRateValue, FieldID::couponCycleValue, FieldID::yieldRateValue, FieldID::accruedInterest,
+    FieldID::issueDate, FieldID::tradeSessionStatusId, FieldID::exchangeSessionName,
+    FieldID::lastTradeDateValue, FieldID::iSIN, FieldID::instrumentIndustry,
+    FieldID::valueInstrumentIndustryCustomListId, FieldID::instrumentSector,
+    FieldID::valueInstrumentSectorCustomListId, FieldID::countryId, FieldID::instrumentLogoAddress,
+    FieldID::exerciseStyle, FieldID::shortPositionInterest, FieldID::dailyAvailableForShort,
+    FieldID::useSessionPeriod, FieldID::dataSourceTrInstrId, FieldID::dataSourceRouteId,
+    FieldID::allowFractionalTrading, FieldID::marketCap, FieldID::assetName,
+    FieldID::allowCustomSlTpTriggerPrice, FieldID::priceHighLimitEnabled, FieldID::priceLowLimitEnabled,
+    FieldID::allowExerciseForItmOption>;
+
+std::optional<double> readFloat(const float* value) {
+    if (value)
         return static_cast<double>(*value);
     return std::nullopt;
 }
 
-std::optional<std::int64_t> readWideInt32(const FieldOwner& owner, FieldID id) {
-    if (const std::int32_t* value = owner.getIf<std::int32_t>(id))
+std::optional<std::int64_t> readWideInt32(const std::int32_t* value) {
+    if (value)
         return *value;
     return std::nullopt;
 }
@@ -31,78 +54,78 @@ std::optional<std::int64_t> readWideInt32(const FieldOwner& owner, FieldID id) {
 } // namespace
 
 std::shared_ptr<InstrumentMessage> InstrumentMessageDecoder::decode(const Message& message) {
+    const auto f = InstrumentFields::of(message);
     auto instrument = std::make_shared<InstrumentMessage>();
     auto& m = *instrument;
-    if (const auto* raw = message.getIf<std::int8_t>(FieldID::type))
+    if (const auto* raw = f.getIf<FieldID::type, std::int8_t>())
         m.type = fromRaw<KXInstrumentType>(*raw).value_or(KXInstrumentType::unknown);
-    m.minimalLot = read<double>(message, FieldID::minimalLot);
-    m.maxLot = read<std::int32_t>(message, FieldID::maxLot);
-    m.instrumentID = readOr<std::int32_t>(message, FieldID::instrumentId, -1);
-    m.tradableID = read<std::int64_t>(message, FieldID::tradableInstrumentId);
-    m.groupId = read<std::int32_t>(message, FieldID::instrumentTypeId);
-    m.name = read<std::string>(message, FieldID::name);
-    m.overview = read<std::string>(message, FieldID::description);
-    m.infoRouteIDs = read<std::vector<std::int32_t>>(message, FieldID::routeIDs);
-    m.tradeRouteIDs = read<std::vector<std::int32_t>>(message, FieldID::tradeRouteIDs);
-    m.tickSize = read<double>(message, FieldID::pointSize);
-    m.lotSize = read<std::int64_t>(message, FieldID::lotSize);
-    m.lotStep = read<double>(message, FieldID::lotStep);
-    readEnumIfPresent<QuoteBarType, std::int8_t>(message, FieldID::barsType, m.barType);
-    readEnumIfPresent<QuoteBarType, std::int8_t>(message, FieldID::barsTypeChart, m.chartBarType);
-    m.baseInstrumentID = read<std::int32_t>(message, FieldID::baseInstrumentID);
-    m.tickCost = read<double>(message, FieldID::tickCost);
-    m.valueDateBasis = read<std::int8_t>(message, FieldID::valuedDateBasis);
-    readEnumIfPresent<TradeMode, std::int8_t>(message, FieldID::tradeMode, m.tradeMode);
-    m.exp1 = read<std::string>(message, FieldID::nameExp1);
-    m.exp2 = read<std::string>(message, FieldID::nameExp2);
-    m.swapBuy = read<double>(message, FieldID::swapBuy);
-    m.swapSell = read<double>(message, FieldID::swapSell);
-    readEnumIfPresent<SwapMeasureType, std::int32_t>(message, FieldID::swapMeasure, m.swapMeasure);
-    m.tradeSessionId = read<std::int32_t>(message, FieldID::tradeSessionId);
-    m.highLimitPrice = read<double>(message, FieldID::priceHighLimit);
-    m.lowLimitPrice = read<double>(message, FieldID::priceLowLimit);
-    readEnumIfPresent<PriceLimitMeasure, std::int8_t>(message, FieldID::priceLimitMesure, m.limitMeasure);
-    m.expirationTemplate = read<std::int32_t>(message, FieldID::derivativeExpirationTemplate);
-    readEnumIfPresent<DeliveryMethod, std::int8_t>(message, FieldID::deliveryMethodId, m.deliveryMethodId);
-    m.tradingEx = read<std::string>(message, FieldID::tradingExchange);
-    m.marketDataEx = read<std::string>(message, FieldID::marketDataExchange);
-    readEnumIfPresent<TradingPositionType, std::int8_t>(message, FieldID::tradingPositionType,
-                                                        m.tradingPositionType);
-    readEnumIfPresent<PriceForRiskType, std::int8_t>(message, FieldID::priceTypeForRisk, m.priceTypeForRisk);
-    readEnumIfPresent<InstrumentQuotingType, std::int8_t>(message, FieldID::quotingType, m.quotingType);
-    readEnumIfPresent<OptionTradingStyle, std::int8_t>(message, FieldID::optionTradingStyle,
-                                                       m.optionTradingStyle);
-    m.maturityDateValue = read<std::int64_t>(message, FieldID::maturityDateValue);
-    m.faceValue = read<std::int64_t>(message, FieldID::faceValue);
-    m.couponRateValue =
-        readFloat(message, FieldID::couponRateValue).value_or(std::numeric_limits<double>::quiet_NaN());
-    readEnumIfPresent<CouponCycle, std::int32_t>(message, FieldID::couponCycleValue, m.couponCycleValue);
-    m.yieldRateValue = readFloat(message, FieldID::yieldRateValue);
-    m.accruedInterest = read<double>(message, FieldID::accruedInterest);
-    m.issueDate = read<std::int64_t>(message, FieldID::issueDate);
-    m.tradeSessionStatusId = read<std::int32_t>(message, FieldID::tradeSessionStatusId);
-    m.exchangeSessionName = read<std::string>(message, FieldID::exchangeSessionName);
-    m.lastTradeDateValue = readOr<std::int64_t>(message, FieldID::lastTradeDateValue, -1);
-    m.ISIN = read<std::string>(message, FieldID::iSIN);
-    m.oldSupportIndustry = read<std::string>(message, FieldID::instrumentIndustry);
-    m.industryID = readWideInt32(message, FieldID::valueInstrumentIndustryCustomListId);
-    m.oldSupportSector = read<std::string>(message, FieldID::instrumentSector);
-    m.sectorID = readWideInt32(message, FieldID::valueInstrumentSectorCustomListId);
-    m.countryID = read<std::int32_t>(message, FieldID::countryId);
-    m.instrumentLogoAddress = read<std::string>(message, FieldID::instrumentLogoAddress);
-    readEnumIfPresent<ExerciseStyle, std::int8_t>(message, FieldID::exerciseStyle, m.exerciseStyle);
-    m.shortPositionInterest = read<double>(message, FieldID::shortPositionInterest);
-    m.dailyAvalilableForShort = read<double>(message, FieldID::dailyAvailableForShort);
-    m.useSessionPeriod = read<bool>(message, FieldID::useSessionPeriod);
-    m.dataSourceTrInstrId = read<std::int64_t>(message, FieldID::dataSourceTrInstrId);
-    m.dataSourceRouteId = read<std::int32_t>(message, FieldID::dataSourceRouteId);
-    m.isFractionTrading = read<bool>(message, FieldID::allowFractionalTrading);
-    m.marketCap = read<double>(message, FieldID::marketCap);
-    m.assetName = read<std::string>(message, FieldID::assetName);
-    m.allowCustomSlTpTriggerPrice = read<bool>(message, FieldID::allowCustomSlTpTriggerPrice);
-    m.enablePriceHighLimit = read<bool>(message, FieldID::priceHighLimitEnabled);
-    m.enablePriceLowLimit = read<bool>(message, FieldID::priceLowLimitEnabled);
-    m.allowExerciseForITMOption = read<bool>(message, FieldID::allowExerciseForItmOption);
+    m.minimalLot = f.read<FieldID::minimalLot, double>();
+    m.maxLot = f.read<FieldID::maxLot, std::int32_t>();
+    m.instrumentID = f.readOr<FieldID::instrumentId, std::int32_t>(-1);
+    m.tradableID = f.read<FieldID::tradableInstrumentId, std::int64_t>();
+    m.groupId = f.read<FieldID::instrumentTypeId, std::int32_t>();
+    m.name = f.read<FieldID::name, std::string>();
+    m.overview = f.read<FieldID::description, std::string>();
+    m.infoRouteIDs = f.read<FieldID::routeIDs, std::vector<std::int32_t>>();
+    m.tradeRouteIDs = f.read<FieldID::tradeRouteIDs, std::vector<std::int32_t>>();
+    m.tickSize = f.read<FieldID::pointSize, double>();
+    m.lotSize = f.read<FieldID::lotSize, std::int64_t>();
+    m.lotStep = f.read<FieldID::lotStep, double>();
+    f.readEnumIfPresent<FieldID::barsType, QuoteBarType, std::int8_t>(m.barType);
+    f.readEnumIfPresent<FieldID::barsTypeChart, QuoteBarType, std::int8_t>(m.chartBarType);
+    m.baseInstrumentID = f.read<FieldID::baseInstrumentID, std::int32_t>();
+    m.tickCost = f.read<FieldID::tickCost, double>();
+    m.valueDateBasis = f.read<FieldID::valuedDateBasis, std::int8_t>();
+    f.readEnumIfPresent<FieldID::tradeMode, TradeMode, std::int8_t>(m.tradeMode);
+    m.exp1 = f.read<FieldID::nameExp1, std::string>();
+    m.exp2 = f.read<FieldID::nameExp2, std::string>();
+    m.swapBuy = f.read<FieldID::swapBuy, double>();
+    m.swapSell = f.read<FieldID::swapSell, double>();
+    f.readEnumIfPresent<FieldID::swapMeasure, SwapMeasureType, std::int32_t>(m.swapMeasure);
+    m.tradeSessionId = f.read<FieldID::tradeSessionId, std::int32_t>();
+    m.highLimitPrice = f.read<FieldID::priceHighLimit, double>();
+    m.lowLimitPrice = f.read<FieldID::priceLowLimit, double>();
+    f.readEnumIfPresent<FieldID::priceLimitMesure, PriceLimitMeasure, std::int8_t>(m.limitMeasure);
+    m.expirationTemplate = f.read<FieldID::derivativeExpirationTemplate, std::int32_t>();
+    f.readEnumIfPresent<FieldID::deliveryMethodId, DeliveryMethod, std::int8_t>(m.deliveryMethodId);
+    m.tradingEx = f.read<FieldID::tradingExchange, std::string>();
+    m.marketDataEx = f.read<FieldID::marketDataExchange, std::string>();
+    f.readEnumIfPresent<FieldID::tradingPositionType, TradingPositionType, std::int8_t>(
+        m.tradingPositionType);
+    f.readEnumIfPresent<FieldID::priceTypeForRisk, PriceForRiskType, std::int8_t>(m.priceTypeForRisk);
+    f.readEnumIfPresent<FieldID::quotingType, InstrumentQuotingType, std::int8_t>(m.quotingType);
+    f.readEnumIfPresent<FieldID::optionTradingStyle, OptionTradingStyle, std::int8_t>(m.optionTradingStyle);
+    m.maturityDateValue = f.read<FieldID::maturityDateValue, std::int64_t>();
+    m.faceValue = f.read<FieldID::faceValue, std::int64_t>();
+    m.couponRateValue = readFloat(f.getIf<FieldID::couponRateValue, float>())
+                            .value_or(std::numeric_limits<double>::quiet_NaN());
+    f.readEnumIfPresent<FieldID::couponCycleValue, CouponCycle, std::int32_t>(m.couponCycleValue);
+    m.yieldRateValue = readFloat(f.getIf<FieldID::yieldRateValue, float>());
+    m.accruedInterest = f.read<FieldID::accruedInterest, double>();
+    m.issueDate = f.read<FieldID::issueDate, std::int64_t>();
+    m.tradeSessionStatusId = f.read<FieldID::tradeSessionStatusId, std::int32_t>();
+    m.exchangeSessionName = f.read<FieldID::exchangeSessionName, std::string>();
+    m.lastTradeDateValue = f.readOr<FieldID::lastTradeDateValue, std::int64_t>(-1);
+    m.ISIN = f.read<FieldID::iSIN, std::string>();
+    m.oldSupportIndustry = f.read<FieldID::instrumentIndustry, std::string>();
+    m.industryID = readWideInt32(f.getIf<FieldID::valueInstrumentIndustryCustomListId, std::int32_t>());
+    m.oldSupportSector = f.read<FieldID::instrumentSector, std::string>();
+    m.sectorID = readWideInt32(f.getIf<FieldID::valueInstrumentSectorCustomListId, std::int32_t>());
+    m.countryID = f.read<FieldID::countryId, std::int32_t>();
+    m.instrumentLogoAddress = f.read<FieldID::instrumentLogoAddress, std::string>();
+    f.readEnumIfPresent<FieldID::exerciseStyle, ExerciseStyle, std::int8_t>(m.exerciseStyle);
+    m.shortPositionInterest = f.read<FieldID::shortPositionInterest, double>();
+    m.dailyAvalilableForShort = f.read<FieldID::dailyAvailableForShort, double>();
+    m.useSessionPeriod = f.read<FieldID::useSessionPeriod, bool>();
+    m.dataSourceTrInstrId = f.read<FieldID::dataSourceTrInstrId, std::int64_t>();
+    m.dataSourceRouteId = f.read<FieldID::dataSourceRouteId, std::int32_t>();
+    m.isFractionTrading = f.read<FieldID::allowFractionalTrading, bool>();
+    m.marketCap = f.read<FieldID::marketCap, double>();
+    m.assetName = f.read<FieldID::assetName, std::string>();
+    m.allowCustomSlTpTriggerPrice = f.read<FieldID::allowCustomSlTpTriggerPrice, bool>();
+    m.enablePriceHighLimit = f.read<FieldID::priceHighLimitEnabled, bool>();
+    m.enablePriceLowLimit = f.read<FieldID::priceLowLimitEnabled, bool>();
+    m.allowExerciseForITMOption = f.read<FieldID::allowExerciseForItmOption, bool>();
 
     readExtendedFields(message, m.extendedFields);
     m.expirationGroups =

@@ -3,32 +3,56 @@
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
 #include "decoders/framework/DecoderSupport.h"
+#include "decoders/framework/FieldIndex.h"
 #include "decoders/framework/SymbolIDDecoder.h"
 
 namespace quantelo {
 
 using namespace decoding;
 
+namespace {
+
+// The fields every market operation is read from, found in one pass.
+using OperationFields = FieldIndex<FieldID::accountId, FieldID::amount, FieldID::price, FieldID::trOffset,
+                                   FieldID::externalOrderID, FieldID::orderType, FieldID::clientPanelID,
+                                   FieldID::operationType, FieldID::productType, FieldID::leverageShort>;
+
+} // namespace
+
 void MarketOperationDecoder::decode(MarketOperationMessage& operation, const FieldOwner& owner) {
-    operation.accountId = read<std::int32_t>(owner, FieldID::accountId);
-    operation.amount = read<double>(owner, FieldID::amount);
-    operation.price = read<double>(owner, FieldID::price);
-    operation.trailingOffset = read<double>(owner, FieldID::trOffset);
-    operation.extOrderId = read<std::string>(owner, FieldID::externalOrderID);
-    readEnumIfPresent<OrderType, std::int8_t>(owner, FieldID::orderType, operation.orderType);
-    readEnumIfPresent<KXPanelId, std::int8_t>(owner, FieldID::clientPanelID, operation.clientPanelID);
-    readEnumIfPresent<MarketOperationType, std::int8_t>(owner, FieldID::operationType,
-                                                        operation.operationType);
-    readEnumIfPresent<ProductType, std::int8_t>(owner, FieldID::productType, operation.productType);
+    const auto f = OperationFields::of(owner);
+    operation.accountId = f.read<FieldID::accountId, std::int32_t>();
+    operation.amount = f.read<FieldID::amount, double>();
+    operation.price = f.read<FieldID::price, double>();
+    operation.trailingOffset = f.read<FieldID::trOffset, double>();
+    operation.extOrderId = f.read<FieldID::externalOrderID, std::string>();
+    f.readEnumIfPresent<FieldID::orderType, OrderType, std::int8_t>(operation.orderType);
+    f.readEnumIfPresent<FieldID::clientPanelID, KXPanelId, std::int8_t>(operation.clientPanelID);
+    f.readEnumIfPresent<FieldID::operationType, MarketOperationType, std::int8_t>(operation.operationType);
+    f.readEnumIfPresent<FieldID::productType, ProductType, std::int8_t>(operation.productType);
     operation.symbolId = SymbolIDDecoder::decode(owner);
-    operation.leverageShort = read<std::int16_t>(owner, FieldID::leverageShort);
+    operation.leverageShort = f.read<FieldID::leverageShort, std::int16_t>();
 }
 
 namespace {
 
+// The fields of an order message beyond those of every operation, found in
+// one pass.
+using OrderFields =
+    FieldIndex<FieldID::orderId, FieldID::clientOrderId, FieldID::boundToOrderId, FieldID::filledAmount,
+               FieldID::lastAmount, FieldID::stopPrice, FieldID::comment, FieldID::isByBroker,
+               FieldID::createdAt, FieldID::isOpen, FieldID::expireAt, FieldID::initMarginSize,
+               FieldID::login, FieldID::positionId, FieldID::masterId, FieldID::orderGroupId,
+               FieldID::timestamp, FieldID::isAutotradeOrder, FieldID::lastPrice, FieldID::slPrice,
+               FieldID::slLimitPrice, FieldID::tpPrice, FieldID::isActivated, FieldID::disclosedQuantity,
+               FieldID::lackOfMargin, FieldID::leverageShort, FieldID::slTriggerPrice,
+               FieldID::tpTriggerPrice, FieldID::slTpTriggerPrice, FieldID::executionType,
+               FieldID::sLPriceType, FieldID::tPPriceType, FieldID::optionType, FieldID::orderStatus,
+               FieldID::externalOrderStatus, FieldID::validity>;
+
 // A trigger that is present reads as ask or bid, anything else as noValue.
-void readTrigger(const FieldOwner& owner, FieldID id, std::optional<SLTPTriggerType>& target) {
-    if (const auto* raw = owner.getIf<std::int8_t>(id)) {
+void readTrigger(const std::int8_t* raw, std::optional<SLTPTriggerType>& target) {
+    if (raw) {
         const auto trigger = fromRaw<SLTPTriggerType>(*raw);
         target = trigger == SLTPTriggerType::ask || trigger == SLTPTriggerType::bid
                      ? *trigger
@@ -39,44 +63,44 @@ void readTrigger(const FieldOwner& owner, FieldID id, std::optional<SLTPTriggerT
 } // namespace
 
 std::shared_ptr<OrderMessage> OrderMessageDecoder::decode(const Message& message) {
+    const auto f = OrderFields::of(message);
     auto order = std::make_shared<OrderMessage>();
-    order->orderId = readOr<std::int64_t>(message, FieldID::orderId, 0);
-    order->clientOrderId = read<std::string>(message, FieldID::clientOrderId);
-    order->boundToOrderId = read<std::int64_t>(message, FieldID::boundToOrderId);
-    order->filledAmount = read<double>(message, FieldID::filledAmount);
-    order->lastAmount = read<double>(message, FieldID::lastAmount);
-    order->stopPrice = read<double>(message, FieldID::stopPrice);
-    order->comment = read<std::string>(message, FieldID::comment);
-    order->isCreatedByBroker = read<bool>(message, FieldID::isByBroker);
-    order->createdDate = read<std::int64_t>(message, FieldID::createdAt);
-    order->isOpen = read<bool>(message, FieldID::isOpen);
-    order->expireDate = read<std::int64_t>(message, FieldID::expireAt);
-    order->initMargin = read<double>(message, FieldID::initMarginSize);
-    order->createdBy = read<std::string>(message, FieldID::login);
-    order->positionID = read<std::int64_t>(message, FieldID::positionId);
-    order->masterId = read<std::int64_t>(message, FieldID::masterId);
-    order->orderGroupId = read<std::int64_t>(message, FieldID::orderGroupId);
-    order->timestamp = read<std::int64_t>(message, FieldID::timestamp);
-    order->isAutotradeOrder = read<bool>(message, FieldID::isAutotradeOrder);
-    order->lastPrice = read<double>(message, FieldID::lastPrice);
-    order->stopLossPrice = read<double>(message, FieldID::slPrice);
-    order->slLimitPrice = read<double>(message, FieldID::slLimitPrice);
-    order->takeProfitPrice = read<double>(message, FieldID::tpPrice);
-    order->isActivated = read<bool>(message, FieldID::isActivated);
-    order->disclosedAmount = read<double>(message, FieldID::disclosedQuantity);
-    order->lackOfMargin = read<double>(message, FieldID::lackOfMargin);
-    order->leverageShort = read<std::int16_t>(message, FieldID::leverageShort);
-    readTrigger(message, FieldID::slTriggerPrice, order->slTrigger);
-    readTrigger(message, FieldID::tpTriggerPrice, order->tpTrigger);
-    readTrigger(message, FieldID::slTpTriggerPrice, order->slTpTrigger);
-    readEnumIfPresent<OrderStatus, std::int8_t>(message, FieldID::executionType, order->executionType);
-    readEnumIfPresent<PriceType, std::int8_t>(message, FieldID::sLPriceType, order->slPriceType);
-    readEnumIfPresent<PriceType, std::int8_t>(message, FieldID::tPPriceType, order->tpPriceType);
-    readEnumIfPresent<SymbolOptionType, std::int8_t>(message, FieldID::optionType, order->optionType);
-    readEnumIfPresent<OrderStatus, std::int32_t>(message, FieldID::orderStatus, order->status);
-    readEnumIfPresent<ExternalOrderStatus, std::int32_t>(message, FieldID::externalOrderStatus,
-                                                         order->extStatus);
-    readEnumIfPresent<OrderValidity, std::int8_t>(message, FieldID::validity, order->validity);
+    order->orderId = f.readOr<FieldID::orderId, std::int64_t>(0);
+    order->clientOrderId = f.read<FieldID::clientOrderId, std::string>();
+    order->boundToOrderId = f.read<FieldID::boundToOrderId, std::int64_t>();
+    order->filledAmount = f.read<FieldID::filledAmount, double>();
+    order->lastAmount = f.read<FieldID::lastAmount, double>();
+    order->stopPrice = f.read<FieldID::stopPrice, double>();
+    order->comment = f.read<FieldID::comment, std::string>();
+    order->isCreatedByBroker = f.read<FieldID::isByBroker, bool>();
+    order->createdDate = f.read<FieldID::createdAt, std::int64_t>();
+    order->isOpen = f.read<FieldID::isOpen, bool>();
+    order->expireDate = f.read<FieldID::expireAt, std::int64_t>();
+    order->initMargin = f.read<FieldID::initMarginSize, double>();
+    order->createdBy = f.read<FieldID::login, std::string>();
+    order->positionID = f.read<FieldID::positionId, std::int64_t>();
+    order->masterId = f.read<FieldID::masterId, std::int64_t>();
+    order->orderGroupId = f.read<FieldID::orderGroupId, std::int64_t>();
+    order->timestamp = f.read<FieldID::timestamp, std::int64_t>();
+    order->isAutotradeOrder = f.read<FieldID::isAutotradeOrder, bool>();
+    order->lastPrice = f.read<FieldID::lastPrice, double>();
+    order->stopLossPrice = f.read<FieldID::slPrice, double>();
+    order->slLimitPrice = f.read<FieldID::slLimitPrice, double>();
+    order->takeProfitPrice = f.read<FieldID::tpPrice, double>();
+    order->isActivated = f.read<FieldID::isActivated, bool>();
+    order->disclosedAmount = f.read<FieldID::disclosedQuantity, double>();
+    order->lackOfMargin = f.read<FieldID::lackOfMargin, double>();
+    order->leverageShort = f.read<FieldID::leverageShort, std::int16_t>();
+    readTrigger(f.getIf<FieldID::slTriggerPrice, std::int8_t>(), order->slTrigger);
+    readTrigger(f.getIf<FieldID::tpTriggerPrice, std::int8_t>(), order->tpTrigger);
+    readTrigger(f.getIf<FieldID::slTpTriggerPrice, std::int8_t>(), order->slTpTrigger);
+    f.readEnumIfPresent<FieldID::executionType, OrderStatus, std::int8_t>(order->executionType);
+    f.readEnumIfPresent<FieldID::sLPriceType, PriceType, std::int8_t>(order->slPriceType);
+    f.readEnumIfPresent<FieldID::tPPriceType, PriceType, std::int8_t>(order->tpPriceType);
+    f.readEnumIfPresent<FieldID::optionType, SymbolOptionType, std::int8_t>(order->optionType);
+    f.readEnumIfPresent<FieldID::orderStatus, OrderStatus, std::int32_t>(order->status);
+    f.readEnumIfPresent<FieldID::externalOrderStatus, ExternalOrderStatus, std::int32_t>(order->extStatus);
+    f.readEnumIfPresent<FieldID::validity, OrderValidity, std::int8_t>(order->validity);
     MarketOperationDecoder::decode(*order, message);
     return order;
 }
