@@ -448,16 +448,4 @@ std::unique_ptr<MessageDecoder::Result> MessageDecoder::decodeReused(const uint8
     return out;
 }
 
-void MessageDecoder::recycle(std::unique_ptr<Result>&& result) noexcept {
-    if (!result) {
-        return;
-    }
-    result->messages.clear();
-    result->records.clear();
-    result->error.reset();
-    if (!keptResult_) {
-        keptResult_ = std::move(result);
-    }
-}
-
 } // namespace quantelo

@@ -125,7 +125,16 @@ public:
         return decodeReused(chunk.data(), chunk.size());
     }
     // Takes back a result of decodeReused() whose messages have been delivered.
-    void recycle(std::unique_ptr<Result>&& result) noexcept;
+    void recycle(std::unique_ptr<Result>&& result) noexcept {
+        if (result) {
+            result->messages.clear();
+            result->records.clear();
+            result->error.reset();
+            if (!keptResult_) {
+                keptResult_ = std::move(result);
+            }
+        }
+    }
 
     // The pending bytes, absent when none are pending.
     std::optional<Bytes> tail() const;
