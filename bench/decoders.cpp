@@ -156,6 +156,10 @@ double meanBytes(const Frames& frames) {
 // The message road: wire bytes -> generic message -> typed message.
 struct MessageRoad {
     static constexpr bool kReaders = false;
+    static MessageDecoder::Result decode(MessageDecoder& decoder, const Bytes& frame) {
+        return decoder.decode(frame);
+    }
+    static MessageDecoder::Result& of(MessageDecoder::Result& result) { return result; }
     static bool tookOne(const MessageDecoder::Result& result) { return result.messages.size() == 1; }
     static std::shared_ptr<IMessage> take(MessageDecoder::Result& result) {
         return typed(*result.messages.front());
@@ -166,9 +170,14 @@ struct MessageRoad {
 // a level-1 frame straight into the typed message.
 struct ConnectionRoad {
     static constexpr bool kReaders = true;
+    // The connection's results are the decoder's kept ones (decodeReused).
+    static std::unique_ptr<MessageDecoder::Result> decode(MessageDecoder& decoder, const Bytes& frame) {
+        return decoder.decodeReused(frame);
+    }
+    static MessageDecoder::Result& of(std::unique_ptr<MessageDecoder::Result>& result) { return *result; }
     static bool tookOne(const MessageDecoder::Result& result) {
-        // The frame's place among the messages is a null entry.
-        return result.records.size() == 1 && result.messages.size() == 1 && !result.messages.front();
+        // A chunk of read frames alone has no message entries.
+        return result.records.size() == 1 && result.messages.empty();
     }
     // What the connection hands to Api, and Api to the stores.
     static std::shared_ptr<IMessage> take(MessageDecoder::Result& result) {
@@ -187,8 +196,8 @@ void BM_Road(benchmark::State& state) {
             decoder.readFramesOf(reader.type, reader.read);
     }
     for (const Bytes& frame : frames) {
-        auto first = decoder.decode(frame);
-        if (first.error || !Road::tookOne(first)) {
+        auto first = Road::decode(decoder, frame);
+        if (Road::of(first).error || !Road::tookOne(Road::of(first))) {
             state.SkipWithError("a frame did not take the road");
             return;
         }
@@ -197,9 +206,9 @@ void BM_Road(benchmark::State& state) {
     size_t next = 0;
     const uint64_t before = g_allocations.load();
     for (auto _ : state) {
-        auto result = decoder.decode(frames[next]);
+        auto result = Road::decode(decoder, frames[next]);
         {
-            auto message = Road::take(result);
+            auto message = Road::take(Road::of(result));
             benchmark::DoNotOptimize(message.get());
         }
         // The connection hands each result back once delivered.

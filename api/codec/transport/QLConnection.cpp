@@ -179,7 +179,7 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
     const auto messageLog = MessageLogSink::installed();
     const bool logged = messageLog->loggingMode();
     const bool watched = messageLoggingEnable() || logged;
-    MessageDecoder::Result result;
+    std::unique_ptr<MessageDecoder::Result> received;
     {
         // Checked under the decoder's lock: disconnect() drops the socket before
         // it resets the decoder, so no chunk of a dropped socket reaches the
@@ -189,11 +189,24 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
             return;
         }
         messageDecoder_.pauseFrameReaders(watched);
-        result = messageDecoder_.decode(chunk);
+        received = messageDecoder_.decodeReused(chunk);
     }
+    // The decoder's kept result: handed back below once delivered.
+    MessageDecoder::Result& result = *received;
     std::string host;
     uint16_t port = 0;
     bool haveAddress = false;
+    if (result.messages.empty()) {
+        // Only frames readers read (or nothing): their records in turn.
+        for (ReadRecord& record : result.records) {
+            if (!isCurrent(socket)) {
+                return;
+            }
+            if (const auto target = delegate()) {
+                target->connectionDidReadRecord(*this, std::move(record));
+            }
+        }
+    }
     std::size_t nextRecord = 0;
     for (const std::shared_ptr<Message>& message : result.messages) {
         // The delegate may have disconnected while handling an earlier one.
@@ -232,9 +245,9 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
             target->connectionDidFailCoding(*this, *result.error);
         }
     }
-    // The lists of this chunk serve the next one.
+    // The result serves the next chunk.
     MutexLock lock(decoderMutex_);
-    messageDecoder_.recycle(std::move(result));
+    messageDecoder_.recycle(std::move(received));
 }
 
 void QLConnection::keepBodiesOf(int16_t type) {

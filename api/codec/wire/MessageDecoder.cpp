@@ -125,6 +125,14 @@ void MessageDecoder::keepTail(const uint8_t* begin, const uint8_t* end) {
     pending_.insert(pending_.end(), begin, end);
 }
 
+inline void MessageDecoder::addMessage(Result& out, std::shared_ptr<Message>&& message) {
+    if (out.messages.empty() && !out.records.empty()) [[unlikely]] {
+        // The chunk's first message: the records before it get their places.
+        out.messages.resize(out.records.size());
+    }
+    out.messages.push_back(std::move(message));
+}
+
 std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, bool nested, int depth,
                                       DecodeBudget* budget, Result& out, bool firstDeclined) {
     // A message, its control block and its place in the result list, with
@@ -181,7 +189,7 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
                 auto message = FieldOwner::makeView<Message>(data + body, static_cast<std::size_t>(length),
                                                              scan.records, scan.ids);
                 message->setType(scan.type);
-                out.messages.push_back(std::move(message));
+                addMessage(out, std::move(message));
                 pos = end;
                 continue;
             }
@@ -217,14 +225,14 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
             }
             cutFrames(bytes->data(), bytes->size(), true, depth + 1, &spending, out);
         } else {
-            out.messages.push_back(std::move(message));
+            addMessage(out, std::move(message));
         }
         pos = end;
     }
     return pos;
 }
 
-bool MessageDecoder::takeByReader(const uint8_t* body, std::size_t length, Result& out) {
+inline bool MessageDecoder::takeFrame(const uint8_t* body, std::size_t length, Result& out) {
     if (length < 4 || body[0] != 0 || body[1] != 0) {
         return false;
     }
@@ -237,8 +245,15 @@ bool MessageDecoder::takeByReader(const uint8_t* body, std::size_t length, Resul
         return false;
     }
     out.records.push_back(std::move(record));
-    out.messages.emplace_back();
+    // Until the chunk has a message, its records stand alone.
+    if (!out.messages.empty()) {
+        out.messages.emplace_back();
+    }
     return true;
+}
+
+bool MessageDecoder::takeByReader(const uint8_t* body, std::size_t length, Result& out) {
+    return takeFrame(body, length, out);
 }
 
 std::size_t MessageDecoder::readLeadingFrames(const uint8_t* data, std::size_t size, Result& out,
@@ -257,7 +272,7 @@ std::size_t MessageDecoder::readLeadingFrames(const uint8_t* data, std::size_t s
         if (length < 0 || static_cast<uint64_t>(length) > size - pos - 4) {
             break;
         }
-        if (!takeByReader(data + pos + 4, static_cast<std::size_t>(length), out)) {
+        if (!takeFrame(data + pos + 4, static_cast<std::size_t>(length), out)) {
             declined = true;
             break;
         }
@@ -331,43 +346,46 @@ std::optional<std::size_t> MessageDecoder::completePending(const uint8_t* data, 
     return used + missing;
 }
 
-MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t size, bool nested) {
+void MessageDecoder::checkQueue() const {
 #if QUANTELO_QUEUE_CHECKS
     if (auto queue = queue_.lock()) {
         assertOnQueue(*queue);
     }
 #endif
-    // Made from the kept lists, which the moves leave empty.
-    Result out(std::move(spare_), std::move(spareRecords_));
-    std::size_t consumed = 0;
+}
 
+inline void MessageDecoder::decodeAfter(const uint8_t* data, std::size_t size, std::size_t read,
+                                        bool declined, bool nested, Result& out) {
+    // Straight from the caller's bytes; only what is left over is copied.
+    std::size_t consumed = 0;
+    decodeGuarded(data + read, size - read, nested, out, consumed, declined);
+    consumed += read;
+    if (!nested && !out.error && consumed < size) {
+        keepTail(data + consumed, data + size);
+    }
+}
+
+inline void MessageDecoder::decodeInto(const uint8_t* data, std::size_t size, bool nested, Result& out) {
+    checkQueue();
     if (nested || pending_.empty()) {
-        // Straight from the caller's bytes; only what is left over is copied.
         bool declined = false;
         const std::size_t read = nested ? 0 : readLeadingFrames(data, size, out, declined);
-        if (read == size) {
-            return out;
+        if (read != size) {
+            decodeAfter(data, size, read, declined, nested, out);
         }
-        decodeGuarded(data + read, size - read, nested, out, consumed, declined);
-        consumed += read;
-        if (!nested && !out.error && consumed < size) {
-            keepTail(data + consumed, data + size);
-        }
-        return out;
+        return;
     }
 
-    // Every way out returns `out`, so that it is made in the caller's place.
+    std::size_t consumed = 0;
     if (pending_.size() > static_cast<std::size_t>(kMaxFrameBytes)) {
-        giveBackLists(out);
         out.error = MessageCoderError::invalidTail();
-        return out;
+        return;
     }
     // First the frame begun in an earlier chunk, from the tail; then the rest
     // of the chunk straight from the caller's bytes.
     const std::optional<std::size_t> used = completePending(data, size);
     if (!used) {
-        giveBackLists(out);
-        return out;
+        return;
     }
     Bytes work;
     work.swap(pending_);
@@ -382,11 +400,11 @@ MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t s
         if (!out.error && consumed < work.size()) {
             keepTail(work.data() + consumed, work.data() + work.size());
         }
-        return out;
+        return;
     }
     decodeGuarded(work.data(), work.size(), false, out, consumed);
     if (out.error) {
-        return out; // the rest of the chunk is dropped
+        return; // the rest of the chunk is dropped
     }
     // The tail's buffer serves again unless a large frame made it large.
     if (work.capacity() <= kKeptTailCapacity) {
@@ -396,6 +414,36 @@ MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t s
     decodeGuarded(data + *used, size - *used, false, out, consumed);
     if (!out.error && consumed < size - *used) {
         keepTail(data + *used + consumed, data + size);
+    }
+    return;
+}
+
+MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t size, bool nested) {
+    // Made from the kept lists, which the moves leave empty.
+    Result out(std::move(spare_), std::move(spareRecords_));
+    decodeInto(data, size, nested, out);
+    if (out.messages.empty() && out.records.empty()) {
+        giveBackLists(out);
+    }
+    return out;
+}
+
+std::unique_ptr<MessageDecoder::Result> MessageDecoder::decodeReused(const uint8_t* data, std::size_t size) {
+    std::unique_ptr<Result> out = std::move(keptResult_);
+    if (!out) [[unlikely]] {
+        out = std::make_unique<Result>();
+    }
+    if (!pending_.empty()) [[unlikely]] {
+        decodeInto(data, size, false, *out);
+        return out;
+    }
+    // The frames at the chunk's start that readers take go straight to them;
+    // the general cutting is set up only for the rest.
+    checkQueue();
+    bool declined = false;
+    const std::size_t read = readLeadingFrames(data, size, *out, declined);
+    if (read != size) {
+        decodeAfter(data, size, read, declined, false, *out);
     }
     return out;
 }

@@ -60,7 +60,8 @@ using CodingError = std::variant<MessageCoderError, ZstdError>;
 // Bodies that could fail are always read record by record, so failures are
 // reported as for any type. A caller that hands each result back with
 // recycle() once it has delivered the messages spares the result lists'
-// allocations as well.
+// allocations as well; one that decodes with decodeReused() gets the decoder's
+// own result, used again chunk after chunk, and moves no lists at all.
 //
 // Not thread-safe: used by one connection's receive path at a time. A decoder
 // bound to a queue checks that it decodes on that queue (in builds with queue
@@ -76,7 +77,9 @@ public:
             : messages(std::move(kept)), records(std::move(keptRecords)) {}
 
         // In stream order. A null entry stands for the next of `records`: a
-        // frame a reader read (readFramesOf).
+        // frame a reader read (readFramesOf). A chunk of such frames alone
+        // has no entries: when `messages` is empty, `records` are all there
+        // is, in stream order.
         std::vector<std::shared_ptr<Message>> messages;
         std::vector<ReadRecord> records;
         std::optional<CodingError> error;
@@ -114,12 +117,37 @@ public:
     // released and the list is kept for the next decode.
     void recycle(Result&& result) noexcept;
 
+    // Decodes a chunk as decode() does, into a result the decoder keeps for
+    // the next chunk once it is handed back (recycle): for a receiver that
+    // hands back every result, a chunk moves no lists, only the result.
+    std::unique_ptr<Result> decodeReused(const uint8_t* data, std::size_t size);
+    std::unique_ptr<Result> decodeReused(const Bytes& chunk) {
+        return decodeReused(chunk.data(), chunk.size());
+    }
+    // Takes back a result of decodeReused() whose messages have been delivered.
+    void recycle(std::unique_ptr<Result>&& result) noexcept {
+        if (result) {
+            result->messages.clear();
+            result->records.clear();
+            result->error.reset();
+            if (!keptResult_) {
+                keptResult_ = std::move(result);
+            }
+        }
+    }
+
     // The pending bytes, absent when none are pending.
     std::optional<Bytes> tail() const;
     void setTail(std::optional<Bytes> tail);
     std::size_t tailSize() const noexcept { return pending_.size(); }
 
 private:
+    void checkQueue() const;
+    void decodeInto(const uint8_t* data, std::size_t size, bool nested, Result& out);
+    // Decodes the chunk after its first `read` bytes, which the readers took
+    // (declined: they declined the frame that follows).
+    void decodeAfter(const uint8_t* data, std::size_t size, std::size_t read, bool declined, bool nested,
+                     Result& out);
     // Cuts frames from [data, data + size) into `out`; answers the offset of the
     // first byte that does not belong to a whole frame. Throws on failure.
     // firstDeclined: the first frame was offered to the readers already.
@@ -129,13 +157,18 @@ private:
     void decodeGuarded(const uint8_t* data, std::size_t size, bool nested, Result& out, std::size_t& consumed,
                        bool firstDeclined = false);
     void giveBackLists(Result& out) noexcept;
+    // Appends a message, giving the chunk's records before it their places.
+    static void addMessage(Result& out, std::shared_ptr<Message>&& message);
     // Hands the whole frames at the start of [data, data + size) to their
     // readers while they take them; answers the bytes they took. `declined`
     // tells whether the frame after them is whole and no reader took it.
     std::size_t readLeadingFrames(const uint8_t* data, std::size_t size, Result& out, bool& declined);
     // Hands a whole frame's body to the reader of its type; true when the
-    // reader took it (its record and a null message are then in `out`).
+    // reader took it (its record, and a null message once the chunk has
+    // messages, are then in `out`).
     bool takeByReader(const uint8_t* body, std::size_t length, Result& out);
+    // takeByReader for readLeadingFrames, where it is inline.
+    bool takeFrame(const uint8_t* body, std::size_t length, Result& out);
     // The reader of a frame whose body begins with the type `type`; null when none.
     FrameReader readerOf(int16_t type) const noexcept;
 
@@ -168,6 +201,7 @@ private:
     std::array<SizeHint, std::size_t{1} << kSizeHintBits> sizeHints_{};
     std::vector<std::shared_ptr<Message>> spare_;
     std::vector<ReadRecord> spareRecords_;
+    std::unique_ptr<Result> keptResult_;
     std::vector<int16_t> keptTypes_; // besides the market-data types
     struct TypeReader {
         int16_t type;

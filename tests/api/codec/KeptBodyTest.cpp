@@ -50,6 +50,14 @@ std::optional<MessageCoderError> keptCoderError(const MessageDecoder::Result& re
     return error ? std::optional<MessageCoderError>(*error) : std::nullopt;
 }
 
+// A result's entries in stream order: a message, or null for the next record
+// (a result of read frames alone has no message entries).
+std::vector<std::shared_ptr<Message>> streamOf(const MessageDecoder::Result& result) {
+    if (result.messages.empty())
+        return std::vector<std::shared_ptr<Message>>(result.records.size());
+    return result.messages;
+}
+
 // A reader of quote frames (and of kAskedType's) as a receiver writes one: the
 // bid, found in the pass that checks the body.
 using ReadBid = std::optional<double>;
@@ -71,6 +79,25 @@ ReadRecord readBidOf(std::span<const uint8_t> body) {
 }
 
 ReadBid bidOf(const ReadRecord& record) { return *std::static_pointer_cast<ReadBid>(record); }
+
+// A result in stream order: "[bid]" for a record ("[-]" without a bid), the
+// type of a message ("v" when it keeps its body), and "!error" for a failure.
+std::string shapeOf(const MessageDecoder::Result& result) {
+    std::string shape;
+    size_t record = 0;
+    for (const auto& message : streamOf(result)) {
+        if (!message) {
+            const ReadBid bid = bidOf(result.records.at(record++));
+            shape += bid ? "[" + std::to_string(*bid).substr(0, 3) + "]" : std::string("[-]");
+        } else {
+            shape += std::to_string(message->type()) + (message->hasView() ? "v" : "") + " ";
+        }
+    }
+    EXPECT_EQ(record, result.records.size());
+    if (const auto error = keptCoderError(result))
+        shape += std::string("!") + error->what() + " ";
+    return shape;
+}
 
 std::shared_ptr<Message> quoteWithTexts() {
     auto m = makeMessage(kKeptQuote,
@@ -218,16 +245,17 @@ TEST(KeptBodyTest, BodiesWithOtherLayoutsOrFailuresAreReadAsForAnyType) {
             EXPECT_EQ(keptCoderError(read), keptCoderError(theirs));
             // A reader takes only what would have been kept, and nothing of a
             // chunk that fails.
-            ASSERT_EQ(read.messages.size(), theirs.messages.size());
+            const auto readStream = streamOf(read);
+            ASSERT_EQ(readStream.size(), theirs.messages.size());
             if (c.fails) {
                 EXPECT_TRUE(read.records.empty());
             } else {
                 ASSERT_EQ(read.records.size(), c.rest == goodGroup ? 2u : 1u);
-                EXPECT_EQ(read.messages.front() == nullptr, c.rest == goodGroup);
-                EXPECT_EQ(read.messages.back(), nullptr);
+                EXPECT_EQ(readStream.front() == nullptr, c.rest == goodGroup);
+                EXPECT_EQ(readStream.back(), nullptr);
                 EXPECT_EQ(bidOf(read.records.back()), 1.0);
-                if (read.messages.front()) {
-                    EXPECT_EQ(read.messages.front()->fullDescription(),
+                if (readStream.front()) {
+                    EXPECT_EQ(readStream.front()->fullDescription(),
                               mine.messages.front()->fullDescription());
                 }
             }
@@ -257,20 +285,6 @@ TEST(KeptBodyTest, AReadersFramesKeepTheirPlaceInTheStream) {
     const Bytes quote = frameOf(kKeptQuote, {Field(FieldID::bid, 2.5)});
     const Bytes stream = concat({frameOf(kRecordType), quote, frameOf(kKeptQuote, {Field(FieldID::ask, 1.0)}),
                                  containerOf(quote), frameOf(kRecordType)});
-    const auto shapeOf = [](const MessageDecoder::Result& result) {
-        std::string shape;
-        size_t record = 0;
-        for (const auto& message : result.messages) {
-            if (!message) {
-                const ReadBid bid = bidOf(result.records.at(record++));
-                shape += bid ? "[" + std::to_string(*bid).substr(0, 3) + "]" : std::string("[-]");
-            } else {
-                shape += std::to_string(message->type()) + (message->hasView() ? "v" : "") + " ";
-            }
-        }
-        EXPECT_EQ(record, result.records.size());
-        return shape;
-    };
     MessageDecoder decoder;
     decoder.readFramesOf(kKeptQuote, &readBidOf);
     auto whole = decoder.decode(stream);
@@ -326,6 +340,82 @@ TEST(KeptBodyTest, AReaderIsOfferedEachFrameOnce) {
     EXPECT_EQ(result.messages[1], nullptr);
     ASSERT_NE(result.messages[2], nullptr);
     EXPECT_EQ(result.messages[2]->type(), kKeptQuote);
+}
+
+// A chunk of read frames alone has no message entries; once a message comes,
+// the records before it get their places.
+TEST(KeptBodyTest, AChunkOfReadFramesAloneHasNoMessageEntries) {
+    const Bytes quote = frameOf(kKeptQuote, {Field(FieldID::bid, 2.5)});
+    MessageDecoder decoder;
+    decoder.readFramesOf(kKeptQuote, &readBidOf);
+    const auto alone = decoder.decode(concat({quote, quote}));
+    EXPECT_TRUE(alone.messages.empty());
+    EXPECT_EQ(alone.records.size(), 2u);
+    const auto mixed = decoder.decode(concat({quote, quote, frameOf(kRecordType), quote}));
+    ASSERT_EQ(mixed.messages.size(), 4u);
+    EXPECT_EQ(shapeOf(mixed), "[2.5][2.5]7 [2.5]");
+}
+
+// The connection's road (decodeReused, its result handed back and used again)
+// gives what decode() gives, chunk by chunk, however the stream is cut: frames
+// readers take or decline, ordinary messages, a container, frames split across
+// chunks and a failure in the middle of a chunk.
+TEST(KeptBodyTest, AReusedResultAgreesWithADecodedOne) {
+    const Bytes taken = frameOf(kKeptQuote, {Field(FieldID::bid, 2.5)});
+    const Bytes declined = frameOf(kKeptQuote, {Field(FieldID::ask, 1.0)});
+    const Bytes ordinary = frameOf(kRecordType, {Field(FieldID::requestId, int32_t{3})});
+    const Bytes failing = rawFrame(Bytes{0, 0, 0, kRecordType, 0x03, 0x8D, 0, 0}); // an id without a case
+    const Bytes stream = concat({taken, taken, ordinary, declined, taken, containerOf(taken), failing, taken,
+                                 ordinary, taken, taken, declined});
+    std::vector<std::vector<size_t>> cuttings = {{stream.size()}, {1}, {7}, {taken.size()}, {3, 40, 1, 90}};
+    for (const auto& cutting : cuttings) {
+        SCOPED_TRACE(cutting.front());
+        MessageDecoder general;
+        MessageDecoder reusing;
+        for (MessageDecoder* decoder : {&general, &reusing})
+            decoder->readFramesOf(kKeptQuote, &readBidDecliningNone);
+        std::string generalShape;
+        std::string reusedShape;
+        int generalOffers = 0;
+        int reusedOffers = 0;
+        size_t pos = 0;
+        for (size_t n = 0; pos < stream.size(); ++n) {
+            const size_t size = std::min(cutting[n % cutting.size()], stream.size() - pos);
+            offeredFrames = 0;
+            auto result = general.decode(stream.data() + pos, size);
+            generalOffers += offeredFrames;
+            generalShape += shapeOf(result) + "|";
+            general.recycle(std::move(result));
+            offeredFrames = 0;
+            auto reused = reusing.decodeReused(stream.data() + pos, size);
+            reusedOffers += offeredFrames;
+            ASSERT_TRUE(reused);
+            reusedShape += shapeOf(*reused) + "|";
+            reusing.recycle(std::move(reused));
+            EXPECT_EQ(reusing.tail(), general.tail());
+            pos += size;
+        }
+        EXPECT_EQ(reusedShape, generalShape);
+        EXPECT_EQ(reusedOffers, generalOffers);
+        // Whole, the stream reads as its frames: the failure drops the rest of
+        // its chunk.
+        if (cutting.front() == stream.size()) {
+            EXPECT_EQ(reusedShape, std::string("[2.5][2.5]7 1v [2.5]1 !") +
+                                       MessageCoderError::invalidField(0x038D).what() + " |");
+        }
+    }
+
+    // Two results of one decoder may be out at once: each holds its own chunk.
+    MessageDecoder decoder;
+    decoder.readFramesOf(kKeptQuote, &readBidOf);
+    auto first = decoder.decodeReused(concat({taken, ordinary}));
+    auto second = decoder.decodeReused(taken);
+    EXPECT_EQ(shapeOf(*first), "[2.5]7 ");
+    EXPECT_EQ(shapeOf(*second), "[2.5]");
+    decoder.recycle(std::move(first));
+    decoder.recycle(std::move(second));
+    auto third = decoder.decodeReused(ordinary);
+    EXPECT_EQ(shapeOf(*third), "7 ");
 }
 
 TEST(KeptBodyTest, OnlyTheDecoderAskedKeepsTheBodiesOfAnotherType) {

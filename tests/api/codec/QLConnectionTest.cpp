@@ -343,6 +343,22 @@ TEST_F(QLConnectionTest, ReadFramesArriveInOrderUnlessTheLogRecords) {
     }
 }
 
+// A chunk of frames the reader reads, and nothing else, arrives as records.
+TEST_F(QLConnectionTest, AChunkOfReadFramesAloneArrivesAsRecords) {
+    LoopbackServer::Options o;
+    o.greeting = concat({frameOf(44), frameOf(44, {Field(FieldID::bid, 1.5)})});
+    o.echo = false;
+    LoopbackServer server(o);
+    auto delegate = std::make_shared<ReadingDelegate>(journal_, queue_.get());
+    auto connection = QLConnection::create(delegate);
+    connection->readFramesOf(44, &readSizeOf44);
+    ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
+    ASSERT_TRUE(journal_->waitForCount(2));
+    queue_->sync([] {});
+    EXPECT_EQ(journal_->entries(), (std::vector<std::string>{"read:4", "read:14"}));
+    connection->disconnect();
+}
+
 TEST_F(QLConnectionTest, DecodingFailureAfterAGoodFrame) {
     LoopbackServer::Options o;
     o.greeting = concat({frameOf(42), rawFrame({0x00, 0x00, 0x05, 0xDD}), frameOf(43)});
