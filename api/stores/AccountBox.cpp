@@ -324,15 +324,17 @@ void addRules(std::map<std::string, std::string>& gathered,
     if (table == tables.end() || !table->second) {
         return;
     }
-    const auto rules = table->second->valueForKey(ownerID);
-    if (!rules) {
-        return;
-    }
-    for (const auto& [name, rule] : *rules) {
-        if (rule) {
-            gathered[name] = rule->value;
+    // Read in place: every account of a group reads the group's rules.
+    table->second->readValue(ownerID, [&gathered](const auto* rules) {
+        if (!rules) {
+            return;
         }
-    }
+        for (const auto& [name, rule] : *rules) {
+            if (rule) {
+                gathered[name] = rule->value;
+            }
+        }
+    });
 }
 
 // The group of the account and its parents up to -10 (the root) or the first
