@@ -354,24 +354,20 @@ void MessageDecoder::checkQueue() const {
 #endif
 }
 
-inline void MessageDecoder::decodeAfter(const uint8_t* data, std::size_t size, std::size_t read,
-                                        bool declined, bool nested, Result& out) {
-    // Straight from the caller's bytes; only what is left over is copied.
-    std::size_t consumed = 0;
-    decodeGuarded(data + read, size - read, nested, out, consumed, declined);
-    consumed += read;
-    if (!nested && !out.error && consumed < size) {
-        keepTail(data + consumed, data + size);
-    }
-}
-
 inline void MessageDecoder::decodeInto(const uint8_t* data, std::size_t size, bool nested, Result& out) {
     checkQueue();
     if (nested || pending_.empty()) {
         bool declined = false;
         const std::size_t read = nested ? 0 : readLeadingFrames(data, size, out, declined);
-        if (read != size) {
-            decodeAfter(data, size, read, declined, nested, out);
+        if (read == size) {
+            return;
+        }
+        // Straight from the caller's bytes; only what is left over is copied.
+        std::size_t consumed = 0;
+        decodeGuarded(data + read, size - read, nested, out, consumed, declined);
+        consumed += read;
+        if (!nested && !out.error && consumed < size) {
+            keepTail(data + consumed, data + size);
         }
         return;
     }
@@ -415,7 +411,6 @@ inline void MessageDecoder::decodeInto(const uint8_t* data, std::size_t size, bo
     if (!out.error && consumed < size - *used) {
         keepTail(data + *used + consumed, data + size);
     }
-    return;
 }
 
 MessageDecoder::Result MessageDecoder::decode(const uint8_t* data, std::size_t size, bool nested) {
@@ -433,18 +428,7 @@ std::unique_ptr<MessageDecoder::Result> MessageDecoder::decodeReused(const uint8
     if (!out) [[unlikely]] {
         out = std::make_unique<Result>();
     }
-    if (!pending_.empty()) [[unlikely]] {
-        decodeInto(data, size, false, *out);
-        return out;
-    }
-    // The frames at the chunk's start that readers take go straight to them;
-    // the general cutting is set up only for the rest.
-    checkQueue();
-    bool declined = false;
-    const std::size_t read = readLeadingFrames(data, size, *out, declined);
-    if (read != size) {
-        decodeAfter(data, size, read, declined, false, *out);
-    }
+    decodeInto(data, size, false, *out);
     return out;
 }
 

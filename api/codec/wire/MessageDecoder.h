@@ -144,10 +144,6 @@ public:
 private:
     void checkQueue() const;
     void decodeInto(const uint8_t* data, std::size_t size, bool nested, Result& out);
-    // Decodes the chunk after its first `read` bytes, which the readers took
-    // (declined: they declined the frame that follows).
-    void decodeAfter(const uint8_t* data, std::size_t size, std::size_t read, bool declined, bool nested,
-                     Result& out);
     // Cuts frames from [data, data + size) into `out`; answers the offset of the
     // first byte that does not belong to a whole frame. Throws on failure.
     // firstDeclined: the first frame was offered to the readers already.
