@@ -8,9 +8,9 @@
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/JsonFileStore.h"
-#include "workspace/BaseViewController.h"
-#include "workspace/PanelRegistry.h"
-#include "workspace/WorkspaceManager.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include "BenchRatios.h"
 

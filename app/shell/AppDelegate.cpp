@@ -17,12 +17,12 @@
 #include "shell/MainWindow.h"
 #include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
-#include "tables/NumericInputServices.h"
+#include "tables/panel/NumericInputServices.h"
 #include "theme/ColorManager.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/TradingPropertyEditors.h"
-#include "workspace/PanelOrderCommands.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/panel/PanelOrderCommands.h"
 
 #include <cstdio>
 #include <string>

@@ -9,14 +9,14 @@
 #include "session/Session.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
-#include "workspace/BaseViewController.h"
-#include "workspace/LockPanelViewController.h"
-#include "workspace/PanelPermission.h"
-#include "workspace/PanelRegistry.h"
-#include "workspace/TabWindowController.h"
-#include "workspace/WindowObject.h"
-#include "workspace/WorkspaceManager.h"
+#include "workspace/containers/PanelPermission.h"
+#include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootViewController.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/LockPanelViewController.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -5,10 +5,10 @@
 
 #include "cache/DataCache.h"
 #include "support/ManualMainQueue.h"
-#include "tables/QuickTableAdapter.h"
-#include "tables/TableViewController.h"
-#include "workspace/PanelQuoteStore.h"
-#include "workspace/WorkspaceManager.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/panel/TableViewController.h"
+#include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
-#include "tables/TotalDecimalColumnItem.h"
+#include "tables/engine/model/TotalDecimalColumnItem.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

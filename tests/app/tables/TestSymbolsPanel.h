@@ -6,8 +6,8 @@
 // reconnection; a quote refreshes the cells, re-sorts and re-filters the rows.
 
 #include "cache/IQuoteListener.h"
-#include "tables/QuickTableAdapter.h"
-#include "tables/TableViewController.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/panel/TableViewController.h"
 
 #include <atomic>
 #include <memory>
