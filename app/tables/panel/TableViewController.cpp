@@ -14,6 +14,7 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableRenderer.h"
+#include "tables/panel/WorkspaceTableHooks.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 #include "trading/MarketOperation.h"
@@ -67,6 +68,7 @@ void setCheckedQuietly(QAction* item, bool checked) {
 
 TableViewController::TableViewController(QWidget* parent, std::optional<std::string> nibName)
     : BaseViewController(parent, std::move(nibName)) {
+    WorkspaceTableHooks::installOnce();
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);

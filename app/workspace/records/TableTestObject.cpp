@@ -12,6 +12,13 @@ void TableTestObject::fillColumns(const std::vector<std::pair<std::string, doubl
     visibleRows.clear();
 }
 
+void TableTestObject::setDrawn(std::vector<TableTestColumn> drawnColumns, std::vector<TableTestRow> rows) {
+    columns = std::move(drawnColumns);
+    visibleRows = std::move(rows);
+}
+
+std::string TableTestObject::snapshotText() const { return toJsonString(); }
+
 nlohmann::json TableTestObject::toJson() const {
     nlohmann::json out = nlohmann::json::object();
     nlohmann::json columnList = nlohmann::json::array();

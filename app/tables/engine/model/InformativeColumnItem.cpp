@@ -3,7 +3,7 @@
 #include "instruments/SymbolInfo.h"
 #include "tables/engine/model/ColorForColumnItem.h"
 #include "tables/engine/model/RowItem.h"
-#include "workspace/panel/PanelQuoteStore.h"
+#include "tables/engine/model/TablePanelHooks.h"
 
 namespace quantelo {
 
@@ -34,11 +34,9 @@ double InformativeColumnItem::iconWidth(const RowItem& row, double rowHeight) co
     case InformativeColumnType::none: break;
     }
     // An instrument some panel follows shows the mark of its live quotes.
-    if (const SymbolInfo* symbol = row.symbolObject()) {
-        static const std::vector<KXSubscriptionType> quoteKinds{
-            KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2, KXSubscriptionType::quoteLevel3,
-            KXSubscriptionType::idbm};
-        if (PanelQuoteStore::current().subscriberCount(symbol->symbolID(), quoteKinds) >= 1) {
+    const TablePanelHooks* hooks = TablePanelHooks::installed();
+    if (const SymbolInfo* symbol = row.symbolObject(); symbol != nullptr && hooks != nullptr) {
+        if (hooks->quotesFollowed(symbol->symbolID())) {
             width = 12;
         }
     }

@@ -45,7 +45,7 @@ class QuickTableHeaderRenderer;
 class QuickTableScrollRenderer;
 class QuickTableDelegate;
 class QuickTableRenderer;
-class TableTestObject;
+class TableSnapshot;
 
 // The grid lines a table draws; stored as its raw value.
 enum class GridType { none = 0, verticalHorizontal = 1, vertical = 2, horizontal = 3 };
@@ -184,7 +184,7 @@ public:
     // In test mode the panel gives the table a snapshot, which every draw pass
     // fills with the drawn columns and rows and publishes as JSON text in the
     // table's accessible description.
-    std::shared_ptr<TableTestObject> tableTestObject;
+    std::shared_ptr<TableSnapshot> tableTestObject;
 
     // Set by panels whose cells show a dashed frame under the pointer.
     bool needCellDashBorder = false;

@@ -11,12 +11,12 @@
 #include "tables/engine/model/DualRow.h"
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/NamedImage.h"
+#include "tables/engine/model/TablePanelHooks.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableDelegate.h"
+#include "tables/engine/view/TableSnapshot.h"
 #include "theme/Colors.h"
 #include "trading/Position.h"
-#include "workspace/panel/BaseViewController.h"
-#include "workspace/records/TableTestObject.h"
 
 #include <QAnyStringView>
 #include <QFontMetricsF>
@@ -232,8 +232,8 @@ void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
 double QuickTableRenderer::snapshotTop(QuickTableDelegate* delegate) const {
     double top = 0;
     // A panel's header sits above its table: taller while docked.
-    if (const auto* panel = dynamic_cast<const BaseViewController*>(delegate)) {
-        top = panel->isAttached() ? 26 : 22;
+    if (const TablePanelHooks* hooks = TablePanelHooks::installed()) {
+        top = hooks->headerHeightAbove(delegate);
     }
     if (const QWidget* parent = table_.parentWidget()) {
         if (const QWidget* grandparent = parent->parentWidget()) {
@@ -244,10 +244,9 @@ double QuickTableRenderer::snapshotTop(QuickTableDelegate* delegate) const {
 }
 
 void QuickTableRenderer::publishSnapshot(Pass& pass) {
-    TableTestObject& snapshot = *table_.tableTestObject;
+    TableSnapshot& snapshot = *table_.tableTestObject;
     if (!pass.testRows.empty()) {
-        snapshot.columns = std::move(pass.testColumns);
-        snapshot.visibleRows = std::move(pass.testRows);
+        snapshot.setDrawn(std::move(pass.testColumns), std::move(pass.testRows));
     } else {
         std::vector<std::pair<std::string, double>> columns;
         for (const auto& visible : table_.visibleColumns()) {
@@ -255,7 +254,7 @@ void QuickTableRenderer::publishSnapshot(Pass& pass) {
         }
         snapshot.fillColumns(columns);
     }
-    table_.setAccessibleDescription(QString::fromStdString(snapshot.toJsonString()));
+    table_.setAccessibleDescription(QString::fromStdString(snapshot.snapshotText()));
 }
 
 void QuickTableRenderer::drawRows(QPainter& painter, Pass& pass, const std::vector<RowItemPtr>& rows) {
