@@ -1,7 +1,7 @@
 #include "tables/NumericInputServices.h"
 
 #include "tables/DecimalValueFormatter.h"
-#include "workspace/InfoPopoverViewController.h"
+#include "controls/views/InfoPopoverViewController.h"
 
 namespace quantelo {
 
