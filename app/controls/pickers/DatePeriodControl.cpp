@@ -150,6 +150,7 @@ void DatePeriodControl::setupView(PeriodType type) {
         popupButton->setMinimumWidth(90);
         dateButton = new QLButton(this);
         dateButton->setObjectName(QStringLiteral("periodDateButton"));
+        dateButton->setMinimumSize(120, 22);
         rangeButton = new QLButton(this);
         rangeButton->setObjectName(QStringLiteral("periodRangeButton"));
         rangeButton->setFixedSize(24, 22);
