@@ -3,6 +3,7 @@
 #include "controls/views/Font.h"
 #include "controls/views/InfoPopoverViewController.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 
 #include <QMouseEvent>
@@ -106,12 +107,16 @@ void TimePicker::paintEvent(QPaintEvent*) {
     }
     // The labels; the last drawn covers the other.
     painter.setFont(Font::timePicker());
+    // White on the dark theme's label; on the light theme's white label the
+    // text takes the text field colour, or it could not be read.
+    const QColor labelText =
+        currentColorTheme() == ColorTheme::dark ? QColor(Qt::white) : colors.textFieldTextColor();
     const auto drawLabel = [&](const QRectF& textRect, const QString& text, bool hovered) {
         const QRectF frame(textRect.x() - 1, 15, 34, 18);
         painter.fillPath(timePickerRoundedRect(widgetRect(textRect)), colors.ecBackgroundColor());
         painter.setPen(QPen(hovered ? colors.sliderHoverColor() : colors.timePickerBarColor(), 1));
         painter.drawPath(timePickerRoundedRect(widgetRect(frame)));
-        painter.setPen(Qt::white);
+        painter.setPen(labelText);
         painter.drawText(widgetRect(textRect), Qt::AlignCenter, text);
     };
     const bool startOnTop = slider1Selected || slider1Hovered;
