@@ -12,10 +12,24 @@ FocusedTableView::FocusedTableView(QWidget* parent) : QTableView(parent) {
 void FocusedTableView::mousePressEvent(QMouseEvent* event) {
     const int row = rowAt(event->position().toPoint().y());
     QTableView::mousePressEvent(event);
+    restorePending_ = row == -1;
     if (row != -1) {
         previousClickedRow = row;
         return;
     }
+    restorePreviousRow();
+}
+
+void FocusedTableView::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    // The click ends with the release, which may change the selection again.
+    if (restorePending_) {
+        restorePending_ = false;
+        restorePreviousRow();
+    }
+}
+
+void FocusedTableView::restorePreviousRow() {
     if (model() != nullptr && previousClickedRow >= 0 &&
         previousClickedRow < model()->rowCount(rootIndex()) && selectionModel() != nullptr) {
         selectionModel()->select(model()->index(previousClickedRow, 0, rootIndex()),

@@ -19,6 +19,12 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void restorePreviousRow();
+
+    bool restorePending_ = false;
 };
 
 } // namespace quantelo
