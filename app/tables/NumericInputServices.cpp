@@ -1,7 +1,7 @@
 #include "tables/NumericInputServices.h"
 
-#include "tables/DecimalValueFormatter.h"
 #include "controls/views/InfoPopoverViewController.h"
+#include "tables/DecimalValueFormatter.h"
 
 namespace quantelo {
 
