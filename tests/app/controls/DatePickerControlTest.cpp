@@ -2,6 +2,7 @@
 
 #include "controls/pickers/DatePickerControl.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QPainter>
