@@ -1,7 +1,7 @@
 #include "tables/panel/NumericInputServices.h"
 
+#include "controls/views/InfoPopoverViewController.h"
 #include "tables/cells/DecimalValueFormatter.h"
-#include "workspace/panel/InfoPopoverViewController.h"
 
 namespace quantelo {
 

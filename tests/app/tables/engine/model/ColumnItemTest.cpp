@@ -5,10 +5,13 @@
 #include "properties/model/CheckListDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "tables/cells/ColumnItemSeparator.h"
+#include "tables/engine/model/ColorCellItem.h"
+#include "tables/engine/model/ColorColumnItem.h"
 #include "tables/engine/model/ColorForColumnItem.h"
 #include "tables/engine/model/ColumnItemDelegate.h"
 #include "tables/engine/model/DecimalColumnItem.h"
 #include "tables/engine/model/InformativeColumnItem.h"
+#include "tables/engine/model/RowItem.h"
 #include "theme/ColorTheme.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +237,23 @@ TEST(ColumnItemTest, SeparatorsAndTheRowSeparatorsCheckBox) {
     EXPECT_TRUE(box->properties.empty());
     box->setValue(false);
     EXPECT_TRUE(separator->hidden);
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+TEST(ColorColumnItemTest, ItsCellsAreColourCellsWithoutAColour) {
+    auto column = std::make_shared<ColorColumnItem>("color", "Colour", 60);
+    auto row = std::make_shared<RowItem>();
+    const std::shared_ptr<CellItem> cell = column->makeCellItem(row, column);
+    const auto* colourCell = dynamic_cast<const ColorCellItem*>(cell.get());
+    ASSERT_NE(colourCell, nullptr);
+    EXPECT_FALSE(colourCell->color.has_value());
+    EXPECT_EQ(colourCell->columnItem.lock(), column);
+    EXPECT_EQ(colourCell->rowItem.lock(), row);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "properties/editors/DatePickerViewController.h"
+#include "controls/pickers/DatePickerViewController.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 
@@ -32,7 +32,7 @@ QDateTime localMoment(int year, int month, int day, int hour, int minute, int se
 }
 
 std::filesystem::path datePickerPictureFolder() {
-    const std::filesystem::path folder = test::artefactFolder("properties");
+    const std::filesystem::path folder = test::artefactFolder("controls");
     return folder;
 }
 

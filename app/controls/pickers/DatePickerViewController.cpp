@@ -1,4 +1,4 @@
-#include "properties/editors/DatePickerViewController.h"
+#include "controls/pickers/DatePickerViewController.h"
 
 #include "theme/Colors.h"
 

@@ -1,4 +1,4 @@
-#include "workspace/panel/InfoPopoverViewController.h"
+#include "controls/views/InfoPopoverViewController.h"
 
 #include "theme/Colors.h"
 

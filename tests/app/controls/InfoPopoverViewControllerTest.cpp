@@ -1,6 +1,6 @@
-#include "../WorkspaceTestSupport.h"
+#include "ControlsTestSupport.h"
 
-#include "workspace/panel/InfoPopoverViewController.h"
+#include "controls/views/InfoPopoverViewController.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -29,7 +29,7 @@ protected:
         window_.move(100, 100);
     }
 
-    QApplication& application_ = test::workspaceApplication();
+    QApplication& application_ = test::controlsApplication();
     QWidget window_;
     QPushButton* anchor_ = nullptr;
 };
@@ -55,7 +55,7 @@ TEST_F(InfoPopoverTest, TheTextFieldIsTheTextWidePlusTenAndWrapsAt200Points) {
     EXPECT_GT(longPopover->height(), shortPopover->height());
     EXPECT_EQ(longPopover->textField()->accessibleName(), QStringLiteral("info_tooltip"));
     EXPECT_TRUE(longPopover->windowFlags().testFlag(Qt::FramelessWindowHint));
-    test::saveWorkspacePicture(*longPopover, "info-popover-long-text.png");
+    test::savePicture(*longPopover, "info-popover-long-text.png");
 }
 
 TEST_F(InfoPopoverTest, APopoverForAHiddenViewIsAnsweredAndNeverShown) {
