@@ -99,7 +99,7 @@ struct Folders {
             bool written = true;
             for (const auto& panel : panels) {
                 auto tab = std::make_shared<WindowObject>();
-                written = tab->saveController(*panel, manager, folder) && written;
+                written = saveController(*tab, *panel, manager, folder) && written;
                 current.mainWindow->tabs.push_back(tab);
             }
             return written;
@@ -189,7 +189,7 @@ void Restore(benchmark::State& state) {
         WorkspacePtr current = WorkspaceManager::restore();
         std::size_t made = 0;
         for (const WindowObjectPtr& tab : current->mainWindow->tabs) {
-            made += tab->makeController() ? 1 : 0;
+            made += makeController(*tab) ? 1 : 0;
         }
         if (made != kPanels) {
             state.SkipWithError("a panel was lost");

@@ -222,7 +222,7 @@ std::unique_ptr<Restored> restoreWorkspace(const Account& main) {
         if (!mayRestorePanel(record->contentClassName, open, main)) {
             return nullptr;
         }
-        std::unique_ptr<BaseViewController> panel = record->makeController(folder);
+        std::unique_ptr<BaseViewController> panel = makeController(*record, folder);
         if (!panel) {
             return nullptr;
         }

@@ -227,6 +227,12 @@ QWidget* makeBoolStripeEditor(DynProperty& property) {
     control->setFixedHeight(editorHeight(property));
     control->showPair(kind.boolValue(), kind.intValue());
     control->delegate = &kind;
+    // A control kept by a window outlives its property: it stops reporting.
+    kind.editorListener.release = [](QWidget& editor) {
+        if (auto* stripe = dynamic_cast<BoolStripeControl*>(&editor)) {
+            stripe->delegate = nullptr;
+        }
+    };
     nameEditorPart(*control->boolControl, editorName(property, "_chB"));
     nameEditorPart(*control->stripeControl, editorName(property, "_numeric"));
     return control;

@@ -8,6 +8,7 @@
 #include "workspace/containers/TabViewController.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/LockPanelViewController.h"
+#include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WindowObject.h"
 
 #include <cstdio>
@@ -20,7 +21,7 @@ namespace {
 // The allowed panel of the tab record, or nothing when it cannot be made.
 std::unique_ptr<BaseViewController> makeRestoredPanel(const WindowObject& tab, const std::string& folder) {
     try {
-        std::unique_ptr<BaseViewController> panel = tab.makeController(folder);
+        std::unique_ptr<BaseViewController> panel = makeController(tab, folder);
         if (panel) {
             panel->id = tab.id;
             panel->loadViewIfNeeded();
@@ -75,7 +76,7 @@ bool storeTabContainer(WindowObject& record, TabViewController& container, Works
         auto tab = std::make_shared<WindowObject>();
         tab->vertical = false;
         if (item->tabController) {
-            written = tab->saveController(*item->tabController, manager, folder) && written;
+            written = saveController(*tab, *item->tabController, manager, folder) && written;
         }
         tab->isActiveTab = item->active;
         record.tabs.push_back(tab);

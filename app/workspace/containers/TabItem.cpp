@@ -198,6 +198,11 @@ void TabItem::updateAppearance(bool refreshLinkControl) {
     }
 }
 
+void TabItem::showPanelName(const QString& name) {
+    labelString = name;
+    rebuildLabel();
+}
+
 void TabItem::rebuildLabel() {
     ++rebuildCount_;
     update();

@@ -9,6 +9,7 @@
 // owns its panel while it holds it. Main thread only.
 
 #include "controls/views/ColoredView.h"
+#include "workspace/panel/PanelTab.h"
 
 #include <QColor>
 #include <QImage>
@@ -29,7 +30,7 @@ class CollectionTabsView;
 // without one (reports, symbol information, the full log, unknown names).
 std::optional<QImage> panelIcon(const QString& className, const QColor& tint);
 
-class TabItem : public ColoredView {
+class TabItem : public ColoredView, public PanelTab {
 public:
     // The notification a torn-off tab posts.
     static constexpr const char* shouldOpenTabInWindowNotification = "shouldOpenTabInWindow";
@@ -71,6 +72,8 @@ public:
     void updateAppearance(bool refreshLinkControl);
     // Recomputes the shown title from labelString and redraws the tab.
     void rebuildLabel();
+    // The panel's name becomes the title.
+    void showPanelName(const QString& name) override;
     int rebuildCount() const { return rebuildCount_; }
     void placeLinkControl();
     void placeAccessControl();

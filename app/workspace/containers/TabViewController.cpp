@@ -1,6 +1,6 @@
 #include "workspace/containers/TabViewController.h"
 
-#include "foundation/concurrency/NotificationPosting.h"
+#include "platform/NotificationPosting.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "workspace/containers/CollectionTabsView.h"

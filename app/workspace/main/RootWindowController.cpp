@@ -251,7 +251,7 @@ void RootWindowController::restoreDetachedWindows() {
         std::unique_ptr<BaseViewController> panel;
         if (mayRestorePanel(entry->contentClassName, openPanels, *account)) {
             try {
-                panel = entry->makeController(folder);
+                panel = makeController(*entry, folder);
             } catch (const std::exception&) {
                 panel.reset();
             }
@@ -293,7 +293,7 @@ bool RootWindowController::saveState() {
                 auto entry = std::make_shared<WindowObject>();
                 entry->contentFrame = detached->windowFrame();
                 entry->windowIsOnTop = detached->windowIsOnTop();
-                stored = entry->saveController(*panel, *manager, folder) && stored;
+                stored = saveController(*entry, *panel, *manager, folder) && stored;
                 current.opendWindows.push_back(entry);
             }
             return stored;

@@ -4,12 +4,12 @@
 #include "cache/DataCache.h"
 #include "controls/buttons/ConfirmationPresenter.h"
 #include "controls/buttons/QLButton.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/LogonMessage.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationPosting.h"
 #include "platform/SystemLog.h"
 #include "properties/editors/PropertiesViewController.h"
 #include "properties/model/PropertyManager.h"
@@ -20,13 +20,13 @@
 #include "settings/Settings.h"
 #include "trading/MarketOperation.h"
 #include "trading/Order.h"
-#include "workspace/containers/TabItem.h"
 #include "workspace/panel/FSViewController.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteListener.h"
 #include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/panel/PanelTab.h"
 #include "workspace/records/ToolbarPreferences.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -352,9 +352,8 @@ void BaseViewController::applyPanelName() {
     if (!isAttached()) {
         window()->setWindowTitle(current);
     }
-    if (tabItem) {
-        tabItem->labelString = current;
-        tabItem->rebuildLabel();
+    if (auto* tab = dynamic_cast<PanelTab*>(tabItem.data())) {
+        tab->showPanelName(current);
     }
     if (fullScreenChart) {
         fullScreenChart->setWindowTitle(current);

@@ -53,7 +53,6 @@ class FSViewController;
 class PanelQuoteListener;
 class PropertiesViewController;
 class SymbolInfo;
-class TabItem;
 class Workspace;
 
 class BaseViewController : public QWidget,
@@ -94,8 +93,8 @@ public:
     AccountPtr pSelectedAccount;
     // Set by each panel class for itself.
     std::string identifierPanel;
-    // The tab that shows the panel; not owned.
-    QPointer<TabItem> tabItem;
+    // The tab that shows the panel (a PanelTab); not owned.
+    QPointer<QWidget> tabItem;
     // The panel's own stored setting values.
     PropertyObject propertyObject;
     // Decoded values the data cache knows.

@@ -1,8 +1,12 @@
 #include "workspace/panel/PanelRegistry.h"
 
+#include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/JsonFileStore.h"
 #include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/LockPanelViewController.h"
+#include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,50 +14,14 @@
 namespace quantelo {
 
 const std::array<std::string_view, PanelRegistry::registryNameCount>& PanelRegistry::panelRegistryNames() {
-    static const std::array<std::string_view, registryNameCount> names = {
-        "WatchListTableViewController",
-        "PositionsTableViewController",
-        "FilledOrdersTableViewController",
-        "MarketDepthTableViewController",
-        "OrdersHistoryTableViewController",
-        "WorkingOrdersTableViewController",
-        "TimeSalesTableViewController",
-        "AccountDetailsTableViewController",
-        "OrderEntryViewController",
-        "ChartPanelViewController",
-        "ReportViewController",
-        "SymbolInfoViewController",
-        "EventLogTableViewController",
-        "HighLowListViewController",
-        "GainersLosersListViewController",
-        "FullLoggingTableViewController",
-        "AggressorBalanceViewController",
-        "AssetsPanelViewController",
-        "SuperDOMViewController",
-        "BrandingToolController",
-        "RssTableViewController",
-        "ProductsViewController",
-        "MarketConsensusViewController",
-    };
-    return names;
+    return workspacePanelRegistryNames();
 }
 
 const std::array<std::string_view, PanelRegistry::panelNameCount>& PanelRegistry::panelNames() {
-    static const std::array<std::string_view, panelNameCount> names = [] {
-        std::array<std::string_view, panelNameCount> all{};
-        std::copy(panelRegistryNames().begin(), panelRegistryNames().end(), all.begin());
-        all[registryNameCount] = "NotificationsViewController";
-        all[registryNameCount + 1] = "WithdrawalViewController";
-        all[registryNameCount + 2] = "ChangePasswordViewController";
-        return all;
-    }();
-    return names;
+    return workspacePanelNames();
 }
 
-bool PanelRegistry::isPanelName(std::string_view name) {
-    const auto& names = panelNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
+bool PanelRegistry::isPanelName(std::string_view name) { return isWorkspacePanelName(name); }
 
 PanelRegistry& PanelRegistry::shared() {
     static PanelRegistry registry;
@@ -153,6 +121,55 @@ std::unique_ptr<BaseViewController> makeModalController(std::string_view name) {
         return factory->makeModal(name);
     }
     return factory->makeNew ? factory->makeNew() : nullptr;
+}
+
+bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceManager& manager,
+                    const std::string& folder) {
+    const std::optional<std::string> name = registryName(&panel);
+    if (!name) {
+        return true;
+    }
+    node.contentClassName = *name;
+    node.id = manager.maxID;
+    panel.id = node.id;
+    ++manager.maxID;
+    // A lock placeholder writes the locked panel's bytes back as they were.
+    if (const auto* placeholder = dynamic_cast<const LockPanelViewController*>(&panel);
+        placeholder != nullptr && placeholder->lockedControllerData) {
+        return writeJsonFile(*placeholder->lockedControllerData, folder, node.panelFileName());
+    }
+    std::string data;
+    try {
+        data = panel.encoded().dump(4);
+    } catch (const std::exception&) {
+        json_store_detail::printSaveFailure();
+        return false;
+    }
+    return writeJsonFile(data, folder, node.panelFileName());
+}
+
+std::unique_ptr<BaseViewController> makeController(const WindowObject& node, const std::string& folder) {
+    const std::string fileName = node.panelFileName();
+    const PanelFactory* factory =
+        fileName.empty() ? nullptr : PanelRegistry::shared().factory(node.contentClassName);
+    if (factory == nullptr || !factory->decode) {
+        return nullptr;
+    }
+    const std::optional<std::string> data = readFileData(jsonFilePath(folder, fileName));
+    if (!data) {
+        std::printf("### CONTROLLER NO LOCAL DATA\n");
+        return makePanelController(node.contentClassName);
+    }
+    std::unique_ptr<BaseViewController> panel = decodePanelController(node.contentClassName, *data);
+    if (!panel) {
+        std::printf("### CONTROLLER DECODE FAILED 🤬\n");
+        return makePanelController(node.contentClassName);
+    }
+    return panel;
+}
+
+std::unique_ptr<BaseViewController> makeController(const WindowObject& node) {
+    return makeController(node, workspaceFolder());
 }
 
 } // namespace quantelo

@@ -4,6 +4,8 @@
 // them. Each panel kind's package fills its slot with explicit calls made by
 // the application at start; a name without a filled slot makes nothing.
 
+#include "workspace/records/PanelNames.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -17,6 +19,8 @@
 namespace quantelo {
 
 class BaseViewController;
+class WindowObject;
+class WorkspaceManager;
 
 // The ways a panel kind is made. Any of them may be empty.
 struct PanelFactory {
@@ -30,8 +34,8 @@ struct PanelFactory {
 
 class PanelRegistry {
 public:
-    static constexpr std::size_t registryNameCount = 23;
-    static constexpr std::size_t panelNameCount = 26;
+    static constexpr std::size_t registryNameCount = kPanelRegistryNameCount;
+    static constexpr std::size_t panelNameCount = kPanelNameCount;
 
     // The names a panel may be filed under, searched in this order.
     static const std::array<std::string_view, registryNameCount>& panelRegistryNames();
@@ -74,5 +78,21 @@ std::unique_ptr<BaseViewController> decodePanelController(std::string_view name,
 // password dialog for the trading password) and "ProductsViewController";
 // anything else, or an empty slot, gives nothing.
 std::unique_ptr<BaseViewController> makeModalController(std::string_view name);
+
+// A window node's panel, filed by the registry (the node is a record and
+// knows no panel).
+// Records the panel in the node and writes the panel's file into `folder`:
+// the panel's registry name becomes the node's contentClassName, and the node
+// and the panel take the manager's next id. A panel without a registry name
+// leaves the node as it is and writes nothing. Answers whether the file was
+// written (or nothing had to be).
+bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceManager& manager,
+                    const std::string& folder);
+// The panel of the node: its file in `folder` (the workspace folder by
+// default), or its kind's template when the file is missing or does not
+// decode. A name outside the panel table, a negative id or a kind whose slot
+// is empty gives nothing and touches no file.
+std::unique_ptr<BaseViewController> makeController(const WindowObject& node, const std::string& folder);
+std::unique_ptr<BaseViewController> makeController(const WindowObject& node);
 
 } // namespace quantelo

@@ -3,7 +3,7 @@
 #include "accounts/Account.h"
 #include "accounts/AssetAccount.h"
 #include "cache/DataCache.h"
-#include "foundation/concurrency/NotificationPosting.h"
+#include "platform/NotificationPosting.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
 

@@ -2,10 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
-#include "workspace/panel/BaseViewController.h"
-#include "workspace/panel/LockPanelViewController.h"
-#include "workspace/panel/PanelRegistry.h"
-#include "workspace/records/WorkspaceManager.h"
+#include "workspace/records/PanelNames.h"
 
 #include <cstdio>
 
@@ -42,59 +39,10 @@ double frameNumber(const nlohmann::json& value) {
 } // namespace
 
 std::string WindowObject::panelFileName() const {
-    if (!PanelRegistry::isPanelName(contentClassName) || id < 0) {
+    if (!isWorkspacePanelName(contentClassName) || id < 0) {
         return {};
     }
     return contentClassName + "(" + std::to_string(id) + ")";
-}
-
-bool WindowObject::saveController(BaseViewController& panel, WorkspaceManager& manager,
-                                  const std::string& folder) {
-    const std::optional<std::string> name = registryName(&panel);
-    if (!name) {
-        return true;
-    }
-    contentClassName = *name;
-    id = manager.maxID;
-    panel.id = id;
-    ++manager.maxID;
-    // A lock placeholder writes the locked panel's bytes back as they were.
-    if (const auto* placeholder = dynamic_cast<const LockPanelViewController*>(&panel);
-        placeholder != nullptr && placeholder->lockedControllerData) {
-        return writeJsonFile(*placeholder->lockedControllerData, folder, panelFileName());
-    }
-    std::string data;
-    try {
-        data = panel.encoded().dump(4);
-    } catch (const std::exception&) {
-        json_store_detail::printSaveFailure();
-        return false;
-    }
-    return writeJsonFile(data, folder, panelFileName());
-}
-
-std::unique_ptr<BaseViewController> WindowObject::makeController(const std::string& folder) const {
-    const std::string fileName = panelFileName();
-    const PanelFactory* factory =
-        fileName.empty() ? nullptr : PanelRegistry::shared().factory(contentClassName);
-    if (factory == nullptr || !factory->decode) {
-        return nullptr;
-    }
-    const std::optional<std::string> data = readFileData(jsonFilePath(folder, fileName));
-    if (!data) {
-        std::printf("### CONTROLLER NO LOCAL DATA\n");
-        return makePanelController(contentClassName);
-    }
-    std::unique_ptr<BaseViewController> panel = decodePanelController(contentClassName, *data);
-    if (!panel) {
-        std::printf("### CONTROLLER DECODE FAILED 🤬\n");
-        return makePanelController(contentClassName);
-    }
-    return panel;
-}
-
-std::unique_ptr<BaseViewController> WindowObject::makeController() const {
-    return makeController(workspaceFolder());
 }
 
 void to_json(nlohmann::json& json, const WindowObject& window) {

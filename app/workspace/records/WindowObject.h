@@ -17,9 +17,6 @@
 
 namespace quantelo {
 
-class BaseViewController;
-class WorkspaceManager;
-
 class WindowObject {
 public:
     static constexpr std::string_view jsonTypeText = "WindowObject";
@@ -32,20 +29,6 @@ public:
     std::int64_t id = -1;
     QRectF contentFrame;
     bool isActiveTab = false;
-
-    // Records the panel in this node and writes the panel's file into
-    // `folder`: the panel's registry name becomes contentClassName, and the
-    // node and the panel take the manager's next id. A panel without a
-    // registry name leaves the node as it is and writes nothing. Answers
-    // whether the file was written (or nothing had to be).
-    bool saveController(BaseViewController& panel, WorkspaceManager& manager, const std::string& folder);
-
-    // The panel of this node: its file in `folder` (the workspace folder by
-    // default), or its kind's template when the file is missing or does not
-    // decode. A name outside the panel table, a negative id or a kind whose
-    // slot is empty gives nothing and touches no file.
-    std::unique_ptr<BaseViewController> makeController(const std::string& folder) const;
-    std::unique_ptr<BaseViewController> makeController() const;
 
     // contentClassName "(" id ")", when both may name a file; empty otherwise.
     std::string panelFileName() const;

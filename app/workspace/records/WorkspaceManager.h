@@ -65,7 +65,7 @@ public:
 
     // Writes the current workspace: `storeLayout` rebuilds its mainWindow and
     // opendWindows and writes every panel's file into the folder it is given
-    // (WindowObject::saveController), then "WorkspaceManager.json" follows. All
+    // (saveController of the panel registry), then "WorkspaceManager.json" follows. All
     // of it goes into "Workspace.new"; only when every write succeeded does
     // it replace "Workspace" (the old folder is moved aside first and removed
     // last). A failed write, or no current workspace, leaves "Workspace" as it

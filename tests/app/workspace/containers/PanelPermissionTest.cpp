@@ -8,6 +8,7 @@
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/panel/LockPanelViewController.h"
+#include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WindowObject.h"
 #include "workspace/records/WorkspaceManager.h"
 
@@ -175,7 +176,7 @@ TEST_F(LockPanelTest, TheLockedPanelsBytesAreWrittenBackUnchangedUnderANewID) {
     manager.maxID = 12;
     const std::filesystem::path out = folders_.data() / "Saved";
     WindowObject saved;
-    ASSERT_TRUE(saved.saveController(placeholder, manager, out.string()));
+    ASSERT_TRUE(saveController(saved, placeholder, manager, out.string()));
     EXPECT_EQ(saved.contentClassName, "ChartPanelViewController");
     EXPECT_EQ(saved.id, 12);
     EXPECT_EQ(test::folderContents(out),

@@ -47,7 +47,7 @@ protected:
         record.contentClassName = name;
         record.id = id;
         testing::internal::CaptureStdout();
-        std::unique_ptr<BaseViewController> panel = record.makeController();
+        std::unique_ptr<BaseViewController> panel = makeController(record);
         console = testing::internal::GetCapturedStdout();
         return panel;
     }

@@ -7,6 +7,7 @@
 #include "workspace/records/WindowObject.h"
 
 #include "../PanelTestSupport.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +123,9 @@ TEST_F(ToolbarPreferencesTest, RecordedPanelsGetConsecutiveIdsAndAnUnnamedOneLea
     WorkspaceManager& manager = session.manager();
     manager.maxID = 4;
     WindowObject a, b, c;
-    a.saveController(first, manager, folders.workspace().string());
-    c.saveController(unnamed, manager, folders.workspace().string());
-    b.saveController(second, manager, folders.workspace().string());
+    saveController(a, first, manager, folders.workspace().string());
+    saveController(c, unnamed, manager, folders.workspace().string());
+    saveController(b, second, manager, folders.workspace().string());
     EXPECT_EQ(a.id, 4);
     EXPECT_EQ(first.id, 4);
     EXPECT_EQ(b.id, 5);

@@ -13,7 +13,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 #include "session/Session.h"
 #include "support/SimulatorFixture.h"
 #include "workspace/containers/CollectionTabsView.h"

@@ -2,6 +2,7 @@
 
 #include "platform/JsonFileStore.h"
 #include "platform/NotificationCenter.h"
+#include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WorkspaceManager.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ protected:
             bool written = true;
             for (test::FakePanel* panel : panels) {
                 auto tab = std::make_shared<WindowObject>();
-                written = tab->saveController(*panel, manager, folder) && written;
+                written = saveController(*tab, *panel, manager, folder) && written;
                 current.mainWindow->tabs.push_back(tab);
             }
             return written;
@@ -174,7 +175,7 @@ TEST_F(WorkspaceSaveTest, ASecondSaveNumbersOnAndLeavesNoStaleFile) {
     WorkspacePtr restored = WorkspaceManager::restore();
     ASSERT_NE(restored, nullptr);
     ASSERT_EQ(restored->mainWindow->tabs.size(), 1u);
-    std::unique_ptr<BaseViewController> panel = restored->mainWindow->tabs[0]->makeController();
+    std::unique_ptr<BaseViewController> panel = makeController(*restored->mainWindow->tabs[0]);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isNewController);
     WorkspaceManager::setShared(nullptr);

@@ -1,4 +1,4 @@
-#include "indicators/EPriceType.h"
+#include "history/bars/EPriceType.h"
 
 #include "foundation/locale/LanguageSwitch.h"
 

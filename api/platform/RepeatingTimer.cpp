@@ -1,4 +1,4 @@
-#include "foundation/concurrency/RepeatingTimer.h"
+#include "platform/RepeatingTimer.h"
 
 #include "foundation/concurrency/Mutex.h"
 

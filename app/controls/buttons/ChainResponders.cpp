@@ -1,4 +1,4 @@
-#include "controls/inputs/ChainResponders.h"
+#include "controls/buttons/ChainResponders.h"
 
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/KXPopUpButton.h"

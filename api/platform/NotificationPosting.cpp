@@ -1,4 +1,4 @@
-#include "foundation/concurrency/NotificationPosting.h"
+#include "platform/NotificationPosting.h"
 
 #include "platform/MainQueue.h"
 

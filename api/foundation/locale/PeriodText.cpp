@@ -1,4 +1,4 @@
-#include "foundation/dates/PeriodText.h"
+#include "foundation/locale/PeriodText.h"
 
 #include "foundation/locale/LanguageSwitch.h"
 

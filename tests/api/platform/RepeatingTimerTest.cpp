@@ -1,4 +1,4 @@
-#include "foundation/concurrency/RepeatingTimer.h"
+#include "platform/RepeatingTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
+bool waitForCondition(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -64,7 +64,7 @@ TEST(RepeatingTimerTest, DoubleResumeResumesOnceAndSuspendStops) {
     timer.resume();
     timer.resume();
     EXPECT_EQ(timer.state(), RepeatingTimer::State::resumed);
-    ASSERT_TRUE(waitFor([&] { return ticks.load() == 1; }));
+    ASSERT_TRUE(waitForCondition([&] { return ticks.load() == 1; }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms) << "first tick did not come at once";
     timer.suspend();
     timer.suspend();
@@ -72,7 +72,7 @@ TEST(RepeatingTimerTest, DoubleResumeResumesOnceAndSuspendStops) {
     std::this_thread::sleep_for(1300ms);
     EXPECT_EQ(ticks.load(), 1);
     timer.resume(); // the missed period gives one prompt tick
-    EXPECT_TRUE(waitFor([&] { return ticks.load() == 2; }, 900ms));
+    EXPECT_TRUE(waitForCondition([&] { return ticks.load() == 2; }, 900ms));
 }
 
 TEST(RepeatingTimerTest, ReleasedWhileResumedStopsTicking) {
@@ -80,7 +80,7 @@ TEST(RepeatingTimerTest, ReleasedWhileResumedStopsTicking) {
     auto timer = std::make_unique<RepeatingTimer>(1);
     timer->setEventHandler([&] { ++ticks; });
     timer->resume();
-    ASSERT_TRUE(waitFor([&] { return ticks.load() == 1; }));
+    ASSERT_TRUE(waitForCondition([&] { return ticks.load() == 1; }));
     timer.reset();
     std::this_thread::sleep_for(1300ms);
     EXPECT_EQ(ticks.load(), 1);
@@ -121,9 +121,9 @@ TEST(RepeatingTimerTest, HandlerCanBeReplaced) {
     timer.setEventHandler([&] { ++first; });
     EXPECT_TRUE(static_cast<bool>(timer.eventHandler()));
     timer.resume();
-    ASSERT_TRUE(waitFor([&] { return first.load() == 1; }));
+    ASSERT_TRUE(waitForCondition([&] { return first.load() == 1; }));
     timer.setEventHandler([&] { ++second; });
-    ASSERT_TRUE(waitFor([&] { return second.load() == 1; }, 3s));
+    ASSERT_TRUE(waitForCondition([&] { return second.load() == 1; }, 3s));
     EXPECT_EQ(first.load(), 1);
     timer.setEventHandler(nullptr);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/inputs/ChainRespondersError.h"
+#include "controls/buttons/ChainRespondersError.h"
 #include "controls/inputs/Control.h"
 
 #include <QPointer>

@@ -1,6 +1,8 @@
 // The class table of stored property values: the 37 "type" names the format
 // writes and reads, with the decoder of each class. A class gets its decoder
 // here when it is built; until then its stored values are kept as they stand.
+// The table names every kind, so it sits with the kinds; the encoder
+// (properties/model) declares it.
 
 #include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"

@@ -1,4 +1,4 @@
-#include "foundation/concurrency/NotificationPosting.h"
+#include "platform/NotificationPosting.h"
 #include "support/ManualMainQueue.h"
 
 #include <gtest/gtest.h>

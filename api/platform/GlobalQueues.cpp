@@ -1,4 +1,4 @@
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 
 namespace quantelo {
 
