@@ -2,14 +2,19 @@
 
 #include "account/AccountPropertyEditors.h"
 #include "account/AlertManager.h"
+#include "login/LoginViewController.h"
+#include "login/LoginWindowController.h"
 #include "login/SavedConnections.h"
 #include "lookup/LookupPropertyEditors.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
+#include "protocol/LocalizationUtils.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAlertEnvironment.h"
+#include "settings/SoundManager.h"
 #include "shell/AppNotification.h"
 #include "shell/ApplicationManager.h"
 #include "shell/InnerIDManager.h"
@@ -136,6 +141,7 @@ void AppDelegate::openMainWindow() {
         if (factories_.rootWindow) {
             rootWindowController_ = factories_.rootWindow(*mainWindow_);
         }
+        followConnectionLoss();
     }
     mainWindow_->show();
     mainWindow_->raise();
@@ -168,6 +174,49 @@ void AppDelegate::changeColorTheme() {
 }
 
 void AppDelegate::reopenLoginWindow() { showLoginWindow(); }
+
+// A session that ends while the main window is open (the server went away, a
+// reconnect gave up) brings the login window back over the main window, with
+// the reason in its strip: the user logs in again, or as someone else.
+void AppDelegate::followConnectionLoss() {
+    if (!factories_.loginWindow) {
+        return;
+    }
+    const auto& center = NotificationCenter::defaultCenter();
+    stopObserver_ = observe(center, SessionNotification::connectionStop(), [this](const Notification& n) {
+        if (const auto* message = n.objectAs<std::optional<std::string>>(); message && *message) {
+            lastStopReason_ = **message;
+        } else if (const auto* plain = n.objectAs<std::string>()) {
+            lastStopReason_ = *plain;
+        } else {
+            lastStopReason_.reset();
+        }
+    });
+    lossObserver_ =
+        observe(center, SessionNotification::connectionStatusDidChanged(), [this](const Notification& n) {
+            const auto* status = n.objectAs<SessionStatus>();
+            if (!status || *status != SessionStatus::empty || !mainWindow_ || !mainWindow_->isVisible()) {
+                return;
+            }
+            if (loginWC_ && loginWC_->isVisible()) {
+                return;
+            }
+            showLoginWindow();
+            auto* window = dynamic_cast<LoginWindowController*>(loginWC_.get());
+            if (window == nullptr) {
+                return;
+            }
+            // The reason in the user's words: the library's key, or its own text.
+            const QString reason =
+                lastStopReason_
+                    ? QString::fromStdString(LoginViewController::extractMessage(
+                          LocalizationUtils::loginFailureText(std::string_view(*lastStopReason_))))
+                    : QString();
+            lastStopReason_.reset();
+            window->contentViewController()->showConnectionLost(reason);
+            SoundManager::shared().playSound(SoundManager::ESoundType::connectionLost);
+        });
+}
 
 void AppDelegate::showLoginWindow() {
     if (!factories_.loginWindow) {
