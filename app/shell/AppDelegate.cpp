@@ -29,6 +29,9 @@
 #include "workspace/PanelOrderCommands.h"
 #include "workspace/main/RootWindowController.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include <cstdio>
 #include <string>
 
@@ -37,6 +40,25 @@ namespace quantelo {
 namespace {
 
 constexpr const char* kAutoLoginKey = "autoLogin";
+
+// Runs `painted` once, after the first paint of the watched window has begun.
+class FirstPaintWatch final : public QObject {
+public:
+    FirstPaintWatch(QObject* parent, std::function<void()> painted)
+        : QObject(parent), painted_(std::move(painted)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painted_) {
+            std::function<void()> painted = std::move(painted_);
+            painted_ = nullptr;
+            painted();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> painted_;
+};
 
 } // namespace
 
@@ -93,7 +115,6 @@ void AppDelegate::launch() {
     settings.isNewAppVersion = [] { return VersionManager::shared().isNewAppVersion(); };
     LoggingManager::shared().appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
     ColorManager::applyTheme(settings.defaultColorTheme());
-    settings.load();
     alertEnvironment_ = std::make_unique<SettingsAlertEnvironment>(settings, [this]() -> QWidget* {
         if (mainWindow_) {
             return mainWindow_.get();
@@ -125,7 +146,15 @@ void AppDelegate::launch() {
     if (factories_.mainMenu) {
         mainMenu_ = factories_.mainMenu();
     }
-    settings.applyLaunchPreferences();
+    // Reading the settings builds all their editors: with a login window that
+    // waits until the window has painted, so the user sees it first.
+    launchRestPending_ = true;
+    if (loginWC_) {
+        loginWC_->installEventFilter(new FirstPaintWatch(
+            loginWC_.get(), [this] { QTimer::singleShot(0, loginWC_.get(), [this] { finishLaunch(); }); }));
+    } else {
+        finishLaunch();
+    }
 
     // With a login road the main window opens once a logon succeeds, so its
     // workspace is restored under the account's rules.
@@ -134,7 +163,18 @@ void AppDelegate::launch() {
     }
 }
 
+void AppDelegate::finishLaunch() {
+    if (!launchRestPending_) {
+        return;
+    }
+    launchRestPending_ = false;
+    Settings& settings = Settings::shared();
+    settings.load();
+    settings.applyLaunchPreferences();
+}
+
 void AppDelegate::openMainWindow() {
+    finishLaunch();
     if (!mainWindow_) {
         mainWindow_ = std::make_unique<MainWindow>(SessionShared().sessionStatus());
         mainWindow_->setAttribute(Qt::WA_QuitOnClose, true);
@@ -157,6 +197,8 @@ void AppDelegate::saveAndCloseMainWindow() {
 }
 
 void AppDelegate::saveApplicationState() {
+    // Quit before the login window painted: the settings are read all the same.
+    finishLaunch();
     if (rootWindowController_) {
         rootWindowController_->saveState();
     }

@@ -80,6 +80,9 @@ public:
 
 private:
     void showLoginWindow();
+    // The launch steps the login window does not need (the settings): after
+    // its first paint, or at once without one; once.
+    void finishLaunch();
     // Brings the login window back when the session ends under the main window.
     void followConnectionLoss();
 
@@ -95,6 +98,7 @@ private:
     std::shared_ptr<MarketOperationExecutor> executor_;
     std::shared_ptr<PanelOrderCommands> panelOrderCommands_;
     ObserverRegistration colorThemeObserver_;
+    bool launchRestPending_ = false;
     ObserverRegistration stopObserver_;
     ObserverRegistration lossObserver_;
     // The reason of the session's last stop, shown when the login comes back.
