@@ -141,7 +141,9 @@ bool WorkspaceManager::save(
         return false;
     }
     FileManager::removeFile(fresh);
-    FileManager::createDirectory(dataFolder());
+    // A first start in a fresh home may lack the data folder's parents too.
+    std::error_code made;
+    std::filesystem::create_directories(dataFolder(), made);
     FileManager::createDirectory(fresh);
     bool written = workspacePathExists(fresh) && storeLayout(*current, fresh + "/");
     written = written && saveJsonFile(*this, fresh, std::string(jsonTypeText));

@@ -16,6 +16,7 @@
 #include "platform/BundleResources.h"
 #include "platform/UserDefaults.h"
 #include "session/connection/SessionNotification.h"
+#include "support/PaintedColours.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -40,61 +41,9 @@
 namespace quantelo {
 namespace {
 
-double luminance(QRgb rgb) {
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
-double contrast(QRgb a, QRgb b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The two colours a rectangle of a picture shows: the one it shows most (what
-// the text is painted on) and the one that differs most from it (the text's
-// own colour, where a glyph's stem is fully covered).
-struct PaintedColours {
-    QRgb background = 0;
-    QRgb text = 0;
-    double ratio() const { return contrast(background, text); }
-};
-
-PaintedColours paintedColours(const QImage& picture, const QRect& area) {
-    std::map<QRgb, int> counts;
-    const QRect inside = area.intersected(picture.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            ++counts[picture.pixel(x, y) | 0xff000000u];
-        }
-    }
-    PaintedColours colours;
-    int most = 0;
-    for (const auto& [rgb, count] : counts) {
-        if (count > most) {
-            most = count;
-            colours.background = rgb;
-        }
-    }
-    double best = 1.0;
-    colours.text = colours.background;
-    for (const auto& [rgb, count] : counts) {
-        if (contrast(rgb, colours.background) > best) {
-            best = contrast(rgb, colours.background);
-            colours.text = rgb;
-        }
-    }
-    return colours;
-}
-
-// A widget's rectangle in the window's picture, less its frame.
-QRect areaInWindow(QWidget& widget, QWidget& window, int inset) {
-    const QRect local = widget.rect().adjusted(inset, inset, -inset, -inset);
-    return QRect(widget.mapTo(&window, local.topLeft()), local.size());
-}
+using test::areaInWindow;
+using test::PaintedColours;
+using test::paintedColours;
 
 class LoginPicturesTest : public ::testing::TestWithParam<ColorTheme> {
 protected:
