@@ -54,9 +54,7 @@ constexpr LoginText kLoginTexts[] = {
     {"login.registration", "Open a demo account"},
     {"Login.Recover", "Forgot password?"},
     {"login.passwordNotKept", "The password was not saved: no keyring is available on this computer."},
-    {"login.passwordMustBeChanged", "Your password has expired and must be changed. Changing it from the "
-                                    "terminal is not available yet: please change it with your broker, then "
-                                    "log in again."},
+    {"login.passwordMustBeChanged", "Password expired: change it with your broker"},
     {"login.connectionLost", "The connection to the server was lost"},
     {"alert.title.Confirmation", "Confirmation"},
     {"general.button.Ok", "OK"},
