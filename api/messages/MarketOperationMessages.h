@@ -95,7 +95,8 @@ public:
 // The state of one position.
 class PositionMessage : public MarketOperationMessage {
 public:
-    std::int64_t positionID = 0;
+    // None when the message names no position.
+    std::optional<std::int64_t> positionID;
     std::optional<std::int64_t> superPositionID;
     std::optional<std::int64_t> stopLossOrderId;
     std::optional<std::int64_t> takeProfitOrderId;

@@ -374,6 +374,21 @@ TEST_F(PositionBoxTest, UnknownAccountOrInstrumentIsKeptButNotValued) {
     EXPECT_TRUE(runOnTradeQueue([&] { return source.positions(); }).empty());
 }
 
+TEST_F(PositionBoxTest, AMessageWithoutPositionIdOrInstrumentIsDropped) {
+    auto noID = message(1, 5);
+    noID->positionID.reset();
+    auto noInstrument = message(2, 5);
+    noInstrument->symbolId.reset();
+    for (const auto& m : {noID, noInstrument}) {
+        errors_.clear();
+        apply(m);
+        EXPECT_EQ(errors_.size(), 1u) << m->positionID.value_or(0);
+    }
+    EXPECT_TRUE(cache_->allPositionDictionary.isEmpty());
+    EXPECT_TRUE(cache_->positionsBalanceDictionary.get().empty());
+    EXPECT_TRUE(notices().empty());
+}
+
 TEST_F(PositionBoxTest, NetAmountAndLatestPosition) {
     auto first = message(1, 5);
     first->createdDate = 1'700'000'000'000;
