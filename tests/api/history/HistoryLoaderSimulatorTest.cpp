@@ -258,6 +258,33 @@ TEST_F(HistoryLoaderSimulatorTest, AnAnswerInThreePartsGivesEveryPart) {
     EXPECT_EQ(records.info(2)->close, 12.5);
 }
 
+// Bid ticks carry the ask side's volume beside their own.
+TEST_F(HistoryLoaderSimulatorTest, BidTicksKeepTheAskVolume) {
+    auto params = minuteBars(1002);
+    params.timeFrameInfo = TimeFrameInfo(*params.symbolID, 0, QuoteBarType::bid, nullptr);
+    params.realPeriod = 0;
+    start([&params](nlohmann::ordered_json& json) {
+        auto& records = json["history"]["instruments"][1]["records"];
+        for (int i = 0; i < 2; ++i)
+            records.push_back({{"barsType", "bid"},
+                               {"period", "tick"},
+                               {"fields",
+                                {{"timestamp", params.fromTime + i * 1000},
+                                 {"bid", 1.10},
+                                 {"ask", 1.12},
+                                 {"bidVolume", 3.0 + i},
+                                 {"askVolume", 7.0 + i}}}});
+    });
+    const auto loaded = load(params);
+    EXPECT_FALSE(loaded->failed());
+    const auto records = loaded->records();
+    ASSERT_EQ(records.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(records.info(i)->volume, 3.0 + static_cast<double>(i));
+        EXPECT_EQ(records.infoAskVolume(i), 7.0 + static_cast<double>(i));
+    }
+}
+
 // Bid and ask asked for together: two requests, one per side, merged by time.
 TEST_F(HistoryLoaderSimulatorTest, BidAndAskAreMergedByTime) {
     start();
