@@ -95,8 +95,7 @@ public:
 // The state of one position.
 class PositionMessage : public MarketOperationMessage {
 public:
-    // None when the message names no position.
-    std::optional<std::int64_t> positionID;
+    std::int64_t positionID = 0;
     std::optional<std::int64_t> superPositionID;
     std::optional<std::int64_t> stopLossOrderId;
     std::optional<std::int64_t> takeProfitOrderId;

@@ -130,7 +130,7 @@ void TransferBuffer::applyTrading() {
     trading.trades = std::exchange(held_.trades, {});
     trading.alorts = std::exchange(held_.alorts, {});
     for (const auto& position : trading.positions) {
-        if (!position->positionID || trading.closedPositions.count(*position->positionID) == 0) {
+        if (trading.closedPositions.count(position->positionID) == 0) {
             stores_.positionBox->applyPositionMessage(position, false);
         }
     }

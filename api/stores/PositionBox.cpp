@@ -79,7 +79,7 @@ void copyPositionMessage(Position& position, const PositionMessage& message, con
     position.setTakeProfitOrder(cachedOrder(cache, takeProfitID));
     position.takeProfitOrderID = takeProfitID;
     position.updateFromMessage(message);
-    position.positionID = message.positionID.value_or(0);
+    position.positionID = message.positionID;
     if (account) {
         position.account = account;
     }
@@ -339,11 +339,12 @@ void PositionBox::applyPositionMessage(const std::shared_ptr<const PositionMessa
         return;
     }
     DataCache& cache = *deps_.setupCache;
-    if (!message->positionID) {
+    // A message without a position id reads as position 0.
+    const std::int64_t id = message->positionID;
+    if (id == 0) {
         report("Position dropped: the message names no position id");
         return;
     }
-    const std::int64_t id = *message->positionID;
     if (!message->symbolId) {
         report("Position " + std::to_string(id) + " dropped: the message names no instrument");
         return;

@@ -180,7 +180,7 @@ std::vector<std::string> summary(const Deliveries& deliveries) {
         const int16_t type = message.type();
         if (type == rawType(MessageID::openPosition)) {
             const auto position = PositionMessageDecoder::decode(message);
-            std::string line = "position " + std::to_string(position->positionID.value_or(0)) + " " +
+            std::string line = "position " + std::to_string(position->positionID) + " " +
                                (position->operationType == MarketOperationType::buy ? "buy " : "sell ") +
                                number(position->amount.value_or(-1)) + " at " +
                                number(position->openPrice.value_or(-1));

@@ -199,7 +199,7 @@ public:
         journal_->add("assetType " + std::to_string(message->assetId));
     }
     void applyPositionMessage(const std::shared_ptr<const PositionMessage>& message, bool notify) override {
-        journal_->add("position " + std::to_string(message->positionID.value_or(0)) + flag(notify));
+        journal_->add("position " + std::to_string(message->positionID) + flag(notify));
     }
     void removePosition(std::int64_t positionID) override {
         journal_->add("removePosition " + std::to_string(positionID));

@@ -108,7 +108,7 @@ std::shared_ptr<OrderMessage> OrderMessageDecoder::decode(const Message& message
 std::shared_ptr<PositionMessage> PositionMessageDecoder::decode(const Message& message) {
     auto position = std::make_shared<PositionMessage>();
     position->superPositionID = read<std::int64_t>(message, FieldID::superPositionID);
-    position->positionID = read<std::int64_t>(message, FieldID::positionId);
+    position->positionID = readOr<std::int64_t>(message, FieldID::positionId, 0);
     position->orderId = readOr<std::int64_t>(message, FieldID::lastOrderId, 0);
     position->orderGroupId = read<std::int64_t>(message, FieldID::orderGroupId);
     position->createdDate = read<std::int64_t>(message, FieldID::date);

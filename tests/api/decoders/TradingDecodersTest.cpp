@@ -251,7 +251,7 @@ TEST(PositionMessageDecoder, EveryFieldThroughTheWire) {
 TEST(PositionMessageDecoder, NoFieldAndSpecialCases) {
     const auto empty = PositionMessageDecoder::decode(*MessageFactory(MessageID::openPosition).build());
     expectNoBase(*empty);
-    EXPECT_FALSE(empty->positionID) << "no id: the store drops it";
+    EXPECT_EQ(empty->positionID, 0);
     EXPECT_FALSE(empty->superPositionID || empty->stopLossOrderId || empty->takeProfitOrderId ||
                  empty->openPrice || empty->closePrice || empty->commission || empty->swap ||
                  empty->profitUSD || empty->netProfitUSD || empty->openCrossPrice || empty->orderGroupId ||

@@ -375,14 +375,14 @@ TEST_F(PositionBoxTest, UnknownAccountOrInstrumentIsKeptButNotValued) {
 }
 
 TEST_F(PositionBoxTest, AMessageWithoutPositionIdOrInstrumentIsDropped) {
-    auto noID = message(1, 5);
-    noID->positionID.reset();
+    // The decoder reads a missing id as 0.
+    auto noID = message(0, 5);
     auto noInstrument = message(2, 5);
     noInstrument->symbolId.reset();
     for (const auto& m : {noID, noInstrument}) {
         errors_.clear();
         apply(m);
-        EXPECT_EQ(errors_.size(), 1u) << m->positionID.value_or(0);
+        EXPECT_EQ(errors_.size(), 1u) << m->positionID;
     }
     EXPECT_TRUE(cache_->allPositionDictionary.isEmpty());
     EXPECT_TRUE(cache_->positionsBalanceDictionary.get().empty());
