@@ -182,7 +182,10 @@ TEST_F(HistoryLoaderSimulatorTest, EveryFailureOfTheNodeEndsTheLoadOnceAndCaches
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        answerTimeout_ = std::chrono::milliseconds(500);
+        // A short time-out for the silent node alone: the others end on their own.
+        answerTimeout_.reset();
+        if (c.name == std::string("silent until the time-out"))
+            answerTimeout_ = std::chrono::milliseconds(500);
         start(c.edit);
         const auto delegate = load(minuteBars(1002));
         EXPECT_TRUE(delegate->failed());
