@@ -118,6 +118,57 @@ TEST(PropertyFormat, EntriesThatGiveNoPropertyAreKeptAsTheyStand) {
     EXPECT_EQ(findDynPropertyClass("PointsTableDynProperty")->failureName, "TableDynProperty");
 }
 
+// A stored number is range-checked before it is narrowed: what its property
+// cannot hold (an index past 32 bits, a number past 64) is undecodable, never
+// wrapped into range.
+TEST(PropertyFormat, StoredIntegersOutsideTheirRangeDoNotDecode) {
+    struct Case {
+        const char* type;
+        const char* number; // the stored value of the class's number key
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"PopUpDynProperty", "2", true},
+        {"PopUpDynProperty", "-2147483648", true},
+        {"PopUpDynProperty", "2147483648", false},
+        {"PopUpDynProperty", "4294967298", false},
+        {"IntPopUpDynProperty", "2147483647", true},
+        {"IntPopUpDynProperty", "4294967298", false},
+        {"IntPopUpDynProperty", "-4294967294", false},
+        {"IntDynProperty", "4294967298", true},
+        {"IntDynProperty", "-9223372036854775808", true},
+        {"IntDynProperty", "9223372036854775807", true},
+        {"IntDynProperty", "9223372036854775808", false},
+        {"IntDynProperty", "18446744073709551615", false},
+        {"BoolStripeDynProperty", "18446744073709551614", false},
+        {"BoolStripeDynProperty", "9223372036854775807", true},
+        {"SelectAccountDynProperty", "18446744073709551615", false},
+        {"SelectAccountDynProperty", "-1", true},
+        {"SelectAccountDynProperty", "4294967298", true},
+    };
+    for (const Case& c : cases) {
+        const std::string type = c.type;
+        const std::string number = type == "BoolStripeDynProperty"
+                                       ? R"("boolValue": true, "intValue": )" + std::string(c.number)
+                                       : R"("value": )" + std::string(c.number);
+        const json entry = json::parse(R"({"type": ")" + type +
+                                       R"(", "dynProperty": {"key": "k", "groupID": 0, )" + number + "}}");
+        SCOPED_TRACE(entry.dump());
+        testing::internal::CaptureStdout();
+        const DynPropertyEncoder decoded = DynPropertyEncoder::fromJson(entry);
+        const std::string console = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(decoded.dynProperty != nullptr, c.decodes);
+        if (c.decodes) {
+            // Written back, the number is the one stored.
+            const json back = decoded.toJson()["dynProperty"];
+            EXPECT_EQ(back.at(type == "BoolStripeDynProperty" ? "intValue" : "value").dump(), c.number);
+        } else {
+            EXPECT_EQ(console, " 🤬 " + type + " decode failed: \"k\"\n");
+            EXPECT_EQ(decoded.toJson(), entry) << "kept as it stood";
+        }
+    }
+}
+
 TEST(PropertyFormat, PropertyObjectsNeedBothMaps) {
     const json empty = PropertyObject{}.toJson();
     EXPECT_EQ(empty, json::parse(R"({"keyValueProperties": {}, "keyObjectProperties": {}})"));
