@@ -8,8 +8,35 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
+
+bool jsonNestsWithin(const nlohmann::json& value, int limit) {
+    if (!value.is_structured()) {
+        return true;
+    }
+    if (limit < 1) {
+        return false;
+    }
+    // Containers still to look into, each with its level.
+    std::vector<std::pair<const nlohmann::json*, int>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        const auto [container, level] = pending.back();
+        pending.pop_back();
+        for (const nlohmann::json& member : *container) {
+            if (!member.is_structured()) {
+                continue;
+            }
+            if (level + 1 > limit) {
+                return false;
+            }
+            pending.emplace_back(&member, level + 1);
+        }
+    }
+    return true;
+}
 
 std::string jsonFilePath(const std::string& directory, const std::string& name) {
     const bool separated = !directory.empty() && directory.back() == '/';
@@ -76,7 +103,7 @@ RawRead readJson(const std::string& path, const std::string& directory, const st
         }
     }
     nlohmann::json parsed = nlohmann::json::parse(*data, nullptr, false);
-    if (parsed.is_discarded()) {
+    if (parsed.is_discarded() || !jsonNestsWithin(parsed, kMaxJsonDepth)) {
         out.state = JsonFileState::undecodable;
         return out;
     }

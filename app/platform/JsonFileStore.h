@@ -60,6 +60,16 @@ struct JsonTypeText<std::map<std::string, T>> {
     static std::string text() { return "Dictionary<String, " + JsonTypeText<T>::text() + ">"; }
 };
 
+// The deepest nesting of arrays and objects a file of the store may have. A
+// deeper file reads as undecodable, so the recursive decoders of the value
+// types (each given what is left of this depth) never run out of stack.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Whether arrays and objects nest no deeper than `limit` levels in `value` (a
+// scalar is at level 0, the members of a top-level array at level 1). Walks
+// without recursion, stopping at the first level too deep.
+bool jsonNestsWithin(const nlohmann::json& value, int limit);
+
 // directory + "/" + name + ".json"; a directory that ends in "/" gets no
 // second one.
 std::string jsonFilePath(const std::string& directory, const std::string& name);
@@ -100,7 +110,8 @@ struct RawRead {
 };
 
 // Reads and parses: `path`, or the file of directory and name, or else the
-// bundle's resource `name`.json. Broken JSON comes back as undecodable.
+// bundle's resource `name`.json. Broken JSON, or JSON nesting deeper than
+// kMaxJsonDepth, comes back as undecodable.
 RawRead readJson(const std::string& path, const std::string& directory, const std::string& name);
 
 // The two console lines of a file that does not decode.

@@ -113,6 +113,58 @@ TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) 
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// A value type whose decoding walks the whole tree (as the recursive decoders
+// of the property and workspace files do).
+struct WholeTree {
+    static constexpr std::string_view jsonTypeText = "WholeTree";
+    nlohmann::json tree;
+};
+void from_json(const nlohmann::json& in, WholeTree& out) { out.tree = in; }
+
+// `levels` arrays (or objects under "a") around a number.
+std::string nested(int levels, bool objects) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += objects ? R"({"a": )" : "[";
+    }
+    text += "1";
+    text.append(static_cast<std::size_t>(levels), objects ? '}' : ']');
+    return text;
+}
+
+TEST_F(JsonFileStoreTest, AFileNestingDeeperThanTheLimitIsUndecodable) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"as deep as allowed", nested(kMaxJsonDepth, true), true},
+        {"one level more", nested(kMaxJsonDepth + 1, false), false},
+        {"20,000 levels of objects", nested(20'000, true), false},
+        {"a value 100,000 arrays deep",
+         R"({"keyValueProperties": {"k": )" + nested(100'000, false) + R"(}, "keyObjectProperties": {}})",
+         false},
+        {"brackets inside texts do not count", R"({"a": ")" + std::string(200, '[') + R"("})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeStoredText(data / "Settings.json", c.text);
+        testing::internal::CaptureStdout();
+        const JsonFileRead<WholeTree> read = readJsonFile<WholeTree>({}, data.string(), "Settings");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(read.value.has_value(), c.loads);
+        EXPECT_EQ(read.state, c.loads ? JsonFileState::loaded : JsonFileState::undecodable);
+        EXPECT_EQ(out, c.loads
+                           ? ""
+                           : "value WholeTree\n### DECODE FAILED 🤬 " + data.string() + "/Settings.json\n");
+    }
+    EXPECT_TRUE(jsonNestsWithin(nlohmann::json(5), 0));
+    EXPECT_FALSE(jsonNestsWithin(nlohmann::json::array(), 0));
+    EXPECT_TRUE(jsonNestsWithin(nlohmann::json::parse("[[], {}]"), 2));
+    EXPECT_FALSE(jsonNestsWithin(nlohmann::json::parse("[[], {\"a\": [1]}]"), 2));
+}
+
 TEST_F(JsonFileStoreTest, TypeTextsFollowTheirValueTypes) {
     EXPECT_EQ((JsonTypeText<std::map<std::string, std::map<std::string, std::set<std::int64_t>>>>::text()),
               "Dictionary<String, Dictionary<String, Set<Int>>>");

@@ -169,6 +169,40 @@ TEST(PropertyFormat, StoredIntegersOutsideTheirRangeDoNotDecode) {
     }
 }
 
+// A property set `levels` groups deep, holding one entry of the given text.
+json nestedPropertySets(int levels, json entry) {
+    // Moved, never copied: a copy of a deep value recurses as deep.
+    json inner = {{"keyValueProperties", json::object()}, {"keyObjectProperties", json::object()}};
+    inner["keyValueProperties"]["k"] = std::move(entry);
+    for (int i = 0; i < levels; ++i) {
+        json outer = {{"keyValueProperties", json::object()}, {"keyObjectProperties", json::object()}};
+        outer["keyObjectProperties"]["g"] = std::move(inner);
+        inner = std::move(outer);
+    }
+    return inner;
+}
+
+json nestedArrays(int levels) {
+    std::string text(static_cast<std::size_t>(levels), '[');
+    text.append(static_cast<std::size_t>(levels), ']');
+    return json::parse(text);
+}
+
+// The decoders are given what is left of the depth a file may have: a deeper
+// set or stored value is refused (the file is then undecodable), never walked
+// or copied down to the end of the stack.
+TEST(PropertyFormat, StoredSetsAndValuesDeeperThanTheLimitAreRefused) {
+    const json unread = json::parse(R"({"type": "SomethingElse", "dynProperty": {}})");
+    EXPECT_EQ(PropertyObject::fromJson(nestedPropertySets(30, unread)).keyObjectProperties.size(), 1u);
+    EXPECT_THROW(PropertyObject::fromJson(nestedPropertySets(32, unread)), std::invalid_argument);
+    EXPECT_THROW(PropertyObject::fromJson(nestedPropertySets(10'000, unread)), std::invalid_argument);
+    EXPECT_THROW(PropertyObject::fromJson(nestedPropertySets(0, nestedArrays(100'000))),
+                 std::invalid_argument);
+    EXPECT_THROW(DynPropertyEncoder::fromJson(nestedArrays(100'000)), std::invalid_argument);
+    EXPECT_EQ(DynPropertyEncoder::fromJson(nestedArrays(kMaxJsonDepth)).unread, nestedArrays(kMaxJsonDepth));
+    EXPECT_THROW(DynPropertyEncoder::fromJson(nestedArrays(3), 2), std::invalid_argument);
+}
+
 TEST(PropertyFormat, PropertyObjectsNeedBothMaps) {
     const json empty = PropertyObject{}.toJson();
     EXPECT_EQ(empty, json::parse(R"({"keyValueProperties": {}, "keyObjectProperties": {}})"));
