@@ -4,10 +4,15 @@
 #include "platform/FileManager.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -72,6 +77,25 @@ bool writeJsonFile(const std::string& data, const std::string& directory, const 
     return file.commit();
 }
 
+void removeStaleSaveFiles(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    const QFileInfo file(QString::fromStdString(path));
+    const QString prefix = file.fileName() + QLatin1Char('.');
+    QDir folder = file.dir();
+    const QStringList names =
+        folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QStringView tail = QStringView(name).mid(prefix.size());
+        const bool saveName = std::all_of(
+            tail.begin(), tail.end(), [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber()); });
+        if (saveName && tail.size() == 6) {
+            folder.remove(name);
+        }
+    }
+}
+
 bool keepJsonFileAside(const std::string& path) {
     if (path.empty()) {
         return false;
@@ -92,6 +116,15 @@ namespace json_store_detail {
 RawRead readJson(const std::string& path, const std::string& directory, const std::string& name) {
     RawRead out;
     out.path = path.empty() ? (directory.empty() ? std::string{} : jsonFilePath(directory, name)) : path;
+    if (!out.path.empty()) {
+        // Once a process: afterwards this process's own saves are the only ones.
+        static std::mutex mutex;
+        static std::set<std::string> swept;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (swept.insert(out.path).second) {
+            removeStaleSaveFiles(out.path);
+        }
+    }
     std::optional<std::string> data = readFileData(out.path);
     if (!data) {
         out.path = bundleResourcePath(name, "json");

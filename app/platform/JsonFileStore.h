@@ -82,6 +82,11 @@ std::optional<std::string> readFileData(const std::string& path);
 // empty directory writes nothing.
 bool writeJsonFile(const std::string& data, const std::string& directory, const std::string& name);
 
+// Removes the save files a killed process left beside `path`: "<file>.json."
+// and six letters or digits, the name a save writes before it commits. The
+// store does so the first time a process reads each file.
+void removeStaleSaveFiles(const std::string& path);
+
 // Moves a file that did not decode to "<path>.bad" (replacing an older one), so
 // that the next save does not overwrite what it held. Answers whether it moved.
 bool keepJsonFileAside(const std::string& path);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -76,6 +77,24 @@ TEST_F(JsonFileStoreTest, AFailedSaveLeavesTheOldFileWhole) {
     }
     EXPECT_EQ(readStoredText(data / "UserInfo.json"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+}
+
+// Save files that a killed process left beside a file go when the file is
+// first read; nothing else does.
+TEST_F(JsonFileStoreTest, TheFirstReadOfAFileRemovesItsLeftOverSaveFiles) {
+    writeStoredText(data / "Settings.json", R"({"innerVersion": 5})");
+    for (const char* name : {"Settings.json.a1B2c3", "Settings.json.ZZZZZZ", "Settings.json.bad",
+                             "Settings.json.a1B2c", "Settings.json.a1B2c3d", "Other.json.a1B2c3"}) {
+        writeStoredText(data / name, "{");
+    }
+    EXPECT_EQ(loadJsonFile<StoredUserInfo>({}, data.string(), "Settings"),
+              (StoredUserInfo{{"innerVersion", 5}}));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"Settings.json", "Settings.json.bad", "Settings.json.a1B2c",
+                                           "Settings.json.a1B2c3d", "Other.json.a1B2c3"}));
 }
 
 TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) {
