@@ -6,6 +6,9 @@
 
 #include <QSaveFile>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,6 +79,30 @@ TEST_F(JsonFileStoreTest, AFailedSaveLeavesTheOldFileWhole) {
         interrupted.write("{\"innerVersion\": ");
     }
     EXPECT_EQ(readStoredText(data / "UserInfo.json"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+}
+
+// The store's own write fails part way (the process may write no file larger
+// than 4 KiB): what was there stays byte for byte, and no save file is left.
+TEST_F(JsonFileStoreTest, AWriteThatFailsBeforeItsCommitLeavesTheOldFileWhole) {
+    const std::string before = "{\n    \"innerVersion\": 5\n}";
+    ASSERT_TRUE(writeJsonFile(before, data.string(), "Settings"));
+
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = writeJsonFile("[" + std::string(200'000, '1') + "]", data.string(), "Settings");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readStoredText(data / "Settings.json"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
 }
 
