@@ -9,9 +9,9 @@
 #include "support/TestPaths.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QImage>
-#include <QFocusEvent>
 
 #include <gtest/gtest.h>
 
