@@ -1,5 +1,6 @@
 #include "platform/JsonFileStore.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/BundleResources.h"
 #include "platform/FileManager.h"
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -111,6 +111,21 @@ bool keepJsonFileAside(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// The files whose left-over save files this process has removed.
+struct SweptFiles {
+    Mutex mutex;
+    std::set<std::string> paths GUARDED_BY(mutex);
+};
+
+SweptFiles& sweptFiles() {
+    static SweptFiles swept;
+    return swept;
+}
+
+} // namespace
+
 namespace json_store_detail {
 
 RawRead readJson(const std::string& path, const std::string& directory, const std::string& name) {
@@ -118,10 +133,9 @@ RawRead readJson(const std::string& path, const std::string& directory, const st
     out.path = path.empty() ? (directory.empty() ? std::string{} : jsonFilePath(directory, name)) : path;
     if (!out.path.empty()) {
         // Once a process: afterwards this process's own saves are the only ones.
-        static std::mutex mutex;
-        static std::set<std::string> swept;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (swept.insert(out.path).second) {
+        SweptFiles& swept = sweptFiles();
+        MutexLock lock(swept.mutex);
+        if (swept.paths.insert(out.path).second) {
             removeStaleSaveFiles(out.path);
         }
     }
