@@ -23,7 +23,7 @@ namespace {
 using test::plainRows;
 using test::RecordingField;
 
-void typeKeys(QWidget& edit, const QString& keys, int pauseMs) {
+void typeIntoField(QWidget& edit, const QString& keys, int pauseMs) {
     for (const QChar key : keys) {
         QTest::keyClick(&edit, key.toLatin1());
         if (pauseMs > 0) {
@@ -32,7 +32,7 @@ void typeKeys(QWidget& edit, const QString& keys, int pauseMs) {
     }
 }
 
-void wheel(QWidget& edit, int delta) {
+void wheelField(QWidget& edit, int delta) {
     QWheelEvent event(QPointF(5, 5), edit.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&edit, &event);
@@ -45,7 +45,7 @@ TEST(IntellisenseViewTest, TypingWaitsForAPauseAndAnEmptiedTextSearchesNothing) 
 
     // Three keys under 500 ms apart: one search of the three, 500 ms after the last.
     log.clock.start();
-    typeKeys(*shown.field->textEdit, QStringLiteral("aap"), 120);
+    typeIntoField(*shown.field->textEdit, QStringLiteral("aap"), 120);
     const qint64 lastKey = log.clock.elapsed() - 120;
     QTRY_COMPARE_WITH_TIMEOUT(log.searches.size(), std::size_t{1}, 2000);
     QTest::qWait(100);
@@ -143,7 +143,7 @@ TEST(IntellisenseViewTest, ArrowsWheelAndEscapeGoToTheListWhileItIsActive) {
          std::vector<WheelCase>{{120, true, 1, 0}, {-120, true, 0, 1}, {0, true, 0, 0}, {120, false, 0, 0}}) {
         log.previousItems = log.nextItems = 0;
         field.setIsEnabled(c.enabled);
-        wheel(*field.textEdit, c.delta);
+        wheelField(*field.textEdit, c.delta);
         EXPECT_EQ(log.previousItems, c.previous) << c.delta << (c.enabled ? "" : " disabled");
         EXPECT_EQ(log.nextItems, c.next) << c.delta << (c.enabled ? "" : " disabled");
     }
@@ -158,7 +158,7 @@ TEST(IntellisenseViewTest, ArrowsWheelAndEscapeGoToTheListWhileItIsActive) {
     EXPECT_TRUE(field.isIntellisenseActive);
     log.nextItems = 0;
     QTest::keyClick(field.textEdit, Qt::Key_Down);
-    wheel(*field.textEdit, -120);
+    wheelField(*field.textEdit, -120);
     EXPECT_EQ(shown.panel()->selectedRow, 1);
     EXPECT_EQ(log.nextItems, 0);
 

@@ -31,22 +31,22 @@ namespace {
 using test::treeInstrument;
 using test::treeSymbol;
 
-std::shared_ptr<const Instrument> placedInstrument(std::int32_t id, KXInstrumentType type,
-                                                   const char* exchange, const char* overview = "") {
+std::shared_ptr<const Instrument> suggestionInstrument(std::int32_t id, KXInstrumentType type,
+                                                       const char* exchange, const char* overview = "") {
     auto instrument = std::make_shared<Instrument>(*treeInstrument(id, type));
     instrument->tradingEx = exchange;
     instrument->overview = overview;
     return instrument;
 }
 
-IntellisenseObjectPtr symbolRow(const std::shared_ptr<const Instrument>& instrument, std::int64_t id,
-                                const char* name, const char* overview) {
+IntellisenseObjectPtr suggestionSymbolRow(const std::shared_ptr<const Instrument>& instrument,
+                                          std::int64_t id, const char* name, const char* overview) {
     const auto symbol = treeSymbol(instrument, SymbolID(7, id), name,
                                    [&](SymbolInfo::Fields& f) { f.defaultOverview = std::string(overview); });
     return std::make_shared<IntellisenseObject>(symbol, QString::fromUtf8(name));
 }
 
-void savePicture(test::SuggestWindow& shown, const char* name) {
+void saveSuggestionPicture(test::SuggestWindow& shown, const char* name) {
     QApplication::processEvents();
     std::vector<QWidget*> popups{shown.panel()};
     if (shown.field->infoPopover) {
@@ -61,16 +61,16 @@ TEST(SuggestionPictures, RowsWithTheTypedTextColoured) {
     test::SuggestWindow shown;
     shown.window->resize(520, 500);
     shown.field->resize(380, 24);
-    const auto nasdaq = placedInstrument(1, KXInstrumentType::equities, "NASDAQ");
-    const auto nyse = placedInstrument(2, KXInstrumentType::equities, "NYSE");
-    const auto options = placedInstrument(3, KXInstrumentType::options, "CBOE");
-    const auto cfd = placedInstrument(4, KXInstrumentType::cfdEquities, "OTC");
+    const auto nasdaq = suggestionInstrument(1, KXInstrumentType::equities, "NASDAQ");
+    const auto nyse = suggestionInstrument(2, KXInstrumentType::equities, "NYSE");
+    const auto options = suggestionInstrument(3, KXInstrumentType::options, "CBOE");
+    const auto cfd = suggestionInstrument(4, KXInstrumentType::cfdEquities, "OTC");
     std::vector<IntellisenseObjectPtr> rows = {
-        symbolRow(nasdaq, 1, "AAPL", "Apple Inc."),
-        symbolRow(nyse, 2, "AAP", "Advance Auto Parts Inc."),
-        symbolRow(cfd, 3, "AAPL.CFD", "Apple Inc. (CFD)"),
-        symbolRow(options, 4, "AAPL 270618C00190000", "Apple call 190, June 2027"),
-        symbolRow(nyse, 5, "SAAPX", ""),
+        suggestionSymbolRow(nasdaq, 1, "AAPL", "Apple Inc."),
+        suggestionSymbolRow(nyse, 2, "AAP", "Advance Auto Parts Inc."),
+        suggestionSymbolRow(cfd, 3, "AAPL.CFD", "Apple Inc. (CFD)"),
+        suggestionSymbolRow(options, 4, "AAPL 270618C00190000", "Apple call 190, June 2027"),
+        suggestionSymbolRow(nyse, 5, "SAAPX", ""),
     };
     currentSearchText() = QStringLiteral("aap");
     shown.field->textEdit->setText(QStringLiteral("aap"));
@@ -94,7 +94,7 @@ TEST(SuggestionPictures, RowsWithTheTypedTextColoured) {
     auto* bare = dynamic_cast<SymbolIntellisenseTableCellView*>(panel.cellAt(4));
     ASSERT_NE(bare, nullptr);
     EXPECT_TRUE(bare->labelDescription->isHidden()) << "no description anywhere";
-    savePicture(shown, "suggest-rows-aap.png");
+    saveSuggestionPicture(shown, "suggest-rows-aap.png");
     currentSearchText().clear();
 }
 
@@ -102,7 +102,7 @@ TEST(SuggestionPictures, AnOpenUnderlierWithALoadingSeries) {
     test::SuggestWindow shown;
     shown.window->resize(520, 500);
     shown.field->resize(380, 24);
-    const auto options = placedInstrument(3, KXInstrumentType::options, "CBOE", "Apple options");
+    const auto options = suggestionInstrument(3, KXInstrumentType::options, "CBOE", "Apple options");
     auto underlier = std::make_shared<UnderlierObject>();
     underlier->name = QStringLiteral("AAPL");
     underlier->description = QStringLiteral("Apple Inc. options");
@@ -122,8 +122,8 @@ TEST(SuggestionPictures, AnOpenUnderlierWithALoadingSeries) {
         std::make_shared<IntellisenseObject>(underlier, underlier->name),
         std::make_shared<IntellisenseObject>(loading, loading->name),
         std::make_shared<IntellisenseObject>(open, open->name),
-        symbolRow(options, 91, "AAPL 270917C00190000", "Call 190"),
-        symbolRow(options, 92, "AAPL 270917P00190000", "Put 190"),
+        suggestionSymbolRow(options, 91, "AAPL 270917C00190000", "Call 190"),
+        suggestionSymbolRow(options, 92, "AAPL 270917P00190000", "Put 190"),
         std::make_shared<IntellisenseObject>(closed, closed->name),
     };
     currentSearchText() = QStringLiteral("AAPL");
@@ -148,7 +148,7 @@ TEST(SuggestionPictures, AnOpenUnderlierWithALoadingSeries) {
     const auto* contract = dynamic_cast<SymbolIntellisenseTableCellView*>(panel.cellAt(3));
     ASSERT_NE(contract, nullptr);
     EXPECT_EQ(contract->leadingOffset(), 60);
-    savePicture(shown, "suggest-underlier-loading.png");
+    saveSuggestionPicture(shown, "suggest-underlier-loading.png");
     currentSearchText().clear();
 }
 
@@ -163,7 +163,7 @@ TEST(SuggestionPictures, PlainTextRowsOf25Points) {
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(shown.panel()->cellAt(1), &enter);
     EXPECT_TRUE(shown.panel()->cellAt(1)->isEmphasized());
-    savePicture(shown, "suggest-account-rows.png");
+    saveSuggestionPicture(shown, "suggest-account-rows.png");
 }
 
 TEST(SuggestionPictures, TheNotFoundMark) {
@@ -175,7 +175,7 @@ TEST(SuggestionPictures, TheNotFoundMark) {
     EXPECT_EQ(shown.field->strokeColor(), shown.field->strokeErrorColor);
     ASSERT_TRUE(shown.field->infoPopover);
     EXPECT_TRUE(shown.field->infoPopover->isShown());
-    savePicture(shown, "suggest-not-found.png");
+    saveSuggestionPicture(shown, "suggest-not-found.png");
 }
 
 } // namespace

@@ -26,9 +26,9 @@ public:
     std::map<std::int64_t, std::int64_t> delays;
 };
 
-std::unique_ptr<FilteredInstrument> nodeFor(const std::vector<SymbolPtr>& symbols,
-                                            const SymbolIDSet* checked = nullptr,
-                                            const QuoteDelaySource* delays = nullptr) {
+std::unique_ptr<FilteredInstrument> instrumentNodeFor(const std::vector<SymbolPtr>& symbols,
+                                                      const SymbolIDSet* checked = nullptr,
+                                                      const QuoteDelaySource* delays = nullptr) {
     auto node = std::make_unique<FilteredInstrument>(symbols.front()->instrument()->instrumentID, "NAME",
                                                      std::string(" \tOverview \t"), symbols.front(), delays);
     for (const auto& symbol : symbols) {
@@ -54,10 +54,10 @@ std::vector<std::string> strikeNames(const FilteredOptionSeries& series) {
 }
 
 // An option of the series `contractID` at the strike, a call or a put.
-SymbolPtr option(const std::shared_ptr<const Instrument>& instrument, std::int64_t id,
-                 std::optional<std::int64_t> contractID, double strike, SymbolOptionType type,
-                 const std::string& display, std::int64_t maturity = 5000, std::int64_t underlierDate = -1,
-                 std::optional<std::int64_t> underlier = std::nullopt) {
+SymbolPtr chainOption(const std::shared_ptr<const Instrument>& instrument, std::int64_t id,
+                      std::optional<std::int64_t> contractID, double strike, SymbolOptionType type,
+                      const std::string& display, std::int64_t maturity = 5000,
+                      std::int64_t underlierDate = -1, std::optional<std::int64_t> underlier = std::nullopt) {
     return treeSymbol(instrument, SymbolID(7, id), display, [&](SymbolInfo::Fields& f) {
         f.contractID = contractID;
         f.strikePrice = strike;
@@ -102,7 +102,7 @@ TEST_F(FilteredInstrumentTest, LeavesAndTheirCheckStates) {
     for (const Case& c : cases) {
         const auto instrument = treeInstrument(1, c.type);
         const auto symbol = treeSymbol(instrument, SymbolID(7, 11), "LEAF");
-        auto node = nodeFor({symbol}, c.checkedSetGiven ? &lacking : nullptr);
+        auto node = instrumentNodeFor({symbol}, c.checkedSetGiven ? &lacking : nullptr);
         node->applyFilter("LEAF");
         EXPECT_FALSE(node->isExpandable) << c.what;
         EXPECT_TRUE(node->expDateDictionary.empty() && node->optionSeriesDictionary.empty()) << c.what;
@@ -117,7 +117,7 @@ TEST_F(FilteredInstrumentTest, LeavesAndTheirCheckStates) {
 TEST_F(FilteredInstrumentTest, FuturesGiveOneDatePerContractContinuousFirstAndCountHits) {
     FixedDelays delays;
     delays.delays[32] = 15;
-    auto node = nodeFor({march, continuous, december}, nullptr, &delays);
+    auto node = instrumentNodeFor({march, continuous, december}, nullptr, &delays);
     EXPECT_TRUE(node->sortedArray.empty()) << "nothing is listed before the first applyFilter";
     EXPECT_EQ(node->isDelayedQuotes, 0) << "the delay of the symbol added last";
     node->applyFilter("");
@@ -135,7 +135,7 @@ TEST_F(FilteredInstrumentTest, FuturesGiveOneDatePerContractContinuousFirstAndCo
 }
 
 TEST_F(FilteredInstrumentTest, CheckingAndRecountingReachTheListedLeavesOnly) {
-    auto node = nodeFor({march, continuous, december});
+    auto node = instrumentNodeFor({march, continuous, december});
     node->setChecked(false);
     DefaultInstrumentIDSet before;
     node->recountElements(before);
@@ -163,17 +163,17 @@ TEST_F(FilteredInstrumentTest, CheckingAndRecountingReachTheListedLeavesOnly) {
 
 TEST_F(FilteredInstrumentTest, OptionsSortIntoSeriesStrikesAndUnderlierDates) {
     // Series straight under the instrument: strikes by price, a call before a put.
-    const auto p100 = option(options, 41, 1, 100, SymbolOptionType::putVanilla, "P100");
-    const auto c95 = option(options, 42, 1, 95, SymbolOptionType::callVanilla, "C95");
-    const auto c100 = option(options, 43, 1, 100, SymbolOptionType::callVanilla, "C100");
-    const auto p105 = option(options, 44, 1, 105, SymbolOptionType::putVanilla, "P105");
-    const auto late = option(options, 45, 2, 100, SymbolOptionType::callVanilla, "L100", 3000);
-    const auto early = option(options, 46, 3, 100, SymbolOptionType::callVanilla, "E100", 1000);
-    const auto noContract = option(options, 47, std::nullopt, 100, SymbolOptionType::callVanilla, "N");
+    const auto p100 = chainOption(options, 41, 1, 100, SymbolOptionType::putVanilla, "P100");
+    const auto c95 = chainOption(options, 42, 1, 95, SymbolOptionType::callVanilla, "C95");
+    const auto c100 = chainOption(options, 43, 1, 100, SymbolOptionType::callVanilla, "C100");
+    const auto p105 = chainOption(options, 44, 1, 105, SymbolOptionType::putVanilla, "P105");
+    const auto late = chainOption(options, 45, 2, 100, SymbolOptionType::callVanilla, "L100", 3000);
+    const auto early = chainOption(options, 46, 3, 100, SymbolOptionType::callVanilla, "E100", 1000);
+    const auto noContract = chainOption(options, 47, std::nullopt, 100, SymbolOptionType::callVanilla, "N");
     // Two calls at one strike of another series: full name decides, whatever the order added.
-    const auto twinB = option(options, 48, 4, 50, SymbolOptionType::callVanilla, "TB", 2000);
-    const auto twinA = option(options, 49, 4, 50, SymbolOptionType::callVanilla, "TA", 2000);
-    auto node = nodeFor({p100, c95, c100, p105, late, early, noContract, twinB, twinA});
+    const auto twinB = chainOption(options, 48, 4, 50, SymbolOptionType::callVanilla, "TB", 2000);
+    const auto twinA = chainOption(options, 49, 4, 50, SymbolOptionType::callVanilla, "TA", 2000);
+    auto node = instrumentNodeFor({p100, c95, c100, p105, late, early, noContract, twinB, twinA});
     node->applyFilter("C100");
     ASSERT_EQ(node->sortedArrayOpt.size(), 4U) << "the option without a contract id adds no child";
     EXPECT_TRUE(node->isExpandable);
@@ -190,7 +190,7 @@ TEST_F(FilteredInstrumentTest, OptionsSortIntoSeriesStrikesAndUnderlierDates) {
     EXPECT_EQ(first.sortedArray[1]->hitCount(), 1);
     EXPECT_EQ(node->hitCount(), 0) << "an options instrument raises no count";
     EXPECT_EQ(node->nodeForSymbol(*c100), first.sortedArray[1]);
-    EXPECT_EQ(node->nodeForSymbol(*option(options, 99, 1, 1, SymbolOptionType::callVanilla, "GONE")),
+    EXPECT_EQ(node->nodeForSymbol(*chainOption(options, 99, 1, 1, SymbolOptionType::callVanilla, "GONE")),
               nullptr);
 
     // Options on dated underliers: one date per underlier contract, named by
@@ -199,8 +199,10 @@ TEST_F(FilteredInstrumentTest, OptionsSortIntoSeriesStrikesAndUnderlierDates) {
     test::InstalledFakeDirectory directory;
     directory->instruments[3] = futures;
     directory->setupSymbols[600] = {treeSymbol(futures, SymbolID(7, 600), "ESM8")};
-    const auto onJune = option(options, 51, 10, 100, SymbolOptionType::callVanilla, "J100", 5000, 4000, 600);
-    const auto onJune2 = option(options, 52, 11, 110, SymbolOptionType::callVanilla, "J110", 6000, 4000, 600);
+    const auto onJune =
+        chainOption(options, 51, 10, 100, SymbolOptionType::callVanilla, "J100", 5000, 4000, 600);
+    const auto onJune2 =
+        chainOption(options, 52, 11, 110, SymbolOptionType::callVanilla, "J110", 6000, 4000, 600);
     const auto onSept = treeSymbol(options, SymbolID(7, 53), "S100", [](SymbolInfo::Fields& f) {
         f.contractID = 12;
         f.strikePrice = 100;
@@ -210,9 +212,9 @@ TEST_F(FilteredInstrumentTest, OptionsSortIntoSeriesStrikesAndUnderlierDates) {
         f.underlier = "UNDER";
     });
     const auto onDecember =
-        option(options, 54, 13, 100, SymbolOptionType::putVanilla, "D100", 7000, 9000, 950);
-    const auto noUnderlier = option(options, 55, 14, 100, SymbolOptionType::putVanilla, "X", 7000, 8000);
-    auto dated = nodeFor({onJune, onJune2, onSept, onDecember, noUnderlier});
+        chainOption(options, 54, 13, 100, SymbolOptionType::putVanilla, "D100", 7000, 9000, 950);
+    const auto noUnderlier = chainOption(options, 55, 14, 100, SymbolOptionType::putVanilla, "X", 7000, 8000);
+    auto dated = instrumentNodeFor({onJune, onJune2, onSept, onDecember, noUnderlier});
     dated->applyFilter("S100");
     ASSERT_EQ(dated->sortedArray.size(), 3U);
     EXPECT_TRUE(dated->sortedArrayOpt.empty());
@@ -241,9 +243,9 @@ TEST_F(FilteredInstrumentTest, APlaceholderIsReplacedByTheFirstRealStrike) {
         f.contractID = 5;
         f.optionType = SymbolOptionType::option;
     });
-    const auto real = option(options, 61, 5, 100, SymbolOptionType::callVanilla, "C100");
+    const auto real = chainOption(options, 61, 5, 100, SymbolOptionType::callVanilla, "C100");
     const SymbolIDSet checked{};
-    auto node = nodeFor({stub}, &checked);
+    auto node = instrumentNodeFor({stub}, &checked);
     node->applyFilter("");
     const FilteredOptionSeries& series = *node->optionSeriesDictionary.at(5);
     EXPECT_EQ(series.stub, stub);
@@ -261,7 +263,7 @@ TEST_F(FilteredInstrumentTest, APlaceholderIsReplacedByTheFirstRealStrike) {
 }
 
 TEST_F(FilteredInstrumentTest, SymbolsWithoutAnInstrumentAreSkipped) {
-    auto node = nodeFor({march});
+    auto node = instrumentNodeFor({march});
     const auto orphan = treeSymbol(nullptr, SymbolID(7, 70), "ORPHAN");
     node->addSymbol(orphan, nullptr);
     node->applyFilter("");
