@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace quantelo {
 
 namespace {

@@ -7,6 +7,7 @@
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QTimer>
 
