@@ -19,6 +19,11 @@ QRectF ChartWindow::clientRectangle() const {
 std::vector<ChartBaseRenderer*> ChartWindow::allRenderers() const {
     std::vector<ChartBaseRenderer*> out;
     out.reserve(renderers.size() + mainThreadTopRenderers.size() + mainThreadBottomRenderers.size() + 1);
+    appendAllRenderers(out);
+    return out;
+}
+
+void ChartWindow::appendAllRenderers(std::vector<ChartBaseRenderer*>& out) const {
     if (priceScaleRenderer) {
         out.push_back(priceScaleRenderer.get());
     }
@@ -27,7 +32,6 @@ std::vector<ChartBaseRenderer*> ChartWindow::allRenderers() const {
             out.push_back(renderer.get());
         }
     }
-    return out;
 }
 
 ChartWindow::HeaderRectangles ChartWindow::headerRectangles() const {

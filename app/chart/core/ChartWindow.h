@@ -84,7 +84,9 @@ public:
     // The pane's renderers in hit-test and auto-scale order: the price scale
     // (when present), then `renderers`, `mainThreadTopRenderers` and
     // `mainThreadBottomRenderers`.
-    virtual std::vector<ChartBaseRenderer*> allRenderers() const;
+    std::vector<ChartBaseRenderer*> allRenderers() const;
+    // The same list appended to `out`, for callers that reuse one buffer.
+    virtual void appendAllRenderers(std::vector<ChartBaseRenderer*>& out) const;
 
     struct HeaderRectangles {
         QRectF header;

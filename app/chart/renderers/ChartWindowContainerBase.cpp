@@ -29,8 +29,33 @@ bool askInOrder(const ChartWindowContainerBase::RendererList& list, Operation op
     return false;
 }
 
-bool askPane(const ChartWindow& window, Operation operation, ChartMouseEvent& event, bool lastFirst) {
-    const std::vector<ChartBaseRenderer*> list = window.allRenderers();
+// A header's strip and the band just below its lower edge grab the border.
+bool grabsBorder(const QRectF& header, const QPointF& location) {
+    if (header.isEmpty()) {
+        return false;
+    }
+    return header.contains(location) ||
+           std::fabs(location.y() - header.bottom()) <= ChartWindowContainerBase::borderGrabDistance;
+}
+
+} // namespace
+
+ChartWindowContainerBase::PaneList::PaneList(ChartWindowContainerBase& container, const ChartWindow& window)
+    : container_(container) {
+    if (container_.paneLists_.size() <= container_.routingDepth_) {
+        container_.paneLists_.resize(container_.routingDepth_ + 1);
+    }
+    list_ = &container_.paneLists_[container_.routingDepth_++];
+    list_->clear();
+    window.appendAllRenderers(*list_);
+}
+
+ChartWindowContainerBase::PaneList::~PaneList() { --container_.routingDepth_; }
+
+bool ChartWindowContainerBase::askPane(const ChartWindow& window, Operation operation, ChartMouseEvent& event,
+                                       bool lastFirst) {
+    const PaneList pane(*this, window);
+    const std::vector<ChartBaseRenderer*>& list = pane.renderers();
     if (lastFirst) {
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             if (*it != nullptr && ((**it).*operation)(event)) {
@@ -46,17 +71,6 @@ bool askPane(const ChartWindow& window, Operation operation, ChartMouseEvent& ev
     }
     return false;
 }
-
-// A header's strip and the band just below its lower edge grab the border.
-bool grabsBorder(const QRectF& header, const QPointF& location) {
-    if (header.isEmpty()) {
-        return false;
-    }
-    return header.contains(location) ||
-           std::fabs(location.y() - header.bottom()) <= ChartWindowContainerBase::borderGrabDistance;
-}
-
-} // namespace
 
 void ChartWindowContainerBase::layOutPane(ChartWindow& window, const ChartPriceScaleLayoutInfo* layoutInfo) {
     window.layoutHeader(layoutInfo);
