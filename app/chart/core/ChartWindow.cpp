@@ -17,21 +17,23 @@ QRectF ChartWindow::clientRectangle() const {
 }
 
 std::vector<ChartBaseRenderer*> ChartWindow::allRenderers() const {
-    std::vector<ChartBaseRenderer*> out;
-    out.reserve(renderers.size() + mainThreadTopRenderers.size() + mainThreadBottomRenderers.size() + 1);
-    appendAllRenderers(out);
-    return out;
-}
-
-void ChartWindow::appendAllRenderers(std::vector<ChartBaseRenderer*>& out) const {
-    if (priceScaleRenderer) {
-        out.push_back(priceScaleRenderer.get());
-    }
-    for (const RendererList* list : {&renderers, &mainThreadTopRenderers, &mainThreadBottomRenderers}) {
+    const RendererOrder order = rendererOrder();
+    std::vector<ChartBaseRenderer*> out(order.singles.begin(), order.singles.begin() + order.singleCount);
+    for (const RendererList* list : order.lists) {
         for (const auto& renderer : *list) {
             out.push_back(renderer.get());
         }
     }
+    return out;
+}
+
+ChartWindow::RendererOrder ChartWindow::rendererOrder() const {
+    RendererOrder order;
+    if (priceScaleRenderer) {
+        order.singles[order.singleCount++] = priceScaleRenderer.get();
+    }
+    order.lists = {&renderers, &mainThreadTopRenderers, &mainThreadBottomRenderers};
+    return order;
 }
 
 ChartWindow::HeaderRectangles ChartWindow::headerRectangles() const {

@@ -6,6 +6,8 @@
 
 #include <QRectF>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -85,8 +87,15 @@ public:
     // (when present), then `renderers`, `mainThreadTopRenderers` and
     // `mainThreadBottomRenderers`.
     std::vector<ChartBaseRenderer*> allRenderers() const;
-    // The same list appended to `out`, for callers that reuse one buffer.
-    virtual void appendAllRenderers(std::vector<ChartBaseRenderer*>& out) const;
+
+    // The parts allRenderers joins, for callers that walk it without a copy:
+    // the single renderers first (each when present), then the lists.
+    struct RendererOrder {
+        std::array<ChartBaseRenderer*, 6> singles{};
+        std::size_t singleCount = 0;
+        std::array<const RendererList*, 3> lists{};
+    };
+    virtual RendererOrder rendererOrder() const;
 
     struct HeaderRectangles {
         QRectF header;

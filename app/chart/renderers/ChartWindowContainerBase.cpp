@@ -17,12 +17,44 @@ namespace quantelo {
 
 namespace {
 
-using Operation = bool (ChartBaseRenderer::*)(ChartMouseEvent&);
-
-bool askInOrder(const ChartWindowContainerBase::RendererList& list, Operation operation,
-                ChartMouseEvent& event) {
+// Asks a list in order; true at the first renderer that takes the event.
+template <typename Ask>
+bool askInOrder(const ChartWindowContainerBase::RendererList& list, Ask ask) {
     for (const auto& renderer : list) {
-        if (renderer && ((*renderer).*operation)(event)) {
+        if (renderer && ask(*renderer)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Asks a pane's renderers in the order of ChartWindow::allRenderers, or from
+// the last to the first, without copying the list.
+template <typename Ask>
+bool askPane(const ChartWindow& window, bool lastFirst, Ask ask) {
+    const ChartWindow::RendererOrder order = window.rendererOrder();
+    if (!lastFirst) {
+        for (std::size_t i = 0; i < order.singleCount; ++i) {
+            if (order.singles[i] != nullptr && ask(*order.singles[i])) {
+                return true;
+            }
+        }
+        for (const ChartWindow::RendererList* list : order.lists) {
+            if (askInOrder(*list, ask)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (auto list = order.lists.rbegin(); list != order.lists.rend(); ++list) {
+        for (auto it = (*list)->rbegin(); it != (*list)->rend(); ++it) {
+            if (*it && ask(**it)) {
+                return true;
+            }
+        }
+    }
+    for (std::size_t i = order.singleCount; i-- > 0;) {
+        if (order.singles[i] != nullptr && ask(*order.singles[i])) {
             return true;
         }
     }
@@ -39,38 +71,6 @@ bool grabsBorder(const QRectF& header, const QPointF& location) {
 }
 
 } // namespace
-
-ChartWindowContainerBase::PaneList::PaneList(ChartWindowContainerBase& container, const ChartWindow& window)
-    : container_(container) {
-    if (container_.paneLists_.size() <= container_.routingDepth_) {
-        container_.paneLists_.resize(container_.routingDepth_ + 1);
-    }
-    list_ = &container_.paneLists_[container_.routingDepth_++];
-    list_->clear();
-    window.appendAllRenderers(*list_);
-}
-
-ChartWindowContainerBase::PaneList::~PaneList() { --container_.routingDepth_; }
-
-bool ChartWindowContainerBase::askPane(const ChartWindow& window, Operation operation, ChartMouseEvent& event,
-                                       bool lastFirst) {
-    const PaneList pane(*this, window);
-    const std::vector<ChartBaseRenderer*>& list = pane.renderers();
-    if (lastFirst) {
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            if (*it != nullptr && ((**it).*operation)(event)) {
-                return true;
-            }
-        }
-        return false;
-    }
-    for (ChartBaseRenderer* renderer : list) {
-        if (renderer != nullptr && (renderer->*operation)(event)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 void ChartWindowContainerBase::layOutPane(ChartWindow& window, const ChartPriceScaleLayoutInfo* layoutInfo) {
     window.layoutHeader(layoutInfo);
@@ -157,13 +157,13 @@ void ChartWindowContainerBase::layoutWindows(double x, double y, double height, 
 }
 
 bool ChartWindowContainerBase::processMouseDown(ChartMouseEvent& event) {
-    if (askInOrder(topRenderers, &ChartBaseRenderer::processMouseDown, event) ||
-        askInOrder(renderers, &ChartBaseRenderer::processMouseDown, event)) {
+    const auto ask = [&event](ChartBaseRenderer& renderer) { return renderer.processMouseDown(event); };
+    if (askInOrder(topRenderers, ask) || askInOrder(renderers, ask)) {
         return true;
     }
     for (std::size_t index = 0; index < windows.size(); ++index) {
         ChartWindow& window = *windows[index];
-        if (askPane(window, &ChartBaseRenderer::processMouseDown, event, true)) {
+        if (askPane(window, true, ask)) {
             return true;
         }
         if (window.isMainWindow) {
@@ -186,12 +186,12 @@ bool ChartWindowContainerBase::processMouseDown(ChartMouseEvent& event) {
 }
 
 bool ChartWindowContainerBase::processScrollWheel(ChartMouseEvent& event) {
-    if (askInOrder(topRenderers, &ChartBaseRenderer::processScrollWheel, event) ||
-        askInOrder(renderers, &ChartBaseRenderer::processScrollWheel, event)) {
+    const auto ask = [&event](ChartBaseRenderer& renderer) { return renderer.processScrollWheel(event); };
+    if (askInOrder(topRenderers, ask) || askInOrder(renderers, ask)) {
         return true;
     }
     for (const auto& window : windows) {
-        if (askPane(*window, &ChartBaseRenderer::processScrollWheel, event, false)) {
+        if (askPane(*window, false, ask)) {
             return true;
         }
     }
@@ -199,13 +199,13 @@ bool ChartWindowContainerBase::processScrollWheel(ChartMouseEvent& event) {
 }
 
 bool ChartWindowContainerBase::processMouseUp(ChartMouseEvent& event) {
+    const auto ask = [&event](ChartBaseRenderer& renderer) { return renderer.processMouseUp(event); };
     resizeWindows = false;
-    if (askInOrder(topRenderers, &ChartBaseRenderer::processMouseUp, event) ||
-        askInOrder(renderers, &ChartBaseRenderer::processMouseUp, event)) {
+    if (askInOrder(topRenderers, ask) || askInOrder(renderers, ask)) {
         return true;
     }
     for (const auto& window : windows) {
-        if (askPane(*window, &ChartBaseRenderer::processMouseUp, event, false)) {
+        if (askPane(*window, false, ask)) {
             return true;
         }
     }
@@ -213,13 +213,13 @@ bool ChartWindowContainerBase::processMouseUp(ChartMouseEvent& event) {
 }
 
 bool ChartWindowContainerBase::processDoubleClick(ChartMouseEvent& event) {
+    const auto ask = [&event](ChartBaseRenderer& renderer) { return renderer.processDoubleClick(event); };
     resizeWindows = false;
-    if (askInOrder(topRenderers, &ChartBaseRenderer::processDoubleClick, event) ||
-        askInOrder(renderers, &ChartBaseRenderer::processDoubleClick, event)) {
+    if (askInOrder(topRenderers, ask) || askInOrder(renderers, ask)) {
         return true;
     }
     for (const auto& window : windows) {
-        if (askPane(*window, &ChartBaseRenderer::processDoubleClick, event, false)) {
+        if (askPane(*window, false, ask)) {
             return true;
         }
     }
@@ -227,31 +227,33 @@ bool ChartWindowContainerBase::processDoubleClick(ChartMouseEvent& event) {
 }
 
 bool ChartWindowContainerBase::processMouseMove(ChartMouseEvent& event) {
-    bool taken = askInOrder(topRenderers, &ChartBaseRenderer::processMouseMove, event) ||
-                 askInOrder(renderers, &ChartBaseRenderer::processMouseMove, event);
+    const auto ask = [&event](ChartBaseRenderer& renderer) { return renderer.processMouseMove(event); };
+    bool taken = askInOrder(topRenderers, ask) || askInOrder(renderers, ask);
     for (std::size_t index = 0; !taken && index < windows.size(); ++index) {
-        taken = askPane(*windows[index], &ChartBaseRenderer::processMouseMove, event, false);
+        taken = askPane(*windows[index], false, ask);
     }
     lastMouseMoveLocation = event.location;
     return taken;
 }
 
 bool ChartWindowContainerBase::processRightMouseDragged(ChartMouseEvent& event) {
+    const auto ask = [&event](ChartBaseRenderer& renderer) {
+        return renderer.processRightMouseDragged(event);
+    };
     lastMouseMoveLocation = event.location;
-    bool taken = askInOrder(topRenderers, &ChartBaseRenderer::processRightMouseDragged, event) ||
-                 askInOrder(renderers, &ChartBaseRenderer::processRightMouseDragged, event);
+    bool taken = askInOrder(topRenderers, ask) || askInOrder(renderers, ask);
     for (std::size_t index = 0; !taken && index < windows.size(); ++index) {
-        taken = askPane(*windows[index], &ChartBaseRenderer::processRightMouseDragged, event, true);
+        taken = askPane(*windows[index], true, ask);
     }
     lastMouseMoveLocation = event.location;
     return taken;
 }
 
 bool ChartWindowContainerBase::processMouseDragged(ChartMouseEvent& event) {
-    bool taken = askInOrder(topRenderers, &ChartBaseRenderer::processMouseDragged, event) ||
-                 askInOrder(renderers, &ChartBaseRenderer::processMouseDragged, event);
+    const auto ask = [&event](ChartBaseRenderer& renderer) { return renderer.processMouseDragged(event); };
+    bool taken = askInOrder(topRenderers, ask) || askInOrder(renderers, ask);
     for (std::size_t index = 0; !taken && index < windows.size(); ++index) {
-        taken = askPane(*windows[index], &ChartBaseRenderer::processMouseDragged, event, true);
+        taken = askPane(*windows[index], true, ask);
         if (!taken && resizeWindows) {
             taken = resizeStep(event);
         }

@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -104,31 +103,10 @@ public:
                                  const std::optional<QColor>& textColor);
 
 private:
-    // A pane's renderers in a buffer kept between events, one per depth of
-    // routing (a renderer may route another event while it handles one).
-    class PaneList {
-    public:
-        PaneList(ChartWindowContainerBase& container, const ChartWindow& window);
-        ~PaneList();
-        PaneList(const PaneList&) = delete;
-        PaneList& operator=(const PaneList&) = delete;
-        const std::vector<ChartBaseRenderer*>& renderers() const { return *list_; }
-
-    private:
-        ChartWindowContainerBase& container_;
-        std::vector<ChartBaseRenderer*>* list_;
-    };
-    bool askPane(const ChartWindow& window, bool (ChartBaseRenderer::*operation)(ChartMouseEvent&),
-                 ChartMouseEvent& event, bool lastFirst);
-
     // One step of a border drag; true when it took the event at once.
     bool resizeStep(ChartMouseEvent& event);
     // Renews a pane's header layout and places its price scale.
     static void layOutPane(ChartWindow& window, const ChartPriceScaleLayoutInfo* layoutInfo);
-
-    // A deque: a deeper level never moves the lists of those above it.
-    std::deque<std::vector<ChartBaseRenderer*>> paneLists_;
-    std::size_t routingDepth_ = 0;
 };
 
 } // namespace quantelo
