@@ -349,6 +349,34 @@ TEST_F(ChartWindowContainerBaseTest, DrawsPanesThenTheirLabelsBidAskOnTop) {
     EXPECT_NE(QColor(bare.pixel(int(scale.left()) + 1, int(y))), QColor(0, 160, 0));
 }
 
+TEST_F(ChartWindowContainerBaseTest, ALabelNearTheTopIsPinnedBelowTheBandWithANotchUp) {
+    TestChartView view(QSize(320, 419));
+    view.mainScale->autoScaleFullHeight = 10;
+    ChartWindow& pane = *view.mainPane;
+    ChartPriceScaleLayoutInfo layout{48};
+    pane.layoutHeader(&layout);
+    view.mainScale->rectangle = pane.priceScaleRectangle();
+    QImage layer(view.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::white);
+    const QColor fill(0, 120, 200);
+    {
+        QPainter painter(&layer);
+        ChartWindowContainerBase::drawPricePointer(painter, pane, fill, "118.00", std::nullopt, std::nullopt,
+                                                   118, pane.clientRectangle().top() + 2, std::nullopt);
+    }
+    savePicture(layer, "label-pinned-top.png");
+    const QRectF r = view.mainScale->rectangle;
+    const int mid = int(r.center().x());
+    // The box starts 5 points below the band (y 10) plus its 1-point inset.
+    EXPECT_EQ(QColor(layer.pixel(int(r.left()) + 2, 17)), fill);
+    EXPECT_NE(QColor(layer.pixel(int(r.left()) + 2, 14)), fill);
+    // The notch rises from the box towards the price; nothing lies in the band.
+    EXPECT_EQ(QColor(layer.pixel(mid, 13)), fill);
+    for (int x = int(r.left()); x < int(r.right()); ++x) {
+        EXPECT_EQ(QColor(layer.pixel(x, 9)), QColor(Qt::white)) << x;
+    }
+}
+
 // A left price scale that notes its drawing.
 class RecordingScale : public ChartPriceScaleRenderer {
 public:
