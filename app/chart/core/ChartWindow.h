@@ -1,0 +1,123 @@
+#pragma once
+
+#include "chart/core/ChartPriceScaleLayoutInfo.h"
+#include "chart/core/DrawPointer.h"
+#include "chart/core/IPointConverter.h"
+
+#include <QRectF>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quantelo {
+
+// Renderers are drawn by the panes that hold them; a pane only keeps them.
+class ChartBaseRenderer;
+
+// One pane of a chart: the main price pane or an indicator pane below it.
+// Its rectangle is set by the window container's layout; its renderers draw
+// into it in list order. Coordinates are Qt's (y grows downwards): the header
+// band lies at the top of the rectangle, the client area below it, and
+// fMaxFloatY is the value at the client area's top(). Main thread only.
+//
+// Null behaviour of this base, which the chart's own pane completes: it knows
+// no plates, so layoutHeader leaves `headerVisible` as its owner set it, and
+// allRenderers holds the price scale and the three lists only.
+class ChartWindow {
+public:
+    using RendererList = std::vector<std::shared_ptr<ChartBaseRenderer>>;
+
+    ChartWindow() = default;
+    virtual ~ChartWindow() = default;
+    ChartWindow(const ChartWindow&) = delete;
+    ChartWindow& operator=(const ChartWindow&) = delete;
+
+    // The whole pane in view coordinates.
+    QRectF rectangle;
+    // The pane's share of the container's height, in arbitrary units.
+    double heightCoeff = 100;
+    bool collapsed = false;
+    bool headerVisible = false;
+    bool isMainWindow = false;
+    bool autoScale = true;
+    bool needRecalcAutoScale = false;
+    double headerHeight = 19;
+
+    double paddingLeft = 0;
+    // The header band plus 1 while the header shows.
+    double paddingTop = 0;
+    // The price-scale band on the right.
+    double paddingRight = 40;
+    double paddingBottom = 0;
+    double rendPaddingLeft = 0;
+    double rendPaddingTop = 0;
+    double rendPaddingRight = 0;
+    double rendPaddingBottom = 0;
+    // The price-scale width last handed to layoutHeader.
+    double prevScaleW = 0;
+
+    // The values at the client area's bottom and top.
+    double fMinFloatY = 0;
+    double fMaxFloatY = 0;
+    // The bar whose slot ends at the client area's right edge, and the slot width.
+    double i1 = 0;
+    double xScale = 4;
+    // Points per value unit; 0 for an empty range.
+    double yScale = 0;
+
+    RendererList renderers;
+    RendererList mainThreadTopRenderers;
+    RendererList mainThreadBottomRenderers;
+    // The price scale in the right band, and a second one that is also a
+    // member of `renderers`; both are price-scale renderers when set.
+    std::shared_ptr<ChartBaseRenderer> priceScaleRenderer;
+    std::shared_ptr<ChartBaseRenderer> leftPriceScaleRenderer;
+    std::shared_ptr<IPointConverter> pointConverter;
+    // Price labels gathered during one drawing pass.
+    std::vector<DrawPointer> mainDrawPointers;
+    std::vector<DrawPointer> toolsDrawPointers;
+
+    // The area series draw in: the rectangle less the paddings, below the
+    // header band.
+    QRectF clientRectangle() const;
+    // The pane's renderers in hit-test and auto-scale order: the price scale
+    // (when present), then `renderers`, `mainThreadTopRenderers` and
+    // `mainThreadBottomRenderers`.
+    std::vector<ChartBaseRenderer*> allRenderers() const;
+
+    // The parts allRenderers joins, for callers that walk it without a copy:
+    // the single renderers first (each when present), then the lists.
+    struct RendererOrder {
+        std::array<ChartBaseRenderer*, 6> singles{};
+        std::size_t singleCount = 0;
+        std::array<const RendererList*, 3> lists{};
+    };
+    virtual RendererOrder rendererOrder() const;
+
+    struct HeaderRectangles {
+        QRectF header;
+        // The collapse button at the header's right end; empty for the main pane.
+        QRectF collapser;
+    };
+    // Both empty while the header is hidden.
+    HeaderRectangles headerRectangles() const;
+
+    // Renews the top padding from `headerVisible` and the price-scale width:
+    // the layout's preferred width when given (remembered), else the one
+    // remembered. The container then places the price scale at
+    // priceScaleRectangle().
+    virtual void layoutHeader(const ChartPriceScaleLayoutInfo* layoutInfo);
+    // The right band from the pane's bottom to its top, header included,
+    // rounded outwards to whole points.
+    QRectF priceScaleRectangle() const;
+
+    // Sets the value range and its scale; ignored when a bound's magnitude
+    // (or, with `revert`, the magnitude of a bound turned back into a price)
+    // is 1e8 or more, or a bound is not a number.
+    void setPriceRange(double maximum, double minimum, const std::function<double(double)>& revert = {});
+};
+
+} // namespace quantelo

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "controls/views/ChartMouseEvent.h"
+#include "properties/model/IProperty.h"
+
+#include <QCursor>
+#include <QRectF>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QPainter;
+
+namespace quantelo {
+
+class ChartWindow;
+class ChartWindowContainerBase;
+struct ChartRendererDrawingAdvancedParams;
+
+// One layer of a chart: draws itself with a QPainter on its pane's layer
+// image, gives its value range to its pane's auto-scale, answers mouse events
+// and offers a cursor, a tool tip, a context menu and its settings. Every
+// operation has a neutral default, so a renderer overrides only what it needs.
+// A mouse operation returns true when the renderer took the event; callers
+// stop at the first that does (the event's `handled` plays no part). A
+// renderer that changed what the chart shows sets `needRedraw` on the event.
+// Every operation accepts a null window, null params and an event without a
+// window, and then does nothing that needs them. Main thread only.
+class ChartBaseRenderer : public IProperty {
+public:
+    QUANTELO_PROPERTY_HOLDER(ChartBaseRenderer)
+
+    ChartBaseRenderer() = default;
+    ~ChartBaseRenderer() override = default;
+    ChartBaseRenderer(const ChartBaseRenderer&) = delete;
+    ChartBaseRenderer& operator=(const ChartBaseRenderer&) = delete;
+
+    // `window` is the pane the renderer belongs to (the container's main pane
+    // for the container's own renderers).
+    virtual void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
+                      ChartRendererDrawingAdvancedParams* params);
+    // The range of the values shown in the pane's visible bars, true when
+    // there is one; `topRoom`/`bottomRoom` map a value to the points a label
+    // there needs above/below it. The default sets min to the greatest finite
+    // double and max to its negative and returns false.
+    virtual bool findMinMax(double& min, double& max, std::map<double, double>& topRoom,
+                            std::map<double, double>& bottomRoom, ChartWindow* window);
+    // Rebuilds the renderer's pens; true takes the colours afresh from the palette.
+    virtual void updatePens(bool fromPalette);
+    virtual void rebuild();
+    virtual void updateTexts();
+
+    virtual bool processMouseDown(ChartMouseEvent& event);
+    virtual bool processScrollWheel(ChartMouseEvent& event);
+    // Not for the release of a double click, which goes to processDoubleClick.
+    virtual bool processMouseUp(ChartMouseEvent& event);
+    virtual bool processMouseMove(ChartMouseEvent& event);
+    virtual bool processMouseDragged(ChartMouseEvent& event);
+    virtual bool processRightMouseDragged(ChartMouseEvent& event);
+    virtual bool processDoubleClick(ChartMouseEvent& event);
+    // The pointer came into / left `rectangle`.
+    virtual void processMouseEnter(ChartMouseEvent& event);
+    virtual void processMouseExit(ChartMouseEvent& event);
+    // None for no opinion.
+    virtual std::optional<QCursor> getCursor(ChartMouseEvent& event);
+    virtual std::optional<QString> getTooltip(ChartMouseEvent& event);
+    // A menu the caller owns, or null.
+    virtual std::unique_ptr<QMenu> fillContextMenu(ChartMouseEvent& event);
+    // The settings shown in the chart's settings window.
+    virtual DynPropertyList properties();
+
+    virtual bool useInAutoScale() const { return useInAutoScale_; }
+    virtual void setUseInAutoScale(bool value) { useInAutoScale_ = value; }
+    // Each renderer tests it itself when it draws and hit-tests.
+    virtual bool visible() const { return visible_; }
+    virtual void setVisible(bool value) { visible_ = value; }
+
+    // The settings are `properties`; stored under no key, and a change needs
+    // nothing of the base.
+    DynPropertyList getProperties() override { return properties(); }
+
+    // The renderer's own area in view coordinates, set by whoever lays it out.
+    QRectF rectangle;
+    // Whether the pointer was inside `rectangle` at the last tracking update.
+    bool mouseIn = false;
+
+private:
+    bool useInAutoScale_ = true;
+    bool visible_ = true;
+};
+
+} // namespace quantelo
