@@ -756,7 +756,17 @@ Deliveries OrderEngine::checkMargin(const ConnectionState& connection, const Mes
                 if (const auto quote = feed_.price(route, tradable))
                     price = side == kBuy ? quote->ask : quote->bid;
             }
-            const double init = amount * price.value_or(0) * settings_.marginRate;
+            // The rate of the order's product type; its type and leverage
+            // come back, so that answers to different orders are told apart.
+            const std::optional<int8_t> product = getInt8(*asked, FieldID::productType);
+            const auto ownRate = settings_.marginRates.find(product.value_or(0));
+            const double rate =
+                ownRate != settings_.marginRates.end() ? ownRate->second : settings_.marginRate;
+            if (product)
+                setInt8(group, FieldID::productType, *product);
+            if (auto leverage = getInt16(*asked, FieldID::leverageShort))
+                setInt16(group, FieldID::leverageShort, *leverage);
+            const double init = amount * price.value_or(0) * rate;
             setDouble(group, FieldID::amount, amount);
             if (price)
                 setDouble(group, FieldID::price, *price);

@@ -655,6 +655,22 @@ public:
             out.seed = integer<uint32_t>(*v, path + "/seed");
     }
 
+    // A product type by its name or its raw value written as text.
+    int32_t productType(const std::string& name, const std::string& path) const {
+        static constexpr std::pair<std::string_view, int32_t> names[] = {
+            {"general", 0}, {"intraday", 1}, {"delivery", 2}, {"intradayDelivery", 3}, {"corporateAction", 4},
+        };
+        for (const auto& [known, raw] : names) {
+            if (known == name)
+                return raw;
+        }
+        for (const auto& [known, raw] : names) {
+            if (std::to_string(raw) == name)
+                return raw;
+        }
+        fail(path, "unknown product type \"" + name + "\"");
+    }
+
     int32_t orderStatus(const Json& value, const std::string& path) const {
         static constexpr std::pair<std::string_view, int32_t> names[] = {
             {"new", 10},       {"accepted", 11}, {"replaced", 20}, {"partFilled", 30}, {"filled", 31},
@@ -672,9 +688,9 @@ public:
 
     void orders(const Json& value, const std::string& path, OrderSettings& out) {
         expectObject(value, path,
-                     {"firstOrderId", "maxQuantity", "marginRate", "availableMargin", "startBalance",
-                      "balanceAssetId", "firstTradeId", "commissionPerLot", "grossPlPerLot", "scripts",
-                      "firstPositionId", "subPositions"});
+                     {"firstOrderId", "maxQuantity", "marginRate", "marginRates", "availableMargin",
+                      "startBalance", "balanceAssetId", "firstTradeId", "commissionPerLot", "grossPlPerLot",
+                      "scripts", "firstPositionId", "subPositions"});
         if (const Json* v = member(value, "firstPositionId")) {
             out.firstPositionId = integer<int64_t>(*v, path + "/firstPositionId");
             if (out.firstPositionId < 1)
@@ -700,6 +716,13 @@ public:
             out.maxQuantity = number(*v, path + "/maxQuantity");
         if (const Json* v = member(value, "marginRate"))
             out.marginRate = number(*v, path + "/marginRate");
+        if (const Json* v = member(value, "marginRates")) {
+            if (!v->is_object())
+                fail(path + "/marginRates", "expected an object, found " + jsonTypeText(*v));
+            for (const auto& [name, rate] : v->items())
+                out.marginRates[productType(name, path + "/marginRates/" + name)] =
+                    number(rate, path + "/marginRates/" + name);
+        }
         if (const Json* v = member(value, "availableMargin"))
             out.availableMargin = number(*v, path + "/availableMargin");
         if (const Json* v = member(value, "startBalance"))

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -221,6 +222,9 @@ struct OrderSettings {
     // Margin answers: the initial margin is quantity × price × marginRate, the
     // maintenance margin half of it, the warning level three quarters.
     double marginRate = 0.01;
+    // The rate of each product type (by its raw value) that has its own;
+    // the others take marginRate.
+    std::map<int32_t, double> marginRates;
     double availableMargin = 100000;
     // The cash balance of every account before its first fill, and the asset
     // account that carries it: each fill moves it by the traded value (a buy
@@ -265,6 +269,7 @@ struct OrderSettings {
 //                                                 "tickSize"}],
 //                                "level2Denied", "randomWalkMilliseconds", "seed"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
+//                                "marginRates": {product type name or raw value: rate},
 //                                "startBalance", "balanceAssetId",
 //                                "firstTradeId", "commissionPerLot", "grossPlPerLot",
 //                                "firstPositionId", "subPositions",

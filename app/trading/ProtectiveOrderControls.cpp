@@ -7,26 +7,32 @@
 
 namespace quantelo {
 
-SLControl::SLControl(QWidget* parent) : PriceControl(parent) {
+SLControl::SLControl(QWidget* parent) : LeftRightButtonPriceControl(parent) { setupView(); }
+
+void SLControl::setupView() {
     LeftRighthButtonTextEdit& edit = *leftRightButtonTextEdit;
     edit.useLeftButton = true;
     edit.useRightButton = true;
     edit.leftButtonStyle = ButtonTextEditStyle::checked;
     edit.rightButtonStyle = ButtonTextEditStyle::checked;
-    edit.leftBtn->setText(QString::fromStdString(localized("short.order.type.SL")));
+    edit.setLeftButtonText(QString::fromStdString(localized("short.order.type.SL")));
     edit.rightActiveImage = namedImage(QStringLiteral("hookActive"));
     edit.rightNoActiveImage = namedImage(QStringLiteral("hook"));
+    edit.rightImage = edit.rightNoActiveImage;
     edit.rightDisabledImage = namedImage(QStringLiteral("hookNotActive"));
     edit.updateRightButtonImage();
     edit.updateLayout();
 }
 
-TPControl::TPControl(QWidget* parent) : PriceControl(parent) {
+TPControl::TPControl(QWidget* parent) : LeftRightButtonPriceControl(parent) { setupView(); }
+
+void TPControl::setupView() {
     LeftRighthButtonTextEdit& edit = *leftRightButtonTextEdit;
     edit.useLeftButton = true;
     edit.useRightButton = false;
     edit.leftButtonStyle = ButtonTextEditStyle::checked;
-    edit.leftBtn->setText(QString::fromStdString(localized("short.order.type.TP")));
+    edit.setLeftButtonText(QString::fromStdString(localized("short.order.type.TP")));
+    edit.layoutButtons();
     edit.updateLayout();
 }
 

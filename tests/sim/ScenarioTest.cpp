@@ -96,6 +96,10 @@ TEST(ScenarioTest, BrokenScenariosNameFilePlaceAndProblem) {
          "a position id of at least 1"},
         {"sub-positions not a boolean", R"({"orders": {"subPositions": 1}})", "/orders/subPositions",
          "boolean"},
+        {"margin rate of an unknown product type", R"({"orders": {"marginRates": {"weekly": 0.1}}})",
+         "/orders/marginRates/weekly", "unknown product type \"weekly\""},
+        {"margin rates not an object", R"({"orders": {"marginRates": [0.1]}})", "/orders/marginRates",
+         "expected an object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,6 +113,13 @@ TEST(ScenarioTest, BrokenScenariosNameFilePlaceAndProblem) {
             EXPECT_EQ(std::string(error.what()), "broken.json: " + error.place() + ": " + error.problem());
         }
     }
+}
+
+TEST(ScenarioTest, MarginRatesNameProductTypesByNameOrRawValue) {
+    const Scenario scenario = parseScenario(
+        R"({"orders": {"marginRate": 0.02, "marginRates": {"intraday": 0.5, "2": 0.3}}})", "m.json");
+    EXPECT_EQ(scenario.orders.marginRate, 0.02);
+    EXPECT_EQ(scenario.orders.marginRates, (std::map<int32_t, double>{{1, 0.5}, {2, 0.3}}));
 }
 
 TEST(ScenarioTest, MissingFileIsAnError) {

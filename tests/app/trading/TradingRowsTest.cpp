@@ -175,7 +175,7 @@ TEST_F(TradingRowsTest, ProtectiveRowsReportTheirStateAsTheyAreBuilt) {
         errors.clear();
         std::shared_ptr<DynProperty> row =
             c.stop ? std::shared_ptr<DynProperty>(stopLoss(c.value, c.on)) : takeProfit(c.value, c.on);
-        auto* control = dynamic_cast<PriceControl*>(row->presentationView());
+        auto* control = dynamic_cast<LeftRightButtonPriceControl*>(row->presentationView());
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_EQ(errors.empty() ? std::nullopt : std::optional(errors.back()), c.reported) << c.name;
         LeftRighthButtonTextEdit& edit = *control->leftRightButtonTextEdit;

@@ -1,0 +1,7 @@
+#include "properties/kinds/FreeSpaceProperty.h"
+
+namespace quantelo {
+
+FreeSpaceProperty::FreeSpaceProperty() : DynProperty(DynProperty::Init{}) { height -= kHeightReduction; }
+
+} // namespace quantelo

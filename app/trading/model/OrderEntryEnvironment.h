@@ -1,0 +1,39 @@
+#pragma once
+
+#include "session/settings/SettingsRules.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace quantelo {
+
+class DataCache;
+class Settings;
+
+// What the order being edited reads of the session and of the application:
+// the data cache its account and instrument are looked up in, the settings it
+// takes its defaults from, the session's rule set, the branding switch of the
+// disclosed quantity and the clock. The form that owns a builder hands it one;
+// a member left empty makes the builder do without it (no look-up answers,
+// the rules' defaults, the disclosed quantity not offered, the system clock).
+// Main thread only.
+struct OrderEntryEnvironment {
+    std::function<std::shared_ptr<const DataCache>()> cache;
+    // The application's settings; never changed by a builder except through
+    // the settings' own look-ups (which store the account and instrument they
+    // fall back to).
+    std::shared_ptr<Settings> settings;
+    std::function<SettingsRules()> settingsRules;
+    // The branding's "showDisclosedQty".
+    std::function<bool()> showDisclosedQty;
+    // Milliseconds since 1970.
+    std::function<std::int64_t()> nowMilliseconds;
+
+    std::shared_ptr<const DataCache> dataCache() const { return cache ? cache() : nullptr; }
+    SettingsRules rules() const { return settingsRules ? settingsRules() : SettingsRules{}; }
+    bool disclosedQuantityShown() const { return showDisclosedQty && showDisclosedQty(); }
+    std::int64_t now() const;
+};
+
+} // namespace quantelo
