@@ -9,6 +9,7 @@
 #include "protocol/RouteEnums.h"
 #include "protocol/SymbolID.h"
 #include "session/connection/SessionStatus.h"
+#include "settings/SettingsSession.h"
 #include "theme/ColorTheme.h"
 
 #include <any>
@@ -177,8 +178,8 @@ public:
     bool allowProductTypeControl = false;
     std::shared_ptr<BoolDynProperty> sessionTimeoutDynProperty;
     std::shared_ptr<IntDynProperty> limitOffsetTicksDynProperty;
-    // The notification products of the settings; unset, the session's product
-    // store.
+    // The notification products of the settings; the shell sets the
+    // session's product store. Unset, none.
     std::function<std::vector<std::shared_ptr<const Product>>()> notificationProductsSource;
 
     // A change of the connection status: enables the inactivity switch while
@@ -194,6 +195,12 @@ public:
     // that is not installed anywhere.
     static std::shared_ptr<Settings> makeForTesting();
 
+    // What the settings use of the session; the shell gives it at launch.
+    // The common values go to the session at once. An empty one leaves the
+    // settings without a session (tests, before a launch).
+    void setSession(SettingsSession session);
+    const SettingsSession& session() const { return session_; }
+
 private:
     Settings();
     void setUseStopLimitInsteadStop(bool value);
@@ -202,6 +209,7 @@ private:
     bool _useStopLimitInsteadStop = false;
     ColorTheme defaultColorTheme_ = ColorTheme::dark;
     std::shared_ptr<CommonSettingsValues> commonSettings_;
+    SettingsSession session_;
     ObserverRegistration statusObservation_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -7,21 +7,22 @@
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "session/Session.h"
-#include "session/SessionComposition.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAlertEnvironment.h"
 #include "shell/AppNotification.h"
 #include "shell/ApplicationManager.h"
+#include "shell/ApplicationRoot.h"
 #include "shell/InnerIDManager.h"
 #include "shell/KeychainConnectionKeys.h"
 #include "shell/MainWindow.h"
+#include "shell/PanelKinds.h"
 #include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
 #include "tables/NumericInputServices.h"
 #include "theme/ColorManager.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/TradingPropertyEditors.h"
-#include "workspace/PanelOrderCommands.h"
+#include "workspace/PanelRegistry.h"
 #include "workspace/main/RootWindowController.h"
 
 #include <cstdio>
@@ -35,9 +36,9 @@ constexpr const char* kAutoLoginKey = "autoLogin";
 
 } // namespace
 
-const std::shared_ptr<MarketOperationExecutor>& composeSharedSession() {
-    static const std::shared_ptr<MarketOperationExecutor> executor = composeSession(SessionShared());
-    return executor;
+const std::shared_ptr<MarketOperationExecutor>& AppDelegate::executor() const {
+    static const std::shared_ptr<MarketOperationExecutor> none;
+    return root_ ? root_->executor() : none;
 }
 
 AppDelegate::AppDelegate(UserDefaults& defaults, ShellFactories factories)
@@ -52,9 +53,6 @@ AppDelegate::~AppDelegate() {
     }
     if (alertEnvironment_ && ConfirmationPresenter::installed() == &AlertManager::shared()) {
         ConfirmationPresenter::install(nullptr);
-    }
-    if (panelOrderCommands_ && PanelOrderCommands::installed() == panelOrderCommands_.get()) {
-        PanelOrderCommands::install(nullptr);
     }
 }
 
@@ -77,7 +75,10 @@ void AppDelegate::launch() {
     }
 
     // The session gets its stores before anything can connect it.
-    executor_ = composeSharedSession();
+    if (!root_) {
+        root_ = std::make_unique<ApplicationRoot>(SessionShared());
+        registerPanelKinds(PanelRegistry::shared());
+    }
     const int innerVersion = InnerIDManager::innerVersion();
     InnerIDManager::setStartUserInnerVersionNumber(innerVersion);
     InnerIDManager::resetOutdatedData(innerVersion);
@@ -97,9 +98,6 @@ void AppDelegate::launch() {
     });
     AlertEnvironment::install(alertEnvironment_.get());
     ConfirmationPresenter::install(&AlertManager::shared());
-    // The panels' order hot keys go through the session's executor.
-    panelOrderCommands_ = PanelOrderCommands::overExecutor(executor_);
-    PanelOrderCommands::install(panelOrderCommands_);
     numericControlServices_ = std::make_unique<NumericInputServices>();
     NumericControlServices::install(numericControlServices_.get());
     installTradingPropertyEditors();

@@ -12,9 +12,9 @@
 
 namespace quantelo {
 
+class ApplicationRoot;
 class MainWindow;
 class MarketOperationExecutor;
-class PanelOrderCommands;
 class RootWindowController;
 class SettingsAlertEnvironment;
 class NumericInputServices;
@@ -73,8 +73,10 @@ public:
     QWidget* loginWC() const { return loginWC_.get(); }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     RootWindowController* rootWindowController() const { return rootWindowController_.get(); }
-    // What places orders through the session's store sets.
-    const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
+    // What places orders through the session's store sets; none before launch.
+    const std::shared_ptr<MarketOperationExecutor>& executor() const;
+    // The run's state over the session; made by launch.
+    ApplicationRoot* root() const { return root_.get(); }
 
 private:
     void showLoginWindow();
@@ -82,23 +84,19 @@ private:
     UserDefaults& defaults_;
     ShellFactories factories_;
     UpdaterController updaterController_;
+    // Outlives the windows and their panels.
+    std::unique_ptr<ApplicationRoot> root_;
     std::unique_ptr<QWidget> loginWC_;
     std::unique_ptr<MainWindow> mainWindow_;
     // Goes before the window it took over.
     std::unique_ptr<RootWindowController> rootWindowController_;
     std::shared_ptr<QObject> userNotificationListener_;
     std::shared_ptr<QObject> mainMenu_;
-    std::shared_ptr<MarketOperationExecutor> executor_;
-    std::shared_ptr<PanelOrderCommands> panelOrderCommands_;
     ObserverRegistration colorThemeObserver_;
     // What the message boxes play, write and open over, installed by launch.
     std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;
     // The numeric controls' filter and popover, installed by launch.
     std::unique_ptr<NumericInputServices> numericControlServices_;
 };
-
-// Composes the shared session with the library's stores, once per process, and
-// answers the executor of its store sets. Before the first logon.
-const std::shared_ptr<MarketOperationExecutor>& composeSharedSession();
 
 } // namespace quantelo

@@ -38,7 +38,7 @@ double InformativeColumnItem::iconWidth(const RowItem& row, double rowHeight) co
         static const std::vector<KXSubscriptionType> quoteKinds{
             KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2, KXSubscriptionType::quoteLevel3,
             KXSubscriptionType::idbm};
-        if (PanelQuoteStore::current().subscriberCount(symbol->symbolID(), quoteKinds) >= 1) {
+        if (quotes && quotes->subscriberCount(symbol->symbolID(), quoteKinds) >= 1) {
             width = 12;
         }
     }

@@ -3,6 +3,7 @@
 #include "tables/DecimalColumnItem.h"
 
 #include <functional>
+#include <memory>
 
 namespace quantelo {
 
@@ -13,6 +14,8 @@ enum class InformativeColumnType : int { info = 0, details = 1, close = 2, check
 // A column of icons and short notes beside them (an info mark, a details or
 // close button, a check box, a link), one kind per row; its text takes one
 // colour and its background follows the decimal rule. Main thread only.
+class PanelQuoteStore;
+
 class InformativeColumnItem : public DecimalColumnItem {
 public:
     InformativeColumnItem(std::string identifier, std::string title, double width);
@@ -27,6 +30,9 @@ public:
     // The text colour of the column's cells, whatever the column colour;
     // starts as the palette's symbol-column text colour.
     KXColor changeTextColor;
+    // Where the quote subscribers of a row's instrument are counted: the
+    // panel's quote store (its PanelContext's); none counts no subscriber.
+    std::shared_ptr<const PanelQuoteStore> quotes;
 
     InformativeColumnType typeFor(const RowItem& row) const {
         return type ? type(row) : InformativeColumnType::none;

@@ -4,7 +4,6 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "properties/editors/DynPropertyEditors.h"
 #include "properties/model/LoggingManager.h"
-#include "session/Session.h"
 
 namespace quantelo {
 
@@ -54,7 +53,7 @@ void SelectAccountDynProperty::copyValue(const DynProperty& other) {
         copyValueClosure(source->value_);
         return;
     }
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = lookups.dataCache();
     if (!cache || !cache->accountsDictionary.containsKey(source->value_)) {
         return;
     }

@@ -314,7 +314,7 @@ TEST_F(QuickTableRendererTest, TextRectsKeepRoomForIconsSecondValuesAndTrades) {
         private:
             std::shared_ptr<const SymbolInfo> symbol_;
         };
-        const auto previous = PanelQuoteStore::install(std::make_shared<CountingStore>());
+        info.quotes = std::make_shared<CountingStore>();
         info.type = [](const RowItem&) { return InformativeColumnType::details; };
         const SymbolRow followed(test::SymbolBuilder().id(SymbolID(7, 1001)).shared());
         const SymbolRow unfollowed(test::SymbolBuilder().id(SymbolID(7, 1002)).shared());
@@ -322,7 +322,6 @@ TEST_F(QuickTableRendererTest, TextRectsKeepRoomForIconsSecondValuesAndTrades) {
                   100 - 2 * inset - 12);
         EXPECT_EQ(renderer.cellTextRects(unfollowed, info, 0, 100, 0, inset).main.width(),
                   100 - 2 * inset - 22);
-        PanelQuoteStore::install(previous);
     }
 
     // A second value of 30 % in a 200-point value column takes its last 60

@@ -118,7 +118,8 @@ TEST_F(PanelCreationTest, NamesOutsideTheTableAndEmptySlotsMakeNothingAndReadNot
 TEST_F(PanelCreationTest, ModalPanelsByName) {
     std::vector<std::string> asked;
     PanelFactory password;
-    password.makeModal = [&](std::string_view name) -> std::unique_ptr<BaseViewController> {
+    password.makeModal = [&](const PanelContext&,
+                             std::string_view name) -> std::unique_ptr<BaseViewController> {
         asked.emplace_back(name);
         return std::make_unique<test::FakePanel>("ChangePasswordViewController");
     };
