@@ -9,7 +9,7 @@
 // own figure, e.g. --benchmark_filter='/100000'.
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"

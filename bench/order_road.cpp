@@ -7,12 +7,12 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/LogonMessage.h"
 #include "messages/MarketOperationMessages.h"
+#include "platform/GlobalQueues.h"
 #include "platform/MainQueue.h"
 #include "session/Session.h"
 #include "stores/OrderBox.h"

@@ -2,9 +2,9 @@
 // submitting thread to the start of the item on the queue's thread, with the
 // queue idle (the worst case: its thread has to be woken). The anchor is the
 // same hop through asio::post to an idle io_context running on its own thread.
-#include "foundation/concurrency/GlobalQueues.h"
-#include "foundation/concurrency/NotificationPosting.h"
+#include "platform/GlobalQueues.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationPosting.h"
 #include "platform/SerialQueue.h"
 
 #include "BenchRatios.h"

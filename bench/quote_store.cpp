@@ -13,11 +13,11 @@
 #include "codec/wire/MessageDecoder.h"
 #include "codec/wire/MessageID.h"
 #include "decoders/DecoderCatalogue.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/QuoteMessages.h"
+#include "platform/GlobalQueues.h"
 #include "session/connection/QuoteApi.h"
 
 #include "BenchRatios.h"

@@ -4,11 +4,11 @@
 // per transfer and the process's peak resident memory.
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/AccountMessages.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/connection/SessionServer.h"

@@ -11,10 +11,10 @@
 #include "cache/DataCache.h"
 #include "cache/DataCacheDirectory.h"
 #include "cache/SymbolBox.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 

@@ -6,11 +6,11 @@
 // and under 150 ms a step. Each benchmark times one step; what comes before it
 // is set up untimed.
 
-#include "tables/CellItem.h"
-#include "tables/ColumnItem.h"
-#include "tables/ColumnItemFilter.h"
-#include "tables/QuickTableAdapter.h"
-#include "tables/ValuesFilteringModel.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/filters/ColumnItemFilter.h"
+#include "tables/filters/ValuesFilteringModel.h"
 
 #include "BenchRatios.h"
 

@@ -7,11 +7,11 @@
 // table totals, and the same while a worker changes 1,000 rows a second
 // (goal: p99 under 16 ms, the main queue keeping up with the worker).
 
-#include "tables/CellItem.h"
-#include "tables/ColumnItem.h"
-#include "tables/QuickTable.h"
-#include "tables/QuickTableAdapter.h"
-#include "tables/TotalDecimalColumnItem.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/model/TotalDecimalColumnItem.h"
+#include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableAdapter.h"
 
 #include "BenchRatios.h"
 

@@ -8,9 +8,9 @@
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/JsonFileStore.h"
-#include "workspace/BaseViewController.h"
-#include "workspace/PanelRegistry.h"
-#include "workspace/WorkspaceManager.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include "BenchRatios.h"
 
@@ -100,7 +100,7 @@ struct Folders {
             bool written = true;
             for (const auto& panel : panels) {
                 auto tab = std::make_shared<WindowObject>();
-                written = tab->saveController(*panel, manager, folder) && written;
+                written = saveController(*tab, *panel, manager, folder) && written;
                 current.mainWindow->tabs.push_back(tab);
             }
             return written;
@@ -190,7 +190,7 @@ void Restore(benchmark::State& state) {
         WorkspacePtr current = WorkspaceManager::restore();
         std::size_t made = 0;
         for (const WindowObjectPtr& tab : current->mainWindow->tabs) {
-            made += tab->makeController() ? 1 : 0;
+            made += makeController(*tab) ? 1 : 0;
         }
         if (made != kPanels) {
             state.SkipWithError("a panel was lost");

@@ -9,16 +9,16 @@
 
 #include "accounts/Account.h"
 #include "platform/AppFolders.h"
-#include "workspace/BaseViewController.h"
-#include "workspace/OpenPanels.h"
-#include "workspace/PanelPermission.h"
-#include "workspace/PanelRegistry.h"
-#include "workspace/SplitViewController.h"
-#include "workspace/TabContainerStore.h"
-#include "workspace/TabViewController.h"
-#include "workspace/TabWindowController.h"
-#include "workspace/Workspace.h"
-#include "workspace/WorkspaceManager.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/PanelPermission.h"
+#include "workspace/containers/SplitViewController.h"
+#include "workspace/containers/TabContainerStore.h"
+#include "workspace/containers/TabViewController.h"
+#include "workspace/containers/TabWindowController.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include "BenchRatios.h"
 
@@ -223,7 +223,7 @@ std::unique_ptr<Restored> restoreWorkspace(const Account& main) {
         if (!mayRestorePanel(record->contentClassName, open, main)) {
             return nullptr;
         }
-        std::unique_ptr<BaseViewController> panel = record->makeController(folder);
+        std::unique_ptr<BaseViewController> panel = makeController(*record, folder);
         if (!panel) {
             return nullptr;
         }

@@ -5,8 +5,6 @@
 #include "cache/TradeSessionBox.h"
 #include "foundation/collections/FlatHashMap.h"
 #include "foundation/concurrency/ChunkArena.h"
-#include "foundation/concurrency/GlobalQueues.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/dates/DateIcu.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/locale/AppLocale.h"
@@ -17,6 +15,8 @@
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
+#include "platform/GlobalQueues.h"
+#include "platform/NotificationPosting.h"
 #include "platform/QueueAffinity.h"
 
 #include <algorithm>

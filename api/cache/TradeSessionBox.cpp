@@ -2,8 +2,6 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
-#include "foundation/concurrency/GlobalQueues.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/SessionTimeZone.h"
 #include "instruments/SymbolInfo.h"
@@ -12,6 +10,8 @@
 #include "messages/InstrumentMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/TradeSessionGroups.h"
+#include "platform/GlobalQueues.h"
+#include "platform/NotificationPosting.h"
 #include "platform/QueueAffinity.h"
 
 #include <limits>

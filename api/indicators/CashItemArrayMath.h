@@ -1,6 +1,6 @@
 #pragma once
 
-#include "indicators/EPriceType.h"
+#include "history/bars/EPriceType.h"
 #include "indicators/IArrayMath.h"
 
 #include <memory>

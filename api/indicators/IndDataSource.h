@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/concurrency/Mutex.h"
+#include "history/series/SeriesIndicator.h"
 #include "indicators/ArrayMath.h"
 
 #include <atomic>
@@ -21,9 +22,9 @@ class CashItem;
 //
 // The outputs are handed out as shared series (ArrayMath locks each access),
 // so the chart may read them on the main thread while the series writes.
-class IndDataSource : public std::enable_shared_from_this<IndDataSource> {
+class IndDataSource : public std::enable_shared_from_this<IndDataSource>, public SeriesIndicator {
 public:
-    virtual ~IndDataSource() = default;
+    ~IndDataSource() override = default;
     IndDataSource(const IndDataSource&) = delete;
     IndDataSource& operator=(const IndDataSource&) = delete;
 
@@ -38,7 +39,7 @@ public:
     std::vector<std::shared_ptr<ArrayMath>> dataSets() const EXCLUDES(mutex_);
 
     // Every output over the whole series (on the series' queue).
-    virtual void build();
+    void build() override;
     // build() on the series' queue, waiting for it; at once without a series.
     void rebuild();
     // Moves to another series: leaves the old one's list and joins the new one's.
@@ -46,11 +47,12 @@ public:
     // Leaves the series' list.
     void detachFromCashItem();
     // Every output at one bar index.
-    virtual void calculate(std::int64_t index) { (void)index; }
+    void calculate(std::int64_t index) override { (void)index; }
     // A hook before each bar of a build and after each added bar.
     virtual void onNextBar() {}
     // One NaN more on every output once a build has completed.
-    virtual void addNewBar();
+    void addNewBar() override;
+    bool readyForNewBars() const override { return cashItem() != nullptr && finishBuild(); }
 
 protected:
     IndDataSource(const std::shared_ptr<CashItem>& series, std::int64_t period);

@@ -2,7 +2,7 @@
 
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/numbers/NotANumber.h"
-#include "indicators/EPriceType.h"
+#include "history/bars/EPriceType.h"
 #include "indicators/IArrayMath.h"
 #include "indicators/IndDataSource.h"
 

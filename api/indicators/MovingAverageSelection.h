@@ -1,7 +1,7 @@
 #pragma once
 
+#include "history/bars/EPriceType.h"
 #include "indicators/EMovingAverageType.h"
-#include "indicators/EPriceType.h"
 #include "indicators/IndMADataSource.h"
 
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/ReplyMessages.h"
+#include "platform/NotificationPosting.h"
 #include "protocol/KXEBusinessReject.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "session/connection/SessionNotification.h"

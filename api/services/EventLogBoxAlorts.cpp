@@ -5,10 +5,10 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/ProductMessages.h"
+#include "platform/NotificationPosting.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "trading/AlortModel.h"
 #include "trading/Product.h"

@@ -1,8 +1,8 @@
 #include "session/Scheduler.h"
 
-#include "foundation/concurrency/GlobalQueues.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/numbers/NotANumber.h"
+#include "platform/GlobalQueues.h"
+#include "platform/NotificationPosting.h"
 #include "platform/QueueAffinity.h"
 #include "platform/TimerSource.h"
 #include "session/connection/SessionNotification.h"

@@ -7,7 +7,6 @@
 
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/AccountMessages.h"
 #include "messages/AlortMessage.h"
 #include "messages/ChatMessages.h"
@@ -26,6 +25,7 @@
 #include "messages/RouteMessages.h"
 #include "messages/RuleMessages.h"
 #include "messages/SessionMessages.h"
+#include "platform/GlobalQueues.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/MessageSink.h"
 

@@ -1,11 +1,11 @@
 #include "session/TransferBuffer.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/AccountMessages.h"
 #include "messages/AlortMessage.h"
 #include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
+#include "platform/GlobalQueues.h"
 #include "platform/QueueAffinity.h"
 
 #include <utility>

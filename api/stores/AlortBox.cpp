@@ -3,9 +3,9 @@
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
 #include "codec/requests/MessageBuilder.h"
-#include "foundation/concurrency/GlobalQueues.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "messages/AlortMessage.h"
+#include "platform/GlobalQueues.h"
+#include "platform/NotificationPosting.h"
 #include "platform/QueueAffinity.h"
 #include "trading/TradingMessageBuilder.h"
 

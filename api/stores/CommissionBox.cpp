@@ -1,9 +1,9 @@
 #include "stores/CommissionBox.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/PlanMessages.h"
+#include "platform/GlobalQueues.h"
 #include "platform/QueueAffinity.h"
 #include "trading/CrossRatePlan.h"
 #include "trading/CustodialPlan.h"

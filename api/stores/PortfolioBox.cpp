@@ -2,9 +2,9 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
-#include "foundation/concurrency/GlobalQueues.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "messages/PortfolioMessages.h"
+#include "platform/GlobalQueues.h"
+#include "platform/NotificationPosting.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 #include "stores/StoreRequestNumbers.h"

@@ -2,11 +2,11 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
-#include "foundation/concurrency/GlobalQueues.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
+#include "platform/GlobalQueues.h"
+#include "platform/NotificationPosting.h"
 #include "platform/QueueAffinity.h"
 #include "protocol/PositionBalanceID.h"
 #include "session/connection/SessionNotification.h"

@@ -1,7 +1,7 @@
 #include "stores/PositionValuationSource.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 #include "platform/QueueAffinity.h"
 #include "stores/PositionBox.h"
 #include "stores/ValuedSymbol.h"

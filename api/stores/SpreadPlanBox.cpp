@@ -1,12 +1,12 @@
 #include "stores/SpreadPlanBox.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "history/bars/PlanSpreadLevelSource.h"
 #include "instruments/Instrument.h"
 #include "messages/CommissionGroups.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/PlanMessages.h"
+#include "platform/GlobalQueues.h"
 #include "platform/QueueAffinity.h"
 #include "trading/SpreadPlan.h"
 

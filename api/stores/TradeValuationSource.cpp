@@ -1,7 +1,7 @@
 #include "stores/TradeValuationSource.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 #include "platform/QueueAffinity.h"
 #include "stores/ValuedSymbol.h"
 #include "trading/Trade.h"

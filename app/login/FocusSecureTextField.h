@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/WeakDelegate.h"
 #include "controls/inputs/FocusTextField.h"
 #include "controls/inputs/FocusTextFieldDelegate.h"
-#include "controls/inputs/WeakDelegate.h"
 
 namespace quantelo {
 

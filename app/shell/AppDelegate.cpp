@@ -18,12 +18,12 @@
 #include "shell/PanelKinds.h"
 #include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
-#include "tables/NumericInputServices.h"
+#include "tables/panel/NumericInputServices.h"
 #include "theme/ColorManager.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/TradingPropertyEditors.h"
-#include "workspace/PanelRegistry.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/panel/PanelOrderCommands.h"
 
 #include <cstdio>
 #include <string>
@@ -77,7 +77,7 @@ void AppDelegate::launch() {
     // The session gets its stores before anything can connect it.
     if (!root_) {
         root_ = std::make_unique<ApplicationRoot>(SessionShared());
-        registerPanelKinds(PanelRegistry::shared());
+        registerPanelKinds(root_->registry());
     }
     const int innerVersion = InnerIDManager::innerVersion();
     InnerIDManager::setStartUserInnerVersionNumber(innerVersion);
@@ -85,9 +85,9 @@ void AppDelegate::launch() {
 
     ApplicationManager::makeShared(defaults_);
 
-    Settings& settings = Settings::shared();
+    Settings& settings = root_->settings();
     settings.isNewAppVersion = [] { return VersionManager::shared().isNewAppVersion(); };
-    LoggingManager::shared().appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
+    root_->logging().appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
     ColorManager::applyTheme(settings.defaultColorTheme());
     settings.load();
     alertEnvironment_ = std::make_unique<SettingsAlertEnvironment>(settings, [this]() -> QWidget* {
@@ -159,7 +159,7 @@ void AppDelegate::saveApplicationState() {
 }
 
 void AppDelegate::changeColorTheme() {
-    const ColorTheme theme = Settings::shared().defaultColorTheme();
+    const ColorTheme theme = (root_ ? root_->settings() : Settings::shared()).defaultColorTheme();
     std::printf("defaultColorTheme: %d\n", rawValue(theme));
     std::fflush(stdout);
     ColorManager::applyTheme(theme);

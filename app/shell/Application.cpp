@@ -22,8 +22,8 @@
 #include "shell/LogonCheck.h"
 #include "shell/MainWindow.h"
 #include "shell/VersionManager.h"
-#include "workspace/PropertyTabViewController.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/panel/PropertyTabViewController.h"
 
 #include <QApplication>
 

@@ -9,8 +9,8 @@
 #include "shell/PanelContextRoad.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/ProductBox.h"
-#include "workspace/LinkManager.h"
-#include "workspace/PanelRegistry.h"
+#include "workspace/panel/LinkManager.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <cstdint>
 #include <utility>
@@ -19,7 +19,9 @@ namespace quantelo {
 
 ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Options{}) {}
 
-ApplicationRoot::ApplicationRoot(Session& session, Options options) : session_(session) {
+ApplicationRoot::ApplicationRoot(Session& session, Options options)
+    : session_(session), settings_(Settings::shared()), registry_(PanelRegistry::shared()),
+      logging_(LoggingManager::shared()), initialSymbols_(InitialSymbolsManager::shared()) {
     // The session gets its stores before anything can connect it.
     executor_ = options.compose ? composeSession(session) : std::move(options.executor);
     const SessionLookups lookups = makeSessionLookups(session);
@@ -29,18 +31,17 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options) : session_(s
     parts.executor = executor_;
     parts.links = links_;
     context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
-    PanelRegistry::shared().setContext(context_);
+    registry_.setContext(context_);
 
-    Settings& settings = Settings::shared();
-    settings.setSession(makeSettingsSession(session));
-    settings.notificationProductsSource = [&session] {
+    settings_.setSession(makeSettingsSession(session));
+    settings_.notificationProductsSource = [&session] {
         const std::shared_ptr<ProductBox> box = session.productBox();
         return box ? box->notificationProducts() : std::vector<std::shared_ptr<const Product>>{};
     };
-    InitialSymbolsManager::shared().lookups = lookups;
+    initialSymbols_.lookups = lookups;
     // Change records go to the server as information messages of kind 0
     // while one is logged on; otherwise they are dropped.
-    LoggingManager::shared().transport = [&session](const std::string& text) {
+    logging_.transport = [&session](const std::string& text) {
         if (!session.hasServer()) {
             return;
         }
@@ -51,12 +52,11 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options) : session_(s
 }
 
 ApplicationRoot::~ApplicationRoot() {
-    LoggingManager::shared().transport = nullptr;
-    InitialSymbolsManager::shared().lookups = SessionLookups{};
-    Settings& settings = Settings::shared();
-    settings.notificationProductsSource = nullptr;
-    settings.setSession(SettingsSession{});
-    PanelRegistry::shared().setContext(nullptr);
+    logging_.transport = nullptr;
+    initialSymbols_.lookups = SessionLookups{};
+    settings_.notificationProductsSource = nullptr;
+    settings_.setSession(SettingsSession{});
+    registry_.setContext(nullptr);
 }
 
 } // namespace quantelo

@@ -17,9 +17,13 @@
 
 namespace quantelo {
 
+class InitialSymbolsManager;
 class LinkManager;
+class LoggingManager;
 class MarketOperationExecutor;
+class PanelRegistry;
 class Session;
+class Settings;
 
 class ApplicationRoot {
 public:
@@ -45,12 +49,21 @@ public:
     ApplicationRoot& operator=(const ApplicationRoot&) = delete;
 
     Session& session() const { return session_; }
+    // The run's settings, panel kinds, change logging and initial instruments.
+    Settings& settings() const { return settings_; }
+    PanelRegistry& registry() const { return registry_; }
+    LoggingManager& logging() const { return logging_; }
+    InitialSymbolsManager& initialSymbols() const { return initialSymbols_; }
     const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
     const std::shared_ptr<LinkManager>& links() const { return links_; }
     const PanelContext& panelContext() const { return *context_; }
 
 private:
     Session& session_;
+    Settings& settings_;
+    PanelRegistry& registry_;
+    LoggingManager& logging_;
+    InitialSymbolsManager& initialSymbols_;
     std::shared_ptr<MarketOperationExecutor> executor_;
     std::shared_ptr<LinkManager> links_;
     std::shared_ptr<const PanelContext> context_;

@@ -7,9 +7,9 @@
 #include "session/Session.h"
 #include "session/requests/ServerRequests.h"
 #include "stores/MarketOperationExecutor.h"
-#include "workspace/LinkManager.h"
-#include "workspace/PanelOrderCommands.h"
-#include "workspace/PanelQuoteStore.h"
+#include "workspace/panel/LinkManager.h"
+#include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelQuoteStore.h"
 
 #include <utility>
 

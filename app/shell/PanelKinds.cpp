@@ -1,6 +1,6 @@
 #include "shell/PanelKinds.h"
 
-#include "workspace/PanelRegistry.h"
+#include "workspace/panel/PanelRegistry.h"
 
 namespace quantelo {
 

@@ -1,7 +1,7 @@
 #include "support/HistorySimulatorFixture.h"
 
-#include "foundation/concurrency/GlobalQueues.h"
 #include "history/loader/ChartHistoryLoader.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"

@@ -2,7 +2,7 @@
 
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "support/TestPaths.h"

@@ -3,7 +3,7 @@
 // Runs a store's entry on "trade_queue", where the session calls it (the
 // entries assert it), and hands back what it answers.
 
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 
 #include <optional>
 #include <type_traits>

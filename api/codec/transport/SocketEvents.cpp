@@ -1,7 +1,7 @@
 #include "codec/transport/SocketEvents.h"
 
 #include "foundation/concurrency/InstalledObject.h"
-#include "foundation/concurrency/NotificationPosting.h"
+#include "platform/NotificationPosting.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 
 #include "history/bars/BaseInterval.h"
 #include "history/bars/CashItemLevel.h"
-#include "indicators/EPriceType.h"
+#include "history/bars/EPriceType.h"
 
 namespace quantelo {
 

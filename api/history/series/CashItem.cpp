@@ -2,7 +2,6 @@
 
 #include "foundation/dates/DateUtils.h"
 #include "history/bars/PlanSpreadLevelSource.h"
-#include "indicators/IndDataSource.h"
 #include "instruments/Instrument.h"
 #include "instruments/SpreadLevelSource.h"
 #include "instruments/SymbolInfo.h"
@@ -125,13 +124,13 @@ std::shared_ptr<BaseInterval> CashItem::barAt(std::int64_t index) const {
 
 // ---- Indicators
 
-void CashItem::addIndicator(const std::shared_ptr<IndDataSource>& indicator) {
+void CashItem::addIndicator(const std::shared_ptr<SeriesIndicator>& indicator) {
     assertOnQueue();
     if (indicator && std::find(indicators_.begin(), indicators_.end(), indicator) == indicators_.end())
         indicators_.push_back(indicator);
 }
 
-void CashItem::removeIndicator(const IndDataSource& indicator) {
+void CashItem::removeIndicator(const SeriesIndicator& indicator) {
     assertOnQueue();
     const auto it = std::find_if(indicators_.begin(), indicators_.end(),
                                  [&](const auto& item) { return item.get() == &indicator; });
@@ -152,7 +151,7 @@ void CashItem::onBarOpened(const std::shared_ptr<BaseInterval>&) {
         owner->barDidOpen();
     for (const auto& indicator : std::vector(indicators_)) {
         indicator->addNewBar();
-        if (indicator->cashItem() && indicator->finishBuild())
+        if (indicator->readyForNewBars())
             indicator->calculate(count() - 1);
     }
 }

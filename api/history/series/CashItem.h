@@ -8,6 +8,7 @@
 #include "history/bars/LoadedHistory.h"
 #include "history/series/CashItemDelegate.h"
 #include "history/series/CashItemEnvironment.h"
+#include "history/series/SeriesIndicator.h"
 #include "instruments/Quote.h"
 #include "messages/QuoteMessages.h"
 #include "protocol/MarketDataEnums.h"
@@ -23,7 +24,6 @@
 
 namespace quantelo {
 
-class IndDataSource;
 class SerialQueue;
 
 // A quote waiting for the end of a load, with the way it came.
@@ -108,9 +108,9 @@ public:
 
     // Calculators fed by this series, in the order they were added; each at
     // most once (identity).
-    void addIndicator(const std::shared_ptr<IndDataSource>& indicator);
-    void removeIndicator(const IndDataSource& indicator);
-    const std::vector<std::shared_ptr<IndDataSource>>& indicators() const { return indicators_; }
+    void addIndicator(const std::shared_ptr<SeriesIndicator>& indicator);
+    void removeIndicator(const SeriesIndicator& indicator);
+    const std::vector<std::shared_ptr<SeriesIndicator>>& indicators() const { return indicators_; }
     // Builds every calculator anew, then barsDidUpdate.
     void recalculateIndicators();
 
@@ -198,7 +198,7 @@ private:
     BarCalendar instrumentCalendar_;
     std::optional<std::int64_t> firstBarTime_;
     std::int64_t requestID_ = 0;
-    std::vector<std::shared_ptr<IndDataSource>> indicators_;
+    std::vector<std::shared_ptr<SeriesIndicator>> indicators_;
     std::int64_t lastRequestedFromTime_ = 0;
     std::vector<QuoteSubTypeHolder> quoteQueue_;
     bool loading_ = false;

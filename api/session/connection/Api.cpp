@@ -6,9 +6,9 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/IdGenerator.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/connection/ApiDelegate.h"
 

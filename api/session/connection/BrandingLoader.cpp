@@ -5,8 +5,8 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "decoders/general/ReplyMessageDecoders.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/IdGenerator.h"
+#include "platform/GlobalQueues.h"
 #include "platform/UserDefaults.h"
 
 #include <nlohmann/json.hpp>

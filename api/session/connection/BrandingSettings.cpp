@@ -1,9 +1,9 @@
 #include "session/connection/BrandingSettings.h"
 
-#include "foundation/concurrency/GlobalQueues.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/services/IPDetectManager.h"
 #include "messages/ReplyMessages.h"
+#include "platform/GlobalQueues.h"
+#include "platform/NotificationPosting.h"
 #include "platform/UserDefaults.h"
 #include "session/connection/BrandingFiles.h"
 #include "session/connection/SessionNotification.h"

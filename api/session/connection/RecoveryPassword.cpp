@@ -9,8 +9,8 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "decoders/general/ReplyMessageDecoders.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/concurrency/IdGenerator.h"
+#include "platform/GlobalQueues.h"
 #include "protocol/ServerInfo.h"
 
 #include <libxml/parser.h>

@@ -1,12 +1,12 @@
 #include "session/connection/Server.h"
 
-#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/text/WipeSecret.h"
 #include "messages/AccountMessages.h"
 #include "messages/ConnectionMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/connection/EntryPointApi.h"
 #include "session/connection/QuoteApi.h"

@@ -2,9 +2,9 @@
 // bookkeeping (the history node, its aggregations and the running loaders).
 #include "session/connection/Server.h"
 
-#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "history/TimeFrameInfo.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/connection/ServerDelegate.h"
 

@@ -3,8 +3,8 @@
 #include "session/Session.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/RuleMessages.h"
+#include "platform/GlobalQueues.h"
 #include "platform/QueueAffinity.h"
 #include "session/settings/SettingsRules.h"
 

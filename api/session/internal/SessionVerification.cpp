@@ -2,11 +2,11 @@
 #include "session/Session.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/text/WipeSecret.h"
 #include "messages/SessionMessages.h"
+#include "platform/GlobalQueues.h"
+#include "platform/NotificationPosting.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 #include "session/requests/ServerRequests.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/WeakDelegate.h"
 #include "controls/inputs/SelectorObject.h"
-#include "controls/inputs/WeakDelegate.h"
 
 #include <QCheckBox>
 #include <QWidget>

@@ -1,5 +1,7 @@
 #include "controls/inputs/DoubleRadioBox.h"
 
+#include "theme/Colors.h"
+
 #include <QHBoxLayout>
 #include <QRadioButton>
 
@@ -9,29 +11,44 @@ DoubleRadioBox::DoubleRadioBox(const QString& leftTitle, const QString& rightTit
     : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setAlignment(Qt::AlignLeft);
     leftButton = new QRadioButton(leftTitle, this);
     rightButton = new QRadioButton(rightTitle, this);
-    // The box keeps the two exclusive itself, so a click of the chosen button
-    // is still reported.
-    leftButton->setAutoExclusive(false);
-    rightButton->setAutoExclusive(false);
-    layout->addWidget(leftButton);
-    layout->addWidget(rightButton);
-    connect(leftButton, &QRadioButton::clicked, this, [this] { sideClick(true); });
-    connect(rightButton, &QRadioButton::clicked, this, [this] { sideClick(false); });
-    setIsLeft(false);
+    for (QRadioButton* button : {leftButton, rightButton}) {
+        // The box keeps the two exclusive itself, so a click of the chosen
+        // button is still reported.
+        button->setAutoExclusive(false);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::WindowText, Colors::shared().textFieldTextColor());
+        palette.setColor(QPalette::ButtonText, Colors::shared().textFieldTextColor());
+        button->setPalette(palette);
+        layout->addWidget(button);
+        connect(button, &QRadioButton::clicked, this, [this, button] { selectSide(button); });
+    }
+    leftButton->setChecked(true);
+    rightButton->setChecked(false);
 }
 
 void DoubleRadioBox::setIsLeft(bool left) {
     isLeft_ = left;
-    leftButton->setChecked(left);
-    rightButton->setChecked(!left);
+    if (leftButton->isChecked() != left) {
+        leftButton->setChecked(left);
+        rightButton->setChecked(!left);
+    }
 }
 
-void DoubleRadioBox::sideClick(bool left) {
-    setIsLeft(left);
-    if (sideChanged) {
-        sideChanged(left);
+void DoubleRadioBox::selectSide(QRadioButton* clicked) {
+    if (clicked == leftButton) {
+        isLeft_ = true;
+        rightButton->setChecked(false);
+    } else {
+        isLeft_ = false;
+        leftButton->setChecked(false);
+    }
+    // A click of the chosen button keeps it chosen.
+    clicked->setChecked(true);
+    if (auto* owner = sideDelegate_.get()) {
+        owner->doubleRadioBoxChanged(isLeft_);
     }
 }
 

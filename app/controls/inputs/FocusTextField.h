@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/WeakDelegate.h"
 #include "controls/inputs/FocusTextFieldDelegate.h"
 #include "controls/inputs/FocusTextFieldState.h"
-#include "controls/inputs/WeakDelegate.h"
 
 #include <QColor>
 #include <QLineEdit>

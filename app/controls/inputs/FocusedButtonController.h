@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/WeakDelegate.h"
 #include "controls/inputs/FocusedButtonDelegate.h"
-#include "controls/inputs/WeakDelegate.h"
 
 #include <QWidget>
 

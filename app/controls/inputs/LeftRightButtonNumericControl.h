@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/WeakDelegate.h"
 #include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
-#include "controls/inputs/WeakDelegate.h"
 #include "foundation/numbers/Decimal.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/WeakDelegate.h"
 #include "controls/inputs/KXTextEdit.h"
-#include "controls/inputs/WeakDelegate.h"
 #include "platform/NotificationCenter.h"
 
 #include <QColor>

@@ -1,22 +1,13 @@
 #pragma once
 
+#include "properties/model/BoolControlDelegate.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
 
 namespace quantelo {
-
-class BoolControl;
-
-// Told when the user switches a BoolControl's check box.
-class BoolControlDelegate {
-public:
-    virtual ~BoolControlDelegate() = default;
-    // `control` is the reporting control; an editor that stands in for it until
-    // the control itself is built reports none.
-    virtual void boolControlDidChange(BoolControl* control, bool state) = 0;
-};
 
 // A check box with a title and a subtitle, the editor of an on/off setting. The
 // owner makes it, becomes its delegate and names its button after its key.

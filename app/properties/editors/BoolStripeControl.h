@@ -1,6 +1,7 @@
 #pragma once
 
 #include "properties/editors/StripeTextField.h"
+#include "properties/model/BoolStripeControlDelegate.h"
 
 #include <QPointer>
 #include <QRect>
@@ -12,13 +13,6 @@
 class QCheckBox;
 
 namespace quantelo {
-
-// Told each change of a BoolStripeControl's pair.
-class BoolStripeControlDelegate {
-public:
-    virtual ~BoolStripeControlDelegate() = default;
-    virtual void boolStripeValueDidChange(bool state, std::int64_t number) = 0;
-};
 
 // A flag and a whole number in one row: a check box with its caption on the
 // left and a narrow number field with a stepper on the right, usable only while

@@ -100,12 +100,19 @@ QWidget* createDynPropertyEditor(DynProperty& property) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return nullptr;
     }
+    QWidget* editor = nullptr;
     if (const EditorClass* row = editorOf(property)) {
-        return row->make(property);
+        editor = row->make(property);
+    } else {
+        const auto& installed = installedDynPropertyEditors();
+        const auto it = installed.find(property.className());
+        editor = it != installed.end() && it->second.make ? it->second.make(property) : nullptr;
     }
-    const auto& installed = installedDynPropertyEditors();
-    const auto it = installed.find(property.className());
-    return it != installed.end() && it->second.make ? it->second.make(property) : nullptr;
+    // The editor shows each value the property announces.
+    if (editor != nullptr) {
+        property.editorListener.show = &showDynPropertyValue;
+    }
+    return editor;
 }
 
 void installDynPropertyEditor(const std::string& className, std::function<QWidget*(DynProperty&)> make,

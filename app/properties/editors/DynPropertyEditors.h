@@ -1,5 +1,7 @@
 #pragma once
 
+#include "properties/model/DynPropertyEditorFactory.h"
+
 #include <functional>
 #include <string>
 
@@ -8,11 +10,6 @@ class QWidget;
 namespace quantelo {
 
 class DynProperty;
-
-// The editor of a property, by its class: built on the GUI thread of a widget
-// application, with no parent (the window that shows it takes it). Nothing for
-// a class without an editor (a group) or without a widget application.
-QWidget* createDynPropertyEditor(DynProperty& property);
 
 // Shows the property's current value in an editor that createDynPropertyEditor
 // built for it.

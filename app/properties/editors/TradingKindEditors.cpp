@@ -130,17 +130,32 @@ QWidget* makeOrderTypeEditor(DynProperty& property) {
     return control;
 }
 
+namespace {
+
+// Hands a two-choice box's clicks to its property.
+class DoubleRadioBoxPropertyLink final : public QObject, public DoubleRadioBoxDelegate {
+public:
+    DoubleRadioBoxPropertyLink(std::weak_ptr<DynProperty> property, QObject* parent)
+        : QObject(parent), property_(std::move(property)) {}
+
+    void doubleRadioBoxChanged(bool isLeft) override {
+        if (auto owner = std::static_pointer_cast<DoubleRadioBoxProperty>(property_.lock())) {
+            owner->sideClicked(isLeft);
+        }
+    }
+
+private:
+    std::weak_ptr<DynProperty> property_;
+};
+
+} // namespace
+
 QWidget* makeDoubleRadioBoxEditor(DynProperty& property) {
     auto& row = static_cast<DoubleRadioBoxProperty&>(property);
     auto* box = new DoubleRadioBox(QString::fromStdString(row.leftButtonName),
                                    QString::fromStdString(row.rightButtonName));
     box->setIsLeft(row.value());
-    std::weak_ptr<DynProperty> weak = row.weak_from_this();
-    box->sideChanged = [weak](bool left) {
-        if (auto owner = std::static_pointer_cast<DoubleRadioBoxProperty>(weak.lock())) {
-            owner->sideClicked(left);
-        }
-    };
+    box->setSideDelegate(new DoubleRadioBoxPropertyLink(row.weak_from_this(), box));
     const QString key = QString::fromStdString(row.key.value_or(""));
     box->leftButton->setObjectName(key + "_left");
     box->leftButton->setAccessibleName(key + "_left");

@@ -1,5 +1,6 @@
 #include "properties/editors/ValueKindEditors.h"
 
+#include "controls/pickers/DatePickerControl.h"
 #include "properties/editors/BoolStripeControl.h"
 #include "properties/editors/ColorWell.h"
 #include "properties/editors/DoubleColorWell.h"
@@ -20,7 +21,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -103,18 +104,21 @@ void showFieldNumber(QWidget& editor, const Decimal& number) {
     }
 }
 
-// A date field that tells its owner when it loses focus.
-class FocusReportingDateEdit : public QDateEdit {
+// Tells a date property when its field's picker loses the focus.
+class DatePropertyFocusLink final : public QObject, public KXDatePickerDelegate {
 public:
-    std::function<void()> focusLost;
+    DatePropertyFocusLink(std::weak_ptr<DatePickerDynProperty> property, QObject* parent)
+        : QObject(parent), property_(std::move(property)) {}
 
-protected:
-    void focusOutEvent(QFocusEvent* event) override {
-        QDateEdit::focusOutEvent(event);
-        if (focusLost) {
-            focusLost();
+    void datePickerDidGainFocus(KXDatePicker&) override {}
+    void datePickerDidLoseFocus(KXDatePicker&) override {
+        if (auto owner = property_.lock()) {
+            owner->focusLost();
         }
     }
+
+private:
+    std::weak_ptr<DatePickerDynProperty> property_;
 };
 
 // Hands the colours a single well shows to its colour property.
@@ -223,6 +227,12 @@ QWidget* makeBoolStripeEditor(DynProperty& property) {
     control->setFixedHeight(editorHeight(property));
     control->showPair(kind.boolValue(), kind.intValue());
     control->delegate = &kind;
+    // A control kept by a window outlives its property: it stops reporting.
+    kind.editorListener.release = [](QWidget& editor) {
+        if (auto* stripe = dynamic_cast<BoolStripeControl*>(&editor)) {
+            stripe->delegate = nullptr;
+        }
+    };
     nameEditorPart(*control->boolControl, editorName(property, "_chB"));
     nameEditorPart(*control->stripeControl, editorName(property, "_numeric"));
     return control;
@@ -297,34 +307,27 @@ QWidget* makeInfoEditor(DynProperty& property) {
 
 QWidget* makeDatePickerEditor(DynProperty& property) {
     auto& kind = static_cast<DatePickerDynProperty&>(property);
-    auto* picker = new FocusReportingDateEdit;
-    picker->resize(165, 20);
-    picker->setFixedHeight(20);
-    picker->setCalendarPopup(true);
-    picker->setTimeSpec(Qt::UTC);
-    if (kind.needMinDate) {
-        picker->setMinimumDate(DatePickerDynProperty::startOfCurrentUtcDay().date());
-    }
-    picker->setDate(kind.value().toUTC().date());
-    nameEditorPart(*picker, editorName(property, ""));
+    auto* control = new DatePickerControl(QRect(0, 0, 165, 20));
+    control->setFixedHeight(20);
+    control->setToday(kind.needMinDate);
+    control->setDateValue(kind.value());
+    nameEditorPart(*control, editorName(property, ""));
     const auto weak = weakKind<DatePickerDynProperty>(property);
-    QObject::connect(picker, &QDateEdit::dateChanged, picker, [weak](QDate date) {
-        if (auto owner = weak.lock()) {
-            owner->validateProposedDate(QDateTime(date, owner->value().toUTC().time(), QTimeZone::utc()));
-        }
-    });
-    picker->focusLost = [weak] {
-        if (auto owner = weak.lock()) {
-            owner->focusLost();
-        }
-    };
-    return picker;
+    // A day typed or picked keeps the time of day the field holds.
+    QObject::connect(control->datePicker, &QDateTimeEdit::dateTimeChanged, control,
+                     [weak, control](const QDateTime& reading) {
+                         if (auto owner = weak.lock()) {
+                             owner->validateProposedDate(control->momentOfReading(reading));
+                         }
+                     });
+    control->setDpFocusDelegate(new DatePropertyFocusLink(weak, control));
+    return control;
 }
 
 void showDatePickerValue(DynProperty& property, QWidget& editor) {
-    if (auto* picker = qobject_cast<QDateEdit*>(&editor)) {
-        const QSignalBlocker blocker(picker);
-        picker->setDate(static_cast<DatePickerDynProperty&>(property).value().toUTC().date());
+    if (auto* control = qobject_cast<DatePickerControl*>(&editor); control && control->datePicker) {
+        const QSignalBlocker blocker(control->datePicker);
+        control->setDateValue(static_cast<DatePickerDynProperty&>(property).value());
     }
 }
 

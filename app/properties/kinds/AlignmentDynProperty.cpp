@@ -1,7 +1,5 @@
 #include "properties/kinds/AlignmentDynProperty.h"
 
-#include "properties/editors/DynPropertyEditors.h"
-
 namespace quantelo {
 
 std::optional<TextAlignment> textAlignmentFromRaw(int raw) {
@@ -57,9 +55,7 @@ void AlignmentDynProperty::setValue(TextAlignment value) {
     if (closure) {
         closure(value_);
     }
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
 }
 
 void AlignmentDynProperty::segmentClicked(int segment) {

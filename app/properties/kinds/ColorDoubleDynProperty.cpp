@@ -1,7 +1,6 @@
 #include "properties/kinds/ColorDoubleDynProperty.h"
 
 #include "foundation/locale/LanguageSwitch.h"
-#include "properties/editors/DynPropertyEditors.h"
 #include "properties/kinds/ColorDynProperty.h"
 
 #include <QWidget>
@@ -60,8 +59,8 @@ void ColorDoubleDynProperty::applyValue(int well) {
     if (closure) {
         closure(well == 0 ? value1_ : value2_);
     }
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
+    announceValue();
+    if (QWidget* editor = innerView()) {
         editor->update();
     }
 }

@@ -1,7 +1,6 @@
 #include "properties/kinds/ColorDynProperty.h"
 
 #include "foundation/locale/LanguageSwitch.h"
-#include "properties/editors/DynPropertyEditors.h"
 #include "theme/ColorTheme.h"
 
 #include <algorithm>
@@ -62,9 +61,7 @@ void ColorDynProperty::setValue(const KXColor& value) {
     if (closure) {
         closure(value_);
     }
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
 }
 
 void ColorDynProperty::colorWellDidChange(const QColor& color) { setValue(withThemedHalf(value_, color)); }

@@ -1,7 +1,6 @@
 #include "properties/kinds/DatePickerDynProperty.h"
 
 #include "foundation/locale/LanguageSwitch.h"
-#include "properties/editors/DynPropertyEditors.h"
 
 #include <QTimeZone>
 
@@ -48,9 +47,7 @@ QDateTime DatePickerDynProperty::startOfCurrentUtcDay() {
 }
 
 void DatePickerDynProperty::applyValue() {
-    if (QWidget* editor = innerView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValueToBuiltEditor();
     if (closure) {
         closure(value_);
     }
@@ -74,9 +71,7 @@ void DatePickerDynProperty::focusLost() {
         }
     }
     applyValue();
-    if (QWidget* editor = innerView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValueToBuiltEditor();
 }
 
 void DatePickerDynProperty::copyValue(const DynProperty& other) {

@@ -1,7 +1,5 @@
 #include "properties/kinds/DecimalNumberDynProperty.h"
 
-#include "properties/editors/DynPropertyEditors.h"
-
 namespace quantelo {
 
 DecimalNumberDynProperty::DecimalNumberDynProperty(Decimal value, DynProperty::Init init,
@@ -16,9 +14,7 @@ DecimalNumberDynProperty::DecimalNumberDynProperty(Decimal value, DynProperty::I
 }
 
 void DecimalNumberDynProperty::applyValue() {
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
     if (closure) {
         closure(value_);
     }

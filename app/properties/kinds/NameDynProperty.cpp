@@ -1,7 +1,6 @@
 #include "properties/kinds/NameDynProperty.h"
 
 #include "foundation/locale/LanguageSwitch.h"
-#include "properties/editors/DynPropertyEditors.h"
 
 namespace quantelo {
 
@@ -10,9 +9,7 @@ NameDynProperty::NameDynProperty(DynProperty::Init init, std::string value,
     : DynProperty(std::move(init)), closure(std::move(closure)), value_(std::move(value)) {}
 
 void NameDynProperty::applyTextValue() {
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
     if (closure) {
         closure(value_);
     }

@@ -1,7 +1,5 @@
 #include "properties/kinds/OrderTypeDynProperty.h"
 
-#include "properties/editors/PopUpControl.h"
-
 #include <QComboBox>
 #include <QFontMetrics>
 
@@ -11,12 +9,14 @@ void OrderTypeDynProperty::updateInfoView() {
     if (!infoView) {
         return;
     }
-    auto* control = dynamic_cast<PopUpControl*>(innerView());
-    if (control == nullptr || !control->popUpButton || value() != kInfoValue) {
+    // The editor is a pop-up control: its one combo box shows the title.
+    const QWidget* editor = innerView();
+    const QComboBox* popUpButton = editor != nullptr ? editor->findChild<QComboBox*>() : nullptr;
+    if (popUpButton == nullptr || value() != kInfoValue) {
         infoView->hide();
         return;
     }
-    const QComboBox& button = *control->popUpButton;
+    const QComboBox& button = *popUpButton;
     const int titleWidth = button.fontMetrics().horizontalAdvance(button.currentText());
     infoView->move(titleWidth + 10, 3);
     infoView->show();

@@ -1,7 +1,5 @@
 #include "properties/kinds/StringDynProperty.h"
 
-#include "properties/editors/DynPropertyEditors.h"
-
 namespace quantelo {
 
 StringDynProperty::StringDynProperty(std::string value, DynProperty::Init init,
@@ -12,9 +10,7 @@ StringDynProperty::StringDynProperty(std::string value, DynProperty::Init init,
 }
 
 void StringDynProperty::applyTextValue() {
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
     if (closure) {
         closure(value_);
     }

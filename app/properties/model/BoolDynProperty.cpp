@@ -1,6 +1,5 @@
 #include "properties/model/BoolDynProperty.h"
 
-#include "properties/editors/DynPropertyEditors.h"
 #include "properties/model/LoggingManager.h"
 
 #include <map>
@@ -21,9 +20,7 @@ void BoolDynProperty::setValue(bool value) {
     if (closure) {
         closure(value_);
     }
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
 }
 
 void BoolDynProperty::tap(bool value) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "properties/editors/BoolControl.h"
+#include "properties/model/BoolControlDelegate.h"
 #include "properties/model/ChangesLoggingDynPropertyProtocol.h"
 #include "properties/model/DynProperty.h"
 

@@ -1,7 +1,5 @@
 #include "properties/model/BoolStripeDynProperty.h"
 
-#include "properties/editors/DynPropertyEditors.h"
-
 #include <iostream>
 
 namespace quantelo {
@@ -15,12 +13,7 @@ BoolStripeDynProperty::BoolStripeDynProperty(bool boolValue, std::int64_t intVal
     allowResizeContentWidth = true;
 }
 
-BoolStripeDynProperty::~BoolStripeDynProperty() {
-    // A control kept by a window outlives its property: it stops reporting.
-    if (auto* control = dynamic_cast<BoolStripeControl*>(innerView())) {
-        control->delegate = nullptr;
-    }
-}
+BoolStripeDynProperty::~BoolStripeDynProperty() = default;
 
 void BoolStripeDynProperty::tell() {
     if (closure) {
@@ -30,9 +23,7 @@ void BoolStripeDynProperty::tell() {
 
 void BoolStripeDynProperty::applyBoolValue() {
     tell();
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
 }
 
 bool BoolStripeDynProperty::setValue(bool checked, std::int64_t number) {
@@ -41,9 +32,7 @@ bool BoolStripeDynProperty::setValue(bool checked, std::int64_t number) {
     }
     boolValue_ = checked;
     intValue_ = number;
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
     tell();
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "properties/editors/BoolStripeControl.h"
+#include "properties/model/BoolStripeControlDelegate.h"
 #include "properties/model/DynProperty.h"
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "properties/model/CheckListDynProperty.h"
 
 #include "foundation/locale/LanguageSwitch.h"
-#include "properties/editors/DynPropertyEditors.h"
 
 namespace quantelo {
 
@@ -40,9 +39,7 @@ void CheckListDynProperty::editorDidChange(bool value) {
 }
 
 void CheckListDynProperty::applyValue() {
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
     if (closure) {
         closure(value_);
     }

@@ -1,7 +1,7 @@
 #include "properties/model/DynProperty.h"
 
 #include "foundation/locale/LanguageSwitch.h"
-#include "properties/editors/DynPropertyEditors.h"
+#include "properties/model/DynPropertyEditorFactory.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -48,6 +48,9 @@ bool onGuiThread() {
 } // namespace
 
 DynProperty::~DynProperty() {
+    if (innerView_ && editorListener.release) {
+        editorListener.release(*innerView_);
+    }
     // An editor nobody placed in a window goes with its property, on its own
     // thread.
     if (innerView_ && innerView_->parent() == nullptr) {
@@ -90,6 +93,18 @@ QWidget* DynProperty::presentationView() {
 }
 
 QWidget* DynProperty::innerView() const { return innerView_; }
+
+void DynProperty::announceValue() {
+    if (QWidget* editor = presentationView(); editor != nullptr && editorListener.show) {
+        editorListener.show(*this, *editor);
+    }
+}
+
+void DynProperty::announceValueToBuiltEditor() {
+    if (QWidget* editor = innerView(); editor != nullptr && editorListener.show) {
+        editorListener.show(*this, *editor);
+    }
+}
 
 void DynProperty::setEnable(bool enable) {
     enable_ = enable;

@@ -110,6 +110,20 @@ public:
     QWidget* presentationView();
     QWidget* innerView() const;
 
+    // How the editor built for the property follows it; the editor factory
+    // sets it when it builds the editor. `show` shows each value the property
+    // announces; `release` runs when the property goes while a window keeps
+    // the editor. Main thread.
+    struct EditorListener {
+        std::function<void(DynProperty&, QWidget&)> show;
+        std::function<void(QWidget&)> release;
+    };
+    EditorListener editorListener;
+    // Announces a new value to the editor, built first when it may be.
+    void announceValue();
+    // Announces a new value to an editor built already; builds none.
+    void announceValueToBuiltEditor();
+
     virtual std::optional<std::string> label() const { return label_; }
     void setLabel(std::optional<std::string> label) { label_ = std::move(label); }
     virtual bool hidden() const { return hidden_; }

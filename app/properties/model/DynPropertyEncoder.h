@@ -23,7 +23,7 @@ struct DynPropertyClass {
     std::string_view failureName;
 };
 
-// The 37 stored class names, in table order (DynPropertyClassTable.cpp).
+// The 37 stored class names, in table order (properties/kinds/DynPropertyClassTable.cpp).
 std::span<const DynPropertyClass> dynPropertyClassTable() noexcept;
 const DynPropertyClass* findDynPropertyClass(std::string_view name) noexcept;
 

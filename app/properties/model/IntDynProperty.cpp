@@ -2,8 +2,6 @@
 
 #include "properties/model/LoggingManager.h"
 
-#include "properties/editors/DynPropertyEditors.h"
-
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -23,9 +21,7 @@ bool IntDynProperty::setValue(std::int64_t value) {
         return false;
     }
     value_ = value;
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
     if (closure) {
         closure(value_);
     }
@@ -46,9 +42,7 @@ void IntDynProperty::valueChanged(double number) {
         value_ = static_cast<std::int64_t>(whole);
     }
     if (needRoundResult) {
-        if (QWidget* editor = presentationView()) {
-            showDynPropertyValue(*this, *editor);
-        }
+        announceValue();
     }
     if (closure) {
         closure(value_);

@@ -1,6 +1,5 @@
 #include "properties/model/IntPopUpDynProperty.h"
 
-#include "properties/editors/DynPropertyEditors.h"
 #include "properties/model/LoggingManager.h"
 
 #include <algorithm>
@@ -20,9 +19,7 @@ bool IntPopUpDynProperty::setValue(int value) {
     if (closure) {
         closure(value_);
     }
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
     valueApplied(value_);
     return true;
 }

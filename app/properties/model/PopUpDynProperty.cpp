@@ -1,6 +1,5 @@
 #include "properties/model/PopUpDynProperty.h"
 
-#include "properties/editors/DynPropertyEditors.h"
 #include "properties/model/LoggingManager.h"
 
 #include <iostream>
@@ -19,9 +18,7 @@ bool PopUpDynProperty::setValue(int value) {
     if (closure) {
         closure(value_);
     }
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
-#include "properties/editors/DynPropertyEditors.h"
 #include "properties/model/LoggingManager.h"
 
 namespace quantelo {
@@ -61,9 +60,7 @@ void SelectAccountDynProperty::copyValue(const DynProperty& other) {
     if (closure) {
         closure(value_);
     }
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
 }
 
 void SelectAccountDynProperty::encode(nlohmann::json& out) const {

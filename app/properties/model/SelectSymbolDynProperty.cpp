@@ -3,7 +3,6 @@
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
-#include "properties/editors/DynPropertyEditors.h"
 #include "properties/model/LoggingManager.h"
 
 namespace quantelo {
@@ -65,9 +64,7 @@ void SelectSymbolDynProperty::copyValue(const DynProperty& other) {
     if (closure) {
         closure(value_);
     }
-    if (QWidget* editor = presentationView()) {
-        showDynPropertyValue(*this, *editor);
-    }
+    announceValue();
 }
 
 void SelectSymbolDynProperty::encode(nlohmann::json& out) const {

@@ -1,7 +1,7 @@
 #include "settings/connection/ConnectionManager.h"
 
-#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ServerInfo.h"

@@ -33,7 +33,7 @@ InitialSymbolsManager& InitialSymbolsManager::shared() {
 }
 
 void InitialSymbolsManager::addSubscriber(std::weak_ptr<InitialSymbolsOwner> owner) {
-    subscribers.push_back(std::move(owner));
+    subscribers.add(owner.lock());
 }
 
 const std::set<std::int32_t>& InitialSymbolsManager::collectInstrumentIDs() {
@@ -49,17 +49,12 @@ const std::set<std::int32_t>& InitialSymbolsManager::collectInstrumentIDs(const 
     if (const std::optional<SymbolID> current = settings.currentSymbol(cache)) {
         insertKnownInstrument(instrumentIDs, cache, *current);
     }
-    std::erase_if(subscribers,
-                  [](const std::weak_ptr<InitialSymbolsOwner>& entry) { return entry.expired(); });
-    // A copy: an owner asked for its symbols may register another.
-    const std::vector<std::weak_ptr<InitialSymbolsOwner>> owners = subscribers;
-    for (const std::weak_ptr<InitialSymbolsOwner>& entry : owners) {
-        if (const std::shared_ptr<InitialSymbolsOwner> owner = entry.lock()) {
-            for (const SymbolID& symbolID : owner->initialSymbols()) {
-                insertKnownInstrument(instrumentIDs, cache, symbolID);
-            }
+    // Owners that went are dropped; one registered meanwhile is asked next time.
+    subscribers.invoke([&](InitialSymbolsOwner& owner) {
+        for (const SymbolID& symbolID : owner.initialSymbols()) {
+            insertKnownInstrument(instrumentIDs, cache, symbolID);
         }
-    }
+    });
     return instrumentIDs;
 }
 

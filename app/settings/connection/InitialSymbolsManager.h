@@ -6,6 +6,7 @@
 // folder, and the logon hands that file's ids to the session as its initial
 // instruments. Ids are only ever added during a run. Main thread only.
 
+#include "controls/views/MulticastDelegate.h"
 #include "properties/model/SessionLookups.h"
 #include "settings/connection/InitialSymbolsOwner.h"
 
@@ -28,7 +29,7 @@ public:
 
     // Owners asked for their symbols at each collection; held weakly, an
     // owner that is gone is dropped at the next collection.
-    std::vector<std::weak_ptr<InitialSymbolsOwner>> subscribers;
+    MulticastDelegate<InitialSymbolsOwner> subscribers;
     // Every instrument id gathered since the process started.
     std::set<std::int32_t> instrumentIDs;
     // The file's name without ".json".

@@ -8,14 +8,14 @@
 #include "protocol/LocalizationUtilsFormat.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
-#include "workspace/BaseViewController.h"
-#include "workspace/LockPanelViewController.h"
-#include "workspace/PanelPermission.h"
-#include "workspace/PanelRegistry.h"
-#include "workspace/TabWindowController.h"
-#include "workspace/WindowObject.h"
-#include "workspace/WorkspaceManager.h"
+#include "workspace/containers/PanelPermission.h"
+#include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootViewController.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/LockPanelViewController.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -250,7 +250,7 @@ void RootWindowController::restoreDetachedWindows() {
         std::unique_ptr<BaseViewController> panel;
         if (mayRestorePanel(entry->contentClassName, openPanels, *account)) {
             try {
-                panel = entry->makeController(folder);
+                panel = makeController(*entry, folder);
             } catch (const std::exception&) {
                 panel.reset();
             }
@@ -292,7 +292,7 @@ bool RootWindowController::saveState() {
                 auto entry = std::make_shared<WindowObject>();
                 entry->contentFrame = detached->windowFrame();
                 entry->windowIsOnTop = detached->windowIsOnTop();
-                stored = entry->saveController(*panel, *manager, folder) && stored;
+                stored = saveController(*entry, *panel, *manager, folder) && stored;
                 current.opendWindows.push_back(entry);
             }
             return stored;

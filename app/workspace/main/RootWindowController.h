@@ -9,7 +9,7 @@
 // terminal. Main thread only.
 
 #include "platform/NotificationCenter.h"
-#include "workspace/OpenPanels.h"
+#include "workspace/containers/OpenPanels.h"
 
 #include <QMainWindow>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "workspace/main/SymbolInfoPopup.h"
 
 #include "platform/NotificationCenter.h"
-#include "workspace/BaseViewController.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/panel/BaseViewController.h"
 
 #include <utility>
 

@@ -10,12 +10,12 @@
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/TypedFieldAccess.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
+#include "platform/GlobalQueues.h"
 #include "session/connection/QuoteApi.h"
 #include "support/SymbolBuilder.h"
 

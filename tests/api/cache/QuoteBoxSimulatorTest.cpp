@@ -8,9 +8,9 @@
 
 #include "accounts/AssetType.h"
 #include "codec/requests/MessageBuilder.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/CommissionGroups.h"
 #include "messages/LogonMessage.h"
+#include "platform/GlobalQueues.h"
 #include "session/Session.h"
 #include "session/connection/ApiDelegate.h"
 #include "session/connection/EntryPointApi.h"

@@ -4,11 +4,11 @@
 
 #include "cache/QuoteBox.h"
 #include "cache/SubscriptionKey.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "history/loader/ChartHistoryLoader.h"
 #include "history/series/CashItem.h"
 #include "indicators/IndEMADataSource.h"
 #include "indicators/IndSMADataSource.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"

@@ -2,8 +2,8 @@
 // server starts them, they ask the simulated history node for what the disk
 // cache lacks and keep the answers on disk.
 
-#include "foundation/concurrency/GlobalQueues.h"
 #include "history/loader/ChartHistoryLoader.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"

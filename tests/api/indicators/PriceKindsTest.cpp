@@ -1,5 +1,5 @@
+#include "history/bars/EPriceType.h"
 #include "indicators/EMovingAverageType.h"
-#include "indicators/EPriceType.h"
 
 #include <gtest/gtest.h>
 

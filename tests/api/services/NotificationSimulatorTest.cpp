@@ -10,7 +10,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 #include "services/NotificationEntry.h"
 #include "services/NotificationsFeed.h"
 #include "session/Session.h"

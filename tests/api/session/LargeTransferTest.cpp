@@ -5,7 +5,7 @@
 #include "session/Session.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/SessionComposition.h"
 #include "sim/BulkTransfer.h"

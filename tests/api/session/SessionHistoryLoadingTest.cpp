@@ -3,7 +3,7 @@
 
 #include "session/Session.h"
 
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/SessionComposition.h"
 #include "session/connection/SessionServer.h"

@@ -6,7 +6,7 @@
 
 #include "cache/DataCache.h"
 #include "codec/wire/MessageID.h"
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/connection/SessionNotification.h"
 #include "sim/Scenario.h"

@@ -4,10 +4,10 @@
 #include "session/Session.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/ConnectionMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/RuleMessages.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "support/ManualMainQueue.h"
 #include "support/TradeQueue.h"

@@ -5,12 +5,12 @@
 #include "session/Session.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "messages/AccountMessages.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/RouteMessages.h"
+#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"

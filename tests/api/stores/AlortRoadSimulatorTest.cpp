@@ -8,7 +8,7 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 #include "session/SessionComposition.h"
 #include "stores/AlortBox.h"
 #include "stores/CommissionBox.h"

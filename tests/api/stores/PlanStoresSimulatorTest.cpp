@@ -5,9 +5,9 @@
 #include "session/Session.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "instruments/RiskPlanSource.h"
 #include "instruments/SpreadLevelSource.h"
+#include "platform/GlobalQueues.h"
 #include "session/SessionComposition.h"
 #include "support/SimulatorFixture.h"
 #include "trading/SpreadLevel.h"

@@ -1,7 +1,7 @@
 #include "ControlsTestSupport.h"
 
+#include "controls/buttons/ChainResponders.h"
 #include "controls/buttons/QLButton.h"
-#include "controls/inputs/ChainResponders.h"
 #include "controls/inputs/KXTextEdit.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/QtMainQueue.h"
-#include "foundation/concurrency/NotificationPosting.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationPosting.h"
 #include "support/TestApplication.h"
 
 #include <QApplication>

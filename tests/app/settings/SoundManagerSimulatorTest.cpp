@@ -7,8 +7,8 @@
 #include "settings/SoundManager.h"
 
 #include "cache/DataCache.h"
-#include "foundation/concurrency/GlobalQueues.h"
 #include "foundation/numbers/Decimal.h"
+#include "platform/GlobalQueues.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "settings/ISoundPlayer.h"

@@ -14,11 +14,11 @@
 #include "platform/QueueAffinity.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
-#include "tables/QuickTable.h"
-#include "workspace/LinkManager.h"
-#include "workspace/PanelOrderCommands.h"
-#include "workspace/PanelQuoteStore.h"
-#include "workspace/PanelRegistry.h"
+#include "tables/engine/view/QuickTable.h"
+#include "workspace/panel/LinkManager.h"
+#include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <gtest/gtest.h>
 

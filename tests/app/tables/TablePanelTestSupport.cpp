@@ -7,10 +7,10 @@
 #include "instruments/SymbolInfo.h"
 #include "settings/Settings.h"
 #include "support/SymbolBuilder.h"
-#include "tables/DecimalColumnItem.h"
-#include "tables/QuickTable.h"
-#include "workspace/LinkManager.h"
-#include "workspace/Workspace.h"
+#include "tables/engine/model/DecimalColumnItem.h"
+#include "tables/engine/view/QuickTable.h"
+#include "workspace/panel/LinkManager.h"
+#include "workspace/records/Workspace.h"
 
 #include <QCoreApplication>
 

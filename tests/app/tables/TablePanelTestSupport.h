@@ -5,11 +5,11 @@
 
 #include "cache/DataCache.h"
 #include "support/ManualMainQueue.h"
-#include "tables/QuickTableAdapter.h"
-#include "tables/TableViewController.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/panel/TableViewController.h"
 #include "workspace/PanelContext.h"
-#include "workspace/PanelQuoteStore.h"
-#include "workspace/WorkspaceManager.h"
+#include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,8 @@
 
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
-#include "tables/TotalDecimalColumnItem.h"
+#include "tables/engine/model/TotalDecimalColumnItem.h"
+#include "tables/panel/WorkspaceTableHooks.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -27,7 +28,11 @@ public:
 
 } // namespace
 
-QApplication& tablesApplication() { return test::testApplication(); }
+QApplication& tablesApplication() {
+    // The tables' panels answer the engine, as they do in the application.
+    WorkspaceTableHooks::installOnce();
+    return test::testApplication();
+}
 
 std::filesystem::path tablesArtefactFolder() {
     const std::filesystem::path folder = test::artefactFolder("tables");

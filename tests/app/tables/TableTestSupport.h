@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tables/CellItem.h"
-#include "tables/ColumnItem.h"
-#include "tables/QuickTableAdapter.h"
-#include "tables/RowItem.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/model/RowItem.h"
+#include "tables/engine/view/QuickTableAdapter.h"
 
 #include <QApplication>
 

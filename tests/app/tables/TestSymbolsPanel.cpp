@@ -6,10 +6,10 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
-#include "tables/DecimalColumnItem.h"
-#include "tables/QuickTable.h"
-#include "workspace/PanelQuoteListener.h"
-#include "workspace/PanelQuoteStore.h"
+#include "tables/engine/model/DecimalColumnItem.h"
+#include "tables/engine/view/QuickTable.h"
+#include "workspace/panel/PanelQuoteListener.h"
+#include "workspace/panel/PanelQuoteStore.h"
 
 #include <cmath>
 #include <set>

@@ -12,8 +12,8 @@
 #include "foundation/concurrency/ThreadAnnotations.h"
 #include "properties/model/SessionLookups.h"
 #include "protocol/SymbolID.h"
-#include "tables/QuickTableAdapter.h"
-#include "tables/TableViewController.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/panel/TableViewController.h"
 
 #include <atomic>
 #include <memory>

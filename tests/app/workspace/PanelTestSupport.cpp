@@ -6,8 +6,8 @@
 #include "instruments/SymbolInfo.h"
 #include "settings/Settings.h"
 #include "support/SymbolBuilder.h"
-#include "workspace/LinkManager.h"
-#include "workspace/Workspace.h"
+#include "workspace/panel/LinkManager.h"
+#include "workspace/records/Workspace.h"
 
 #include <string>
 #include <utility>

@@ -9,12 +9,12 @@
 #include "cache/DataCache.h"
 #include "properties/model/CheckListDynProperty.h"
 #include "support/ManualMainQueue.h"
-#include "workspace/BaseViewController.h"
-#include "workspace/LinkManager.h"
 #include "workspace/PanelContext.h"
-#include "workspace/PanelOrderCommands.h"
-#include "workspace/PanelQuoteStore.h"
-#include "workspace/WorkspaceManager.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/LinkManager.h"
+#include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include "WorkspaceTestSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
-#include "workspace/BaseViewController.h"
-#include "workspace/PanelRegistry.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,7 +8,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
-#include "foundation/concurrency/GlobalQueues.h"
+#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
 #include "protocol/ServerInfo.h"
 #include "sim/Scenario.h"

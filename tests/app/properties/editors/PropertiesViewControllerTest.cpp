@@ -15,7 +15,7 @@
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"
-#include "workspace/PropertyTabViewController.h"
+#include "workspace/panel/PropertyTabViewController.h"
 
 #include "../PropertyFolders.h"
 #include "support/TestApplication.h"

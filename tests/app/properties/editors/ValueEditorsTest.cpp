@@ -1,3 +1,4 @@
+#include "controls/pickers/DatePickerControl.h"
 #include "properties/editors/BoolStripeControl.h"
 #include "properties/editors/InfoDynPropertyControl.h"
 #include "properties/editors/StripeTextField.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QTimeZone>
@@ -63,24 +63,25 @@ TEST(ValueEditors, ADateFieldHandsOnWhatIsTypedAndSettlesOnFocusLoss) {
         if (c.withClosure) {
             property->updateAfterResignClosure = [&](const QDateTime&) { return c.resigned; };
         }
-        auto* picker = qobject_cast<QDateEdit*>(property->presentationView());
-        ASSERT_NE(picker, nullptr);
-        EXPECT_EQ(picker->objectName(), "panel.newOrderEntry.tifGTD");
-        EXPECT_TRUE(picker->calendarPopup());
-        picker->setDate(typed.date()); // the user types a date
+        auto* control = qobject_cast<DatePickerControl*>(property->presentationView());
+        ASSERT_NE(control, nullptr);
+        ASSERT_NE(control->datePicker, nullptr);
+        EXPECT_EQ(control->objectName(), "panel.newOrderEntry.tifGTD");
+        EXPECT_EQ(control->dateValue(), built);
+        control->setDateValue(typed); // the user types a date
         EXPECT_EQ(told, std::vector<QDateTime>{typed});
         EXPECT_EQ(property->value(), built) << "typing does not store";
-        loseFocus(*picker);
+        loseFocus(*control->datePicker);
         EXPECT_EQ(property->value(), c.settled);
-        EXPECT_EQ(picker->date(), c.settled.date());
+        EXPECT_EQ(control->dateValue(), c.settled);
         EXPECT_EQ(told, (std::vector<QDateTime>{typed, c.settled}));
     }
-    const QDate before = QDateTime::currentDateTimeUtc().date();
+    const QDateTime before = DatePickerDynProperty::startOfCurrentUtcDay();
     auto earliest = std::make_shared<DatePickerDynProperty>(std::nullopt, true, "d", "");
-    auto* picker = qobject_cast<QDateEdit*>(earliest->presentationView());
-    ASSERT_NE(picker, nullptr);
-    const QDate after = QDateTime::currentDateTimeUtc().date();
-    EXPECT_TRUE(picker->minimumDate() == before || picker->minimumDate() == after)
+    auto* control = qobject_cast<DatePickerControl*>(earliest->presentationView());
+    ASSERT_NE(control, nullptr);
+    const QDateTime after = DatePickerDynProperty::startOfCurrentUtcDay();
+    EXPECT_TRUE(control->minimumDate() == before || control->minimumDate() == after)
         << "today in UTC, not local";
 }
 

@@ -3,14 +3,14 @@
 #include "controls/buttons/Alert.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "theme/ColorManager.h"
-#include "workspace/LockPanelViewController.h"
-#include "workspace/OpenPanels.h"
-#include "workspace/TabItem.h"
-#include "workspace/TabWindowController.h"
-#include "workspace/WorkspaceManager.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/TabItem.h"
+#include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootViewController.h"
 #include "workspace/main/RootWindowController.h"
 #include "workspace/main/SymbolInfoPopup.h"
+#include "workspace/panel/LockPanelViewController.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <gtest/gtest.h>
 

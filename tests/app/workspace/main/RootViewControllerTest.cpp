@@ -2,9 +2,9 @@
 
 #include "foundation/dates/FormatType.h"
 #include "platform/AppFolders.h"
-#include "workspace/OpenPanels.h"
-#include "workspace/SplitViewController.h"
-#include "workspace/TabItem.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/SplitViewController.h"
+#include "workspace/containers/TabItem.h"
 #include "workspace/main/RootViewController.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "RootWindowTestSupport.h"
 
-#include "workspace/SplitViewController.h"
-#include "workspace/WorkspaceManager.h"
+#include "workspace/containers/SplitViewController.h"
 #include "workspace/main/RootViewController.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
 #include "support/SimulatorFixture.h"
-#include "workspace/PanelRegistry.h"
-#include "workspace/TabWindowController.h"
-#include "workspace/Workspace.h"
-#include "workspace/WorkspaceManager.h"
+#include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "cache/DataCache.h"
 #include "platform/JsonFileStore.h"
-#include "workspace/PanelRegistry.h"
-#include "workspace/Workspace.h"
-#include "workspace/WorkspaceManager.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <fstream>
 

@@ -12,8 +12,8 @@
 #include "cache/DataCache.h"
 #include "platform/UserDefaults.h"
 #include "support/ManualMainQueue.h"
-#include "workspace/WindowObject.h"
 #include "workspace/main/IEventLogFile.h"
+#include "workspace/records/WindowObject.h"
 
 #include <QMainWindow>
 #include <QString>

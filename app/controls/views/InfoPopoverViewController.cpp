@@ -1,0 +1,87 @@
+#include "controls/views/InfoPopoverViewController.h"
+
+#include "theme/Colors.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace quantelo {
+
+InfoPopoverViewController::InfoPopoverViewController(const QString& text)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), text_(text) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(true);
+    const Colors& colors = Colors::shared();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors.alertBackground());
+    palette.setColor(QPalette::WindowText, colors.textFieldTextColor());
+    setPalette(palette);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    textField_ = new QLabel(this);
+    textField_->setWordWrap(true);
+    layout->addWidget(textField_);
+    viewDidLoad();
+    adjustSize();
+}
+
+void InfoPopoverViewController::viewDidLoad() {
+    textField_->setText(text_);
+    // The text's own extent, wrapped at the widest it may be.
+    const QFontMetricsF metrics(textField_->font());
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, maxWidth, std::numeric_limits<int>::max() / 2.0),
+                                               Qt::TextWordWrap, text_);
+    textField_->setFixedSize(static_cast<int>(std::ceil(bounds.width())) + 10,
+                             static_cast<int>(std::ceil(bounds.height())));
+    textField_->setAccessibleName(QStringLiteral("info_tooltip"));
+}
+
+InfoPopoverViewController* InfoPopoverViewController::showPopover(QWidget& view, QRect rect,
+                                                                  const QString& text, PopoverEdge edge) {
+    auto* popover = new InfoPopoverViewController(text);
+    if (!view.isVisible() || view.window() == nullptr || !view.window()->isVisible()) {
+        return popover;
+    }
+    if (rect.isEmpty()) {
+        rect = view.rect();
+    }
+    const QSize size = popover->size();
+    QPoint at;
+    switch (edge) {
+    case PopoverEdge::maxX: at = QPoint(rect.right() + 4, rect.center().y() - size.height() / 2); break;
+    case PopoverEdge::minX:
+        at = QPoint(rect.left() - 4 - size.width(), rect.center().y() - size.height() / 2);
+        break;
+    case PopoverEdge::maxY: at = QPoint(rect.center().x() - size.width() / 2, rect.bottom() + 4); break;
+    case PopoverEdge::minY:
+        at = QPoint(rect.center().x() - size.width() / 2, rect.top() - 4 - size.height());
+        break;
+    }
+    popover->move(view.mapToGlobal(at));
+    popover->anchorWindow_ = view.window();
+    QCoreApplication::instance()->installEventFilter(popover);
+    popover->show();
+    return popover;
+}
+
+bool InfoPopoverViewController::eventFilter(QObject* watched, QEvent* event) {
+    // Working in the anchor's window closes the hint; the popover stays the
+    // caller's to delete.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isVisible()) {
+        const QWidget* pressed = static_cast<QWidget*>(watched);
+        if (anchorWindow_ == nullptr || pressed->window() == anchorWindow_) {
+            hide();
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quantelo

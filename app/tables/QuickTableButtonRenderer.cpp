@@ -1,7 +1,0 @@
-#include "tables/QuickTableButtonRenderer.h"
-
-namespace quantelo {
-
-void QuickTableButtonRenderer::draw(QPainter& /*painter*/) {}
-
-} // namespace quantelo

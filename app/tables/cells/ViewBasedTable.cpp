@@ -1,0 +1,76 @@
+#include "tables/cells/ViewBasedTable.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quantelo {
+
+ViewBasedTable::ViewBasedTable(QWidget* parent)
+    : QWidget(parent), tableView_(new QTableWidget(0, 1, this)), addButton_(new QToolButton(this)),
+      removeButton_(new QToolButton(this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    tableView_->horizontalHeader()->hide();
+    tableView_->verticalHeader()->hide();
+    tableView_->horizontalHeader()->setStretchLastSection(true);
+    tableView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    addButton_->setText(QStringLiteral("+"));
+    removeButton_->setText(QStringLiteral("-"));
+    connect(addButton_, &QToolButton::clicked, this, [this] { segmentControlAction(0); });
+    connect(removeButton_, &QToolButton::clicked, this, [this] { segmentControlAction(1); });
+
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(kBarHeight);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(0);
+    barLayout->addWidget(addButton_);
+    barLayout->addWidget(removeButton_);
+    barLayout->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tableView_);
+    layout->addWidget(bar);
+}
+
+void ViewBasedTable::setDelegate(ViewBasedTableDelegate* delegate, QObject* lifetime) {
+    delegate_ = lifetime != nullptr ? delegate : nullptr;
+    delegateLifetime_ = lifetime;
+}
+
+ViewBasedTableDelegate* ViewBasedTable::delegate() const {
+    return delegateLifetime_.isNull() ? nullptr : delegate_;
+}
+
+void ViewBasedTable::setIsEnabled(bool enabled) {
+    isEnabled_ = enabled;
+    tableView_->setEnabled(enabled);
+    addButton_->setEnabled(enabled);
+    removeButton_->setEnabled(enabled);
+}
+
+void ViewBasedTable::segmentControlAction(int segment) {
+    if (segment != 0 && segment != 1) {
+        return;
+    }
+    if (auto* owner = delegate()) {
+        owner->tableControlClicked(*tableView_, segment);
+    }
+}
+
+void ViewBasedTable::deselectSelectedRowIfNeeded() {
+    if (!allowsMultipleSelection && tableView_->currentRow() >= 0) {
+        tableView_->clearSelection();
+    }
+}
+
+bool ViewBasedTable::admitsFirstResponder(QWidget* proposed) {
+    auto* owner = delegate();
+    return owner == nullptr || owner->shouldAcceptFirstResponder(*tableView_, proposed);
+}
+
+} // namespace quantelo

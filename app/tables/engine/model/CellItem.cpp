@@ -1,0 +1,207 @@
+#include "tables/engine/model/CellItem.h"
+
+#include "foundation/numbers/NumberFormatting.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/model/RowItem.h"
+
+#include <cmath>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+bool sameCellNumber(const std::optional<double>& a, const std::optional<double>& b) {
+    if (a.has_value() != b.has_value()) {
+        return false;
+    }
+    // NaN never equals itself: two NaNs are the same (empty) cell.
+    return !a || *a == *b || (std::isnan(*a) && std::isnan(*b));
+}
+
+std::optional<std::string_view> viewOf(const std::optional<std::string>& text) {
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
+}
+
+} // namespace
+
+CellItem::CellItem(std::weak_ptr<RowItem> row, std::weak_ptr<ColumnItem> column)
+    : columnItem(std::move(column)), rowItem(std::move(row)) {}
+
+CellItem::~CellItem() = default;
+
+void CellItem::setRealValue(std::optional<double> value) { realValue_ = value; }
+
+const std::optional<std::string>& CellItem::stringValue() {
+    if (isNeedUpdate) {
+        pStringValue_ = formattedText();
+        isNeedUpdate = false;
+    }
+    return pStringValue_;
+}
+
+std::optional<std::string> CellItem::groupingValue() {
+    if (pGroupingValue_) {
+        return pGroupingValue_;
+    }
+    const auto row = rowItem.lock();
+    const auto column = columnItem.lock();
+    if (row && column && column->groupingValue) {
+        pGroupingValue_ = column->groupingValue(*row);
+        if (pGroupingValue_) {
+            return pGroupingValue_;
+        }
+    }
+    return stringValue();
+}
+
+std::optional<std::string> CellItem::formattedText() {
+    const auto row = rowItem.lock();
+    const auto column = columnItem.lock();
+    if (row && column && column->stringValue) {
+        if (column->realValue) {
+            setRealValue(column->realValue(*row));
+        } else if (column->realValueWithDirection) {
+            const auto number = column->realValueWithDirection(*row);
+            setRealValue(number.value);
+            direction = number.direction;
+        }
+        return column->stringValue(*row);
+    }
+    if (formatterString) {
+        return formatterString();
+    }
+    return formatOwnValue();
+}
+
+std::optional<std::string> CellItem::formatOwnValue() const {
+    if (realValue_ && std::isnan(*realValue_)) {
+        return std::nullopt;
+    }
+    switch (type) {
+    case CellItemType::base:
+        return NumberFormatting::formatAmount(realValue_, minPrecision, maxPrecision, viewOf(suffix), true,
+                                              viewOf(customString), alwaysPositiveValue);
+    case CellItemType::rounding:
+        return NumberFormatting::formatRoundToStep(realValue_, std::nullopt, std::nullopt, viewOf(suffix),
+                                                   alwaysPositiveValue, tickSize);
+    case CellItemType::cut:
+        return NumberFormatting::formatFloorToStep(realValue_, minPrecision, maxPrecision, viewOf(suffix),
+                                                   alwaysPositiveValue, tickSize);
+    }
+    return std::nullopt;
+}
+
+void CellItem::setValue(std::optional<double> value, std::optional<std::string> newSuffix) {
+    if (sameCellNumber(value, realValue_)) {
+        if (newSuffix != suffix) {
+            suffix = std::move(newSuffix);
+            isNeedUpdate = true;
+        }
+        return;
+    }
+    setRealValue(value);
+    isNeedUpdate = true;
+}
+
+bool CellItem::update() {
+    const auto column = columnItem.lock();
+    if (column && column->isConstant && pStringValue_) {
+        return false;
+    }
+    const auto row = rowItem.lock();
+    if (!row || !column) {
+        return false;
+    }
+    if (column->realValue) {
+        const auto previous = realValue_;
+        setRealValue(column->realValue(*row));
+        if (!sameCellNumber(previous, realValue_)) {
+            isNeedUpdate = true;
+            return true;
+        }
+    }
+    if (column->realValueWithDirection) {
+        const auto previous = realValue_;
+        const auto number = column->realValueWithDirection(*row);
+        setRealValue(number.value);
+        direction = number.direction;
+        if (!sameCellNumber(previous, realValue_)) {
+            isNeedUpdate = true;
+            return true;
+        }
+        return false;
+    }
+    if (column->stringValue) {
+        const auto text = column->stringValue(*row);
+        const bool changed = text != pStringValue_;
+        pStringValue_ = text;
+        if (changed) {
+            isNeedUpdate.textChanged();
+        }
+        return changed;
+    }
+    return false;
+}
+
+void CellItem::configure(std::optional<double> value, std::optional<int> newMinPrecision,
+                         std::optional<int> newMaxPrecision, std::optional<std::string> newSuffix,
+                         std::optional<std::string> newCustomString, bool newAlwaysPositiveValue) {
+    setValue(value, newSuffix);
+    tickSize = 0;
+    minPrecision = newMinPrecision;
+    maxPrecision = newMaxPrecision;
+    suffix = std::move(newSuffix);
+    alwaysPositiveValue = newAlwaysPositiveValue;
+    customString = std::move(newCustomString);
+    type = CellItemType::base;
+}
+
+void CellItem::configureCut(std::optional<double> value, double newTickSize,
+                            std::optional<std::string> newSuffix, bool newAlwaysPositiveValue) {
+    if (value && !std::isnan(*value)) {
+        *value += *value >= 0 ? 1e-9 : -1e-9;
+    }
+    configure(value, std::nullopt, std::nullopt, std::move(newSuffix), std::nullopt, newAlwaysPositiveValue);
+    tickSize = newTickSize;
+    type = CellItemType::cut;
+}
+
+void CellItem::configureCutWithPrecision(std::optional<double> value, int newMinPrecision,
+                                         int newMaxPrecision, std::optional<std::string> newSuffix,
+                                         bool newAlwaysPositiveValue, double newTickSize) {
+    if (value && !std::isnan(*value)) {
+        *value += *value >= 0 ? 1e-9 : -1e-9;
+    }
+    configure(value, newMinPrecision, newMaxPrecision, std::move(newSuffix), std::nullopt,
+              newAlwaysPositiveValue);
+    tickSize = newTickSize;
+    type = CellItemType::cut;
+}
+
+void DecimalCellItem::setRealValue(std::optional<double> value) {
+    recordDirection();
+    CellItem::setRealValue(value);
+}
+
+void DecimalCellItem::recordDirection() {
+    const auto current = realValue_;
+    if (!current && !oldValue) {
+        return;
+    }
+    if (current && oldValue) {
+        if (*current == *oldValue) {
+            return;
+        }
+        // A column that supplies the direction keeps it; the cell only remembers the value.
+        const auto column = columnItem.lock();
+        if (!column || !column->realValueWithDirection) {
+            direction = *current < *oldValue ? -1 : 1;
+        }
+        oldValue = current;
+        return;
+    }
+    oldValue = current;
+}
+
+} // namespace quantelo

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "tables/engine/model/CellUpdateFlag.h"
+
+#include <QColor>
+#include <QString>
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+class ColumnItem;
+class RowItem;
+
+// The formatting kind of a cell's number.
+enum class CellItemType : std::uint8_t { base, rounding, cut };
+
+// The interaction state of button-like cells.
+enum class CellState : std::uint8_t { notActive, notActiveHover, active, activeHover };
+
+// One cell of a row: it caches the number and the text computed from its
+// column, formats a number by precision or tick size, and tells whether a
+// refresh changed anything so that text is produced only when asked for.
+// A number that is not a number shows as an empty cell. Main thread only.
+class CellItem {
+public:
+    CellItem(std::weak_ptr<RowItem> row, std::weak_ptr<ColumnItem> column);
+    virtual ~CellItem();
+
+    // First and side by side with the text: what a search reads of the cell.
+    // Raised when the text must be made again; the row that keeps the cell
+    // hears of it (its search texts go stale).
+    CellUpdateFlag isNeedUpdate;
+
+protected:
+    std::optional<std::string> pStringValue_;
+    // Next: what sorting and the numeric filters read.
+    std::optional<double> realValue_;
+
+public:
+    std::weak_ptr<ColumnItem> columnItem;
+    std::weak_ptr<RowItem> rowItem;
+    CellState state = CellState::notActive;
+    CellItemType type = CellItemType::base;
+    // Read by the button renderer.
+    bool dashBoard = false;
+    bool secondaryBtn = false;
+    double tickSize = 0;
+    std::optional<std::string> suffix;
+    bool alwaysPositiveValue = false;
+    std::optional<int> minPrecision;
+    std::optional<int> maxPrecision;
+    std::optional<std::string> customString;
+    std::optional<int> direction;
+    // The owning panel's payload.
+    std::any objectValue;
+    // Presentation overrides read by the rows renderer.
+    std::optional<QString> attrString;
+    std::optional<QColor> textColor;
+    std::optional<Qt::Alignment> alignment;
+    // The line as last drawn, cut with an ellipsis to the width it was drawn in.
+    QString elidedString;
+    double elidedWidth = -1;
+    std::function<std::optional<std::string>()> formatterString;
+
+    std::optional<double> realValue() const { return realValue_; }
+    virtual void setRealValue(std::optional<double> value);
+
+    // The cached text, refreshed first when stale.
+    const std::optional<std::string>& stringValue();
+    virtual std::optional<std::string> groupingValue();
+    virtual std::optional<std::string> formattedText();
+    // Stores a changed value (or, with the value unchanged, a changed suffix)
+    // and marks the text stale.
+    virtual void setValue(std::optional<double> value, std::optional<std::string> suffix);
+    // Refreshes the cell from its column; true when it changed.
+    virtual bool update();
+
+    virtual void configure(std::optional<double> value, std::optional<int> minPrecision,
+                           std::optional<int> maxPrecision, std::optional<std::string> suffix,
+                           std::optional<std::string> customString, bool alwaysPositiveValue);
+    virtual void configureCut(std::optional<double> value, double tickSize, std::optional<std::string> suffix,
+                              bool alwaysPositiveValue);
+    virtual void configureCutWithPrecision(std::optional<double> value, int minPrecision, int maxPrecision,
+                                           std::optional<std::string> suffix, bool alwaysPositiveValue,
+                                           double tickSize);
+
+protected:
+    // The cell's own number formatting, by type.
+    std::optional<std::string> formatOwnValue() const;
+
+    std::optional<std::string> pGroupingValue_;
+};
+
+// The cell of numeric columns whose colouring follows changes: it records the
+// direction of each step as the next value arrives.
+class DecimalCellItem : public CellItem {
+public:
+    using CellItem::CellItem;
+
+    std::optional<double> oldValue;
+
+    void setRealValue(std::optional<double> value) override;
+
+private:
+    void recordDirection();
+};
+
+} // namespace quantelo

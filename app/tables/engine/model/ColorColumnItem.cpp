@@ -1,0 +1,12 @@
+#include "tables/engine/model/ColorColumnItem.h"
+
+#include "tables/engine/model/ColorCellItem.h"
+
+namespace quantelo {
+
+std::shared_ptr<CellItem> ColorColumnItem::makeCellItem(const std::shared_ptr<RowItem>& row,
+                                                        const std::shared_ptr<ColumnItem>& column) const {
+    return std::make_shared<ColorCellItem>(row, column);
+}
+
+} // namespace quantelo

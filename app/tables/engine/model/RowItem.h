@@ -1,0 +1,132 @@
+#pragma once
+
+#include "tables/engine/model/RowSearchTexts.h"
+
+#include <QColor>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+class CellItem;
+class ColumnItem;
+class ColumnsDictionary;
+struct DualRow;
+class MarketOperation;
+class SymbolInfo;
+
+class ComboBoxCellItem;
+
+// A table row: one cell per column, kept by the column's tag (its place in
+// the table's columns, so a look-up is an index), the model object it shows
+// and its display flags. Panels derive their own rows. Main thread only.
+class RowItem : public std::enable_shared_from_this<RowItem> {
+    // First, by the start of the row: a search pass reads nothing else of it.
+    RowSearchTexts searchTexts_;
+
+public:
+    explicit RowItem(std::shared_ptr<const void> object = nullptr, bool isTotal = false,
+                     bool isChecked = false);
+    virtual ~RowItem();
+
+    // A row of the given kind with its cells made and computed once (see makeCells).
+    template <typename Row = RowItem, typename... Args>
+    static std::shared_ptr<Row> make(const ColumnsDictionary* columns, Args&&... args) {
+        auto row = std::make_shared<Row>(std::forward<Args>(args)...);
+        if (columns != nullptr) {
+            row->makeCells(*columns);
+        } else {
+            row->updateCells();
+        }
+        return row;
+    }
+
+    // Makes the cells of every column that has none yet, in the columns'
+    // order (a check-box cell of an informative column starts active when
+    // the row is checked), then computes every cell once. The row must be
+    // held by a shared pointer (the cells keep it weakly).
+    void makeCells(const ColumnsDictionary& columns);
+    // The row's cell for the column (by its tag); none when it has none.
+    std::shared_ptr<CellItem> cellItem(const ColumnItem& column) const;
+    // The same cell without taking a share of it, for passes over many rows;
+    // valid while the row keeps it.
+    CellItem* cellFor(const ColumnItem& column) const;
+    void setCell(int tag, std::shared_ptr<CellItem> cell);
+    // The first drop-down cell in tag order; none when there is none.
+    std::shared_ptr<ComboBoxCellItem> comboBoxCell() const;
+
+    // Refreshes every cell whose column still exists and is shown; true when
+    // any of them changed. Cells of hidden columns keep their values until
+    // the column shows.
+    bool updateCells();
+
+    // The account of the row's object, for the account filter; none for
+    // objects that belong to no account.
+    virtual std::optional<std::string> accountID() const { return std::nullopt; }
+
+    // A row whose sub-rows (a position's trades) are shown under it.
+    virtual bool isExpanded() const { return false; }
+    // The time a sub-row sorts by, newest first; 0 when it has none.
+    virtual double sortTime() const { return 0; }
+    // A name/value row, which takes no double click.
+    virtual bool dualRow() const { return false; }
+    // The object of a name/value row; none for other rows.
+    virtual const DualRow* dualRowObject() const { return nullptr; }
+    // The backgrounds of a name/value row's name and value cells; none (or a
+    // clear colour) leaves the cell as it is.
+    virtual std::optional<QColor> nameBackgroundColor() const { return std::nullopt; }
+    virtual std::optional<QColor> valueBackgroundColor() const { return std::nullopt; }
+
+    // The object when it is an instrument on a route (a watchlist's rows);
+    // nullptr for other rows.
+    virtual const SymbolInfo* symbolObject() const { return nullptr; }
+
+    // The object when it is a market operation (an order, position or trade);
+    // setting it sets `object` too.
+    const std::shared_ptr<const MarketOperation>& marketOperation() const { return marketOperation_; }
+    void setMarketOperation(std::shared_ptr<const MarketOperation> operation);
+
+    std::shared_ptr<const void> object;
+    bool isSelected = false;
+    bool isSelectedRight = false;
+    bool isTotal = false;
+    // The row's check box (informative check-box cells).
+    bool isChecked = false;
+    std::vector<std::shared_ptr<RowItem>> subRows;
+
+    // The free-text search's copy of the row's texts; its cells keep it
+    // up to date.
+    RowSearchTexts& searchTexts() { return searchTexts_; }
+
+private:
+    // A cell set for a tag, possibly none (a column that makes no cell).
+    struct CellSlot {
+        bool isSet = false;
+        std::shared_ptr<CellItem> cell;
+    };
+    const CellSlot& slotFor(int tag) const {
+        if (tag >= 0 && static_cast<std::size_t>(tag) < cells_.size()) {
+            return cells_[static_cast<std::size_t>(tag)];
+        }
+        return tag < 0 ? untaggedSlot(tag) : emptySlot_;
+    }
+    const CellSlot& untaggedSlot(int tag) const;
+    CellSlot& slotToSet(int tag);
+    // Puts the cell in the slot: it reports its text changes to this row, the
+    // cell it replaces no longer does.
+    void keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell);
+
+    // Cells by tag; columns outside any table (a negative tag) keep theirs apart.
+    std::vector<CellSlot> cells_;
+    std::map<int, CellSlot> untaggedCells_;
+    static const CellSlot emptySlot_;
+    std::shared_ptr<const MarketOperation> marketOperation_;
+};
+
+using RowItemPtr = std::shared_ptr<RowItem>;
+
+} // namespace quantelo

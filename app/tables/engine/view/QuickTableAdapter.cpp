@@ -1,0 +1,390 @@
+#include "tables/engine/view/QuickTableAdapter.h"
+
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/model/ColumnItemDelegate.h"
+#include "tables/filters/ColumnItemFilter.h"
+#include "tables/filters/FilteringModel.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <set>
+#include <unordered_set>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+// Where a cell falls in the order of a column, ascending: empty texts, then
+// numbers, then other texts, then missing texts; rows that cannot be compared
+// (no cell or no object) sit apart after all of them in both directions.
+enum class SortRank : int { emptyText = 0, number = 1, text = 2, missing = 3, incomparable = 4 };
+
+struct AdapterSortKey {
+    SortRank rank = SortRank::missing;
+    double number = 0;
+    QString text;
+    // Made once per row when a whole column is sorted.
+    std::optional<QCollatorSortKey> collated;
+};
+
+// Texts order as a file browser orders names: numbers inside a text by their
+// value ("9" before "10"), without regard to case.
+const QCollator& adapterTextCollator() {
+    thread_local const QCollator collator = [] {
+        // The C locale collates by code points alone, numbers and case
+        // included: it borrows English rules.
+        QLocale locale;
+        if (locale.language() == QLocale::C) {
+            locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        }
+        QCollator made(locale);
+        made.setNumericMode(true);
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator;
+}
+
+std::optional<double> parseWholeNumber(const std::string& text) {
+    double value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error != std::errc() || end != last || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+AdapterSortKey sortKeyOf(const RowItem& row, const ColumnItem& column) {
+    AdapterSortKey key;
+    auto* const cell = row.cellFor(column);
+    if (!cell || !row.object) {
+        key.rank = SortRank::incomparable;
+        return key;
+    }
+    const auto number = cell->realValue();
+    if (number && std::isnan(*number)) {
+        return key;
+    }
+    if (number) {
+        key.rank = SortRank::number;
+        key.number = *number;
+        return key;
+    }
+    const auto& text = cell->stringValue();
+    if (!text) {
+        return key;
+    }
+    if (text->empty()) {
+        key.rank = SortRank::emptyText;
+    } else if (const auto parsed = parseWholeNumber(*text)) {
+        key.rank = SortRank::number;
+        key.number = *parsed;
+    } else {
+        key.rank = SortRank::text;
+        key.text = QString::fromStdString(*text);
+    }
+    return key;
+}
+
+bool keyLess(const AdapterSortKey& a, const AdapterSortKey& b) {
+    if (a.rank != b.rank) {
+        return a.rank < b.rank;
+    }
+    if (a.rank == SortRank::number) {
+        return a.number < b.number;
+    }
+    if (a.rank == SortRank::text) {
+        if (a.collated && b.collated) {
+            return a.collated->compare(*b.collated) < 0;
+        }
+        return adapterTextCollator().compare(a.text, b.text) < 0;
+    }
+    return false;
+}
+
+} // namespace
+
+QuickTableAdapterDelegate::~QuickTableAdapterDelegate() = default;
+
+QuickTableAdapter::QuickTableAdapter(bool isSecondary) : isSecondary(isSecondary) {}
+
+QuickTableAdapter::~QuickTableAdapter() = default;
+
+void QuickTableAdapter::setUp(bool load) {
+    createColumns();
+    setupFilters();
+    if (load) {
+        loadRows();
+    }
+}
+
+void QuickTableAdapter::setupFilters() {
+    for (const auto& column : columnsDictionary.orderedColumns()) {
+        if (column->filterType == ColumnFilterType::none) {
+            continue;
+        }
+        auto filter = ColumnItemFilter::makeColumnFilter(column);
+        if (!filter || !filter->filteringModel) {
+            continue;
+        }
+        if (auto simple = std::dynamic_pointer_cast<SimpleFilteringModel>(filter->filteringModel)) {
+            simple->delegate = std::static_pointer_cast<SimpleFilteringModelDelegate>(shared_from_this());
+        }
+        std::weak_ptr<QuickTableAdapter> weakSelf = weak_from_this();
+        filter->filteringModel->onChange = [weakSelf] {
+            if (auto self = weakSelf.lock()) {
+                self->applyFilter();
+            }
+        };
+        column->filterState = ColumnItemFilterState::none;
+        if (auto* columnDelegate = column->columnItemDelegate()) {
+            columnDelegate->columnAppearanceDidChange(*column);
+        }
+        filteringManager.columnFilters[column->identifier] = std::move(filter);
+    }
+}
+
+namespace {
+
+bool adapterKeysInOrder(const AdapterSortKey& a, const AdapterSortKey& b, bool ascending) {
+    const bool aApart = a.rank == SortRank::incomparable;
+    const bool bApart = b.rank == SortRank::incomparable;
+    if (aApart || bApart) {
+        return !aApart && bApart;
+    }
+    return ascending ? keyLess(a, b) : keyLess(b, a);
+}
+
+// A stable sort of the rows by the column: each row's key is read once, its
+// collation key made once, and the rows move once.
+void adapterSortRows(std::vector<RowItemPtr>& rows, const ColumnItem& column, bool ascending) {
+    std::vector<AdapterSortKey> keys;
+    keys.reserve(rows.size());
+    for (const auto& row : rows) {
+        AdapterSortKey key = sortKeyOf(*row, column);
+        if (key.rank == SortRank::text) {
+            key.collated = adapterTextCollator().sortKey(key.text);
+        }
+        keys.push_back(std::move(key));
+    }
+    std::vector<std::uint32_t> order(rows.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::stable_sort(order.begin(), order.end(), [&keys, ascending](std::uint32_t a, std::uint32_t b) {
+        return adapterKeysInOrder(keys[a], keys[b], ascending);
+    });
+    std::vector<RowItemPtr> sorted;
+    sorted.reserve(rows.size());
+    for (const auto index : order) {
+        sorted.push_back(std::move(rows[index]));
+    }
+    rows = std::move(sorted);
+}
+
+std::vector<const RowItem*> adapterRowPointers(const std::vector<RowItemPtr>& rows) {
+    std::vector<const RowItem*> pointers;
+    pointers.reserve(rows.size());
+    for (const auto& row : rows) {
+        pointers.push_back(row.get());
+    }
+    return pointers;
+}
+
+bool adapterSamePointers(const std::vector<RowItemPtr>& rows, const std::vector<const RowItem*>& pointers) {
+    return rows.size() == pointers.size() &&
+           std::equal(rows.begin(), rows.end(), pointers.begin(),
+                      [](const RowItemPtr& row, const RowItem* pointer) { return row.get() == pointer; });
+}
+
+} // namespace
+
+bool QuickTableAdapter::compareRows(const RowItem& rowA, const RowItem& rowB, const ColumnItem& column,
+                                    bool ascending) {
+    return adapterKeysInOrder(sortKeyOf(rowA, column), sortKeyOf(rowB, column), ascending);
+}
+
+void QuickTableAdapter::sort(const ColumnItem& column, bool ascending) {
+    isSorted = true;
+    orderHiddenRows();
+    // The rows shown are those a filter over these rows finds: sorting them
+    // is the sort of every row, filtered.
+    if (auto held = column.weak_from_this().lock(); held && rowsAsLastFiltered()) {
+        adapterSortRows(filteredArrayRowItems, column, ascending);
+        shownFrom_ = adapterRowPointers(filteredArrayRowItems);
+        hiddenRowsSort_ = HiddenRowsSort{std::move(held), ascending, filteredFrom_};
+        if (delegate != nullptr) {
+            delegate->didApplyFilter(*this);
+        }
+        return;
+    }
+    adapterSortRows(arrayRowItems, column, ascending);
+    applyFilter();
+}
+
+void QuickTableAdapter::orderHiddenRows() {
+    if (!hiddenRowsSort_) {
+        return;
+    }
+    const auto pending = std::move(*hiddenRowsSort_);
+    hiddenRowsSort_.reset();
+    const bool filteredStill = rowsAsLastFiltered();
+    if (adapterSamePointers(arrayRowItems, pending.rows)) {
+        adapterSortRows(arrayRowItems, *pending.column, pending.ascending);
+    } else {
+        // Rows were added or taken away since: the rows of the sort fill the
+        // places they hold, in order, around the others.
+        const std::unordered_set<const RowItem*> sorted(pending.rows.begin(), pending.rows.end());
+        std::vector<std::size_t> places;
+        std::vector<RowItemPtr> moved;
+        for (std::size_t index = 0; index < arrayRowItems.size(); ++index) {
+            if (sorted.count(arrayRowItems[index].get()) != 0) {
+                places.push_back(index);
+                moved.push_back(std::move(arrayRowItems[index]));
+            }
+        }
+        adapterSortRows(moved, *pending.column, pending.ascending);
+        for (std::size_t index = 0; index < places.size(); ++index) {
+            arrayRowItems[places[index]] = std::move(moved[index]);
+        }
+    }
+    if (filteredStill) {
+        filteredFrom_ = adapterRowPointers(arrayRowItems);
+    }
+}
+
+bool QuickTableAdapter::rowsAsLastFiltered() const {
+    return isFiltered && filteredWith_ == filterString_ && filteredAccount_ == filterAccount &&
+           adapterSamePointers(arrayRowItems, filteredFrom_) &&
+           adapterSamePointers(filteredArrayRowItems, shownFrom_);
+}
+
+QuickTableAdapter::FilterPass QuickTableAdapter::makeFilterPass() {
+    FilterPass pass;
+    if (!filterString_.empty()) {
+        std::vector<int> tags;
+        for (const auto& entry : columnsDictionary.dictionary.entries) {
+            const auto& column = entry->value;
+            if (column && !column->hidden && column->identifier != "SEPARATOR_ITEM_IDENTIFIER") {
+                pass.searchColumns.push_back(column.get());
+                tags.push_back(column->tag);
+            }
+        }
+        if (!searchTags_ || *searchTags_ != tags) {
+            searchTags_ = std::make_shared<const std::vector<int>>(std::move(tags));
+        }
+        pass.searchTags = searchTags_;
+        // The table keeps the search lower-cased, in UTF-8: the row texts
+        // compare with it as it stands.
+        pass.needle = filterString_;
+    }
+    for (const auto& [identifier, filter] : filteringManager.columnFilters) {
+        if (filter && filter->isActive()) {
+            pass.activeFilters.push_back(filter.get());
+        }
+    }
+    return pass;
+}
+
+bool QuickTableAdapter::rowMatchesFilter(RowItem& row, const FilterPass& pass) const {
+    // The tests all have to pass; the column filters read one cell each, so
+    // they go before the search, which may read every cell of the row.
+    for (const auto* filter : pass.activeFilters) {
+        if (!filter->matches(row)) {
+            return false;
+        }
+    }
+    if (!filterString_.empty()) {
+        if (!row.searchTexts().contain(row, pass.searchColumns, pass.searchTags, pass.needle)) {
+            return false;
+        }
+    }
+    if (filterAccount) {
+        const auto account = row.accountID();
+        if (account && *account != *filterAccount) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void QuickTableAdapter::applyFilter() {
+    orderHiddenRows();
+    isFiltered = filteringManager.isFiltered() || !filterString_.empty() || filterAccount.has_value();
+    if (isFiltered) {
+        const FilterPass pass = makeFilterPass();
+        std::vector<RowItemPtr> shown;
+        filteredFrom_.clear();
+        filteredFrom_.reserve(arrayRowItems.size());
+        for (const auto& row : arrayRowItems) {
+            filteredFrom_.push_back(row.get());
+            if (rowMatchesFilter(*row, pass)) {
+                shown.push_back(row);
+            } else if (row->isSelected || row->isSelectedRight) {
+                // Written only when set: a pass leaves the hidden rows untouched.
+                row->isSelected = false;
+                row->isSelectedRight = false;
+            }
+        }
+        filteredArrayRowItems = std::move(shown);
+        shownFrom_ = adapterRowPointers(filteredArrayRowItems);
+        filteredWith_ = filterString_;
+        filteredAccount_ = filterAccount;
+    } else {
+        filteredArrayRowItems = arrayRowItems;
+        filteredFrom_.clear();
+        shownFrom_.clear();
+    }
+    if (delegate != nullptr) {
+        delegate->didApplyFilter(*this);
+    }
+}
+
+void QuickTableAdapter::updateTotals() {
+    if (filteredArrayRowItems.empty()) {
+        totalRowItem = nullptr;
+        return;
+    }
+    if (!totalRowItem) {
+        totalRowItem = makeTotalRow(filteredArrayRowItems.front());
+        if (!totalRowItem) {
+            return;
+        }
+    }
+    calculateTotals(filteredArrayRowItems, *totalRowItem);
+}
+
+std::vector<std::string> QuickTableAdapter::distinctValues(const std::string& identifier) {
+    const auto column = columnsDictionary.column(identifier);
+    if (!column || !column->available) {
+        return {};
+    }
+    std::set<std::string> values;
+    for (const auto& row : arrayRowItems) {
+        const auto cell = row->cellItem(*column);
+        if (!cell) {
+            continue;
+        }
+        const auto& text = cell->stringValue();
+        if (text && !text->empty()) {
+            values.insert(*text);
+        }
+    }
+    return {values.begin(), values.end()};
+}
+
+std::vector<std::string> QuickTableAdapter::filterValues(const std::string& identifier) {
+    return distinctValues(identifier);
+}
+
+} // namespace quantelo

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "tables/engine/model/ColumnsDictionary.h"
+#include "tables/engine/model/RowItem.h"
+#include "tables/filters/SimpleFilteringModel.h"
+#include "tables/filters/TableFilteringManager.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+class ColumnItem;
+class ColumnItemFilter;
+class QuickTableAdapter;
+
+// Told when the filtered rows of an adapter change; in practice its table.
+class QuickTableAdapterDelegate {
+public:
+    virtual ~QuickTableAdapterDelegate();
+    virtual void didApplyFilter(QuickTableAdapter& adapter) = 0;
+};
+
+// Between a panel's data and its table: the columns, every row and the rows
+// shown, the free-text, account and column filters, the sort by one column
+// and the totals row. Panels subclass it and override the hooks. Main thread
+// only.
+class QuickTableAdapter : public SimpleFilteringModelDelegate,
+                          public std::enable_shared_from_this<QuickTableAdapter> {
+public:
+    explicit QuickTableAdapter(bool isSecondary = false);
+    virtual ~QuickTableAdapter();
+
+    QuickTableAdapter(const QuickTableAdapter&) = delete;
+    QuickTableAdapter& operator=(const QuickTableAdapter&) = delete;
+
+    // Creates the columns, sets up their filters and, with loadRows, loads the
+    // rows; run once by whoever makes the adapter (hooks cannot run from the
+    // constructor).
+    void setUp(bool loadRows = true);
+
+    virtual void createColumns() {}
+    virtual void loadRows() {}
+    // Makes the filter of every column that offers one (replacing any made
+    // before): value lists ask this adapter for their values, every model
+    // filters the rows again after a change, and each column starts with no
+    // filter shown.
+    void setupFilters();
+
+    // Sorts every row by the column (a stable sort over compareRows), then
+    // filters. While a filter hides rows and the rows are as the last filter
+    // found them, only the rows shown are sorted (the filter is not run
+    // again); the hidden ones take their sorted places when the rows are
+    // next filtered or ordered (orderHiddenRows), by their values then.
+    virtual void sort(const ColumnItem& column, bool ascending);
+    // Puts every row in the order of the last sort, where only the rows shown
+    // were sorted: the rows there at the sort take the places they held, in
+    // sorted order, and rows added since keep theirs. Called before each
+    // filter pass; call it before reading arrayRowItems in the sorted order.
+    void orderHiddenRows();
+    // True when rowA goes before rowB: a strict weak ordering. Numbers compare
+    // as numbers; texts that are whole numbers too; other texts without regard
+    // to case, after the numbers; missing texts (and NaN) last ascending, first
+    // descending. Rows without a cell or object, and ties, compare equal.
+    static bool compareRows(const RowItem& rowA, const RowItem& rowB, const ColumnItem& column,
+                            bool ascending);
+
+    virtual void applyFilter();
+
+    // The positions adapter: expanded rows list their trades under them.
+    virtual bool showsTradeSubRows() const { return false; }
+
+    virtual RowItemPtr makeTotalRow(const RowItemPtr& /*sample*/) { return nullptr; }
+    virtual void calculateTotals(const std::vector<RowItemPtr>& /*rows*/, RowItem& /*totalRow*/) {}
+    virtual void updateTotals();
+    // True when the totals add up row by row (sums and counts, no averages).
+    // A refreshed row is then followed in its totals rows (its group's in a
+    // grouped table, and the table's): addToTotals takes its contribution out
+    // with a sign of -1 before its cells change and puts it back with +1
+    // after, read from its cells. Otherwise the table totals the rows again.
+    virtual bool totalsAddUp() const { return false; }
+    virtual void addToTotals(const RowItem& /*row*/, RowItem& /*totalRow*/, int /*sign*/) {}
+    // The distinct non-empty texts of the column over every row, in no order.
+    virtual std::vector<std::string> distinctValues(const std::string& identifier);
+    // The values a value-list filter offers: distinctValues.
+    std::vector<std::string> filterValues(const std::string& identifier) override;
+
+    // The free-text filter, lower-case as the table stores it.
+    const std::string& filterString() const { return filterString_; }
+    void setFilterString(std::string text) { filterString_ = std::move(text); }
+
+    QuickTableAdapterDelegate* delegate = nullptr;
+    TableFilteringManager filteringManager;
+    ColumnsDictionary columnsDictionary;
+    bool isSecondary = false;
+    std::vector<RowItemPtr> arrayRowItems;
+    std::vector<RowItemPtr> filteredArrayRowItems;
+    std::optional<std::string> filterAccount;
+    bool isFiltered = false;
+    RowItemPtr totalRowItem;
+    bool isSorted = false;
+
+private:
+    // Rows as the last filter pass found them, while that pass hid some.
+    std::vector<const RowItem*> filteredFrom_;
+    // The rows shown as that pass (or a sort since) left them.
+    std::vector<const RowItem*> shownFrom_;
+    // The free-text and account filters of that pass.
+    std::string filteredWith_;
+    std::optional<std::string> filteredAccount_;
+    // A sort applied to the shown rows only (see sort).
+    struct HiddenRowsSort {
+        std::shared_ptr<const ColumnItem> column;
+        bool ascending = true;
+        std::vector<const RowItem*> rows;
+    };
+    std::optional<HiddenRowsSort> hiddenRowsSort_;
+    // What one filter pass reads once: the columns the search looks at and
+    // the column filters in force.
+    struct FilterPass {
+        std::vector<const ColumnItem*> searchColumns;
+        // Their tags, the same list object while they stay the same (the rows'
+        // search texts are kept for it).
+        std::shared_ptr<const std::vector<int>> searchTags;
+        // The search text as the rows' search texts are compared with it.
+        std::string needle;
+        std::vector<const ColumnItemFilter*> activeFilters;
+    };
+    // Keeps the search columns' tag list while it stays the same.
+    FilterPass makeFilterPass();
+    // True when the row passes the column filters, the free-text search and
+    // the account filter of the pass applyFilter runs.
+    bool rowMatchesFilter(RowItem& row, const FilterPass& pass) const;
+    std::shared_ptr<const std::vector<int>> searchTags_;
+    bool rowsAsLastFiltered() const;
+    std::string filterString_;
+};
+
+} // namespace quantelo

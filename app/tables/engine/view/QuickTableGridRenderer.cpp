@@ -1,0 +1,97 @@
+#include "tables/engine/view/QuickTableGridRenderer.h"
+
+#include "tables/engine/model/ColumnItem.h"
+
+#include <QPainter>
+
+namespace quantelo {
+
+struct QuickTableGridRenderer::Walk {
+    int first = 0;
+    int visible = 0;
+    int index = -1;
+    int drawn = 0;
+    // The top of the next line drawn.
+    double y = 0;
+    bool vertical = false;
+    bool horizontal = false;
+    bool showTotal = false;
+    std::vector<double> columnLines;
+};
+
+void QuickTableGridRenderer::draw(QPainter& painter) {
+    QuickTable* table = quickTable.data();
+    if (table == nullptr || !(rowHeight > 0)) {
+        return;
+    }
+    painter.save();
+    painter.setClipRect(rectangle);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(table->gridColor.currentColor());
+    const auto& columns = table->visibleColumns();
+    if (columns.empty()) {
+        painter.restore();
+        return;
+    }
+    const double start = table->startPoint();
+    Walk walk;
+    walk.first = static_cast<int>(start);
+    walk.visible = static_cast<int>(rectangle.height() / rowHeight) + 1;
+    walk.y = rectangle.top() - (start - walk.first) * rowHeight;
+    walk.vertical = gridType == GridType::verticalHorizontal || gridType == GridType::vertical;
+    walk.horizontal = gridType == GridType::verticalHorizontal || gridType == GridType::horizontal;
+    walk.showTotal = table->showTotal();
+    // The first column's left edge gets no line.
+    double x = 0;
+    for (std::size_t at = 0; at < columns.size(); ++at) {
+        if (at > 0) {
+            walk.columnLines.push_back(x);
+        }
+        x += columns[at].width;
+    }
+    if (!table->isGrouped()) {
+        drawRows(painter, walk, table->displayRows());
+    } else {
+        const auto adapter = table->adapter();
+        const bool trades = table->displayTrades && adapter && adapter->showsTradeSubRows();
+        for (const auto& group : table->tableGroups()) {
+            walk.index += 1;
+            if (walk.index >= walk.first) {
+                const double bottom = walk.y + rowHeight;
+                painter.drawLine(QPointF(rectangle.left(), bottom), QPointF(rectangle.right(), bottom));
+                walk.y = bottom;
+            }
+            if (group.isOpen) {
+                drawRows(painter, walk, trades ? QuickTable::withSubRows(group.objects) : group.objects);
+            }
+        }
+    }
+    painter.restore();
+}
+
+void QuickTableGridRenderer::drawRows(QPainter& painter, Walk& walk,
+                                      const std::vector<RowItemPtr>& rows) const {
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        walk.index += 1;
+        if (walk.index < walk.first) {
+            continue;
+        }
+        if (walk.drawn > walk.visible) {
+            return;
+        }
+        const double bottom = walk.y + rowHeight;
+        if (walk.vertical) {
+            for (const double x : walk.columnLines) {
+                painter.drawLine(QPointF(x, walk.y), QPointF(x, bottom));
+            }
+        }
+        // A row under the totals row gets no line.
+        if (walk.horizontal && !(walk.showTotal && bottom > rectangle.bottom() - rowHeight)) {
+            painter.drawLine(QPointF(rectangle.left(), bottom), QPointF(rectangle.right(), bottom));
+        }
+        walk.y = bottom;
+        walk.drawn += 1;
+    }
+}
+
+} // namespace quantelo

@@ -1,7 +1,0 @@
-#include "workspace/FSViewController.h"
-
-namespace quantelo {
-
-void FSViewController::present(WindowClosure onStart) { onStart_ = std::move(onStart); }
-
-} // namespace quantelo

@@ -1,9 +1,0 @@
-#include "workspace/VisibleMarketOperation.h"
-
-namespace quantelo {
-
-nlohmann::json VisibleMarketOperation::toJson() const {
-    return {{"id", id}, {"price", price}, {"description", description}};
-}
-
-} // namespace quantelo

@@ -1,0 +1,41 @@
+#include "workspace/containers/CollectionViewController.h"
+
+#include "foundation/locale/LanguageSwitch.h"
+#include "workspace/containers/CollectionViewControllerDelegate.h"
+#include "workspace/containers/TabItem.h"
+#include "workspace/panel/LockPanelViewController.h"
+#include "workspace/panel/PanelRegistry.h"
+
+#include <QPixmap>
+
+namespace quantelo {
+
+CollectionViewController::CollectionViewController(QWidget* parent) : QMenu(parent) {
+    for (const std::string_view name : PanelRegistry::panelRegistryNames()) {
+        if (PanelRegistry::shared().factory(name) == nullptr) {
+            continue;
+        }
+        const std::string className(name);
+        const std::string_view key = LockPanelViewController::nameKey(name);
+        const QString title = QString::fromStdString(key.empty() ? className : localized(key));
+        QAction* item = addAction(title);
+        if (const auto icon = panelIcon(QString::fromStdString(className), Qt::white)) {
+            item->setIcon(QPixmap::fromImage(*icon));
+        }
+        item->setData(QString::fromStdString(className));
+        QObject::connect(item, &QAction::triggered, this, [this, className] { choose(className); });
+        classNames_.push_back(className);
+    }
+}
+
+void CollectionViewController::choose(const std::string& className) {
+    if (delegate != nullptr) {
+        delegate->didSelectPanel(*this, className);
+    }
+}
+
+void CollectionViewController::showUnder(QWidget& button) {
+    popup(button.mapToGlobal(QPoint(0, button.height())));
+}
+
+} // namespace quantelo

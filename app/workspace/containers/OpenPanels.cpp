@@ -1,0 +1,79 @@
+#include "workspace/containers/OpenPanels.h"
+
+#include "workspace/containers/TabItem.h"
+#include "workspace/containers/TabWindowController.h"
+#include "workspace/panel/BaseViewController.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace quantelo {
+
+namespace {
+bool openPanelOfKind(const QWidget* panel, std::string_view kind) {
+    return panel != nullptr && widgetClassName(*panel).find(kind) != std::string::npos;
+}
+} // namespace
+
+std::string panelClassName(const BaseViewController& panel) { return widgetClassName(panel); }
+
+std::string widgetClassName(const QWidget& widget) {
+    const char* mangled = typeid(widget).name();
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = (status == 0 && demangled) ? std::string(demangled.get()) : std::string(mangled);
+    // Only the class's own name: namespaces (and template arguments) dropped.
+    if (const std::size_t angle = name.find('<'); angle != std::string::npos) {
+        name.erase(angle);
+    }
+    if (const std::size_t colons = name.rfind("::"); colons != std::string::npos) {
+        name.erase(0, colons + 2);
+    }
+    return name;
+}
+
+void OpenPanels::appendTab(TabItem* item) {
+    if (item != nullptr) {
+        openedTabItemsList.emplace_back(item);
+    }
+}
+
+void OpenPanels::removeTab(const TabItem* item) {
+    std::erase_if(openedTabItemsList,
+                  [item](const QPointer<TabItem>& entry) { return entry.data() == item; });
+}
+
+void OpenPanels::appendWindow(TabWindowController* window) {
+    if (window == nullptr || std::any_of(opendTabWindowsList.begin(), opendTabWindowsList.end(),
+                                         [window](const QPointer<TabWindowController>& entry) {
+                                             return entry.data() == window;
+                                         })) {
+        return;
+    }
+    opendTabWindowsList.emplace_back(window);
+}
+
+void OpenPanels::removeWindow(const TabWindowController* window) {
+    std::erase_if(opendTabWindowsList,
+                  [window](const QPointer<TabWindowController>& entry) { return entry.data() == window; });
+}
+
+int OpenPanels::countOpen(std::string_view kind) const {
+    const auto tabs = std::count_if(openedTabItemsList.begin(), openedTabItemsList.end(),
+                                    [kind](const QPointer<TabItem>& item) {
+                                        return item && openPanelOfKind(item->tabController.data(), kind);
+                                    });
+    const auto windows =
+        std::count_if(opendTabWindowsList.begin(), opendTabWindowsList.end(),
+                      [kind](const QPointer<TabWindowController>& window) {
+                          return window && openPanelOfKind(window->contentViewController(), kind);
+                      });
+    return static_cast<int>(tabs + windows);
+}
+
+} // namespace quantelo

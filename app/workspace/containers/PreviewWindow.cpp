@@ -1,0 +1,97 @@
+#include "workspace/containers/PreviewWindow.h"
+
+#include "platform/NotificationCenter.h"
+#include "theme/Colors.h"
+#include "workspace/panel/BaseViewController.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quantelo {
+
+namespace {
+
+constexpr QSize kPreviewSize(240, 160);
+
+} // namespace
+
+PreviewWindow& PreviewWindow::shared() {
+    static PreviewWindow* window = new PreviewWindow();
+    return *window;
+}
+
+PreviewWindow::PreviewWindow()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowOpacity(0.8);
+    resize(kPreviewSize);
+    contentRect = QRect(QPoint(0, 0), kPreviewSize);
+}
+
+void PreviewWindow::present(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint) {
+    if (!panel) {
+        return;
+    }
+    reset();
+    picture_ = panel->grab().scaled(kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    tabViewController = std::move(panel);
+    needKeepMouse = true;
+    isShown = true;
+    if (!monitoring_) {
+        QCoreApplication::instance()->installEventFilter(this);
+        monitoring_ = true;
+    }
+    show();
+    NotificationCenter::defaultCenter()->post(Notification(didShowNotification, this));
+    track(globalPoint, true);
+}
+
+void PreviewWindow::track(const QPoint& globalPoint, bool leftButtonDown) {
+    if (!isShown) {
+        return;
+    }
+    if (!leftButtonDown && needKeepMouse) {
+        dropped_ = std::move(tabViewController);
+        BaseViewController* panel = dropped_.get();
+        reset();
+        NotificationCenter::defaultCenter()->post(Notification(shouldAttachWindowNotification, panel));
+        return;
+    }
+    move(globalPoint - contentRect.center());
+    mouseLocation = globalPoint;
+    NotificationCenter::defaultCenter()->post(Notification(didMoveNotification, this));
+}
+
+void PreviewWindow::reset() {
+    isShown = false;
+    tabViewController.reset();
+    needKeepMouse = false;
+    if (monitoring_) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        monitoring_ = false;
+    }
+    picture_ = QPixmap();
+    hide();
+}
+
+std::unique_ptr<BaseViewController> PreviewWindow::takeDroppedPanel() { return std::move(dropped_); }
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (isShown && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        track(mouse->globalPosition().toPoint(), mouse->buttons().testFlag(Qt::LeftButton));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PreviewWindow::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Colors::shared().darkBackgroundColor());
+    if (!picture_.isNull()) {
+        painter.drawPixmap(QPoint(0, 0), picture_);
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,88 @@
+#include "workspace/containers/TabContainerStore.h"
+
+#include "properties/model/PropertyManager.h"
+#include "workspace/containers/CollectionTabsView.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/PanelPermission.h"
+#include "workspace/containers/TabItem.h"
+#include "workspace/containers/TabViewController.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/LockPanelViewController.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WindowObject.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace quantelo {
+
+namespace {
+
+// The allowed panel of the tab record, or nothing when it cannot be made.
+std::unique_ptr<BaseViewController> makeRestoredPanel(const WindowObject& tab, const std::string& folder) {
+    try {
+        std::unique_ptr<BaseViewController> panel = makeController(tab, folder);
+        if (panel) {
+            panel->id = tab.id;
+            panel->loadViewIfNeeded();
+        }
+        return panel;
+    } catch (const std::exception& error) {
+        std::printf("exception: %s\n", error.what());
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, OpenPanels& openPanels,
+                                                    const Account* mainAccount, const std::string& folder) {
+    if (mainAccount == nullptr || record.tabs.empty()) {
+        return nullptr;
+    }
+    auto container = std::make_unique<TabViewController>(openPanels);
+    for (const std::shared_ptr<WindowObject>& tab : record.tabs) {
+        if (!tab) {
+            continue;
+        }
+        std::unique_ptr<BaseViewController> panel;
+        if (mayRestorePanel(tab->contentClassName, openPanels, *mainAccount)) {
+            panel = makeRestoredPanel(*tab, folder);
+        }
+        if (!panel) {
+            panel = std::make_unique<LockPanelViewController>(*tab, folder);
+            panel->id = tab->id;
+            panel->loadViewIfNeeded();
+        }
+        PropertyManager::shared().restoreProperties(*panel, panel->isNewController ? nullptr
+                                                                                   : &panel->propertyObject);
+        panel->shoudLoadProperties = false;
+        panel->setIsAttached(true);
+        auto* item = new TabItem(panel.release());
+        item->active = tab->isActiveTab;
+        container->appendTab(item);
+    }
+    container->resize(record.contentFrame.size().toSize());
+    return container;
+}
+
+bool storeTabContainer(WindowObject& record, TabViewController& container, WorkspaceManager& manager,
+                       const std::string& folder) {
+    bool written = true;
+    for (const QPointer<TabItem>& item : container.collectionTabsView()->tabItems) {
+        if (!item) {
+            continue;
+        }
+        auto tab = std::make_shared<WindowObject>();
+        tab->vertical = false;
+        if (item->tabController) {
+            written = saveController(*tab, *item->tabController, manager, folder) && written;
+        }
+        tab->isActiveTab = item->active;
+        record.tabs.push_back(tab);
+    }
+    record.contentFrame = QRectF(container.geometry());
+    return written;
+}
+
+} // namespace quantelo

@@ -1,0 +1,370 @@
+#include "workspace/containers/TabWindowController.h"
+
+#include "controls/buttons/QLButton.h"
+#include "controls/views/ColoredView.h"
+#include "settings/HotKeyManager.h"
+#include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/LinkControl.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace quantelo {
+
+namespace {
+
+constexpr const char* kTitlebarAccessoryName = "titlebarAccessory";
+
+// Contents whose windows are raised, and those raised unless on top.
+constexpr std::array<std::string_view, 2> kAlwaysRaisedContents{"EventMessageTableViewController",
+                                                                "MessageDetailViewController"};
+constexpr std::array<std::string_view, 2> kRaisedContents{"OrderEntryViewController", "SymbolInfoPopup"};
+// The password change dialog's window offers no on-top button.
+constexpr std::string_view kChangePasswordContent = "ChangePasswordViewController";
+
+bool namedAmong(const std::string& name, const auto& names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The control as wide as the buttons its style allows, as high as one.
+void sizeTitlebarLinkControl(LinkControl& control) {
+    const int count = control.styleMask.flagCount();
+    const double width = count == 0 ? 0.0 : count * control.buttonWidth + (count - 1) * control.spacingSize;
+    control.setFixedSize(static_cast<int>(width), static_cast<int>(control.buttonHeight));
+}
+
+// Out of the layout that holds it, if any, before it moves elsewhere.
+void takeOutOfLayout(QWidget* widget) {
+    if (QWidget* holder = widget->parentWidget(); holder != nullptr && holder->layout() != nullptr) {
+        holder->layout()->removeWidget(widget);
+    }
+}
+
+} // namespace
+
+TabWindowController::TabWindowController(OpenPanels* openPanels, QWidget* parent)
+    : QWidget(parent, Qt::Window), openPanels_(openPanels), titleStrip_(new ColoredView(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    titleStrip_->setFixedHeight(titleStripHeight);
+    titleStrip_->setObjectName(QStringLiteral("titleStrip"));
+    auto* strip = new QHBoxLayout(titleStrip_);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(0);
+    strip->addStretch(1);
+    layout->addWidget(titleStrip_);
+    layout->addStretch(1);
+}
+
+TabWindowController::~TabWindowController() {
+    observers_.clear();
+    // Deleted without closing: out of the lists, but nobody is told of a
+    // window half gone.
+    if (!closed_ && openPanels_ != nullptr) {
+        openPanels_->removeWindow(this);
+    }
+}
+
+BaseViewController* TabWindowController::contentPanel() const {
+    return dynamic_cast<BaseViewController*>(content_.data());
+}
+
+void TabWindowController::setContentViewController(QWidget* content) {
+    if (content == content_.data()) {
+        return;
+    }
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    if (QWidget* earlier = content_.data()) {
+        layout->removeWidget(earlier);
+        delete earlier;
+    } else if (content != nullptr) {
+        // The stretch that stood for the missing content.
+        delete layout->takeAt(1);
+    }
+    content_ = content;
+    if (content == nullptr) {
+        layout->addStretch(1);
+        return;
+    }
+    takeOutOfLayout(content);
+    layout->addWidget(content, 1);
+    content->show();
+    if (BaseViewController* panel = contentPanel()) {
+        // The header moves in at once, so that its on-top button acts on
+        // this window; the title strip lays it out when shown.
+        linkControl_ = panel->linkControl();
+        for (QWidget* control :
+             {static_cast<QWidget*>(panel->linkControl()), static_cast<QWidget*>(panel->accessControl())}) {
+            if (control != nullptr && control->parentWidget() != titleStrip_) {
+                takeOutOfLayout(control);
+                const bool hidden = control->isHidden();
+                control->setParent(titleStrip_);
+                control->setHidden(hidden);
+            }
+        }
+    }
+    if (!loaded_) {
+        windowDidLoad();
+    }
+}
+
+void TabWindowController::windowDidLoad() {
+    loaded_ = true;
+    changeColorTheme();
+    const std::string name = content_ ? widgetClassName(*content_) : std::string();
+    if (namedAmong(name, kAlwaysRaisedContents)) {
+        windowLevel_ = raisedLevel;
+    } else if (linkControl_ && linkControl_->onTopButton()->isChecked()) {
+        windowLevel_ = onTopLevel;
+    } else if (namedAmong(name, kRaisedContents)) {
+        windowLevel_ = raisedLevel;
+    } else {
+        windowLevel_ = normalLevel;
+    }
+    setWindowFlag(Qt::WindowStaysOnTopHint, windowLevel_ == onTopLevel);
+    observers_.push_back(observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
+                                 [this](const Notification&) { changeColorTheme(); }));
+}
+
+void TabWindowController::changeColorTheme() {
+    const QColor background = Colors::shared().windowsHeaderBackground();
+    titleStrip_->setBackgroundColor(background);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, background);
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void TabWindowController::present(const QRectF& frame) {
+    if (!loaded_) {
+        windowDidLoad();
+    }
+    BaseViewController* panel = contentPanel();
+    if (panel != nullptr) {
+        linkControl_ = panel->linkControl();
+    }
+    if (!linkControl_) {
+        auto* own = new LinkControl(titleStrip_);
+        own->setGeometry(0, 0, 110, 25);
+        linkControl_ = own;
+    }
+    const std::string name = content_ ? widgetClassName(*content_) : std::string();
+    if (name != kChangePasswordContent) {
+        linkControl_->styleMask.insert(LinkStyleMask::onTop);
+    }
+    if (panel != nullptr) {
+        panel->setIsAttached(false);
+    }
+    setWindowTitle(panel != nullptr ? panel->name() : QString());
+    setWindowFrame(frame);
+    show();
+    raise();
+    showWindow();
+    if (openPanels_ != nullptr) {
+        openPanels_->appendWindow(this);
+    }
+}
+
+void TabWindowController::showWindow() {
+    if (!linkControl_) {
+        return;
+    }
+    installTitlebarControls(linkControl_, this, false);
+    if (isWindowOnTop) {
+        linkControl_->onTopButton()->setChecked(true);
+    }
+    linkControl_->inOwnWindow = true;
+    linkControl_->setLinkVisible(true);
+    linkControl_->update();
+}
+
+QRectF TabWindowController::windowFrame() const { return QRectF(geometry()); }
+
+void TabWindowController::setWindowFrame(const QRectF& frame) {
+    if (frame.isValid()) {
+        setGeometry(frame.toRect());
+    }
+}
+
+bool TabWindowController::windowIsOnTop() const {
+    return linkControl_ && linkControl_->onTopButton()->isChecked();
+}
+
+void TabWindowController::setWindowOnTop(bool onTop) {
+    isWindowOnTop = onTop;
+    if (linkControl_ && linkControl_->window() == this) {
+        // The button's action sets the window's flag.
+        linkControl_->onTopButton()->setChecked(onTop);
+        return;
+    }
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (shown) {
+        show();
+    }
+}
+
+int TabWindowController::windowLevel() const {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        return onTopLevel;
+    }
+    return windowLevel_ == onTopLevel ? normalLevel : windowLevel_;
+}
+
+void TabWindowController::windowDidEnterFullScreen() {
+    if (!linkControl_) {
+        return;
+    }
+    linkControl_->styleMask.remove(LinkStyleMask::attach);
+    sizeTitlebarLinkControl(*linkControl_);
+    linkControl_->setLinkVisible(linkControl_->visible());
+}
+
+void TabWindowController::windowWillExitFullScreen() {
+    if (!linkControl_) {
+        return;
+    }
+    linkControl_->styleMask.insert(LinkStyleMask::attach);
+    sizeTitlebarLinkControl(*linkControl_);
+    linkControl_->setLinkVisible(linkControl_->visible());
+}
+
+void TabWindowController::windowDidBecomeKey() {
+    QWidget* panel = content_.data();
+    HotKeyManager& hotKeys = HotKeyManager::shared();
+    QWidget* previous = hotKeys.lastResponder();
+    if (panel == nullptr || previous == panel) {
+        return;
+    }
+    hotKeys.setLastResponder(panel);
+    hotKeys.lastResponderChanged(previous);
+}
+
+bool TabWindowController::rightMouseUp(const QPoint& position, const QPoint& globalPosition) {
+    BaseViewController* panel = contentPanel();
+    if (panel == nullptr || panel->showToolBarMenu() == nullptr ||
+        !titleStrip_->geometry().contains(position)) {
+        return false;
+    }
+    panel->showToolBarMenu()->popup(globalPosition);
+    return true;
+}
+
+void TabWindowController::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        forgetWindow();
+    }
+}
+
+void TabWindowController::forgetWindow() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    if (openPanels_ != nullptr) {
+        openPanels_->removeWindow(this);
+    }
+    NotificationCenter::defaultCenter()->post(Notification(willCloseNotification, this));
+}
+
+void TabWindowController::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const bool was = change->oldState().testFlag(Qt::WindowFullScreen);
+        const bool is = windowState().testFlag(Qt::WindowFullScreen);
+        if (!was && is) {
+            windowDidEnterFullScreen();
+        } else if (was && !is) {
+            windowWillExitFullScreen();
+        }
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        windowDidBecomeKey();
+    }
+}
+
+void TabWindowController::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton &&
+        rightMouseUp(event->position().toPoint(), event->globalPosition().toPoint())) {
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TabWindowController::keyPressEvent(QKeyEvent* event) {
+    QWidget::keyPressEvent(event);
+    QWidget* content = content_.data();
+    if (content == nullptr || focusWidget() == content) {
+        return;
+    }
+    if (BaseViewController* panel = contentPanel()) {
+        panel->becomeFirstResponder();
+    } else {
+        content->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void installTitlebarControls(LinkControl* linkControl, TabWindowController* window, bool visible) {
+    if (linkControl == nullptr) {
+        return;
+    }
+    linkControl->setLinkVisible(visible);
+    sizeTitlebarLinkControl(*linkControl);
+    if (window == nullptr) {
+        return;
+    }
+    QWidget* content = window->contentViewController();
+    const QString name = content != nullptr ? QString::fromStdString(widgetClassName(*content)) : QString();
+    ColoredView* strip = window->titleStrip();
+    QWidget* earlier =
+        strip->findChild<QWidget*>(QLatin1String(kTitlebarAccessoryName), Qt::FindDirectChildrenOnly);
+
+    auto* stack = new QWidget(strip);
+    stack->setObjectName(QLatin1String(kTitlebarAccessoryName));
+    auto* row = new QHBoxLayout(stack);
+    row->setContentsMargins(0, TabWindowController::linkControlTop, 0, 0);
+    row->setSpacing(0);
+    takeOutOfLayout(linkControl);
+    row->addWidget(linkControl, 0, Qt::AlignTop);
+    linkControl->show();
+    auto* spacer = new QLabel(stack);
+    spacer->setFixedSize(2, 16);
+    spacer->setTextInteractionFlags(Qt::NoTextInteraction);
+    spacer->setAutoFillBackground(false);
+    spacer->setObjectName(name + QStringLiteral("_detached_accessibilityID"));
+    spacer->setAccessibleName(spacer->objectName());
+    row->addWidget(spacer, 0, Qt::AlignTop);
+    if (auto* panel = dynamic_cast<BaseViewController*>(content);
+        panel != nullptr && panel->accessControl()) {
+        QPushButton* access = panel->accessControl();
+        const bool hidden = access->isHidden();
+        takeOutOfLayout(access);
+        row->addWidget(access, 0, Qt::AlignTop);
+        access->setHidden(hidden);
+    }
+    window->setAccessibleName(name + QStringLiteral("_windowID"));
+
+    delete earlier;
+    strip->layout()->addWidget(stack);
+    stack->show();
+}
+
+} // namespace quantelo

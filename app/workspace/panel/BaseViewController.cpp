@@ -1,0 +1,762 @@
+#include "workspace/panel/BaseViewController.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "controls/buttons/ConfirmationPresenter.h"
+#include "controls/buttons/QLButton.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
+#include "messages/LogonMessage.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationPosting.h"
+#include "platform/QueueAffinity.h"
+#include "platform/SystemLog.h"
+#include "properties/editors/PropertiesViewController.h"
+#include "properties/model/PropertyManager.h"
+#include "session/connection/SessionNotification.h"
+#include "settings/HotKeyManager.h"
+#include "settings/HotKeysPreferencesOpener.h"
+#include "settings/Settings.h"
+#include "trading/MarketOperation.h"
+#include "trading/Order.h"
+#include "workspace/panel/FSViewController.h"
+#include "workspace/panel/LinkControl.h"
+#include "workspace/panel/LinkManager.h"
+#include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelQuoteListener.h"
+#include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/panel/PanelTab.h"
+#include "workspace/records/ToolbarPreferences.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+BaseViewController::SymbolPtr cachedSymbol(const DataCache* cache, const std::optional<SymbolID>& symbolID) {
+    if (cache == nullptr || !symbolID) {
+        return nullptr;
+    }
+    const auto symbols = cache->symbolsDictionary.get();
+    return symbols ? symbols->valueForKey(*symbolID).value_or(nullptr) : nullptr;
+}
+
+BaseViewController::AccountPtr cachedAccount(const DataCache* cache, std::int64_t accountID) {
+    return cache ? cache->accountsDictionary.valueForKey(accountID).value_or(nullptr) : nullptr;
+}
+
+bool isPanelSubscriptionKind(KXSubscriptionType kind) {
+    return kind == KXSubscriptionType::quoteLevel1 || kind == KXSubscriptionType::quoteLevel2 ||
+           kind == KXSubscriptionType::quoteLevel3;
+}
+
+QString localizedPanelText(std::string_view key) { return QString::fromStdString(localized(key)); }
+
+// A base key that is present and not null.
+const nlohmann::json* panelMember(const nlohmann::json& object, const char* key) {
+    const auto found = object.find(key);
+    return found == object.end() || found->is_null() ? nullptr : &*found;
+}
+
+std::int64_t panelInteger(const nlohmann::json& value, const char* key) {
+    if (!value.is_number_integer()) {
+        throw nlohmann::json::type_error::create(302, std::string(key) + " is not an integer", &value);
+    }
+    return value.get<std::int64_t>();
+}
+
+struct HotKeysGroupOfKind {
+    std::string_view holder;
+    EPropertySubGroupID group;
+};
+
+constexpr std::array<HotKeysGroupOfKind, 7> hotKeysGroupsOfKinds = {{
+    {"MarketDepthTableViewController", EPropertySubGroupID::marketDepth},
+    {"PositionsTableViewController", EPropertySubGroupID::positions},
+    {"ChartPanelViewController", EPropertySubGroupID::chart},
+    {"WorkingOrdersTableViewController", EPropertySubGroupID::workingOrders},
+    {"WatchListTableViewController", EPropertySubGroupID::watchlist},
+    {"AggressorBalanceViewController", EPropertySubGroupID::tables},
+    {"SuperDOMViewController", EPropertySubGroupID::matrix},
+}};
+
+} // namespace
+
+BaseViewController::BaseViewController(QWidget* parent, std::optional<std::string> nib)
+    : BaseViewController(PanelContext{}, parent, std::move(nib)) {}
+
+BaseViewController::BaseViewController(const PanelContext& context, QWidget* parent,
+                                       std::optional<std::string> nib)
+    : QWidget(parent), nibName(std::move(nib)), isNewController(true), context_(context) {
+    linkControl_ = new LinkControl(context_.lookups, this);
+    linkControl_->setGeometry(0, 0, 110, 25);
+    accessControl_ = new QPushButton(this);
+    accessControl_->hide();
+    showToolBarMenu_ = new QMenu(this);
+    restoreMenuItem_ = new QAction(localizedPanelText("panel.menu.ColumnsManagerRestore"), this);
+    settingsMenuItem_ = new QAction(localizedPanelText("panel.menu.ColumnsManager"), this);
+    showHotKeysMenuItem_ = new QAction(localizedPanelText("panel.menu.setHotKeys"), this);
+    connect(restoreMenuItem_, &QAction::triggered, this, [this] { restoreColumnsAction(); });
+    connect(settingsMenuItem_, &QAction::triggered, this, [this] { showSettingsAction(settingsMenuItem_); });
+    // The settings' current symbol, set directly: nothing is subscribed yet.
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    selectedSymbolID_ = cache ? Settings::shared().currentSymbol(*cache) : std::nullopt;
+}
+
+BaseViewController::~BaseViewController() {
+    observers_.clear();
+    if (LinkManager* links = context_.links.get()) {
+        links->removeListener(this, LinkType::instrument);
+        links->removeListener(this, LinkType::account);
+    }
+    stopQuoteUpdates();
+}
+
+void BaseViewController::stopQuoteUpdates() {
+    if (quoteListener_) {
+        quoteListener_->detach();
+        quoteListener_.reset();
+        // The store holds listeners weakly: the panel's entries lapse.
+        quoteStore().scheduleSubscriptionUpdate();
+    }
+}
+
+// ---- Header state
+
+bool BaseViewController::isAttached() const { return linkControl_ ? linkControl_->isAttached : true; }
+
+void BaseViewController::setIsAttached(bool attached) {
+    if (linkControl_) {
+        linkControl_->setAttached(attached);
+    }
+}
+
+// ---- Symbol and subscriptions
+
+void BaseViewController::setSelectedSymbolID(const std::optional<SymbolID>& symbolID) {
+    const std::optional<SymbolID> old = std::exchange(selectedSymbolID_, symbolID);
+    if (pSelectedSymbol && (!symbolID || pSelectedSymbol->symbolID() != *symbolID)) {
+        // A direct write of another id must not leave the old symbol cached.
+        pSelectedSymbol.reset();
+    }
+    if (old == symbolID) {
+        return;
+    }
+    resubscribe(symbolID, old);
+}
+
+void BaseViewController::resubscribe(const std::optional<SymbolID>& newID,
+                                     const std::optional<SymbolID>& oldID) {
+    const std::vector<KXSubscriptionType> kinds = subscriptionTypes();
+    if (kinds.empty()) {
+        return;
+    }
+    willUpdateSubscriptions();
+    IQuoteListener* target = quoteTarget();
+    if (target == nullptr) {
+        didUpdateSubscriptions();
+        return;
+    }
+    if (!quoteListener_) {
+        quoteListener_ = std::make_shared<PanelQuoteListener>(target);
+    }
+    const std::shared_ptr<IQuoteListener> listener = quoteListener_;
+    PanelQuoteStore& store = quoteStore();
+    for (const KXSubscriptionType kind : kinds) {
+        if (!isPanelSubscriptionKind(kind)) {
+            logSystemLine("Unexpected subscription");
+            continue;
+        }
+        if (newID) {
+            if (oldID && *oldID != *newID) {
+                store.unsubscribe(kind, *oldID, listener);
+            }
+            store.subscribe(kind, *newID, listener);
+        } else if (oldID) {
+            store.unsubscribe(kind, *oldID, listener);
+        }
+    }
+    didUpdateSubscriptions();
+}
+
+void BaseViewController::logSystemLine(std::string_view text) { writeToSystemLog(text); }
+
+PanelQuoteStore& BaseViewController::quoteStore() const {
+    return context_.quotes ? *context_.quotes : PanelQuoteStore::none();
+}
+
+IQuoteListener* BaseViewController::quoteTarget() { return dynamic_cast<IQuoteListener*>(this); }
+
+BaseViewController::SymbolPtr BaseViewController::selectedSymbol() {
+    if (pSelectedSymbol) {
+        return pSelectedSymbol;
+    }
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    if (SymbolPtr symbol = cachedSymbol(cache.get(), selectedSymbolID_)) {
+        pSelectedSymbol = std::move(symbol);
+        return pSelectedSymbol;
+    }
+    // The settings' current symbol, which falls back to the first instrument
+    // in a fixed order; only the cache changes, never selectedSymbolID.
+    if (cache) {
+        pSelectedSymbol = cachedSymbol(cache.get(), Settings::shared().currentSymbol(*cache));
+    }
+    return pSelectedSymbol;
+}
+
+void BaseViewController::setSelectedSymbol(const SymbolPtr& symbol) {
+    if (selectedSymbol() == symbol) {
+        return;
+    }
+    pSelectedSymbol = symbol;
+    setSelectedSymbolID(symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::nullopt);
+    if (linkControl_ && linkControl_->instrumentLink() != LinkColor::none && context_.links) {
+        context_.links->setLinkedSymbol(symbol, linkControl_->instrumentLink());
+    }
+}
+
+// ---- Account
+
+std::shared_ptr<Workspace> BaseViewController::currentWorkspace() {
+    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
+    return manager ? manager->currentWorkspace() : nullptr;
+}
+
+BaseViewController::AccountPtr BaseViewController::selectedAccount() {
+    if (pSelectedAccount) {
+        return pSelectedAccount;
+    }
+    if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
+        const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+        const ToolbarPreferences& toolbar = workspace->toolbarPreferences;
+        const std::int64_t accountID =
+            toolbar.linkActive(cache.get()) ? toolbar.widgetAccountID : selectedAccountID;
+        pSelectedAccount = cachedAccount(cache.get(), accountID);
+    }
+    return pSelectedAccount;
+}
+
+void BaseViewController::setSelectedAccount(const AccountPtr& account) {
+    if (pSelectedAccount == account) {
+        return;
+    }
+    pSelectedAccount = account;
+    if (!account) {
+        selectedAccountID = -1;
+        return;
+    }
+    selectedAccountID = account->accountID;
+    if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
+        const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+        workspace->toolbarPreferences.setWidgetAccountID(account->accountID, false, cache.get());
+    }
+}
+
+// ---- Linking
+
+void BaseViewController::registerInstrumentLink() {
+    if (!context_.links) {
+        return;
+    }
+    LinkManager& links = *context_.links;
+    links.removeListener(this, LinkType::instrument);
+    const LinkColor color = linkControl_ ? linkControl_->instrumentLink() : LinkColor::none;
+    if (color == LinkColor::none) {
+        return;
+    }
+    const SymbolPtr own = selectedSymbol();
+    const auto held = links.instrumentByLinkDictionary().find(color);
+    if (held == links.instrumentByLinkDictionary().end()) {
+        links.setLinkedSymbol(own, color);
+    } else if (links.isSymbolVisible(held->second)) {
+        const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+        applyLinkedSymbol(cachedSymbol(cache.get(), held->second));
+    }
+    // A colour whose symbol no account may see: the panel keeps its own.
+    QPointer<BaseViewController> weak(this);
+    links.addInstrumentListener(this, color, [weak](const LinkManager::SymbolPtr& symbol) {
+        if (weak) {
+            weak->applyLinkedSymbol(symbol);
+        }
+    });
+}
+
+void BaseViewController::applyLinkedSymbol(const SymbolPtr& symbol) {
+    if (!symbol) {
+        return;
+    }
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    const SymbolPtr found = cachedSymbol(cache.get(), symbol->symbolID());
+    if (!found) {
+        return;
+    }
+    if (const SymbolPtr current = selectedSymbol(); current && current->symbolID() == found->symbolID()) {
+        return;
+    }
+    setSelectedSymbol(found);
+    updateSymbolSelector(found->symbolID());
+}
+
+void BaseViewController::registerAccountLink() {
+    if (context_.links) {
+        context_.links->removeListener(this, LinkType::account);
+    }
+    if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
+        const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+        if (workspace->toolbarPreferences.linkActive(cache.get())) {
+            selectedAccountID = workspace->toolbarPreferences.widgetAccountID;
+        }
+    }
+}
+
+void BaseViewController::accountLinkChanged() {
+    if (!linkControl_) {
+        return;
+    }
+    const AccountPtr account = selectedAccount();
+    const QString accountName = account ? QString::fromStdString(account->name) : QString();
+    QString tooltip = localizedPanelText("tableAccountLinkTooltip");
+    tooltip.replace(QStringLiteral("%@"), accountName);
+    linkControl_->accountLinkButton()->setToolTip(tooltip);
+    linkControl_->setLinkVisible(linkControl_->visible());
+}
+
+// ---- Name
+
+QString BaseViewController::name() const {
+    MutexLock lock(nameMutex_);
+    return name_;
+}
+
+void BaseViewController::setName(const QString& name) {
+    {
+        MutexLock lock(nameMutex_);
+        if (name == name_) {
+            return;
+        }
+        name_ = name;
+    }
+    if (MainQueue::isCurrent()) {
+        applyPanelName();
+        return;
+    }
+    // The views are touched on the main thread only, with the name current then.
+    QPointer<BaseViewController> weak(this);
+    MainQueue::async([weak] {
+        if (weak) {
+            weak->applyPanelName();
+        }
+    });
+}
+
+void BaseViewController::applyPanelName() {
+    const QString current = name();
+    if (!isAttached()) {
+        window()->setWindowTitle(current);
+    }
+    if (auto* tab = dynamic_cast<PanelTab*>(tabItem.data())) {
+        tab->showPanelName(current);
+    }
+    if (fullScreenChart) {
+        fullScreenChart->setWindowTitle(current);
+    }
+}
+
+// ---- Stored state
+
+void BaseViewController::encode(nlohmann::ordered_json& object) {
+    const std::string table = tableControllerName();
+    if (!table.empty()) {
+        object["nibName"] = table;
+    } else if (nibName) {
+        object["nibName"] = *nibName;
+    }
+    PropertyManager::shared().makePropertyObject(getProperties(), propertyObject);
+    object["propertyObject"] = nlohmann::ordered_json(propertyObject.toJson());
+    object["instrumentLink"] =
+        static_cast<std::int64_t>(linkControl_ ? linkControl_->instrumentLink() : LinkColor::none);
+    if (selectedSymbolID_) {
+        object["symbolId"] = nlohmann::ordered_json(nlohmann::json(*selectedSymbolID_));
+    }
+    // Instruments shown by panels are requested again at the next start when
+    // the user's instrument list is not fixed.
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    const std::shared_ptr<const UserMessage> user = cache ? cache->user.get() : nullptr;
+    if (const SymbolPtr symbol = selectedSymbol();
+        symbol && symbol->instrument() && user && user->isUseUnfixedList) {
+        std::vector<std::int32_t> ids = context_.login.initialInstrumentIDs
+                                            ? context_.login.initialInstrumentIDs()
+                                            : std::vector<std::int32_t>{};
+        if (std::find(ids.begin(), ids.end(), symbol->instrument()->instrumentID) == ids.end() &&
+            context_.login.setInitialInstrumentIDs) {
+            ids.push_back(symbol->instrument()->instrumentID);
+            context_.login.setInitialInstrumentIDs(std::move(ids));
+        }
+    }
+    object["accountID"] = selectedAccountID;
+    object["isOnTop"] = linkControl_ && linkControl_->onTopButton()->isChecked();
+    if (window() != this || isVisible()) {
+        const QSize size = window()->frameGeometry().size();
+        object["preferedWindowSize"] = {size.width(), size.height()};
+    }
+}
+
+nlohmann::ordered_json BaseViewController::encoded() {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    encode(object);
+    return object;
+}
+
+void BaseViewController::initFromDecoder(const nlohmann::json& object) {
+    if (!object.is_object()) {
+        throw nlohmann::json::type_error::create(302, "a panel is an object", &object);
+    }
+    isNewController = false;
+    if (const nlohmann::json* nib = panelMember(object, "nibName")) {
+        nibName = nib->get<std::string>();
+    }
+    decodedWindowSize.reset();
+    if (const nlohmann::json* size = panelMember(object, "preferedWindowSize");
+        size && size->is_array() && size->size() == 2 && (*size)[0].is_number() && (*size)[1].is_number()) {
+        decodedWindowSize = QSizeF((*size)[0].get<double>(), (*size)[1].get<double>());
+    }
+    propertyObject = PropertyObject();
+    if (const nlohmann::json* stored = panelMember(object, "propertyObject")) {
+        stored->get_to(propertyObject);
+    }
+    LinkColor color = LinkColor::none;
+    if (const nlohmann::json* link = panelMember(object, "instrumentLink")) {
+        color = linkColorFromRaw(panelInteger(*link, "instrumentLink")).value_or(LinkColor::none);
+    }
+    if (linkControl_ && color != linkControl_->instrumentLink()) {
+        linkControl_->setInstrumentLink(color);
+        linkControl_->updateLinkButton(LinkType::instrument);
+    }
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    symbolIdRestored.reset();
+    if (const nlohmann::json* symbol = panelMember(object, "symbolId")) {
+        const SymbolID symbolID = symbol->get<SymbolID>();
+        if (cachedSymbol(cache.get(), symbolID)) {
+            symbolIdRestored = symbolID;
+        }
+    }
+    accountIdRestored.reset();
+    if (const nlohmann::json* account = panelMember(object, "accountID")) {
+        const std::int64_t accountID = panelInteger(*account, "accountID");
+        if (cachedAccount(cache.get(), accountID)) {
+            accountIdRestored = accountID;
+        }
+    }
+    bool onTop = false;
+    if (const nlohmann::json* top = panelMember(object, "isOnTop")) {
+        onTop = top->get<bool>();
+    }
+    // Directly: nothing is subscribed or published here.
+    if (symbolIdRestored) {
+        selectedSymbolID_ = symbolIdRestored;
+        pSelectedSymbol.reset();
+    }
+    if (accountIdRestored) {
+        selectedAccountID = *accountIdRestored;
+    }
+    registerInstrumentLink();
+    registerAccountLink();
+    if (linkControl_) {
+        linkControl_->onTopButton()->setChecked(onTop);
+    }
+}
+
+void BaseViewController::updateAfterReconnect() { resubscribe(selectedSymbolID_, selectedSymbolID_); }
+
+// ---- Settings dialog, restore, hot keys
+
+PropertiesViewController* BaseViewController::showSettingsAction(QAction* sender) {
+    if (!propertyHolder_) {
+        propertyHolder_ = std::shared_ptr<IProperty>(static_cast<IProperty*>(this), [](IProperty*) {});
+    }
+    auto* dialog = new PropertiesViewController(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setPropertyHolder(propertyHolder_);
+    const auto* menu = sender ? qobject_cast<QMenu*>(sender->parent()) : nullptr;
+    if (menu && menu->title() == QLatin1String(tableHeaderMenuTitle)) {
+        const std::vector<EPropertyGroupID> tabs = propertyGroupTabOrder(getProperties(), groupPriorities());
+        const auto column = std::find(tabs.begin(), tabs.end(), EPropertyGroupID::column);
+        if (column != tabs.end() && dialog->tabView()) {
+            dialog->tabView()->setCurrentIndex(static_cast<int>(column - tabs.begin()));
+        }
+    }
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    return dialog;
+}
+
+void BaseViewController::showSettingsHotKey() {
+    if (!getProperties().empty()) {
+        showSettingsAction(nullptr);
+    }
+}
+
+void BaseViewController::restoreColumnsAction() {
+    PropertyManager::shared().resetProperties(*this, true, true);
+}
+
+std::optional<EPropertySubGroupID> BaseViewController::hotKeysGroup() const {
+    const std::string_view holder = holderClassName();
+    for (const HotKeysGroupOfKind& kind : hotKeysGroupsOfKinds) {
+        if (kind.group == EPropertySubGroupID::matrix && isTablePanel()) {
+            return EPropertySubGroupID::tables;
+        }
+        if (kind.holder == holder) {
+            return kind.group;
+        }
+    }
+    return isTablePanel() ? std::optional(EPropertySubGroupID::tables) : std::nullopt;
+}
+
+void BaseViewController::showHotkeysPreferences() { HotKeysPreferencesOpener::open(hotKeysGroup()); }
+
+// ---- Full screen and attaching
+
+void BaseViewController::toFullscreen() {
+    if (!linkControl_) {
+        return;
+    }
+    linkControlFrame_ = linkControl_->geometry();
+    fullScreenController_ = std::make_unique<FSViewController>(this);
+    QPointer<BaseViewController> weak(this);
+    fullScreenController_->onFinishClosure = [weak](QWidget* window) {
+        if (weak) {
+            weak->fullScreenFinished(window);
+        }
+    };
+    fullScreenController_->present([weak](QWidget* window) {
+        if (weak) {
+            weak->fullScreenStarted(window);
+        }
+    });
+}
+
+void BaseViewController::fullScreenStarted(QWidget* window) {
+    linkControl_->styleMask.remove(LinkStyleMask::fullScreen | LinkStyleMask::attach);
+    QWidget* header = linkControl_->window();
+    keepWindowLevel = header->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (*keepWindowLevel) {
+        header->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    }
+    fullScreenChart = window;
+    if (window) {
+        window->setWindowTitle(name());
+    }
+    linkControl_->hide();
+}
+
+void BaseViewController::fullScreenFinished(QWidget* window) {
+    (void)window;
+    fullScreenChart = nullptr;
+    linkControl_->styleMask.insert(LinkStyleMask::fullScreen | LinkStyleMask::attach);
+    if (tabItem) {
+        linkControl_->setGeometry(linkControlFrame_);
+    }
+    linkControl_->show();
+    if (keepWindowLevel && *keepWindowLevel) {
+        linkControl_->window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    keepWindowLevel.reset();
+    HotKeyManager& hotKeys = HotKeyManager::shared();
+    QWidget* previous = hotKeys.lastResponder();
+    hotKeys.setLastResponder(this);
+    hotKeys.lastResponderChanged(previous);
+}
+
+void BaseViewController::startAttach() {
+    // The panel's own window is dropped back into a tab strip through the
+    // shared attach preview, which comes with the window attach preview.
+}
+
+void BaseViewController::detachClicked(LinkControl& control) {
+    (void)control;
+    startAttach();
+}
+
+void BaseViewController::fullScreenClicked(LinkControl& control) {
+    (void)control;
+    toFullscreen();
+}
+
+void BaseViewController::instrumentLinkChanged(LinkControl& control) {
+    (void)control;
+    registerInstrumentLink();
+}
+
+std::vector<SymbolID> BaseViewController::initialSymbols() const {
+    return selectedSymbolID_ ? std::vector<SymbolID>{*selectedSymbolID_} : std::vector<SymbolID>{};
+}
+
+// ---- Order commands
+
+void BaseViewController::cancelLastOrder() {
+    if (PanelOrderCommands* commands = context_.orders.get()) {
+        commands->cancelLastOrder(selectedAccountID, selectedSymbolID_);
+    }
+}
+
+void BaseViewController::cancelAllOrdersForSelectedSymbol() {
+    PanelOrderCommands* commands = context_.orders.get();
+    if (!selectedSymbolID_ || commands == nullptr) {
+        return;
+    }
+    // The account and symbol as they are when the command is given.
+    commands->cancelOrders(
+        [accountID = selectedAccountID, symbolID = *selectedSymbolID_](const Order& order) {
+            return order.accountID == accountID && order.symbolID && *order.symbolID == symbolID;
+        });
+}
+
+void BaseViewController::cancelLastPriceBuyOrders() {
+    if (PanelOrderCommands* commands = context_.orders.get()) {
+        commands->cancelLastPriceOrders(MarketOperationType::buy, selectedSymbol(), selectedAccount());
+    }
+}
+
+void BaseViewController::cancelLastPriceSellOrders() {
+    if (PanelOrderCommands* commands = context_.orders.get()) {
+        commands->cancelLastPriceOrders(MarketOperationType::sell, selectedSymbol(), selectedAccount());
+    }
+}
+
+void BaseViewController::runBulkAction(const char* messageKey, std::function<void()> action) {
+    ConfirmationPresenter* presenter = ConfirmationPresenter::installed();
+    if (presenter == nullptr) {
+        return;
+    }
+    presenter->showConfirmation("panel.bulk.title", messageKey, std::nullopt, std::nullopt, std::nullopt,
+                                std::move(action), {}, true);
+}
+
+void BaseViewController::cancelAllOrdersImmediatly() {
+    runBulkAction("panel.bulk.cancelAllOrders", [orders = context_.orders] {
+        if (PanelOrderCommands* commands = orders.get()) {
+            commands->cancelOrders({});
+        }
+    });
+}
+
+void BaseViewController::closeAllPositionsImmediatly() {
+    runBulkAction("panel.bulk.closeAllPositions", [orders = context_.orders] {
+        if (PanelOrderCommands* commands = orders.get()) {
+            commands->closePositions({});
+        }
+    });
+}
+
+void BaseViewController::clxAllImmediatly() {
+    runBulkAction("panel.bulk.closeAllAndCancel", [orders = context_.orders] {
+        if (PanelOrderCommands* commands = orders.get()) {
+            commands->closePositions({});
+            commands->cancelOrders({});
+        }
+    });
+}
+
+bool BaseViewController::becomeFirstResponder() {
+    setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// ---- Lifecycle
+
+void BaseViewController::loadViewIfNeeded() {
+    if (viewLoaded_) {
+        return;
+    }
+    viewLoaded_ = true;
+    viewDidLoad();
+}
+
+void BaseViewController::viewDidLoad() {
+    if (decodedWindowSize && decodedWindowSize->toSize() != size()) {
+        resize(decodedWindowSize->toSize());
+    }
+    const std::shared_ptr<Workspace> workspace = currentWorkspace();
+    if (workspace) {
+        const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+        if (workspace->toolbarPreferences.linkActive(cache.get())) {
+            selectedAccountID = workspace->toolbarPreferences.widgetAccountID;
+        } else if (selectedAccountID == -1) {
+            selectedAccountID = Settings::shared().tradingAccount();
+        }
+    }
+    for (QAction* item : {settingsMenuItem_, restoreMenuItem_, showHotKeysMenuItem_}) {
+        item->setObjectName(item->text());
+    }
+    setMinimumWidth(200);
+    connect(showHotKeysMenuItem_, &QAction::triggered, this, [this] { showHotkeysPreferences(); });
+    linkControl_->linkDelegate = this;
+    linkControl_->updateLinkButton(LinkType::instrument);
+    linkControl_->updateLinkButton(LinkType::account);
+    if (workspace) {
+        registerAccountLink();
+    }
+    accessControl_->setEnabled(false);
+    accessControl_->setFlat(true);
+    accessControl_->setAttribute(Qt::WA_TranslucentBackground);
+    // Posted on the main thread; the observers run there.
+    const std::shared_ptr<NotificationCenter>& center =
+        context_.notifications ? context_.notifications : NotificationCenter::defaultCenter();
+    observers_.push_back(observe(center, accountLinkChangedNotification, [this](const Notification&) {
+        assertOnMainThread();
+        accountLinkChanged();
+    }));
+    observers_.push_back(
+        observe(center, SessionNotification::didFinishTransfer(), [this](const Notification&) {
+            assertOnMainThread();
+            updateAfterReconnect();
+        }));
+}
+
+void BaseViewController::viewWillAppear() {
+    loadViewIfNeeded();
+    if (shoudLoadProperties) {
+        shoudLoadProperties = false;
+        PropertyManager::shared().restoreProperties(*this, isNewController ? nullptr : &propertyObject);
+    }
+    if (isFirstLoad) {
+        isFirstLoad = false;
+        resubscribe(selectedSymbolID_, selectedSymbolID_);
+    }
+    if (currentWorkspace()) {
+        linkControl_->updateLinkButton(LinkType::account);
+    }
+}
+
+void BaseViewController::viewDidAppear() {
+    if (isVisible()) {
+        window()->activateWindow();
+    }
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    if (!cache || cache->accountsDictionary.count() < 2) {
+        linkControl_->styleMask.remove(LinkStyleMask::accountLink);
+    }
+    linkControl_->setLinkVisible(linkControl_->visible());
+    accountLinkChanged();
+}
+
+void BaseViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    viewWillAppear();
+    viewDidAppear();
+}
+
+} // namespace quantelo

@@ -1,0 +1,279 @@
+#pragma once
+
+// The base of every panel: its header control, its selected instrument and
+// account with their fall-backs, colour linking through LinkManager, the quote
+// subscriptions of the kinds it declares (moved with its instrument and
+// renewed after a reconnect), the settings, restore and hot-key menu items,
+// the order hot keys every panel answers, and its state in its own JSON file.
+// A concrete panel states its settings holder name (holderClassName()), which
+// is also its registry name, and overrides the virtual operations below,
+// calling the base where noted.
+//
+// Main thread only, except setName() (see there).
+
+#include "cache/IQuoteListener.h"
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/concurrency/ThreadAnnotations.h"
+#include "platform/NotificationCenter.h"
+#include "properties/model/EPropertySubGroupID.h"
+#include "properties/model/IProperty.h"
+#include "properties/model/PropertyObject.h"
+#include "protocol/MarketDataEnums.h"
+#include "protocol/OrderEnums.h"
+#include "protocol/SymbolID.h"
+#include "settings/connection/InitialSymbolsOwner.h"
+#include "workspace/PanelContext.h"
+#include "workspace/panel/LinkControl.h"
+#include "workspace/panel/LinkControlDelegate.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QRect>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QMenu;
+class QPushButton;
+
+namespace quantelo {
+
+struct Account;
+class FSViewController;
+class PanelQuoteListener;
+class PanelQuoteStore;
+class PropertiesViewController;
+class SymbolInfo;
+class Workspace;
+
+class BaseViewController : public QWidget,
+                           public IProperty,
+                           public LinkControlDelegate,
+                           public InitialSymbolsOwner {
+public:
+    using SymbolPtr = std::shared_ptr<const SymbolInfo>;
+    using AccountPtr = std::shared_ptr<const Account>;
+
+    // The title of a table's header menu: an item of that menu opens the
+    // properties dialog on its column tab.
+    static constexpr const char* tableHeaderMenuTitle = "QuickTable";
+
+    // A fresh panel (isNewController): its symbol is the settings' current
+    // symbol, set without subscribing. A panel read from its file is made the
+    // same way and then given initFromDecoder().
+    // The panel uses of the session and the application only what the
+    // context holds; the shell's factories hand the one it made.
+    explicit BaseViewController(const PanelContext& context, QWidget* parent = nullptr,
+                                std::optional<std::string> nibName = std::nullopt);
+    // A panel without a context: no look-up, quote, order command or link.
+    explicit BaseViewController(QWidget* parent = nullptr, std::optional<std::string> nibName = std::nullopt);
+    ~BaseViewController() override;
+
+    const PanelContext& panelContext() const { return context_; }
+
+    // ---- Fields
+    // Written as "nibName"; none for panels without one.
+    std::optional<std::string> nibName;
+    // Made fresh rather than read from a workspace file.
+    bool isNewController = false;
+    // The panel's number in its workspace, part of its file name; -1 until stored.
+    std::int64_t id = -1;
+    // Cleared once the stored settings were applied (first appearance).
+    bool shoudLoadProperties = true;
+    // Cleared after the first subscription (first appearance).
+    bool isFirstLoad = true;
+    // The level of the header's window saved while the panel is full screen.
+    std::optional<bool> keepWindowLevel;
+    // The full-screen window while the panel is shown full screen.
+    QPointer<QWidget> fullScreenChart;
+    std::int64_t selectedAccountID = -1;
+    SymbolPtr pSelectedSymbol;
+    AccountPtr pSelectedAccount;
+    // Set by each panel class for itself.
+    std::string identifierPanel;
+    // The tab that shows the panel (a PanelTab); not owned.
+    QPointer<QWidget> tabItem;
+    // The panel's own stored setting values.
+    PropertyObject propertyObject;
+    // Decoded values the data cache knows.
+    std::optional<SymbolID> symbolIdRestored;
+    std::optional<std::int64_t> accountIdRestored;
+    std::optional<QSizeF> decodedWindowSize;
+
+    LinkControl* linkControl() const { return linkControl_; }
+    // An invisible marker the containers place in the tab or window.
+    QPushButton* accessControl() const { return accessControl_; }
+    QMenu* showToolBarMenu() const { return showToolBarMenu_; }
+    QAction* restoreMenuItem() const { return restoreMenuItem_; }
+    QAction* settingsMenuItem() const { return settingsMenuItem_; }
+    QAction* showHotKeysMenuItem() const { return showHotKeysMenuItem_; }
+    FSViewController* fullScreenController() const { return fullScreenController_.get(); }
+
+    // ---- Virtual operations
+    virtual bool isAttached() const;
+    // Also shows the attach or the detach picture on the header's button.
+    virtual void setIsAttached(bool attached);
+
+    // The quote kinds the panel needs, in order: quoteLevel1, quoteLevel2 or
+    // quoteLevel3; any other kind is skipped with a system-log line.
+    virtual std::vector<KXSubscriptionType> subscriptionTypes() const { return {}; }
+    virtual void willUpdateSubscriptions() {}
+    virtual void didUpdateSubscriptions() {}
+    // Moves the declared kinds from the old symbol to the new one; the same
+    // id on both sides renews the subscriptions without removing any.
+    virtual void resubscribe(const std::optional<SymbolID>& newID, const std::optional<SymbolID>& oldID);
+
+    virtual std::optional<SymbolID> selectedSymbolID() const { return selectedSymbolID_; }
+    // Stores the id; a changed id moves the subscriptions.
+    virtual void setSelectedSymbolID(const std::optional<SymbolID>& symbolID);
+    // The cached symbol, else the one of selectedSymbolID, else the settings'
+    // current symbol; the fall-back fills only the cache.
+    virtual SymbolPtr selectedSymbol();
+    // Takes the symbol (and its id) and publishes it to the panel's colour.
+    virtual void setSelectedSymbol(const SymbolPtr& symbol);
+    // The cached account, else the toolbar account while the account link is
+    // active, else selectedAccountID's; none without a current workspace.
+    virtual AccountPtr selectedAccount();
+    // Takes the account and offers it to the toolbar (not forced).
+    virtual void setSelectedAccount(const AccountPtr& account);
+
+    QString name() const;
+    // Retitles the tab, the panel's own window and the full-screen window when
+    // the name changed. May be called from any thread (the name is guarded):
+    // off the main thread the retitling is queued, holds the panel weakly and
+    // uses the name current when it runs.
+    void setName(const QString& name);
+
+    // A registry name for panels whose holder name is none; empty by default.
+    virtual std::string tableControllerName() const { return tableControllerName_; }
+
+    // Writes the base keys into the panel's object, in their order; a panel
+    // class calls this and then adds its own keys to the same object.
+    virtual void encode(nlohmann::ordered_json& object);
+    // The panel's whole object (encode() into an empty object).
+    nlohmann::ordered_json encoded();
+    // Reads the base keys; a panel class's decoding calls this with the same
+    // object. A base key of the wrong type throws (a std::exception; the
+    // panel is then not made); a wrong "preferedWindowSize" is ignored.
+    virtual void initFromDecoder(const nlohmann::json& object);
+
+    // "DID_FINISH_TRANSFER": renews the subscriptions of the selected symbol.
+    virtual void updateAfterReconnect();
+    // "accountLinkChanged": refreshes the account-link tooltip.
+    virtual void accountLinkChanged();
+    virtual void showHideToolbar(QAbstractButton* sender) { (void)sender; }
+    // Panels with an instrument selector show the id in it.
+    virtual void updateSymbolSelector(const SymbolID& symbolID) { (void)symbolID; }
+    // Opens the properties dialog (on its column tab when the sender is the
+    // header menu of a table) and answers it.
+    virtual PropertiesViewController* showSettingsAction(QAction* sender);
+    virtual void toFullscreen();
+    virtual void registerInstrumentLink();
+    virtual void registerAccountLink();
+    virtual void showSearch() {}
+    virtual void showInstrumentLookup() {}
+    virtual void cancelAllOrdersForSelectedSymbol();
+    virtual void showHotkeysPreferences();
+
+    // The hot-keys group of the panel's kind; none for the preferences' own
+    // default. Table panels answer `tables` unless their kind has a group.
+    virtual std::optional<EPropertySubGroupID> hotKeysGroup() const;
+    virtual bool isTablePanel() const { return false; }
+
+    // ---- Settings (empty defaults)
+    DynPropertyList getProperties() override { return {}; }
+    DynPropertyList getDefaultProperties() override { return {}; }
+    std::optional<GroupPriorities> groupPriorities() const override { return std::nullopt; }
+    void propertiesDidChange() override {}
+    std::string propertiesKey() const override { return name().toStdString(); }
+
+    // ---- Actions
+    void restoreColumnsAction();
+    // Opens the properties dialog only when the panel has properties.
+    void showSettingsHotKey();
+    void cancelLastOrder();
+    void cancelLastPriceBuyOrders();
+    void cancelLastPriceSellOrders();
+    // The three bulk actions ask first; "cancel" keeps everything.
+    void cancelAllOrdersImmediatly();
+    void closeAllPositionsImmediatly();
+    void clxAllImmediatly();
+    // Gives the panel the keyboard focus of its window.
+    bool becomeFirstResponder();
+
+    // ---- Header control
+    void detachClicked(LinkControl& control) override;
+    void fullScreenClicked(LinkControl& control) override;
+    void instrumentLinkChanged(LinkControl& control) override;
+
+    std::vector<SymbolID> initialSymbols() const override;
+
+    // ---- Lifecycle (containers and tests call these; showing the panel runs them)
+    // Runs the view set-up once: window size, account, menu items, header
+    // control, account link and the observations.
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return viewLoaded_; }
+    // First appearance: the stored settings and the first subscription.
+    void viewWillAppear();
+    // Every appearance: the header's account-link element and tooltip.
+    void viewDidAppear();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    virtual void viewDidLoad();
+    // The workspace the toolbar account belongs to; none without one.
+    static std::shared_ptr<Workspace> currentWorkspace();
+    // Ends the quote calls for good and lets the store drop the panel's
+    // subscriptions. A panel that listens to quotes calls this first in its
+    // destructor, so that no call reaches its half-destroyed listener side;
+    // the base's destructor calls it for the others.
+    void stopQuoteUpdates();
+    // One line to the system log.
+    virtual void logSystemLine(std::string_view text);
+    // The context's quote store; one that subscribes nothing without one.
+    PanelQuoteStore& quoteStore() const;
+
+    std::string tableControllerName_;
+
+private:
+    void applyLinkedSymbol(const SymbolPtr& symbol);
+    void applyPanelName();
+    void startAttach();
+    void fullScreenStarted(QWidget* window);
+    void fullScreenFinished(QWidget* window);
+    void runBulkAction(const char* messageKey, std::function<void()> action);
+    // The panel's listener side: the panel itself when it listens to quotes.
+    IQuoteListener* quoteTarget();
+
+    PanelContext context_;
+    QPointer<LinkControl> linkControl_;
+    QPushButton* accessControl_ = nullptr;
+    QMenu* showToolBarMenu_ = nullptr;
+    QAction* restoreMenuItem_ = nullptr;
+    QAction* settingsMenuItem_ = nullptr;
+    QAction* showHotKeysMenuItem_ = nullptr;
+    std::optional<SymbolID> selectedSymbolID_;
+    mutable Mutex nameMutex_;
+    QString name_ GUARDED_BY(nameMutex_);
+    std::shared_ptr<PanelQuoteListener> quoteListener_;
+    // The panel as the properties dialog's holder (not owning); reset when
+    // the panel goes, so an open dialog sees it gone.
+    std::shared_ptr<IProperty> propertyHolder_;
+    std::unique_ptr<FSViewController> fullScreenController_;
+    QRect linkControlFrame_;
+    bool viewLoaded_ = false;
+    std::vector<ObserverRegistration> observers_;
+};
+
+} // namespace quantelo

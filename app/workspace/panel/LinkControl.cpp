@@ -1,0 +1,360 @@
+#include "workspace/panel/LinkControl.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/views/ImageUtils.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/NamedImage.h"
+#include "workspace/panel/LinkControlDelegate.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QAction>
+#include <QEnterEvent>
+#include <QPainter>
+#include <QPolygonF>
+
+namespace quantelo {
+
+namespace {
+
+// A header button: no bezel, no fill, and a picture of its own while the
+// pointer is over it.
+class LinkHeaderButton : public QLButton {
+public:
+    explicit LinkHeaderButton(QWidget* parent) : QLButton(parent) {
+        hasBorder = false;
+        LinkHeaderButton::applyStyle();
+    }
+
+    void applyStyle() override {
+        QLButton::applyStyle();
+        backgroundColor = Qt::transparent;
+        backgroundFocusedColor = Qt::transparent;
+        highlightedBackgroundColor = Qt::transparent;
+        borderColor = Qt::transparent;
+        borderFocusedColor = Qt::transparent;
+        disabledBackground = Qt::transparent;
+        disabledBorder = Qt::transparent;
+    }
+
+    // The resting pictures and their hovered forms.
+    void setPictures(const QImage& resting, const QImage& hover, const QImage& alternate,
+                     const QImage& alternateHover) {
+        restingImage = resting;
+        hoverImage = hover;
+        restingAlternateImage = alternate;
+        alternateHoverImage = alternateHover;
+        showResting();
+    }
+
+    void showResting() {
+        setImage(restingImage);
+        setAlternateImage(restingAlternateImage);
+    }
+
+    QImage restingImage;
+    QImage hoverImage;
+    QImage restingAlternateImage;
+    QImage alternateHoverImage;
+
+protected:
+    void enterEvent(QEnterEvent* event) override {
+        if (!hoverImage.isNull()) {
+            setImage(hoverImage);
+        }
+        if (!alternateHoverImage.isNull()) {
+            setAlternateImage(alternateHoverImage);
+        }
+        QLButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override {
+        showResting();
+        QLButton::leaveEvent(event);
+    }
+};
+
+LinkHeaderButton* headerButton(QLButton* button) { return static_cast<LinkHeaderButton*>(button); }
+
+QImage whiteTinted(const QImage& image) { return image.isNull() ? QImage() : tintedImage(image, Qt::white); }
+
+// The pictures of an asset, falling back on the drawn mark of `fallback`
+// when the bundle has no such picture.
+QImage headerAsset(const char* name, LinkColor fallback, LinkType type) {
+    QImage asset = namedImage(QString::fromLatin1(name));
+    if (asset.isNull()) {
+        asset = image(fallback, type, false).toImage();
+    }
+    return asset;
+}
+
+enum class HeaderGlyph { fullScreen, onTop, onTopActive, detach, attach };
+
+// A button's bundle picture, or a drawn 16×16 grey glyph of its kind when the
+// bundle has none.
+QImage headerIcon(const char* name, HeaderGlyph glyph) {
+    QImage asset = namedImage(QString::fromLatin1(name));
+    if (!asset.isNull()) {
+        return asset;
+    }
+    asset = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
+    asset.fill(Qt::transparent);
+    QPainter painter(&asset);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 1.5));
+    switch (glyph) {
+    case HeaderGlyph::fullScreen:
+        painter.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(2, 2), QPointF(6, 2)}));
+        painter.drawPolyline(QPolygonF({QPointF(10, 2), QPointF(14, 2), QPointF(14, 6)}));
+        painter.drawPolyline(QPolygonF({QPointF(14, 10), QPointF(14, 14), QPointF(10, 14)}));
+        painter.drawPolyline(QPolygonF({QPointF(6, 14), QPointF(2, 14), QPointF(2, 10)}));
+        break;
+    case HeaderGlyph::onTopActive: painter.setBrush(QColor(0x9E, 0x9E, 0x9E)); [[fallthrough]];
+    case HeaderGlyph::onTop:
+        painter.drawLine(QPointF(3, 3), QPointF(13, 3));
+        painter.drawPolygon(QPolygonF({QPointF(8, 5), QPointF(12, 10), QPointF(4, 10)}));
+        painter.drawLine(QPointF(8, 10), QPointF(8, 14));
+        break;
+    case HeaderGlyph::detach:
+        painter.drawRect(QRectF(2, 5, 9, 9));
+        painter.drawLine(QPointF(7, 9), QPointF(14, 2));
+        painter.drawPolyline(QPolygonF({QPointF(9, 2), QPointF(14, 2), QPointF(14, 7)}));
+        break;
+    case HeaderGlyph::attach:
+        painter.drawRect(QRectF(2, 5, 9, 9));
+        painter.drawLine(QPointF(14, 2), QPointF(7, 9));
+        painter.drawPolyline(QPolygonF({QPointF(7, 4), QPointF(7, 9), QPointF(12, 9)}));
+        break;
+    }
+    return asset;
+}
+
+} // namespace
+
+LinkControl::LinkControl(SessionLookups lookups, QWidget* parent)
+    : QWidget(parent), lookups_(std::move(lookups)) {
+    setupButtons();
+}
+
+LinkControl::LinkControl(QWidget* parent) : LinkControl(SessionLookups{}, parent) {}
+
+LinkControl::~LinkControl() = default;
+
+void LinkControl::setAttached(bool attached) {
+    isAttached = attached;
+    const QImage picture = attached ? headerIcon("detachDarkIcon", HeaderGlyph::detach)
+                                    : headerIcon("attachDarkIcon", HeaderGlyph::attach);
+    headerButton(attachDeattachButton_)->setPictures(picture, whiteTinted(picture), {}, {});
+}
+
+void LinkControl::setupButtons() {
+    auto* fullscreen = new LinkHeaderButton(this);
+    auto* onTop = new LinkHeaderButton(this);
+    auto* attach = new LinkHeaderButton(this);
+    auto* instrument = new LinkHeaderButton(this);
+    auto* account = new LinkHeaderButton(this);
+    fullscreenButton_ = fullscreen;
+    onTopButton_ = onTop;
+    attachDeattachButton_ = attach;
+    instrumentLinkButton_ = instrument;
+    accountLinkButton_ = account;
+
+    const QImage fullscreenImage = headerIcon("fullscreenDarkIcon", HeaderGlyph::fullScreen);
+    fullscreen->setPictures(fullscreenImage, whiteTinted(fullscreenImage), {}, {});
+    const QImage detachImage = headerIcon("detachDarkIcon", HeaderGlyph::detach);
+    attach->setPictures(detachImage, whiteTinted(detachImage), {}, {});
+    const QImage linkImage = headerAsset("linkInstrumentDark", LinkColor::none, LinkType::instrument);
+    instrument->setPictures(linkImage, whiteTinted(linkImage), {}, {});
+
+    const std::shared_ptr<DataCache> cache = lookups_.dataCache();
+    if (cache) {
+        if (const std::shared_ptr<const Account> main = cache->mainUsersAccount();
+            main && main->rules.allowAccountLinkedWorkspace) {
+            account->setEnabled(false);
+        }
+    }
+    const QImage accountImage =
+        headerAsset("linkAccountActiveHoverDark", LinkColor::account, LinkType::account);
+    account->setPictures(accountImage, {}, {}, {});
+
+    onTop->setButtonType(QLButtonType::checkBox);
+    onTop->setCheckable(true);
+    const QImage onTopImage = headerIcon("onTopDarkIcon", HeaderGlyph::onTop);
+    const QImage onTopActiveImage = headerIcon("onTopActiveDarkIcon", HeaderGlyph::onTopActive);
+    onTop->setPictures(onTopImage, whiteTinted(onTopImage), onTopActiveImage, whiteTinted(onTopActiveImage));
+
+    layout_ = new QHBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(static_cast<int>(spacingSize));
+    layout_->addStretch(1);
+    for (QLButton* button : {fullscreenButton_, onTopButton_, attachDeattachButton_, instrumentLinkButton_,
+                             accountLinkButton_}) {
+        layout_->addWidget(button, 0, Qt::AlignVCenter);
+    }
+    for (QLButton* button : {fullscreenButton_, onTopButton_, attachDeattachButton_, instrumentLinkButton_,
+                             accountLinkButton_}) {
+        addSizeConstraints(button);
+    }
+
+    instrumentMenu_ = makeLinkMenu(LinkType::instrument);
+    instrumentLinkButton_->setProperty("tag", static_cast<int>(LinkType::instrument));
+    accountLinkButton_->setProperty("tag", static_cast<int>(LinkType::account));
+
+    connect(fullscreenButton_, &QAbstractButton::clicked, this, [this] { fullscreenButtonClicked(); });
+    connect(onTopButton_, &QAbstractButton::toggled, this, [this](bool on) { onTopAction(on); });
+    connect(attachDeattachButton_, &QAbstractButton::clicked, this, [this] { detachButtonClicked(); });
+    connect(instrumentLinkButton_, &QAbstractButton::clicked, this, [this] { instrumentButtonClicked(); });
+
+    setLinkVisible(false);
+}
+
+void LinkControl::addSizeConstraints(QLButton* button) {
+    button->setFixedSize(static_cast<int>(buttonWidth), static_cast<int>(buttonHeight));
+}
+
+QSize LinkControl::sizeHint() const {
+    int shown = 0;
+    for (QLButton* button : {fullscreenButton_, onTopButton_, attachDeattachButton_, instrumentLinkButton_,
+                             accountLinkButton_}) {
+        shown += button->isHidden() ? 0 : 1;
+    }
+    const double width = shown == 0 ? 0.0 : shown * buttonWidth + (shown - 1) * spacingSize;
+    return QSize(static_cast<int>(width), static_cast<int>(buttonHeight));
+}
+
+std::unique_ptr<QMenu> LinkControl::makeLinkMenu(LinkType type) {
+    auto menu = std::make_unique<QMenu>(QStringLiteral("Tag"));
+    const char* heading =
+        type == LinkType::instrument ? "LinkControl.InstrumentLink" : "LinkControl.AccountLink";
+    QAction* head = menu->addAction(QString::fromStdString(LanguageSwitch::localizedString(heading, {})));
+    head->setEnabled(false);
+    QMenu* owner = menu.get();
+    for (const LinkColor color : allLinkColors) {
+        if (color == LinkColor::account) {
+            continue;
+        }
+        QAction* item = menu->addAction(image(color, type, false), title(color));
+        item->setData(static_cast<int>(color));
+        item->setCheckable(true);
+        item->setChecked(color == instrumentLink_);
+        connect(item, &QAction::triggered, this, [this, item] { didSelectedInstrumentMenu(item); });
+    }
+    const QList<QAction*> items = owner->actions();
+    owner->insertSeparator(items.at(2));
+    return menu;
+}
+
+void LinkControl::setInstrumentLink(LinkColor color) {
+    if (color == instrumentLink_) {
+        return;
+    }
+    instrumentLink_ = color;
+    updateLinkButton(LinkType::instrument);
+}
+
+bool LinkControl::accountLinkActive() const {
+    const WorkspacePtr current =
+        WorkspaceManager::shared() ? WorkspaceManager::shared()->currentWorkspace() : nullptr;
+    const std::shared_ptr<DataCache> cache = lookups_.dataCache();
+    return current && current->toolbarPreferences.linkActive(cache.get());
+}
+
+void LinkControl::setLinkVisible(bool visible) {
+    visible_ = visible;
+    accountLinkButton_->setVisible(styleMask.contains(LinkStyleMask::accountLink) && accountLinkActive());
+    instrumentLinkButton_->setVisible(styleMask.contains(LinkStyleMask::instrumentLink) &&
+                                      (visible || instrumentLink_ != LinkColor::none));
+    attachDeattachButton_->setVisible(styleMask.contains(LinkStyleMask::attach) && visible);
+    fullscreenButton_->setVisible(styleMask.contains(LinkStyleMask::fullScreen) && visible);
+    onTopButton_->setVisible(styleMask.contains(LinkStyleMask::onTop) && inOwnWindow && visible);
+    updateGeometry();
+}
+
+void LinkControl::updateLinkButton(LinkType type) {
+    if (type == LinkType::account) {
+        accountLinkButton_->setHidden(!accountLinkActive());
+        return;
+    }
+    if (!styleMask.contains(LinkStyleMask::instrumentLink)) {
+        return;
+    }
+    LinkHeaderButton* button = headerButton(instrumentLinkButton_);
+    if (instrumentLink_ == LinkColor::none) {
+        const QImage asset = headerAsset("linkInstrumentDark", LinkColor::none, LinkType::instrument);
+        button->setPictures(asset, whiteTinted(asset), whiteTinted(asset), whiteTinted(asset));
+        return;
+    }
+    const QImage resting = image(instrumentLink_, LinkType::instrument, false).toImage();
+    const QImage hover = image(instrumentLink_, LinkType::instrument, true).toImage();
+    button->setPictures(resting, hover, resting, hover);
+    for (QAction* item : instrumentMenu_->actions()) {
+        if (!item->isCheckable()) {
+            continue;
+        }
+        const bool chosen = item->data().toInt() == static_cast<int>(instrumentLink_);
+        item->setChecked(chosen);
+        if (chosen) {
+            break;
+        }
+    }
+}
+
+std::unique_ptr<LinkControl> LinkControl::copy(QWidget* parent) const {
+    auto made = std::make_unique<LinkControl>(parent);
+    made->setGeometry(geometry());
+    made->styleMask = styleMask;
+    made->setInstrumentLink(instrumentLink_);
+    return made;
+}
+
+void LinkControl::fullscreenButtonClicked() {
+    if (linkDelegate != nullptr) {
+        linkDelegate->fullScreenClicked(*this);
+    }
+    headerButton(fullscreenButton_)->showResting();
+}
+
+void LinkControl::onTopAction(bool on) {
+    QWidget* host = window();
+    if (host == nullptr || host == this) {
+        return;
+    }
+    const bool shown = host->isVisible();
+    host->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) {
+        host->show();
+    }
+}
+
+void LinkControl::detachButtonClicked() {
+    headerButton(attachDeattachButton_)->showResting();
+    if (linkDelegate != nullptr) {
+        linkDelegate->detachClicked(*this);
+    }
+}
+
+void LinkControl::instrumentButtonClicked() {
+    if (!instrumentMenu_) {
+        return;
+    }
+    instrumentMenu_->popup(instrumentLinkButton_->mapToGlobal(QPoint(0, instrumentLinkButton_->height())));
+}
+
+void LinkControl::didSelectedInstrumentMenu(QAction* item) {
+    if (item == nullptr) {
+        return;
+    }
+    if (QMenu* menu = qobject_cast<QMenu*>(item->parent())) {
+        for (QAction* other : menu->actions()) {
+            other->setChecked(false);
+        }
+    }
+    const int tag = item->data().toInt();
+    setInstrumentLink(tag >= 0 && tag < 8 ? static_cast<LinkColor>(tag) : LinkColor::none);
+    item->setChecked(true);
+    if (linkDelegate != nullptr) {
+        linkDelegate->instrumentLinkChanged(*this);
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,84 @@
+#include "workspace/panel/PanelOrderCommands.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "instruments/SymbolInfo.h"
+#include "stores/MarketOperationExecutor.h"
+#include "stores/OrderBox.h"
+#include "stores/PositionBox.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
+
+#include <vector>
+
+namespace quantelo {
+
+namespace {
+
+class ExecutorPanelOrderCommands : public PanelOrderCommands {
+public:
+    ExecutorPanelOrderCommands(std::shared_ptr<MarketOperationExecutor> executor, SessionLookups lookups)
+        : executor_(std::move(executor)), lookups_(std::move(lookups)) {}
+
+    void cancelLastOrder(std::int64_t accountID, const std::optional<SymbolID>& symbolID) override {
+        if (const std::shared_ptr<OrderBox> box = orderBox()) {
+            box->cancelLastOrder(*executor_, accountID, symbolID);
+        }
+    }
+    void cancelOrders(std::function<bool(const Order&)> filter) override {
+        const std::shared_ptr<OrderBox> box = orderBox();
+        if (!box) {
+            return;
+        }
+        if (!filter) {
+            box->cancelMatchingOrders();
+            return;
+        }
+        box->cancelMatchingOrders([filter = std::move(filter)](Order& order) { return filter(order); });
+    }
+    void cancelLastPriceOrders(MarketOperationType side, std::shared_ptr<const SymbolInfo> symbol,
+                               std::shared_ptr<const Account> account) override {
+        const std::shared_ptr<DataCache> cache = lookups_.dataCache();
+        if (!cache) {
+            return;
+        }
+        std::vector<Order> orders;
+        for (const auto& order :
+             OrderBox::ordersNearestLastPrice(*cache, side, symbol.get(), account.get())) {
+            if (order) {
+                orders.push_back(*order);
+            }
+        }
+        if (!orders.empty()) {
+            executor_->runCancelOperation(orders);
+        }
+    }
+    void closePositions(std::function<bool(const Position&)> filter) override {
+        const std::shared_ptr<IPositionActions> actions =
+            executor_->targets().positionBox ? executor_->targets().positionBox() : nullptr;
+        if (const auto box = std::dynamic_pointer_cast<PositionBox>(actions)) {
+            box->closePositionsWhere(filter ? filter : [](const Position&) { return true; });
+        }
+    }
+
+private:
+    std::shared_ptr<OrderBox> orderBox() const {
+        const MarketOperationExecutor::Targets targets = executor_->targets();
+        return targets.orderBox ? targets.orderBox() : nullptr;
+    }
+
+    std::shared_ptr<MarketOperationExecutor> executor_;
+    SessionLookups lookups_;
+};
+
+} // namespace
+
+std::shared_ptr<PanelOrderCommands>
+PanelOrderCommands::overExecutor(std::shared_ptr<MarketOperationExecutor> executor, SessionLookups lookups) {
+    if (!executor) {
+        return nullptr;
+    }
+    return std::make_shared<ExecutorPanelOrderCommands>(std::move(executor), std::move(lookups));
+}
+
+} // namespace quantelo

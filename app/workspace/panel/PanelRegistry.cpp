@@ -1,0 +1,183 @@
+#include "workspace/panel/PanelRegistry.h"
+
+#include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
+#include "platform/JsonFileStore.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/LockPanelViewController.h"
+#include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quantelo {
+
+const std::array<std::string_view, PanelRegistry::registryNameCount>& PanelRegistry::panelRegistryNames() {
+    return workspacePanelRegistryNames();
+}
+
+const std::array<std::string_view, PanelRegistry::panelNameCount>& PanelRegistry::panelNames() {
+    return workspacePanelNames();
+}
+
+bool PanelRegistry::isPanelName(std::string_view name) { return isWorkspacePanelName(name); }
+
+PanelRegistry& PanelRegistry::shared() {
+    static PanelRegistry registry;
+    return registry;
+}
+
+bool PanelRegistry::registerPanel(std::string_view name, PanelFactory factory) {
+    if (!isPanelName(name)) {
+        return false;
+    }
+    factories_.insert_or_assign(std::string(name), std::move(factory));
+    return true;
+}
+
+const PanelFactory* PanelRegistry::factory(std::string_view name) const {
+    const auto found = factories_.find(name);
+    return found == factories_.end() ? nullptr : &found->second;
+}
+
+void PanelRegistry::clear() { factories_.clear(); }
+
+void PanelRegistry::setContext(std::shared_ptr<const PanelContext> context) { context_ = std::move(context); }
+
+const PanelContext& PanelRegistry::context() const {
+    static const PanelContext empty;
+    return context_ ? *context_ : empty;
+}
+
+std::optional<std::string> registryName(const BaseViewController* panel) {
+    if (panel == nullptr) {
+        return std::nullopt;
+    }
+    const auto& names = PanelRegistry::panelRegistryNames();
+    const std::string_view holder = panel->holderClassName();
+    if (std::find(names.begin(), names.end(), holder) != names.end()) {
+        return std::string(holder);
+    }
+    const std::string table = panel->tableControllerName();
+    if (std::find(names.begin(), names.end(), table) != names.end()) {
+        return table;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<BaseViewController> decodePanelController(std::string_view name, const std::string& data) {
+    const PanelFactory* factory =
+        PanelRegistry::isPanelName(name) ? PanelRegistry::shared().factory(name) : nullptr;
+    if (factory == nullptr || !factory->decode) {
+        return nullptr;
+    }
+    const nlohmann::json json = nlohmann::json::parse(data, nullptr, false);
+    if (json.is_discarded()) {
+        return nullptr;
+    }
+    try {
+        return factory->decode(PanelRegistry::shared().context(), json);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<BaseViewController> makePanelController(std::string_view name) {
+    const PanelFactory* factory =
+        PanelRegistry::isPanelName(name) ? PanelRegistry::shared().factory(name) : nullptr;
+    if (factory == nullptr || !factory->decode) {
+        return nullptr;
+    }
+    const std::string templatePath = bundleResourcePath(name, "json");
+    if (templatePath.empty()) {
+        return nullptr;
+    }
+    const std::optional<std::string> data = readFileData(templatePath);
+    if (!data) {
+        std::printf("### CONTROLLER NO LOCAL DATA\n");
+        return nullptr;
+    }
+    std::unique_ptr<BaseViewController> panel = decodePanelController(name, *data);
+    if (!panel) {
+        std::printf("### CONTROLLER DECODE FAILED 🤬\n");
+        return nullptr;
+    }
+    panel->isNewController = true;
+    return panel;
+}
+
+std::unique_ptr<BaseViewController> makeModalController(std::string_view name) {
+    static const std::array<std::pair<std::string_view, std::string_view>, 5> modal = {{
+        {"WithdrawalViewController", "WithdrawalViewController"},
+        {"ReportViewController", "ReportViewController"},
+        {"ChangePasswordViewController", "ChangePasswordViewController"},
+        {"ChangeTradingPasswordViewController", "ChangePasswordViewController"},
+        {"ProductsViewController", "ProductsViewController"},
+    }};
+    const auto entry =
+        std::find_if(modal.begin(), modal.end(), [&](const auto& pair) { return pair.first == name; });
+    if (entry == modal.end()) {
+        return nullptr;
+    }
+    const PanelFactory* factory = PanelRegistry::shared().factory(entry->second);
+    if (factory == nullptr) {
+        return nullptr;
+    }
+    const PanelContext& context = PanelRegistry::shared().context();
+    if (factory->makeModal) {
+        return factory->makeModal(context, name);
+    }
+    return factory->makeNew ? factory->makeNew(context) : nullptr;
+}
+
+bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceManager& manager,
+                    const std::string& folder) {
+    const std::optional<std::string> name = registryName(&panel);
+    if (!name) {
+        return true;
+    }
+    node.contentClassName = *name;
+    node.id = manager.maxID;
+    panel.id = node.id;
+    ++manager.maxID;
+    // A lock placeholder writes the locked panel's bytes back as they were.
+    if (const auto* placeholder = dynamic_cast<const LockPanelViewController*>(&panel);
+        placeholder != nullptr && placeholder->lockedControllerData) {
+        return writeJsonFile(*placeholder->lockedControllerData, folder, node.panelFileName());
+    }
+    std::string data;
+    try {
+        data = panel.encoded().dump(4);
+    } catch (const std::exception&) {
+        json_store_detail::printSaveFailure();
+        return false;
+    }
+    return writeJsonFile(data, folder, node.panelFileName());
+}
+
+std::unique_ptr<BaseViewController> makeController(const WindowObject& node, const std::string& folder) {
+    const std::string fileName = node.panelFileName();
+    const PanelFactory* factory =
+        fileName.empty() ? nullptr : PanelRegistry::shared().factory(node.contentClassName);
+    if (factory == nullptr || !factory->decode) {
+        return nullptr;
+    }
+    const std::optional<std::string> data = readFileData(jsonFilePath(folder, fileName));
+    if (!data) {
+        std::printf("### CONTROLLER NO LOCAL DATA\n");
+        return makePanelController(node.contentClassName);
+    }
+    std::unique_ptr<BaseViewController> panel = decodePanelController(node.contentClassName, *data);
+    if (!panel) {
+        std::printf("### CONTROLLER DECODE FAILED 🤬\n");
+        return makePanelController(node.contentClassName);
+    }
+    return panel;
+}
+
+std::unique_ptr<BaseViewController> makeController(const WindowObject& node) {
+    return makeController(node, workspaceFolder());
+}
+
+} // namespace quantelo

@@ -1,0 +1,108 @@
+#pragma once
+
+// The panel kinds the workspace knows by name, and the factories that make
+// them. Each panel kind's package fills its slot with explicit calls made by
+// the application at start; a name without a filled slot makes nothing. Every
+// factory is handed the PanelContext the shell gave the registry.
+
+#include "workspace/PanelContext.h"
+
+#include "workspace/records/PanelNames.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quantelo {
+
+class BaseViewController;
+class WindowObject;
+class WorkspaceManager;
+
+// The ways a panel kind is made. Any of them may be empty.
+struct PanelFactory {
+    // A fresh panel from the kind's own interface (the modal dialogs).
+    std::function<std::unique_ptr<BaseViewController>(const PanelContext&)> makeNew;
+    // A panel from its encoding; nothing when the encoding does not decode.
+    std::function<std::unique_ptr<BaseViewController>(const PanelContext&, const nlohmann::json&)> decode;
+    // A modal panel for the requested name (a kind may serve two names).
+    std::function<std::unique_ptr<BaseViewController>(const PanelContext&, std::string_view name)> makeModal;
+};
+
+class PanelRegistry {
+public:
+    static constexpr std::size_t registryNameCount = kPanelRegistryNameCount;
+    static constexpr std::size_t panelNameCount = kPanelNameCount;
+
+    // The names a panel may be filed under, searched in this order.
+    static const std::array<std::string_view, registryNameCount>& panelRegistryNames();
+    // The registry names and the three panels kept out of the workspace.
+    static const std::array<std::string_view, panelNameCount>& panelNames();
+    // Whether the name is one of panelNames(), compared whole and by case.
+    static bool isPanelName(std::string_view name);
+
+    static PanelRegistry& shared();
+
+    // Fills the slot of a name of panelNames(); any other name is refused.
+    bool registerPanel(std::string_view name, PanelFactory factory);
+    // The filled slot of the name, or nothing.
+    const PanelFactory* factory(std::string_view name) const;
+    // Empties every slot (tests).
+    void clear();
+
+    // The context every factory is handed; the shell sets it when it makes
+    // the session's context and takes it back (nullptr) when that goes. An
+    // empty context while none is set.
+    void setContext(std::shared_ptr<const PanelContext> context);
+    const PanelContext& context() const;
+
+private:
+    std::map<std::string, PanelFactory, std::less<>> factories_;
+    std::shared_ptr<const PanelContext> context_;
+};
+
+// The name a panel is filed under: its holder class name when that is a
+// registry name, else its tableControllerName() when that is one, else
+// nothing. Names are compared whole.
+std::optional<std::string> registryName(const BaseViewController* panel);
+
+// A new panel of the kind from its template (the bundle's `name`.json),
+// marked isNewController. Nothing, silently, for a name outside the table, an
+// empty slot or a missing template; "### CONTROLLER NO LOCAL DATA" when the
+// template cannot be read and "### CONTROLLER DECODE FAILED 🤬" when it does
+// not decode.
+std::unique_ptr<BaseViewController> makePanelController(std::string_view name);
+
+// Decodes the text as a panel of the kind; nothing when it is not JSON, the
+// slot is empty or the panel's decoding refuses it.
+std::unique_ptr<BaseViewController> decodePanelController(std::string_view name, const std::string& data);
+
+// The modal dialogs by name: "WithdrawalViewController", "ReportViewController",
+// "ChangePasswordViewController", "ChangeTradingPasswordViewController" (the
+// password dialog for the trading password) and "ProductsViewController";
+// anything else, or an empty slot, gives nothing.
+std::unique_ptr<BaseViewController> makeModalController(std::string_view name);
+
+// A window node's panel, filed by the registry (the node is a record and
+// knows no panel).
+// Records the panel in the node and writes the panel's file into `folder`:
+// the panel's registry name becomes the node's contentClassName, and the node
+// and the panel take the manager's next id. A panel without a registry name
+// leaves the node as it is and writes nothing. Answers whether the file was
+// written (or nothing had to be).
+bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceManager& manager,
+                    const std::string& folder);
+// The panel of the node: its file in `folder` (the workspace folder by
+// default), or its kind's template when the file is missing or does not
+// decode. A name outside the panel table, a negative id or a kind whose slot
+// is empty gives nothing and touches no file.
+std::unique_ptr<BaseViewController> makeController(const WindowObject& node, const std::string& folder);
+std::unique_ptr<BaseViewController> makeController(const WindowObject& node);
+
+} // namespace quantelo

@@ -1,0 +1,112 @@
+#include "workspace/records/WindowObject.h"
+
+#include "platform/AppFolders.h"
+#include "platform/JsonFileStore.h"
+#include "workspace/records/PanelNames.h"
+
+#include <cstdio>
+
+namespace quantelo {
+
+namespace {
+
+[[noreturn]] void failWindowObject(const nlohmann::json& value, const std::string& what) {
+    throw nlohmann::json::type_error::create(302, what, &value);
+}
+
+// The member under the key when present and not null.
+const nlohmann::json* windowMember(const nlohmann::json& json, const char* key) {
+    const auto found = json.find(key);
+    return (found == json.end() || found->is_null()) ? nullptr : &*found;
+}
+
+void readWindowList(const nlohmann::json& json, const char* key, std::vector<WindowObjectPtr>& into) {
+    if (const nlohmann::json* list = windowMember(json, key)) {
+        if (!list->is_array()) {
+            failWindowObject(*list, std::string(key) + " is not an array");
+        }
+        list->get_to(into);
+    }
+}
+
+double frameNumber(const nlohmann::json& value) {
+    if (!value.is_number()) {
+        failWindowObject(value, "a frame holds numbers");
+    }
+    return value.get<double>();
+}
+
+} // namespace
+
+std::string WindowObject::panelFileName() const {
+    if (!isWorkspacePanelName(contentClassName) || id < 0) {
+        return {};
+    }
+    return contentClassName + "(" + std::to_string(id) + ")";
+}
+
+void to_json(nlohmann::json& json, const WindowObject& window) {
+    const QRectF& frame = window.contentFrame;
+    json = nlohmann::json{
+        {"tabs", window.tabs},
+        {"subwindows", window.subwindows},
+        {"vertical", window.vertical},
+        {"windowIsOnTop", window.windowIsOnTop},
+        {"contentClassName", window.contentClassName},
+        {"id", window.id},
+        {"contentFrame", {{frame.x(), frame.y()}, {frame.width(), frame.height()}}},
+        {"isActiveTab", window.isActiveTab},
+    };
+}
+
+void from_json(const nlohmann::json& json, WindowObject& window) {
+    if (!json.is_object()) {
+        failWindowObject(json, "a window is an object");
+    }
+    WindowObject read;
+    readWindowList(json, "tabs", read.tabs);
+    readWindowList(json, "subwindows", read.subwindows);
+    if (const nlohmann::json* value = windowMember(json, "vertical")) {
+        value->get_to(read.vertical);
+    }
+    if (const nlohmann::json* value = windowMember(json, "windowIsOnTop")) {
+        value->get_to(read.windowIsOnTop);
+    }
+    if (const nlohmann::json* value = windowMember(json, "contentClassName")) {
+        value->get_to(read.contentClassName);
+    }
+    if (const nlohmann::json* value = windowMember(json, "id")) {
+        if (!value->is_number_integer()) {
+            failWindowObject(*value, "id is not an integer");
+        }
+        read.id = value->get<std::int64_t>();
+    }
+    if (const nlohmann::json* value = windowMember(json, "contentFrame")) {
+        if (!value->is_array() || value->size() != 2 || !(*value)[0].is_array() || (*value)[0].size() != 2 ||
+            !(*value)[1].is_array() || (*value)[1].size() != 2) {
+            failWindowObject(*value, "a frame is [[x, y], [width, height]]");
+        }
+        read.contentFrame = QRectF(frameNumber((*value)[0][0]), frameNumber((*value)[0][1]),
+                                   frameNumber((*value)[1][0]), frameNumber((*value)[1][1]));
+    }
+    if (const nlohmann::json* value = windowMember(json, "isActiveTab")) {
+        value->get_to(read.isActiveTab);
+    }
+    window = std::move(read);
+}
+
+void to_json(nlohmann::json& json, const WindowObjectPtr& window) {
+    if (window) {
+        to_json(json, *window);
+    } else {
+        to_json(json, WindowObject());
+    }
+}
+
+void from_json(const nlohmann::json& json, WindowObjectPtr& window) {
+    auto read = std::make_shared<WindowObject>();
+    from_json(json, *read);
+    window = std::move(read);
+}
+
+} // namespace quantelo

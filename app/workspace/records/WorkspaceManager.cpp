@@ -1,0 +1,181 @@
+#include "workspace/records/WorkspaceManager.h"
+
+#include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
+#include "platform/FileManager.h"
+#include "platform/JsonFileStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/QueueAffinity.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace quantelo {
+
+namespace {
+
+std::shared_ptr<WorkspaceManager>& sharedWorkspaceManager() {
+    static std::shared_ptr<WorkspaceManager> manager;
+    return manager;
+}
+
+std::string workspaceSibling(std::string_view suffix) {
+    const std::string& base = dataFolder();
+    return base.empty() ? std::string() : base + "/Workspace" + std::string(suffix);
+}
+
+bool workspacePathExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(path, error);
+}
+
+bool renameWorkspaceFolder(const std::string& from, const std::string& to) {
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error) {
+        std::printf("Cannot move file: %s\n", error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+// A save killed between its two renames leaves only "Workspace.old": it is
+// the last complete layout, so it becomes "Workspace" again.
+void recoverInterruptedSave() {
+    const std::string folder = WorkspaceManager::folderPath();
+    const std::string old = workspaceSibling(".old");
+    if (!folder.empty() && !workspacePathExists(folder) && workspacePathExists(old)) {
+        renameWorkspaceFolder(old, folder);
+    }
+}
+
+void keepUnreadableFolder() {
+    const std::string folder = WorkspaceManager::folderPath();
+    const std::string bad = WorkspaceManager::badFolderPath();
+    FileManager::removeFile(bad);
+    std::error_code error;
+    std::filesystem::copy(folder, bad, std::filesystem::copy_options::recursive, error);
+    if (error) {
+        std::printf("Cannot copy file: %s\n", error.message().c_str());
+    }
+}
+
+} // namespace
+
+const std::shared_ptr<WorkspaceManager>& WorkspaceManager::shared() {
+    std::shared_ptr<WorkspaceManager>& manager = sharedWorkspaceManager();
+    if (!manager) {
+        manager = load();
+    }
+    return manager;
+}
+
+void WorkspaceManager::setShared(std::shared_ptr<WorkspaceManager> manager) {
+    sharedWorkspaceManager() = std::move(manager);
+}
+
+void WorkspaceManager::setCurrentWorkspaceIndex(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= workspaces.size() ||
+        index == currentWorkspaceIndex_) {
+        return;
+    }
+    currentWorkspaceIndex_ = index;
+    NotificationCenter::defaultCenter()->post(std::string(didChangeCurrentWorkspaceNotification));
+}
+
+WorkspacePtr WorkspaceManager::currentWorkspace() const {
+    if (currentWorkspaceIndex_ < 0 || static_cast<std::size_t>(currentWorkspaceIndex_) >= workspaces.size()) {
+        return nullptr;
+    }
+    return workspaces[static_cast<std::size_t>(currentWorkspaceIndex_)];
+}
+
+std::string WorkspaceManager::folderPath() { return workspaceSibling(""); }
+std::string WorkspaceManager::newFolderPath() { return workspaceSibling(".new"); }
+std::string WorkspaceManager::badFolderPath() { return workspaceSibling(".bad"); }
+
+std::shared_ptr<WorkspaceManager> WorkspaceManager::load() {
+    recoverInterruptedSave();
+    const std::string name(jsonTypeText);
+    JsonFileRead<WorkspaceManager> read = readJsonFile<WorkspaceManager>({}, folderPath(), name);
+    if (read.state == JsonFileState::undecodable && !read.fromBundle) {
+        keepUnreadableFolder();
+        const std::string bundled = bundleResourcePath(name, "json");
+        if (!bundled.empty()) {
+            read = readJsonFile<WorkspaceManager>(bundled, {}, name);
+        }
+    }
+    if (read.value) {
+        return std::make_shared<WorkspaceManager>(std::move(*read.value));
+    }
+    return std::make_shared<WorkspaceManager>();
+}
+
+WorkspacePtr WorkspaceManager::restore() {
+    std::shared_ptr<WorkspaceManager> manager = load();
+    setShared(manager);
+    WorkspacePtr current = manager->currentWorkspace();
+    if (!current || !current->mainWindow) {
+        std::printf("Workspace restore failed\n");
+        return nullptr;
+    }
+    return current;
+}
+
+bool WorkspaceManager::save(
+    const std::function<bool(Workspace& current, const std::string& folder)>& storeLayout) {
+    assertOnMainThread();
+    const WorkspacePtr current = currentWorkspace();
+    const std::string folder = folderPath();
+    const std::string fresh = newFolderPath();
+    if (!current || folder.empty()) {
+        return false;
+    }
+    FileManager::removeFile(fresh);
+    FileManager::createDirectory(dataFolder());
+    FileManager::createDirectory(fresh);
+    bool written = workspacePathExists(fresh) && storeLayout(*current, fresh + "/");
+    written = written && saveJsonFile(*this, fresh, std::string(jsonTypeText));
+    if (!written) {
+        FileManager::removeFile(fresh);
+        return false;
+    }
+    const std::string old = workspaceSibling(".old");
+    FileManager::removeFile(old);
+    const bool hadFolder = workspacePathExists(folder);
+    if (hadFolder && !renameWorkspaceFolder(folder, old)) {
+        FileManager::removeFile(fresh);
+        return false;
+    }
+    if (!renameWorkspaceFolder(fresh, folder)) {
+        if (hadFolder) {
+            renameWorkspaceFolder(old, folder);
+        }
+        FileManager::removeFile(fresh);
+        return false;
+    }
+    FileManager::removeFile(old);
+    return true;
+}
+
+void to_json(nlohmann::json& json, const WorkspaceManager& manager) {
+    if (manager.workspaces.empty() || !manager.workspaces.front()) {
+        throw nlohmann::json::other_error::create(501, "a workspace manager without a workspace", nullptr);
+    }
+    json = nlohmann::json{{"currentWorkspaceIndex", manager.currentWorkspaceIndex()},
+                          {"workspace", *manager.workspaces.front()}};
+}
+
+void from_json(const nlohmann::json& json, WorkspaceManager& manager) {
+    const nlohmann::json& index = json.at("currentWorkspaceIndex");
+    if (!index.is_number_integer()) {
+        throw nlohmann::json::type_error::create(302, "currentWorkspaceIndex is not an integer", &index);
+    }
+    WorkspaceManager read;
+    read.workspaces.push_back(std::make_shared<Workspace>(json.at("workspace").get<Workspace>()));
+    read.restoreCurrentWorkspaceIndex(index.get<int>());
+    manager = std::move(read);
+}
+
+} // namespace quantelo

@@ -1,0 +1,84 @@
+#pragma once
+
+// The list of workspaces and the index of the current one, and the workspace
+// folder's files: "WorkspaceManager.json" (the index and one workspace) and
+// one file per panel, named by the panel's registry name and id.
+//
+// Main thread only.
+
+#include "workspace/records/Workspace.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quantelo {
+
+// Posted on the default notification centre, with no object, when the current
+// workspace changes.
+inline constexpr std::string_view didChangeCurrentWorkspaceNotification = "didChangeCurrentWorkspace";
+
+class WorkspaceManager {
+public:
+    static constexpr std::string_view jsonTypeText = "WorkspaceManager";
+
+    std::vector<WorkspacePtr> workspaces;
+    // The id the next stored panel takes; never stored, so each process
+    // numbers from 0 and never reuses an id.
+    std::int64_t maxID = 0;
+
+    // The process-wide manager, loaded from the workspace folder on first use.
+    static const std::shared_ptr<WorkspaceManager>& shared();
+    static void setShared(std::shared_ptr<WorkspaceManager> manager);
+
+    int currentWorkspaceIndex() const { return currentWorkspaceIndex_; }
+    // A value outside the list (negative included) is refused; a new valid
+    // value posts "didChangeCurrentWorkspace", the same value posts nothing.
+    void setCurrentWorkspaceIndex(int index);
+    // Sets the index as read from a file, unchecked.
+    void restoreCurrentWorkspaceIndex(int index) { currentWorkspaceIndex_ = index; }
+
+    // The workspace at the current index, or nothing.
+    WorkspacePtr currentWorkspace() const;
+
+    // The folder of the workspace files, without a trailing "/", and its two
+    // siblings of a save and the copy of an unreadable folder.
+    static std::string folderPath();
+    static std::string newFolderPath();
+    static std::string badFolderPath();
+
+    // Reads "WorkspaceManager.json" from the workspace folder, else the bundle's
+    // default. A file that does not decode prints the two decode-failure lines,
+    // is copied aside as "Workspace.bad" (the latest only) and the bundle's
+    // default is used. Nothing readable gives an empty manager.
+    static std::shared_ptr<WorkspaceManager> load();
+
+    // Loads afresh, makes the result the shared manager and answers its current
+    // workspace when that has a main window; otherwise prints
+    // "Workspace restore failed" and answers nothing.
+    static WorkspacePtr restore();
+
+    // Writes the current workspace: `storeLayout` rebuilds its mainWindow and
+    // opendWindows and writes every panel's file into the folder it is given
+    // (saveController of the panel registry), then "WorkspaceManager.json" follows. All
+    // of it goes into "Workspace.new"; only when every write succeeded does
+    // it replace "Workspace" (the old folder is moved aside first and removed
+    // last). A failed write, or no current workspace, leaves "Workspace" as it
+    // was. Answers whether the layout was replaced.
+    bool save(const std::function<bool(Workspace& current, const std::string& folder)>& storeLayout);
+
+private:
+    int currentWorkspaceIndex_ = 0;
+};
+
+// {"currentWorkspaceIndex": index, "workspace": the first workspace}; a
+// manager without a workspace cannot be written.
+void to_json(nlohmann::json& json, const WorkspaceManager& manager);
+void from_json(const nlohmann::json& json, WorkspaceManager& manager);
+
+} // namespace quantelo

@@ -1,0 +1,94 @@
+#include "ControlsTestSupport.h"
+
+#include "controls/views/InfoPopoverViewController.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace quantelo {
+namespace {
+
+class InfoPopoverTest : public ::testing::Test {
+protected:
+    InfoPopoverTest() {
+        auto* layout = new QVBoxLayout(&window_);
+        layout->setContentsMargins(40, 40, 40, 40);
+        anchor_ = new QPushButton(QStringLiteral("anchor"), &window_);
+        anchor_->setFixedSize(120, 24);
+        layout->addWidget(anchor_);
+        window_.resize(400, 200);
+        window_.move(100, 100);
+    }
+
+    QApplication& application_ = test::controlsApplication();
+    QWidget window_;
+    QPushButton* anchor_ = nullptr;
+};
+
+TEST_F(InfoPopoverTest, TheTextFieldIsTheTextWidePlusTenAndWrapsAt200Points) {
+    const QString shortText = QStringLiteral("Enter correct email");
+    const QString longText = QStringLiteral(
+        "The value is outside the allowed range: enter a number between the minimum and the maximum "
+        "of this field, in steps of the instrument's tick size, or leave the field to restore it.");
+    std::unique_ptr<InfoPopoverViewController> shortPopover(new InfoPopoverViewController(shortText));
+    std::unique_ptr<InfoPopoverViewController> longPopover(new InfoPopoverViewController(longText));
+
+    const QFontMetricsF metrics(shortPopover->textField()->font());
+    const QSize shortField = shortPopover->textField()->size();
+    EXPECT_NEAR(shortField.width(), metrics.horizontalAdvance(shortText) + 10, 1.0);
+    EXPECT_NEAR(shortField.height(), metrics.height(), 1.0) << "one line";
+
+    const QSize longField = longPopover->textField()->size();
+    EXPECT_LE(longField.width(), InfoPopoverViewController::maxWidth + 10);
+    EXPECT_GT(longField.width(), InfoPopoverViewController::maxWidth - 40) << "a long text fills its lines";
+    EXPECT_GE(longField.height(), 3 * static_cast<int>(metrics.lineSpacing()))
+        << "a long text grows in height";
+    EXPECT_GT(longPopover->height(), shortPopover->height());
+    EXPECT_EQ(longPopover->textField()->accessibleName(), QStringLiteral("info_tooltip"));
+    EXPECT_TRUE(longPopover->windowFlags().testFlag(Qt::FramelessWindowHint));
+    test::savePicture(*longPopover, "info-popover-long-text.png");
+}
+
+TEST_F(InfoPopoverTest, APopoverForAHiddenViewIsAnsweredAndNeverShown) {
+    // The window was never shown.
+    std::unique_ptr<InfoPopoverViewController> popover(InfoPopoverViewController::showPopover(
+        *anchor_, QRect(), QStringLiteral("hidden"), PopoverEdge::maxX));
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->text(), QStringLiteral("hidden"));
+    EXPECT_FALSE(popover->isVisible());
+}
+
+TEST_F(InfoPopoverTest, ItPointsAtTheRectangleOrTheWholeViewAndAPressInTheWindowClosesIt) {
+    window_.show();
+    std::unique_ptr<InfoPopoverViewController> whole(
+        InfoPopoverViewController::showPopover(*anchor_, QRect(), QStringLiteral("tip"), PopoverEdge::maxY));
+    ASSERT_TRUE(whole->isVisible());
+    const QRect anchorOnScreen(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+    EXPECT_NEAR(whole->geometry().center().x(), anchorOnScreen.center().x(), 1);
+    EXPECT_EQ(whole->geometry().top(), anchorOnScreen.bottom() + 4) << "below the whole view";
+
+    const QRect left(0, 0, 20, 24);
+    std::unique_ptr<InfoPopoverViewController> besideRect(
+        InfoPopoverViewController::showPopover(*anchor_, left, QStringLiteral("tip"), PopoverEdge::maxX));
+    EXPECT_EQ(besideRect->geometry().left(), anchorOnScreen.left() + left.right() + 4)
+        << "right of the rectangle";
+
+    // Working in the anchor's window closes both; they stay the caller's.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), anchor_->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(anchor_, &press);
+    EXPECT_FALSE(whole->isVisible());
+    EXPECT_FALSE(besideRect->isVisible());
+}
+
+} // namespace
+} // namespace quantelo

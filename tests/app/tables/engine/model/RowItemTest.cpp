@@ -1,0 +1,93 @@
+#include "../../TableTestSupport.h"
+
+#include "tables/engine/model/ColumnsDictionary.h"
+#include "tables/engine/model/InformativeColumnItem.h"
+#include "tables/engine/model/SimpleDecimalColumnItem.h"
+
+#include <gtest/gtest.h>
+
+namespace quantelo {
+namespace {
+
+struct RowTestQuote {
+    double bid = 0;
+};
+
+const RowTestQuote& rowTestQuoteOf(const RowItem& row) {
+    return *static_cast<const RowTestQuote*>(row.object.get());
+}
+
+TEST(RowItemTest, ARowWithoutColumnsHasNoCells) {
+    test::tablesApplication();
+    const auto row = RowItem::make(nullptr, std::make_shared<RowTestQuote>());
+    const ColumnItem column("bid", "Bid", 100);
+    EXPECT_EQ(row->cellItem(column), nullptr);
+    EXPECT_EQ(row->comboBoxCell(), nullptr);
+    EXPECT_FALSE(row->updateCells());
+}
+
+TEST(RowItemTest, CellsOfHiddenColumnsWaitUntilTheColumnShows) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    auto bid = std::make_shared<SimpleDecimalColumnItem>("bid", true, true, Qt::AlignRight,
+                                                         ColumnFilterType::none, false);
+    bid->realValue = [](const RowItem& row) { return rowTestQuoteOf(row).bid; };
+    columns.append(bid);
+    auto quote = std::make_shared<RowTestQuote>(RowTestQuote{1.5});
+    const auto row = RowItem::make(&columns, quote);
+    const auto cell = row->cellItem(*bid);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->realValue().has_value());
+
+    quote->bid = 2;
+    EXPECT_FALSE(row->updateCells());
+    EXPECT_FALSE(cell->realValue().has_value());
+    bid->setShownFromSettings(true);
+    EXPECT_TRUE(row->updateCells());
+    EXPECT_EQ(cell->realValue(), 2);
+    // Nothing changed since: no refresh reports a change.
+    EXPECT_FALSE(row->updateCells());
+}
+
+// A cell tells the row that keeps it when its text changes; one replaced in
+// the row, or kept after the row is gone, tells it nothing more.
+TEST(RowItemTest, OnlyTheCellsARowKeepsReportToIt) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    auto bid = std::make_shared<ColumnItem>("bid", "Bid", 100);
+    columns.append(bid);
+    auto row = RowItem::make(&columns, std::make_shared<RowTestQuote>());
+    bool* const stale = row->searchTexts().staleFlag();
+    const auto first = row->cellItem(*bid);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isNeedUpdate.reportsTo(stale));
+
+    const auto second = std::make_shared<CellItem>(row, bid);
+    row->setCell(bid->tag, second);
+    EXPECT_TRUE(first->isNeedUpdate.reportsTo(nullptr));
+    EXPECT_TRUE(second->isNeedUpdate.reportsTo(stale));
+
+    row.reset();
+    EXPECT_TRUE(second->isNeedUpdate.reportsTo(nullptr));
+    second->isNeedUpdate = true;
+}
+
+TEST(RowItemTest, CheckBoxCellsStartFromTheRowsCheckedFlag) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    auto check = std::make_shared<InformativeColumnItem>("check", "Check", 30);
+    check->type = [](const RowItem&) { return InformativeColumnType::checkbox; };
+    auto info = std::make_shared<InformativeColumnItem>("info", "Info", 30);
+    columns.append(check);
+    columns.append(info);
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked);
+        const auto row = RowItem::make(&columns, std::make_shared<RowTestQuote>(), false, checked);
+        EXPECT_EQ(row->isChecked, checked);
+        EXPECT_EQ(row->cellItem(*check)->state, checked ? CellState::active : CellState::notActive);
+        EXPECT_EQ(row->cellItem(*info)->state, CellState::notActive);
+    }
+}
+
+} // namespace
+} // namespace quantelo

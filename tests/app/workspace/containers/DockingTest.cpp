@@ -1,0 +1,267 @@
+#include "../KindPanels.h"
+#include "../WorkspaceTestSupport.h"
+
+#include "accounts/Account.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/NotificationCenter.h"
+#include "settings/Settings.h"
+#include "support/ManualMainQueue.h"
+#include "theme/ColorManager.h"
+#include "workspace/containers/CollectionTabsView.h"
+#include "workspace/containers/CollectionViewController.h"
+#include "workspace/containers/ControlView.h"
+#include "workspace/containers/ControlViewDelegate.h"
+#include "workspace/containers/FilledView.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/PreviewWindow.h"
+#include "workspace/containers/SplitViewController.h"
+#include "workspace/containers/TabItem.h"
+#include "workspace/containers/TabViewController.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+// What the overlay told its delegate, in order.
+class DockingRecorder : public ControlViewDelegate {
+public:
+    std::unique_ptr<BaseViewController> dockPanel(std::unique_ptr<BaseViewController> panel,
+                                                  WindowEdge edge) override {
+        calls.push_back("dock " + std::to_string(static_cast<int>(edge)));
+        docked = panel.get();
+        return panel;
+    }
+    void dockingDidFinish() override { calls.push_back("finished"); }
+
+    std::vector<std::string> calls;
+    const BaseViewController* docked = nullptr;
+};
+
+void clickDockTarget(QWidget& target) {
+    const QPointF centre = QRectF(target.rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, target.mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, target.mapToGlobal(centre), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+    QApplication::sendEvent(&target, &release);
+}
+
+TEST(ControlViewTest, TargetsAnswerTheirEdgesAndAClickPlacesThePendingPanel) {
+    test::workspaceApplication();
+    ControlView overlay;
+    overlay.resize(300, 240);
+    const std::vector<std::pair<ControlView::Target*, WindowEdge>> targets = {
+        {overlay.upButton, WindowEdge::up},
+        {overlay.rightButton, WindowEdge::right},
+        {overlay.downButton, WindowEdge::bottom},
+        {overlay.leftButton, WindowEdge::left},
+        {overlay.fullscreenButton, WindowEdge::fullScreen}};
+    for (const auto& [target, edge] : targets) {
+        SCOPED_TRACE(static_cast<int>(edge));
+        EXPECT_EQ(overlay.edgeAt(target->geometry().center()), edge);
+        EXPECT_EQ(overlay.highlightEdge(edge), target);
+        for (const auto& [other, otherEdge] : targets) {
+            EXPECT_EQ(other->highlighted, other == target) << "only the edge's target is highlighted";
+        }
+    }
+    EXPECT_EQ(overlay.edgeAt(QPoint(3, 3)), WindowEdge::exit) << "outside every target";
+    EXPECT_EQ(overlay.highlightEdge(WindowEdge::exit), nullptr);
+    EXPECT_FALSE(overlay.fullscreenButton->highlighted);
+    overlay.upButton->setEnabled(false);
+    EXPECT_EQ(overlay.edgeAt(overlay.upButton->geometry().center()), WindowEdge::exit)
+        << "a disabled target is no target";
+    overlay.upButton->setEnabled(true);
+
+    DockingRecorder recorder;
+    overlay.delegate = &recorder;
+    overlay.installTargetTracking();
+    EXPECT_EQ(overlay.trackingsAreas.size(), 5U);
+    clickDockTarget(*overlay.rightButton);
+    EXPECT_TRUE(recorder.calls.empty()) << "no pending panel, nothing to place";
+
+    overlay.vc = std::make_unique<test::ChartPanelViewController>();
+    const BaseViewController* pending = overlay.vc.get();
+    clickDockTarget(*overlay.rightButton);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"dock 2", "finished"}));
+    EXPECT_EQ(recorder.docked, pending);
+    EXPECT_EQ(overlay.vc, nullptr);
+    EXPECT_TRUE(overlay.trackingsAreas.empty());
+}
+
+// Two tab containers side by side, a chart kind the chooser can make, and
+// the limit message recorded.
+class TabDockingTest : public ::testing::Test {
+protected:
+    test::ScopedManualMainQueue mainQueue_;
+
+    TabDockingTest() {
+        PanelFactory factory;
+        factory.decode = [](const PanelContext&,
+                            const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
+            return std::make_unique<test::ChartPanelViewController>(json);
+        };
+        PanelRegistry::shared().registerPanel("ChartPanelViewController", std::move(factory));
+        test::writeTextFile(folders_.bundle() / "ChartPanelViewController.json", R"({"from": "template"})");
+        open_.limitAlert = [this](const QString& name) { alerts_.push_back(name.toStdString()); };
+        open_.mainAccount = [this] { return std::shared_ptr<const Account>(&main_, [](const Account*) {}); };
+        main_.rules.chartPanelCount = {-1};
+        root_.resize(800, 400);
+        left_ = new TabViewController(open_);
+        left_->appendTab(new TabItem(new test::WatchListTableViewController()));
+        root_.insertController(left_, WindowEdge::left);
+        EXPECT_EQ(left_->dockPanel(std::make_unique<test::ReportViewController>(), WindowEdge::right),
+                  nullptr);
+        right_ = static_cast<TabViewController*>(root_.tabControllers().back());
+        root_.show();
+        Settings::shared().dockingActive = false;
+    }
+
+    // Where the preview's pointer is, then its move.
+    static void movePreviewTo(const QPoint& global) {
+        PreviewWindow::shared().mouseLocation = global;
+        NotificationCenter::defaultCenter()->post(Notification(PreviewWindow::didMoveNotification));
+    }
+
+    static QPoint centreOnScreen(const QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
+
+    // The dark palette, read from the application's own bundle.
+    QApplication& application_ = []() -> QApplication& {
+        QApplication& application = test::workspaceApplication();
+        ColorManager::applyTheme(ColorTheme::dark);
+        return application;
+    }();
+    test::WorkspaceFolders folders_;
+    OpenPanels open_;
+    SplitViewController root_;
+    Account main_;
+    std::vector<std::string> alerts_;
+    TabViewController* left_ = nullptr;
+    TabViewController* right_ = nullptr;
+};
+
+TEST_F(TabDockingTest, AChosenPanelWaitsOnTheTargetsUntilOneIsClicked) {
+    CollectionViewController chooser;
+    EXPECT_EQ(chooser.classNames(), std::vector<std::string>{"ChartPanelViewController"})
+        << "only kinds with a package are offered";
+
+    // A kind that makes no panel changes nothing.
+    left_->didChoosePanel("MarketDepthTableViewController");
+    EXPECT_FALSE(left_->controlView()->isVisible());
+    EXPECT_FALSE(Settings::shared().dockingActive);
+
+    left_->showControlAction();
+    ASSERT_NE(left_->popover(), nullptr);
+    left_->popover()->choose("ChartPanelViewController");
+    EXPECT_EQ(left_->popover(), nullptr) << "the chooser closes";
+    ControlView& overlay = *left_->controlView();
+    EXPECT_TRUE(overlay.isVisible());
+    EXPECT_TRUE(left_->dockButton()->isChecked());
+    EXPECT_TRUE(Settings::shared().dockingActive);
+    ASSERT_NE(overlay.vc, nullptr);
+    EXPECT_TRUE(overlay.vc->isNewController);
+    EXPECT_EQ(overlay.trackingsAreas.size(), 5U);
+    EXPECT_EQ(overlay.geometry(), left_->container()->geometry()) << "the overlay covers the content";
+
+    clickDockTarget(*overlay.fullscreenButton);
+    const auto& strip = left_->collectionTabsView()->tabItems;
+    ASSERT_EQ(strip.size(), 2U);
+    EXPECT_EQ(strip.back()->tabController->holderClassName(), "ChartPanelViewController");
+    EXPECT_TRUE(strip.back()->active) << "the placed panel is the selected last tab";
+    EXPECT_FALSE(overlay.isVisible());
+    EXPECT_FALSE(left_->dockButton()->isChecked());
+    EXPECT_FALSE(Settings::shared().dockingActive);
+    EXPECT_TRUE(overlay.trackingsAreas.empty());
+
+    // Over the limit the placement is refused with the message, and the
+    // overlay goes all the same.
+    main_.rules.chartPanelCount = {1};
+    left_->didChoosePanel("ChartPanelViewController");
+    clickDockTarget(*overlay.rightButton);
+    EXPECT_EQ(alerts_, std::vector<std::string>{localized("panel.chart")});
+    EXPECT_EQ(root_.tabControllers().size(), 2U);
+    EXPECT_FALSE(overlay.isVisible());
+
+    // "closeAllNotification" takes a shown overlay away.
+    main_.rules.chartPanelCount = {-1};
+    left_->didChoosePanel("ChartPanelViewController");
+    ASSERT_TRUE(overlay.isVisible());
+    NotificationCenter::defaultCenter()->post(Notification("closeAllNotification"));
+    EXPECT_FALSE(overlay.isVisible());
+    EXPECT_FALSE(Settings::shared().dockingActive);
+}
+
+TEST_F(TabDockingTest, ADraggedPreviewShowsTheOverlayOfTheContainerUnderIt) {
+    ControlView& leftOverlay = *left_->controlView();
+    ControlView& rightOverlay = *right_->controlView();
+
+    movePreviewTo(centreOnScreen(*left_->container()));
+    EXPECT_TRUE(leftOverlay.isVisible());
+    EXPECT_FALSE(rightOverlay.isVisible());
+    EXPECT_TRUE(leftOverlay.trackingsAreas.empty()) << "the preview, not hovering, drives the highlight";
+    EXPECT_TRUE(leftOverlay.fullscreenButton->highlighted);
+    EXPECT_TRUE(Settings::shared().dockingActive);
+
+    movePreviewTo(centreOnScreen(*right_->container()));
+    EXPECT_FALSE(leftOverlay.isVisible()) << "the container the pointer left hides its overlay";
+    EXPECT_TRUE(rightOverlay.isVisible());
+
+    // Over a side target: that edge is highlighted and its area shaded.
+    movePreviewTo(centreOnScreen(*rightOverlay.rightButton));
+    EXPECT_TRUE(rightOverlay.rightButton->highlighted);
+    EXPECT_FALSE(rightOverlay.fullscreenButton->highlighted);
+    EXPECT_EQ(rightOverlay.subview->type, WindowEdge::right);
+    test::saveWorkspacePicture(root_, "docking-overlay-right-edge.png");
+
+    // Between targets nothing is highlighted.
+    movePreviewTo(right_->container()->mapToGlobal(QPoint(4, 4)));
+    EXPECT_FALSE(rightOverlay.rightButton->highlighted);
+    EXPECT_EQ(rightOverlay.subview->type, WindowEdge::exit);
+
+    // Closing the last tab hides the overlay and ends docking.
+    right_->collectionTabsView()->tabItems.front()->actionDelete();
+    EXPECT_FALSE(rightOverlay.isVisible());
+    EXPECT_FALSE(Settings::shared().dockingActive);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(TabDockingTest, ThePreviewFollowsThePointerAndHandsItsPanelOverOnRelease) {
+    std::vector<std::string> posted;
+    const auto record = [&posted](const char* name) {
+        return observe(NotificationCenter::defaultCenter(), name,
+                       [&posted](const Notification& note) { posted.push_back(note.name); });
+    };
+    const ObserverRegistration shown = record(PreviewWindow::didShowNotification);
+    const ObserverRegistration moved = record(PreviewWindow::didMoveNotification);
+    const ObserverRegistration attach = record(PreviewWindow::shouldAttachWindowNotification);
+    PreviewWindow& preview = PreviewWindow::shared();
+    auto panel = std::make_unique<test::ChartPanelViewController>();
+    const BaseViewController* carried = panel.get();
+
+    preview.present(std::move(panel), QPoint(300, 200));
+    EXPECT_TRUE(preview.isShown);
+    EXPECT_TRUE(preview.needKeepMouse);
+    EXPECT_EQ(preview.geometry().center(), QPoint(300, 200)) << "centred under the pointer";
+    preview.track(QPoint(320, 210), true);
+    EXPECT_EQ(preview.mouseLocation, QPoint(320, 210));
+    preview.track(QPoint(320, 210), false);
+    EXPECT_EQ(posted, (std::vector<std::string>{"didShowNotification", "didMoveNotification",
+                                                "didMoveNotification", "shouldAttachWindowNotification"}));
+    EXPECT_FALSE(preview.isShown);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_EQ(preview.tabViewController, nullptr);
+    const std::unique_ptr<BaseViewController> dropped = preview.takeDroppedPanel();
+    EXPECT_EQ(dropped.get(), carried) << "whoever places the panel takes it";
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,185 @@
+#include "../KindPanels.h"
+#include "../WorkspaceTestSupport.h"
+
+#include "accounts/Account.h"
+#include "support/ManualMainQueue.h"
+#include "workspace/containers/CollectionTabsView.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/TabContainerStore.h"
+#include "workspace/containers/TabItem.h"
+#include "workspace/containers/TabViewController.h"
+#include "workspace/panel/LockPanelViewController.h"
+#include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+class TabRestoreTest : public ::testing::Test {
+protected:
+    // Panels post their retitling to the main queue: this thread is it.
+    test::ScopedManualMainQueue mainQueue_;
+
+    TabRestoreTest() {
+        registry().registerPanel(
+            "ChartPanelViewController",
+            {nullptr,
+             [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+                 return std::make_unique<test::ChartPanelViewController>(state);
+             },
+             nullptr});
+        registry().registerPanel(
+            "ReportViewController",
+            {nullptr,
+             [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+                 return std::make_unique<test::ReportViewController>(state);
+             },
+             nullptr});
+        registry().registerPanel(
+            "SymbolInfoViewController",
+            {nullptr,
+             [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+                 return std::make_unique<test::FakePanel>("SymbolInfoViewController", std::string(), state);
+             },
+             nullptr});
+        // A kind whose panel cannot be made from its file.
+        registry().registerPanel(
+            "EventLogTableViewController",
+            {nullptr,
+             [](const PanelContext&, const nlohmann::json&) -> std::unique_ptr<BaseViewController> {
+                 throw std::runtime_error("broken panel");
+             },
+             nullptr});
+        main_.rules.allowChart = true;
+        main_.rules.allowReports = true;
+        main_.rules.allowEventLog = true;
+    }
+
+    static PanelRegistry& registry() { return PanelRegistry::shared(); }
+
+    // A tab record of the class with its file written (unless the name is
+    // no panel name), ids counted from 1.
+    std::shared_ptr<WindowObject> tab(const std::string& className) {
+        auto record = std::make_shared<WindowObject>();
+        record->contentClassName = className;
+        record->id = ++lastID_;
+        const std::string file = record->panelFileName();
+        if (!file.empty()) {
+            test::writeTextFile(folders_.workspace() / (file + ".json"),
+                                "{\"panel\": \"" + className + "\", \"n\": " + std::to_string(lastID_) + "}");
+        }
+        return record;
+    }
+
+    // "Chart" for a restored chart, "lock:Chart" for a placeholder of one.
+    static std::string restoredKinds(TabViewController& container) {
+        std::string text;
+        for (const QPointer<TabItem>& item : container.collectionTabsView()->tabItems) {
+            const BaseViewController& panel = *item->tabController;
+            const bool locked = panelClassName(panel) == "LockPanelViewController";
+            std::string kind = locked ? panel.tableControllerName() : std::string(panel.holderClassName());
+            kind = kind.substr(0, kind.find("ViewController"));
+            kind = kind.substr(0, kind.find("Panel"));
+            text += (text.empty() ? "" : ",") + std::string(locked ? "lock:" : "") + kind;
+        }
+        return text;
+    }
+
+    std::unique_ptr<TabViewController> restore(const std::vector<std::string>& classes, const Account* main) {
+        WindowObject record;
+        for (const std::string& name : classes) {
+            record.tabs.push_back(tab(name));
+        }
+        testing::internal::CaptureStdout();
+        std::unique_ptr<TabViewController> container =
+            makeTabContainer(record, open_, main, folders_.workspace().string());
+        console_ = testing::internal::GetCapturedStdout();
+        return container;
+    }
+
+    QApplication& application_ = test::workspaceApplication();
+    test::WorkspaceFolders folders_;
+    OpenPanels open_;
+    Account main_;
+    std::int64_t lastID_ = 0;
+    std::string console_;
+};
+
+TEST_F(TabRestoreTest, EachTabIsDecidedByTheRulesAndTheTabsRestoredBeforeIt) {
+    const std::string chart = "ChartPanelViewController";
+    struct Row {
+        const char* what;
+        std::vector<std::int64_t> chartLimits;
+        bool allowReports;
+        std::vector<std::string> classes;
+        const char* expected;
+    };
+    for (const Row& row : {
+             Row{"a limit of two", {2}, true, {chart, chart, chart}, "Chart,Chart,lock:Chart"},
+             Row{"an empty list is no limit here", {}, true, {chart, chart, chart}, "Chart,Chart,Chart"},
+             Row{"-1 is no limit", {-1}, true, {chart, chart, chart}, "Chart,Chart,Chart"},
+             Row{"reports withheld", {0}, false, {"ReportViewController", chart}, "lock:Report,lock:Chart"},
+             Row{"outside the rules table", {0}, false, {"SymbolInfoViewController"}, "SymbolInfo"},
+             Row{"a kind whose slot is empty",
+                 {},
+                 true,
+                 {"PositionsTableViewController", chart},
+                 "lock:PositionsTable,Chart"},
+             Row{"a panel that throws",
+                 {},
+                 true,
+                 {"EventLogTableViewController", chart},
+                 "lock:EventLogTable,Chart"},
+             Row{"an empty and an unknown class",
+                 {},
+                 true,
+                 {"", "Unknown", chart},
+                 "lock:,lock:Unknown,Chart"},
+         }) {
+        main_.rules.chartPanelCount = row.chartLimits;
+        main_.rules.allowReports = row.allowReports;
+        std::unique_ptr<TabViewController> container = restore(row.classes, &main_);
+        ASSERT_NE(container, nullptr) << row.what;
+        EXPECT_EQ(restoredKinds(*container), row.expected) << row.what;
+        EXPECT_EQ(open_.openedTabItemsList.size(), row.classes.size()) << row.what;
+        container.reset();
+        EXPECT_TRUE(open_.openedTabItemsList.empty()) << "a container leaves the open list when it goes";
+    }
+}
+
+TEST_F(TabRestoreTest, NoMainAccountOrNoTabsRestoreNothing) {
+    EXPECT_EQ(restore({"ChartPanelViewController"}, nullptr), nullptr);
+    EXPECT_EQ(restore({}, &main_), nullptr);
+}
+
+TEST_F(TabRestoreTest, APlaceholdersBytesComeBackUnchangedInTheNextSave) {
+    std::unique_ptr<TabViewController> container =
+        restore({"PositionsTableViewController", "ChartPanelViewController"}, &main_);
+    ASSERT_NE(container, nullptr);
+    const std::string stored =
+        test::folderContents(folders_.workspace())["PositionsTableViewController(1).json"];
+    ASSERT_FALSE(stored.empty());
+
+    WorkspaceManager manager;
+    manager.maxID = 40;
+    const std::filesystem::path out = folders_.data() / "Next";
+    WindowObject saved;
+    ASSERT_TRUE(storeTabContainer(saved, *container, manager, out.string()));
+    ASSERT_EQ(saved.tabs.size(), 2u);
+    EXPECT_EQ(saved.tabs[0]->contentClassName, "PositionsTableViewController");
+    EXPECT_EQ(saved.tabs[0]->id, 40);
+    EXPECT_EQ(saved.tabs[1]->contentClassName, "ChartPanelViewController");
+    EXPECT_EQ(test::folderContents(out).at("PositionsTableViewController(40).json"), stored);
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,427 @@
+#include "workspace/panel/BaseViewController.h"
+
+#include "accounts/Account.h"
+#include "controls/buttons/ConfirmationPresenter.h"
+#include "controls/buttons/QLButton.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/AppFolders.h"
+#include "properties/editors/PropertiesViewController.h"
+#include "properties/model/PropertyManager.h"
+#include "session/connection/SessionNotification.h"
+#include "settings/HotKeysPreferencesOpener.h"
+#include "trading/Order.h"
+#include "workspace/containers/TabItem.h"
+#include "workspace/panel/LinkControl.h"
+#include "workspace/panel/LinkManager.h"
+
+#include "../PanelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace quantelo {
+namespace {
+
+using test::PanelSession;
+using test::ProbePanel;
+
+constexpr auto kLevel1 = KXSubscriptionType::quoteLevel1;
+constexpr auto kLevel2 = KXSubscriptionType::quoteLevel2;
+constexpr auto kTrades = KXSubscriptionType::quoteLevel3;
+
+nlohmann::json plainJson(const nlohmann::ordered_json& object) {
+    return nlohmann::json::parse(object.dump());
+}
+
+class BaseViewControllerTest : public ::testing::Test {
+protected:
+    BaseViewControllerTest() { session.addAccount(1, true); }
+
+    test::WorkspaceFolders folders;
+    PanelSession session;
+};
+
+TEST_F(BaseViewControllerTest, SubscriptionsMoveWithTheSymbolAndRenewAfterAReconnect) {
+    struct Case {
+        const char* what;
+        std::vector<KXSubscriptionType> kinds;
+        std::optional<std::int64_t> from;
+        std::optional<std::int64_t> to; // ignored for a reconnect
+        bool reconnect;
+        std::vector<std::string> calls;
+        int hooks;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"another id moves every kind",
+         {kLevel1, kLevel2},
+         1,
+         2,
+         false,
+         {"-1@1", "+1@2", "-2@1", "+2@2"},
+         1,
+         {}},
+        {"an equal id subscribes nothing", {kLevel1}, 1, 1, false, {}, 0, {}},
+        {"none over a set id unsubscribes every kind",
+         {kLevel1, kTrades},
+         1,
+         std::nullopt,
+         false,
+         {"-1@1", "-4@1"},
+         1,
+         {}},
+        {"none over none does nothing", {kLevel1}, std::nullopt, std::nullopt, false, {}, 0, {}},
+        {"a reconnect subscribes without unsubscribing",
+         {kLevel1, kLevel2},
+         2,
+         {},
+         true,
+         {"+1@2", "+2@2"},
+         1,
+         {}},
+        {"no kinds runs neither hook", {}, 1, 2, false, {}, 0, {}},
+        {"kind 7 is skipped with a log line",
+         {kLevel1, static_cast<KXSubscriptionType>(7), kTrades},
+         1,
+         2,
+         false,
+         {"-1@1", "+1@2", "-4@1", "+4@2"},
+         1,
+         {"Unexpected subscription"}},
+    };
+    for (const Case& c : cases) {
+        ProbePanel panel;
+        panel.loadViewIfNeeded();
+        panel.kinds = c.kinds;
+        panel.setSelectedSymbolID(c.from ? std::optional(PanelSession::symbol(*c.from)) : std::nullopt);
+        session.quotes->calls.clear();
+        panel.willUpdate = panel.didUpdate = 0;
+        if (c.reconnect) {
+            NotificationCenter::defaultCenter()->post(SessionNotification::didFinishTransfer());
+        } else {
+            panel.setSelectedSymbolID(c.to ? std::optional(PanelSession::symbol(*c.to)) : std::nullopt);
+        }
+        EXPECT_EQ(session.quotes->calls, c.calls) << c.what;
+        EXPECT_EQ(panel.willUpdate, c.hooks) << c.what;
+        EXPECT_EQ(panel.didUpdate, c.hooks) << c.what;
+        EXPECT_EQ(panel.logLines, c.log) << c.what;
+    }
+}
+
+TEST_F(BaseViewControllerTest, APanelThatIsNoQuoteListenerGetsOnlyItsHooks) {
+    struct Silent : test::FakePanel {
+        Silent() : FakePanel("ChartPanelViewController") {}
+        std::vector<KXSubscriptionType> subscriptionTypes() const override { return {kLevel1}; }
+        void willUpdateSubscriptions() override { ++hooks; }
+        void didUpdateSubscriptions() override { ++hooks; }
+        int hooks = 0;
+    } panel;
+    panel.setSelectedSymbolID(PanelSession::symbol(2));
+    EXPECT_TRUE(session.quotes->calls.empty());
+    EXPECT_EQ(panel.hooks, 2);
+}
+
+TEST_F(BaseViewControllerTest, DecodingFallsBackOnBadOrUnknownValues) {
+    // The settings' fall-back instrument is the lowest id: tradable 1.
+    struct Case {
+        const char* what;
+        const char* json;
+        LinkColor color;
+        std::optional<std::int64_t> shownTradable;
+        bool symbolRestored;
+        bool onTop;
+        bool size;
+    };
+    const Case cases[] = {
+        {"no key", "{}", LinkColor::none, 1, false, false, false},
+        {"colour 8", R"({"instrumentLink": 8})", LinkColor::none, 1, false, false, false},
+        {"colour -1", R"({"instrumentLink": -1})", LinkColor::none, 1, false, false, false},
+        {"colour 7", R"({"instrumentLink": 7})", LinkColor::account, 1, false, false, false},
+        {"a symbol the cache lacks",
+         R"({"symbolId": {"tradableID": 99, "instrumentID": -1, "routeID": 7, "isContinuous": false}})",
+         LinkColor::none, 1, false, false, false},
+        {"a known symbol, on top, a size",
+         R"({"symbolId": {"tradableID": 2, "instrumentID": -1, "routeID": 7, "isContinuous": false},
+             "isOnTop": true, "preferedWindowSize": [640, 480]})",
+         LinkColor::none, 2, true, true, true},
+        {"a wrong size is ignored", R"({"preferedWindowSize": "big"})", LinkColor::none, 1, false, false,
+         false},
+        {"an account the cache lacks", R"({"accountID": 55})", LinkColor::none, 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        ProbePanel panel;
+        panel.initFromDecoder(nlohmann::json::parse(c.json));
+        EXPECT_FALSE(panel.isNewController) << c.what;
+        EXPECT_EQ(panel.linkControl()->instrumentLink(), c.color) << c.what;
+        ASSERT_TRUE(panel.selectedSymbol()) << c.what;
+        EXPECT_EQ(panel.selectedSymbol()->symbolID().tradableID(), c.shownTradable) << c.what;
+        EXPECT_EQ(panel.symbolIdRestored.has_value(), c.symbolRestored) << c.what;
+        EXPECT_FALSE(panel.accountIdRestored) << c.what;
+        EXPECT_EQ(panel.linkControl()->onTopButton()->isChecked(), c.onTop) << c.what;
+        EXPECT_EQ(panel.decodedWindowSize.has_value(), c.size) << c.what;
+        EXPECT_TRUE(panel.propertyObject.keyValueProperties.empty()) << c.what;
+    }
+    // A symbol id the cache lacks keeps its value while the settings' one shows.
+    ProbePanel stale;
+    stale.setSelectedSymbolID(PanelSession::symbol(99));
+    EXPECT_EQ(stale.selectedSymbol()->symbolID(), PanelSession::symbol(1));
+    EXPECT_EQ(stale.selectedSymbolID(), PanelSession::symbol(99));
+
+    for (const char* wrong :
+         {R"({"nibName": 4})", R"({"propertyObject": []})", R"({"instrumentLink": "red"})",
+          R"({"instrumentLink": 1.5})", R"({"symbolId": 3})", R"({"accountID": "1"})", R"({"isOnTop": 1})"}) {
+        ProbePanel panel;
+        EXPECT_THROW(panel.initFromDecoder(nlohmann::json::parse(wrong)), std::exception) << wrong;
+    }
+}
+
+TEST_F(BaseViewControllerTest, EncodingWritesTheBaseKeysInOrder) {
+    ProbePanel panel;
+    panel.setSelectedSymbolID(PanelSession::symbol(2));
+    panel.selectedAccountID = 1;
+    panel.linkControl()->setInstrumentLink(LinkColor::green);
+    panel.linkControl()->onTopButton()->setChecked(true);
+    panel.resize(300, 200);
+    panel.show();
+    const nlohmann::ordered_json written = panel.encoded();
+    std::vector<std::string> keys;
+    for (const auto& item : written.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"propertyObject", "instrumentLink", "symbolId", "accountID",
+                                              "isOnTop", "preferedWindowSize"}));
+    EXPECT_EQ(written.at("instrumentLink"), 3);
+    EXPECT_EQ(written.at("symbolId").at("tradableID"), 2);
+    EXPECT_EQ(written.at("isOnTop"), true);
+
+    // Read back: the same symbol, colour and on-top state.
+    ProbePanel restored;
+    restored.initFromDecoder(plainJson(written));
+    EXPECT_EQ(restored.selectedSymbolID(), PanelSession::symbol(2));
+    EXPECT_EQ(restored.accountIdRestored, std::optional<std::int64_t>(1));
+    EXPECT_EQ(restored.linkControl()->instrumentLink(), LinkColor::green);
+
+    // Not in a window: no size; no symbol: no "symbolId" but "accountID" -1.
+    ProbePanel bare;
+    bare.setSelectedSymbolID(std::nullopt);
+    const nlohmann::ordered_json plain = bare.encoded();
+    EXPECT_FALSE(plain.contains("preferedWindowSize"));
+    EXPECT_FALSE(plain.contains("symbolId"));
+    EXPECT_EQ(plain.at("accountID"), -1);
+}
+
+TEST_F(BaseViewControllerTest, RestoredOwnValuesBeatTheUserSet) {
+    ProbePanel templatePanel;
+    templatePanel.flag->setValue(true);
+    PropertyManager::shared().setAsDefault(templatePanel, generalPropertiesFolder());
+    PropertyManager::shared().setAsDefault(templatePanel);
+
+    ProbePanel saved;
+    saved.flag->setValue(false);
+    const nlohmann::json file = plainJson(saved.encoded());
+
+    ProbePanel restored;
+    restored.initFromDecoder(file);
+    restored.flag->setValue(true);
+    restored.viewWillAppear();
+    EXPECT_FALSE(restored.flag->value()) << "the panel's own value";
+
+    ProbePanel fresh;
+    fresh.flag->setValue(false);
+    fresh.viewWillAppear();
+    EXPECT_TRUE(fresh.flag->value()) << "a new panel takes the user set";
+}
+
+TEST_F(BaseViewControllerTest, TwoRedPanelsFollowEachOtherOnce) {
+    ProbePanel first, second;
+    for (ProbePanel* panel : {&first, &second}) {
+        panel->kinds = {kLevel1};
+        panel->loadViewIfNeeded();
+        panel->linkControl()->setInstrumentLink(LinkColor::red);
+        panel->instrumentLinkChanged(*panel->linkControl());
+    }
+    session.quotes->calls.clear();
+    first.setSelectedSymbol(session.symbolInfo(2));
+    ASSERT_TRUE(second.selectedSymbol());
+    EXPECT_EQ(second.selectedSymbol()->symbolID(), PanelSession::symbol(2));
+    EXPECT_EQ(second.selectorShown, std::vector<SymbolID>{PanelSession::symbol(2)});
+    EXPECT_TRUE(first.selectorShown.empty());
+    EXPECT_EQ(session.quotes->calls, (std::vector<std::string>{"-1@1", "+1@2", "-1@1", "+1@2"}));
+
+    // A colour whose symbol no account may see: a joining panel keeps its own.
+    ProbePanel blue, joining;
+    blue.linkControl()->setInstrumentLink(LinkColor::blue);
+    blue.registerInstrumentLink();
+    session.links().setLinkedSymbol(session.symbolInfo(3), LinkColor::blue);
+    joining.setSelectedSymbolID(PanelSession::symbol(2));
+    joining.linkControl()->setInstrumentLink(LinkColor::blue);
+    joining.registerInstrumentLink();
+    EXPECT_EQ(joining.selectedSymbol()->symbolID(), PanelSession::symbol(2));
+    EXPECT_EQ(session.links().instrumentByLinkDictionary().at(LinkColor::blue), PanelSession::symbol(3));
+    EXPECT_EQ(blue.selectedSymbol()->symbolID(), PanelSession::symbol(1));
+}
+
+TEST_F(BaseViewControllerTest, TheAccountFollowsTheToolbarWhileLinked) {
+    session.addAccount(2);
+    session.workspace().toolbarPreferences.storedLinkActive = true;
+    session.workspace().toolbarPreferences.widgetAccountID = 2;
+    ProbePanel panel;
+    panel.loadViewIfNeeded();
+    EXPECT_EQ(panel.selectedAccountID, 2);
+    EXPECT_EQ(panel.selectedAccount()->accountID, 2);
+
+    // The panel's choice moves the toolbar account (not forced: the link is on).
+    panel.setSelectedAccount(session.cache().accountsDictionary.valueForKey(1).value_or(nullptr));
+    EXPECT_EQ(session.workspace().toolbarPreferences.widgetAccountID, 1);
+}
+
+TEST_F(BaseViewControllerTest, ASingleAccountHidesTheAccountLinkElement) {
+    for (const bool two : {false, true}) {
+        test::PanelSession data;
+        data.addAccount(1, true);
+        if (two) {
+            data.addAccount(2);
+        }
+        ProbePanel panel;
+        panel.loadViewIfNeeded();
+        panel.viewDidAppear();
+        EXPECT_EQ(panel.linkControl()->styleMask.contains(LinkStyleMask::accountLink), two) << two;
+    }
+}
+
+TEST_F(BaseViewControllerTest, TheSettingsHotKeyNeedsProperties) {
+    ProbePanel panel;
+    panel.withProperties = false;
+    panel.showSettingsHotKey();
+    EXPECT_TRUE(panel.findChildren<PropertiesViewController*>().isEmpty());
+    PropertiesViewController* dialog = panel.showSettingsAction(nullptr);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(panel.findChildren<PropertiesViewController*>().size(), 1);
+    delete dialog;
+
+    panel.withProperties = true;
+    panel.showSettingsHotKey();
+    EXPECT_EQ(panel.findChildren<PropertiesViewController*>().size(), 1);
+}
+
+class AnsweringPresenter : public ConfirmationPresenter {
+public:
+    explicit AnsweringPresenter(bool confirm) : confirm_(confirm) {}
+    std::shared_ptr<Alert> showConfirmation(const std::string& titleKey, const std::string& messageKey,
+                                            std::optional<std::string>, std::optional<std::string>,
+                                            std::optional<std::string>, std::function<void()> onConfirm,
+                                            std::function<void()> onCancel, bool) override {
+        (void)titleKey;
+        asked.push_back(messageKey);
+        if (confirm_ && onConfirm) {
+            onConfirm();
+        } else if (!confirm_ && onCancel) {
+            onCancel();
+        }
+        return nullptr;
+    }
+    std::vector<std::string> asked;
+
+private:
+    bool confirm_;
+};
+
+TEST_F(BaseViewControllerTest, BulkActionsAskFirstAndCancelKeepsEverything) {
+    struct Case {
+        const char* what;
+        void (BaseViewController::*action)();
+        bool confirm;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"cancel all, confirmed",
+         &BaseViewController::cancelAllOrdersImmediatly,
+         true,
+         {"cancelOrders(all)"}},
+        {"cancel all, cancelled", &BaseViewController::cancelAllOrdersImmediatly, false, {}},
+        {"close all, confirmed",
+         &BaseViewController::closeAllPositionsImmediatly,
+         true,
+         {"closePositions(all)"}},
+        {"close and cancel, confirmed",
+         &BaseViewController::clxAllImmediatly,
+         true,
+         {"closePositions(all)", "cancelOrders(all)"}},
+        {"close and cancel, cancelled", &BaseViewController::clxAllImmediatly, false, {}},
+    };
+    for (const Case& c : cases) {
+        AnsweringPresenter presenter(c.confirm);
+        ConfirmationPresenter* previous = ConfirmationPresenter::installed();
+        ConfirmationPresenter::install(&presenter);
+        session.orders->calls.clear();
+        ProbePanel panel;
+        (panel.*c.action)();
+        ConfirmationPresenter::install(previous);
+        EXPECT_EQ(presenter.asked.size(), 1u) << c.what;
+        EXPECT_EQ(session.orders->calls, c.calls) << c.what;
+    }
+}
+
+TEST_F(BaseViewControllerTest, CancellingTheSymbolsOrdersMatchesAccountAndSymbolOfTheMoment) {
+    ProbePanel panel;
+    panel.setSelectedSymbolID(std::nullopt);
+    panel.cancelAllOrdersForSelectedSymbol();
+    EXPECT_TRUE(session.orders->calls.empty()) << "no symbol, no command";
+
+    panel.setSelectedSymbolID(PanelSession::symbol(2));
+    panel.selectedAccountID = 1;
+    panel.cancelAllOrdersForSelectedSymbol();
+    panel.setSelectedSymbolID(PanelSession::symbol(1));
+    ASSERT_EQ(session.orders->calls, std::vector<std::string>{"cancelOrders(filter)"});
+    Order order;
+    order.accountID = 1;
+    order.symbolID = PanelSession::symbol(2);
+    EXPECT_TRUE(session.orders->lastOrderFilter(order));
+    order.accountID = 2;
+    EXPECT_FALSE(session.orders->lastOrderFilter(order));
+    order.accountID = 1;
+    order.symbolID.reset();
+    EXPECT_FALSE(session.orders->lastOrderFilter(order)) << "an order without a symbol";
+}
+
+TEST_F(BaseViewControllerTest, HotKeysPreferencesOpenOnTheGroupOfThePanelsKind) {
+    struct TablePanel : test::FakePanel {
+        TablePanel() : FakePanel("FilledOrdersTableViewController") {}
+        bool isTablePanel() const override { return true; }
+    };
+    std::vector<std::optional<EPropertySubGroupID>> opened;
+    HotKeysPreferencesOpener::install(
+        [&](std::optional<EPropertySubGroupID> group) { opened.push_back(group); });
+    test::FakePanel watchList("WatchListTableViewController");
+    TablePanel filled;
+    test::FakePanel orderEntry("OrderEntryViewController");
+    watchList.showHotkeysPreferences();
+    filled.showHotkeysPreferences();
+    orderEntry.showHotkeysPreferences();
+    HotKeysPreferencesOpener::install(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::optional<EPropertySubGroupID>>{
+                          EPropertySubGroupID::watchlist, EPropertySubGroupID::tables, std::nullopt}));
+}
+
+TEST_F(BaseViewControllerTest, ANameSetOffTheMainThreadRetitlesOnTheMainQueue) {
+    ProbePanel panel;
+    TabItem tab;
+    panel.tabItem = &tab;
+    std::thread([&] { panel.setName(QStringLiteral("Watch")); }).join();
+    EXPECT_TRUE(tab.labelString.isEmpty()) << "nothing touched off the main thread";
+    session.main->drain();
+    EXPECT_EQ(tab.labelString, QStringLiteral("Watch"));
+    EXPECT_EQ(tab.rebuildCount(), 1);
+    panel.setName(QStringLiteral("Watch"));
+    EXPECT_EQ(tab.rebuildCount(), 1) << "the same name retitles nothing";
+
+    // A queued retitling shows the name current when it runs.
+    std::thread([&] { panel.setName(QStringLiteral("Depth")); }).join();
+    panel.setName(QStringLiteral("Orders"));
+    session.main->drain();
+    EXPECT_EQ(tab.labelString, QStringLiteral("Orders"));
+}
+
+} // namespace
+} // namespace quantelo

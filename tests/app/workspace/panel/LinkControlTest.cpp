@@ -1,0 +1,221 @@
+#include "../WorkspaceTestSupport.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/BundleResources.h"
+#include "session/Session.h"
+
+#include "controls/buttons/QLButton.h"
+#include "workspace/panel/LinkControl.h"
+#include "workspace/panel/LinkControlDelegate.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+
+namespace quantelo {
+namespace {
+
+struct RecordingLinkDelegate : LinkControlDelegate {
+    void detachClicked(LinkControl&) override { ++detached; }
+    void fullScreenClicked(LinkControl&) override { ++fullScreen; }
+    void instrumentLinkChanged(LinkControl& control) override { chosen.push_back(control.instrumentLink()); }
+    int detached = 0;
+    int fullScreen = 0;
+    std::vector<LinkColor> chosen;
+};
+
+class LinkControlTest : public ::testing::Test {
+protected:
+    LinkControlTest() {
+        test::workspaceApplication();
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        auto manager = std::make_shared<WorkspaceManager>();
+        manager->workspaces = {std::make_shared<Workspace>()};
+        WorkspaceManager::setShared(manager);
+        // The toolbar's account link is active only with two accounts or more.
+        cache_ = SessionShared().dataCache();
+        for (std::int64_t id : {1, 2}) {
+            auto account = std::make_shared<Account>();
+            account->accountID = id;
+            cache_->accountsDictionary.setValue(account, id);
+        }
+    }
+    ~LinkControlTest() override {
+        cache_->accountsDictionary.removeAll();
+        WorkspaceManager::setShared(nullptr);
+        LanguageSwitch::setResourceRoot(previousRoot_);
+    }
+
+    std::filesystem::path previousRoot_;
+    std::shared_ptr<DataCache> cache_;
+
+    static void setAccountLink(bool active) {
+        WorkspaceManager::shared()->currentWorkspace()->toolbarPreferences.storedLinkActive = active;
+    }
+
+    // Which of full screen, on top, attach, instrument, account show.
+    static std::string shown(const LinkControl& control) {
+        std::string flags;
+        for (QLButton* button :
+             {control.fullscreenButton(), control.onTopButton(), control.attachDeattachButton(),
+              control.instrumentLinkButton(), control.accountLinkButton()}) {
+            flags += button->isHidden() ? '-' : 'x';
+        }
+        return flags;
+    }
+
+    static QAction* colourItem(const LinkControl& control, LinkColor color) {
+        for (QAction* item : control.instrumentLinkMenu()->actions()) {
+            if (item->isCheckable() && item->data().toInt() == static_cast<int>(color)) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    static std::vector<LinkColor> checked(const LinkControl& control) {
+        std::vector<LinkColor> on;
+        for (QAction* item : control.instrumentLinkMenu()->actions()) {
+            if (item->isChecked()) {
+                on.push_back(static_cast<LinkColor>(item->data().toInt()));
+            }
+        }
+        return on;
+    }
+};
+
+TEST_F(LinkControlTest, TheStyleMaskTheHostAndTheColourDecideWhatShows) {
+    struct Row {
+        std::int64_t mask;
+        bool visible;
+        bool inOwnWindow;
+        bool accountLink;
+        LinkColor color;
+        const char* expected; // full screen, on top, attach, instrument, account
+    };
+    for (const Row& row : {
+             Row{15, false, false, true, LinkColor::none, "----x"},
+             Row{15, false, false, true, LinkColor::red, "---xx"},
+             Row{15, false, false, false, LinkColor::none, "-----"},
+             Row{15, true, false, false, LinkColor::none, "--xx-"},
+             Row{31, true, false, false, LinkColor::none, "x-xx-"}, // never on top in a tab header
+             Row{31, true, true, false, LinkColor::none, "xxxx-"},
+             Row{31, false, true, false, LinkColor::none, "-----"},
+             Row{12, true, true, true, LinkColor::blue, "-xx--"},
+         }) {
+        setAccountLink(row.accountLink);
+        LinkControl control;
+        control.styleMask = LinkStyleMask(row.mask);
+        control.inOwnWindow = row.inOwnWindow;
+        control.setInstrumentLink(row.color);
+        control.setLinkVisible(row.visible);
+        EXPECT_EQ(shown(control), row.expected) << row.mask << " visible " << row.visible;
+    }
+}
+
+TEST_F(LinkControlTest, TheColourMenuSetsTheLinkAndAlwaysTellsTheDelegate) {
+    LinkControl control;
+    RecordingLinkDelegate delegate;
+    control.linkDelegate = &delegate;
+    QStringList titles;
+    for (QAction* item : control.instrumentLinkMenu()->actions()) {
+        titles << (item->isSeparator() ? QStringLiteral("-") : QString::number(item->data().toInt()));
+    }
+    EXPECT_EQ(titles.join(' '), "0 0 - 1 2 3 4 5 6"); // heading, None, separator, Red … Purple
+    EXPECT_EQ(colourItem(control, LinkColor::blue)->text(), "Blue");
+    EXPECT_FALSE(control.instrumentLinkMenu()->actions().front()->isEnabled());
+    EXPECT_EQ(checked(control), std::vector<LinkColor>{LinkColor::none});
+
+    control.didSelectedInstrumentMenu(colourItem(control, LinkColor::blue));
+    const QImage bluePicture = control.instrumentLinkButton()->image();
+    control.didSelectedInstrumentMenu(colourItem(control, LinkColor::blue));
+    EXPECT_EQ(delegate.chosen, (std::vector<LinkColor>{LinkColor::blue, LinkColor::blue}));
+    EXPECT_EQ(control.instrumentLinkButton()->image(), bluePicture);
+    EXPECT_EQ(bluePicture, image(LinkColor::blue, LinkType::instrument, false).toImage());
+    EXPECT_EQ(checked(control), std::vector<LinkColor>{LinkColor::blue});
+
+    QAction stray(QStringLiteral("stray"), control.instrumentLinkMenu());
+    stray.setData(9);
+    control.didSelectedInstrumentMenu(&stray);
+    EXPECT_EQ(control.instrumentLink(), LinkColor::none);
+    EXPECT_EQ(delegate.chosen.size(), 3u);
+
+    control.detachButtonClicked();
+    control.fullscreenButtonClicked();
+    EXPECT_EQ(delegate.detached, 1);
+    EXPECT_EQ(delegate.fullScreen, 1);
+}
+
+TEST_F(LinkControlTest, ACopyKeepsTheMaskAndTheColour) {
+    LinkControl control;
+    control.styleMask = LinkStyleMask{LinkStyleMask::instrumentLink, LinkStyleMask::attach};
+    control.setInstrumentLink(LinkColor::blue);
+    const std::unique_ptr<LinkControl> copy = control.copy();
+    EXPECT_EQ(copy->styleMask, control.styleMask);
+    EXPECT_EQ(copy->instrumentLink(), LinkColor::blue);
+    EXPECT_EQ(copy->instrumentLinkButton()->image(),
+              image(LinkColor::blue, LinkType::instrument, false).toImage());
+    EXPECT_EQ(checked(*copy), std::vector<LinkColor>{LinkColor::blue});
+    EXPECT_EQ(LinkStyleMask(31).flagCount(), 5);
+    EXPECT_EQ((LinkStyleMask(15) - LinkStyleMask(LinkStyleMask::accountLink)).rawValue, 14);
+}
+
+// A tab header: the panel's name and, at its trailing end, the control.
+std::unique_ptr<QWidget> tabHeader(LinkControl*& control, const QString& name) {
+    auto header = std::make_unique<QWidget>();
+    header->setAutoFillBackground(true);
+    header->setPalette(QPalette(QColor(0x2B, 0x2F, 0x36)));
+    auto* layout = new QHBoxLayout(header.get());
+    layout->setContentsMargins(6, 4, 6, 4);
+    auto* label = new QLabel(name, header.get());
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    layout->addWidget(label);
+    control = new LinkControl(header.get());
+    layout->addWidget(control);
+    header->resize(260, 26);
+    return header;
+}
+
+TEST_F(LinkControlTest, PicturesInATabHeaderAWindowTitleAndTheMenu) {
+    setAccountLink(true);
+    LinkControl* control = nullptr;
+    auto header = tabHeader(control, QStringLiteral("Chart"));
+    control->setInstrumentLink(LinkColor::red);
+    control->setLinkVisible(false);
+    header->show();
+    const QImage resting = test::saveWorkspacePicture(*header, "link-control-tab.png");
+    control->setLinkVisible(true);
+    const QImage hovered = test::saveWorkspacePicture(*header, "link-control-tab-hovered.png");
+    EXPECT_NE(resting, hovered);
+    // The red mark shows in both: its centre pixel is red.
+    const QPoint mark = control->instrumentLinkButton()->geometry().center() + control->pos();
+    EXPECT_EQ(resting.pixelColor(mark).red() > 200, true);
+    EXPECT_EQ(hovered.pixelColor(mark).red() > 200, true);
+
+    LinkControl* titled = nullptr;
+    auto title = tabHeader(titled, QStringLiteral("Positions — own window"));
+    titled->styleMask = LinkStyleMask(31);
+    titled->inOwnWindow = true;
+    titled->setInstrumentLink(LinkColor::green);
+    titled->setLinkVisible(true);
+    title->show();
+    EXPECT_EQ(shown(*titled), "xxxxx");
+    test::saveWorkspacePicture(*title, "link-control-title-bar.png");
+
+    control->didSelectedInstrumentMenu(colourItem(*control, LinkColor::blue));
+    QMenu* menu = control->instrumentLinkMenu();
+    menu->adjustSize();
+    const QImage menuPicture = test::saveWorkspacePicture(*menu, "link-control-menu-blue.png");
+    EXPECT_FALSE(menuPicture.isNull());
+    EXPECT_TRUE(colourItem(*control, LinkColor::blue)->isChecked());
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,136 @@
+#include "../WorkspaceTestSupport.h"
+
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WindowObject.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace quantelo {
+namespace {
+
+TEST(PanelRegistryNameTest, WholeNamesOnlyHolderFirst) {
+    test::WorkspaceFolders folders;
+    struct Row {
+        const char* holder;
+        const char* table;
+        std::optional<std::string> expected;
+    };
+    for (const Row& row : {
+             Row{"ChartPanelViewController", "PositionsTableViewController", "ChartPanelViewController"},
+             Row{"LockPanelViewController", "PositionsTableViewController", "PositionsTableViewController"},
+             Row{"Quantelo.ChartPanelViewController", "", std::nullopt},
+             Row{"ChartPanelViewControllerX", "xWatchListTableViewController", std::nullopt},
+             Row{"NotificationsViewController", "", std::nullopt}, // a panel kept out of the workspace
+         }) {
+        test::FakePanel panel(row.holder, row.table);
+        EXPECT_EQ(registryName(&panel), row.expected) << row.holder << " / " << row.table;
+    }
+    EXPECT_EQ(registryName(nullptr), std::nullopt);
+    EXPECT_EQ(PanelRegistry::panelRegistryNames().front(), "WatchListTableViewController");
+    EXPECT_EQ(PanelRegistry::panelRegistryNames().back(), "MarketConsensusViewController");
+    EXPECT_FALSE(PanelRegistry::shared().registerPanel("chartPanelViewController", {}));
+}
+
+class PanelCreationTest : public ::testing::Test {
+protected:
+    PanelCreationTest() {
+        folders_.registerFakeKind("ChartPanelViewController");
+        test::writeTextFile(folders_.bundle() / "ChartPanelViewController.json",
+                            R"({"panel": "ChartPanelViewController", "from": "template"})");
+    }
+
+    std::unique_ptr<BaseViewController> make(const std::string& name, std::int64_t id, std::string& console) {
+        WindowObject record;
+        record.contentClassName = name;
+        record.id = id;
+        testing::internal::CaptureStdout();
+        std::unique_ptr<BaseViewController> panel = makeController(record);
+        console = testing::internal::GetCapturedStdout();
+        return panel;
+    }
+
+    static std::string origin(const BaseViewController& panel) {
+        return static_cast<const test::FakePanel&>(panel).state().value("from", std::string());
+    }
+
+    test::WorkspaceFolders folders_;
+};
+
+TEST_F(PanelCreationTest, AFileOrElseTheTemplateMakesThePanel) {
+    struct Row {
+        const char* fileText; // nullptr: no file
+        const char* expectedOrigin;
+        bool expectedNew;
+        const char* expectedConsole;
+    };
+    for (const Row& row : {
+             Row{R"({"panel": "ChartPanelViewController", "from": "file"})", "file", false, ""},
+             Row{nullptr, "template", true, "### CONTROLLER NO LOCAL DATA\n"},
+             Row{R"({"panel": "OrderEntryViewController"})", "template", true,
+                 "### CONTROLLER DECODE FAILED 🤬\n"},
+             Row{"not json", "template", true, "### CONTROLLER DECODE FAILED 🤬\n"},
+         }) {
+        const auto file = folders_.data() / "Workspace" / "ChartPanelViewController(4).json";
+        std::filesystem::remove(file);
+        if (row.fileText != nullptr) {
+            test::writeTextFile(file, row.fileText);
+        }
+        std::string console;
+        std::unique_ptr<BaseViewController> panel = make("ChartPanelViewController", 4, console);
+        ASSERT_NE(panel, nullptr) << (row.fileText ? row.fileText : "no file");
+        EXPECT_EQ(origin(*panel), row.expectedOrigin);
+        EXPECT_EQ(panel->isNewController, row.expectedNew);
+        EXPECT_EQ(console, row.expectedConsole);
+    }
+
+    std::filesystem::remove(folders_.bundle() / "ChartPanelViewController.json");
+    std::string console;
+    EXPECT_EQ(make("ChartPanelViewController", 5, console), nullptr);
+    EXPECT_EQ(console, "### CONTROLLER NO LOCAL DATA\n");
+    EXPECT_EQ(makePanelController("ChartPanelViewController"), nullptr);
+}
+
+TEST_F(PanelCreationTest, NamesOutsideTheTableAndEmptySlotsMakeNothingAndReadNothing) {
+    // Files a careless join of name and id would reach.
+    test::writeTextFile(folders_.data() / "x(1).json", R"({"panel": "ChartPanelViewController"})");
+    test::writeTextFile(folders_.data() / "Workspace" / "A" / "B(1).json",
+                        R"({"panel": "ChartPanelViewController"})");
+    test::writeTextFile(folders_.data() / "Workspace" / "chartpanelviewcontroller(1).json", "{}");
+    test::writeTextFile(folders_.data() / "Workspace" / "PositionsTableViewController(1).json", "{}");
+    test::writeTextFile(folders_.bundle() / "PositionsTableViewController.json", "{}");
+    struct Row {
+        const char* name;
+        std::int64_t id;
+    };
+    for (const Row& row : {Row{"chartpanelviewcontroller", 1}, Row{"../x", 1}, Row{"A/B", 1},
+                           Row{"ChartPanelViewController", -2}, Row{"PositionsTableViewController", 1}}) {
+        std::string console;
+        EXPECT_EQ(make(row.name, row.id, console), nullptr) << row.name;
+        EXPECT_EQ(console, "") << row.name;
+    }
+    EXPECT_EQ(folders_.decodeCalls, 0);
+    EXPECT_EQ(makePanelController("../x"), nullptr);
+}
+
+TEST_F(PanelCreationTest, ModalPanelsByName) {
+    std::vector<std::string> asked;
+    PanelFactory password;
+    password.makeModal = [&](const PanelContext&,
+                             std::string_view name) -> std::unique_ptr<BaseViewController> {
+        asked.emplace_back(name);
+        return std::make_unique<test::FakePanel>("ChangePasswordViewController");
+    };
+    PanelRegistry::shared().registerPanel("ChangePasswordViewController", std::move(password));
+    EXPECT_NE(makeModalController("ChangeTradingPasswordViewController"), nullptr);
+    EXPECT_NE(makeModalController("ChangePasswordViewController"), nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"ChangeTradingPasswordViewController",
+                                               "ChangePasswordViewController"}));
+    EXPECT_EQ(makeModalController("WithdrawalViewController"), nullptr); // empty slot
+    EXPECT_EQ(makeModalController("ChartPanelViewController"), nullptr); // not a dialog
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,268 @@
+#include "../WorkspaceTestSupport.h"
+
+#include "platform/JsonFileStore.h"
+#include "platform/NotificationCenter.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace quantelo {
+namespace {
+
+WorkspacePtr titledWorkspace(const std::string& title) {
+    auto workspace = std::make_shared<Workspace>();
+    workspace->title = title;
+    return workspace;
+}
+
+const char* const kToolbar =
+    R"({"leftWidgetKey": "l", "rightWidgetKey": "r", "accountID": 3, "assetID": 4, "linkActiveKey": true})";
+
+std::string workspaceText(const std::string& extra) {
+    return std::string(R"({"title": "t", "toolbarPreferences": )") + kToolbar + R"(, "opendWindows": [])" +
+           extra + "}";
+}
+
+TEST(WorkspaceFileTest, ThreeWorkspacesWriteTheFirstWithTheIndexAsItWas) {
+    WorkspaceManager manager;
+    manager.workspaces = {titledWorkspace("one"), titledWorkspace("two"), titledWorkspace("three")};
+    manager.setCurrentWorkspaceIndex(2);
+    const nlohmann::json written = manager;
+    EXPECT_EQ(written.size(), 2u);
+    EXPECT_EQ(written.at("currentWorkspaceIndex"), 2);
+    EXPECT_EQ(written.at("workspace").at("title"), "one");
+    EXPECT_FALSE(written.at("workspace").contains("mainWindow"));
+
+    const auto read = written.get<WorkspaceManager>();
+    ASSERT_EQ(read.workspaces.size(), 1u);
+    EXPECT_EQ(read.currentWorkspaceIndex(), 2);
+    EXPECT_EQ(read.currentWorkspace(), nullptr); // bounds-checked, not the first
+    EXPECT_EQ(read.maxID, 0);
+}
+
+// Each text is decoded as the record of its row: decodes or not, and what it reads.
+TEST(WorkspaceFileTest, DecodingFollowsTheRequiredAndOptionalMembers) {
+    EXPECT_ANY_THROW((void)nlohmann::json::parse(R"({"currentWorkspaceIndex": 0, "workspaces": [)" +
+                                                 workspaceText("") + "]}")
+                         .get<WorkspaceManager>());
+    EXPECT_ANY_THROW((void)nlohmann::json::parse(R"({"currentWorkspaceIndex": "0", "workspace": )" +
+                                                 workspaceText("") + "}")
+                         .get<WorkspaceManager>());
+
+    const auto empty = nlohmann::json::parse("{}").get<WindowObject>();
+    EXPECT_TRUE(empty.tabs.empty());
+    EXPECT_TRUE(empty.subwindows.empty());
+    EXPECT_FALSE(empty.vertical);
+    EXPECT_FALSE(empty.windowIsOnTop);
+    EXPECT_EQ(empty.contentClassName, "");
+    EXPECT_EQ(empty.id, -1);
+    EXPECT_EQ(empty.contentFrame, QRectF());
+    EXPECT_FALSE(empty.isActiveTab);
+    // A wrong type in a nested node fails the whole tree.
+    EXPECT_ANY_THROW((void)nlohmann::json::parse(R"({"tabs": [{"id": "3"}]})").get<WindowObject>());
+    EXPECT_ANY_THROW((void)nlohmann::json::parse(R"({"contentFrame": [[1, 2], [3]]})").get<WindowObject>());
+
+    const auto noMain = nlohmann::json::parse(workspaceText("")).get<Workspace>();
+    EXPECT_EQ(noMain.mainWindow, nullptr);
+    EXPECT_TRUE(noMain.toolbarPreferences.storedLinkActive);
+    EXPECT_EQ(noMain.toolbarPreferences.widgetAccountID, 3);
+
+    const auto noLink = nlohmann::json::parse(R"({"leftWidgetKey": "l", "rightWidgetKey": "r", "accountID": 3,
+                                                  "assetID": 4})")
+                            .get<ToolbarPreferences>();
+    EXPECT_FALSE(noLink.storedLinkActive);
+    EXPECT_ANY_THROW((void)nlohmann::json::parse(R"({"leftWidgetKey": "l", "rightWidgetKey": "r",
+                                                     "accountID": 3})")
+                         .get<ToolbarPreferences>());
+    EXPECT_ANY_THROW((void)nlohmann::json::parse(R"({"title": "t", "opendWindows": []})").get<Workspace>());
+}
+
+TEST(WorkspaceFileTest, RecordsWriteEveryMemberAndTheFrameAsTwoPairs) {
+    WindowObject window;
+    window.contentFrame = QRectF(10, 20, 300, 400);
+    window.contentClassName = "ChartPanelViewController";
+    window.id = 7;
+    window.tabs.push_back(std::make_shared<WindowObject>());
+    const nlohmann::json written = window;
+    EXPECT_EQ(written.at("contentFrame"), nlohmann::json::parse("[[10, 20], [300, 400]]"));
+    EXPECT_EQ(written.size(), 8u);
+    EXPECT_EQ(written.at("tabs").at(0).size(), 8u);
+
+    const auto back = written.get<WindowObject>();
+    EXPECT_EQ(back.contentFrame, window.contentFrame);
+    EXPECT_EQ(back.id, 7);
+    ASSERT_EQ(back.tabs.size(), 1u);
+
+    ToolbarPreferences toolbar;
+    toolbar.storedLinkActive = true;
+    const nlohmann::json toolbarJson = toolbar;
+    EXPECT_EQ(toolbarJson.at("linkActiveKey"), true);
+    EXPECT_EQ(toolbarJson.at("accountID"), -1);
+    EXPECT_EQ(toolbarJson.at("leftWidgetKey"), "panel.accounts.Balance");
+}
+
+TEST(WorkspaceIndexTest, OnlyAValidOtherIndexNotifies) {
+    WorkspaceManager manager;
+    manager.workspaces = {titledWorkspace("a"), titledWorkspace("b"), titledWorkspace("c")};
+    int posted = 0;
+    const ObserverRegistration observer =
+        observe(NotificationCenter::defaultCenter(), std::string(didChangeCurrentWorkspaceNotification),
+                [&](const Notification&) { ++posted; });
+    struct Row {
+        int value;
+        int expectedIndex;
+        int expectedPosts;
+    };
+    for (const Row& row : {Row{0, 0, 0}, Row{3, 0, 0}, Row{-1, 0, 0}, Row{1, 1, 1}}) {
+        manager.setCurrentWorkspaceIndex(row.value);
+        EXPECT_EQ(manager.currentWorkspaceIndex(), row.expectedIndex) << row.value;
+        EXPECT_EQ(posted, row.expectedPosts) << row.value;
+    }
+}
+
+class WorkspaceSaveTest : public ::testing::Test {
+protected:
+    WorkspaceSaveTest() { folders_.registerFakeKind("ChartPanelViewController"); }
+
+    // Stores the panels as tabs of the main window.
+    bool saveTabs(WorkspaceManager& manager, std::vector<test::FakePanel*> panels) {
+        return manager.save([&](Workspace& current, const std::string& folder) {
+            current.mainWindow = std::make_shared<WindowObject>();
+            bool written = true;
+            for (test::FakePanel* panel : panels) {
+                auto tab = std::make_shared<WindowObject>();
+                written = saveController(*tab, *panel, manager, folder) && written;
+                current.mainWindow->tabs.push_back(tab);
+            }
+            return written;
+        });
+    }
+
+    static std::shared_ptr<WorkspaceManager> oneWorkspace() {
+        auto manager = std::make_shared<WorkspaceManager>();
+        manager->workspaces = {titledWorkspace("main")};
+        return manager;
+    }
+
+    test::WorkspaceFolders folders_;
+};
+
+TEST_F(WorkspaceSaveTest, ASecondSaveNumbersOnAndLeavesNoStaleFile) {
+    auto manager = oneWorkspace();
+    test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
+    test::FakePanel other("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
+    test::FakePanel unnamed("SomethingElse");
+    ASSERT_TRUE(saveTabs(*manager, {&chart, &other, &unnamed}));
+    EXPECT_EQ(chart.id, 0);
+    EXPECT_EQ(other.id, 1);
+    EXPECT_EQ(unnamed.id, -1);
+    ASSERT_TRUE(saveTabs(*manager, {&chart}));
+    EXPECT_EQ(chart.id, 2);
+
+    const auto files = test::folderContents(folders_.workspace());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files.contains("ChartPanelViewController(2).json"));
+    EXPECT_TRUE(files.contains("WorkspaceManager.json"));
+    EXPECT_FALSE(std::filesystem::exists(folders_.data() / "Workspace.new"));
+    EXPECT_FALSE(std::filesystem::exists(folders_.data() / "Workspace.old"));
+
+    // And it reads back: the layout names the file, the file makes the panel.
+    WorkspacePtr restored = WorkspaceManager::restore();
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(restored->mainWindow->tabs.size(), 1u);
+    std::unique_ptr<BaseViewController> panel = makeController(*restored->mainWindow->tabs[0]);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isNewController);
+    WorkspaceManager::setShared(nullptr);
+}
+
+TEST_F(WorkspaceSaveTest, AFailedWriteLeavesTheLastLayoutByteForByte) {
+    auto manager = oneWorkspace();
+    test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
+    ASSERT_TRUE(saveTabs(*manager, {&chart}));
+    const auto before = test::folderContents(folders_.workspace());
+    ASSERT_EQ(before.size(), 2u);
+
+    // A text that is not UTF-8 cannot be encoded: the panel's write fails
+    // after "Workspace.new" was begun.
+    test::FakePanel broken("ChartPanelViewController", {}, {{"panel", std::string("\xff\xfe")}});
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(saveTabs(*manager, {&chart, &broken}));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "### Save failed\n");
+    EXPECT_EQ(test::folderContents(folders_.workspace()), before);
+    EXPECT_FALSE(std::filesystem::exists(folders_.data() / "Workspace.new"));
+}
+
+TEST_F(WorkspaceSaveTest, NoCurrentWorkspaceSavesAndDeletesNothing) {
+    auto manager = oneWorkspace();
+    test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
+    ASSERT_TRUE(saveTabs(*manager, {&chart}));
+    const auto before = test::folderContents(folders_.workspace());
+
+    manager->restoreCurrentWorkspaceIndex(4);
+    bool asked = false;
+    EXPECT_FALSE(manager->save([&](Workspace&, const std::string&) { return asked = true; }));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(test::folderContents(folders_.workspace()), before);
+
+    manager->workspaces.clear();
+    manager->restoreCurrentWorkspaceIndex(0);
+    EXPECT_FALSE(manager->save([&](Workspace&, const std::string&) { return asked = true; }));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(test::folderContents(folders_.workspace()), before);
+}
+
+TEST_F(WorkspaceSaveTest, RestoreWithoutAWorkspaceOrMainWindowFails) {
+    for (const std::string& file :
+         {std::string(R"({"currentWorkspaceIndex": 1, "workspace": )") +
+              workspaceText(R"(, "mainWindow": {})") + "}",
+          std::string(R"({"currentWorkspaceIndex": 0, "workspace": )") + workspaceText("") + "}"}) {
+        test::writeTextFile(folders_.workspace() / "WorkspaceManager.json", file);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(WorkspaceManager::restore(), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Workspace restore failed\n");
+    }
+    WorkspaceManager::setShared(nullptr);
+}
+
+TEST_F(WorkspaceSaveTest, AnUnreadableFileIsKeptAsideAndTheBundleDefaultIsUsed) {
+    test::writeTextFile(folders_.workspace() / "WorkspaceManager.json", R"({"workspaces": []})");
+    test::writeTextFile(folders_.workspace() / "ChartPanelViewController(0).json", "{}");
+    test::writeTextFile(folders_.bundle() / "WorkspaceManager.json",
+                        std::string(R"({"currentWorkspaceIndex": 0, "workspace": )") +
+                            workspaceText(R"(, "mainWindow": {})") + "}");
+    testing::internal::CaptureStdout();
+    const std::shared_ptr<WorkspaceManager> manager = WorkspaceManager::load();
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("value WorkspaceManager\n### DECODE FAILED"), std::string::npos) << console;
+    ASSERT_NE(manager->currentWorkspace(), nullptr);
+    EXPECT_NE(manager->currentWorkspace()->mainWindow, nullptr);
+    EXPECT_EQ(test::folderContents(folders_.data() / "Workspace.bad"),
+              test::folderContents(folders_.workspace()));
+
+    // The next save replaces "Workspace"; the copy stays.
+    test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
+    ASSERT_TRUE(saveTabs(*manager, {&chart}));
+    EXPECT_TRUE(
+        test::folderContents(folders_.data() / "Workspace.bad").contains("ChartPanelViewController(0).json"));
+}
+
+TEST_F(WorkspaceSaveTest, ASaveStoppedBetweenItsRenamesIsRecovered) {
+    auto manager = oneWorkspace();
+    test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
+    ASSERT_TRUE(saveTabs(*manager, {&chart}));
+    const auto before = test::folderContents(folders_.workspace());
+    std::filesystem::rename(folders_.workspace(), folders_.data() / "Workspace.old");
+
+    const std::shared_ptr<WorkspaceManager> loaded = WorkspaceManager::load();
+    EXPECT_EQ(loaded->workspaces.size(), 1u);
+    EXPECT_EQ(test::folderContents(folders_.workspace()), before);
+}
+
+} // namespace
+} // namespace quantelo
