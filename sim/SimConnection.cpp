@@ -10,6 +10,8 @@ namespace quantelo::sim {
 namespace {
 // How long a connection whose sending is over waits for the client to close.
 constexpr auto kLinger = std::chrono::seconds(5);
+// The most bytes of due frames written in one go.
+constexpr std::size_t kWriteLimit = 64 * 1024;
 } // namespace
 
 SimConnection::SimConnection(SimHost& host, asio::ip::tcp::socket socket, asio::ssl::context& context,
@@ -132,21 +134,29 @@ void SimConnection::pump() {
     const bool cut = head.cut;
     // A cut frame stops half way; at least one byte goes out, never all of them.
     const std::size_t size = cut ? std::max<std::size_t>(1, head.frame.size() / 2) : head.frame.size();
+    sending_.assign(head.frame.begin(), head.frame.begin() + static_cast<long>(size));
+    queue_.pop_front();
+    // The frames due behind it go in the same write (one TLS record per 16 KB,
+    // as a server that buffers its stream writes them), up to a cut one.
+    const Clock::time_point now = Clock::now();
+    while (!cut && !queue_.empty() && !queue_.front().cut && queue_.front().due <= now &&
+           sending_.size() + queue_.front().frame.size() <= kWriteLimit) {
+        sending_.insert(sending_.end(), queue_.front().frame.begin(), queue_.front().frame.end());
+        queue_.pop_front();
+    }
     auto handler = [self = shared_from_this(), cut](std::error_code error, std::size_t) {
         self->written(error, cut);
     };
     if (secure_)
-        asio::async_write(stream_, asio::buffer(head.frame.data(), size), handler);
+        asio::async_write(stream_, asio::buffer(sending_), handler);
     else
-        asio::async_write(lowest(), asio::buffer(head.frame.data(), size), handler);
+        asio::async_write(lowest(), asio::buffer(sending_), handler);
 }
 
 void SimConnection::written(std::error_code error, bool cut) {
     writing_ = false;
     if (ended_)
         return;
-    if (!queue_.empty())
-        queue_.pop_front();
     if (error) {
         end();
         return;

@@ -87,6 +87,8 @@ private:
     MessageDecoder decoder_;
     std::array<uint8_t, 4096> buffer_{};
     std::deque<Outgoing> queue_;
+    // The frames of the write in progress, taken off the queue.
+    Bytes sending_;
     bool writing_ = false;
     bool closeWhenSent_ = false;
     bool sendingDone_ = false;

@@ -19,6 +19,9 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
         if (options.tls) {
             ssl.use_certificate_chain_file(options.certificateChain.string());
             ssl.use_private_key_file(options.privateKey.string(), asio::ssl::context::pem);
+            if (options.recordLimit > 0) {
+                SSL_CTX_set_max_send_fragment(ssl.native_handle(), static_cast<long>(options.recordLimit));
+            }
         }
     }
 
@@ -99,6 +102,7 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
                 }
                 {
                     std::lock_guard lock(self->owner.mutex);
+                    ++self->owner.reads;
                     self->owner.received.insert(self->owner.received.end(), self->buffer.begin(),
                                                 self->buffer.begin() + static_cast<long>(n));
                 }
@@ -153,6 +157,7 @@ struct LoopbackServer::Impl : std::enable_shared_from_this<LoopbackServer::Impl>
     mutable std::condition_variable changed;
     Bytes received;
     int established = 0;
+    int reads = 0;
 };
 
 LoopbackServer::LoopbackServer(Options options) : impl_(std::make_shared<Impl>(std::move(options))) {
@@ -185,6 +190,11 @@ Bytes LoopbackServer::received() const {
 bool LoopbackServer::waitForReceived(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->mutex);
     return impl_->changed.wait_for(lock, timeout, [&] { return impl_->received.size() >= count; });
+}
+
+int LoopbackServer::readCount() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->reads;
 }
 
 int LoopbackServer::establishedCount() const {

@@ -23,6 +23,7 @@ public:
         bool echo = true;
         Bytes greeting;
         bool closeAfterGreeting = false; // end the stream right after the greeting
+        std::size_t recordLimit = 0;     // TLS: the most plaintext bytes per record (0: 16 KB)
     };
 
     explicit LoopbackServer(Options options);
@@ -37,6 +38,9 @@ public:
     bool waitForReceived(std::size_t count, std::chrono::milliseconds timeout) const;
     // Number of finished TLS handshakes (or accepted connections without TLS).
     int establishedCount() const;
+    // Number of reads that brought bytes, over all connections. Over TLS a read
+    // brings at most one record.
+    int readCount() const;
 
     struct Impl;
 

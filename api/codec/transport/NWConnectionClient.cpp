@@ -14,7 +14,6 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <array>
 #include <atomic>
 #include <deque>
 #include <iostream>
@@ -122,6 +121,13 @@ using asio::ip::tcp;
 struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClient::Impl> {
     enum class Phase { idle, connecting, ready, closed };
 
+    // The most bytes handed over at once; a read starts only with at least
+    // kLeastRoom of them free.
+    static constexpr std::size_t kChunkLimit = 64 * 1024;
+    static constexpr std::size_t kLeastRoom = 4 * 1024;
+    // The most bytes of queued frames gathered into one write.
+    static constexpr std::size_t kWriteLimit = 64 * 1024;
+
     Impl() : strand(asio::make_strand(networkContext())), resolver(strand), timer(strand), plain(strand) {}
 
     // --- fixed after connect ----------------------------------------------
@@ -144,11 +150,30 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
     std::string endpointText GUARDED_BY(mutex) = "-";
     std::atomic<bool> cancelled{false};
 
+    // Frames written and not yet taken over by the strand; one flush is posted
+    // for as many frames as come meanwhile.
+    Mutex outboxMutex;
+    std::vector<Bytes> outbox GUARDED_BY(outboxMutex);
+    bool flushPosted GUARDED_BY(outboxMutex) = false;
+
     // --- strand only (the functions touching these assert it) ---------------
     Phase phase = Phase::idle;
     std::deque<Bytes> writes;
+    // The frames of the write in progress, gathered into one buffer.
+    Bytes sending;
     bool writing = false;
-    std::array<uint8_t, 1024> readBuffer{};
+
+    // Bytes read and not yet handed over are [handOverFrom, readEnd) of
+    // readBuffer; the read in progress fills from readEnd on, which therefore
+    // stays put until it ends.
+    std::unique_ptr<uint8_t[]> readBuffer = std::make_unique<uint8_t[]>(kChunkLimit);
+    std::size_t handOverFrom = 0;
+    std::size_t readEnd = 0;
+    bool reading = false;
+    // A chunk is on its way through the queue.
+    bool handingOver = false;
+    // How reading ended, once it has: reported after the last chunk.
+    std::error_code readFailure;
 
     // Stops the program, in builds with queue checks, unless called on the strand.
     void assertOnStrand(const char* file = __builtin_FILE(), int line = __builtin_LINE()) const {
@@ -298,39 +323,112 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
         readNext();
     }
 
+    // strand: starts a read into the free end of the buffer, unless one is in
+    // progress or the buffer is full (the chunk on its way frees it).
     void readNext() {
         assertOnStrand();
-        if (phase != Phase::ready) {
+        if (phase != Phase::ready || reading) {
             return;
         }
+        if (handOverFrom == readEnd) {
+            handOverFrom = readEnd = 0;
+        }
+        if (kChunkLimit - readEnd < kLeastRoom) {
+            return;
+        }
+        reading = true;
         auto self = shared_from_this();
         auto handler = [self](std::error_code ec, std::size_t n) {
+            self->reading = false;
             if (self->phase != Phase::ready) {
                 return;
             }
-            self->delivered(ec,
-                            Bytes(self->readBuffer.begin(), self->readBuffer.begin() + static_cast<long>(n)));
+            self->didRead(ec, n);
         };
+        const auto space = asio::buffer(readBuffer.get() + readEnd, kChunkLimit - readEnd);
         if (secure) {
-            tls->async_read_some(asio::buffer(readBuffer), handler);
+            tls->async_read_some(space, handler);
         } else {
-            plain.async_read_some(asio::buffer(readBuffer), handler);
+            plain.async_read_some(space, handler);
         }
     }
 
-    // strand: a read finished. The chunk is handed on; the next read starts
-    // once the queue has delivered it.
-    void delivered(std::error_code ec, Bytes chunk) {
+    // strand: a read finished. Over TLS, the records the engine took from the
+    // socket with the first one are read on at once. The bytes go to the queue
+    // as one chunk unless the previous chunk is still on its way: then they
+    // follow it, with whatever the reads meanwhile add.
+    void didRead(std::error_code ec, std::size_t n) {
         assertOnStrand();
-        const bool endOfStream = ec == asio::error::eof || ec == asio::ssl::error::stream_truncated;
-        if (ec) {
-            // Nothing more will be read; close now, report after the chunk.
-            phase = Phase::closed;
-            closeAll();
+        readEnd += n;
+        if (!ec && secure) {
+            ec = readFromEngine();
         }
+        if (ec) {
+            // Nothing more will be read; close now, report after the bytes.
+            phase = Phase::closed;
+            readFailure = ec;
+            closeAll();
+            if (!handingOver) {
+                handOver();
+            }
+            return;
+        }
+        if (!handingOver) {
+            handOver();
+        }
+        readNext();
+    }
+
+    // strand, TLS only: decrypts into the buffer every record the engine holds
+    // whole, without touching the socket (a read of the stream takes up to 17 KB
+    // from it, and hands back one record). Answers how the stream ended, or
+    // nothing. Whatever the engine has to send meanwhile (a key update) goes
+    // out before the next frame written.
+    std::error_code readFromEngine() {
+        assertOnStrand();
+        SSL* ssl = tls->native_handle();
+        while (readEnd < kChunkLimit) {
+            ERR_clear_error();
+            const int got =
+                SSL_read(ssl, readBuffer.get() + readEnd, static_cast<int>(kChunkLimit - readEnd));
+            if (got > 0) {
+                readEnd += static_cast<std::size_t>(got);
+                continue;
+            }
+            switch (SSL_get_error(ssl, got)) {
+            case SSL_ERROR_ZERO_RETURN: return asio::error::eof;
+            case SSL_ERROR_SSL: {
+                const unsigned long reason = ERR_get_error();
+                if (reason == 0) {
+                    return asio::ssl::error::unexpected_result;
+                }
+                return {static_cast<int>(reason), asio::error::get_ssl_category()};
+            }
+            default:
+                // The engine needs more input (or, rarely, to send something
+                // first): the stream's next read sees to it.
+                return {};
+            }
+        }
+        return {};
+    }
+
+    // strand: hands the bytes read so far to the queue (with the failure that
+    // ended reading, if any, after them); the next chunk follows once the queue
+    // has delivered this one.
+    void handOver() {
+        assertOnStrand();
         if (!queue) {
             return;
         }
+        if (handOverFrom == readEnd && !readFailure) {
+            return;
+        }
+        Bytes chunk(readBuffer.get() + handOverFrom, readBuffer.get() + readEnd);
+        handOverFrom = readEnd;
+        handingOver = true;
+        const std::error_code ec = readFailure;
+        const bool endOfStream = ec == asio::error::eof || ec == asio::ssl::error::stream_truncated;
         queue->async([self = shared_from_this(), chunk = std::move(chunk), ec, endOfStream] {
             auto socket = self->owner.lock();
             if (!socket) {
@@ -353,31 +451,67 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
                 }
                 return;
             }
-            asio::post(self->strand, [self] { self->readNext(); });
+            asio::post(self->strand, [self] { self->handedOver(); });
         });
+    }
+
+    // strand: the queue has delivered the previous chunk.
+    void handedOver() {
+        assertOnStrand();
+        handingOver = false;
+        if (readFailure) {
+            handOver();
+            return;
+        }
+        if (phase != Phase::ready) {
+            return;
+        }
+        handOver();
+        readNext();
     }
 
     void enqueueWrite(Bytes frame) {
         assertOnStrand();
         switch (phase) {
-        case Phase::connecting: writes.push_back(std::move(frame)); return;
-        case Phase::ready:
-            writes.push_back(std::move(frame));
-            if (!writing) {
-                writeNext();
-            }
-            return;
+        case Phase::connecting:
+        case Phase::ready: writes.push_back(std::move(frame)); return;
         case Phase::idle:
         case Phase::closed: reportFailure(make_error_code(SocketErrc::notConnected)); return;
         }
     }
 
+    // strand: takes over the frames written since the last flush.
+    void flushOutbox() {
+        assertOnStrand();
+        std::vector<Bytes> frames;
+        {
+            MutexLock lock(outboxMutex);
+            frames.swap(outbox);
+            flushPosted = false;
+        }
+        for (Bytes& frame : frames) {
+            enqueueWrite(std::move(frame));
+        }
+        if (phase == Phase::ready && !writing && !writes.empty()) {
+            writeNext();
+        }
+    }
+
+    // strand: writes the queued frames, as many as fit kWriteLimit (at least
+    // one), in one go: one TLS record per 16 KB rather than one per frame.
     void writeNext() {
         assertOnStrand();
         writing = true;
+        sending = std::move(writes.front());
+        writes.pop_front();
+        while (!writes.empty() && sending.size() + writes.front().size() <= kWriteLimit) {
+            sending.insert(sending.end(), writes.front().begin(), writes.front().end());
+            writes.pop_front();
+        }
         auto self = shared_from_this();
         auto handler = [self](std::error_code ec, std::size_t) {
             self->writing = false;
+            self->sending.clear();
             if (self->phase != Phase::ready) {
                 return;
             }
@@ -386,15 +520,14 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
                 self->fail(ec);
                 return;
             }
-            self->writes.pop_front();
             if (!self->writes.empty()) {
                 self->writeNext();
             }
         };
         if (secure) {
-            asio::async_write(*tls, asio::buffer(writes.front()), handler);
+            asio::async_write(*tls, asio::buffer(sending), handler);
         } else {
-            asio::async_write(plain, asio::buffer(writes.front()), handler);
+            asio::async_write(plain, asio::buffer(sending), handler);
         }
     }
 
@@ -519,9 +652,16 @@ bool NWConnectionClient::connect(const std::string& host, uint16_t port, bool se
 }
 
 void NWConnectionClient::write(Bytes frame) {
+    {
+        MutexLock lock(impl_->outboxMutex);
+        impl_->outbox.push_back(std::move(frame));
+        if (impl_->flushPosted) {
+            return;
+        }
+        impl_->flushPosted = true;
+    }
     auto impl = impl_;
-    asio::post(impl->strand,
-               [impl, frame = std::move(frame)]() mutable { impl->enqueueWrite(std::move(frame)); });
+    asio::post(impl->strand, [impl] { impl->flushOutbox(); });
 }
 
 void NWConnectionClient::cancel() {

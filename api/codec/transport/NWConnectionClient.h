@@ -9,9 +9,14 @@ namespace quantelo {
 
 // The protocol's socket: TCP, optionally with TLS (SNI, host-name check, the
 // certificate checks of AsyncSocketSettings), over asio on a library network
-// thread. Every delegate call is made on the queue given to connect; reads ask
-// for at most 1,024 bytes and the next read starts only after the previous chunk
-// has been delivered, so one read is outstanding at a time. Connecting (resolve,
+// thread. Every delegate call is made on the queue given to connect, chunks in
+// stream order. One read is outstanding at a time; what it brings, and over TLS
+// every further record the engine already holds, is handed to the queue as one
+// chunk of at most 64 KB. While a chunk is on its way the reads go on into the
+// rest of the buffer and the next chunk follows once the queue has delivered
+// it, so at most two chunks are held. Frames written meanwhile are gathered:
+// one write (and over TLS, one record per 16 KB) takes as many queued frames as
+// fit 64 KB. Connecting (resolve,
 // TCP and the TLS handshake) must finish within connectionTimeout seconds. At
 // exit the library's shutdown stops the network thread (LibraryShutdown): a
 // socket still open then reports nothing more.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/inputs/WeakDelegate.h"
+#include "controls/WeakDelegate.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/inputs/WeakDelegate.h"
+#include "controls/WeakDelegate.h"
 #include "controls/pickers/DatePickerViewController.h"
 #include "controls/pickers/DateRangeViewController.h"
 #include "controls/pickers/DisplayTimeZone.h"

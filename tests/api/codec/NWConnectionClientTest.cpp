@@ -418,6 +418,72 @@ TEST_F(NWConnectionClientTest, EndOfStreamDeliversTheChunkThenFails) {
     EXPECT_EQ(delegate->failures().back(), make_error_code(SocketErrc::notConnected));
 }
 
+// Bytes 0, 1, 2 ... as a pattern in which a lost, doubled or moved piece shows.
+Bytes numbered(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    }
+    return bytes;
+}
+
+// A server that writes small TLS records, many to one segment: they reach the
+// delegate in stream order, many records to a chunk, and after the last one
+// the end of the stream (its close notice).
+TEST_F(NWConnectionClientTest, SmallTlsRecordsArriveManyToAChunkThenTheEnd) {
+    constexpr std::size_t kRecord = 512;
+    constexpr std::size_t kRecords = 512;
+    LoopbackServer::Options o = tlsServer(testPki().leafChain, testPki().leafKey);
+    o.greeting = numbered(kRecord * kRecords);
+    o.recordLimit = kRecord;
+    o.closeAfterGreeting = true;
+    LoopbackServer server(o);
+    auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+    auto socket = NWConnectionClient::create();
+    socket->setDelegate(delegate);
+    ASSERT_TRUE(socket->connect("localhost", server.port(), true, true, *queue_));
+    ASSERT_TRUE(delegate->waitForFailures(1)) << describe(delegate->events());
+
+    EXPECT_TRUE(delegate->data() == o.greeting) << delegate->data().size() << " bytes";
+    EXPECT_EQ(delegate->failures().front(), make_error_code(SocketErrc::endOfStream))
+        << describe(delegate->failures());
+    const auto events = delegate->events();
+    EXPECT_EQ(events.back(), RecordingSocketDelegate::Event::failure);
+    // One chunk per record would be 512 of them; a socket read alone brings
+    // about 33 records here.
+    EXPECT_LE(events.size(), kRecords / 8) << describe(events);
+    EXPECT_FALSE(delegate->sawEmptyChunk());
+    EXPECT_FALSE(delegate->offQueue());
+    socket->cancel();
+}
+
+// Frames written while the connection is being made, and right after, leave in
+// few writes (one TLS record each, at most 16 KB) rather than one each, whole
+// and in order.
+TEST_F(NWConnectionClientTest, QueuedFramesAreGatheredIntoFewWrites) {
+    constexpr std::size_t kFrames = 1000;
+    constexpr std::size_t kFrame = 16;
+    LoopbackServer::Options o = tlsServer(testPki().leafChain, testPki().leafKey);
+    o.echo = false;
+    LoopbackServer server(o);
+    auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+    auto socket = NWConnectionClient::create();
+    socket->setDelegate(delegate);
+    const Bytes expected = numbered(kFrames * kFrame);
+    ASSERT_TRUE(socket->connect("localhost", server.port(), true, true, *queue_));
+    for (std::size_t i = 0; i < kFrames; ++i) {
+        socket->write(Bytes(expected.begin() + static_cast<long>(i * kFrame),
+                            expected.begin() + static_cast<long>((i + 1) * kFrame)));
+    }
+    ASSERT_TRUE(server.waitForReceived(expected.size(), 5s)) << server.received().size() << " bytes";
+    EXPECT_TRUE(server.received() == expected);
+    // The server reads at most 4 KB at a time: 16,000 bytes in one record take
+    // four reads; a record per frame would take a thousand.
+    EXPECT_LE(server.readCount(), 50);
+    EXPECT_TRUE(delegate->failures().empty()) << describe(delegate->failures());
+    socket->cancel();
+}
+
 TEST_F(NWConnectionClientTest, RefusedConnectionAndCancelReportNothingMore) {
     uint16_t freePort = 0;
     {
