@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "controls/WeakDelegate.h"
+#include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "controls/pickers/DatePickerViewController.h"
 #include "controls/pickers/KXDatePicker.h"
 
