@@ -4,6 +4,8 @@
 #include "login/AuthDataObjects.h"
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
+#include "platform/KeychainWrapper.h"
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
 #include "properties/model/PropertyManager.h"
@@ -95,6 +97,22 @@ void AuthDataManager::save() {
         objects.activeServerName = activeAuthData_->serverAlias.value_or(std::string{});
     }
     saveJsonFile(objects, dataFolder(), kFileName);
+}
+
+void AuthDataManager::checkPasswordStore(std::function<void(bool available)> done) {
+    const std::string service = activeAuthData_ ? activeAuthData_->keychainServiceName() : std::string();
+    keychainQueue_->async([service, done = std::move(done)]() mutable {
+        // A missing item is an answer; a store that cannot be reached is not.
+        std::string data;
+        const bool available =
+            KeychainWrapper(service).copyData("passwordStoreCheck", data) != KeychainStatus::unavailable;
+        wipeSecret(data);
+        MainQueue::async([done = std::move(done), available] {
+            if (done) {
+                done(available);
+            }
+        });
+    });
 }
 
 void AuthDataManager::selectAuthData(const std::string& alias) {

@@ -2,6 +2,7 @@
 
 #include "login/AuthData.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ public:
         return dictinaryAuthData_;
     }
     const std::shared_ptr<AuthData>& activeAuthData() const { return activeAuthData_; }
+
+    // Asks the secret store, on the keychain queue, whether it can keep the
+    // active record's password; `done` gets the answer on the main queue.
+    void checkPasswordStore(std::function<void(bool available)> done);
 
     // Waits until the keychain work queued so far has run.
     void waitForKeychainWork();

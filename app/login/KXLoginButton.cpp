@@ -74,9 +74,11 @@ void KXLoginButton::setTitle(const QString& text, KXLoginButtonState titleState)
     QPalette palette = button_->palette();
     palette.setColor(QPalette::ButtonText, titleColor_);
     button_->setPalette(palette);
-    button_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; "
-                                          "border-radius: 3px; }")
-                               .arg(background_.name(QColor::HexArgb), titleColor_.name(QColor::HexArgb)));
+    // Focused (Tab), the button shows a ring in the title's colour inside its edge.
+    button_->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px solid %1; "
+                       "border-radius: 3px; } QPushButton:focus { border-color: %2; }")
+            .arg(background_.name(QColor::HexArgb), titleColor_.name(QColor::HexArgb)));
 }
 
 QString KXLoginButton::title() const { return button_->text(); }

@@ -27,10 +27,18 @@ void LoginMessageView::show(const QString& text) {
     const QFont font = Font::face(Font::regularFaceName(), 12);
     messageText_->setFont(font);
     QPalette palette = messageText_->palette();
-    palette.setColor(QPalette::WindowText, Colors::shared().loginButtonErrorTextColor());
+    palette.setColor(QPalette::WindowText,
+                     textColor_.isValid() ? textColor_ : Colors::shared().loginButtonErrorTextColor());
     messageText_->setPalette(palette);
     updateToolTip();
     QWidget::show();
+}
+
+void LoginMessageView::setTextColor(const QColor& color) {
+    textColor_ = color;
+    QPalette palette = messageText_->palette();
+    palette.setColor(QPalette::WindowText, color);
+    messageText_->setPalette(palette);
 }
 
 bool LoginMessageView::isTextTruncated() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +22,8 @@ public:
     using QWidget::show;
 
     QLabel* messageText() const { return messageText_; }
+    // The text's colour from now on; unset: the palette's error text colour.
+    void setTextColor(const QColor& color);
     // Whether the text does not fit the strip's width.
     bool isTextTruncated() const;
 
@@ -32,6 +35,7 @@ private:
 
     QLabel* messageText_ = nullptr;
     QString text_;
+    QColor textColor_;
 };
 
 } // namespace quantelo

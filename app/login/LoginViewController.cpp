@@ -3,6 +3,7 @@
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/HyperlinkButton.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/inputs/EventStringValidator.h"
 #include "controls/inputs/FocusTextField.h"
 #include "controls/inputs/KXPopUpButton.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -33,14 +35,61 @@ namespace quantelo {
 
 namespace {
 
-QString loginText(std::string_view key) { return QString::fromStdString(localized(key)); }
+// The form's texts in English: what a key shows when the string tables lack it.
+struct LoginText {
+    std::string_view key;
+    std::string_view english;
+};
+constexpr LoginText kLoginTexts[] = {
+    {"login.customerNoFieldPlaceholder", "Customer number"},
+    {"login.loginFieldPlaceholder", "Login"},
+    {"login.passwordFieldPlaceholder", "Password"},
+    {"login.emptyCustomerNoFieldError", "Enter your customer number"},
+    {"login.emptyLoginFieldError", "Enter your login"},
+    {"login.emptyPasswordFieldError", "Enter your password"},
+    {"login.savePassword", "Save password"},
+    {"login.defaultText", "Log in"},
+    {"login.cancel", "Cancel"},
+    {"login.connected", "Connected"},
+    {"login.registration", "Open a demo account"},
+    {"Login.Recover", "Forgot password?"},
+    {"login.passwordNotKept", "The password was not saved: no keyring is available on this computer."},
+    {"login.passwordMustBeChanged", "Password expired: change it with your broker"},
+    {"login.connectionLost", "The connection to the server was lost"},
+    {"alert.title.Confirmation", "Confirmation"},
+    {"general.button.Ok", "OK"},
+    {"connection.alert.SslCertWarning", "The server's certificate could not be verified. Connect anyway and "
+                                        "trust this certificate for this server?"},
+    {"event_message_min_app_version", "This version of the terminal is no longer supported. Please install "
+                                      "version %@ or later."},
+    {"additional_verification_title", "Additional verification"},
+    {"authentication_method_SMS", "Code from the SMS"},
+    {"authentication_method_OTP", "One-time password"},
+    {"authentication_method_password", "Password"},
+    {"authentication_method_ZOLT", "Token code"},
+};
+
+QString loginText(std::string_view key) {
+    std::string_view english;
+    for (const LoginText& text : kLoginTexts) {
+        if (text.key == key) {
+            english = text.english;
+            break;
+        }
+    }
+    return QString::fromStdString(LanguageSwitch::localizedString(key, english));
+}
 
 // The typed sequences that open the connection editor (13 characters each).
 constexpr const char* kConnectionEditorSequence = "qlconnections";
 constexpr const char* kConnectionEditorSequence2 = "QLCONNECTIONS";
 
 // The error placeholders' colour.
-QColor loginErrorPlaceholderColor() { return QColor::fromRgbF(0.98f, 0.36f, 0.35f, 1.0f); }
+// On a light form a darker red, so the error stays readable (4.5:1).
+bool isLightForm() { return Colors::shared().loginViewBackgroundColor().lightnessF() > 0.5; }
+QColor loginErrorPlaceholderColor() {
+    return isLightForm() ? QColor(0xC6, 0x28, 0x28) : QColor::fromRgbF(0.98f, 0.36f, 0.35f, 1.0f);
+}
 QColor loginFocusColor() { return QColor::fromRgbF(0.176f, 0.514f, 0.894f, 1.0f); }
 
 void setPlaceholder(FocusTextField& field, const QString& text, const QColor& color) {
@@ -51,6 +100,25 @@ void setPlaceholder(FocusTextField& field, const QString& text, const QColor& co
 }
 
 std::string fieldText(const FocusTextField& field) { return field.text().toStdString(); }
+
+// Escape pressed in the verification box's code field cancels the box, also
+// when the window system has not made the box the active window yet.
+class VerificationKeys final : public QObject {
+public:
+    explicit VerificationKeys(Alert& box) : QObject(&box), box_(&box) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            box_ && box_->isVisible()) {
+            box_->cancelAction();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<Alert> box_;
+};
 
 } // namespace
 
@@ -64,6 +132,9 @@ LoginViewController::LoginViewController(LoginServices services, QWidget* parent
     configureTextField(*loginField);
     configureTextField(*passwordField);
     passwordField->setSecureDelegate(this);
+    for (FocusTextField* field : {customerNoField, loginField, static_cast<FocusTextField*>(passwordField)}) {
+        field->installEventFilter(this);
+    }
     loginButton->onLogin = [this] { login(); };
     setButton("login.defaultText", KXLoginButtonState::readyToConnect);
     addPermanentObservers();
@@ -82,9 +153,7 @@ LoginViewController::LoginViewController(LoginServices services, QWidget* parent
         std::make_unique<EventStringValidator>(QString::fromLatin1(kConnectionEditorSequence2), openEditor);
     permanentObservers_.push_back(observe(NotificationCenter::defaultCenter(),
                                           SessionNotification::notificationChangePassword(),
-                                          [](const Notification&) {
-                                              // The password-change dialog arrives with a later package.
-                                          }));
+                                          [this](const Notification&) { passwordMustBeChanged(); }));
 }
 
 LoginViewController::~LoginViewController() = default;
@@ -165,11 +234,20 @@ void LoginViewController::setupViews() {
         links->addWidget(link);
     }
     form->addLayout(links);
+    form->addStretch(1);
 
-    messageView = new LoginMessageView(this);
+    // The strip lives inside the form, and it and the progress keep their
+    // room while hidden: a failure text never moves the form.
+    messageView = new LoginMessageView(loginView);
     messageView->setMinimumHeight(24);
     loginButton->messageView = messageView;
-    outer->addWidget(messageView);
+    form->insertWidget(form->indexOf(progressIndicator), messageView);
+    for (QWidget* transient :
+         {static_cast<QWidget*>(messageView), static_cast<QWidget*>(progressIndicator)}) {
+        QSizePolicy policy = transient->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        transient->setSizePolicy(policy);
+    }
 
     if (services_.selectRecord) {
         const std::vector<ServerSetting> list = connections();
@@ -282,13 +360,29 @@ void LoginViewController::updateLinks() {
     registrationButton->setVisible(services_.showDemoAccount && services_.showDemoAccount());
 }
 
+// The texts take the theme's text colour on the form's own background: the
+// fields' fill, the check box's label and the failure strip.
 void LoginViewController::applyColors() {
-    const QColor text = Colors::shared().textFieldTextColor();
+    const Colors& colors = Colors::shared();
+    const QColor text = colors.textFieldTextColor();
     for (FocusTextField* field : {customerNoField, loginField, static_cast<FocusTextField*>(passwordField)}) {
+        field->backgroundColor = colors.loginViewBackgroundColor();
         QPalette palette = field->palette();
         palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Base, Qt::transparent);
         field->setPalette(palette);
+        // The form's style sheet would have the edit paint the style's own
+        // (white) panel over the field's fill and frame.
+        field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }")
+                                 .arg(text.name(QColor::HexArgb)));
+        field->update();
     }
+    QPalette boxPalette = shouldSavePassword->palette();
+    boxPalette.setColor(QPalette::WindowText, text);
+    boxPalette.setColor(QPalette::Text, text);
+    boxPalette.setColor(QPalette::Base, colors.loginViewBackgroundColor());
+    shouldSavePassword->setPalette(boxPalette);
+    messageView->setTextColor(loginErrorPlaceholderColor());
 }
 
 void LoginViewController::setButton(const char* key, KXLoginButtonState state) {
@@ -356,6 +450,10 @@ void LoginViewController::viewDidAppear() {
     recoverButton->setTitle(loginText("Login.Recover"));
     registrationButton->setTitle(loginText("login.registration"));
     updateLinks();
+    // A remembered login: the password is what is left to type.
+    if (loginField->isEnabled()) {
+        (loginField->text().isEmpty() ? static_cast<QWidget*>(loginField) : passwordField)->setFocus();
+    }
     tryAutoLogin();
     if (mainWindowActive) {
         NotificationCenter::defaultCenter()->post(kLoginScreenOpened);
@@ -461,6 +559,23 @@ void LoginViewController::savePasswordChanged(bool checked) {
         record->savePassword = checked;
         services_.updateActiveRecord(*record);
     }
+    if (!checked || !services_.checkPasswordStore) {
+        return;
+    }
+    // Without a secret store nothing can be kept (and never in clear): the
+    // box goes back and the form says so.
+    QPointer<LoginViewController> self(this);
+    services_.checkPasswordStore([self](bool available) {
+        if (!self || available || !self->shouldSavePassword->isChecked()) {
+            return;
+        }
+        {
+            const QSignalBlocker blocker(self->shouldSavePassword);
+            self->shouldSavePassword->setChecked(false);
+        }
+        self->savePasswordChanged(false);
+        self->messageView->show(loginText("login.passwordNotKept"));
+    });
 }
 
 void LoginViewController::closeMainWindowIfUserChanged(const LoginFormRecord& record) {
@@ -499,9 +614,8 @@ void LoginViewController::login() {
         if (services_.disconnect) {
             services_.disconnect();
         }
-        setLogonRunning(false);
         removeLoginObservers();
-        setControlsEnabled(true);
+        endAttempt();
         hideMessage();
         return;
     }
@@ -510,6 +624,9 @@ void LoginViewController::login() {
         return;
     }
 
+    // The last failure goes before the button turns to Cancel (hiding it
+    // resets the button).
+    hideMessage();
     addLoginObservers();
     setButton("login.cancel", KXLoginButtonState::connecting);
     setControlsEnabled(false);
@@ -549,7 +666,6 @@ void LoginViewController::login() {
             return;
         }
     }
-    hideMessage();
 }
 
 void LoginViewController::authorizationSucceeded(const Notification& notification) {
@@ -622,6 +738,25 @@ void LoginViewController::connectionFailed(const Notification& notification) {
     loginButton->errorMessage = text;
 }
 
+// The server logged the user on with a password that must be changed, and
+// the session logged itself out. Until the form can change the password it
+// says so, and is ready for the next logon.
+void LoginViewController::passwordMustBeChanged() {
+    removeLoginObservers();
+    endAttempt();
+    const QString text = loginText("login.passwordMustBeChanged");
+    messageView->show(text);
+    loginButton->errorMessage = text;
+}
+
+void LoginViewController::showConnectionLost(const QString& reason) {
+    removeLoginObservers();
+    endAttempt();
+    const QString text = reason.isEmpty() ? loginText("login.connectionLost") : reason;
+    messageView->show(text);
+    loginButton->errorMessage = text;
+}
+
 void LoginViewController::accountUpdated() {
     const SessionStatus status = sessionStatus();
     if (status == SessionStatus::connecting && isTryLogin) {
@@ -687,36 +822,51 @@ void LoginViewController::showVerification(const Notification& notification) {
     box->windowTitle = loginText("additional_verification_title");
     box->setTitle(
         QString::fromStdString(LocalizationUtils::verificationText(static_cast<VerificationType>(type))));
-    const char* placeholderKey = type == 1   ? "authentication_method_SMS"
-                                 : type == 3 ? "authentication_method_password"
-                                 : type == 4 ? "authentication_method_ZOLT"
-                                             : "authentication_method_OTP";
-    QString placeholder = loginText(placeholderKey);
+    QString placeholder = type == 1   ? loginText("authentication_method_SMS")
+                          : type == 3 ? loginText("authentication_method_password")
+                          : type == 4 ? loginText("authentication_method_ZOLT")
+                                      : loginText("authentication_method_OTP");
     if (services_.verificationDescription) {
         if (const auto description = services_.verificationDescription()) {
             placeholder = QString::fromStdString(*description);
         }
     }
     box->placeholder = placeholder;
+    box->yesButtonTitle = loginText("general.button.Ok");
+    box->noButtonTitle = loginText("login.cancel");
     QPointer<LoginViewController> self(this);
-    box->closeBlock = [self] {
-        if (!self) {
-            return;
+    // Closing the box, its Cancel and Escape all end the attempt.
+    const auto cancel = [self] {
+        if (self) {
+            self->abandonAttempt();
         }
-        self->abandonAttempt();
     };
+    box->closeBlock = cancel;
+    QPointer<Alert> guarded(box);
+    if (box->yesButton) {
+        box->yesButton->setObjectName(QStringLiteral("AuthenticationMethodOkBtn"));
+    }
     if (box->passwordTextField) {
         box->passwordTextField->setObjectName(QStringLiteral("AuthenticationMethodPasswordField"));
+        box->passwordTextField->installEventFilter(new VerificationKeys(*box));
+        // Ok is the box's default: Return in the code field sends the code.
+        connect(box->passwordTextField, &QLineEdit::returnPressed, box, [guarded] {
+            if (guarded && guarded->yesButton && guarded->yesButton->isEnabled()) {
+                guarded->okAction();
+            }
+        });
     }
-    QPointer<Alert> guarded(box);
-    box->show(nullptr, [self, guarded] {
-        if (!self || !guarded || !guarded->passwordTextField) {
-            return;
-        }
-        if (self->services_.sendVerification) {
-            self->services_.sendVerification(guarded->passwordTextField->text().toStdString());
-        }
-    });
+    box->show(
+        nullptr,
+        [self, guarded] {
+            if (!self || !guarded || !guarded->passwordTextField) {
+                return;
+            }
+            if (self->services_.sendVerification) {
+                self->services_.sendVerification(guarded->passwordTextField->text().toStdString());
+            }
+        },
+        cancel);
 }
 
 void LoginViewController::showMinimalVersionAlert() {
@@ -805,16 +955,57 @@ void LoginViewController::hyperlinkClicked(const HyperlinkButton& link) {
     openWebAddress(services_.demoRegistrationURL ? services_.demoRegistrationURL() : std::string());
 }
 
-void LoginViewController::keyReleaseEvent(QKeyEvent* event) {
-    QWidget::keyReleaseEvent(event);
+// Return or Enter logs in (or cancels a running logon), Escape cancels a
+// running logon: pressed in a field or on the form itself. The fields pass
+// neither key on, so the form watches them as well.
+bool LoginViewController::handleKeyPress(QKeyEvent& event) {
+    if (services_.isPanelShown && services_.isPanelShown()) {
+        return false;
+    }
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        if (!event.isAutoRepeat()) {
+            login();
+        }
+        return true;
+    }
+    if (event.key() == Qt::Key_Escape && isSessionBusy()) {
+        login();
+        return true;
+    }
+    return false;
+}
+
+void LoginViewController::handleKeyRelease(QKeyEvent& event) {
     if (services_.isPanelShown && services_.isPanelShown()) {
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        login();
+    validator_->handleKeyEvent(event);
+    validator2_->handleKeyEvent(event);
+}
+
+bool LoginViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == customerNoField || watched == loginField || watched == passwordField) {
+        if (event->type() == QEvent::KeyPress && handleKeyPress(*static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            handleKeyRelease(*static_cast<QKeyEvent*>(event));
+        }
     }
-    validator_->handleKeyEvent(*event);
-    validator2_->handleKeyEvent(*event);
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoginViewController::keyPressEvent(QKeyEvent* event) {
+    if (handleKeyPress(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LoginViewController::keyReleaseEvent(QKeyEvent* event) {
+    QWidget::keyReleaseEvent(event);
+    handleKeyRelease(*event);
 }
 
 void LoginViewController::focusSecureTextFieldDidFocus(FocusSecureTextField&) { showFieldErrors(false); }

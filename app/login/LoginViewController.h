@@ -61,6 +61,9 @@ struct LoginServices {
     // The active record's logon starts (true) or ends (false): a password not
     // to be saved is kept in memory only meanwhile.
     std::function<void(bool running)> setLogonRunning;
+    // Asks whether a saved password can be kept (the secret store answers);
+    // `done` runs on the main thread.
+    std::function<void(std::function<void(bool available)> done)> checkPasswordStore;
     // Makes the record of the alias active (created when missing); posts
     // "ACTIVE_AUTH_DATA_CHANGED".
     std::function<void(const std::string& alias)> selectRecord;
@@ -179,6 +182,9 @@ public:
     void transferFinishedWhileIdle();
     void connectionFailed(const Notification& notification);
     void accountUpdated();
+    void passwordMustBeChanged();
+    // The session under the main window ended: the form is ready and says why.
+    void showConnectionLost(const QString& reason);
     void sessionStatusChanged(const Notification& notification);
     void showCertificateWarning();
     void showVerification(const Notification& notification);
@@ -190,13 +196,19 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void focusSecureTextFieldDidFocus(FocusSecureTextField& field) override;
     void focusSecureTextFieldDidEndEditing(FocusSecureTextField& field) override;
     void focusSecureTextFieldDidChangeText(FocusSecureTextField& field) override;
 
+    // The form's keys, pressed on the form or in one of its fields; true
+    // when the press was the form's.
+    bool handleKeyPress(QKeyEvent& event);
+    void handleKeyRelease(QKeyEvent& event);
     void setupViews();
     void configureTextField(FocusTextField& field);
     void addPermanentObservers();

@@ -9,7 +9,8 @@ namespace quantelo {
 LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
-    setWindowTitle(QString::fromStdString(localized("MainMenu.Item.Connections")));
+    setWindowTitle(
+        QString::fromStdString(LanguageSwitch::localizedString("MainMenu.Item.Connections", "Connections")));
     setObjectName(QStringLiteral("loginWindow"));
 }
 

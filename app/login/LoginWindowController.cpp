@@ -68,7 +68,8 @@ void LoginWindowController::closeChildPanel(std::function<void()> completion) {
     QWidget* panel = panel_;
     content_->loginButton->show();
     content_->loginStackView->show();
-    setWindowTitle(QString::fromStdString(localized("MainMenu.Item.Connections")));
+    setWindowTitle(
+        QString::fromStdString(LanguageSwitch::localizedString("MainMenu.Item.Connections", "Connections")));
     auto* animation = new QPropertyAnimation(panel, "geometry", this);
     animation->setDuration(kSlideMilliseconds);
     animation->setStartValue(panel->geometry());

@@ -2,13 +2,18 @@
 
 #include "account/AccountPropertyEditors.h"
 #include "account/AlertManager.h"
+#include "login/LoginViewController.h"
+#include "login/LoginWindowController.h"
 #include "login/SavedConnections.h"
 #include "lookup/LookupPropertyEditors.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
+#include "protocol/LocalizationUtils.h"
 #include "session/Session.h"
+#include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAlertEnvironment.h"
+#include "settings/SoundManager.h"
 #include "shell/AppNotification.h"
 #include "shell/ApplicationManager.h"
 #include "shell/ApplicationRoot.h"
@@ -23,7 +28,9 @@
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/TradingPropertyEditors.h"
 #include "workspace/main/RootWindowController.h"
-#include "workspace/panel/PanelOrderCommands.h"
+
+#include <QEvent>
+#include <QTimer>
 
 #include <cstdio>
 #include <string>
@@ -33,6 +40,25 @@ namespace quantelo {
 namespace {
 
 constexpr const char* kAutoLoginKey = "autoLogin";
+
+// Runs `painted` once, after the first paint of the watched window has begun.
+class FirstPaintWatch final : public QObject {
+public:
+    FirstPaintWatch(QObject* parent, std::function<void()> painted)
+        : QObject(parent), painted_(std::move(painted)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painted_) {
+            std::function<void()> painted = std::move(painted_);
+            painted_ = nullptr;
+            painted();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> painted_;
+};
 
 } // namespace
 
@@ -89,7 +115,6 @@ void AppDelegate::launch() {
     settings.isNewAppVersion = [] { return VersionManager::shared().isNewAppVersion(); };
     root_->logging().appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
     ColorManager::applyTheme(settings.defaultColorTheme());
-    settings.load();
     alertEnvironment_ = std::make_unique<SettingsAlertEnvironment>(settings, [this]() -> QWidget* {
         if (mainWindow_) {
             return mainWindow_.get();
@@ -118,7 +143,15 @@ void AppDelegate::launch() {
     if (factories_.mainMenu) {
         mainMenu_ = factories_.mainMenu();
     }
-    settings.applyLaunchPreferences();
+    // Reading the settings builds all their editors: with a login window that
+    // waits until the window has painted, so the user sees it first.
+    launchRestPending_ = true;
+    if (loginWC_) {
+        loginWC_->installEventFilter(new FirstPaintWatch(
+            loginWC_.get(), [this] { QTimer::singleShot(0, loginWC_.get(), [this] { finishLaunch(); }); }));
+    } else {
+        finishLaunch();
+    }
 
     // With a login road the main window opens once a logon succeeds, so its
     // workspace is restored under the account's rules.
@@ -127,13 +160,25 @@ void AppDelegate::launch() {
     }
 }
 
+void AppDelegate::finishLaunch() {
+    if (!launchRestPending_) {
+        return;
+    }
+    launchRestPending_ = false;
+    Settings& settings = root_ ? root_->settings() : Settings::shared();
+    settings.load();
+    settings.applyLaunchPreferences();
+}
+
 void AppDelegate::openMainWindow() {
+    finishLaunch();
     if (!mainWindow_) {
         mainWindow_ = std::make_unique<MainWindow>(SessionShared().sessionStatus());
         mainWindow_->setAttribute(Qt::WA_QuitOnClose, true);
         if (factories_.rootWindow) {
             rootWindowController_ = factories_.rootWindow(*mainWindow_);
         }
+        followConnectionLoss();
     }
     mainWindow_->show();
     mainWindow_->raise();
@@ -149,6 +194,8 @@ void AppDelegate::saveAndCloseMainWindow() {
 }
 
 void AppDelegate::saveApplicationState() {
+    // Quit before the login window painted: the settings are read all the same.
+    finishLaunch();
     if (rootWindowController_) {
         rootWindowController_->saveState();
     }
@@ -166,6 +213,49 @@ void AppDelegate::changeColorTheme() {
 }
 
 void AppDelegate::reopenLoginWindow() { showLoginWindow(); }
+
+// A session that ends while the main window is open (the server went away, a
+// reconnect gave up) brings the login window back over the main window, with
+// the reason in its strip: the user logs in again, or as someone else.
+void AppDelegate::followConnectionLoss() {
+    if (!factories_.loginWindow) {
+        return;
+    }
+    const auto& center = NotificationCenter::defaultCenter();
+    stopObserver_ = observe(center, SessionNotification::connectionStop(), [this](const Notification& n) {
+        if (const auto* message = n.objectAs<std::optional<std::string>>(); message && *message) {
+            lastStopReason_ = **message;
+        } else if (const auto* plain = n.objectAs<std::string>()) {
+            lastStopReason_ = *plain;
+        } else {
+            lastStopReason_.reset();
+        }
+    });
+    lossObserver_ =
+        observe(center, SessionNotification::connectionStatusDidChanged(), [this](const Notification& n) {
+            const auto* status = n.objectAs<SessionStatus>();
+            if (!status || *status != SessionStatus::empty || !mainWindow_ || !mainWindow_->isVisible()) {
+                return;
+            }
+            if (loginWC_ && loginWC_->isVisible()) {
+                return;
+            }
+            showLoginWindow();
+            auto* window = dynamic_cast<LoginWindowController*>(loginWC_.get());
+            if (window == nullptr) {
+                return;
+            }
+            // The reason in the user's words: the library's key, or its own text.
+            const QString reason =
+                lastStopReason_
+                    ? QString::fromStdString(LoginViewController::extractMessage(
+                          LocalizationUtils::loginFailureText(std::string_view(*lastStopReason_))))
+                    : QString();
+            lastStopReason_.reset();
+            window->contentViewController()->showConnectionLost(reason);
+            SoundManager::shared().playSound(SoundManager::ESoundType::connectionLost);
+        });
+}
 
 void AppDelegate::showLoginWindow() {
     if (!factories_.loginWindow) {

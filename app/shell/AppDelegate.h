@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace quantelo {
 
@@ -80,6 +82,11 @@ public:
 
 private:
     void showLoginWindow();
+    // The launch steps the login window does not need (the settings): after
+    // its first paint, or at once without one; once.
+    void finishLaunch();
+    // Brings the login window back when the session ends under the main window.
+    void followConnectionLoss();
 
     UserDefaults& defaults_;
     ShellFactories factories_;
@@ -93,6 +100,11 @@ private:
     std::shared_ptr<QObject> userNotificationListener_;
     std::shared_ptr<QObject> mainMenu_;
     ObserverRegistration colorThemeObserver_;
+    bool launchRestPending_ = false;
+    ObserverRegistration stopObserver_;
+    ObserverRegistration lossObserver_;
+    // The reason of the session's last stop, shown when the login comes back.
+    std::optional<std::string> lastStopReason_;
     // What the message boxes play, write and open over, installed by launch.
     std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;
     // The numeric controls' filter and popover, installed by launch.

@@ -1,10 +1,15 @@
 #include "shell/ApplicationManager.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "foundation/crypto/KeychainManager.h"
 #include "foundation/crypto/NameBasedUUID.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
+
+#include <condition_variable>
 #include <memory>
+#include <thread>
 
 namespace quantelo {
 
@@ -31,27 +36,97 @@ ApplicationManager& ApplicationManager::makeShared(UserDefaults& defaults) {
     return *manager;
 }
 
+// What the reading thread found; shared with it, so a manager that is gone
+// before the store answers leaves nothing dangling.
+struct ApplicationManager::StoreLookup {
+    Mutex mutex;
+    std::condition_variable answered;
+    bool done GUARDED_BY(mutex) = false;
+    std::optional<std::string> identifier GUARDED_BY(mutex);
+    bool stored GUARDED_BY(mutex) = false;
+    // The manager, while it lives; main thread only.
+    ApplicationManager* owner = nullptr;
+};
+
 ApplicationManager::ApplicationManager(UserDefaults& defaults)
-    : defaults_(defaults), keys_{kHasLaunchedBeforeKey, kName, kKeychainInstallID} {
-    installationID();
+    : defaults_(defaults), keys_{kHasLaunchedBeforeKey, kName, kKeychainInstallID},
+      candidateID_(makeInstallationID().uuidString()), lookup_(std::make_shared<StoreLookup>()) {
+    lookup_->owner = this;
+    const bool renew = !defaults_.boolForKey(hasLaunchedBeforeKey());
+    std::thread([lookup = lookup_, account = keychainInstallID(), candidate = candidateID_, renew] {
+        if (renew) {
+            KeychainManager::deleteItem(account);
+        }
+        std::optional<std::string> identifier = KeychainManager::load(account);
+        bool stored = false;
+        if (!identifier && KeychainManager::save(candidate, account)) {
+            identifier = candidate;
+            stored = true;
+        }
+        {
+            MutexLock lock(lookup->mutex);
+            lookup->identifier = std::move(identifier);
+            lookup->stored = stored;
+            lookup->done = true;
+            lookup->answered.notify_all();
+        }
+        // The launch flag is set on the main thread as soon as the store has
+        // the identifier, whether or not anyone asked for it yet.
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                application,
+                [weak = std::weak_ptr<StoreLookup>(lookup)] {
+                    if (const std::shared_ptr<StoreLookup> answered = weak.lock();
+                        answered && answered->owner) {
+                        answered->owner->hasStoreAnswered();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }).detach();
 }
 
-std::string ApplicationManager::installationID() {
+ApplicationManager::~ApplicationManager() { lookup_->owner = nullptr; }
+
+void ApplicationManager::takeStoreAnswer(std::chrono::milliseconds wait) {
     if (installationID_) {
-        return *installationID_;
+        return;
     }
-    if (!defaults_.boolForKey(hasLaunchedBeforeKey())) {
-        KeychainManager::deleteItem(keychainInstallID());
+    std::optional<std::string> identifier;
+    bool stored = false;
+    {
+        MutexLock lock(lookup_->mutex);
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (!lookup_->done) {
+            if (!lock.waitUntil(lookup_->answered, deadline)) {
+                break;
+            }
+        }
+        if (!lookup_->done) {
+            return;
+        }
+        identifier = lookup_->identifier;
+        stored = lookup_->stored;
     }
-    if (auto stored = KeychainManager::load(keychainInstallID())) {
-        installationID_ = std::move(stored);
-        return *installationID_;
-    }
-    installationID_ = makeInstallationID().uuidString();
-    if (KeychainManager::save(*installationID_, keychainInstallID())) {
+    // An unreachable store: this run's identifier, stored nowhere.
+    installationID_ = identifier.value_or(candidateID_);
+    if (stored) {
         // From now on the stored identifier is kept, whether or not the
         // terminal quits cleanly.
         defaults_.setBool(true, hasLaunchedBeforeKey());
+    }
+}
+
+bool ApplicationManager::hasStoreAnswered() {
+    takeStoreAnswer(std::chrono::milliseconds(0));
+    return installationID_.has_value();
+}
+
+std::string ApplicationManager::installationID() {
+    takeStoreAnswer(kStoreWait);
+    if (!installationID_) {
+        // The store still has not answered: this run keeps the one in memory.
+        installationID_ = candidateID_;
     }
     return *installationID_;
 }

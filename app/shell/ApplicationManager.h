@@ -3,6 +3,8 @@
 #include "foundation/crypto/ApplicationManager.h"
 #include "platform/UUID.h"
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,7 +17,13 @@ class UserDefaults;
 // of an installation, that is while the user default "hasLaunchedBefore" is not
 // true, and kept afterwards. The flag is set as soon as a new identifier has
 // been stored, so a terminal that is killed instead of quit keeps its
-// identifier. Main thread only.
+// identifier.
+//
+// The secret store is read on a thread of its own, started when the manager
+// is made: the launch never waits on it (a desktop without a Secret Service
+// answers only after seconds). Meanwhile a new identifier is kept in memory;
+// installationID() waits a short while for the store and otherwise answers
+// that one for the run. Main thread only, but for the reading thread.
 class ApplicationManager {
 public:
     static constexpr const char* kHasLaunchedBeforeKey = "hasLaunchedBefore";
@@ -30,9 +38,13 @@ public:
     // launch does, once), replacing an earlier one.
     static ApplicationManager& makeShared(UserDefaults& defaults);
 
-    // Computes the identifier at once, so that a new installation stores it
-    // when the manager is made (the launch makes it).
+    // How long installationID() waits for a store that has not answered yet.
+    static constexpr std::chrono::milliseconds kStoreWait{1500};
+
+    // Starts reading (and for a new installation storing) the identifier, so
+    // that a new installation stores it while the launch goes on.
     explicit ApplicationManager(UserDefaults& defaults);
+    ~ApplicationManager();
     ApplicationManager(const ApplicationManager&) = delete;
     ApplicationManager& operator=(const ApplicationManager&) = delete;
 
@@ -48,15 +60,24 @@ public:
     // item is deleted first; a stored text is taken as it is; otherwise a new
     // one is made and stored (used for this run even when storing fails).
     std::string installationID();
+    // Whether the store has answered (the identifier is then the stored one).
+    bool hasStoreAnswered();
 
     // A new identifier: the name-based (SHA-1) UUID of the product name within a
     // random namespace, or a random UUID when that cannot be made.
     UUID makeInstallationID() const;
 
 private:
+    struct StoreLookup;
+    // Takes the store's answer when there is one, waiting up to `wait`.
+    void takeStoreAnswer(std::chrono::milliseconds wait);
+
     UserDefaults& defaults_;
     const library::ApplicationManager keys_;
     std::optional<std::string> installationID_;
+    // The identifier of this run while the store has not answered.
+    std::string candidateID_;
+    std::shared_ptr<StoreLookup> lookup_;
 };
 
 } // namespace quantelo

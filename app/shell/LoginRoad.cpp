@@ -68,6 +68,9 @@ LoginServices makeLoginServices(UserDefaults& defaults, LoginRoadHooks hooks) {
         }
     };
     services.save = [] { AuthDataManager::shared().save(); };
+    services.checkPasswordStore = [](std::function<void(bool)> done) {
+        AuthDataManager::shared().checkPasswordStore(std::move(done));
+    };
     services.selectRecord = [](const std::string& alias) { AuthDataManager::shared().selectAuthData(alias); };
     services.connections = [] { return KXBrandingSettings::shared().serverSettings; };
     ConnectionManager::Parts parts;

@@ -209,6 +209,16 @@ void Api::sayHello(HelloPath path, std::optional<std::string> verificationPasswo
         if (!reply.message) {
             std::cout << self->nodeDescription() << ": no hello reply (" << toString(*reply.error) << ")"
                       << std::endl;
+            // A node of a first logon closed before its hello was answered: the
+            // logon cannot finish, so it ends at once, naming that server.
+            const bool unreachable = *reply.error == ApiRequestError::notConnected ||
+                                     *reply.error == ApiRequestError::connectionClosed;
+            if (unreachable && self->context_->sessionStatus() == SessionStatus::connecting) {
+                const char* reason = self->isTrade() ? "connection.alert.tradeServerDidNotAnswer"
+                                                     : "connection.alert.quoteServerDidNotAnswer";
+                if (auto target = self->delegate())
+                    target->apiDidLogoutWithReason(*self, localized(reason), true, LogoutType::disconnect, 0);
+            }
             return;
         }
         self->onHelloReply(*reply.message, path, verificationPassword, source, tokenId, accessToken);

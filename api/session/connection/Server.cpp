@@ -298,6 +298,14 @@ void Server::apiDidFailConnectionWithError(Api& api, std::error_code error) {
         entry->disconnect();
     }
     reportFailure(ServerFailure{error});
+    // No entry point of a first logon could be reached (refused, no route):
+    // nothing will answer, so the logon ends at once and says so.
+    if (entry && context_->sessionStatus() == SessionStatus::connecting) {
+        std::cout << "Server: no entry point reached (" << error.message() << ")" << std::endl;
+        if (auto target = delegate())
+            target->serverDidLogoutWithReason(*this, localized("connection.alert.serverUnreachable"), true,
+                                              LogoutType::disconnect);
+    }
 }
 
 void Server::apiDidReceiveCoderError(Api&, const CodingError& error) {

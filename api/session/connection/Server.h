@@ -127,6 +127,9 @@ public:
 
     // ---- watchdog and history
     bool isConnectionAlive(double timeoutSeconds) const;
+    // The kind ("trade" or "quote") of the first connection whose transfer has
+    // been silent for longer than the timeout; nothing when none has.
+    std::optional<std::string> silentNode(double timeoutSeconds) const;
     void checkServerTimeouts();
     ClusterApi tradesCluster() const;
     ClusterApi infoCluster() const;

@@ -8,6 +8,7 @@
 #include "platform/SerialQueue.h"
 #include "session/connection/ServerDelegate.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace quantelo {
@@ -42,6 +43,27 @@ bool Server::isConnectionAlive(double timeoutSeconds) const {
             return false;
     }
     return true;
+}
+
+std::optional<std::string> Server::silentNode(double timeoutSeconds) const {
+    std::vector<std::shared_ptr<Api>> trades;
+    std::vector<std::shared_ptr<Api>> quotes;
+    {
+        MutexLock lock(mutex_);
+        trades = tradesCluster_.apis();
+        quotes = infoCluster_.apis();
+    }
+    const auto silent = [&](const std::vector<std::shared_ptr<Api>>& apis) {
+        return std::any_of(apis.begin(), apis.end(), [&](const std::shared_ptr<Api>& api) {
+            return !api->isTransferFinished() &&
+                   secondsSince(api->serverPingTime(), timings_) > timeoutSeconds;
+        });
+    };
+    if (silent(trades))
+        return std::string("trade");
+    if (silent(quotes))
+        return std::string("quote");
+    return std::nullopt;
 }
 
 void Server::checkServerTimeouts() {

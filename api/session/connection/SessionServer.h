@@ -46,6 +46,9 @@ public:
     // False when the logon or the transfer has been silent for longer than
     // the timeout.
     virtual bool isConnectionAlive(double timeoutSeconds) = 0;
+    // Which node kept the logon or the transfer silent for longer than the
+    // timeout: "trade" or "quote"; nothing when none did (or it is not known).
+    virtual std::optional<std::string> silentNode(double /*timeoutSeconds*/) { return std::nullopt; }
     // The external token the logon passes on.
     virtual void setExternalToken(const std::string& token) = 0;
     // Wipes the server's copy of the user's password once the logon no longer

@@ -91,6 +91,10 @@ bool ClusterSessionServer::isConnectionAlive(double timeoutSeconds) {
     return server_->isConnectionAlive(timeoutSeconds);
 }
 
+std::optional<std::string> ClusterSessionServer::silentNode(double timeoutSeconds) {
+    return server_->silentNode(timeoutSeconds);
+}
+
 void ClusterSessionServer::setExternalToken(const std::string& token) {
     server_->token()->setExternalToken(token);
 }

@@ -32,6 +32,7 @@ public:
     void reconnect(bool allowCredentials) override;
     void logout(const std::optional<std::string>& reason) override;
     bool isConnectionAlive(double timeoutSeconds) override;
+    std::optional<std::string> silentNode(double timeoutSeconds) override;
     void setExternalToken(const std::string& token) override;
     void wipePassword() override;
     std::optional<std::int64_t> refreshTokenLifeTimeSeconds() const override;

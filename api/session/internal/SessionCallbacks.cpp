@@ -218,6 +218,11 @@ void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutT
         scheduleReconnect();
         return;
     }
+    // A logon that fails leaves its reason (which server did not answer, say)
+    // in the error report.
+    if (sessionStatus() == SessionStatus::connecting) {
+        reportError("logon failed: " + reason);
+    }
     stop(reason);
     if (sessionStatus() == SessionStatus::passwordChanged) {
         return;

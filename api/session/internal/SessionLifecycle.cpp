@@ -255,8 +255,15 @@ void Session::connectionCheckTick(std::uint64_t generation) {
     if (server && server->isConnectionAlive(timings.connectionTimeout)) {
         return;
     }
-    const std::string text =
+    std::string text =
         localized(networkReachableNow() ? "connection.alert.unableToConnect" : "connection.alert.nointernet");
+    // The logon fails all the same; the user and the error report learn which
+    // server did not answer.
+    if (const std::optional<std::string> silent =
+            server ? server->silentNode(timings.connectionTimeout) : std::nullopt) {
+        text = localized(*silent == "quote" ? "connection.alert.quoteServerDidNotAnswer"
+                                            : "connection.alert.tradeServerDidNotAnswer");
+    }
     if (server) {
         serverDidLogout(text, true, LogoutType::disconnect);
     } else {

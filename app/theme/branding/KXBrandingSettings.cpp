@@ -25,6 +25,7 @@ namespace quantelo {
 namespace {
 
 constexpr const char* kBrandingKeyVariable = "QUANTELO_BRANDING_KEY";
+constexpr const char* kBrandingFileVariable = "QUANTELO_BRANDING_FILE";
 // The maker's user guide, root of the two default help links.
 constexpr std::string_view kUserGuideRoot = "https://guide.quantelo.example/";
 
@@ -253,7 +254,13 @@ void KXBrandingSettings::setSavedConnectionsReader(std::function<std::vector<Ser
 
 KXBrandingSettings::Sources KXBrandingSettings::sharedSources() {
     Sources sources;
-    sources.resourcePath = bundleResourcePath("CustomSettings", "enc");
+    // A sealed branding of its own (a local demo platform on ports of the
+    // moment) replaces the bundle's.
+    if (const char* file = std::getenv(kBrandingFileVariable); file != nullptr && *file != '\0') {
+        sources.resourcePath = file;
+    } else {
+        sources.resourcePath = bundleResourcePath("CustomSettings", "enc");
+    }
     if (const char* key = std::getenv(kBrandingKeyVariable)) {
         sources.key = key;
     }

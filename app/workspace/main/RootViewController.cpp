@@ -194,8 +194,11 @@ void RootViewController::applyTheme() {
     setRootBackground(workspaceView, colors.workspaceBackgroundColor());
     setRootBackground(this, colors.alternativeDarkBackground());
     setRootBackground(containerView, colors.workspaceBackgroundColor());
+    // Every text of the footer is drawn in the theme's text colour.
     for (QWidget* text :
-         {static_cast<QWidget*>(timeBtn.data()), static_cast<QWidget*>(addNewPanelLabel.data())}) {
+         {static_cast<QWidget*>(timeBtn.data()), static_cast<QWidget*>(addNewPanelLabel.data()),
+          static_cast<QWidget*>(eventLogBtn.data()), static_cast<QWidget*>(updateButton.data()),
+          static_cast<QWidget*>(tradingPasswordBtn.data())}) {
         if (colors.textFieldTextColor().isValid()) {
             QPalette palette = text->palette();
             palette.setColor(QPalette::ButtonText, colors.textFieldTextColor());

@@ -99,17 +99,24 @@ std::shared_ptr<WorkspaceManager> WorkspaceManager::load() {
     recoverInterruptedSave();
     const std::string name(jsonTypeText);
     JsonFileRead<WorkspaceManager> read = readJsonFile<WorkspaceManager>({}, folderPath(), name);
-    if (read.state == JsonFileState::undecodable && !read.fromBundle) {
+    // Only a folder that is there is kept aside: a first start has none.
+    if (read.state == JsonFileState::undecodable && !read.fromBundle && workspacePathExists(folderPath())) {
         keepUnreadableFolder();
         const std::string bundled = bundleResourcePath(name, "json");
         if (!bundled.empty()) {
             read = readJsonFile<WorkspaceManager>(bundled, {}, name);
         }
     }
-    if (read.value) {
-        return std::make_shared<WorkspaceManager>(std::move(*read.value));
+    auto manager = read.value ? std::make_shared<WorkspaceManager>(std::move(*read.value))
+                              : std::make_shared<WorkspaceManager>();
+    // Nothing readable (a first start, an unreadable file): a fresh workspace,
+    // which the next save writes.
+    if (manager->workspaces.empty()) {
+        auto fresh = std::make_shared<Workspace>();
+        fresh->title = "Workspace";
+        manager->workspaces.push_back(std::move(fresh));
     }
-    return std::make_shared<WorkspaceManager>();
+    return manager;
 }
 
 WorkspacePtr WorkspaceManager::restore() {
@@ -117,7 +124,10 @@ WorkspacePtr WorkspaceManager::restore() {
     setShared(manager);
     WorkspacePtr current = manager->currentWorkspace();
     if (!current || !current->mainWindow) {
-        std::printf("Workspace restore failed\n");
+        // A first start (no folder yet) has nothing to restore: no failure.
+        if (!current || workspacePathExists(folderPath())) {
+            std::printf("Workspace restore failed\n");
+        }
         return nullptr;
     }
     return current;
@@ -133,7 +143,9 @@ bool WorkspaceManager::save(
         return false;
     }
     FileManager::removeFile(fresh);
-    FileManager::createDirectory(dataFolder());
+    // A first start in a fresh home may lack the data folder's parents too.
+    std::error_code made;
+    std::filesystem::create_directories(dataFolder(), made);
     FileManager::createDirectory(fresh);
     bool written = workspacePathExists(fresh) && storeLayout(*current, fresh + "/");
     written = written && saveJsonFile(*this, fresh, std::string(jsonTypeText));

@@ -55,7 +55,8 @@ public:
     // Reads "WorkspaceManager.json" from the workspace folder, else the bundle's
     // default. A file that does not decode prints the two decode-failure lines,
     // is copied aside as "Workspace.bad" (the latest only) and the bundle's
-    // default is used. Nothing readable gives an empty manager.
+    // default is used. Nothing readable (no folder on a first start, an
+    // unreadable file without a default) gives one fresh workspace, current.
     static std::shared_ptr<WorkspaceManager> load();
 
     // Loads afresh, makes the result the shared manager and answers its current

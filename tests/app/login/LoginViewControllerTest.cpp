@@ -47,6 +47,9 @@ struct RecordedLoginWorld {
     int mainWindowsClosed = 0;
     int mainWindowsOpened = 0;
     bool customerNumbers = false;
+    // Whether the secret store can keep a password, and how often it was asked.
+    bool passwordStore = true;
+    int storeChecks = 0;
 };
 
 class LoginViewControllerTest : public ::testing::Test {
@@ -92,6 +95,10 @@ protected:
             w->status = SessionStatus::empty;
         };
         s.customerNumberMode = [w] { return w->customerNumbers; };
+        s.checkPasswordStore = [w](std::function<void(bool)> done) {
+            ++w->storeChecks;
+            done(w->passwordStore);
+        };
         s.saveAndCloseMainWindow = [w] { ++w->mainWindowsClosed; };
         s.openMainWindow = [w] { ++w->mainWindowsOpened; };
         return s;
@@ -186,8 +193,7 @@ TEST_F(LoginViewControllerTest, LoginConnectsAndReturnWhileConnectingCancels) {
     EXPECT_EQ(world.records["Demo"].login, "demo");
 
     // Return while connecting: a cancel, not a second logon.
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(&f, &release);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Return);
     EXPECT_EQ(world.connects.size(), 1u);
     EXPECT_EQ(world.disconnects, 1);
     EXPECT_TRUE(f.loginField->isEnabled());
@@ -195,6 +201,70 @@ TEST_F(LoginViewControllerTest, LoginConnectsAndReturnWhileConnectingCancels) {
     // The cancelled attempt's observers are gone: a late stop shows nothing.
     fail(std::string("late"));
     EXPECT_TRUE(f.messageView->isHidden());
+}
+
+// The keys go where the window system sends them: to the focused widget.
+TEST_F(LoginViewControllerTest, KeysInTheFocusedFieldLogInAndCancel) {
+    struct Case {
+        const char* remembered; // the stored login, if any
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* typed; // typed into the focused field
+        bool connects;
+    };
+    for (const Case c : {Case{"demo", Qt::Key_Return, Qt::NoModifier, "secret", true},
+                         Case{"demo", Qt::Key_Enter, Qt::KeypadModifier, "secret", true},
+                         Case{"", Qt::Key_Return, Qt::NoModifier, "demo", false},
+                         Case{"demo", Qt::Key_Return, Qt::NoModifier, "", false}}) {
+        world = RecordedLoginWorld{};
+        world.connections = {connection("Demo")};
+        world.records["Demo"].login = c.remembered;
+        LoginViewController& f = makeForm();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        // A remembered login leaves the password to type.
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, *c.remembered ? static_cast<QWidget*>(f.passwordField) : f.loginField)
+            << c.remembered;
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, QString::fromLatin1(c.typed));
+        QTest::keyClick(focused, c.key, c.modifiers);
+        EXPECT_EQ(world.connects.size(), c.connects ? 1u : 0u) << c.remembered << "/" << c.typed;
+        if (!c.connects) {
+            // Incomplete: the empty field shows its error instead.
+            EXPECT_TRUE(f.loginField->state() == FocusTextFieldState::error ||
+                        f.passwordField->state() == FocusTextFieldState::error);
+            continue;
+        }
+        EXPECT_EQ(world.connects[0].password, c.typed);
+        EXPECT_EQ(f.loginButton->state, KXLoginButtonState::connecting);
+        // Escape cancels the running logon wherever the focus went.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Escape);
+        EXPECT_EQ(world.disconnects, 1);
+        EXPECT_EQ(f.loginButton->state, KXLoginButtonState::readyToConnect);
+        EXPECT_TRUE(f.passwordField->isEnabled());
+    }
+}
+
+// Ticking "save password": a store that answers keeps the tick; without one
+// the box goes back and the form says the password is not kept.
+TEST_F(LoginViewControllerTest, SavePasswordWithoutAKeyringIsUntickedAndSaysSo) {
+    for (const bool available : {true, false}) {
+        world = RecordedLoginWorld{};
+        world.connections = {connection("Demo")};
+        world.passwordStore = available;
+        LoginViewController& f = makeForm();
+        f.shouldSavePassword->setFocus();
+        QTest::keyClick(f.shouldSavePassword, Qt::Key_Space);
+        EXPECT_EQ(world.storeChecks, 1);
+        EXPECT_EQ(f.shouldSavePassword->isChecked(), available);
+        EXPECT_EQ(world.records["Demo"].savePassword, available);
+        EXPECT_EQ(f.messageView->isHidden(), available);
+        if (!available) {
+            EXPECT_TRUE(f.messageView->toolTip().contains(QStringLiteral("not saved")) ||
+                        f.messageView->messageText()->text().contains(QStringLiteral("not saved")));
+        }
+    }
 }
 
 TEST_F(LoginViewControllerTest, ARefusedConnectionShowsWhyAndLeavesTheFormReady) {

@@ -4,8 +4,15 @@
 #include "shell/AppDelegate.h"
 
 #include "ShellTestSupport.h"
+#include "login/KXLoginButton.h"
+#include "login/LoginMessageView.h"
+#include "login/LoginViewController.h"
+#include "login/LoginWindowController.h"
+#include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
+#include "shell/ApplicationManager.h"
 #include "shell/InnerIDManager.h"
+#include "shell/LoginRoad.h"
 #include "shell/MainWindow.h"
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
@@ -41,6 +48,8 @@ TEST_F(AppDelegateTest, AFirstLaunchResetsTheDataAndTurnsAutomaticLoginOff) {
     EXPECT_EQ(test::readText(sandbox_.data() / "UserInfo.json"), "{\n    \"innerVersion\": 5\n}");
     EXPECT_FALSE(sandbox_.defaults().boolForKey("autoLogin"));
     EXPECT_TRUE(sandbox_.defaults().hasKey("autoLogin"));
+    // The store is written off the main thread; the launch did not wait for it.
+    EXPECT_FALSE(ApplicationManager::shared().installationID().empty());
     EXPECT_EQ(sandbox_.keychain().items().size(), 1u) << "the installation identifier";
     EXPECT_FALSE(delegate.updaterController().automaticallyChecksForUpdates());
     EXPECT_EQ(delegate.updaterController().checkCount(), 0u);
@@ -149,6 +158,38 @@ TEST_F(AppDelegateTest, TheBrandingReadsTheUsersSavedConnections) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].alias, "Mine");
     KXBrandingSettings::setSavedConnectionsReader(nullptr);
+}
+
+// The session ends under the main window (the server went away): the login
+// window comes back over it with the reason, ready to log in again.
+TEST_F(AppDelegateTest, ALostSessionBringsTheLoginWindowBackWithTheReason) {
+    ShellFactories factories;
+    factories.loginWindow = [this] { return makeLoginWindow(sandbox_.defaults(), LoginRoadHooks{}); };
+    AppDelegate delegate(sandbox_.defaults(), std::move(factories));
+    delegate.launch();
+    ASSERT_NE(delegate.loginWC(), nullptr);
+    // Logged on: the main window opens and the login window closes.
+    delegate.openMainWindow();
+    delegate.loginWC()->close();
+    ASSERT_TRUE(delegate.mainWindow()->isVisible());
+
+    const auto& center = NotificationCenter::defaultCenter();
+    center->post(Notification(SessionNotification::connectionStop(),
+                              std::optional<std::string>("The server does not answer")));
+    center->post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::empty));
+    auto* login = dynamic_cast<LoginWindowController*>(delegate.loginWC());
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    LoginViewController& form = *login->contentViewController();
+    EXPECT_FALSE(form.messageView->isHidden());
+    EXPECT_EQ(form.loginButton->errorMessage, QStringLiteral("The server does not answer"));
+    EXPECT_EQ(form.loginButton->state, KXLoginButtonState::readyToConnect);
+    EXPECT_TRUE(form.loginField->isEnabled());
+
+    // Shown already: another empty status leaves that window as it is.
+    center->post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::empty));
+    EXPECT_EQ(delegate.loginWC(), login);
+    delegate.saveAndCloseMainWindow();
 }
 
 } // namespace

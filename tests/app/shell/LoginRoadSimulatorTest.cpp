@@ -10,9 +10,12 @@
 #include "codec/transport/AsyncSocketSettings.h"
 #include "controls/buttons/Alert.h"
 #include "controls/inputs/FocusTextField.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
+#include "platform/BundleResources.h"
 #include "session/Session.h"
 #include "settings/ISoundPlayer.h"
 #include "settings/SoundManager.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +208,65 @@ TEST_F(LoginRoadSimulatorTest, CancelWhileConnectingGivesTheFormBack) {
     EXPECT_TRUE(form.loginField->isEnabled());
     EXPECT_EQ(form.loginButton->state, KXLoginButtonState::readyToConnect);
     EXPECT_EQ(mainWindowsOpened_, 0);
+}
+
+// Logons that cannot finish end with a text that says why: a server that is
+// not there at once, a silent quote node after the connection check's timeout
+// (naming that server, also in the error report), a password that must be
+// changed with its own words; the form is ready again each time.
+TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
+    // The shipped string table: the texts the user reads.
+    const std::filesystem::path previousRoot = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
+    SessionTimings timings = SessionShared().timings();
+    const SessionTimings saved = timings;
+    timings.connectionTimeout = 2.0;
+    timings.checkConnectTimerInterval = 250ms;
+    SessionShared().setTimings(timings);
+    struct Case {
+        const char* name;
+        const char* login;
+        bool platform;     // the simulator runs
+        bool quoteSilent;  // its quote node answers nothing
+        const char* shown; // part of the strip's text
+        std::chrono::seconds within;
+    };
+    for (const Case& c : {Case{"no server", "demo", false, false, "could not be reached", 10s},
+                          Case{"silent quote node", "demo", true, true, "quote server did not answer", 20s},
+                          Case{"expired password", "expired", true, false, "expired", 20s}}) {
+        startSimulator(test::scenario("demo.json"));
+        sim_->controls().setSilent(sim::SimRole::quoteNode, c.quoteSilent);
+        LoginViewController& form = openForm();
+        if (!c.platform) {
+            // The port was the platform's a moment ago: nothing listens there now.
+            sim_.reset();
+        }
+        const auto started = std::chrono::steady_clock::now();
+        logIn(c.login, c.login);
+        ASSERT_TRUE(waitFor([&] { return stripShows(); }, c.within)) << c.name;
+        EXPECT_TRUE(form.loginButton->errorMessage.contains(QString::fromLatin1(c.shown)))
+            << c.name << ": " << form.loginButton->errorMessage.toStdString();
+        ASSERT_TRUE(waitFor([&] { return form.loginButton->state == KXLoginButtonState::readyToConnect; }))
+            << c.name;
+        EXPECT_TRUE(form.loginField->isEnabled()) << c.name;
+        EXPECT_EQ(mainWindowsOpened_, 0) << c.name;
+        if (!c.platform) {
+            EXPECT_LT(std::chrono::steady_clock::now() - started, 5s)
+                << "no waiting for the connection check";
+        }
+        if (c.quoteSilent) {
+            EXPECT_NE(SessionShared().lastErrorReport().value_or("").find("quote server did not answer"),
+                      std::string::npos)
+                << SessionShared().lastErrorReport().value_or("");
+        }
+        SessionShared().stop(std::nullopt);
+        ASSERT_TRUE(waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; }));
+        form_.reset();
+        sim_.reset();
+    }
+    SessionShared().setTimings(saved);
+    LanguageSwitch::setResourceRoot(previousRoot);
 }
 
 } // namespace

@@ -1,7 +1,13 @@
 #include "RootWindowTestSupport.h"
 
 #include "foundation/dates/FormatType.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
+#include "support/PaintedColours.h"
+#include "support/TestPaths.h"
+#include "theme/ColorManager.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/SplitViewController.h"
 #include "workspace/containers/TabItem.h"
@@ -111,6 +117,45 @@ TEST_F(RootViewControllerTest, TheClockShowsTheChosenZoneAndTheChoiceIsKeptAsAJs
     EXPECT_TRUE(view.clockTimer().isActive());
     EXPECT_EQ(view.clockTimer().interval(), 1000);
     EXPECT_FALSE(view.timeBtn->text().isEmpty());
+}
+
+// Every text of the footer is readable (4.5:1) in both themes, measured in
+// the picture with the shipped palette and string table.
+TEST_F(RootViewControllerTest, TheFootersTextsAreReadableInBothThemes) {
+    fixture.writeWorkspace(nullptr);
+    // The shipped palette and strings, not the fixture's bundle.
+    const std::filesystem::path shipped = test::sourceRoot() / "app" / "resources";
+    const ScopedBundleResourceFolder bundle(shipped);
+    const std::filesystem::path previousRoot = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(shipped);
+    AppLocale::setLanguage(AppLocale::English);
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        const char* name = theme == ColorTheme::dark ? "dark" : "light";
+        ColorManager::applyTheme(theme);
+        RootViewController view(openPanels);
+        view.resize(900, 600);
+        view.show();
+        view.eventLogBtn->setText(QStringLiteral("Event log"));
+        view.tradingPasswordBtn->setText(QStringLiteral("Trading locked"));
+        view.updateButton->show();
+        QApplication::processEvents();
+        const QImage picture = view.grab().toImage();
+        picture.copy(QRect(view.footerView->mapTo(&view, QPoint()), view.footerView->size()))
+            .save(QString::fromStdString(
+                (test::artefactFolder("workspace") / (std::string("footer-") + name + ".png")).string()));
+        for (QPushButton* button : {view.eventLogBtn.data(), view.updateButton.data(),
+                                    view.tradingPasswordBtn.data(), view.timeBtn.data()}) {
+            if (!button->isVisible() || button->text().isEmpty()) {
+                continue;
+            }
+            const test::PaintedColours colours =
+                test::paintedColours(picture, test::areaInWindow(*button, view, 2));
+            EXPECT_GE(colours.ratio(), 4.5) << name << " " << button->objectName().toStdString() << " paints "
+                                            << QColor(colours.text).name().toStdString() << " on "
+                                            << QColor(colours.background).name().toStdString();
+        }
+    }
+    LanguageSwitch::setResourceRoot(previousRoot);
 }
 
 } // namespace

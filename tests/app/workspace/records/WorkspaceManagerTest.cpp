@@ -252,6 +252,46 @@ TEST_F(WorkspaceSaveTest, AnUnreadableFileIsKeptAsideAndTheBundleDefaultIsUsed) 
         test::folderContents(folders_.data() / "Workspace.bad").contains("ChartPanelViewController(0).json"));
 }
 
+// A first start (no folder) and a start after an unreadable file without a
+// shipped default both go on with a fresh workspace; the quit saves it and
+// the next start brings the panel back.
+TEST_F(WorkspaceSaveTest, AFirstStartOrAnUnreadableFileGoesOnWithAFreshWorkspaceThatIsSaved) {
+    struct Start {
+        const char* name;
+        const char* file; // WorkspaceManager.json as found, none: no folder
+        bool keptAside;
+    };
+    for (const Start start :
+         {Start{"first start", nullptr, false}, Start{"unreadable", "{\"workspaces\": 3}", true}}) {
+        std::filesystem::remove_all(folders_.workspace());
+        std::filesystem::remove_all(folders_.data() / "Workspace.bad");
+        if (start.file) {
+            test::writeTextFile(folders_.workspace() / "WorkspaceManager.json", start.file);
+        }
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(WorkspaceManager::restore(), nullptr) << start.name;
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(console.find("Cannot copy"), std::string::npos) << start.name << ": " << console;
+        if (!start.file) {
+            EXPECT_EQ(console, "") << "a missing folder is no error";
+        }
+        EXPECT_EQ(std::filesystem::exists(folders_.data() / "Workspace.bad"), start.keptAside) << start.name;
+        const std::shared_ptr<WorkspaceManager> manager = WorkspaceManager::shared();
+        ASSERT_NE(manager->currentWorkspace(), nullptr) << start.name;
+
+        // A panel is added; quitting saves.
+        test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
+        ASSERT_TRUE(saveTabs(*manager, {&chart})) << start.name;
+
+        // The next start finds it.
+        const WorkspacePtr again = WorkspaceManager::restore();
+        ASSERT_NE(again, nullptr) << start.name;
+        ASSERT_EQ(again->mainWindow->tabs.size(), 1u) << start.name;
+        EXPECT_EQ(again->mainWindow->tabs[0]->contentClassName, "ChartPanelViewController") << start.name;
+    }
+    WorkspaceManager::setShared(nullptr);
+}
+
 TEST_F(WorkspaceSaveTest, ASaveStoppedBetweenItsRenamesIsRecovered) {
     auto manager = oneWorkspace();
     test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
