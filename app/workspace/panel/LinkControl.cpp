@@ -253,8 +253,8 @@ void LinkControl::setInstrumentLink(LinkColor color) {
 }
 
 bool LinkControl::accountLinkActive() const {
-    const WorkspacePtr current =
-        WorkspaceManager::shared() ? WorkspaceManager::shared()->currentWorkspace() : nullptr;
+    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
+    const WorkspacePtr current = manager ? manager->currentWorkspace() : nullptr;
     const std::shared_ptr<DataCache> cache = lookups_.dataCache();
     return current && current->toolbarPreferences.linkActive(cache.get());
 }
