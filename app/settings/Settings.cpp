@@ -110,10 +110,20 @@ const std::string& Settings::dockingStateChangedNotification() {
 }
 
 void Settings::setSession(SettingsSession session) {
-    session_ = std::move(session);
-    if (session_.useCommonSettings) {
-        session_.useCommonSettings(commonSettings_);
+    const std::function<void(std::shared_ptr<const ICommonSettings>)> useCommonSettings =
+        session.useCommonSettings;
+    {
+        MutexLock lock(sessionMutex_);
+        session_ = std::move(session);
     }
+    if (useCommonSettings) {
+        useCommonSettings(commonSettings_);
+    }
+}
+
+SettingsSession Settings::session() const {
+    MutexLock lock(sessionMutex_);
+    return session_;
 }
 
 Settings& Settings::shared() {
@@ -216,7 +226,7 @@ std::optional<std::string> Settings::selectedServerAlias() {
 }
 
 std::int64_t Settings::tradingAccount() {
-    const std::shared_ptr<DataCache> cache = session_.lookups.dataCache();
+    const std::shared_ptr<DataCache> cache = session().lookups.dataCache();
     if (!cache) {
         return pTradingAccountId.value_or(-1);
     }
@@ -237,7 +247,7 @@ std::int64_t Settings::tradingAccount(const DataCache& cache) {
 }
 
 std::optional<SymbolID> Settings::currentSymbol() {
-    const std::shared_ptr<DataCache> cache = session_.lookups.dataCache();
+    const std::shared_ptr<DataCache> cache = session().lookups.dataCache();
     if (!cache) {
         return pCurrentSymbolId;
     }
@@ -277,7 +287,7 @@ std::vector<ProductType> Settings::offeredProductTypes(const DataCache& cache) {
 }
 
 ProductType Settings::currentProductType() {
-    const std::shared_ptr<DataCache> cache = session_.setupLookups.dataCache();
+    const std::shared_ptr<DataCache> cache = session().setupLookups.dataCache();
     return cache ? currentProductType(*cache) : ProductType::general;
 }
 
@@ -314,12 +324,12 @@ void Settings::connectionStatusChanged(SessionStatus status) {
         sessionTimeoutDynProperty->setEnableWithTooltip(ready);
     }
     if (!ready) {
-        if (session_.runSendLogTimer) {
-            session_.runSendLogTimer(false);
+        if (const auto run = session().runSendLogTimer) {
+            run(false);
         }
         return;
     }
-    const std::shared_ptr<DataCache> cache = session_.lookups.dataCache();
+    const std::shared_ptr<DataCache> cache = session().lookups.dataCache();
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
     if (main && main->rules.allowChangesLogging && isNewAppVersion && isNewAppVersion()) {
         DynPropertyList list = allProperties();
@@ -328,8 +338,8 @@ void Settings::connectionStatusChanged(SessionStatus status) {
             LoggingManager::shared().send(*text);
         }
     }
-    if (session_.runSendLogTimer) {
-        session_.runSendLogTimer(true);
+    if (const auto run = session().runSendLogTimer) {
+        run(true);
     }
 }
 
@@ -340,7 +350,8 @@ bool Settings::sessionTimeoutOffered() {
 void Settings::applySessionTimeoutSetting(bool disable) {
     disableSessionTimeout = disable;
     TimeoutUtil::shared().setDisable(disable);
-    if (std::shared_ptr<ServerRequests> requests = session_.requests ? session_.requests() : nullptr) {
+    const auto sessionRequests = session().requests;
+    if (std::shared_ptr<ServerRequests> requests = sessionRequests ? sessionRequests() : nullptr) {
         const nlohmann::json text = {{"info", disable ? "Inactivity period setting was activated"
                                                       : "Inactivity period setting was disabled"}};
         requests->sendInformationMessage(false, {text.dump()});
@@ -371,8 +382,8 @@ void Settings::buildGeneralProperties(DynPropertyList& list) {
                 return;
             }
             shouldAutoReconned = value;
-            if (session_.setAutoReconnect) {
-                session_.setAutoReconnect(value);
+            if (const auto setAutoReconnect = session().setAutoReconnect) {
+                setAutoReconnect(value);
             }
         }));
 
@@ -410,10 +421,11 @@ void Settings::buildGeneralProperties(DynPropertyList& list) {
         }
         requestSessionTimeoutConfirmation(weakTimeout);
     };
-    const std::shared_ptr<DataCache> cache = session_.lookups.dataCache();
+    const std::shared_ptr<DataCache> cache = session().lookups.dataCache();
     const bool hasMainAccount = cache && cache->mainUsersAccount();
     timeout->setHidden(hasMainAccount && !sessionTimeoutOffered());
-    timeout->setEnableWithTooltip(session_.status && session_.status() == SessionStatus::ready);
+    const auto status = session().status;
+    timeout->setEnableWithTooltip(status && status() == SessionStatus::ready);
     sessionTimeoutDynProperty = timeout;
     list.push_back(timeout);
 }
@@ -480,7 +492,7 @@ void Settings::setUseStopLimitInsteadStop(bool value) {
 void Settings::buildTradingDefaultsProperties(DynPropertyList& list) {
     std::weak_ptr<bool> alive = alive_;
     constexpr EPropertyGroupID group = EPropertyGroupID::tradingDefaults;
-    const std::shared_ptr<DataCache> cache = session_.lookups.dataCache();
+    const std::shared_ptr<DataCache> cache = session().lookups.dataCache();
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
 
     // Before the first login the cache knows no account and no instrument: the
@@ -506,7 +518,7 @@ void Settings::buildTradingDefaultsProperties(DynPropertyList& list) {
             pTradingAccountId = id < 0 ? std::nullopt : std::optional<std::int64_t>(id);
         }
     };
-    account->lookups = session_.lookups;
+    account->lookups = session().lookups;
     account->setHidden(!cache || cache->accountsByNameDictionary.get().size() < 2);
     account->setEnable(!main || !main->rules.allowAccountLinkedWorkspace);
     list.push_back(account);
@@ -524,7 +536,7 @@ void Settings::buildTradingDefaultsProperties(DynPropertyList& list) {
             pCurrentSymbolId = id;
         }
     };
-    symbol->lookups = session_.lookups;
+    symbol->lookups = session().lookups;
     symbol->setHidden(!cache || cache->symbolByName.read([](const auto& byName) { return byName.empty(); }));
     list.push_back(symbol);
     list.push_back(std::make_shared<LineDynProperty>(group, EPropertySubGroupID::view));
@@ -681,7 +693,7 @@ void Settings::buildConfirmationProperties(DynPropertyList& list) {
     confirmation("general.settings.confirm.OrderModifications", &Settings::confirmModifications);
     confirmation("general.settings.confirm.PositionClosing", &Settings::confirmPositionClosing);
     confirmation("general.settings.confirm.PositionReversing", &Settings::confirmPositionReversing);
-    const std::shared_ptr<DataCache> mainCache = session_.lookups.dataCache();
+    const std::shared_ptr<DataCache> mainCache = session().lookups.dataCache();
     const std::shared_ptr<const Account> main = mainCache ? mainCache->mainUsersAccount() : nullptr;
     confirmation("general.settings.confirm.AlortRemoving", &Settings::confirmAlortRemoving);
     list.back()->setHidden(!main || !main->rules.allowAlorts);
@@ -718,7 +730,8 @@ void Settings::buildWarningProperties(DynPropertyList& list) {
                                                          }));
     };
     warning("general.settings.warning.quantityToCloseMoreMaxLot", &Settings::warnIfQtyToCloseMoreMaxLot);
-    list.back()->setHidden(!session_.rules || !session_.rules().validateMaxLotCloseOrder);
+    const auto rules = session().rules;
+    list.back()->setHidden(!rules || !rules().validateMaxLotCloseOrder);
     warning("general.settings.warning.aggressiveOrder", &Settings::warnIfAggressiveOrder);
 }
 

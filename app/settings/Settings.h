@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/concurrency/ThreadAnnotations.h"
 #include "foundation/locale/LibraryEnums.h"
 #include "foundation/numbers/Decimal.h"
 #include "platform/NotificationCenter.h"
@@ -198,8 +200,10 @@ public:
     // What the settings use of the session; the shell gives it at launch.
     // The common values go to the session at once. An empty one leaves the
     // settings without a session (tests, before a launch).
+    // Any thread: the connection status reaches the settings from the main
+    // queue while the shell may be giving or taking the session.
     void setSession(SettingsSession session);
-    const SettingsSession& session() const { return session_; }
+    SettingsSession session() const;
 
 private:
     Settings();
@@ -209,7 +213,8 @@ private:
     bool _useStopLimitInsteadStop = false;
     ColorTheme defaultColorTheme_ = ColorTheme::dark;
     std::shared_ptr<CommonSettingsValues> commonSettings_;
-    SettingsSession session_;
+    mutable Mutex sessionMutex_;
+    SettingsSession session_ GUARDED_BY(sessionMutex_);
     ObserverRegistration statusObservation_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
