@@ -1,4 +1,5 @@
-// Build step: enciphers the checked-in branding property list into the
+// Build step: enciphers and seals (aesSeal: authenticated, so a wrong key is
+// always refused) the checked-in branding property list into the
 // application resource "CustomSettings.enc" with the key of the build's
 // environment (QUANTELO_BRANDING_KEY), so the key is never stored in the
 // program, the sources or the build files.
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string text = std::move(plain).str();
-    const auto sealed = quantelo::aesEncrypt(quantelo::Bytes(text.begin(), text.end()), key);
+    const auto sealed = quantelo::aesSeal(quantelo::Bytes(text.begin(), text.end()), key);
     if (!sealed) {
         std::cerr << "quantelo-seal-branding: QUANTELO_BRANDING_KEY must be 16, 24 or 32 bytes long\n";
         return 1;

@@ -6,7 +6,11 @@
 // loop's, which follows the usual published definitions on input without
 // gaps: the simple mean, the exponential average seeded with the simple one,
 // the linear weighted mean, and Wilder's smoothing for the smoothed and
-// modified averages.
+// modified averages. The smoothed average keeps an order of evaluation of its
+// own, with a divide on the chain from one value to the next: a straight loop
+// in that order (…/smmaInOrder, equal to it value for value) is its limit.
+// The bar builds are timed by the CPU of every thread (the series builds on
+// its own queue).
 
 #include "BenchRatios.h"
 
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -173,6 +178,55 @@ void BM_AverageAnchor(benchmark::State& state, Kind kind) {
     }
 }
 
+// The smoothed average in its own order of evaluation, (x + (prev * p - prev))
+// / p after the seed and its first step: a multiply, a subtract, an add and a
+// divide per value, each waiting for the one before. The straight loop's
+// smoothing, prev + (x - prev) / p as a subtract, a multiply and an add, is
+// the same average in exact arithmetic but not value for value; this loop is
+// the limit of the order the average keeps.
+std::vector<double> smoothedInOrder(const std::vector<double>& x, std::int64_t p) {
+    const auto n = static_cast<std::int64_t>(x.size());
+    std::vector<double> out(x.size(), std::nan(""));
+    if (p > n)
+        return out;
+    double sum = 0;
+    for (std::int64_t i = 0; i < p; ++i)
+        sum += x[i];
+    const double pd = static_cast<double>(p);
+    double previous = sum / pd;
+    out[p - 1] = previous;
+    for (std::int64_t i = p; i < n; ++i) {
+        previous = i == p ? (x[i] + static_cast<double>(p - 1) * previous) / pd
+                          : (x[i] + (previous * pd - previous)) / pd;
+        out[i] = previous;
+    }
+    return out;
+}
+
+// Value for value, NaN where the other has NaN.
+bool sameValues(const std::vector<double>& a, const std::vector<double>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](double x, double y) { return (std::isnan(x) && std::isnan(y)) || x == y; });
+}
+
+void BM_SmoothedInOrder(benchmark::State& state) {
+    const auto values = randomWalk(static_cast<std::size_t>(state.range(0)));
+    const auto average = averageOf(Kind::smoothed, std::make_shared<ArrayMath>(values));
+    if (!sameValues(smoothedInOrder(values, kPeriod), average->output()->values())) {
+        state.SkipWithError("the loop differs from the smoothed average value for value");
+        return;
+    }
+    for (auto _ : state) {
+        auto out = smoothedInOrder(values, kPeriod);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_SmoothedInOrder)
+    ->Name("BM_AverageAnchor/smmaInOrder")
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
 #define QUANTELO_BENCH_AVERAGE(name, kind)                                                                   \
     BENCHMARK_CAPTURE(BM_AverageBuild, name, kind)                                                           \
         ->Arg(100'000)                                                                                       \
@@ -218,17 +272,29 @@ std::shared_ptr<CashItem> fiveMinuteSeries() {
                           nullptr);
 }
 
+// CPU time of all the process's threads: the series builds on its own queue
+// while the bench thread waits, and a loaded machine does not bend it.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The five-minute bars of a million minute bars, built and dropped again, on
+// the series' queue; timed by the CPU of every thread.
 void BM_BuildFiveMinuteBars(benchmark::State& state) {
     const auto minutes = minuteBars(1'000'000);
     const auto series = fiveMinuteSeries();
     for (auto _ : state) {
+        const double start = cpuSeconds();
         series->perform([&] {
             auto built = series->aggregateBars(minutes, 5);
             benchmark::DoNotOptimize(built.count());
         });
+        state.SetIterationTime(cpuSeconds() - start);
     }
 }
-BENCHMARK(BM_BuildFiveMinuteBars)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildFiveMinuteBars)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 struct PlainBar {
     std::int64_t left;
@@ -240,6 +306,7 @@ void BM_BuildFiveMinuteBarsAnchor(benchmark::State& state) {
     const auto minutes = minuteBars(1'000'000);
     const std::int64_t width = 5 * kBenchMinute;
     for (auto _ : state) {
+        const double start = cpuSeconds();
         std::vector<std::shared_ptr<PlainBar>> built;
         for (const auto& bar : minutes.array()) {
             const auto left = bar->leftTimeTicks / width * width;
@@ -255,9 +322,11 @@ void BM_BuildFiveMinuteBarsAnchor(benchmark::State& state) {
             last.volume += bar->volume;
         }
         benchmark::DoNotOptimize(built.data());
+        built = {};
+        state.SetIterationTime(cpuSeconds() - start);
     }
 }
-BENCHMARK(BM_BuildFiveMinuteBarsAnchor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildFiveMinuteBarsAnchor)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // One live quote on a five-minute series of 10,000 bars with ten averages:
 // a quote a second, so every 300th opens a bar and the averages compute.
@@ -306,7 +375,9 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_AverageBuild/lwma/1000000", "BM_AverageAnchor/lwma/1000000"},
     {"BM_AverageBuild/smma/100000", "BM_AverageAnchor/smma/100000"},
     {"BM_AverageBuild/smma/1000000", "BM_AverageAnchor/smma/1000000"},
-    {"BM_BuildFiveMinuteBars/real_time", "BM_BuildFiveMinuteBarsAnchor/real_time"},
+    {"BM_AverageBuild/smma/100000", "BM_AverageAnchor/smmaInOrder/100000"},
+    {"BM_AverageBuild/smma/1000000", "BM_AverageAnchor/smmaInOrder/1000000"},
+    {"BM_BuildFiveMinuteBars/manual_time", "BM_BuildFiveMinuteBarsAnchor/manual_time"},
 };
 
 } // namespace

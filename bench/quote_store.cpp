@@ -1,6 +1,7 @@
 // The quote store under load: level 1 quotes from wire bytes through the
-// decoder, the merge rules and the fan-out to the listeners (1,000 symbols ×
-// 10 listeners), the delay of the throttled update behind its 300 ms tick,
+// quote connection's road (its decoder's frame readers), the merge rules and
+// the fan-out to the listeners (1,000 symbols × 10 listeners, each checked to
+// have had every quote), the delay of the throttled update behind its 300 ms tick,
 // and the churn of subscribing and unsubscribing 1,000 keys; and a reader
 // of a symbol's live quote while the store writes it.
 // Reports quotes per second, heap allocations per quote and the delay figures,
@@ -18,6 +19,7 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/QuoteMessages.h"
 #include "platform/GlobalQueues.h"
+#include "session/connection/Api.h"
 #include "session/connection/QuoteApi.h"
 
 #include "BenchRatios.h"
@@ -158,38 +160,93 @@ double cpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Decodes and applies a batch of frames as one item of "trade_queue", as a
-// connection delivers what one read brought.
-void applyBatch(QuoteBox& box, MessageDecoder& decoder, const std::vector<Bytes>& batch, std::size_t from,
-                std::size_t count) {
+// A quote connection's decoder: its frame readers (QuoteApi::frameReaders)
+// read level 1 frames straight into typed quotes, as on a QuoteApi's
+// connection.
+struct ConnectionDecoder {
+    ConnectionDecoder() {
+        for (const QuoteApi::FrameReading& reader : QuoteApi::frameReaders())
+            decoder.readFramesOf(reader.type, reader.read);
+    }
+    MessageDecoder decoder;
+};
+
+// The frames in chunks of `perChunk`, as reads bring them.
+std::vector<Bytes> chunks(const std::vector<Bytes>& frames, std::size_t perChunk) {
+    std::vector<Bytes> out;
+    for (std::size_t from = 0; from < frames.size(); from += perChunk) {
+        Bytes& chunk = out.emplace_back();
+        for (std::size_t i = from; i < std::min(frames.size(), from + perChunk); ++i)
+            chunk.insert(chunk.end(), frames[i].begin(), frames[i].end());
+    }
+    return out;
+}
+
+// Decodes a chunk on the connection's road and applies its quotes as one item
+// of "trade_queue", as a connection delivers what one read brought: the
+// decoder's kept result (decodeReused), each record the typed quote the Api
+// hands to the store, the result handed back once delivered. The quotes
+// applied; -1 when a frame left the readers' road or failed.
+std::int64_t applyChunk(QuoteBox& box, MessageDecoder& decoder, const Bytes& chunk) {
+    std::int64_t applied = 0;
     GlobalQueues::shared().tradeQueue().sync([&] {
-        for (std::size_t i = 0; i < count; ++i) {
-            auto decoded = decoder.decode(batch[(from + i) % batch.size()]);
-            {
-                const auto& generic = *decoded.messages.front();
-                const auto match = findConnectionDecoder(ConnectionKind::quote, MessageID::level1Quote);
-                const auto typed = std::static_pointer_cast<QuoteMessage>(match->decode(generic));
+        auto result = decoder.decodeReused(chunk);
+        if (result->error || !result->messages.empty()) {
+            applied = -1;
+        } else {
+            for (ReadRecord& record : result->records) {
+                const auto typed =
+                    std::static_pointer_cast<QuoteMessage>(Api::typedMessageOf(std::move(record)));
                 box.applyQuoteMessage(*typed);
+                ++applied;
             }
-            // The connection hands each result back once delivered.
-            decoder.recycle(std::move(decoded));
         }
+        decoder.recycle(std::move(result));
+    });
+    return applied;
+}
+
+// Every listener is subscribed to every symbol: each must have had every
+// quote applied.
+bool everyListenerHadEvery(const Loaded& loaded, std::int64_t applied) {
+    return std::all_of(loaded.listeners.begin(), loaded.listeners.end(), [&](const auto& listener) {
+        return listener->quotes == static_cast<std::uint64_t>(applied);
     });
 }
 
 void BM_SocketToListener(benchmark::State& state) {
     Loaded loaded;
-    const auto batch = frames(kSymbols * 10);
-    MessageDecoder decoder;
     constexpr std::size_t kBatch = 1000;
-    std::size_t at = 0;
+    const auto batches = chunks(frames(kSymbols * 10), kBatch);
+    ConnectionDecoder connection;
+    std::int64_t applied = 0;
     // Warm the live quotes and the scratch buffers.
-    applyBatch(*loaded.box, decoder, batch, 0, batch.size());
+    for (const Bytes& chunk : batches)
+        applied += applyChunk(*loaded.box, connection.decoder, chunk);
+    if (applied != kSymbols * 10) {
+        state.SkipWithError("a frame left the frame readers' road");
+        return;
+    }
+    std::size_t at = 0;
+    bool offRoad = false;
     const uint64_t before = g_allocations.load();
     const double cpuBefore = cpuSeconds();
     for (auto _ : state) {
-        applyBatch(*loaded.box, decoder, batch, at, kBatch);
-        at += kBatch;
+        const std::int64_t n = applyChunk(*loaded.box, connection.decoder, batches[at]);
+        offRoad = offRoad || n != static_cast<std::int64_t>(kBatch);
+        applied += n;
+        at = (at + 1) % batches.size();
+    }
+    const double cpu = cpuSeconds() - cpuBefore;
+    const uint64_t allocations = g_allocations.load() - before;
+    settle();
+    if (offRoad) {
+        state.SkipWithError("a frame left the frame readers' road");
+        return;
+    }
+    if (!everyListenerHadEvery(loaded, applied)) {
+        state.SkipWithError("a listener missed quotes");
+        return;
     }
     const double quotes = static_cast<double>(state.iterations()) * kBatch;
     state.SetItemsProcessed(static_cast<int64_t>(quotes));
@@ -197,27 +254,39 @@ void BM_SocketToListener(benchmark::State& state) {
     // The same per second of CPU of all the process's threads (the bench
     // thread waits while "trade_queue" works): the figure a loaded machine
     // does not bend.
-    state.counters["quotes/cpu s"] = quotes / (cpuSeconds() - cpuBefore);
-    state.counters["allocs/quote"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / quotes);
-    state.counters["listener calls/quote"] = kListeners;
+    state.counters["quotes/cpu s"] = quotes / cpu;
+    state.counters["allocs/quote"] = benchmark::Counter(static_cast<double>(allocations) / quotes);
+    // Counted: the calls every listener got, over the quotes applied.
+    std::uint64_t calls = 0;
+    for (const auto& listener : loaded.listeners)
+        calls += listener->quotes;
+    state.counters["listener calls/quote"] = static_cast<double>(calls) / static_cast<double>(applied);
 }
 
-// Decode alone, for the share of the decoder in the figure above.
+// Decode alone on the connection's road, for the share of the decoder in the
+// figure above: a chunk of 1,000 frames per iteration, each record made the
+// typed quote.
 void BM_DecodeOnly(benchmark::State& state) {
-    const auto batch = frames(kSymbols);
-    MessageDecoder decoder;
+    constexpr std::size_t kBatch = 1000;
+    const auto batches = chunks(frames(kSymbols * 10), kBatch);
+    ConnectionDecoder connection;
     std::size_t at = 0;
     const uint64_t before = g_allocations.load();
     for (auto _ : state) {
-        auto decoded = decoder.decode(batch[at++ % batch.size()]);
-        const auto match = findConnectionDecoder(ConnectionKind::quote, MessageID::level1Quote);
-        benchmark::DoNotOptimize(match->decode(*decoded.messages.front()).get());
-        decoder.recycle(std::move(decoded));
+        auto result = connection.decoder.decodeReused(batches[at]);
+        if (result->error || !result->messages.empty() || result->records.size() != kBatch) {
+            state.SkipWithError("a frame left the frame readers' road");
+            return;
+        }
+        for (ReadRecord& record : result->records)
+            benchmark::DoNotOptimize(Api::typedMessageOf(std::move(record)).get());
+        connection.decoder.recycle(std::move(result));
+        at = (at + 1) % batches.size();
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["allocs/quote"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
-                                                        static_cast<double>(state.iterations()));
+    const double quotes = static_cast<double>(state.iterations()) * kBatch;
+    state.SetItemsProcessed(static_cast<int64_t>(quotes));
+    state.counters["allocs/quote"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / quotes);
 }
 
 // The throttled updates under a steady feed of 100,000 quotes per second
@@ -229,14 +298,17 @@ void BM_ThrottleDelay(benchmark::State& state) {
         Loaded loaded;
         for (auto& listener : loaded.listeners)
             listener->timing = true;
-        const auto batch = frames(kSymbols * 10);
-        MessageDecoder decoder;
+        const auto batches = chunks(frames(kSymbols * 10), 1000);
+        ConnectionDecoder connection;
         const auto end = Clock::now() + std::chrono::seconds(6);
         std::size_t at = 0;
         auto next = Clock::now();
         while (Clock::now() < end) {
-            applyBatch(*loaded.box, decoder, batch, at, 1000);
-            at += 1000;
+            if (applyChunk(*loaded.box, connection.decoder, batches[at]) != 1000) {
+                state.SkipWithError("a frame left the frame readers' road");
+                return;
+            }
+            at = (at + 1) % batches.size();
             next += std::chrono::milliseconds(10);
             std::this_thread::sleep_until(next);
         }

@@ -1,7 +1,10 @@
 // An initial transfer of 10,000 instruments and 2,000 option contracts applied
 // by the session on "trade_queue" into a fresh setup cache and swapped in
-// (logon, account, route, instruments, end of transfer). Reports the wall time
-// per transfer and the process's peak resident memory.
+// (logon, account, route, instruments, end of transfer). The end of the
+// transfer builds the symbols on the symbol build queue and finishes back on
+// "trade_queue": an iteration ends once the session has swapped the caches
+// and that item has run out. Reports the wall time per transfer and the
+// process's peak resident memory.
 
 #include "cache/DataCache.h"
 #include "messages/AccountMessages.h"
@@ -19,6 +22,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -82,9 +86,12 @@ void BM_SessionInitialTransfer(benchmark::State& state) {
         queue.sync([&] {
             auto logon = std::make_shared<LogonMessage>();
             logon->sessionId = "bench";
+            logon->userId = 1;
             session.serverDidLogonUser(logon);
             auto account = std::make_shared<AccountMessage>();
             account->accountId = 1;
+            // The logged-on user's own account: the transfer is usable.
+            account->userId = 1;
             session.messageSink()->deliver(account);
             auto route = std::make_shared<RouteMessage>();
             route->routeID = 1;
@@ -94,10 +101,23 @@ void BM_SessionInitialTransfer(benchmark::State& state) {
             }
             session.serverDidFinishTransfer();
         });
+        // The symbols are built aside; the session then swaps the caches on
+        // "trade_queue" (finishLoading turns true within that item).
+        const auto deadline = start + std::chrono::seconds(30);
+        while (!session.finishLoading() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        queue.sync([] {});
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (session.dataCache()->instrumentsDictionary.get().size() != instruments.size()) {
+        if (!session.finishLoading()) {
+            state.SkipWithError("the transfer did not finish");
+            break;
+        }
+        if (session.dataCache() != session.setupDataCache() ||
+            session.dataCache()->instrumentsDictionary.get().size() != instruments.size()) {
             state.SkipWithError("the swapped cache lacks instruments");
+            break;
         }
     }
     state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKiB()) / 1024.0;

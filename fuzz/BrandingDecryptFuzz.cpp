@@ -1,6 +1,6 @@
 // libFuzzer target of the branding file's deciphering: the input is the
 // enciphered file, deciphered with a key of each accepted length; and, as
-// plain bytes, it must come back unchanged through enciphering.
+// plain bytes, it must come back unchanged through enciphering and sealing.
 #include "foundation/crypto/AesCrypto.h"
 
 #include <cstddef>
@@ -23,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto opened = quantelo::aesDecrypt(*sealed, key);
     if (!opened || *opened != input) {
+        __builtin_trap();
+    }
+    // The authenticated layout: the input opened as a sealed file, and sealed.
+    (void)quantelo::aesOpen(input, key);
+    auto authenticated = quantelo::aesSeal(input, key);
+    if (!authenticated || quantelo::aesOpen(*authenticated, key) != input) {
         __builtin_trap();
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "accounts/AssetType.h"
 #include "instruments/LockedValue.h"
 #include "protocol/AssetEnums.h"
+#include "protocol/SymbolID.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,8 @@ public:
     double availableQtyForSellTotal = 0.0;
     std::string totalCurrency;
     AssetTradingMode tradingMode = AssetTradingMode::general;
+    // The instruments the asset can be traded in, when known.
+    std::optional<std::vector<SymbolID>> instruments;
 
     // The asset type's id plus the account's id; none without an asset type
     // or once the account is gone.

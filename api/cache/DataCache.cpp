@@ -96,4 +96,18 @@ void DataCache::takeOverData(const DataCache& old, bool allowFastReconnect) {
     dataSourceSymbolIDsDictionary.set(old.dataSourceSymbolIDsDictionary.get());
 }
 
+void DataCache::takeOverEventItems(const DataCache& old) {
+    if (&old == this) {
+        return;
+    }
+    auto earlier = old.eventItems.get();
+    if (earlier.empty()) {
+        return;
+    }
+    eventItems.modify([&](std::vector<std::shared_ptr<const EventItem>>& list) {
+        earlier.insert(earlier.end(), list.begin(), list.end());
+        list = std::move(earlier);
+    });
+}
+
 } // namespace quantelo

@@ -130,6 +130,9 @@ public:
     // then the same objects in both caches; plain maps are copied. Nothing in
     // `old` changes.
     void takeOverData(const DataCache& old, bool allowFastReconnect);
+    // Puts the old cache's event-log entries ahead of this one's: what was
+    // logged in the cache the application read until this one replaces it.
+    void takeOverEventItems(const DataCache& old);
 
     // --- AccountLookups, over the dictionaries below
     std::shared_ptr<const Account> accountWithID(std::int64_t accountID) const override;
@@ -251,7 +254,8 @@ public:
     ConcurrentDictionary<std::int64_t, std::shared_ptr<const CloseAccountResponse>>
         responceCloseAccountsDictionary;
 
-    // The event log, oldest first; written only by the event log store.
+    // The event log, oldest first; written by the event log store (and
+    // carried into the next cache when that is published).
     CacheValue<std::vector<std::shared_ptr<const EventItem>>> eventItems;
 
     // --- filled by their stores as those come; empty until then

@@ -448,13 +448,21 @@ bool tradingModeMatches(AssetTradingMode mode, const std::optional<ProductType>&
 }
 
 // Adds the traded quantity to the account's balance of the symbol's asset and
-// publishes the account; nothing without a matching balance.
-void moveTradedQuantity(DataCache& cache, const Account& account, const SymbolInfo& symbol,
-                        const Trade& trade, const std::optional<ProductType>& productType) {
+// publishes the account; nothing without a matching balance. A trade whose
+// quantity or lot size is not a number moves nothing: answers the reason.
+std::optional<std::string> moveTradedQuantity(DataCache& cache, const Account& account,
+                                              const SymbolInfo& symbol, const Trade& trade,
+                                              const std::optional<ProductType>& productType) {
     const auto found = account.assetBalances.find(symbol.baseAssetName());
     if (found == account.assetBalances.end() || !found->second ||
-        !tradingModeMatches(found->second->tradingMode, productType) || !symbol.lotSize()) {
-        return;
+        !tradingModeMatches(found->second->tradingMode, productType)) {
+        return std::nullopt;
+    }
+    if (trade.amount().isNaN()) {
+        return "no quantity";
+    }
+    if (!symbol.lotSize() || symbol.lotSize()->isNaN()) {
+        return "no lot size";
     }
     const double quantity = trade.amount().multiplying(*symbol.lotSize()).doubleValue();
     auto balance = std::make_shared<AssetBalance>(*found->second);
@@ -463,6 +471,7 @@ void moveTradedQuantity(DataCache& cache, const Account& account, const SymbolIn
     changed->assetBalances[found->first] = std::move(balance);
     Account::adoptAssetBalances(changed);
     AccountBox::publish(cache, changed);
+    return std::nullopt;
 }
 
 } // namespace
@@ -575,7 +584,11 @@ void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>& mess
     }
     const bool finished = deps_.finishLoading && deps_.finishLoading();
     if (finished && message->isBuy) {
-        moveTradedQuantity(cache, *account, *symbol, *trade, message->productType);
+        if (const auto unmoved = moveTradedQuantity(cache, *account, *symbol, *trade, message->productType);
+            unmoved && deps_.reportError) {
+            deps_.reportError("Trade " + std::to_string(trade->tradeID) +
+                              " kept without moving the traded quantity: " + *unmoved);
+        }
     }
     postNotificationWithObject(StoreNotification::addTrade(), published);
 }

@@ -17,6 +17,7 @@
 #include "trading/Validator.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace quantelo {
@@ -196,20 +197,45 @@ std::shared_ptr<const Position> PositionBox::storedPosition(const DataCache& cac
 }
 
 void PositionBox::publish(DataCache& cache, const std::shared_ptr<const Position>& position) {
-    const std::int64_t id = position->positionID;
-    cache.allPositionDictionary.setValue(position, id);
-    if (position->isSuperPosition()) {
-        cache.positionsDictionary.setValue(position, id);
-        return;
+    // Up the chain of super positions, each one republished with the new
+    // record of the one below; a chain that comes back to a position it has
+    // passed ends there.
+    std::set<std::int64_t> visited;
+    std::shared_ptr<const Position> current = position;
+    while (true) {
+        const std::int64_t id = current->positionID;
+        visited.insert(id);
+        cache.allPositionDictionary.setValue(current, id);
+        if (current->isSuperPosition()) {
+            cache.positionsDictionary.setValue(current, id);
+            return;
+        }
+        cache.positionsDictionary.removeValue(id);
+        const auto super = storedPosition(cache, *current->superPositionID);
+        if (!super || visited.count(super->positionID) != 0) {
+            return;
+        }
+        auto changed = std::make_shared<Position>(*super);
+        changed->subPositions[id] = current;
+        current = std::move(changed);
     }
-    cache.positionsDictionary.removeValue(id);
-    const auto super = storedPosition(cache, *position->superPositionID);
-    if (!super) {
-        return;
+}
+
+std::vector<std::int64_t> PositionBox::superChainBackTo(const DataCache& cache, std::int64_t positionID,
+                                                        std::int64_t superID) {
+    std::vector<std::int64_t> chain;
+    std::set<std::int64_t> visited{positionID};
+    std::optional<std::int64_t> next = superID;
+    while (next && visited.insert(*next).second) {
+        const auto stored = storedPosition(cache, *next);
+        if (!stored) {
+            return {};
+        }
+        chain.push_back(*next);
+        next = stored->isSuperPosition() ? std::nullopt : stored->superPositionID;
     }
-    auto changed = std::make_shared<Position>(*super);
-    changed->subPositions[id] = position;
-    publish(cache, changed);
+    // Ended on a position passed before: a loop when that is the position.
+    return next == positionID ? chain : std::vector<std::int64_t>{};
 }
 
 // ---- quotes and balances
@@ -313,7 +339,12 @@ void PositionBox::applyPositionMessage(const std::shared_ptr<const PositionMessa
         return;
     }
     DataCache& cache = *deps_.setupCache;
+    // A message without a position id reads as position 0.
     const std::int64_t id = message->positionID;
+    if (id == 0) {
+        report("Position dropped: the message names no position id");
+        return;
+    }
     if (!message->symbolId) {
         report("Position " + std::to_string(id) + " dropped: the message names no instrument");
         return;
@@ -334,8 +365,34 @@ void PositionBox::applyPositionMessage(const std::shared_ptr<const PositionMessa
         return;
     }
 
-    const auto newSuper = superIDOfMessage(*message);
+    auto newSuper = superIDOfMessage(*message);
     const auto existing = storedPosition(cache, id);
+    // A super position whose own chain leads back here would make a loop:
+    // the position and those on the loop stay as main positions.
+    std::vector<std::int64_t> loop;
+    if (newSuper && *newSuper != id) {
+        loop = superChainBackTo(cache, id, *newSuper);
+    }
+    if (!loop.empty()) {
+        report("Position " + std::to_string(id) + " kept as a main position: its super position " +
+               std::to_string(*newSuper) + " leads back to it");
+        newSuper.reset();
+        for (const std::int64_t member : loop) {
+            const auto stored = storedPosition(cache, member);
+            auto plain = std::make_shared<Position>(*stored);
+            plain->superPositionID.reset();
+            plain->subPositions.erase(id);
+            for (const std::int64_t other : loop) {
+                plain->subPositions.erase(other);
+            }
+            std::shared_ptr<const Position> published = plain;
+            publish(cache, published);
+            if (published->account && published->symbol()) {
+                addToBalance(published);
+            }
+            postPositionNotice(StoreNotification::positionChange(), published);
+        }
+    }
     // A sub-position moving away from its super position leaves its list.
     if (existing && existing->superPositionID && *existing->superPositionID != id &&
         existing->superPositionID != newSuper) {
@@ -373,6 +430,10 @@ void PositionBox::applyPositionMessage(const std::shared_ptr<const PositionMessa
 
     const OptionExerciseStatus previousStatus = position->optionExerciseStatus;
     copyPositionMessage(*position, *message, cache, account, symbol);
+    position->superPositionID = newSuper;
+    for (const std::int64_t member : loop) {
+        position->subPositions.erase(member);
+    }
 
     // A position is in one balance at a time: the one of its product type,
     // while it is a main position on a known account and instrument.

@@ -143,6 +143,11 @@ public:
     // positionsDictionary, and a sub-position also in its super position's
     // list. On "trade_queue".
     static void publish(DataCache& cache, const std::shared_ptr<const Position>& position);
+    // The positions from `superID` up its chain of super positions when that
+    // chain leads back to `positionID` (a loop were it its super position);
+    // empty otherwise.
+    static std::vector<std::int64_t> superChainBackTo(const DataCache& cache, std::int64_t positionID,
+                                                      std::int64_t superID);
 
 private:
     struct Row;

@@ -216,9 +216,10 @@ std::int32_t ProductBox::requestSubscriptionHistory(std::int64_t from, std::int6
     std::int32_t requestID = 0;
     {
         MutexLock lock(shared_->mutex);
-        requestID = nextStoreRequestNumber([&](std::int32_t number) NO_THREAD_SAFETY_ANALYSIS {
-            return shared_->subsHistoryResponses.count(number) != 0;
-        });
+        requestID = nextStoreRequestNumber(
+            [&](std::int32_t number)
+                NO_THREAD_SAFETY_ANALYSIS { return shared_->subsHistoryResponses.count(number) != 0; },
+            deps_.requestCounter);
         if (requests) {
             shared_->subsHistoryResponses.emplace(requestID,
                                                   ProductSubscriptionResult{{}, std::move(completion)});

@@ -71,6 +71,9 @@ public:
         std::function<void(const std::string&)> reportError;
         // How long a history request waits for its last answer.
         std::chrono::milliseconds requestTimeout{std::chrono::seconds(60)};
+        // The counter request numbers are drawn from; the library's request
+        // counter when not given.
+        std::function<std::int64_t()> requestCounter;
     };
 
     explicit ProductBox(Dependencies dependencies);

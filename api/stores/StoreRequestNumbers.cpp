@@ -12,9 +12,10 @@ std::int32_t foldStoreRequestNumber(std::int64_t drawn) {
     return static_cast<std::int32_t>(((drawn - 1) % span + span) % span + 1);
 }
 
-std::int32_t nextStoreRequestNumber(const std::function<bool(std::int32_t)>& isPending) {
+std::int32_t nextStoreRequestNumber(const std::function<bool(std::int32_t)>& isPending,
+                                    const std::function<std::int64_t()>& draw) {
     while (true) {
-        const std::int32_t number = foldStoreRequestNumber(IdGenerator::nextID());
+        const std::int32_t number = foldStoreRequestNumber(draw ? draw() : IdGenerator::nextID());
         if (!isPending || !isPending(number)) {
             return number;
         }

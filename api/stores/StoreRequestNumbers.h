@@ -13,7 +13,9 @@ namespace quantelo {
 // A counter value folded into 1 ... 2^31-1.
 std::int32_t foldStoreRequestNumber(std::int64_t drawn);
 
-std::int32_t nextStoreRequestNumber(const std::function<bool(std::int32_t)>& isPending);
+// `draw` gives the counter values; the library's request counter when not given.
+std::int32_t nextStoreRequestNumber(const std::function<bool(std::int32_t)>& isPending,
+                                    const std::function<std::int64_t()>& draw = {});
 
 // The text of a pending request that had no answer in time.
 std::string storeRequestTimeoutText(std::int64_t milliseconds);

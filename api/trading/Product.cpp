@@ -1,5 +1,6 @@
 #include "trading/Product.h"
 
+#include "instruments/AlgorithmInfo.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/ProductMessages.h"
@@ -150,6 +151,14 @@ bool Product::coversSymbol(const SymbolInfo& symbol, const InstrumentGroupParent
                                      static_cast<std::int32_t>(instrument->instrumentGroupID),
                                      instrument->tradingEx, parent)
                 .empty();
+}
+
+std::vector<ProductDefinitionGroup>
+Product::definitionGroupsForAlgorithmInfo(const AlgorithmInfo& algorithm,
+                                          const InstrumentGroupParent& parent) const {
+    const std::int32_t groupID =
+        fits32(algorithm.instrumentGroupID) ? static_cast<std::int32_t>(algorithm.instrumentGroupID) : -1;
+    return matchingDefinitionGroups(algorithm.instrumentID, groupID, algorithm.tradingExchange, parent);
 }
 
 std::unordered_map<CountryExchange, std::vector<std::string>, CountryExchangeHash>

@@ -17,6 +17,7 @@
 
 namespace quantelo {
 
+struct AlgorithmInfo;
 class ProductMessage;
 class ProductSubscriptionManagementResponseMessage;
 class SymbolInfo;
@@ -95,6 +96,11 @@ public:
     // Some definition covers the symbol's instrument; false for a symbol
     // without an instrument.
     bool coversSymbol(const SymbolInfo& symbol, const InstrumentGroupParent& parent) const;
+    // The definitions that cover a scanner result's instrument, group and
+    // exchange; a group id beyond 32 bits names no group.
+    std::vector<ProductDefinitionGroup>
+    definitionGroupsForAlgorithmInfo(const AlgorithmInfo& algorithm,
+                                     const InstrumentGroupParent& parent) const;
     // The exchanges of the calendar definitions of the kind (dividend when
     // set, IPO when clear) by country; a later definition of a country
     // replaces an earlier one, and unknown countries are skipped.

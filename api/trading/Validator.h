@@ -14,6 +14,7 @@ namespace quantelo {
 
 struct Account;
 struct AlortModel;
+class AssetBalance;
 class MarketOperation;
 class Order;
 class Position;
@@ -153,6 +154,8 @@ public:
 
     // Before an alert is created or changed.
     static Text checkAlort(const AlortModel& alort);
+    // An asset that no instrument trades in cannot be sold.
+    static Text checkAssetInstruments(const AssetBalance& assetBalance);
     static Text checkDataSource(const SymbolInfo* symbolInfo);
 
     // --- Warnings (never refusals) ---

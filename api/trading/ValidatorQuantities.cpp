@@ -1,6 +1,7 @@
 #include "trading/Validator.h"
 
 #include "accounts/Account.h"
+#include "accounts/AssetBalance.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/FormattingSettings.h"
@@ -204,6 +205,13 @@ Text Validator::checkAlort(const AlortModel& alort) {
     }
     if (alort.message.empty()) {
         return localized("alort.validity.message");
+    }
+    return std::nullopt;
+}
+
+Text Validator::checkAssetInstruments(const AssetBalance& assetBalance) {
+    if (!assetBalance.instruments || assetBalance.instruments->empty()) {
+        return localized("assets.noInstrumentAvailable");
     }
     return std::nullopt;
 }

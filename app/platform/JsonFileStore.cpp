@@ -1,15 +1,47 @@
 #include "platform/JsonFileStore.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/BundleResources.h"
 #include "platform/FileManager.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
+
+bool jsonNestsWithin(const nlohmann::json& value, int limit) {
+    if (!value.is_structured()) {
+        return true;
+    }
+    if (limit < 1) {
+        return false;
+    }
+    // Containers still to look into, each with its level.
+    std::vector<std::pair<const nlohmann::json*, int>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        const auto [container, level] = pending.back();
+        pending.pop_back();
+        for (const nlohmann::json& member : *container) {
+            if (!member.is_structured()) {
+                continue;
+            }
+            if (level + 1 > limit) {
+                return false;
+            }
+            pending.emplace_back(&member, level + 1);
+        }
+    }
+    return true;
+}
 
 std::string jsonFilePath(const std::string& directory, const std::string& name) {
     const bool separated = !directory.empty() && directory.back() == '/';
@@ -45,6 +77,25 @@ bool writeJsonFile(const std::string& data, const std::string& directory, const 
     return file.commit();
 }
 
+void removeStaleSaveFiles(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    const QFileInfo file(QString::fromStdString(path));
+    const QString prefix = file.fileName() + QLatin1Char('.');
+    QDir folder = file.dir();
+    const QStringList names =
+        folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QStringView tail = QStringView(name).mid(prefix.size());
+        const bool saveName = std::all_of(
+            tail.begin(), tail.end(), [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber()); });
+        if (saveName && tail.size() == 6) {
+            folder.remove(name);
+        }
+    }
+}
+
 bool keepJsonFileAside(const std::string& path) {
     if (path.empty()) {
         return false;
@@ -60,11 +111,34 @@ bool keepJsonFileAside(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// The files whose left-over save files this process has removed.
+struct SweptFiles {
+    Mutex mutex;
+    std::set<std::string> paths GUARDED_BY(mutex);
+};
+
+SweptFiles& sweptFiles() {
+    static SweptFiles swept;
+    return swept;
+}
+
+} // namespace
+
 namespace json_store_detail {
 
 RawRead readJson(const std::string& path, const std::string& directory, const std::string& name) {
     RawRead out;
     out.path = path.empty() ? (directory.empty() ? std::string{} : jsonFilePath(directory, name)) : path;
+    if (!out.path.empty()) {
+        // Once a process: afterwards this process's own saves are the only ones.
+        SweptFiles& swept = sweptFiles();
+        MutexLock lock(swept.mutex);
+        if (swept.paths.insert(out.path).second) {
+            removeStaleSaveFiles(out.path);
+        }
+    }
     std::optional<std::string> data = readFileData(out.path);
     if (!data) {
         out.path = bundleResourcePath(name, "json");
@@ -76,7 +150,7 @@ RawRead readJson(const std::string& path, const std::string& directory, const st
         }
     }
     nlohmann::json parsed = nlohmann::json::parse(*data, nullptr, false);
-    if (parsed.is_discarded()) {
+    if (parsed.is_discarded() || !jsonNestsWithin(parsed, kMaxJsonDepth)) {
         out.state = JsonFileState::undecodable;
         return out;
     }

@@ -60,6 +60,16 @@ struct JsonTypeText<std::map<std::string, T>> {
     static std::string text() { return "Dictionary<String, " + JsonTypeText<T>::text() + ">"; }
 };
 
+// The deepest nesting of arrays and objects a file of the store may have. A
+// deeper file reads as undecodable, so the recursive decoders of the value
+// types (each given what is left of this depth) never run out of stack.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Whether arrays and objects nest no deeper than `limit` levels in `value` (a
+// scalar is at level 0, the members of a top-level array at level 1). Walks
+// without recursion, stopping at the first level too deep.
+bool jsonNestsWithin(const nlohmann::json& value, int limit);
+
 // directory + "/" + name + ".json"; a directory that ends in "/" gets no
 // second one.
 std::string jsonFilePath(const std::string& directory, const std::string& name);
@@ -71,6 +81,11 @@ std::optional<std::string> readFileData(const std::string& path);
 // then replaces the file atomically. Answers whether the file was written; an
 // empty directory writes nothing.
 bool writeJsonFile(const std::string& data, const std::string& directory, const std::string& name);
+
+// Removes the save files a killed process left beside `path`: "<file>.json."
+// and six letters or digits, the name a save writes before it commits. The
+// store does so the first time a process reads each file.
+void removeStaleSaveFiles(const std::string& path);
 
 // Moves a file that did not decode to "<path>.bad" (replacing an older one), so
 // that the next save does not overwrite what it held. Answers whether it moved.
@@ -100,7 +115,8 @@ struct RawRead {
 };
 
 // Reads and parses: `path`, or the file of directory and name, or else the
-// bundle's resource `name`.json. Broken JSON comes back as undecodable.
+// bundle's resource `name`.json. Broken JSON, or JSON nesting deeper than
+// kMaxJsonDepth, comes back as undecodable.
 RawRead readJson(const std::string& path, const std::string& directory, const std::string& name);
 
 // The two console lines of a file that does not decode.

@@ -5,6 +5,7 @@
 #include "platform/JsonFileStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -68,7 +69,7 @@ int InnerIDManager::innerVersion() {
     }
     const auto values = decodeUserInfo(*data);
     if (!values) {
-        printInnerVersionLine("Cannot read the inner version in " + path + ": the data folder is reset");
+        printInnerVersionLine("Cannot read the inner version in " + path + ": the file is replaced");
         return kUnreadable;
     }
     const auto found = values->find("innerVersion");
@@ -84,7 +85,15 @@ void InnerIDManager::resetOutdatedData(int version) {
     if (version >= kCurrentInnerVersion || dataFolder().empty()) {
         return;
     }
-    FileManager::removeFiles(dataFolder());
+    if (version == kUnreadable) {
+        // Nothing says the data is of an older layout: only the file is
+        // replaced, and a damaged one is kept.
+        if (QFile::exists(QString::fromStdString(filePath()))) {
+            keepJsonFileAside(filePath());
+        }
+    } else {
+        FileManager::removeFiles(dataFolder());
+    }
     // The whole chain at once: the store's writer creates one level only.
     QDir().mkpath(QString::fromStdString(dataFolder()));
     saveJsonFile(std::map<std::string, std::int64_t>{{"innerVersion", kCurrentInnerVersion}}, dataFolder(),

@@ -6,7 +6,10 @@ namespace quantelo {
 
 // The inner version of the user's stored data, kept as {"innerVersion": N} in
 // "UserInfo.json" in the data folder. Data of an older layout is not migrated:
-// the launch empties the data folder instead. Main thread only.
+// the launch empties the data folder instead. Only a version read from the
+// file counts as older: a missing or damaged file says nothing of the layout,
+// so it is kept aside and replaced and the rest of the data stays. Main
+// thread only.
 class InnerIDManager {
 public:
     static constexpr int kCurrentInnerVersion = 5;
@@ -18,10 +21,12 @@ public:
     // A file that is there but cannot be used gives one console line.
     static int innerVersion();
 
-    // When `version` (the stored one, as innerVersion() read it) is below the
-    // current one, empties the data folder (only what lies inside it: never a
-    // path outside, nothing without a data folder) and writes
+    // When `version` (the stored one, as innerVersion() read it) is a version
+    // below the current one, empties the data folder (only what lies inside
+    // it: never a path outside, nothing without a data folder) and writes
     // {"innerVersion": 5}, creating the data folder and its parents first.
+    // When it is kUnreadable, moves a file that is there to "UserInfo.json.bad"
+    // and writes the fresh file, touching nothing else.
     static void resetOutdatedData(int version);
 
     // The inner version the launch read before any reset (−1 until then, or

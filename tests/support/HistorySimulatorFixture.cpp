@@ -22,6 +22,8 @@ void HistorySimulatorFixture::startWithHistory(sim::Scenario scenario, const std
     auto environment =
         std::make_shared<HistoryLoaderEnvironment>(*makeHistoryLoaderEnvironment(SessionShared()));
     environment->savingMaster = std::make_shared<HistoryFilesSavingMaster>(folder_);
+    if (answerTimeout_)
+        environment->answerTimeout = *answerTimeout_;
     SessionParts parts;
     parts.historyLoader = ChartHistoryLoader::factory(environment);
     composeSession(SessionShared(), std::move(parts));

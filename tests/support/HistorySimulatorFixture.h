@@ -2,7 +2,9 @@
 
 #include "support/SimulatorFixture.h"
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace quantelo::test {
@@ -19,6 +21,8 @@ protected:
     void TearDown() override;
 
     std::filesystem::path folder_;
+    // How long a history node may stay silent; the library's own when not set.
+    std::optional<std::chrono::milliseconds> answerTimeout_;
 };
 
 } // namespace quantelo::test

@@ -4,6 +4,7 @@
 #include "codec/requests/ProductDocument.h"
 #include "foundation/dates/DateUtils.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,6 +53,10 @@ public:
     static constexpr std::int32_t kClientType = 18;
     // The highest field id this client knows.
     static constexpr std::int32_t kMaxFieldIndex = 908;
+    // The most instrument ids (without names) one initial-data request carries
+    // under every protocol version: from 1.15 on their group's body has a
+    // 2-byte length, 32,767 bytes, and each id takes 14 of them.
+    static constexpr std::size_t kMaxInitDataInstrumentIDs = 2340;
 
     // ---- logon and session
 

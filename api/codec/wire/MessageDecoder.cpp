@@ -232,7 +232,8 @@ std::size_t MessageDecoder::cutFrames(const uint8_t* data, std::size_t size, boo
     return pos;
 }
 
-inline bool MessageDecoder::takeFrame(const uint8_t* body, std::size_t length, Result& out) {
+__attribute__((always_inline)) inline bool MessageDecoder::takeFrame(const uint8_t* body, std::size_t length,
+                                                                     Result& out) {
     if (length < 4 || body[0] != 0 || body[1] != 0) {
         return false;
     }
@@ -354,7 +355,8 @@ void MessageDecoder::checkQueue() const {
 #endif
 }
 
-inline void MessageDecoder::decodeInto(const uint8_t* data, std::size_t size, bool nested, Result& out) {
+__attribute__((always_inline)) inline void MessageDecoder::decodeInto(const uint8_t* data, std::size_t size,
+                                                                      bool nested, Result& out) {
     checkQueue();
     if (nested || pending_.empty()) {
         bool declined = false;

@@ -165,8 +165,58 @@ inline std::optional<std::string_view> wireText(CoderKind kind, const uint8_t* p
     return std::string_view(reinterpret_cast<const char*>(p), size);
 }
 
-// The layout of a wire id that has a case.
-inline CoderKind wireKind(uint16_t id) noexcept { return fieldtable::kCoderByWireID[id]; }
+// The layout of a wire id that has a case; a constant for an id known at
+// compile time.
+constexpr CoderKind wireKind(uint16_t id) noexcept { return fieldtable::kCoderByWireID[id]; }
+
+// Whether a field of layout `kind` holds a number its record keeps as T (a
+// date is an int64_t): the numbers wireValue gives.
+template <class T>
+constexpr bool wireHoldsNumber(CoderKind kind) noexcept {
+    if constexpr (std::is_same_v<T, bool>) {
+        return kind == CoderKind::boolean;
+    } else if constexpr (std::is_same_v<T, int8_t>) {
+        return kind == CoderKind::int8;
+    } else if constexpr (std::is_same_v<T, int16_t>) {
+        return kind == CoderKind::int16;
+    } else if constexpr (std::is_same_v<T, uint16_t>) {
+        return kind == CoderKind::uint16;
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        return kind == CoderKind::int32;
+    } else if constexpr (std::is_same_v<T, int64_t>) {
+        return kind == CoderKind::int64 || kind == CoderKind::date;
+    } else if constexpr (std::is_same_v<T, double>) {
+        return kind == CoderKind::float64;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return kind == CoderKind::float32;
+    } else {
+        return false;
+    }
+}
+
+// The number of a field that holds a T (wireHoldsNumber) from its value bytes.
+template <class T>
+T wireNumber(const uint8_t* p) noexcept {
+    if constexpr (std::is_same_v<T, bool>) {
+        return p[0] == 1;
+    } else if constexpr (std::is_same_v<T, int8_t>) {
+        return static_cast<int8_t>(p[0]);
+    } else if constexpr (std::is_same_v<T, int16_t>) {
+        return static_cast<int16_t>(detail::loadBig<uint16_t>(p));
+    } else if constexpr (std::is_same_v<T, uint16_t>) {
+        return detail::loadBig<uint16_t>(p);
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        return static_cast<int32_t>(detail::loadBig<uint32_t>(p));
+    } else if constexpr (std::is_same_v<T, int64_t>) {
+        return static_cast<int64_t>(detail::loadBig<uint64_t>(p));
+    } else if constexpr (std::is_same_v<T, double>) {
+        return std::bit_cast<double>(detail::loadBig<uint64_t>(p));
+    } else if constexpr (std::is_same_v<T, float>) {
+        return std::bit_cast<float>(detail::loadBig<uint32_t>(p));
+    } else {
+        static_assert(!std::is_same_v<T, T>, "no record holds this number");
+    }
+}
 
 // The value of a field of layout `kind` whose value bytes begin at `value`, as
 // its record would hold it: nothing when there is no field (null) or its
@@ -176,35 +226,13 @@ template <class T>
 std::optional<T> wireValue(CoderKind kind, const uint8_t* p) {
     if (p == nullptr)
         return std::nullopt;
-    if constexpr (std::is_same_v<T, bool>) {
-        if (kind == CoderKind::boolean)
-            return p[0] == 1;
-    } else if constexpr (std::is_same_v<T, int8_t>) {
-        if (kind == CoderKind::int8)
-            return static_cast<int8_t>(p[0]);
-    } else if constexpr (std::is_same_v<T, int16_t>) {
-        if (kind == CoderKind::int16)
-            return static_cast<int16_t>(detail::loadBig<uint16_t>(p));
-    } else if constexpr (std::is_same_v<T, uint16_t>) {
-        if (kind == CoderKind::uint16)
-            return detail::loadBig<uint16_t>(p);
-    } else if constexpr (std::is_same_v<T, int32_t>) {
-        if (kind == CoderKind::int32)
-            return static_cast<int32_t>(detail::loadBig<uint32_t>(p));
-    } else if constexpr (std::is_same_v<T, int64_t>) {
-        if (kind == CoderKind::int64 || kind == CoderKind::date)
-            return static_cast<int64_t>(detail::loadBig<uint64_t>(p));
-    } else if constexpr (std::is_same_v<T, double>) {
-        if (kind == CoderKind::float64)
-            return std::bit_cast<double>(detail::loadBig<uint64_t>(p));
-    } else if constexpr (std::is_same_v<T, float>) {
-        if (kind == CoderKind::float32)
-            return std::bit_cast<float>(detail::loadBig<uint32_t>(p));
-    } else if constexpr (std::is_same_v<T, std::string>) {
+    if constexpr (std::is_same_v<T, std::string>) {
         if (const auto text = wireText(kind, p))
             return std::string(*text);
     } else {
-        static_assert(!std::is_same_v<T, T>, "no record holds this type");
+        static_assert(std::is_arithmetic_v<T>, "no record holds this type");
+        if (wireHoldsNumber<T>(kind))
+            return wireNumber<T>(p);
     }
     return std::nullopt;
 }

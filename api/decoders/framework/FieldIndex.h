@@ -60,6 +60,11 @@ public:
             const T* value = getIf<Id, T>();
             return value ? *value : std::move(absent);
         }
+        // read() into `target`.
+        template <FieldID Id, class T>
+        void readInto(std::optional<T>& target) const {
+            target = read<Id, T>();
+        }
         // A text field's value, viewed; nothing when absent or not a text.
         template <FieldID Id>
         std::optional<std::string_view> readText() const {
@@ -84,21 +89,43 @@ public:
         std::array<const IField*, kCount> records_{};
     };
 
-    // The fields of the listed ids found in a kept body.
+    // The fields of the listed ids found in a kept body. Each id's layout is
+    // known at compile time (wire::wireKind): a read checks no kind.
     class WireRecords {
     public:
         template <FieldID Id, class T>
         std::optional<T> read() const {
-            return wire::wireValue<T>(wire::wireKind(static_cast<std::uint16_t>(Id)), value<Id>());
+            return wire::wireValue<T>(kKind<Id>, value<Id>());
         }
         template <FieldID Id, class T>
         T readOr(T absent) const {
-            std::optional<T> value = read<Id, T>();
-            return value ? std::move(*value) : std::move(absent);
+            if constexpr (kHoldsNumber<Id, T>) {
+                const std::uint32_t at = at_[place<Id>()];
+                const T number = wire::wireNumber<T>(numberAt(at));
+                return at != 0 ? number : absent;
+            } else {
+                std::optional<T> value = read<Id, T>();
+                return value ? std::move(*value) : std::move(absent);
+            }
+        }
+        // read() into `target`. A number of the id's own layout is read
+        // without a branch on whether the field is there: the fields of a
+        // stream's quotes come and go from one quote to the next, which no
+        // branch predictor follows.
+        template <FieldID Id, class T>
+        void readInto(std::optional<T>& target) const {
+            if constexpr (kHoldsNumber<Id, T>) {
+                const std::uint32_t at = at_[place<Id>()];
+                target.emplace(wire::wireNumber<T>(numberAt(at)));
+                if (at == 0)
+                    target.reset();
+            } else {
+                target = read<Id, T>();
+            }
         }
         template <FieldID Id>
         std::optional<std::string_view> readText() const {
-            return wire::wireText(wire::wireKind(static_cast<std::uint16_t>(Id)), value<Id>());
+            return wire::wireText(kKind<Id>, value<Id>());
         }
         template <FieldID Id, IntegerProtocolEnum E, class Raw>
         void readEnumIfPresent(std::optional<E>& target) const {
@@ -113,11 +140,28 @@ public:
 
     private:
         friend class FieldIndex;
+        template <FieldID Id>
+        static constexpr CoderKind kKind = wire::wireKind(static_cast<std::uint16_t>(Id));
+
+        template <FieldID Id, class T>
+        static constexpr bool kHoldsNumber = wire::wireHoldsNumber<T>(kKind<Id>);
+
         // The value bytes of the last field of `Id`; null when absent.
         template <FieldID Id>
         const std::uint8_t* value() const noexcept {
             const std::uint32_t at = at_[place<Id>()];
             return at == 0 ? nullptr : body_ + at;
+        }
+        // The value bytes at `at`, or eight zero bytes when the field is
+        // absent (0): readable either way. Chosen by arithmetic, which the
+        // compiler keeps free of branches (a choice between two pointers it
+        // turns back into one).
+        const std::uint8_t* numberAt(std::uint32_t at) const noexcept {
+            alignas(8) static constexpr std::uint8_t kZeros[8] = {};
+            const auto body = reinterpret_cast<std::uintptr_t>(body_);
+            const std::uintptr_t toZeros = reinterpret_cast<std::uintptr_t>(kZeros) - body;
+            return reinterpret_cast<const std::uint8_t*>(body + at +
+                                                         (toZeros & -static_cast<std::uintptr_t>(at == 0)));
         }
         // Where the value bytes of each listed id's last field begin in the
         // body, 0 when absent (a value never begins a body: its id does).
@@ -192,7 +236,8 @@ private:
     // length: the bytes of its words (each id, each text's length word) as a
     // mask over the body and their values, compared 16 bytes at a time (the
     // last chunk ends with the body, overlapping the one before).
-    class Layout {
+    // Each layout begins a cache line of its own.
+    class alignas(64) Layout {
     public:
         // The lengths of the bodies a layout is kept for.
         static constexpr std::size_t kChunkBytes = 16;
@@ -202,13 +247,20 @@ private:
             return length >= kMinLength && length <= kMaxLength;
         }
 
-        // Every chunk is compared, those past the body's with no mask (at the
-        // body's start): a loop of a fixed count, which a stream of bodies of
-        // many lengths does not mispredict.
+        // The first half of the chunks is compared always, those past the
+        // body's with no mask (at the body's start): a loop of a fixed count,
+        // which a stream of bodies of many lengths does not mispredict. The
+        // second half only for a body longer than the first half covers (a
+        // branch fixed per layout): the layout of a short body, as most quotes
+        // are, is read from its first cache lines alone.
         bool matches(const std::uint8_t* body) const noexcept {
             Chunk differs{};
-            for (std::size_t i = 0; i < kChunks; ++i)
+            for (std::size_t i = 0; i < kChunks / 2; ++i)
                 differs |= (load(body + chunkAt_[i]) & chunks_[i].mask) ^ chunks_[i].word;
+            if (long_) {
+                for (std::size_t i = kChunks / 2; i < kChunks; ++i)
+                    differs |= (load(body + chunkAt_[i]) & chunks_[i].mask) ^ chunks_[i].word;
+            }
             return (differs[0] | differs[1]) == 0;
         }
         void apply(const std::uint8_t* body, FieldIDCoders::BodyScan& scan,
@@ -244,6 +296,7 @@ private:
                 chunks_[i].word = i < used ? load(word.data() + at) : Chunk{};
             }
             valueAt_ = found.at_;
+            long_ = used > kChunks / 2;
             records_ = static_cast<std::uint16_t>(scan.records);
             ids_ = scan.ids;
             typeAt_ = layout.typeAt;
@@ -262,12 +315,15 @@ private:
         };
         static constexpr std::size_t kChunks = kMaxLength / kChunkBytes;
         static_assert(kMaxLength - kChunkBytes <= 0xFF);
-        std::array<Masked, kChunks> chunks_{};
+        // What a match and its use read besides the chunks first: with the
+        // first chunks, the first cache lines of the layout.
         std::array<std::uint8_t, kChunks> chunkAt_{}; // where each chunk begins in the body
-        std::array<std::uint32_t, kCount> valueAt_{};
         std::uint64_t ids_ = 0;
         std::uint16_t records_ = 0;
         std::uint16_t typeAt_ = 0; // 0: no messageType
+        bool long_ = false;        // the second half of the chunks is compared too
+        std::array<std::uint32_t, kCount> valueAt_{};
+        std::array<Masked, kChunks> chunks_{};
     };
 
     // The kept layouts: a set of ways chosen by the body's length, their

@@ -39,15 +39,15 @@ SymbolID symbolOf(const Records& fields) {
 
 template <class Records>
 void fillQuote(const Records& fields, QuoteMessage& quote) {
-    quote.bid = fields.template read<FieldID::bid, double>();
-    quote.ask = fields.template read<FieldID::ask, double>();
-    quote.bidSize = fields.template read<FieldID::bidVolume, double>();
-    quote.askSize = fields.template read<FieldID::askVolume, double>();
-    quote.date = fields.template read<FieldID::date, std::int64_t>();
+    fields.template readInto<FieldID::bid>(quote.bid);
+    fields.template readInto<FieldID::ask>(quote.ask);
+    fields.template readInto<FieldID::bidVolume>(quote.bidSize);
+    fields.template readInto<FieldID::askVolume>(quote.askSize);
+    fields.template readInto<FieldID::date>(quote.date);
     quote.subID = fields.template readOr<FieldID::subID, std::uint16_t>(0);
     quote.symbolId = symbolOf(fields);
-    quote.bidVenue = fields.template read<FieldID::bidVenue, std::int16_t>();
-    quote.askVenue = fields.template read<FieldID::askVenue, std::int16_t>();
+    fields.template readInto<FieldID::bidVenue>(quote.bidVenue);
+    fields.template readInto<FieldID::askVenue>(quote.askVenue);
 }
 
 // Every field of a depth entry but its side.

@@ -1,8 +1,12 @@
 #include "foundation/crypto/AesCrypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <memory>
 
@@ -47,7 +51,69 @@ std::optional<size_t> runCbc(bool encrypt, std::string_view key, const uint8_t* 
     return static_cast<size_t>(written) + static_cast<size_t>(finalWritten);
 }
 
+constexpr std::string_view kSealPrefix = "QTLSEAL1";
+constexpr size_t kTag = 32;
+constexpr size_t kSealHeader = 8 + kTag;
+
+// The tag over the enciphered layout, with a key of its own derived from the
+// key text.
+std::optional<std::array<unsigned char, kTag>> sealTag(const uint8_t* enciphered, size_t length,
+                                                       std::string_view key) {
+    static constexpr std::string_view kPurpose = "quantelo seal authentication";
+    std::array<unsigned char, kTag> macKey{};
+    unsigned int macKeyLength = 0;
+    if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+             reinterpret_cast<const unsigned char*>(kPurpose.data()), kPurpose.size(), macKey.data(),
+             &macKeyLength) == nullptr ||
+        macKeyLength != kTag) {
+        return std::nullopt;
+    }
+    std::array<unsigned char, kTag> tag{};
+    unsigned int tagLength = 0;
+    const unsigned char* done = HMAC(EVP_sha256(), macKey.data(), static_cast<int>(macKey.size()), enciphered,
+                                     length, tag.data(), &tagLength);
+    OPENSSL_cleanse(macKey.data(), macKey.size());
+    if (done == nullptr || tagLength != kTag) {
+        return std::nullopt;
+    }
+    return tag;
+}
+
 } // namespace
+
+bool isAesSealed(const Bytes& input) noexcept {
+    return input.size() >= kSealHeader + 2 * kBlock && input.size() % kBlock == kSealHeader % kBlock &&
+           std::equal(kSealPrefix.begin(), kSealPrefix.end(), input.begin(),
+                      [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
+}
+
+std::optional<Bytes> aesSeal(const Bytes& input, std::string_view key) {
+    const auto enciphered = aesEncrypt(input, key);
+    if (!enciphered)
+        return std::nullopt;
+    const auto tag = sealTag(enciphered->data(), enciphered->size(), key);
+    if (!tag)
+        return std::nullopt;
+    Bytes out;
+    out.reserve(kSealHeader + enciphered->size());
+    out.insert(out.end(), kSealPrefix.begin(), kSealPrefix.end());
+    out.insert(out.end(), tag->begin(), tag->end());
+    out.insert(out.end(), enciphered->begin(), enciphered->end());
+    return out;
+}
+
+std::optional<Bytes> aesOpen(const Bytes& input, std::string_view key) {
+    if (!isAesSealed(input))
+        return aesDecrypt(input, key);
+    if (!cbcCipherForKey(key.size()))
+        return std::nullopt;
+    const uint8_t* enciphered = input.data() + kSealHeader;
+    const size_t length = input.size() - kSealHeader;
+    const auto tag = sealTag(enciphered, length, key);
+    if (!tag || CRYPTO_memcmp(tag->data(), input.data() + kSealPrefix.size(), kTag) != 0)
+        return std::nullopt;
+    return aesDecrypt(Bytes(enciphered, enciphered + length), key);
+}
 
 std::optional<Bytes> aesDecrypt(const Bytes& input, std::string_view key) {
     if (!cbcCipherForKey(key.size()))

@@ -94,7 +94,8 @@ constexpr int recordLeftTimeField(BarRecords::Kind kind) { return kind == BarRec
 BarRecords::BarRecords(std::int64_t period, QuoteBarType barType)
     : length_(period > 0 ? BaseInterval::periodLength(period) : 0), kind_(kindOf(period, barType)) {}
 
-BarRecords::BarRecords(const BarRecords& other) : length_(other.length_), kind_(other.kind_) {
+BarRecords::BarRecords(const BarRecords& other)
+    : length_(other.length_), kind_(other.kind_), askVolumes_(other.askVolumes_) {
     if (other.bytes_ > 0) {
         grow(other.bytes_);
         std::memcpy(data_.get(), other.data_.get(), other.bytes_);
@@ -112,8 +113,9 @@ BarRecords& BarRecords::operator=(const BarRecords& other) {
 
 BarRecords::BarRecords(BarRecords&& other) noexcept
     : length_(other.length_), kind_(other.kind_), data_(std::move(other.data_)), bytes_(other.bytes_),
-      capacity_(other.capacity_) {
+      capacity_(other.capacity_), askVolumes_(std::move(other.askVolumes_)) {
     other.bytes_ = other.capacity_ = 0;
+    other.askVolumes_.clear();
 }
 
 BarRecords& BarRecords::operator=(BarRecords&& other) noexcept {
@@ -124,7 +126,9 @@ BarRecords& BarRecords::operator=(BarRecords&& other) noexcept {
     data_ = std::move(other.data_);
     bytes_ = other.bytes_;
     capacity_ = other.capacity_;
+    askVolumes_ = std::move(other.askVolumes_);
     other.bytes_ = other.capacity_ = 0;
+    other.askVolumes_.clear();
     return *this;
 }
 
@@ -149,7 +153,11 @@ void BarRecords::grow(std::size_t bytes) {
     capacity_ = bytes;
 }
 
-void BarRecords::reserve(std::size_t records) { grow(records * recordSize()); }
+void BarRecords::reserve(std::size_t records) {
+    grow(records * recordSize());
+    if (kind_ == Kind::quoteTick)
+        askVolumes_.reserve(records);
+}
 
 char* BarRecords::extend(std::size_t count) {
     const std::size_t needed = bytes_ + count * recordSize();
@@ -158,6 +166,8 @@ char* BarRecords::extend(std::size_t count) {
         grow(std::max({needed, 2 * capacity_, kFirstRecords * recordSize()}));
     char* start = data_.get() + bytes_;
     bytes_ = needed;
+    if (kind_ == Kind::quoteTick)
+        askVolumes_.resize(askVolumes_.size() + count, 0.0);
     return start;
 }
 
@@ -166,6 +176,16 @@ void BarRecords::keep(std::size_t first, std::size_t count) {
     if (first > 0 && count > 0)
         std::memmove(data_.get(), data_.get() + first * size, count * size);
     bytes_ = count * size;
+    if (kind_ == Kind::quoteTick) {
+        askVolumes_.erase(askVolumes_.begin(), askVolumes_.begin() + static_cast<std::ptrdiff_t>(first));
+        askVolumes_.resize(count);
+    }
+}
+
+void BarRecords::append(const BaseInterval& bar, double askVolume) {
+    append(bar);
+    if (kind_ == Kind::quoteTick)
+        askVolumes_.back() = askVolume;
 }
 
 void BarRecords::append(const BaseInterval& bar) {
@@ -197,6 +217,7 @@ void BarRecords::append(const BaseInterval& bar) {
         putRecordInt(p, bar.leftTimeTicks);
         putRecordDouble(p, bar.volume);
         putRecordInt(p, rawValue(bar.sessionPeriodType));
+        askVolumes_.back() = bar.askVolume();
         break;
     }
 }
@@ -211,6 +232,18 @@ void BarRecords::append(const BarRecords& other, std::size_t first, std::size_t 
     char* to = extend(count);
     const std::string_view records = other.bytes(first, count);
     std::memcpy(to, records.data(), records.size());
+    if (kind_ == Kind::quoteTick) {
+        // By index: `other` may be these records, whose list extend() has grown.
+        const std::size_t start = askVolumes_.size() - count;
+        for (std::size_t i = 0; i < count; ++i)
+            askVolumes_[start + i] = other.askVolumes_[first + i];
+    }
+}
+
+double BarRecords::askVolume(std::size_t index) const {
+    if (kind_ == Kind::quoteTick)
+        return askVolumes_[index];
+    return bar(index).volume;
 }
 
 std::int64_t BarRecords::leftTime(std::size_t index) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace quantelo {
 
@@ -20,6 +21,9 @@ namespace quantelo {
 // period. Trade tick record: price, volume, left time, open interest, buyer,
 // seller, trade operation, session period. Quote tick record: bid (open), ask
 // (close), left time, volume, session period. Every field takes 8 bytes.
+//
+// A quote tick's ask-side volume has no field in its record: it is kept
+// beside the records, in memory only (0 for records read from a file).
 class BarRecords {
 public:
     enum class Kind { bar, tradeTick, quoteTick };
@@ -62,8 +66,11 @@ public:
     // Keeps the records [first, first + count).
     void keep(std::size_t first, std::size_t count);
 
-    // Appends the record of a bar; what the record has no field for is lost.
+    // Appends the record of a bar; what the record has no field for is lost
+    // (a quote tick keeps the bar's askVolume beside it).
     void append(const BaseInterval& bar);
+    // The same with the ask-side volume of a quote tick given apart.
+    void append(const BaseInterval& bar, double askVolume);
     // Appends `count` records of `other` (which may be these records), from
     // `first`. Records of another kind are refused (std::invalid_argument):
     // their sizes and fields differ.
@@ -71,6 +78,8 @@ public:
     void append(const BarRecords& other) { append(other, 0, other.size()); }
 
     std::int64_t leftTime(std::size_t index) const;
+    // The ask-side volume of a quote tick; the volume of any other record.
+    double askVolume(std::size_t index) const;
     // The bar of a record. Its range is [left, left + the period's length);
     // a tick holds one quote or trade. A session period, trade operation or
     // party id no bar can have (a damaged file) reads as the main session,
@@ -92,6 +101,8 @@ private:
     std::unique_ptr<char, FreeRecords> data_;
     std::size_t bytes_ = 0;
     std::size_t capacity_ = 0;
+    // One per record of quote ticks; empty for the other kinds.
+    std::vector<double> askVolumes_;
 };
 
 } // namespace quantelo

@@ -5,9 +5,9 @@
 namespace quantelo {
 
 // A tick bar of bid and ask history with the ask-side volume of its own. It is
-// made from a quote only: the other initializers of BaseInterval are not
-// offered, so a tick bar cannot be made empty or from history values by
-// mistake.
+// made from a quote, or from a history tick with the ask side's volume: the
+// other initializers of BaseInterval are not offered, so a tick bar cannot be
+// made empty or from loose history values by mistake.
 class BaseIntervalTick final : public BaseInterval {
 public:
     double pAskVolume = 0;
@@ -18,6 +18,9 @@ public:
                      std::int64_t period, const SymbolInfo* symbol, bool showExtSession,
                      std::optional<std::int64_t> spreadPlanID, const BarCalendar& instrumentCalendar,
                      std::optional<TradeSessionPeriodType> sessionPeriodType);
+
+    // A history tick: the bar's fields and the ask side's volume.
+    BaseIntervalTick(const BaseInterval& bar, double askVolume) : BaseInterval(bar), pAskVolume(askVolume) {}
 
     double askVolume() const override { return pAskVolume; }
     void setAskVolume(double value) override { pAskVolume = value; }

@@ -46,6 +46,19 @@ public:
         }
         return std::nullopt;
     }
+    // The ask-side volume of the row's requested-side record (of a quote tick
+    // its own, of any other record its volume); none without that record.
+    std::optional<double> infoAskVolume(std::size_t index) const {
+        switch (layout_) {
+        case Layout::rows:
+            if (rows_[index].info < 0)
+                return std::nullopt;
+            return info_.askVolume(static_cast<std::size_t>(rows_[index].info));
+        case Layout::infoOnly: return info_.askVolume(index);
+        case Layout::askOnly: return std::nullopt;
+        }
+        return std::nullopt;
+    }
     std::optional<BaseInterval> askInfo(std::size_t index) const {
         switch (layout_) {
         case Layout::rows: return barOf(askInfo_, rows_[index].askInfo);

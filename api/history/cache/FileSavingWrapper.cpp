@@ -27,25 +27,54 @@ std::string FileSavingWrapper::makeNamePrefix(const std::string& prefix, std::in
            std::to_string(rawValue(barType)) + "_S" + fileNameComponent(symbolID.description());
 }
 
-std::uint64_t FileSavingWrapper::dataFileSize(const std::string& fileName) const {
+std::optional<std::uint64_t> FileSavingWrapper::dataFileSize(const std::string& fileName) const {
     const auto path = savingMaster_->folder() / fileName;
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (error) {
-        std::cout << "Failed to get file attributes for local path: " << path.string()
-                  << " with error: " << error.message() << std::endl;
-        return 0;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        std::cout << "Failed to get a size attribute from path: " << path.string() << std::endl;
-        return 0;
-    }
+    if (error || !std::filesystem::is_regular_file(status))
+        return std::nullopt;
     const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        std::cout << "Failed to get a size attribute from path: " << path.string() << std::endl;
-        return 0;
-    }
+    if (error)
+        return std::nullopt;
     return size;
+}
+
+std::optional<std::string> FileSavingWrapper::indexFault(const FilesMap& map) const {
+    if (map.protocolVersion != FilesMap::kProtocolVersion)
+        return "version " + std::to_string(map.protocolVersion);
+    if (map.lastFileNum < 0)
+        return "file number " + std::to_string(map.lastFileNum);
+    for (const auto& file : map.files) {
+        if (!isPlainFileName(file.fileName))
+            return "an entry names no file of the folder";
+        if (file.fromDate > file.toDate || file.countOfQuotes < 0)
+            return "the entry of " + file.fileName + " is malformed";
+        const auto size = dataFileSize(file.fileName);
+        if (!size)
+            return "data file " + file.fileName + " is missing";
+        if (*size % recordSize() != 0 ||
+            *size / recordSize() != static_cast<std::uint64_t>(file.countOfQuotes))
+            return "data file " + file.fileName + " holds " + std::to_string(*size) + " bytes for " +
+                   std::to_string(file.countOfQuotes) + " records";
+    }
+    return std::nullopt;
+}
+
+void FileSavingWrapper::deleteSeriesDataFiles() const {
+    // The series' data files are named after its prefix and a number; the
+    // prefix ends in "true" or "false", so no other series' names match.
+    std::error_code error;
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(savingMaster_->folder(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > namePrefix_.size() && name.compare(0, namePrefix_.size(), namePrefix_) == 0 &&
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(namePrefix_.size()), name.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            names.push_back(name);
+    }
+    for (const auto& name : names)
+        deleteDataFile(name);
 }
 
 void FileSavingWrapper::deleteDataFile(const std::string& fileName) const {
@@ -58,19 +87,23 @@ void FileSavingWrapper::deleteDataFile(const std::string& fileName) const {
 }
 
 FilesMap FileSavingWrapper::loadIndexLocked() {
+    std::error_code error;
+    const bool present = std::filesystem::exists(mapUrl_, error);
     auto map = FilesMap::read(mapUrl_);
-    if (!map)
+    if (!map) {
+        if (present) {
+            // Which files it listed is unknown: the series' files go with it,
+            // so that no later number reuses a stale one by chance.
+            std::cout << "History cache " << mapUrl_.filename().string()
+                      << " cannot be read: the series is loaded anew" << std::endl;
+            deleteSeriesDataFiles();
+            FilesMap{}.write(mapUrl_);
+        }
         return FilesMap{};
-    bool sound = map->protocolVersion == FilesMap::kProtocolVersion && map->lastFileNum >= 0;
-    for (const auto& file : map->files) {
-        if (!sound)
-            break;
-        sound =
-            isPlainFileName(file.fileName) && file.fromDate <= file.toDate && file.countOfQuotes >= 0 &&
-            dataFileSize(file.fileName) / recordSize() == static_cast<std::uint64_t>(file.countOfQuotes) &&
-            dataFileSize(file.fileName) % recordSize() == 0;
     }
-    if (!sound) {
+    if (const auto fault = indexFault(*map)) {
+        std::cout << "History cache " << mapUrl_.filename().string() << " is unsound (" << *fault
+                  << "): the series is loaded anew" << std::endl;
         clearAllLocked(*map);
         return FilesMap{};
     }

@@ -47,9 +47,11 @@ public:
     std::int64_t lastHistoryChangeSequenceNumber() const override;
 
 private:
-    // The index on disk when it is sound (version, plain names, sizes);
-    // resets the series' cache and answers the empty index otherwise. Runs
-    // under the index lock.
+    // The index on disk when it is sound (version, plain names, every data
+    // file present at its size); resets the series' cache with one line on
+    // the console and answers the empty index otherwise. An index that cannot
+    // be read takes every data file of the series along. Runs under the
+    // index lock.
     FilesMap loadIndexLocked();
     void clearAllLocked(const FilesMap& map);
     // A neighbour's records are copied this many at a time.
@@ -66,8 +68,14 @@ private:
     // neighbour's to `path`; false when any of it fails.
     bool writeDataFile(const std::filesystem::path& path, const FileDescription* left,
                        std::string_view records, const FileDescription* right) const;
-    std::uint64_t dataFileSize(const std::string& fileName) const;
+    // None when the data file is missing or not a plain file.
+    std::optional<std::uint64_t> dataFileSize(const std::string& fileName) const;
+    // What makes the index unsound (version, names, entries, a data file
+    // missing or of another size); none when it is sound.
+    std::optional<std::string> indexFault(const FilesMap& map) const;
     void deleteDataFile(const std::string& fileName) const;
+    // Every data file of the series in the folder, listed or not.
+    void deleteSeriesDataFiles() const;
 
     const std::int64_t period_;
     const QuoteBarType barType_;

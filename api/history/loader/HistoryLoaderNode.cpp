@@ -316,7 +316,11 @@ void HistoryLoaderNode::appendBarsOfAnswer(const Message& answer, std::int64_t b
     HistoryAnswerDecoder::forEachBar(answer, [&](const QuoteBarGroup& record) {
         BaseInterval bar(basePeriod == 0 ? 0 : 1);
         fillBarOfRecord(record, basePeriod, historyType, bar);
-        bars.append(bar);
+        // A bid or ask tick carries the ask side's volume beside its own.
+        if (basePeriod == 0 && historyType != QuoteBarType::trade)
+            bars.append(bar, record.askVolume.value_or(0));
+        else
+            bars.append(bar);
         if (record.subID)
             subID = record.subID;
         if (record.subIDDate)

@@ -3,6 +3,7 @@
 // aggregation into its period.
 
 #include "history/Periods.h"
+#include "history/bars/BaseIntervalTick.h"
 #include "history/bars/PlanSpreadLevelSource.h"
 #include "history/series/CashItem.h"
 #include "instruments/Instrument.h"
@@ -111,7 +112,9 @@ BaseIntervalHolder CashItem::barsOfRecords(const LoadedHistory& records, std::in
                 open = level->bidPrice(*symbolInfo, true, bid->close, bid->open);
                 close = level->askPrice(*symbolInfo, true, bid->close, bid->open);
             }
-            bar = make(*bid, open, close, kNaN, kNaN);
+            // The tick keeps the ask side's volume beside its own (the bid's).
+            bar = std::make_shared<BaseIntervalTick>(*make(*bid, open, close, kNaN, kNaN),
+                                                     records.infoAskVolume(row).value_or(0));
             bar->aggressorFlag = bid->aggressorFlag;
             keepInvalid = historyType_ == QuoteBarType::bid ? !std::isnan(open) : !std::isnan(close);
         } else if (historyType_ == QuoteBarType::bid) {

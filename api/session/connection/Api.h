@@ -204,8 +204,11 @@ public:
     std::string name() const override { return nodeDescription(); }
 
     // The typed message a frame reader of an Api's connection made: every
-    // reader an Api registers wraps one (asRecord).
-    static std::shared_ptr<IMessage> typedMessageOf(ReadRecord record);
+    // reader an Api registers wraps one (asRecord). Inline: it runs once per
+    // quote a reader reads.
+    static std::shared_ptr<IMessage> typedMessageOf(ReadRecord record) {
+        return std::static_pointer_cast<IMessage>(std::move(record));
+    }
     static ReadRecord asRecord(std::shared_ptr<IMessage> message) { return message; }
 
     static constexpr const char* KXTransferFinishedProperty = "finishblocktransfer";

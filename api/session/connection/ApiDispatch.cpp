@@ -64,10 +64,6 @@ void Api::handleReceived(const std::shared_ptr<Message>& message) {
     handleMessage(message);
 }
 
-std::shared_ptr<IMessage> Api::typedMessageOf(ReadRecord record) {
-    return std::static_pointer_cast<IMessage>(std::move(record));
-}
-
 void Api::handleRead(const std::shared_ptr<IMessage>& message) {
     // What handleReceived does for the message of a frame whose type a reader
     // reads: no reply handler to run (a reader leaves frames with a request

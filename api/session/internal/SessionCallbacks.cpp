@@ -143,6 +143,9 @@ void Session::finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& 
         // One publication: from here the application reads what the
         // transfer built.
         MutexLock lock(stateMutex_);
+        // The entries logged while the logon ran (a refused node, a lost
+        // connection before a reconnect) stay in the log.
+        setupDataCache_->takeOverEventItems(*dataCache_);
         dataCache_ = setupDataCache_;
         if (userParams_) {
             wipeSecret(userParams_->password);

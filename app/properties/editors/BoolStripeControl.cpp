@@ -37,6 +37,12 @@ BoolStripeControl::BoolStripeControl(const QString& title, const QString& subtit
     QObject::connect(boolControl, &QCheckBox::clicked, this, [this](bool on) { boolControlDidChange(on); });
 }
 
+BoolStripeControl::~BoolStripeControl() {
+    if (stripeControl) {
+        stripeControl->delegate = nullptr;
+    }
+}
+
 void BoolStripeControl::setIsEnabled(bool enabled) {
     enabled_ = enabled;
     if (boolControl) {

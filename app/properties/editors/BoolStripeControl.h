@@ -24,6 +24,8 @@ public:
     BoolStripeControl(const QString& title, const QString& subtitle, bool state,
                       std::optional<std::int64_t> lowerBound, std::optional<std::int64_t> upperBound,
                       const QRect& frame);
+    // Unsets itself as the number field's delegate (see ~FontControl).
+    ~BoolStripeControl() override;
 
     BoolStripeControlDelegate* delegate = nullptr;
     QPointer<QCheckBox> boolControl;

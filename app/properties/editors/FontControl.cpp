@@ -93,6 +93,12 @@ FontControl::FontControl(const std::optional<QFont>& font, const QRect& frame, Q
     setFont(font);
 }
 
+FontControl::~FontControl() {
+    if (stripeControl) {
+        stripeControl->delegate = nullptr;
+    }
+}
+
 void FontControl::setDelegate(QObject* delegate) {
     delegateObject_ = delegate;
     delegate_ = dynamic_cast<FontControlDelegate*>(delegate);

@@ -35,6 +35,9 @@ class FontControl : public QWidget, public StripeTextFieldDelegate {
     Q_OBJECT
 public:
     FontControl(const std::optional<QFont>& font, const QRect& frame, QWidget* parent = nullptr);
+    // Unsets itself as the size field's delegate: the field, deleted with the
+    // widget's children, commits its text when it loses the focus.
+    ~FontControl() override;
 
     QPointer<KXPopUpButton> popUpButton;
     QPointer<QLButton> boldButton;

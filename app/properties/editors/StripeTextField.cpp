@@ -32,7 +32,7 @@ void StripeTextField::setupViews(KXColoringStyle style, bool allowNegativeValues
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Text, Colors::shared().textFieldTextColor());
     edit->setPalette(palette);
-    edit->setText(QString::fromStdString(value.description()));
+    edit->setText(plainText(value));
     if (NumericControlServices* services = NumericControlServices::installed()) {
         filter_ = services->makeDecimalValueFormatter(allowNegativeValues);
         edit->setValidator(filter_.get());
@@ -123,8 +123,19 @@ void StripeTextField::commitText() {
 
 void StripeTextField::restoreText() {
     if (numericField) {
-        numericField->setText(QString::fromStdString(value.description()));
+        numericField->setText(plainText(value));
     }
+}
+
+QString StripeTextField::plainText(const Decimal& number) {
+    // All of the number's own decimals, in the number locale that reading the
+    // text back expects (as setValue shows it).
+    const std::string digits = number.description();
+    const std::size_t point = digits.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+    const std::string text =
+        NumberFormatting::formatNumber(number, decimals, decimals, NumberFormatting::RoundingMode::down);
+    return text == "-" || text == "NaN" ? QString() : QString::fromStdString(text);
 }
 
 void StripeTextField::stepUp() {

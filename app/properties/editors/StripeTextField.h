@@ -97,6 +97,8 @@ private:
     void report(const Decimal& number);
     // After a refused step: the plain form of the value, no error.
     void restoreText();
+    // The number with all its decimals in the number locale; empty for NaN.
+    static QString plainText(const Decimal& number);
 
     bool isEnabled_ = true;
     std::unique_ptr<DecimalInputFilter> filter_;

@@ -1,6 +1,7 @@
 #include "properties/model/BoolStripeDynProperty.h"
 
 #include <iostream>
+#include <limits>
 
 namespace quantelo {
 
@@ -73,11 +74,15 @@ std::shared_ptr<DynProperty> BoolStripeDynProperty::decode(const nlohmann::json&
     const bool earlierKeys = !in.contains("intValue") && !in.contains("boolValue");
     const auto number = in.find(earlierKeys ? "number" : "intValue");
     const auto flag = in.find(earlierKeys ? "value" : "boolValue");
-    if (flag == in.end() || !flag->is_boolean() || number == in.end() || !number->is_number_integer()) {
+    const std::optional<std::int64_t> stored =
+        number == in.end() ? std::nullopt
+                           : storedInteger(*number, std::numeric_limits<std::int64_t>::min(),
+                                           std::numeric_limits<std::int64_t>::max());
+    if (flag == in.end() || !flag->is_boolean() || !stored) {
         return nullptr;
     }
-    auto property = std::make_shared<BoolStripeDynProperty>(flag->get<bool>(), number->get<std::int64_t>(),
-                                                            std::nullopt, DynProperty::Init{});
+    auto property = std::make_shared<BoolStripeDynProperty>(flag->get<bool>(), *stored, std::nullopt,
+                                                            DynProperty::Init{});
     return property->decodeBaseKeys(in) ? property : nullptr;
 }
 

@@ -137,6 +137,26 @@ bool DynProperty::decodeBaseKeys(const nlohmann::json& in) {
     return true;
 }
 
+std::optional<std::int64_t> storedInteger(const nlohmann::json& value, std::int64_t lowest,
+                                          std::int64_t highest) {
+    if (value.is_number_unsigned()) {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        if (highest < 0 || number > static_cast<std::uint64_t>(highest) ||
+            (lowest > 0 && number < static_cast<std::uint64_t>(lowest))) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(number);
+    }
+    if (!value.is_number_integer()) {
+        return std::nullopt;
+    }
+    const std::int64_t number = value.get<std::int64_t>();
+    if (number < lowest || number > highest) {
+        return std::nullopt;
+    }
+    return number;
+}
+
 bool DynProperty::mayBuildEditor() const { return !copyingRightNow && onGuiThread(); }
 
 std::shared_ptr<DynProperty> EmptyDynProperty::decode(const nlohmann::json& in) {

@@ -171,6 +171,12 @@ private:
     bool enableWithTooltip_ = true;
 };
 
+// A stored whole number inside [lowest, highest]; nothing for another JSON
+// type or a number outside the range (never wrapped into it). The parser keeps
+// non-negative numbers unsigned, so both forms are compared as they stand.
+std::optional<std::int64_t> storedInteger(const nlohmann::json& value, std::int64_t lowest,
+                                          std::int64_t highest);
+
 // A placeholder row without a value: base keys only, an empty editor.
 class EmptyDynProperty : public DynProperty {
 public:

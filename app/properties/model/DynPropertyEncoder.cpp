@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace quantelo {
@@ -27,7 +28,10 @@ nlohmann::json DynPropertyEncoder::toJson() const {
     return out;
 }
 
-DynPropertyEncoder DynPropertyEncoder::fromJson(const nlohmann::json& entry) {
+DynPropertyEncoder DynPropertyEncoder::fromJson(const nlohmann::json& entry, int depth) {
+    if (!jsonNestsWithin(entry, depth)) {
+        throw std::invalid_argument("a stored property nests too deep");
+    }
     // What gives no property is kept as it was read.
     DynPropertyEncoder out;
     const auto type = entry.is_object() ? entry.find("type") : entry.end();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/JsonFileStore.h"
 #include "properties/model/DynProperty.h"
 
 #include <nlohmann/json.hpp>
@@ -41,11 +42,13 @@ struct DynPropertyEncoder {
     // for a property; the unread entry otherwise.
     nlohmann::json toJson() const;
 
-    // Never fails: an entry without a usable "type", of a class outside the
-    // table or without "dynProperty" gives no property silently; a class whose
-    // decoder refuses the object prints " 🤬 <class> decode failed", followed by
-    // ": "<key>"" when the object names its key.
-    static DynPropertyEncoder fromJson(const nlohmann::json& entry);
+    // An entry without a usable "type", of a class outside the table or
+    // without "dynProperty" gives no property silently; a class whose decoder
+    // refuses the object prints " 🤬 <class> decode failed", followed by
+    // ": "<key>"" when the object names its key. Only an entry nesting deeper
+    // than `depth` levels fails: it is not kept, and throws
+    // std::invalid_argument, refusing what holds it.
+    static DynPropertyEncoder fromJson(const nlohmann::json& entry, int depth = kMaxJsonDepth);
 };
 
 } // namespace quantelo

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -70,10 +71,14 @@ std::shared_ptr<DynProperty> IntDynProperty::decode(const nlohmann::json& in) {
         return nullptr;
     }
     const auto value = in.find("value");
-    if (value == in.end() || !value->is_number_integer()) {
+    const std::optional<std::int64_t> number =
+        value == in.end() ? std::nullopt
+                          : storedInteger(*value, std::numeric_limits<std::int64_t>::min(),
+                                          std::numeric_limits<std::int64_t>::max());
+    if (!number) {
         return nullptr;
     }
-    auto property = std::make_shared<IntDynProperty>(value->get<std::int64_t>(), DynProperty::Init{});
+    auto property = std::make_shared<IntDynProperty>(*number, DynProperty::Init{});
     return property->decodeBaseKeys(in) ? property : nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 
 namespace quantelo {
 
@@ -64,11 +65,15 @@ std::shared_ptr<DynProperty> IntPopUpDynProperty::decode(const nlohmann::json& i
         return nullptr;
     }
     const auto value = in.find("value");
-    if (value == in.end() || !value->is_number_integer()) {
+    const std::optional<std::int64_t> index =
+        value == in.end()
+            ? std::nullopt
+            : storedInteger(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!index) {
         return nullptr;
     }
-    auto property =
-        std::make_shared<IntPopUpDynProperty>(std::vector<Item>{}, value->get<int>(), DynProperty::Init{});
+    auto property = std::make_shared<IntPopUpDynProperty>(std::vector<Item>{}, static_cast<int>(*index),
+                                                          DynProperty::Init{});
     return property->decodeBaseKeys(in) ? property : nullptr;
 }
 

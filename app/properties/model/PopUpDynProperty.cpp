@@ -3,6 +3,7 @@
 #include "properties/model/LoggingManager.h"
 
 #include <iostream>
+#include <limits>
 
 namespace quantelo {
 
@@ -49,10 +50,14 @@ std::shared_ptr<DynProperty> PopUpDynProperty::decode(const nlohmann::json& in) 
         return nullptr;
     }
     const auto value = in.find("value");
-    if (value == in.end() || !value->is_number_integer()) {
+    const std::optional<std::int64_t> index =
+        value == in.end()
+            ? std::nullopt
+            : storedInteger(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!index) {
         return nullptr;
     }
-    auto property = std::make_shared<PopUpDynProperty>(std::vector<std::string>{}, value->get<int>(),
+    auto property = std::make_shared<PopUpDynProperty>(std::vector<std::string>{}, static_cast<int>(*index),
                                                        DynProperty::Init{});
     return property->decodeBaseKeys(in) ? property : nullptr;
 }

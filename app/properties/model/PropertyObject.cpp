@@ -38,15 +38,21 @@ nlohmann::json PropertyObject::toJson() const {
     return out;
 }
 
-PropertyObject PropertyObject::fromJson(const nlohmann::json& in) {
+PropertyObject PropertyObject::fromJson(const nlohmann::json& in, int depth) {
+    // The object and one of its maps take two levels before an entry or a
+    // nested object begins.
+    if (depth < 2) {
+        throw std::invalid_argument("a stored property set nests too deep");
+    }
     const nlohmann::json& values = requiredObject(in, "keyValueProperties");
     const nlohmann::json& objects = requiredObject(in, "keyObjectProperties");
     PropertyObject out;
     for (const auto& [storageKey, entry] : values.items()) {
-        out.keyValueProperties.emplace(storageKey, DynPropertyEncoder::fromJson(entry));
+        out.keyValueProperties.emplace(storageKey, DynPropertyEncoder::fromJson(entry, depth - 2));
     }
     for (const auto& [storageKey, nested] : objects.items()) {
-        out.keyObjectProperties.emplace(storageKey, std::make_shared<PropertyObject>(fromJson(nested)));
+        out.keyObjectProperties.emplace(storageKey,
+                                        std::make_shared<PropertyObject>(fromJson(nested, depth - 2)));
     }
     return out;
 }

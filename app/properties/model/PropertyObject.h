@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/JsonFileStore.h"
 #include "properties/model/DynPropertyEncoder.h"
 
 #include <nlohmann/json.hpp>
@@ -27,8 +28,9 @@ public:
 
     // Both members are required and must be objects, at every level; a bad
     // member throws (the whole object is refused). Entries that give no
-    // property are kept (DynPropertyEncoder::fromJson).
-    static PropertyObject fromJson(const nlohmann::json& in);
+    // property are kept (DynPropertyEncoder::fromJson). `depth` is how many
+    // levels of JSON the object may still nest; deeper throws as well.
+    static PropertyObject fromJson(const nlohmann::json& in, int depth = kMaxJsonDepth);
 };
 
 void to_json(nlohmann::json& out, const PropertyObject& object);

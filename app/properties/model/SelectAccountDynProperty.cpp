@@ -4,6 +4,8 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "properties/model/LoggingManager.h"
 
+#include <limits>
+
 namespace quantelo {
 
 namespace {
@@ -77,11 +79,15 @@ std::shared_ptr<DynProperty> SelectAccountDynProperty::decode(const nlohmann::js
         return nullptr;
     }
     const auto value = in.find("value");
-    if (value == in.end() || !value->is_number_integer()) {
+    const std::optional<std::int64_t> account =
+        value == in.end() ? std::nullopt
+                          : storedInteger(*value, std::numeric_limits<std::int64_t>::min(),
+                                          std::numeric_limits<std::int64_t>::max());
+    if (!account) {
         return nullptr;
     }
     std::shared_ptr<SelectAccountDynProperty> property(new SelectAccountDynProperty());
-    property->value_ = value->get<std::int64_t>();
+    property->value_ = *account;
     return property->decodeBaseKeys(in) ? property : nullptr;
 }
 

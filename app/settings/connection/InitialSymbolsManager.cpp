@@ -1,6 +1,7 @@
 #include "settings/connection/InitialSymbolsManager.h"
 
 #include "cache/DataCache.h"
+#include "codec/requests/MessageBuilder.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/AppFolders.h"
@@ -8,6 +9,8 @@
 #include "settings/Settings.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <limits>
 
 namespace quantelo {
@@ -23,6 +26,12 @@ void insertKnownInstrument(std::set<std::int32_t>& ids, const DataCache& cache, 
     if (symbol && *symbol && (*symbol)->instrument()) {
         ids.insert((*symbol)->instrument()->instrumentID);
     }
+}
+
+// The ids the file keeps: as many as one initial-data request carries.
+std::vector<std::int32_t> storedIDs(const std::set<std::int32_t>& ids) {
+    const std::size_t count = std::min(ids.size(), MessageBuilder::kMaxInitDataInstrumentIDs);
+    return std::vector<std::int32_t>(ids.begin(), std::next(ids.begin(), static_cast<std::ptrdiff_t>(count)));
 }
 
 } // namespace
@@ -60,29 +69,47 @@ const std::set<std::int32_t>& InitialSymbolsManager::collectInstrumentIDs(const 
 
 bool InitialSymbolsManager::save() {
     collectInstrumentIDs();
-    const std::vector<std::int32_t> ids(instrumentIDs.begin(), instrumentIDs.end());
-    return saveJsonFile(ids, dataFolder(), fileName);
+    return saveJsonFile(storedIDs(instrumentIDs), dataFolder(), fileName);
 }
 
 bool InitialSymbolsManager::save(const DataCache& cache, Settings& settings) {
     collectInstrumentIDs(cache, settings);
-    const std::vector<std::int32_t> ids(instrumentIDs.begin(), instrumentIDs.end());
-    return saveJsonFile(ids, dataFolder(), fileName);
+    return saveJsonFile(storedIDs(instrumentIDs), dataFolder(), fileName);
 }
 
 std::optional<std::vector<std::int32_t>> InitialSymbolsManager::readInstrumentIDs() const {
     // Read wide: the JSON reader would wrap an id beyond 32 bits silently.
     const JsonFileRead<std::vector<std::int64_t>> read =
         readJsonFile<std::vector<std::int64_t>>(std::string(), dataFolder(), fileName);
+    // What the next save would overwrite is kept aside first.
+    const auto keepAside = [&read] {
+        if (!read.fromBundle) {
+            keepJsonFileAside(read.path);
+        }
+    };
     if (!read.value) {
+        if (read.state == JsonFileState::undecodable) {
+            keepAside();
+        }
         return std::nullopt;
     }
     std::vector<std::int32_t> ids;
-    ids.reserve(read.value->size());
+    std::set<std::int32_t> seen;
     for (const std::int64_t id : *read.value) {
         if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max()) {
             json_store_detail::printDecodeFailure(JsonTypeText<std::vector<std::int32_t>>::text(), read.path);
+            keepAside();
             return std::nullopt;
+        }
+        if (!seen.insert(static_cast<std::int32_t>(id)).second) {
+            continue;
+        }
+        if (ids.size() == MessageBuilder::kMaxInitDataInstrumentIDs) {
+            std::printf("%s holds more instruments than one logon requests; the first %zu are used\n",
+                        read.path.c_str(), ids.size());
+            std::fflush(stdout);
+            keepAside();
+            break;
         }
         ids.push_back(static_cast<std::int32_t>(id));
     }

@@ -46,13 +46,17 @@ public:
     const std::set<std::int32_t>& collectInstrumentIDs();
     const std::set<std::int32_t>& collectInstrumentIDs(const DataCache& cache, Settings& settings);
 
-    // Collects, then writes the whole set to the file in the data folder.
-    // Answers whether the file was written.
+    // Collects, then writes the set to the file in the data folder, at most
+    // the ids one initial-data request carries (the lowest). Answers whether
+    // the file was written.
     bool save();
     bool save(const DataCache& cache, Settings& settings);
 
-    // The ids of the file in the data folder; nothing when it is missing or
-    // does not hold a list of 32-bit ids.
+    // The ids of the file in the data folder, each once, in the file's order,
+    // at most what one initial-data request carries; nothing when it is
+    // missing or does not hold a list of 32-bit ids. A file that does not, or
+    // holds more distinct ids than the cap (the first of them are used), is
+    // moved aside to "InitDataSymbols.json.bad".
     std::optional<std::vector<std::int32_t>> readInstrumentIDs() const;
     // Hands the file's ids to the session's initial instruments (the setter
     // given); an unreadable file leaves them as they are. Answers whether the

@@ -222,7 +222,7 @@ std::optional<PlistDictionary> readBrandingDictionary(const KXBrandingSettings::
                               " is not set)");
         return std::nullopt;
     }
-    const auto plain = aesDecrypt(Bytes(enciphered->begin(), enciphered->end()), sources.key);
+    const auto plain = aesOpen(Bytes(enciphered->begin(), enciphered->end()), sources.key);
     if (!plain) {
         reportBrandingProblem("cannot decipher " + path + " with the branding key");
         return std::nullopt;

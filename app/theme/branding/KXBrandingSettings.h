@@ -32,8 +32,10 @@ class UserDefaults;
 // order types and chart features, defaults, help links and connection list,
 // read once from the enciphered application resource "CustomSettings.enc".
 //
-// The resource is an XML property list enciphered with the library's AES; the
-// key is the environment's QUANTELO_BRANDING_KEY, never stored in the program
+// The resource is an XML property list enciphered with the library's AES and
+// sealed (aesSeal: its tag is checked before deciphering, so another key is
+// always refused; a file enciphered without the tag still opens); the key is
+// the environment's QUANTELO_BRANDING_KEY, never stored in the program
 // or beside it. Whatever cannot be read (no resource, no key, a file that does
 // not decipher or parse) leaves every field at its initial value and the
 // library's settings untouched, with one console line naming the cause

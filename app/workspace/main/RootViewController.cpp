@@ -342,9 +342,13 @@ void RootViewController::updateClock() {
 }
 
 void RootViewController::restoreSelectedTimeZone() {
-    const std::optional<std::string> zone =
-        loadJsonFile<std::string>(std::string(), generalPropertiesFolder(), kSelectedTimeZoneFile);
-    if (zone) {
+    const JsonFileRead<std::string> read =
+        readJsonFile<std::string>(std::string(), generalPropertiesFolder(), kSelectedTimeZoneFile);
+    if (read.state == JsonFileState::undecodable && !read.fromBundle) {
+        // Kept rather than overwritten by the next save.
+        keepJsonFileAside(read.path);
+    }
+    if (const std::optional<std::string>& zone = read.value) {
         // An identifier that names no zone is refused and changes nothing.
         FormatType::setGlobalTimeZone(*zone);
     }

@@ -73,7 +73,8 @@ std::unique_ptr<BaseViewController> decodePanelController(std::string_view name,
         return nullptr;
     }
     const nlohmann::json json = nlohmann::json::parse(data, nullptr, false);
-    if (json.is_discarded()) {
+    // As deep as any other stored file may be: the panels' decoders recurse.
+    if (json.is_discarded() || !jsonNestsWithin(json, kMaxJsonDepth)) {
         return nullptr;
     }
     try {

@@ -20,12 +20,23 @@ const nlohmann::json* windowMember(const nlohmann::json& json, const char* key) 
     return (found == json.end() || found->is_null()) ? nullptr : &*found;
 }
 
-void readWindowList(const nlohmann::json& json, const char* key, std::vector<WindowObjectPtr>& into) {
+void readWindowObject(const nlohmann::json& json, WindowObject& window, int depth);
+
+// A list of nodes: the node and its list take two levels of `depth`.
+void readWindowList(const nlohmann::json& json, const char* key, std::vector<WindowObjectPtr>& into,
+                    int depth) {
     if (const nlohmann::json* list = windowMember(json, key)) {
         if (!list->is_array()) {
             failWindowObject(*list, std::string(key) + " is not an array");
         }
-        list->get_to(into);
+        std::vector<WindowObjectPtr> read;
+        read.reserve(list->size());
+        for (const nlohmann::json& member : *list) {
+            auto node = std::make_shared<WindowObject>();
+            readWindowObject(member, *node, depth - 2);
+            read.push_back(std::move(node));
+        }
+        into = std::move(read);
     }
 }
 
@@ -59,13 +70,18 @@ void to_json(nlohmann::json& json, const WindowObject& window) {
     };
 }
 
-void from_json(const nlohmann::json& json, WindowObject& window) {
+namespace {
+
+void readWindowObject(const nlohmann::json& json, WindowObject& window, int depth) {
     if (!json.is_object()) {
         failWindowObject(json, "a window is an object");
     }
+    if (depth < 1) {
+        failWindowObject(json, "windows nest too deep");
+    }
     WindowObject read;
-    readWindowList(json, "tabs", read.tabs);
-    readWindowList(json, "subwindows", read.subwindows);
+    readWindowList(json, "tabs", read.tabs, depth);
+    readWindowList(json, "subwindows", read.subwindows, depth);
     if (const nlohmann::json* value = windowMember(json, "vertical")) {
         value->get_to(read.vertical);
     }
@@ -93,6 +109,12 @@ void from_json(const nlohmann::json& json, WindowObject& window) {
         value->get_to(read.isActiveTab);
     }
     window = std::move(read);
+}
+
+} // namespace
+
+void from_json(const nlohmann::json& json, WindowObject& window) {
+    readWindowObject(json, window, kMaxJsonDepth);
 }
 
 void to_json(nlohmann::json& json, const WindowObjectPtr& window) {

@@ -1,3 +1,4 @@
+#include "CodecTestHelpers.h"
 #include "MessageBuilderTestHelpers.h"
 
 #include "codec/requests/MessageBuilderSupport.h"
@@ -277,6 +278,24 @@ TEST_F(MessageBuilderLogonTest, LogoutAndInitialData) {
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(getString(*names[0], FieldID::name), "EURUSD");
     expectRoundTrip(*full);
+}
+
+// The most ids an initial-data request carries is what the smaller group
+// layout holds: one id more no longer encodes there.
+TEST_F(MessageBuilderLogonTest, TheInitialDataRequestCarriesAtMostItsCapOfIDs) {
+    std::vector<int32_t> ids(MessageBuilder::kMaxInitDataInstrumentIDs);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        ids[i] = -2'000'000'000 + static_cast<int32_t>(i);
+    }
+    for (const auto& [major, minor] : {std::pair{1, 14}, std::pair{1, 15}}) {
+        SCOPED_TRACE(std::to_string(major) + "." + std::to_string(minor));
+        codectest::ScopedProtocolVersion version(major, minor);
+        expectRoundTrip(*builder.initDataRequest(ids, {}, std::nullopt, false));
+    }
+    ids.push_back(7);
+    codectest::ScopedProtocolVersion version(1, 15);
+    EXPECT_ANY_THROW(
+        (void)builder.initDataRequest(ids, {}, std::nullopt, false)->encode(MessageBuilder::kMaxFieldIndex));
 }
 
 TEST(MessageBuilderBuildDateTest, CompilerDateBecomesEnglishText) {

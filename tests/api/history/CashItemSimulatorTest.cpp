@@ -88,6 +88,52 @@ protected:
     }
 };
 
+// Bid ticks of the history node whose two sides differ in size: each tick
+// bar of a bid series keeps both volumes.
+class CashItemTickSimulatorTest : public test::HistorySimulatorFixture {
+protected:
+    CashItemTickSimulatorTest() : HistorySimulatorFixture("tick-series-sim") {}
+};
+
+TEST_F(CashItemTickSimulatorTest, BidAndAskTicksOfDifferentSizesGiveBothVolumes) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    const std::int64_t from = now / 3'600'000 * 3'600'000 - 2 * 3'600'000;
+    startWithHistory(test::scenario("demo.json",
+                                    [from](nlohmann::ordered_json& json) {
+                                        auto& records = json["history"]["instruments"][0]["records"];
+                                        for (int i = 0; i < 3; ++i)
+                                            records.push_back({{"barsType", "bid"},
+                                                               {"period", "tick"},
+                                                               {"fields",
+                                                                {{"timestamp", from + i * 1000},
+                                                                 {"bid", 1.1000 + i * 0.0001},
+                                                                 {"ask", 1.1002 + i * 0.0001},
+                                                                 {"bidVolume", 3.0 + i},
+                                                                 {"askVolume", 7.0 + i}}}});
+                                    }),
+                     "tick-series-test");
+    const SymbolID symbol(kSimSeriesRoute, kSimSeriesEurUsd);
+    const auto series = CashItem::make(TimeFrameInfo(symbol, 0, QuoteBarType::bid, nullptr), symbol, true,
+                                       makeCashItemEnvironment(SessionShared()));
+    const auto owner = std::make_shared<SimulatedSeriesOwner>();
+    series->setDelegate(owner);
+    ReloadHistoryParams params;
+    params.symbolID = symbol;
+    params.timeFrameInfo = series->timeFrameInfo();
+    params.fromTime = from;
+    params.toTime = from + 60'000;
+    series->reloadHistory(params);
+    ASSERT_TRUE(owner->loadedWell(1));
+    const auto bars = series->bars();
+    ASSERT_EQ(bars.count(), 3);
+    for (std::int64_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(bars.value(i, CashItemLevel::volumeIndex), 3.0 + static_cast<double>(i)) << i;
+        EXPECT_EQ(bars.value(i, CashItemLevel::volumeAskIndex), 7.0 + static_cast<double>(i)) << i;
+    }
+}
+
 TEST_F(CashItemSimulatorTest, LoadsHistoryAndFollowsTheQuotes) {
     const auto owner = std::make_shared<SimulatedSeriesOwner>();
     auto series = fiveMinuteSeries();

@@ -5,6 +5,8 @@
 #include "history/series/CashItem.h"
 #include "foundation/numbers/NotANumber.h"
 #include "history/Periods.h"
+#include "history/bars/BarRecords.h"
+#include "history/bars/LoadedHistory.h"
 #include "history/bars/PlanSpreadLevelSource.h"
 #include "indicators/IndEMADataSource.h"
 #include "indicators/IndSMADataSource.h"
@@ -349,6 +351,46 @@ TEST_F(CashItemTest, HistoryBarsOutsideTheShownSessionAreDropped) {
             EXPECT_EQ(bars.count(), c.kept ? 1 : 0) << c.what;
         });
     }
+}
+
+// Bid and ask ticks of different sizes: each tick bar keeps both volumes,
+// from the load's records to the series' bars.
+TEST_F(CashItemTest, BidAndAskTicksKeepBothVolumes) {
+    session_.symbol = test::SymbolBuilder()
+                          .id(SymbolID(1, 7))
+                          .instrument(std::make_shared<Instrument>())
+                          .tickSize(0.01)
+                          .shared();
+    BarRecords records(0, QuoteBarType::bid);
+    for (int i = 0; i < 2; ++i) {
+        BaseInterval tick(0);
+        tick.leftTimeTicks = kSeriesDay0 + i * 1000;
+        tick.rightTimeTicks = tick.leftTimeTicks;
+        tick.open = 1.10 + i * 0.01;
+        tick.close = 1.12 + i * 0.01;
+        tick.volume = 3 + i;
+        tick.ticks = 1;
+        tick.sessionPeriodType = TradeSessionPeriodType::mainContinuous1;
+        records.append(tick, 7 + i);
+    }
+    // Through the loader's reordering and a copy, as a load hands them on.
+    BarRecords copied = records.emptyLike();
+    copied.append(records, 1, 1);
+    copied.append(records, 0, 1);
+    EXPECT_EQ(copied.askVolume(0), 8);
+    const LoadedHistory history = LoadedHistory::oneSide(records, false);
+    ASSERT_EQ(history.infoAskVolume(1), 8);
+
+    const auto series = makeSeries(0, QuoteBarType::bid);
+    series->perform([&] {
+        const auto bars = series->barsOfRecords(history, 0);
+        ASSERT_EQ(bars.count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const auto& bar = *bars.array()[static_cast<std::size_t>(i)];
+            EXPECT_EQ(bar.volume, 3 + i) << i;
+            EXPECT_EQ(bar.askVolume(), 7 + i) << i;
+        }
+    });
 }
 
 TEST_F(CashItemTest, ABidSeriesWithASpreadOnBothSidesAsksForBoth) {

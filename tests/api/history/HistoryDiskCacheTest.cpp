@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -173,6 +174,60 @@ TEST_F(HistoryDiskCacheTest, ResetsASeriesOfAnotherVersionOrWithATruncatedFile) 
     writeText(cache->mapUrl(), json.dump());
     EXPECT_TRUE(open()->cachedIntervals().empty());
     EXPECT_EQ(namesInFolder(), std::vector<std::string>{"Demo_P1_T1_S5&77&false.map"});
+}
+
+TEST_F(HistoryDiskCacheTest, AMissingDataFileResetsTheSeriesWithOneLine) {
+    const auto prefix = FileSavingWrapper::makeNamePrefix("Demo", 1, QuoteBarType::trade, symbol);
+    {
+        auto cache = open();
+        cache->save(barsAt({100}), {100, 200});
+    }
+    // Two entries of no records whose files are not there, next to a sound one.
+    auto json = nlohmann::json::parse(fileBytes(folder / (prefix + ".map")));
+    json["files"].push_back({{"fileName", prefix + "7"},
+                             {"fromDate", 300},
+                             {"toDate", 400},
+                             {"countOfQuotes", 0},
+                             {"lastUsed", kCacheStart}});
+    json["files"].push_back({{"fileName", prefix + "8"},
+                             {"fromDate", 500},
+                             {"toDate", 600},
+                             {"countOfQuotes", 0},
+                             {"lastUsed", kCacheStart}});
+    writeText(folder / (prefix + ".map"), json.dump());
+
+    testing::internal::CaptureStdout();
+    auto cache = open();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(cache->cachedIntervals().empty()) << "reloaded from the server";
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(namesInFolder(), std::vector<std::string>{prefix + ".map"});
+}
+
+TEST_F(HistoryDiskCacheTest, AnUnreadableIndexTakesTheSeriesDataFilesAlong) {
+    const auto prefix = FileSavingWrapper::makeNamePrefix("Demo", 1, QuoteBarType::trade, symbol);
+    const auto other = FileSavingWrapper::makeNamePrefix("Demo", 2, QuoteBarType::trade, symbol);
+    {
+        auto cache = open();
+        cache->save(barsAt({100}), {100, 200});
+        cache->save(barsAt({400}), {400, 500});
+        auto neighbour = open(2);
+        neighbour->save(barsAt({100}), {100, 200});
+    }
+    writeText(folder / (prefix + ".map"), "{\"protocolVersion\": ");
+    writeText(folder / (prefix + "1x"), "not one of the series' data files");
+
+    testing::internal::CaptureStdout();
+    auto cache = open();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(cache->cachedIntervals().empty());
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(namesInFolder(),
+              (std::vector<std::string>{prefix + ".map", prefix + "1x", other + ".map", other + "1"}));
+
+    // The next file starts the numbering anew over no stale file.
+    cache->save(barsAt({700}), {700, 800});
+    EXPECT_EQ(timesOf(open()->readBars(700, 800)), std::vector<std::int64_t>{700});
 }
 
 TEST_F(HistoryDiskCacheTest, MergesNeighboursAndReplacesOverlaps) {

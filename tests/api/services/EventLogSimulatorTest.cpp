@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 
 namespace quantelo {
@@ -168,6 +169,41 @@ TEST_F(EventLogSimulatorTest, AFiredAlertIsLoggedWithItsPopUpAndSound) {
     EXPECT_EQ(fired[0]->event, AlortEvent::executed);
     // Created and executed, each logged once.
     EXPECT_EQ(alortEntries().size(), 2u);
+}
+
+// A secure cluster whose quote node offers only a plain address: the entry of
+// the refused node, logged while the logon runs, is in the log the
+// application reads once the transfer has ended.
+class EventLogClusterSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario("cluster.json", [](nlohmann::ordered_json& json) {
+            auto& node = json["logonReply"]["groups"][1];
+            node["groups"] = nlohmann::ordered_json::array(
+                {{{"type", "tradeServerInfo"},
+                  {"fields", {{"adressProtocol", 0}, {"value", "${node.pq}"}}}}});
+        }));
+        composeSession(SessionShared());
+    }
+
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        SessionShared().setStoresFactory({});
+        SessionShared().setEventLogBox(nullptr);
+        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        main_->drain();
+    }
+};
+
+TEST_F(EventLogClusterSimulatorTest, ARefusedQuoteNodeStaysInTheLogAfterTheTransfer) {
+    ASSERT_NO_FATAL_FAILURE(logOn("cluster", "event-log-cluster-test"));
+    const auto entries = SessionShared().dataCache()->eventItems.get();
+    const auto refused = std::count_if(entries.begin(), entries.end(), [](const auto& item) {
+        return item->title == localized("event_noSecure") &&
+               item->informationText == "no encrypted address for the quote node";
+    });
+    EXPECT_EQ(refused, 1);
 }
 
 } // namespace

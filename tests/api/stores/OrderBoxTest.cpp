@@ -769,5 +769,30 @@ TEST_F(OrderBoxTradeTest, TradedQuantityMovesOnceOnAMatchingMode) {
     EXPECT_EQ(cache_->tradesDictionary.valueForKey(1).value_or(nullptr)->price(), Decimal(2));
 }
 
+TEST_F(OrderBoxTradeTest, ATradeWithoutAQuantityOrLotSizeIsKeptButMovesNothing) {
+    giveBalance(AssetTradingMode::general);
+    auto box = tradeBox(true);
+    runOnTradeQueue([&] { box.applyTradeMessage(tradeMessage(1)); });
+    ASSERT_EQ(tradedQty(), 2);
+    addTradeCount();
+
+    auto noAmount = tradeMessage(2);
+    noAmount->amount.reset();
+    runOnTradeQueue([&] { box.applyTradeMessage(noAmount); });
+    EXPECT_EQ(tradedQty(), 2) << "not NaN";
+    EXPECT_TRUE(cache_->tradesDictionary.valueForKey(2).has_value());
+    EXPECT_EQ(addTradeCount(), 1u);
+    EXPECT_EQ(errors_.size(), 1u);
+
+    auto symbol = std::make_shared<SymbolInfo>(**cache_->symbolsDictionary.get()->valueForKey(kSymbolID));
+    symbol->setLotSize(Decimal::notANumber());
+    cache_->symbolsDictionary.get()->setValue(symbol, kSymbolID);
+    runOnTradeQueue([&] { box.applyTradeMessage(tradeMessage(3)); });
+    EXPECT_EQ(tradedQty(), 2) << "a lot size that is not a number";
+    EXPECT_TRUE(cache_->tradesDictionary.valueForKey(3).has_value());
+    EXPECT_EQ(addTradeCount(), 1u);
+    EXPECT_EQ(errors_.size(), 2u);
+}
+
 } // namespace
 } // namespace quantelo

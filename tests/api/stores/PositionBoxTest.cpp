@@ -298,6 +298,49 @@ TEST_F(PositionBoxTest, SubPositionsUnderAPlaceholderAndMainPositions) {
     EXPECT_TRUE(stored(10).subPositions.empty());
 }
 
+TEST_F(PositionBoxTest, SuperPositionsThatLoopBackStayMainPositions) {
+    const auto isMain = [this](std::int64_t id) {
+        return cache_->positionsDictionary.containsKey(id) && !stored(id).superPositionID;
+    };
+    // Two positions that name each other.
+    auto a = message(1, 2);
+    a->superPositionID = 2;
+    apply(a);
+    auto b = message(2, 3);
+    b->superPositionID = 1;
+    apply(b);
+    EXPECT_TRUE(isMain(1));
+    EXPECT_TRUE(isMain(2));
+    EXPECT_TRUE(stored(1).subPositions.empty());
+    EXPECT_TRUE(stored(2).subPositions.empty());
+    EXPECT_EQ(stored(2).amount().doubleValue(), 3);
+    EXPECT_EQ(errors_.size(), 1u);
+
+    // A longer chain: 3 under 4 under 5, then 5 under 3.
+    errors_.clear();
+    for (const auto& [id, super] : std::vector<std::pair<std::int64_t, std::int64_t>>{{3, 4}, {4, 5}}) {
+        auto m = message(id, 1);
+        m->superPositionID = super;
+        apply(m);
+    }
+    auto closing = message(5, 1);
+    closing->superPositionID = 3;
+    apply(closing);
+    for (const std::int64_t id : {3, 4, 5}) {
+        EXPECT_TRUE(isMain(id)) << id;
+    }
+    EXPECT_EQ(errors_.size(), 1u);
+
+    // A position that names itself is a main one, without a report.
+    errors_.clear();
+    auto own = message(6, 1);
+    own->superPositionID = 6;
+    apply(own);
+    EXPECT_TRUE(cache_->positionsDictionary.containsKey(6));
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(cache_->allPositionDictionary.count(), 6u);
+}
+
 TEST_F(PositionBoxTest, APositionIsInOneBalanceAtATime) {
     const auto balanceIDs = [this] {
         std::vector<ProductType> types;
@@ -329,6 +372,21 @@ TEST_F(PositionBoxTest, UnknownAccountOrInstrumentIsKeptButNotValued) {
     EXPECT_TRUE(cache_->positionsBalanceDictionary.get().empty());
     const PositionValuationSource source(cache_, box_);
     EXPECT_TRUE(runOnTradeQueue([&] { return source.positions(); }).empty());
+}
+
+TEST_F(PositionBoxTest, AMessageWithoutPositionIdOrInstrumentIsDropped) {
+    // The decoder reads a missing id as 0.
+    auto noID = message(0, 5);
+    auto noInstrument = message(2, 5);
+    noInstrument->symbolId.reset();
+    for (const auto& m : {noID, noInstrument}) {
+        errors_.clear();
+        apply(m);
+        EXPECT_EQ(errors_.size(), 1u) << m->positionID;
+    }
+    EXPECT_TRUE(cache_->allPositionDictionary.isEmpty());
+    EXPECT_TRUE(cache_->positionsBalanceDictionary.get().empty());
+    EXPECT_TRUE(notices().empty());
 }
 
 TEST_F(PositionBoxTest, NetAmountAndLatestPosition) {

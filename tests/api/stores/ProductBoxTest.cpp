@@ -64,7 +64,8 @@ protected:
     ~ProductBoxTest() override { mainQueue_->drain(); }
 
     std::unique_ptr<ProductBox> makeBox(bool withServer,
-                                        std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+                                        std::chrono::milliseconds timeout = std::chrono::seconds(60),
+                                        std::function<std::int64_t()> counter = {}) {
         context_->requests_ = withServer ? requests_ : nullptr;
         ProductBox::Dependencies deps;
         deps.context = context_;
@@ -73,6 +74,7 @@ protected:
         };
         deps.reportError = [this](const std::string& text) { errors_.push_back(text); };
         deps.requestTimeout = timeout;
+        deps.requestCounter = std::move(counter);
         return std::make_unique<ProductBox>(std::move(deps));
     }
 
@@ -388,6 +390,29 @@ TEST_F(ProductBoxTest, HistoryWithoutServerOrAnswerEndsOnceWithAnError) {
     EXPECT_EQ(errors_.size(), 1u);
 }
 
+// A counter that comes round to a pending request's number (after 2^31 - 1
+// draws) must not hand it out again: its answers would end the earlier request.
+TEST_F(ProductBoxTest, APendingNumberDrawnAgainIsSkipped) {
+    std::vector<std::int64_t> draws = {7, 7 + 2147483647LL, 8};
+    std::size_t next = 0;
+    auto box = makeBox(true, std::chrono::seconds(60), [&] { return draws.at(next++); });
+    feed(*box, product(1, "Alpha", "Stocks"));
+    std::vector<std::string> ended;
+    const auto ending = [&](const char* name) {
+        return [&ended, name](const std::vector<ProductAnswer>&, const auto&) { ended.push_back(name); };
+    };
+    const std::int32_t first = box->requestSubscriptionHistory(1, 2, ending("first"));
+    const std::int32_t second = box->requestSubscriptionHistory(3, 4, ending("second"));
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(second, 8);
+    EXPECT_EQ(box->pendingHistoryRequests(), 2u);
+    const auto S = ProductRequestType::subscribe;
+    feed(*box, answer(1, S, ProductRequestStatus::approved, second, true));
+    EXPECT_EQ(ended, (std::vector<std::string>{"second"}));
+    feed(*box, answer(1, S, ProductRequestStatus::approved, first, true));
+    EXPECT_EQ(ended, (std::vector<std::string>{"second", "first"}));
+}
+
 TEST(StoreRequestNumbers, FoldIntoThePositive32BitRangeAndSkipPending) {
     for (const auto& [drawn, folded] : std::vector<std::pair<std::int64_t, std::int32_t>>{
              {1, 1},
@@ -407,6 +432,7 @@ TEST(StoreRequestNumbers, FoldIntoThePositive32BitRangeAndSkipPending) {
         return false;
     });
     EXPECT_GT(number, 0);
+    EXPECT_EQ(refused.size(), 3u) << "every pending number is passed over";
     EXPECT_EQ(std::count(refused.begin(), refused.end(), number), 0);
 }
 

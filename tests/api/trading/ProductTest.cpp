@@ -1,5 +1,6 @@
 #include "trading/Product.h"
 
+#include "instruments/AlgorithmInfo.h"
 #include "instruments/Instrument.h"
 #include "messages/ProductMessages.h"
 #include "support/SymbolBuilder.h"
@@ -130,6 +131,26 @@ TEST(ProductTest, DefinitionsCoverInstrumentsGroupsWithParentsAndExchanges) {
     instrument->tradingEx = "LSE";
     EXPECT_TRUE(product.coversSymbol(test::SymbolBuilder().instrument(instrument).build(), parent));
     EXPECT_FALSE(product.coversSymbol(test::SymbolBuilder().build(), parent));
+
+    // A scanner result is matched by its instrument, group (with parents) and exchange.
+    const struct {
+        std::int32_t instrumentID;
+        std::int64_t groupID;
+        const char* exchange;
+        std::size_t matches;
+    } results[] = {{5, 30, "NYSE", 2},
+                   {6, 30, "LSE", 1},
+                   {6, 10, "NYSE", 1},
+                   {6, 10, "LSE", 0},
+                   {6, std::int64_t{1} << 40, "LSE", 0}};
+    for (const auto& r : results) {
+        AlgorithmInfo algorithm;
+        algorithm.instrumentID = r.instrumentID;
+        algorithm.instrumentGroupID = r.groupID;
+        algorithm.tradingExchange = r.exchange;
+        EXPECT_EQ(product.definitionGroupsForAlgorithmInfo(algorithm, parent).size(), r.matches)
+            << r.instrumentID << " " << r.groupID << " " << r.exchange;
+    }
 }
 
 TEST(ProductTest, ExchangesByCountrySkipsUnknownCountries) {

@@ -1,6 +1,7 @@
 #include "trading/Validator.h"
 
 #include "accounts/Account.h"
+#include "accounts/AssetBalance.h"
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
@@ -9,6 +10,7 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
+#include "instruments/TradeSessionStatus.h"
 #include "messages/InstrumentExternalFieldEnums.h"
 #include "messages/InstrumentInfoGroup.h"
 #include "messages/LogonMessage.h"
@@ -22,6 +24,7 @@
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/RiskPlanEntry.h"
+#include "trading/Trade.h"
 #include "trading/Utils.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +47,7 @@ struct TradingState {
     SessionStatus sessionStatus = SessionStatus::ready;
     bool tradingUnlocked = true;
     bool protectiveOrders = false;
+    bool validateMaxLot = false;
     std::shared_ptr<TradeSession> tradeSession;
     std::shared_ptr<Instrument> instrument = [] {
         auto value = std::make_shared<Instrument>();
@@ -110,6 +114,7 @@ protected:
         SessionShared().setIsTradingUnlocked(state.tradingUnlocked);
         SettingsRules rules;
         rules.allowProtectiveOrders = state.protectiveOrders;
+        rules.validateMaxLotCloseOrder = state.validateMaxLot;
         SessionShared().setSettingsRules(rules);
         return state.symbol();
     }
@@ -598,6 +603,160 @@ TEST_F(ValidatorTest, ExerciseOnlyInTheMoney) {
         EXPECT_EQ(Validator::checkExercisePosition(position, true).has_value(), !c.allowed)
             << static_cast<int>(c.type) << " last " << c.last;
     }
+}
+
+TEST_F(ValidatorTest, ProtectiveOrdersOnPositionsAndOrders) {
+    struct Case {
+        const char* name;
+        std::function<void(TradingState&, Position&)> breakIt;
+        bool protective;
+        bool stop;
+        bool stopLimit;
+        bool takeProfit;
+    };
+    // The account may trade 5 lots at a time; the position holds 3.
+    const std::vector<Case> cases = {
+        {"allowed", [](TradingState&, Position&) {}, true, true, true, true},
+        {"no stop-loss or take-profit rights",
+         [](TradingState& s, Position&) { s.account.rules.allowSLTP = false; }, false, false, false, false},
+        {"pending exercise",
+         [](TradingState&, Position& p) { p.optionExerciseStatus = OptionExerciseStatus::pendingExercise; },
+         false, false, false, false},
+        {"above the maximum while it is checked",
+         [](TradingState& s, Position& p) {
+             s.validateMaxLot = true;
+             p.setAmount(Decimal(8));
+         },
+         false, false, false, false},
+        {"validateMaxLotCloseOrder off: above the maximum is allowed",
+         [](TradingState&, Position& p) { p.setAmount(Decimal(8)); }, true, true, true, true},
+        {"at the maximum while it is checked",
+         [](TradingState& s, Position& p) {
+             s.validateMaxLot = true;
+             p.setAmount(Decimal(5));
+         },
+         true, true, true, true},
+        {"no stop-limit on the route",
+         [](TradingState& s, Position&) { s.route->validitiesForOrderTypes.erase(OrderType::stopLimit); },
+         true, true, false, true},
+        {"disconnected", [](TradingState& s, Position&) { s.sessionStatus = SessionStatus::connecting; },
+         false, false, false, false},
+        {"no account", [](TradingState&, Position& p) { p.account = nullptr; }, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        TradingState state;
+        state.account.maxOrderAmount = 5;
+        state.symbolBuilder.lotSize(Decimal::one());
+        Position position;
+        position.positionID = 901;
+        position.operationType = MarketOperationType::buy;
+        position.setAmount(Decimal(3));
+        position.account = std::make_shared<Account>(state.account);
+        c.breakIt(state, position);
+        if (position.account) {
+            position.account = std::make_shared<Account>(state.account);
+        }
+        position.setSymbol(apply(state));
+        EXPECT_EQ(Validator::canSetProtectiveOrders(position, true), c.protective) << c.name;
+        EXPECT_EQ(Validator::canSetStopLoss(position, true, false), c.stop) << c.name;
+        EXPECT_EQ(Validator::canSetStopLoss(position, true, true), c.stopLimit) << c.name;
+        EXPECT_EQ(Validator::canSetTakeProfit(position, true), c.takeProfit) << c.name;
+    }
+
+    // An order follows its own modification rights; a trade never carries them.
+    TradingState state;
+    auto order = orderOf(state, OrderType::limit, OrderStatus::new_);
+    EXPECT_TRUE(Validator::canSetProtectiveOrders(order, true));
+    EXPECT_TRUE(Validator::canSetTakeProfit(order, true));
+    auto noRights = std::make_shared<Account>(state.account);
+    noRights->rules.allowSLTP = false;
+    order.account = noRights;
+    EXPECT_FALSE(Validator::canSetProtectiveOrders(order, true));
+    EXPECT_FALSE(Validator::canSetStopLoss(order, true, false));
+    Trade trade;
+    trade.account = std::make_shared<Account>(state.account);
+    trade.setSymbol(apply(state));
+    EXPECT_FALSE(Validator::canSetProtectiveOrders(trade, true));
+}
+
+// Answers one trading-session status, by id 5.
+class StatusDirectory final : public InstrumentDirectory {
+public:
+    explicit StatusDirectory(std::shared_ptr<const TradeSessionStatus> status) : status_(std::move(status)) {}
+    std::shared_ptr<const Route> route(std::int32_t) const override { return nullptr; }
+    std::shared_ptr<const Route> setupRoute(std::int32_t) const override { return nullptr; }
+    std::shared_ptr<const Instrument> instrument(std::int32_t) const override { return nullptr; }
+    std::shared_ptr<const CustomInstrumentList> customInstrumentList(std::int64_t) const override {
+        return nullptr;
+    }
+    std::shared_ptr<const TradeSessionStatus> tradeSessionStatus(std::int64_t id) const override {
+        return id == 5 ? status_ : nullptr;
+    }
+    std::shared_ptr<const PriceLimitsMessage> priceLimits(std::int64_t) const override { return nullptr; }
+    std::vector<std::shared_ptr<const SymbolInfo>> setupSymbolsByTradableID(std::int64_t) const override {
+        return {};
+    }
+
+private:
+    std::shared_ptr<const TradeSessionStatus> status_;
+};
+
+TEST_F(ValidatorTest, AClosedTradeSessionRefusesAClose) {
+    using Operation = TradeSessionAllowedOperationType;
+    struct Case {
+        const char* name;
+        std::vector<Operation> operations;
+        std::vector<OrderType> orderTypes;
+        bool outOfSession;
+        Validator::Text expected;
+        bool canClose;
+    };
+    const std::vector<Case> cases = {
+        {"open", {Operation::orderEntry}, {OrderType::market, OrderType::limit}, false, std::nullopt, true},
+        {"closed",
+         {},
+         {},
+         false,
+         localizedFormat("alert_operation_is_not_allowed", {localized("operation_order_entry")}),
+         false},
+        // The Bool form does not look at the order type.
+        {"order entry without market orders",
+         {Operation::orderEntry},
+         {OrderType::limit},
+         false,
+         text("alert_market_order_isnt_allowed"),
+         true},
+        {"closed, but the account trades out of session", {}, {OrderType::market}, true, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        auto status = std::make_shared<TradeSessionStatus>();
+        status->id = 5;
+        status->allowedOperations = c.operations;
+        status->allowedOrderTypes = c.orderTypes;
+        ScopedInstall<InstrumentDirectory> directory(std::make_shared<StatusDirectory>(status));
+        TradingState state;
+        state.account.rules.allowTradingOutOfSession = c.outOfSession;
+        // The route trades in and out of sessions on its own.
+        state.route->routeFlag = 1u | 4u;
+        state.symbolBuilder.tradeSessionStatusID(5);
+        Position position;
+        position.positionID = 901;
+        position.operationType = MarketOperationType::buy;
+        position.setAmount(Decimal(1));
+        position.account = std::make_shared<Account>(state.account);
+        position.setSymbol(apply(state));
+        EXPECT_EQ(Validator::checkClosePosition(position, true), c.expected) << c.name;
+        EXPECT_EQ(Validator::canClosePosition(position), c.canClose) << c.name;
+    }
+}
+
+TEST_F(ValidatorTest, AnAssetWithoutInstrumentsCannotBeSold) {
+    AssetBalance balance("ACME", nullptr, CalculationMethod::last, AssetTradingMode::general);
+    EXPECT_EQ(Validator::checkAssetInstruments(balance), text("assets.noInstrumentAvailable"));
+    balance.instruments = std::vector<SymbolID>{};
+    EXPECT_EQ(Validator::checkAssetInstruments(balance), text("assets.noInstrumentAvailable"));
+    balance.instruments->push_back(SymbolID(7, 1001));
+    EXPECT_EQ(Validator::checkAssetInstruments(balance), std::nullopt);
 }
 
 TEST_F(ValidatorTest, CheckAlortRefusesInItsOrder) {

@@ -6,11 +6,15 @@
 
 #include <QSaveFile>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -78,6 +82,48 @@ TEST_F(JsonFileStoreTest, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
 }
 
+// The store's own write fails part way (the process may write no file larger
+// than 4 KiB): what was there stays byte for byte, and no save file is left.
+TEST_F(JsonFileStoreTest, AWriteThatFailsBeforeItsCommitLeavesTheOldFileWhole) {
+    const std::string before = "{\n    \"innerVersion\": 5\n}";
+    ASSERT_TRUE(writeJsonFile(before, data.string(), "Settings"));
+
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = writeJsonFile("[" + std::string(200'000, '1') + "]", data.string(), "Settings");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readStoredText(data / "Settings.json"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+}
+
+// Save files that a killed process left beside a file go when the file is
+// first read; nothing else does.
+TEST_F(JsonFileStoreTest, TheFirstReadOfAFileRemovesItsLeftOverSaveFiles) {
+    writeStoredText(data / "Settings.json", R"({"innerVersion": 5})");
+    for (const char* name : {"Settings.json.a1B2c3", "Settings.json.ZZZZZZ", "Settings.json.bad",
+                             "Settings.json.a1B2c", "Settings.json.a1B2c3d", "Other.json.a1B2c3"}) {
+        writeStoredText(data / name, "{");
+    }
+    EXPECT_EQ(loadJsonFile<StoredUserInfo>({}, data.string(), "Settings"),
+              (StoredUserInfo{{"innerVersion", 5}}));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"Settings.json", "Settings.json.bad", "Settings.json.a1B2c",
+                                           "Settings.json.a1B2c3d", "Other.json.a1B2c3"}));
+}
+
 TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) {
     writeStoredText(bundle / "UserInfo.json", R"({"innerVersion": 7})");
     JsonFileRead<StoredUserInfo> fromBundle = readJsonFile<StoredUserInfo>({}, data.string(), "UserInfo");
@@ -111,6 +157,58 @@ TEST_F(JsonFileStoreTest, AMissingFileFallsBackToTheBundleAndABrokenOneDoesNot) 
     testing::internal::CaptureStdout();
     EXPECT_EQ(readJsonFile<StoredUserInfo>({}, data.string(), "UserInfo").state, JsonFileState::missing);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// A value type whose decoding walks the whole tree (as the recursive decoders
+// of the property and workspace files do).
+struct WholeTree {
+    static constexpr std::string_view jsonTypeText = "WholeTree";
+    nlohmann::json tree;
+};
+void from_json(const nlohmann::json& in, WholeTree& out) { out.tree = in; }
+
+// `levels` arrays (or objects under "a") around a number.
+std::string nested(int levels, bool objects) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += objects ? R"({"a": )" : "[";
+    }
+    text += "1";
+    text.append(static_cast<std::size_t>(levels), objects ? '}' : ']');
+    return text;
+}
+
+TEST_F(JsonFileStoreTest, AFileNestingDeeperThanTheLimitIsUndecodable) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"as deep as allowed", nested(kMaxJsonDepth, true), true},
+        {"one level more", nested(kMaxJsonDepth + 1, false), false},
+        {"20,000 levels of objects", nested(20'000, true), false},
+        {"a value 100,000 arrays deep",
+         R"({"keyValueProperties": {"k": )" + nested(100'000, false) + R"(}, "keyObjectProperties": {}})",
+         false},
+        {"brackets inside texts do not count", R"({"a": ")" + std::string(200, '[') + R"("})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeStoredText(data / "Settings.json", c.text);
+        testing::internal::CaptureStdout();
+        const JsonFileRead<WholeTree> read = readJsonFile<WholeTree>({}, data.string(), "Settings");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(read.value.has_value(), c.loads);
+        EXPECT_EQ(read.state, c.loads ? JsonFileState::loaded : JsonFileState::undecodable);
+        EXPECT_EQ(out, c.loads
+                           ? ""
+                           : "value WholeTree\n### DECODE FAILED 🤬 " + data.string() + "/Settings.json\n");
+    }
+    EXPECT_TRUE(jsonNestsWithin(nlohmann::json(5), 0));
+    EXPECT_FALSE(jsonNestsWithin(nlohmann::json::array(), 0));
+    EXPECT_TRUE(jsonNestsWithin(nlohmann::json::parse("[[], {}]"), 2));
+    EXPECT_FALSE(jsonNestsWithin(nlohmann::json::parse("[[], {\"a\": [1]}]"), 2));
 }
 
 TEST_F(JsonFileStoreTest, TypeTextsFollowTheirValueTypes) {

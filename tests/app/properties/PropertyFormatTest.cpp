@@ -118,6 +118,91 @@ TEST(PropertyFormat, EntriesThatGiveNoPropertyAreKeptAsTheyStand) {
     EXPECT_EQ(findDynPropertyClass("PointsTableDynProperty")->failureName, "TableDynProperty");
 }
 
+// A stored number is range-checked before it is narrowed: what its property
+// cannot hold (an index past 32 bits, a number past 64) is undecodable, never
+// wrapped into range.
+TEST(PropertyFormat, StoredIntegersOutsideTheirRangeDoNotDecode) {
+    struct Case {
+        const char* type;
+        const char* number; // the stored value of the class's number key
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"PopUpDynProperty", "2", true},
+        {"PopUpDynProperty", "-2147483648", true},
+        {"PopUpDynProperty", "2147483648", false},
+        {"PopUpDynProperty", "4294967298", false},
+        {"IntPopUpDynProperty", "2147483647", true},
+        {"IntPopUpDynProperty", "4294967298", false},
+        {"IntPopUpDynProperty", "-4294967294", false},
+        {"IntDynProperty", "4294967298", true},
+        {"IntDynProperty", "-9223372036854775808", true},
+        {"IntDynProperty", "9223372036854775807", true},
+        {"IntDynProperty", "9223372036854775808", false},
+        {"IntDynProperty", "18446744073709551615", false},
+        {"BoolStripeDynProperty", "18446744073709551614", false},
+        {"BoolStripeDynProperty", "9223372036854775807", true},
+        {"SelectAccountDynProperty", "18446744073709551615", false},
+        {"SelectAccountDynProperty", "-1", true},
+        {"SelectAccountDynProperty", "4294967298", true},
+    };
+    for (const Case& c : cases) {
+        const std::string type = c.type;
+        const std::string number = type == "BoolStripeDynProperty"
+                                       ? R"("boolValue": true, "intValue": )" + std::string(c.number)
+                                       : R"("value": )" + std::string(c.number);
+        const json entry = json::parse(R"({"type": ")" + type +
+                                       R"(", "dynProperty": {"key": "k", "groupID": 0, )" + number + "}}");
+        SCOPED_TRACE(entry.dump());
+        testing::internal::CaptureStdout();
+        const DynPropertyEncoder decoded = DynPropertyEncoder::fromJson(entry);
+        const std::string console = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(decoded.dynProperty != nullptr, c.decodes);
+        if (c.decodes) {
+            // Written back, the number is the one stored.
+            const json back = decoded.toJson()["dynProperty"];
+            EXPECT_EQ(back.at(type == "BoolStripeDynProperty" ? "intValue" : "value").dump(), c.number);
+        } else {
+            EXPECT_EQ(console, " 🤬 " + type + " decode failed: \"k\"\n");
+            EXPECT_EQ(decoded.toJson(), entry) << "kept as it stood";
+        }
+    }
+}
+
+// A property set `levels` groups deep, holding one entry of the given text.
+json nestedPropertySets(int levels, json entry) {
+    // Moved, never copied: a copy of a deep value recurses as deep.
+    json inner = {{"keyValueProperties", json::object()}, {"keyObjectProperties", json::object()}};
+    inner["keyValueProperties"]["k"] = std::move(entry);
+    for (int i = 0; i < levels; ++i) {
+        json outer = {{"keyValueProperties", json::object()}, {"keyObjectProperties", json::object()}};
+        outer["keyObjectProperties"]["g"] = std::move(inner);
+        inner = std::move(outer);
+    }
+    return inner;
+}
+
+json nestedArrays(int levels) {
+    std::string text(static_cast<std::size_t>(levels), '[');
+    text.append(static_cast<std::size_t>(levels), ']');
+    return json::parse(text);
+}
+
+// The decoders are given what is left of the depth a file may have: a deeper
+// set or stored value is refused (the file is then undecodable), never walked
+// or copied down to the end of the stack.
+TEST(PropertyFormat, StoredSetsAndValuesDeeperThanTheLimitAreRefused) {
+    const json unread = json::parse(R"({"type": "SomethingElse", "dynProperty": {}})");
+    EXPECT_EQ(PropertyObject::fromJson(nestedPropertySets(30, unread)).keyObjectProperties.size(), 1u);
+    EXPECT_THROW(PropertyObject::fromJson(nestedPropertySets(32, unread)), std::invalid_argument);
+    EXPECT_THROW(PropertyObject::fromJson(nestedPropertySets(10'000, unread)), std::invalid_argument);
+    EXPECT_THROW(PropertyObject::fromJson(nestedPropertySets(0, nestedArrays(100'000))),
+                 std::invalid_argument);
+    EXPECT_THROW(DynPropertyEncoder::fromJson(nestedArrays(100'000)), std::invalid_argument);
+    EXPECT_EQ(DynPropertyEncoder::fromJson(nestedArrays(kMaxJsonDepth)).unread, nestedArrays(kMaxJsonDepth));
+    EXPECT_THROW(DynPropertyEncoder::fromJson(nestedArrays(3), 2), std::invalid_argument);
+}
+
 TEST(PropertyFormat, PropertyObjectsNeedBothMaps) {
     const json empty = PropertyObject{}.toJson();
     EXPECT_EQ(empty, json::parse(R"({"keyValueProperties": {}, "keyObjectProperties": {}})"));

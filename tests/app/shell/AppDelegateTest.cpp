@@ -36,7 +36,7 @@ protected:
     test::ShellSandbox sandbox_;
 };
 
-TEST_F(AppDelegateTest, AFirstLaunchResetsTheDataAndTurnsAutomaticLoginOff) {
+TEST_F(AppDelegateTest, AFirstLaunchWritesTheInnerVersionAndTurnsAutomaticLoginOff) {
     test::writeText(sandbox_.data() / "Workspace" / "panel.json", "{}");
     sandbox_.defaults().setBool(true, "autoLogin");
 
@@ -44,7 +44,8 @@ TEST_F(AppDelegateTest, AFirstLaunchResetsTheDataAndTurnsAutomaticLoginOff) {
     delegate.launch();
 
     EXPECT_EQ(InnerIDManager::startUserInnerVersionNumber(), -1);
-    EXPECT_FALSE(fs::exists(sandbox_.data() / "Workspace"));
+    // No stored version says the data is of an older layout: it stays.
+    EXPECT_TRUE(fs::exists(sandbox_.data() / "Workspace" / "panel.json"));
     EXPECT_EQ(test::readText(sandbox_.data() / "UserInfo.json"), "{\n    \"innerVersion\": 5\n}");
     EXPECT_FALSE(sandbox_.defaults().boolForKey("autoLogin"));
     EXPECT_TRUE(sandbox_.defaults().hasKey("autoLogin"));

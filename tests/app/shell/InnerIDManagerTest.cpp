@@ -17,31 +17,39 @@ namespace fs = std::filesystem;
 
 const std::string kWrittenUserInfo = "{\n    \"innerVersion\": 5\n}";
 
-TEST(InnerIDManagerTest, AnOldMissingOrUnusableVersionEmptiesTheDataFolder) {
+// Only a version read from the file as older empties the data folder; a
+// missing or damaged file is replaced (a damaged one kept aside) and the
+// workspace and settings beside it stay.
+TEST(InnerIDManagerTest, OnlyAnOlderVersionEmptiesTheDataFolder) {
     struct Case {
         const char* name;
         std::optional<std::string> userInfo; // nothing: no file
         int version;
         bool wiped;
+        bool replaced; // a fresh file, the old one (if any) kept aside
     };
     const Case cases[] = {
-        {"no file", std::nullopt, -1, true},
-        {"version 4", R"({"innerVersion": 4})", 4, true},
-        {"version 5", R"({"innerVersion": 5})", 5, false},
-        {"version 6", R"({"innerVersion": 6, "other": 1})", 6, false},
-        {"empty object", "{}", -1, true},
-        {"no innerVersion", R"({"other": 7})", -1, true},
-        {"a text value", R"({"innerVersion": "5"})", -1, true},
-        {"a fraction", R"({"innerVersion": 5.5})", -1, true},
-        {"another value not an integer", R"({"innerVersion": 5, "flag": true})", -1, true},
-        {"not JSON", R"({"innerVersion": )", -1, true},
-        {"an array", "[5]", -1, true},
+        {"no file", std::nullopt, -1, false, true},
+        {"version 4", R"({"innerVersion": 4})", 4, true, false},
+        {"version 0", R"({"innerVersion": 0})", 0, true, false},
+        {"version 5", R"({"innerVersion": 5})", 5, false, false},
+        {"version 6", R"({"innerVersion": 6, "other": 1})", 6, false, false},
+        {"a negative version", R"({"innerVersion": -3})", -1, false, true},
+        {"empty object", "{}", -1, false, true},
+        {"no innerVersion", R"({"other": 7})", -1, false, true},
+        {"a text value", R"({"innerVersion": "5"})", -1, false, true},
+        {"a fraction", R"({"innerVersion": 5.5})", -1, false, true},
+        {"another value not an integer", R"({"innerVersion": 5, "flag": true})", -1, false, true},
+        {"truncated", R"({"innerVersion": )", -1, false, true},
+        {"an empty file", "", -1, false, true},
+        {"an array", "[5]", -1, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ShellSandbox sandbox;
         const fs::path userInfo = sandbox.data() / "UserInfo.json";
         test::writeText(sandbox.data() / "Workspace" / "panel.json", "{}");
+        test::writeText(sandbox.data() / "GeneralProperties" / "Settings.json", "{}");
         test::writeText(sandbox.data() / "TimeZones.json", "[]");
         if (c.userInfo) {
             test::writeText(userInfo, *c.userInfo);
@@ -53,11 +61,18 @@ TEST(InnerIDManagerTest, AnOldMissingOrUnusableVersionEmptiesTheDataFolder) {
         EXPECT_EQ(version, c.version);
         InnerIDManager::resetOutdatedData(version);
 
-        EXPECT_EQ(fs::exists(sandbox.data() / "Workspace"), !c.wiped);
+        EXPECT_EQ(fs::exists(sandbox.data() / "Workspace" / "panel.json"), !c.wiped);
+        EXPECT_EQ(fs::exists(sandbox.data() / "GeneralProperties" / "Settings.json"), !c.wiped);
         EXPECT_EQ(fs::exists(sandbox.data() / "TimeZones.json"), !c.wiped);
         EXPECT_TRUE(fs::exists(sandbox.root() / "support" / "Other" / "keep.json"));
-        EXPECT_EQ(test::readText(userInfo), c.wiped ? kWrittenUserInfo : *c.userInfo);
-        EXPECT_EQ(InnerIDManager::innerVersion(), c.wiped ? 5 : c.version);
+        const bool written = c.wiped || c.replaced;
+        EXPECT_EQ(test::readText(userInfo), written ? kWrittenUserInfo : *c.userInfo);
+        const fs::path keptAside = sandbox.data() / "UserInfo.json.bad";
+        EXPECT_EQ(fs::exists(keptAside), c.replaced && c.userInfo.has_value());
+        if (c.replaced && c.userInfo) {
+            EXPECT_EQ(test::readText(keptAside), *c.userInfo);
+        }
+        EXPECT_EQ(InnerIDManager::innerVersion(), written ? 5 : c.version);
     }
 }
 

@@ -164,7 +164,8 @@ TEST(ConcurrentContainersTest, EightReadersOneWriterSeeConsistentSnapshots) {
     std::vector<std::thread> readers;
     for (int r = 0; r < 8; ++r) {
         readers.emplace_back([&] {
-            while (!done.load()) {
+            // Each reader reads at least once, however soon the writer ends.
+            do {
                 auto items = array.elements();
                 for (std::size_t i = 0; i < items.size(); ++i) {
                     if (items[i] != static_cast<int>(i)) {
@@ -184,7 +185,7 @@ TEST(ConcurrentContainersTest, EightReadersOneWriterSeeConsistentSnapshots) {
                     }
                 }
                 ++reads;
-            }
+            } while (!done.load());
         });
     }
     std::thread writer([&] {
@@ -202,7 +203,7 @@ TEST(ConcurrentContainersTest, EightReadersOneWriterSeeConsistentSnapshots) {
         t.join();
     }
     EXPECT_EQ(badSnapshots.load(), 0);
-    EXPECT_GT(reads.load(), 0);
+    EXPECT_GE(reads.load(), 8);
     EXPECT_EQ(array.count(), static_cast<std::size_t>(kWrites));
 }
 

@@ -98,6 +98,39 @@ TEST(AesCryptoTest, DamagedOrShortInputGivesNothing) {
     EXPECT_TRUE(!wrongKey || *wrongKey != plain);
 }
 
+// A sealed input opens only with its key and unchanged: the tag is checked
+// before deciphering, so a wrong key is refused every time, not only when the
+// padding happens to break (about 259 times in 260 without the tag).
+TEST(AesCryptoTest, ASealedInputOpensOnlyWithItsKeyAndUnchanged) {
+    const std::string key = "ABCD1234-EF56-GH78-IJ90-KLMN1234";
+    const std::string other = "ZZZZ1234-EF56-GH78-IJ90-KLMN1234";
+    const Bytes plain = bytesOf("<plist><dict/></plist>");
+    for (int round = 0; round < 2000; ++round) {
+        const auto sealed = aesSeal(plain, key);
+        ASSERT_TRUE(sealed);
+        ASSERT_TRUE(isAesSealed(*sealed));
+        ASSERT_FALSE(aesOpen(*sealed, other)) << "round " << round;
+        ASSERT_EQ(aesOpen(*sealed, key), plain);
+    }
+    const auto sealed = aesSeal(plain, key);
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(sealed->size() % 16, 8u);
+    for (const std::size_t at : {std::size_t{0}, std::size_t{8}, std::size_t{40}, sealed->size() - 1}) {
+        Bytes changed = *sealed;
+        changed[at] ^= 0x01;
+        EXPECT_FALSE(aesOpen(changed, key)) << "byte " << at;
+    }
+    EXPECT_FALSE(aesOpen(Bytes(sealed->begin(), sealed->end() - 16), key)) << "a block short";
+    EXPECT_FALSE(aesSeal(plain, "short"));
+    EXPECT_FALSE(aesOpen(*sealed, "short"));
+
+    // The plain enciphered layout of earlier files still opens with its key.
+    const auto enciphered = aesEncrypt(plain, key);
+    ASSERT_TRUE(enciphered);
+    EXPECT_FALSE(isAesSealed(*enciphered));
+    EXPECT_EQ(aesOpen(*enciphered, key), plain);
+}
+
 TEST(AesCryptoTest, DecryptsKnownCipherText) {
     // openssl enc -aes-128-cbc -K 000102030405060708090a0b0c0d0e0f
     //   -iv 101112131415161718191a1b1c1d1e1f  <<< "hello" (without line end)

@@ -1,4 +1,5 @@
 #include "properties/editors/FontControl.h"
+#include "properties/editors/BoolStripeControl.h"
 
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/CustomStepper.h"
@@ -8,6 +9,7 @@
 #include "support/TestPaths.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QImage>
 
@@ -15,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace quantelo {
@@ -132,6 +135,41 @@ TEST(FontControlTest, WithNoFamilyKnownASizeOrBoldChangeDoesNothing) {
     control.stripeControl->stepUp();
     EXPECT_TRUE(owner.fonts.empty());
     EXPECT_EQ(control.popUpButton->currentIndex(), -1);
+}
+
+// A control's number field is deleted with the control's children, after the
+// control itself is gone; losing the focus on the way (a shown field with the
+// focus does) it commits its text, which its owner must no longer hear.
+TEST(FontControlTest, ANumberFieldLosingTheFocusAsItsControlGoesTellsNobody) {
+    fontControlApplication();
+    using Make = std::function<std::pair<QWidget*, StripeTextField*>()>;
+    const std::pair<const char*, Make> controls[] = {
+        {"font control",
+         []() -> std::pair<QWidget*, StripeTextField*> {
+             auto* control = new FontControl(designFace(13, false), QRect(0, 0, 200, 22));
+             return {control, control->stripeControl.data()};
+         }},
+        {"bool stripe control",
+         []() -> std::pair<QWidget*, StripeTextField*> {
+             auto* control = new BoolStripeControl("Warn", "", true, 1, 50, QRect(0, 0, 200, 22));
+             return {control, control->stripeControl.data()};
+         }},
+    };
+    for (const auto& [name, make] : controls) {
+        SCOPED_TRACE(name);
+        auto [control, field] = make();
+        field->numericField->setText(QStringLiteral("7"));
+        bool heard = false;
+        // The widget's destruction reports itself before its children go.
+        QObject::connect(control, &QObject::destroyed, [field = field, &heard] {
+            heard = true;
+            EXPECT_EQ(field->delegate, nullptr);
+            QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(field->numericField, &lost);
+        });
+        delete control;
+        EXPECT_TRUE(heard);
+    }
 }
 
 TEST(FontControlTest, PictureOfTheControl) {

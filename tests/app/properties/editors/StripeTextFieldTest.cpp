@@ -31,9 +31,13 @@ QApplication& stripeFieldApplication() { return test::testApplication(); }
 
 class StripeFieldLocale final : public FormattingSettings {
 public:
+    explicit StripeFieldLocale(std::string identifier = "en_US") : identifier_(std::move(identifier)) {}
     bool disableRegionalFormattingNumbers() const override { return false; }
     bool showQuantityInLots() const override { return false; }
-    std::string localeIdentifier() const override { return "en_US"; }
+    std::string localeIdentifier() const override { return identifier_; }
+
+private:
+    std::string identifier_;
 };
 
 // Shows no filter; records the popovers it is asked for.
@@ -239,6 +243,19 @@ TEST_F(StripeTextFieldTest, ALoneMinusIsLeftAloneWhileNegativesAreAllowed) {
     type(*field, "-3");
     EXPECT_EQ(owner.events, (std::vector<std::string>{"value -3"}));
     EXPECT_EQ(field->value, dec("-3"));
+}
+
+// In a locale whose decimal mark is a comma, the text a refused step puts back
+// reads as the same number when Return commits it.
+TEST_F(StripeTextFieldTest, ARefusedStepPutsBackTextThatReadsInTheNumberLocale) {
+    ScopedInstall<FormattingSettings> german{std::make_shared<StripeFieldLocale>("de_DE")};
+    auto field = makeField("1.5", "0", "1.5", "0.1");
+    field->stepUp();
+    EXPECT_EQ(field->numericField->text(), "1,5");
+    key(*field, Qt::Key_Return);
+    EXPECT_EQ(field->value, dec("1.5"));
+    EXPECT_EQ(field->numericField->text(), "1,5");
+    EXPECT_TRUE(owner.events.empty());
 }
 
 // The four ways to step, each up and down; a step past a limit is refused

@@ -1,6 +1,7 @@
 #include "settings/connection/InitialSymbolsManager.h"
 
 #include "cache/DataCache.h"
+#include "codec/requests/MessageBuilder.h"
 #include "foundation/concurrency/ConcurrentDictionary.h"
 #include "instruments/Instrument.h"
 #include "platform/AppFolders.h"
@@ -60,6 +61,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
+    static std::string readText(const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
     std::set<std::int32_t> fileIDs() const {
         std::ifstream in(folder / "InitDataSymbols.json");
         const nlohmann::json json = nlohmann::json::parse(in);
@@ -92,12 +100,48 @@ TEST_F(InitialSymbolsManagerTest, NothingToSaveWritesAnEmptyListAndABadFileReads
     ASSERT_TRUE(manager.save(empty, *settings));
     EXPECT_TRUE(fileIDs().empty());
 
+    // Each is kept aside before a save can overwrite it.
     for (const char* text : {"[1, 2", "{\"ids\": [1]}", "[4294967296]"}) {
         std::ofstream(folder / "InitDataSymbols.json") << text;
+        testing::internal::CaptureStdout();
         EXPECT_EQ(manager.readInstrumentIDs(), std::nullopt) << text;
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(fs::exists(folder / "InitDataSymbols.json")) << text;
+        EXPECT_EQ(readText(folder / "InitDataSymbols.json.bad"), text);
     }
-    fs::remove(folder / "InitDataSymbols.json");
     EXPECT_EQ(manager.readInstrumentIDs(), std::nullopt);
+}
+
+// Ids come once each and no more than one logon requests; a file holding more
+// is kept aside (the first of its ids are used), and a save writes no more.
+TEST_F(InitialSymbolsManagerTest, IDsAreReadOnceEachUpToWhatOneLogonRequests) {
+    std::ofstream(folder / "InitDataSymbols.json") << "[5, 3, 5, -1, 3]";
+    EXPECT_EQ(manager.readInstrumentIDs(), (std::vector<std::int32_t>{5, 3, -1}));
+    EXPECT_FALSE(fs::exists(folder / "InitDataSymbols.json.bad"));
+
+    const std::size_t cap = MessageBuilder::kMaxInitDataInstrumentIDs;
+    nlohmann::json many = nlohmann::json::array();
+    for (std::size_t i = 0; i < 2 * cap; ++i) {
+        many.push_back(static_cast<std::int32_t>(i / 2 * 3)); // each twice
+    }
+    many.push_back(-7);
+    const std::string text = many.dump();
+    std::ofstream(folder / "InitDataSymbols.json") << text;
+    testing::internal::CaptureStdout();
+    const std::optional<std::vector<std::int32_t>> read = manager.readInstrumentIDs();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->size(), cap);
+    EXPECT_EQ(read->front(), 0);
+    EXPECT_EQ(read->back(), static_cast<std::int32_t>((cap - 1) * 3));
+    EXPECT_EQ(readText(folder / "InitDataSymbols.json.bad"), text);
+
+    for (std::size_t i = 0; i <= cap; ++i) {
+        manager.instrumentIDs.insert(static_cast<std::int32_t>(1000 + i));
+    }
+    DataCache empty;
+    ASSERT_TRUE(manager.save(empty, *settings));
+    EXPECT_EQ(fileIDs().size(), cap);
 }
 
 } // namespace

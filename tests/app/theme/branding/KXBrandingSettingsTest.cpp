@@ -33,7 +33,14 @@ std::string brandingPlist(const std::string& entries) {
            "</dict></plist>\n";
 }
 
+// As the build seals the file: enciphered and authenticated.
 std::string sealed(const std::string& plain, const std::string& key = kBrandingTestKey) {
+    const auto bytes = aesSeal(Bytes(plain.begin(), plain.end()), key);
+    return std::string(bytes->begin(), bytes->end());
+}
+
+// Enciphered without the tag, as files sealed before it.
+std::string enciphered(const std::string& plain, const std::string& key = kBrandingTestKey) {
     const auto bytes = aesEncrypt(Bytes(plain.begin(), plain.end()), key);
     return std::string(bytes->begin(), bytes->end());
 }
@@ -171,6 +178,35 @@ TEST_F(KXBrandingSettingsTest, AnUnreadableFileKeepsTheInitialValuesAndTheSavedC
         EXPECT_EQ(settings.serverSettings[0].alias, "mine");
         EXPECT_EQ(settings.serverSettings[1].alias, "also mine");
     }
+}
+
+// A sealed file read with another key is refused before it is deciphered,
+// every time; a file enciphered without a tag still opens with its key, and
+// with another is refused one way or the other (its padding may happen to
+// check, about 1 time in 260, and the bytes are then no property list).
+TEST_F(KXBrandingSettingsTest, AnotherKeyIsAlwaysRefused) {
+    const std::string plist = brandingPlist("<key>serverCheckDuration</key><real>5</real>");
+    const std::string other = "ZZZZ1234-EF56-GH78-IJ90-KLMN1234";
+    for (int round = 0; round < 100; ++round) {
+        writeFile(sealed(plist));
+        ::testing::internal::CaptureStderr();
+        KXBrandingSettings settings(sources(other));
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(console.find("cannot decipher"), std::string::npos) << "round " << round << ": " << console;
+    }
+    for (int round = 0; round < 100; ++round) {
+        writeFile(enciphered(plist));
+        ::testing::internal::CaptureStderr();
+        KXBrandingSettings settings(sources(other));
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(settings.serverCheckDuration, 14.0);
+        ASSERT_EQ(lineCount(console), 1) << console;
+    }
+    writeFile(enciphered(plist));
+    ::testing::internal::CaptureStderr();
+    KXBrandingSettings settings(sources());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(settings.serverCheckDuration, 5.0);
 }
 
 TEST_F(KXBrandingSettingsTest, ScalarKeysAndTheirDefaultsInAReadableFile) {

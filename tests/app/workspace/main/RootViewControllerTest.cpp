@@ -88,18 +88,26 @@ TEST_F(RootViewControllerTest, TheClockShowsTheChosenZoneAndTheChoiceIsKeptAsAJs
     struct Case {
         const char* stored;
         const char* zone;
+        bool keptAside; // a file that does not decode, moved to ".bad"
     };
     const Case cases[] = {
-        {"\"Asia/Tokyo\"", "Asia/Tokyo"},
-        {"\"Not/AZone\"", "Asia/Tokyo"},
-        {"42", "Asia/Tokyo"},
-        {"\"UTC\"", "UTC"},
+        {"\"Asia/Tokyo\"", "Asia/Tokyo", false},
+        {"\"Not/AZone\"", "Asia/Tokyo", false},
+        {"42", "Asia/Tokyo", true},
+        {"\"UTC", "Asia/Tokyo", true},
+        {"\"UTC\"", "UTC", false},
     };
+    const fs::path file = fs::path(generalPropertiesFolder()) / "SelectedTimeZone.json";
     FormatType::setGlobalTimeZone("Europe/Berlin");
     for (const Case& c : cases) {
+        fs::remove(file.string() + ".bad");
         writeZone(c.stored);
+        testing::internal::CaptureStdout();
         RootViewController::restoreSelectedTimeZone();
+        testing::internal::GetCapturedStdout();
         EXPECT_EQ(FormatType::globalTimeZone(), c.zone) << c.stored;
+        EXPECT_EQ(fs::exists(file), !c.keptAside) << c.stored;
+        EXPECT_EQ(fs::exists(file.string() + ".bad"), c.keptAside) << c.stored;
     }
     // 12:34:56 UTC.
     const Date instant{std::chrono::milliseconds(45296000)};

@@ -60,6 +60,8 @@ protected:
 };
 
 TEST_F(PanelCreationTest, AFileOrElseTheTemplateMakesThePanel) {
+    const std::string deep = R"({"panel": "ChartPanelViewController", "from": "file", "state": )" +
+                             std::string(100'000, '[') + std::string(100'000, ']') + "}";
     struct Row {
         const char* fileText; // nullptr: no file
         const char* expectedOrigin;
@@ -72,6 +74,8 @@ TEST_F(PanelCreationTest, AFileOrElseTheTemplateMakesThePanel) {
              Row{R"({"panel": "OrderEntryViewController"})", "template", true,
                  "### CONTROLLER DECODE FAILED 🤬\n"},
              Row{"not json", "template", true, "### CONTROLLER DECODE FAILED 🤬\n"},
+             // Nesting deeper than a stored file may.
+             Row{deep.c_str(), "template", true, "### CONTROLLER DECODE FAILED 🤬\n"},
          }) {
         const auto file = folders_.data() / "Workspace" / "ChartPanelViewController(4).json";
         std::filesystem::remove(file);

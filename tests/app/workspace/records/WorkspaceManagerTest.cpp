@@ -292,6 +292,40 @@ TEST_F(WorkspaceSaveTest, AFirstStartOrAnUnreadableFileGoesOnWithAFreshWorkspace
     WorkspaceManager::setShared(nullptr);
 }
 
+// A window `levels` tabs deep.
+std::string nestedWindows(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += R"({"tabs": [)";
+    }
+    text += "{}";
+    for (int i = 0; i < levels; ++i) {
+        text += "]}";
+    }
+    return text;
+}
+
+// A tree deeper than a stored file may be fails as a whole, in memory or in the
+// file read at logon (kept aside like any unreadable file; the terminal goes on
+// with a fresh workspace).
+TEST_F(WorkspaceSaveTest, ATreeNestedTooDeepFailsAndTheFileIsKeptAside) {
+    EXPECT_NO_THROW((void)nlohmann::json::parse(nestedWindows(31)).get<WindowObject>());
+    EXPECT_ANY_THROW((void)nlohmann::json::parse(nestedWindows(32)).get<WindowObject>());
+    EXPECT_ANY_THROW((void)nlohmann::json::parse(nestedWindows(20'000)).get<WindowObject>());
+
+    const std::string deep = std::string(R"({"currentWorkspaceIndex": 0, "workspace": )") +
+                             workspaceText(R"(, "mainWindow": )" + nestedWindows(20'000)) + "}";
+    test::writeTextFile(folders_.workspace() / "WorkspaceManager.json", deep);
+    testing::internal::CaptureStdout();
+    const std::shared_ptr<WorkspaceManager> manager = WorkspaceManager::load();
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("value WorkspaceManager\n### DECODE FAILED"), std::string::npos);
+    ASSERT_NE(manager->currentWorkspace(), nullptr);
+    EXPECT_TRUE(manager->currentWorkspace()->mainWindow == nullptr ||
+                manager->currentWorkspace()->mainWindow->tabs.empty());
+    EXPECT_EQ(test::folderContents(folders_.data() / "Workspace.bad")["WorkspaceManager.json"], deep);
+}
+
 TEST_F(WorkspaceSaveTest, ASaveStoppedBetweenItsRenamesIsRecovered) {
     auto manager = oneWorkspace();
     test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});

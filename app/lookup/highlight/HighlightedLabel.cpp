@@ -1,0 +1,104 @@
+#include "lookup/highlight/HighlightedLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace quantelo {
+
+namespace {
+
+// The font of the text's first style, else the widget's.
+QFont baseFontOf(const HighlightedText& text, const QFont& fallback) {
+    for (const auto& range : text.formats) {
+        if (range.format.hasProperty(QTextFormat::FontFamilies)) {
+            return range.format.font();
+        }
+    }
+    return fallback;
+}
+
+// The text cut to `length` characters and an ellipsis, its ranges clipped;
+// the ellipsis takes the looks of the character before it.
+HighlightedText truncated(const HighlightedText& text, qsizetype length) {
+    HighlightedText cut{text.text.left(length) + QChar(0x2026), {}, text.truncatesTail};
+    for (auto range : text.formats) {
+        if (range.start >= length) {
+            continue;
+        }
+        const int end = std::min<int>(range.start + range.length, static_cast<int>(length));
+        range.length = end - range.start + (end == length ? 1 : 0);
+        cut.formats.append(range);
+    }
+    return cut;
+}
+
+std::unique_ptr<QTextLayout> layoutOf(const HighlightedText& text, const QFont& font) {
+    auto layout = std::make_unique<QTextLayout>(text.text, font);
+    layout->setFormats(QList<QTextLayout::FormatRange>(text.formats.begin(), text.formats.end()));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+    }
+    layout->endLayout();
+    return layout;
+}
+
+} // namespace
+
+HighlightedLabel::HighlightedLabel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void HighlightedLabel::setHighlightedText(std::optional<HighlightedText> text) {
+    text_ = std::move(text);
+    updateGeometry();
+    update();
+}
+
+double HighlightedLabel::textWidth() const {
+    if (!text_ || text_->text.isEmpty()) {
+        return 0;
+    }
+    const auto layout = layoutOf(*text_, font());
+    return layout->lineCount() > 0 ? layout->lineAt(0).naturalTextWidth() : 0;
+}
+
+QSize HighlightedLabel::sizeHint() const {
+    const QFont base = text_ ? baseFontOf(*text_, font()) : font();
+    return QSize(static_cast<int>(std::ceil(textWidth())),
+                 static_cast<int>(std::ceil(QFontMetricsF(base).height())));
+}
+
+void HighlightedLabel::paintEvent(QPaintEvent*) {
+    if (!text_ || text_->text.isEmpty()) {
+        return;
+    }
+    HighlightedText shown = *text_;
+    if (shown.truncatesTail && textWidth() > width()) {
+        // The styles change only colours within one font, so the font's own
+        // elision finds where the text is cut.
+        const QFontMetricsF metrics(baseFontOf(shown, font()));
+        const QString elided = metrics.elidedText(shown.text, Qt::ElideRight, width());
+        const qsizetype kept = elided.endsWith(QChar(0x2026)) ? elided.size() - 1 : elided.size();
+        shown = truncated(shown, std::min(kept, shown.text.size()));
+    }
+    const auto layout = layoutOf(shown, font());
+    if (layout->lineCount() == 0) {
+        return;
+    }
+    const QTextLine line = layout->lineAt(0);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    layout->draw(&painter, QPointF(0, (height() - line.height()) / 2));
+}
+
+} // namespace quantelo

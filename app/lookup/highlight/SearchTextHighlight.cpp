@@ -1,0 +1,119 @@
+#include "lookup/highlight/SearchTextHighlight.h"
+
+#include "controls/views/Font.h"
+#include "foundation/locale/AppLocale.h"
+#include "theme/Colors.h"
+
+#include <QTextCharFormat>
+
+namespace quantelo {
+
+namespace {
+
+// Marks the ranges that colour a match.
+constexpr int kMatchProperty = QTextFormat::UserProperty + 1;
+
+QTextLayout::FormatRange styleRange(int start, int length, const std::optional<QFont>& font,
+                                    const QColor& color) {
+    QTextLayout::FormatRange range;
+    range.start = start;
+    range.length = length;
+    if (font) {
+        range.format.setFont(*font);
+    }
+    range.format.setForeground(color);
+    return range;
+}
+
+// Colours every match of the pattern in the text: a literal,
+// case-insensitive search, as the instrument search finds its rows.
+void colourMatches(HighlightedText& composed, const std::optional<QString>& searchText) {
+    const QString pattern = searchText.value_or(currentSearchText());
+    if (pattern.isEmpty()) {
+        return;
+    }
+    const QColor matchColor = Colors::shared().lookupHighlightedTextColor();
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype found = composed.text.indexOf(pattern, from, Qt::CaseInsensitive);
+        if (found < 0) {
+            break;
+        }
+        QTextLayout::FormatRange match;
+        match.start = static_cast<int>(found);
+        match.length = static_cast<int>(pattern.size());
+        match.format.setForeground(matchColor);
+        match.format.setProperty(kMatchProperty, true);
+        composed.formats.append(match);
+        from = found + pattern.size();
+    }
+}
+
+} // namespace
+
+QList<QTextLayout::FormatRange> HighlightedText::matchRanges() const {
+    QList<QTextLayout::FormatRange> matches;
+    for (const auto& range : formats) {
+        if (range.format.boolProperty(kMatchProperty)) {
+            matches.append(range);
+        }
+    }
+    return matches;
+}
+
+QString& currentSearchText() {
+    static QString text;
+    return text;
+}
+
+QFont lookupDescriptionFont() {
+    QFont font = Font::face(Font::regularFaceName(), 10);
+    font.setItalic(true);
+    return font;
+}
+
+QFont lookupNameFont() {
+    const AppLocale language = AppLocale::current();
+    if (language == AppLocale::ChineseSimple || language == AppLocale::ChineseTraditional) {
+        return Font::face(Font::regularFaceName(), 12);
+    }
+    return Font::lookupSymbol();
+}
+
+HighlightedText highlightedName(const QString& text, const std::optional<QString>& searchText) {
+    HighlightedText composed{text, {}, true};
+    composed.formats.append(
+        styleRange(0, static_cast<int>(text.size()), lookupNameFont(), Colors::shared().lookupTextColor()));
+    colourMatches(composed, searchText);
+    return composed;
+}
+
+std::optional<HighlightedText> highlightedDescription(const std::optional<QString>& text,
+                                                      const std::optional<QString>& searchText) {
+    if (!text || text->isEmpty()) {
+        return std::nullopt;
+    }
+    HighlightedText composed{*text, {}, true};
+    composed.formats.append(styleRange(0, static_cast<int>(text->size()), lookupDescriptionFont(),
+                                       Colors::shared().lookupDescriptionTextColor()));
+    colourMatches(composed, searchText);
+    return composed;
+}
+
+HighlightedText highlightedTitle(const QString& text, const std::optional<QString>& description,
+                                 const std::optional<QString>& searchText) {
+    HighlightedText composed{text, {}, false};
+    composed.formats.append(
+        styleRange(0, static_cast<int>(text.size()), std::nullopt, Colors::shared().textFieldTextColor()));
+    if (description && !description->isEmpty()) {
+        const QString bracketed = QStringLiteral(" (") + *description + QStringLiteral(")");
+        composed.formats.append(styleRange(static_cast<int>(text.size()), static_cast<int>(bracketed.size()),
+                                           lookupDescriptionFont(),
+                                           Colors::shared().lookupDescriptionTextColor()));
+        composed.text += bracketed;
+    }
+    colourMatches(composed, searchText);
+    return composed;
+}
+
+} // namespace quantelo

@@ -1,0 +1,160 @@
+#include "lookup/tree/FilteredObject.h"
+
+#include "instruments/SymbolInfo.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <tuple>
+
+namespace quantelo {
+
+CheckState FilteredObject::checkState() const {
+    if (elementsCount == checkedElementsCount) {
+        return CheckState::on;
+    }
+    return checkedElementsCount == 0 ? CheckState::off : CheckState::mixed;
+}
+
+DefaultInstrumentIDSet FilteredObject::selectedIDs() {
+    DefaultInstrumentIDSet ids;
+    recountElements(ids);
+    return ids;
+}
+
+namespace {
+
+bool containsSearch(const std::string& text, const std::string& searchText) {
+    return !searchText.empty() && text.find(searchText) != std::string::npos;
+}
+
+bool startsWithSearch(const std::string& text, const std::string& searchText) {
+    return text.size() >= searchText.size() && text.compare(0, searchText.size(), searchText) == 0;
+}
+
+bool isFuturesKind(const SymbolInfo& symbol) { return symbol.isFuturesOrFuturesCfd(); }
+
+bool sameRoute(const SymbolInfo& a, const SymbolInfo& b) {
+    return a.route() && b.route() && a.route()->routeID == b.route()->routeID;
+}
+
+// The name a symbol ranks by: its full name upper-cased, a continuous
+// contract's without its first and last character (kept whole when shorter
+// than two).
+std::string rankingName(const SymbolInfo& symbol) {
+    std::string name = upperCasedText(symbol.fullSymbolName());
+    if (symbol.symbolID().isContinuous() && name.size() >= 2) {
+        // Whole characters: step over a multi-byte first or last one.
+        std::size_t begin = 1;
+        while (begin < name.size() && (static_cast<unsigned char>(name[begin]) & 0xC0) == 0x80) {
+            ++begin;
+        }
+        std::size_t end = name.size() - 1;
+        while (end > begin && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        name = end > begin ? name.substr(begin, end - begin) : std::string();
+    }
+    return name;
+}
+
+} // namespace
+
+int compareSearchMatch(const std::string& a, const std::string& b, const std::string& searchText) {
+    if (a == b) {
+        return 0;
+    }
+    if (a == searchText) {
+        return -1;
+    }
+    if (b == searchText) {
+        return 1;
+    }
+    const bool aContains = containsSearch(a, searchText);
+    const bool bContains = containsSearch(b, searchText);
+    if (aContains != bContains) {
+        return aContains ? -1 : 1;
+    }
+    if (!aContains) {
+        return 0;
+    }
+    const bool aStarts = startsWithSearch(a, searchText);
+    const bool bStarts = startsWithSearch(b, searchText);
+    if (aStarts != bStarts) {
+        return aStarts ? -1 : 1;
+    }
+    return a < b ? -1 : 1;
+}
+
+bool isSymbolIDOrderedBefore(const SymbolID& a, const SymbolID& b) {
+    const auto key = [](const SymbolID& id) {
+        return std::make_tuple(id.routeID(), id.isContinuous(),
+                               id.isContinuous() ? std::int64_t{id.instrumentID()} : id.tradableID());
+    };
+    return key(a) < key(b);
+}
+
+bool isTieOrderedBefore(const SymbolInfo& a, const SymbolInfo& b) {
+    const std::string aName = a.fullSymbolName();
+    const std::string bName = b.fullSymbolName();
+    if (aName != bName) {
+        return aName < bName;
+    }
+    return isSymbolIDOrderedBefore(a.symbolID(), b.symbolID());
+}
+
+bool isSymbolOrderedBefore(const SymbolInfo& a, const SymbolInfo& b, const std::string& searchText) {
+    if (a.instrument() && b.instrument() && a.instrument()->instrumentID == b.instrument()->instrumentID &&
+        isFuturesKind(a) && isFuturesKind(b) && sameRoute(a, b)) {
+        const bool aContinuous = a.symbolID().isContinuous();
+        const bool bContinuous = b.symbolID().isContinuous();
+        if (aContinuous != bContinuous) {
+            return aContinuous;
+        }
+        if (!aContinuous && a.fields().maturityDate != b.fields().maturityDate) {
+            return a.fields().maturityDate < b.fields().maturityDate;
+        }
+        return isTieOrderedBefore(a, b);
+    }
+    const std::string aName = rankingName(a);
+    const std::string bName = rankingName(b);
+    if (const int byName = compareSearchMatch(aName, bName, searchText); byName != 0) {
+        return byName < 0;
+    }
+    const std::string aOverview = upperCasedText(a.overview().value_or(std::string()));
+    const std::string bOverview = upperCasedText(b.overview().value_or(std::string()));
+    if (const int byOverview = compareSearchMatch(aOverview, bOverview, searchText); byOverview != 0) {
+        return byOverview < 0;
+    }
+    if (isSeriesPlaceholder(a) && !isSeriesPlaceholder(b)) {
+        return true;
+    }
+    if (aName != bName) {
+        return aName < bName;
+    }
+    return isTieOrderedBefore(a, b);
+}
+
+std::string upperCasedText(const std::string& text) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) {
+        std::string upper = text;
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+        return upper;
+    }
+    return QString::fromStdString(text).toUpper().toStdString();
+}
+
+bool isSeriesPlaceholder(const SymbolInfo& symbol) {
+    return symbol.fields().optionType == SymbolOptionType::option;
+}
+
+bool hasContractLevels(const SymbolInfo& symbol) {
+    return symbol.isFuturesOptionOrForward() && !symbol.isForward();
+}
+
+} // namespace quantelo

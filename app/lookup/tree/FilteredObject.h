@@ -1,0 +1,100 @@
+#pragma once
+
+#include "protocol/DefaultInstrumentID.h"
+#include "protocol/SymbolID.h"
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+namespace quantelo {
+
+class SymbolInfo;
+
+using SymbolPtr = std::shared_ptr<const SymbolInfo>;
+using SymbolIDSet = std::unordered_set<SymbolID>;
+using DefaultInstrumentIDSet = std::unordered_set<DefaultInstrumentID>;
+
+// A check box's state as the lookup outline shows it (the raw values are the
+// control states: on 1, off 0, mixed -1).
+enum class CheckState : int { off = 0, on = 1, mixed = -1 };
+
+// A node of the instrument lookup tree: exchange, type, group, instrument,
+// expiration date, option series or strike. Symbols are added from the top,
+// each level finding or making the child the symbol belongs to; applyFilter
+// then gives every node its hit count for a search text (how often the text
+// is a display symbol beneath it) and rebuilds its display list. Check boxes
+// act on the leaves; elementsCount and checkedElementsCount sum them on
+// demand (both 1 on a new node, so a fresh leaf counts as one checked
+// element). A parent owns its children; a child refers to its parent plainly.
+// Main thread only.
+class FilteredObject {
+public:
+    FilteredObject() = default;
+    virtual ~FilteredObject() = default;
+    FilteredObject(const FilteredObject&) = delete;
+    FilteredObject& operator=(const FilteredObject&) = delete;
+
+    // The effective hit count; a node kind may read 0 whatever is stored.
+    virtual int hitCount() const { return hitCount_; }
+    void setHitCount(int count) { hitCount_ = count; }
+    int storedHitCount() const { return hitCount_; }
+
+    // Recomputes the hit counts beneath for the text and rebuilds the display lists.
+    virtual void applyFilter(const std::string& searchText) { (void)searchText; }
+    // Recomputes the two counts beneath from the leaves and adds every checked
+    // leaf's instrument to the set.
+    virtual void recountElements(DefaultInstrumentIDSet& selectedIDs) { (void)selectedIDs; }
+    // Sets the check state of every leaf reachable through the display lists.
+    virtual void setChecked(bool checked) { (void)checked; }
+    // The node beneath (or this one) that stands for the symbol; nullptr when none.
+    virtual FilteredObject* nodeForSymbol(const SymbolInfo& symbol) {
+        (void)symbol;
+        return nullptr;
+    }
+
+    // On when all leaves beneath are checked (0 of 0 included), off when none
+    // is, mixed otherwise.
+    CheckState checkState() const;
+    // Recounts and answers the checked leaves' instruments.
+    DefaultInstrumentIDSet selectedIDs();
+
+    FilteredObject* parent = nullptr;
+    int elementsCount = 1;
+    int checkedElementsCount = 1;
+
+private:
+    int hitCount_ = 0;
+};
+
+// How two texts rank for a search text: -1 when a comes first, 1 when b
+// does, 0 when neither is preferred. Equal texts tie; a text equal to the
+// search text wins; then one that contains it; of two that contain it, one
+// that starts with it; then text order. An empty search text is contained in
+// no text. Case-sensitive: callers upper-case what they compare.
+int compareSearchMatch(const std::string& a, const std::string& b, const std::string& searchText);
+
+// Whether a is listed before b for the search text. Contracts of one futures
+// instrument on one route: the continuous one first, then by maturity. Any
+// other pair ranks by compareSearchMatch of the upper-cased full names (a
+// continuous contract's without its first and last character), then of the
+// overviews; then a series placeholder comes first, then name order. Ties
+// break by full name, then by symbol id, so a list comes out the same at
+// every rebuild. Lists sorted with it use a stable sort.
+bool isSymbolOrderedBefore(const SymbolInfo& a, const SymbolInfo& b, const std::string& searchText);
+
+// A total order of symbols that ties nothing else: full name, then symbol id.
+bool isTieOrderedBefore(const SymbolInfo& a, const SymbolInfo& b);
+// A total order of symbol ids consistent with their equality.
+bool isSymbolIDOrderedBefore(const SymbolID& a, const SymbolID& b);
+
+// The text upper-cased (every script, not only ASCII).
+std::string upperCasedText(const std::string& text);
+
+// Whether the symbol is a placeholder of an option series whose strikes are not loaded.
+bool isSeriesPlaceholder(const SymbolInfo& symbol);
+// Whether the symbol is a derivative that a node holds children for: futures,
+// futures CFDs and options (forwards are leaves).
+bool hasContractLevels(const SymbolInfo& symbol);
+
+} // namespace quantelo
