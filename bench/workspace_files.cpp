@@ -78,7 +78,8 @@ struct Folders {
         data.emplace((root / "data").string());
         bundle.emplace(root / "bundle");
         PanelFactory factory;
-        factory.decode = [](const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
+        factory.decode = [](const PanelContext&,
+                            const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
             return std::make_unique<BenchPanel>(json);
         };
         PanelRegistry::shared().registerPanel(kKind, std::move(factory));

@@ -123,7 +123,8 @@ struct SavedWorkspace {
         std::filesystem::create_directories(root / "data" / "Workspace");
         data.emplace((root / "data").string());
         PanelFactory factory;
-        factory.decode = [](const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
+        factory.decode = [](const PanelContext&,
+                            const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
             return std::make_unique<RestoreBenchPanel>(json);
         };
         PanelRegistry::shared().registerPanel(kKind, std::move(factory));

@@ -245,6 +245,16 @@ bool MainQueue::isCurrent() {
     return queue && queue->isMainThread();
 }
 
+bool MainQueue::isOffInstalledThread() {
+    auto& r = mainQueueRegistry();
+    std::shared_ptr<Batch> installed;
+    {
+        MutexLock lock(r.mutex);
+        installed = r.installed;
+    }
+    return installed && !installed->queue()->isMainThread();
+}
+
 std::shared_ptr<IMainQueue> MainQueue::install(std::shared_ptr<IMainQueue> queue) {
     auto& r = mainQueueRegistry();
     MutexLock lock(r.mutex);

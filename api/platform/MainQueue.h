@@ -50,6 +50,10 @@ public:
                                  NotificationPointer object);
     // Whether the calling thread is the installed main queue's thread.
     static bool isCurrent();
+    // Whether a main queue is installed and the calling thread is not its
+    // thread (the checks of assertOnMainThread). Without an installed queue
+    // no thread is told apart: the stand-in has no thread views run on.
+    static bool isOffInstalledThread();
     // Installs a main queue; nullptr restores the library's own stand-in.
     // Answers the queue that was installed before.
     static std::shared_ptr<IMainQueue> install(std::shared_ptr<IMainQueue> queue);

@@ -26,7 +26,7 @@ void nameSelectorField(LeftRighthButtonTextEdit& field, const DynProperty& row) 
 
 QWidget* makeInstrumentRowEditor(DynProperty& property) {
     auto& row = static_cast<SelectSymbolDynProperty&>(property);
-    auto* view = new SelectInstrumentView;
+    auto* view = new SelectInstrumentView(row.lookups);
     view->resize(210, static_cast<int>(row.height));
     view->needRefreshAfterReconnect = false;
     view->showSymbol(row.value(), true);
@@ -48,7 +48,7 @@ void showInstrumentRowValue(DynProperty& property, QWidget& editor) {
 
 QWidget* makeAccountRowEditor(DynProperty& property) {
     auto& row = static_cast<SelectAccountDynProperty&>(property);
-    auto* view = new SelectAccountView;
+    auto* view = new SelectAccountView(row.lookups);
     view->resize(165, static_cast<int>(row.height));
     view->needRefreshAfterReconnect = false;
     view->singleSelection = true;

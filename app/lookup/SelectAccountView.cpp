@@ -4,7 +4,6 @@
 #include "cache/DataCache.h"
 #include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
-#include "session/Session.h"
 
 #include <QHBoxLayout>
 #include <QStringList>
@@ -22,7 +21,8 @@ QString accountFieldText(const Account& account) {
 
 } // namespace
 
-SelectAccountView::SelectAccountView(QWidget* parent) : QWidget(parent) {
+SelectAccountView::SelectAccountView(SessionLookups lookups, QWidget* parent)
+    : QWidget(parent), lookups_(std::move(lookups)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     accountField = new LeftRighthButtonTextEdit(this);
@@ -33,7 +33,7 @@ SelectAccountView::SelectAccountView(QWidget* parent) : QWidget(parent) {
 
 void SelectAccountView::showAccount(const std::vector<std::int64_t>& ids, bool silent) {
     std::vector<std::shared_ptr<const Account>> found;
-    if (const std::shared_ptr<DataCache> cache = SessionShared().dataCache()) {
+    if (const std::shared_ptr<DataCache> cache = lookups_.dataCache()) {
         for (std::int64_t id : ids) {
             if (auto account = cache->accountsDictionary.valueForKey(id); account && *account) {
                 found.push_back(*account);

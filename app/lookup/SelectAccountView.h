@@ -1,6 +1,7 @@
 #pragma once
 
 #include "properties/model/AccountLookupSubType.h"
+#include "properties/model/SessionLookups.h"
 
 #include <QWidget>
 
@@ -20,7 +21,8 @@ struct Account;
 // here an account is chosen through pick. Main thread only.
 class SelectAccountView : public QWidget {
 public:
-    explicit SelectAccountView(QWidget* parent = nullptr);
+    // The look-ups find the shown ids in the session's data cache.
+    explicit SelectAccountView(SessionLookups lookups, QWidget* parent = nullptr);
 
     LeftRighthButtonTextEdit* accountField = nullptr;
     bool needRefreshAfterReconnect = true;
@@ -42,6 +44,7 @@ private:
     void show(std::vector<std::shared_ptr<const Account>> accounts);
 
     std::vector<std::shared_ptr<const Account>> accounts_;
+    SessionLookups lookups_;
 };
 
 } // namespace quantelo

@@ -4,13 +4,13 @@
 #include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "instruments/SymbolInfo.h"
-#include "session/Session.h"
 
 #include <QHBoxLayout>
 
 namespace quantelo {
 
-SelectInstrumentView::SelectInstrumentView(QWidget* parent) : QWidget(parent) {
+SelectInstrumentView::SelectInstrumentView(SessionLookups lookups, QWidget* parent)
+    : QWidget(parent), lookups_(std::move(lookups)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     instrumentField = new LeftRighthButtonTextEdit(this);
@@ -22,7 +22,7 @@ SelectInstrumentView::SelectInstrumentView(QWidget* parent) : QWidget(parent) {
 void SelectInstrumentView::showSymbol(const std::optional<SymbolID>& id, bool silent) {
     std::shared_ptr<const SymbolInfo> found;
     if (id) {
-        const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+        const std::shared_ptr<DataCache> cache = lookups_.dataCache();
         const auto symbols = cache ? cache->symbolsDictionary.get() : nullptr;
         if (symbols) {
             found = symbols->valueForKey(*id).value_or(nullptr);

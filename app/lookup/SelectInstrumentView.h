@@ -1,5 +1,6 @@
 #pragma once
 
+#include "properties/model/SessionLookups.h"
 #include "protocol/SymbolID.h"
 
 #include <QWidget>
@@ -19,7 +20,8 @@ class SymbolInfo;
 // here an instrument is chosen through pick. Main thread only.
 class SelectInstrumentView : public QWidget {
 public:
-    explicit SelectInstrumentView(QWidget* parent = nullptr);
+    // The look-ups find the shown ids in the session's data cache.
+    explicit SelectInstrumentView(SessionLookups lookups, QWidget* parent = nullptr);
 
     LeftRighthButtonTextEdit* instrumentField = nullptr;
     bool needRefreshAfterReconnect = true;
@@ -38,6 +40,7 @@ private:
     void show(std::shared_ptr<const SymbolInfo> instrument);
 
     std::shared_ptr<const SymbolInfo> symbol_;
+    SessionLookups lookups_;
 };
 
 } // namespace quantelo

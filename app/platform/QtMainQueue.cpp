@@ -1,12 +1,14 @@
 #include "platform/QtMainQueue.h"
 
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/concurrency/ThreadAnnotations.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
 #include <cstdio>
 #include <deque>
 #include <exception>
-#include <mutex>
 
 namespace quantelo {
 
@@ -25,12 +27,12 @@ class QtMainQueueReceiver final : public QObject {
     Q_OBJECT
 public:
     ~QtMainQueueReceiver() override {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         pending_.clear();
     }
 
     void post(Task task) {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         pending_.push_back(std::move(task));
         if (!drainScheduled_) {
             drainScheduled_ = true;
@@ -43,14 +45,14 @@ public:
     // Deletion from another thread: Qt's deferred-delete event is made under
     // the lock, as the drain calls are.
     void retire() {
-        std::lock_guard<std::mutex> guard(mutex_);
+        MutexLock guard(mutex_);
         deleteLater();
     }
 
     Q_INVOKABLE void drain() {
         std::deque<Task> batch;
         {
-            std::lock_guard<std::mutex> guard(mutex_);
+            MutexLock guard(mutex_);
             batch.swap(pending_);
             drainScheduled_ = false;
         }
@@ -69,9 +71,9 @@ public:
     }
 
 private:
-    std::mutex mutex_;
-    std::deque<Task> pending_;
-    bool drainScheduled_ = false;
+    Mutex mutex_;
+    std::deque<Task> pending_ GUARDED_BY(mutex_);
+    bool drainScheduled_ GUARDED_BY(mutex_) = false;
 };
 
 QtMainQueue::QtMainQueue() : receiver_(new QtMainQueueReceiver) {

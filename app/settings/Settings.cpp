@@ -22,13 +22,10 @@
 #include "properties/model/SelectAccountDynProperty.h"
 #include "properties/model/SelectSymbolDynProperty.h"
 #include "protocol/LocalizationUtils.h"
-#include "services/LogBox.h"
-#include "session/Session.h"
 #include "session/connection/TimeoutUtil.h"
 #include "session/requests/ServerRequests.h"
 #include "session/settings/SettingsRules.h"
 #include "settings/CommonSettingsValues.h"
-#include "stores/ProductBox.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "theme/branding/SelectedConnection.h"
@@ -78,12 +75,6 @@ std::string settingsProductTypeKey(ProductType type) {
     }
 }
 
-// The main user's account of the session's cache, when there is one.
-std::shared_ptr<const Account> settingsMainAccount() {
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
-    return cache ? cache->mainUsersAccount() : nullptr;
-}
-
 const std::string& notificationName(const char* text) {
     static std::map<std::string, std::string, std::less<>> names;
     auto it = names.find(text);
@@ -118,11 +109,27 @@ const std::string& Settings::dockingStateChangedNotification() {
     return notificationName("SettingsDockingStateChanged");
 }
 
+void Settings::setSession(SettingsSession session) {
+    const std::function<void(std::shared_ptr<const ICommonSettings>)> useCommonSettings =
+        session.useCommonSettings;
+    {
+        MutexLock lock(sessionMutex_);
+        session_ = std::move(session);
+    }
+    if (useCommonSettings) {
+        useCommonSettings(commonSettings_);
+    }
+}
+
+SettingsSession Settings::session() const {
+    MutexLock lock(sessionMutex_);
+    return session_;
+}
+
 Settings& Settings::shared() {
     static Settings* settings = [] {
         auto* made = new Settings();
         installColorThemeReader([made] { return made->defaultColorTheme_; });
-        SessionShared().setSettings(made->commonSettings_);
         made->statusObservation_ =
             observe(NotificationCenter::defaultCenter(), "CONNECTION_STATUS_DID_CHANGED",
                     [made](const Notification& note) {
@@ -219,7 +226,7 @@ std::optional<std::string> Settings::selectedServerAlias() {
 }
 
 std::int64_t Settings::tradingAccount() {
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = session().lookups.dataCache();
     if (!cache) {
         return pTradingAccountId.value_or(-1);
     }
@@ -240,7 +247,7 @@ std::int64_t Settings::tradingAccount(const DataCache& cache) {
 }
 
 std::optional<SymbolID> Settings::currentSymbol() {
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = session().lookups.dataCache();
     if (!cache) {
         return pCurrentSymbolId;
     }
@@ -280,7 +287,7 @@ std::vector<ProductType> Settings::offeredProductTypes(const DataCache& cache) {
 }
 
 ProductType Settings::currentProductType() {
-    const std::shared_ptr<DataCache> cache = SessionShared().setupDataCache();
+    const std::shared_ptr<DataCache> cache = session().setupLookups.dataCache();
     return cache ? currentProductType(*cache) : ProductType::general;
 }
 
@@ -317,10 +324,12 @@ void Settings::connectionStatusChanged(SessionStatus status) {
         sessionTimeoutDynProperty->setEnableWithTooltip(ready);
     }
     if (!ready) {
-        SessionShared().logBox().stopSendLogTimer();
+        if (const auto run = session().runSendLogTimer) {
+            run(false);
+        }
         return;
     }
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = session().lookups.dataCache();
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
     if (main && main->rules.allowChangesLogging && isNewAppVersion && isNewAppVersion()) {
         DynPropertyList list = allProperties();
@@ -329,7 +338,9 @@ void Settings::connectionStatusChanged(SessionStatus status) {
             LoggingManager::shared().send(*text);
         }
     }
-    SessionShared().logBox().startSendLogTimer();
+    if (const auto run = session().runSendLogTimer) {
+        run(true);
+    }
 }
 
 bool Settings::sessionTimeoutOffered() {
@@ -339,10 +350,8 @@ bool Settings::sessionTimeoutOffered() {
 void Settings::applySessionTimeoutSetting(bool disable) {
     disableSessionTimeout = disable;
     TimeoutUtil::shared().setDisable(disable);
-    if (!SessionShared().hasServer()) {
-        return;
-    }
-    if (std::shared_ptr<ServerRequests> requests = SessionShared().requests()) {
+    const auto sessionRequests = session().requests;
+    if (std::shared_ptr<ServerRequests> requests = sessionRequests ? sessionRequests() : nullptr) {
         const nlohmann::json text = {{"info", disable ? "Inactivity period setting was activated"
                                                       : "Inactivity period setting was disabled"}};
         requests->sendInformationMessage(false, {text.dump()});
@@ -373,7 +382,9 @@ void Settings::buildGeneralProperties(DynPropertyList& list) {
                 return;
             }
             shouldAutoReconned = value;
-            SessionShared().setAutoReconnect(value);
+            if (const auto setAutoReconnect = session().setAutoReconnect) {
+                setAutoReconnect(value);
+            }
         }));
 
     DynProperty::Init timeoutInit =
@@ -410,10 +421,11 @@ void Settings::buildGeneralProperties(DynPropertyList& list) {
         }
         requestSessionTimeoutConfirmation(weakTimeout);
     };
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = session().lookups.dataCache();
     const bool hasMainAccount = cache && cache->mainUsersAccount();
     timeout->setHidden(hasMainAccount && !sessionTimeoutOffered());
-    timeout->setEnableWithTooltip(SessionShared().sessionStatus() == SessionStatus::ready);
+    const auto status = session().status;
+    timeout->setEnableWithTooltip(status && status() == SessionStatus::ready);
     sessionTimeoutDynProperty = timeout;
     list.push_back(timeout);
 }
@@ -480,7 +492,7 @@ void Settings::setUseStopLimitInsteadStop(bool value) {
 void Settings::buildTradingDefaultsProperties(DynPropertyList& list) {
     std::weak_ptr<bool> alive = alive_;
     constexpr EPropertyGroupID group = EPropertyGroupID::tradingDefaults;
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = session().lookups.dataCache();
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
 
     // Before the first login the cache knows no account and no instrument: the
@@ -506,6 +518,7 @@ void Settings::buildTradingDefaultsProperties(DynPropertyList& list) {
             pTradingAccountId = id < 0 ? std::nullopt : std::optional<std::int64_t>(id);
         }
     };
+    account->lookups = session().lookups;
     account->setHidden(!cache || cache->accountsByNameDictionary.get().size() < 2);
     account->setEnable(!main || !main->rules.allowAccountLinkedWorkspace);
     list.push_back(account);
@@ -523,6 +536,7 @@ void Settings::buildTradingDefaultsProperties(DynPropertyList& list) {
             pCurrentSymbolId = id;
         }
     };
+    symbol->lookups = session().lookups;
     symbol->setHidden(!cache || cache->symbolByName.read([](const auto& byName) { return byName.empty(); }));
     list.push_back(symbol);
     list.push_back(std::make_shared<LineDynProperty>(group, EPropertySubGroupID::view));
@@ -679,7 +693,8 @@ void Settings::buildConfirmationProperties(DynPropertyList& list) {
     confirmation("general.settings.confirm.OrderModifications", &Settings::confirmModifications);
     confirmation("general.settings.confirm.PositionClosing", &Settings::confirmPositionClosing);
     confirmation("general.settings.confirm.PositionReversing", &Settings::confirmPositionReversing);
-    const std::shared_ptr<const Account> main = settingsMainAccount();
+    const std::shared_ptr<DataCache> mainCache = session().lookups.dataCache();
+    const std::shared_ptr<const Account> main = mainCache ? mainCache->mainUsersAccount() : nullptr;
     confirmation("general.settings.confirm.AlortRemoving", &Settings::confirmAlortRemoving);
     list.back()->setHidden(!main || !main->rules.allowAlorts);
     const bool products = main && main->rules.allowProducts;
@@ -715,7 +730,8 @@ void Settings::buildWarningProperties(DynPropertyList& list) {
                                                          }));
     };
     warning("general.settings.warning.quantityToCloseMoreMaxLot", &Settings::warnIfQtyToCloseMoreMaxLot);
-    list.back()->setHidden(!SessionShared().settingsRules().validateMaxLotCloseOrder);
+    const auto rules = session().rules;
+    list.back()->setHidden(!rules || !rules().validateMaxLotCloseOrder);
     warning("general.settings.warning.aggressiveOrder", &Settings::warnIfAggressiveOrder);
 }
 
@@ -723,8 +739,6 @@ void Settings::buildNotificationProperties(DynPropertyList& list) {
     std::vector<std::shared_ptr<const Product>> products;
     if (notificationProductsSource) {
         products = notificationProductsSource();
-    } else if (const auto box = SessionShared().productBox()) {
-        products = box->notificationProducts();
     }
     std::weak_ptr<bool> alive = alive_;
     for (const std::shared_ptr<const Product>& product : products) {

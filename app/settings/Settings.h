@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/concurrency/ThreadAnnotations.h"
 #include "foundation/locale/LibraryEnums.h"
 #include "foundation/numbers/Decimal.h"
 #include "platform/NotificationCenter.h"
@@ -9,6 +11,7 @@
 #include "protocol/RouteEnums.h"
 #include "protocol/SymbolID.h"
 #include "session/connection/SessionStatus.h"
+#include "settings/SettingsSession.h"
 #include "theme/ColorTheme.h"
 
 #include <any>
@@ -177,8 +180,8 @@ public:
     bool allowProductTypeControl = false;
     std::shared_ptr<BoolDynProperty> sessionTimeoutDynProperty;
     std::shared_ptr<IntDynProperty> limitOffsetTicksDynProperty;
-    // The notification products of the settings; unset, the session's product
-    // store.
+    // The notification products of the settings; the shell sets the
+    // session's product store. Unset, none.
     std::function<std::vector<std::shared_ptr<const Product>>()> notificationProductsSource;
 
     // A change of the connection status: enables the inactivity switch while
@@ -194,6 +197,14 @@ public:
     // that is not installed anywhere.
     static std::shared_ptr<Settings> makeForTesting();
 
+    // What the settings use of the session; the shell gives it at launch.
+    // The common values go to the session at once. An empty one leaves the
+    // settings without a session (tests, before a launch).
+    // Any thread: the connection status reaches the settings from the main
+    // queue while the shell may be giving or taking the session.
+    void setSession(SettingsSession session);
+    SettingsSession session() const;
+
 private:
     Settings();
     void setUseStopLimitInsteadStop(bool value);
@@ -202,6 +213,8 @@ private:
     bool _useStopLimitInsteadStop = false;
     ColorTheme defaultColorTheme_ = ColorTheme::dark;
     std::shared_ptr<CommonSettingsValues> commonSettings_;
+    mutable Mutex sessionMutex_;
+    SettingsSession session_ GUARDED_BY(sessionMutex_);
     ObserverRegistration statusObservation_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -62,7 +62,8 @@ public:
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
-    // The installed manager, else one made on first use.
+    // The installed manager, else one made on first use. Reachable from
+    // anywhere by design: the sounds are the process's, whatever the login.
     static SoundManager& shared();
     // nullptr uninstalls.
     static void install(SoundManager* manager);

@@ -10,16 +10,17 @@
 #include "properties/model/LoggingManager.h"
 #include "protocol/LocalizationUtils.h"
 #include "session/Session.h"
-#include "session/SessionComposition.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAlertEnvironment.h"
 #include "settings/SoundManager.h"
 #include "shell/AppNotification.h"
 #include "shell/ApplicationManager.h"
+#include "shell/ApplicationRoot.h"
 #include "shell/InnerIDManager.h"
 #include "shell/KeychainConnectionKeys.h"
 #include "shell/MainWindow.h"
+#include "shell/PanelKinds.h"
 #include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
 #include "tables/panel/NumericInputServices.h"
@@ -27,7 +28,6 @@
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/TradingPropertyEditors.h"
 #include "workspace/main/RootWindowController.h"
-#include "workspace/panel/PanelOrderCommands.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -62,9 +62,9 @@ private:
 
 } // namespace
 
-const std::shared_ptr<MarketOperationExecutor>& composeSharedSession() {
-    static const std::shared_ptr<MarketOperationExecutor> executor = composeSession(SessionShared());
-    return executor;
+const std::shared_ptr<MarketOperationExecutor>& AppDelegate::executor() const {
+    static const std::shared_ptr<MarketOperationExecutor> none;
+    return root_ ? root_->executor() : none;
 }
 
 AppDelegate::AppDelegate(UserDefaults& defaults, ShellFactories factories)
@@ -79,9 +79,6 @@ AppDelegate::~AppDelegate() {
     }
     if (alertEnvironment_ && ConfirmationPresenter::installed() == &AlertManager::shared()) {
         ConfirmationPresenter::install(nullptr);
-    }
-    if (panelOrderCommands_ && PanelOrderCommands::installed() == panelOrderCommands_.get()) {
-        PanelOrderCommands::install(nullptr);
     }
 }
 
@@ -104,16 +101,19 @@ void AppDelegate::launch() {
     }
 
     // The session gets its stores before anything can connect it.
-    executor_ = composeSharedSession();
+    if (!root_) {
+        root_ = std::make_unique<ApplicationRoot>(SessionShared());
+        registerPanelKinds(root_->registry());
+    }
     const int innerVersion = InnerIDManager::innerVersion();
     InnerIDManager::setStartUserInnerVersionNumber(innerVersion);
     InnerIDManager::resetOutdatedData(innerVersion);
 
     ApplicationManager::makeShared(defaults_);
 
-    Settings& settings = Settings::shared();
+    Settings& settings = root_->settings();
     settings.isNewAppVersion = [] { return VersionManager::shared().isNewAppVersion(); };
-    LoggingManager::shared().appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
+    root_->logging().appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
     ColorManager::applyTheme(settings.defaultColorTheme());
     alertEnvironment_ = std::make_unique<SettingsAlertEnvironment>(settings, [this]() -> QWidget* {
         if (mainWindow_) {
@@ -123,9 +123,6 @@ void AppDelegate::launch() {
     });
     AlertEnvironment::install(alertEnvironment_.get());
     ConfirmationPresenter::install(&AlertManager::shared());
-    // The panels' order hot keys go through the session's executor.
-    panelOrderCommands_ = PanelOrderCommands::overExecutor(executor_);
-    PanelOrderCommands::install(panelOrderCommands_);
     numericControlServices_ = std::make_unique<NumericInputServices>();
     NumericControlServices::install(numericControlServices_.get());
     installTradingPropertyEditors();
@@ -168,7 +165,7 @@ void AppDelegate::finishLaunch() {
         return;
     }
     launchRestPending_ = false;
-    Settings& settings = Settings::shared();
+    Settings& settings = root_ ? root_->settings() : Settings::shared();
     settings.load();
     settings.applyLaunchPreferences();
 }
@@ -209,7 +206,7 @@ void AppDelegate::saveApplicationState() {
 }
 
 void AppDelegate::changeColorTheme() {
-    const ColorTheme theme = Settings::shared().defaultColorTheme();
+    const ColorTheme theme = (root_ ? root_->settings() : Settings::shared()).defaultColorTheme();
     std::printf("defaultColorTheme: %d\n", rawValue(theme));
     std::fflush(stdout);
     ColorManager::applyTheme(theme);

@@ -14,9 +14,9 @@
 
 namespace quantelo {
 
+class ApplicationRoot;
 class MainWindow;
 class MarketOperationExecutor;
-class PanelOrderCommands;
 class RootWindowController;
 class SettingsAlertEnvironment;
 class NumericInputServices;
@@ -75,8 +75,10 @@ public:
     QWidget* loginWC() const { return loginWC_.get(); }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     RootWindowController* rootWindowController() const { return rootWindowController_.get(); }
-    // What places orders through the session's store sets.
-    const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
+    // What places orders through the session's store sets; none before launch.
+    const std::shared_ptr<MarketOperationExecutor>& executor() const;
+    // The run's state over the session; made by launch.
+    ApplicationRoot* root() const { return root_.get(); }
 
 private:
     void showLoginWindow();
@@ -89,14 +91,14 @@ private:
     UserDefaults& defaults_;
     ShellFactories factories_;
     UpdaterController updaterController_;
+    // Outlives the windows and their panels.
+    std::unique_ptr<ApplicationRoot> root_;
     std::unique_ptr<QWidget> loginWC_;
     std::unique_ptr<MainWindow> mainWindow_;
     // Goes before the window it took over.
     std::unique_ptr<RootWindowController> rootWindowController_;
     std::shared_ptr<QObject> userNotificationListener_;
     std::shared_ptr<QObject> mainMenu_;
-    std::shared_ptr<MarketOperationExecutor> executor_;
-    std::shared_ptr<PanelOrderCommands> panelOrderCommands_;
     ObserverRegistration colorThemeObserver_;
     bool launchRestPending_ = false;
     ObserverRegistration stopObserver_;
@@ -108,9 +110,5 @@ private:
     // The numeric controls' filter and popover, installed by launch.
     std::unique_ptr<NumericInputServices> numericControlServices_;
 };
-
-// Composes the shared session with the library's stores, once per process, and
-// answers the executor of its store sets. Before the first logon.
-const std::shared_ptr<MarketOperationExecutor>& composeSharedSession();
 
 } // namespace quantelo

@@ -75,13 +75,19 @@ LoginServices makeLoginServices(UserDefaults& defaults, LoginRoadHooks hooks) {
     services.connections = [] { return KXBrandingSettings::shared().serverSettings; };
     ConnectionManager::Parts parts;
     parts.defaults = &defaults;
+    parts.sessionConnect = [](const UserParams& params, const ServerInfo& server, const std::string& alias) {
+        SessionShared().connect(params, server, alias);
+    };
     const std::shared_ptr<ConnectionManager> connections = ConnectionManager::create(std::move(parts));
     services.applySelectedConnection = [connections] { connections->applySelectedServer(); };
     // Connects the selected connection's address on the trade queue; the
     // session answers through its notifications. A connection without TLS is
     // refused here.
     services.connect = [connections](const UserParams& params) { return connections->connect(params); };
-    services.loadInitialInstruments = [] { InitialSymbolsManager::shared().loadInto(SessionShared()); };
+    services.loadInitialInstruments = [] {
+        InitialSymbolsManager::shared().loadInto(
+            [](std::vector<std::int32_t> ids) { SessionShared().setInitialInstrumentIDs(std::move(ids)); });
+    };
     services.sessionStatus = [] { return SessionShared().sessionStatus(); };
     services.disconnect = [] { SessionShared().stop(std::nullopt); };
     services.sendVerification = [](const std::string& code) {

@@ -25,6 +25,8 @@ public:
         UserDefaults* defaults = nullptr;
     };
 
+    // The application's version facts, one for the process; reached from
+    // the shell only.
     static VersionManager& shared();
     explicit VersionManager(Sources sources);
 

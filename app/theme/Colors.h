@@ -70,6 +70,8 @@ ColorGroup colorGroupOf(ColorEntry entry) noexcept;
 class Colors {
 public:
     // Made on first use (thread-safe once), lives until the process ends.
+    // Reachable from anywhere by design: the theme's colours are one for the
+    // whole process, read-mostly, and follow the theme the shell applies.
     static Colors& shared();
 
     Colors(const Colors&) = delete;

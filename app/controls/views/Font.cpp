@@ -1,5 +1,6 @@
 #include "controls/views/Font.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/BundleResources.h"
 
 #include <QFontDatabase>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <mutex>
 
 #ifndef QUANTELO_BUNDLED_FONTS
 #define QUANTELO_BUNDLED_FONTS ""
@@ -46,8 +46,8 @@ constexpr std::array<FontSpec, static_cast<std::size_t>(FontID::count)> kFontSpe
 constexpr const char* kFontFiles[] = {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf"};
 
 // Everything below is guarded by fontMutex(); the slots are read without it.
-std::mutex& fontMutex() {
-    static std::mutex mutex;
+Mutex& fontMutex() {
+    static Mutex mutex;
     return mutex;
 }
 
@@ -136,7 +136,7 @@ const std::optional<QFont>& fontOf(FontID id) {
     if (const auto* made = slot.load(std::memory_order_acquire)) {
         return *made;
     }
-    std::lock_guard lock(fontMutex());
+    MutexLock lock(fontMutex());
     if (const auto* made = slot.load(std::memory_order_relaxed)) {
         return *made;
     }
@@ -171,17 +171,17 @@ const QString& Font::boldFaceName() {
 QFont Font::face(const QString& designName, double pixelSize) {
     const int pixels =
         std::isfinite(pixelSize) && pixelSize < 1e6 ? static_cast<int>(std::lround(pixelSize)) : 1;
-    std::lock_guard lock(fontMutex());
+    MutexLock lock(fontMutex());
     return makeFontLocked(designName == boldFaceName(), pixels);
 }
 
 bool Font::usesBundledFace() {
-    std::lock_guard lock(fontMutex());
+    MutexLock lock(fontMutex());
     return !bundledFamilyLocked().isEmpty();
 }
 
 void Font::setBundledFaceEnabled(bool enabled) {
-    std::lock_guard lock(fontMutex());
+    MutexLock lock(fontMutex());
     faceRegistration().enabled = enabled;
     for (FontSlot& slot : fontSlots()) {
         slot.store(nullptr, std::memory_order_release);

@@ -1,8 +1,6 @@
 #include "properties/model/LoggingManager.h"
 
 #include "foundation/locale/AppLocale.h"
-#include "session/Session.h"
-#include "session/requests/ServerRequests.h"
 
 namespace quantelo {
 
@@ -59,13 +57,6 @@ nlohmann::json LoggingManager::makeSnapshotMessage(const DynPropertyList& proper
 void LoggingManager::send(const std::string& text) {
     if (transport) {
         transport(text);
-        return;
-    }
-    if (!SessionShared().hasServer()) {
-        return;
-    }
-    if (const std::shared_ptr<ServerRequests> requests = SessionShared().requests()) {
-        requests->sendInformationMessage(std::int8_t{0}, {text});
     }
 }
 

@@ -45,13 +45,15 @@ public:
     // the header says "snapshot" when asked.
     nlohmann::json makeSnapshotMessage(const DynPropertyList& properties, bool snapshot) const;
 
-    // Sends the text as an information message of kind 0 when a server is
-    // logged on; without one it is dropped.
+    // Hands the text to the transport (the shell's sends it as an
+    // information message of kind 0 while a server is logged on); without
+    // one it is dropped.
     void send(const std::string& text);
 
     // The application's short version; set by the launch.
     std::function<std::optional<std::string>()> appShortVersion;
-    // Where sent texts go; unset, the session's server. Tests record here.
+    // Where sent texts go; the shell sets the session's server. Tests record
+    // here.
     std::function<void(const std::string&)> transport;
 
     // The English text of a localization key, when the English table has one.

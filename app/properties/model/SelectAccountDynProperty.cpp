@@ -3,7 +3,6 @@
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "properties/model/LoggingManager.h"
-#include "session/Session.h"
 
 #include <limits>
 
@@ -55,7 +54,7 @@ void SelectAccountDynProperty::copyValue(const DynProperty& other) {
         copyValueClosure(source->value_);
         return;
     }
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = lookups.dataCache();
     if (!cache || !cache->accountsDictionary.containsKey(source->value_)) {
         return;
     }

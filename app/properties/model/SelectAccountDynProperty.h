@@ -6,6 +6,7 @@
 #include "properties/model/DynProperty.h"
 #include "properties/model/PropertyType.h"
 #include "properties/model/PropertyTypeOwner.h"
+#include "properties/model/SessionLookups.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,9 @@ public:
 
     AccountLookupSubType subtype = AccountLookupSubType::all;
     std::function<void(std::int64_t)> closure;
+    // Where stored values and change records find their instrument or
+    // account; set by the holder that makes the property.
+    SessionLookups lookups;
     // When set, a stored value copied in goes here, known account or not.
     std::function<void(std::int64_t)> copyValueClosure;
 

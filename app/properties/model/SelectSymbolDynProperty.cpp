@@ -4,7 +4,6 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "properties/model/LoggingManager.h"
-#include "session/Session.h"
 
 namespace quantelo {
 
@@ -56,7 +55,7 @@ void SelectSymbolDynProperty::copyValue(const DynProperty& other) {
     }
     // Only an instrument the session knows is taken; it reaches the change
     // callback as a pick would.
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = lookups.dataCache();
     const auto symbols = cache ? cache->symbolsDictionary.get() : nullptr;
     if (!symbols || !symbols->containsKey(*source->value_)) {
         return;
@@ -78,7 +77,7 @@ void SelectSymbolDynProperty::encode(nlohmann::json& out) const {
 ChangeRecord SelectSymbolDynProperty::changeRecord() const {
     std::string name;
     if (value_) {
-        if (const std::shared_ptr<DataCache> cache = SessionShared().dataCache()) {
+        if (const std::shared_ptr<DataCache> cache = lookups.dataCache()) {
             if (const auto symbols = cache->symbolsDictionary.get()) {
                 if (const auto symbol = symbols->valueForKey(*value_); symbol && *symbol) {
                     name = (*symbol)->fullSymbolName();

@@ -5,6 +5,7 @@
 #include "properties/model/DynProperty.h"
 #include "properties/model/PropertyType.h"
 #include "properties/model/PropertyTypeOwner.h"
+#include "properties/model/SessionLookups.h"
 #include "protocol/SymbolID.h"
 
 #include <functional>
@@ -49,6 +50,9 @@ public:
     static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);
 
     std::function<void(const std::optional<SymbolID>&)> closure;
+    // Where stored values and change records find their instrument or
+    // account; set by the holder that makes the property.
+    SessionLookups lookups;
     // When set, a stored value copied in (none included) goes here.
     std::function<void(const std::optional<SymbolID>&)> copyValueClosure;
 

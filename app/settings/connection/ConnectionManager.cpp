@@ -5,7 +5,6 @@
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ServerInfo.h"
-#include "session/Session.h"
 #include "session/connection/BrandingSettings.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "theme/branding/SelectedConnection.h"
@@ -23,11 +22,6 @@ void printConnectionLine(const std::string& line) {
 }
 
 } // namespace
-
-const std::shared_ptr<ConnectionManager>& ConnectionManager::shared() {
-    static const std::shared_ptr<ConnectionManager> manager = create({});
-    return manager;
-}
 
 std::shared_ptr<ConnectionManager> ConnectionManager::create(Parts parts) {
     return std::shared_ptr<ConnectionManager>(new ConnectionManager(std::move(parts)));
@@ -90,8 +84,6 @@ std::optional<std::string> ConnectionManager::connect(UserParams userParams) {
             const ServerInfo serverInfo(serverUrl, true, {});
             if (self->parts_.sessionConnect) {
                 self->parts_.sessionConnect(**held, serverInfo, alias);
-            } else {
-                SessionShared().connect(**held, serverInfo, alias);
             }
         }
         // The password goes with the parameters: none is kept after the call.

@@ -34,7 +34,8 @@ class ConnectionManager : public std::enable_shared_from_this<ConnectionManager>
 public:
     // What the manager reads and drives; each null member is the shared one
     // (the branding, the library's branding, the standard defaults, the
-    // library's "branding_queue" and "trade_queue", Session::connect).
+    // library's "branding_queue" and "trade_queue"). The session's connect is
+    // the shell's to give: without it a logon goes nowhere.
     struct Parts {
         KXBrandingSettings* kxbSettings = nullptr;
         BrandingSettings* bSettings = nullptr;
@@ -45,7 +46,6 @@ public:
         std::function<void(const ServerSetting&)> loadBranding;
     };
 
-    static const std::shared_ptr<ConnectionManager>& shared();
     static std::shared_ptr<ConnectionManager> create(Parts parts);
     virtual ~ConnectionManager() = default;
 

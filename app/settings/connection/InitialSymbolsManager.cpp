@@ -6,7 +6,6 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
-#include "session/Session.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
@@ -47,7 +46,7 @@ void InitialSymbolsManager::addSubscriber(std::weak_ptr<InitialSymbolsOwner> own
 }
 
 const std::set<std::int32_t>& InitialSymbolsManager::collectInstrumentIDs() {
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = lookups.dataCache();
     if (!cache) {
         return instrumentIDs;
     }
@@ -117,12 +116,15 @@ std::optional<std::vector<std::int32_t>> InitialSymbolsManager::readInstrumentID
     return ids;
 }
 
-bool InitialSymbolsManager::loadInto(Session& session) const {
+bool InitialSymbolsManager::loadInto(
+    const std::function<void(std::vector<std::int32_t>)>& setInitialInstrumentIDs) const {
     std::optional<std::vector<std::int32_t>> ids = readInstrumentIDs();
     if (!ids) {
         return false;
     }
-    session.setInitialInstrumentIDs(std::move(*ids));
+    if (setInitialInstrumentIDs) {
+        setInitialInstrumentIDs(std::move(*ids));
+    }
     return true;
 }
 

@@ -7,9 +7,11 @@
 // instruments. Ids are only ever added during a run. Main thread only.
 
 #include "controls/views/MulticastDelegate.h"
+#include "properties/model/SessionLookups.h"
 #include "settings/connection/InitialSymbolsOwner.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -19,7 +21,6 @@
 namespace quantelo {
 
 class DataCache;
-class Session;
 class Settings;
 
 class InitialSymbolsManager {
@@ -33,12 +34,15 @@ public:
     std::set<std::int32_t> instrumentIDs;
     // The file's name without ".json".
     const std::string fileName = "InitDataSymbols";
+    // The session's cache the collections without one look in; the shell
+    // sets it. Empty, they add nothing.
+    SessionLookups lookups;
 
     void addSubscriber(std::weak_ptr<InitialSymbolsOwner> owner);
 
     // Adds the instruments of the current symbol and of every owner's symbols
     // that the cache knows, and answers everything gathered so far. The
-    // session's cache and the shared settings unless given.
+    // cache of the look-ups and the shared settings unless given.
     const std::set<std::int32_t>& collectInstrumentIDs();
     const std::set<std::int32_t>& collectInstrumentIDs(const DataCache& cache, Settings& settings);
 
@@ -54,9 +58,10 @@ public:
     // holds more distinct ids than the cap (the first of them are used), is
     // moved aside to "InitDataSymbols.json.bad".
     std::optional<std::vector<std::int32_t>> readInstrumentIDs() const;
-    // Hands the file's ids to the session's initial instruments; an unreadable
-    // file leaves them as they are. Answers whether the file was read.
-    bool loadInto(Session& session) const;
+    // Hands the file's ids to the session's initial instruments (the setter
+    // given); an unreadable file leaves them as they are. Answers whether the
+    // file was read.
+    bool loadInto(const std::function<void(std::vector<std::int32_t>)>& setInitialInstrumentIDs) const;
 };
 
 } // namespace quantelo

@@ -212,7 +212,7 @@ std::unique_ptr<QMenu> DatesFilteringModel::filterMenu(QWidget* parent) {
     if (!presets.empty()) {
         menu->addSeparator();
         for (const auto& [title, preset] : presets) {
-            menu->addAction(QString::fromStdString(title), menu.get(), [weak, title] {
+            menu->addAction(QString::fromStdString(title), menu.get(), [weak, title = title] {
                 if (const auto self = weak.lock()) {
                     self->applyPreset(title);
                 }

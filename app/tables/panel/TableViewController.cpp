@@ -8,8 +8,8 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
 #include "properties/model/BoolDynProperty.h"
-#include "session/Session.h"
 #include "settings/Settings.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
@@ -39,8 +39,6 @@ namespace quantelo {
 
 namespace {
 
-std::shared_ptr<DataCache> tablePanelDataCache() { return SessionShared().dataCache(); }
-
 QString tablePanelText(std::string_view key) { return QString::fromStdString(localized(key)); }
 
 std::shared_ptr<const SymbolInfo> tablePanelSymbol(const DataCache& cache, const SymbolID& symbolID) {
@@ -67,7 +65,11 @@ void setCheckedQuietly(QAction* item, bool checked) {
 } // namespace
 
 TableViewController::TableViewController(QWidget* parent, std::optional<std::string> nibName)
-    : BaseViewController(parent, std::move(nibName)) {
+    : TableViewController(PanelContext{}, parent, std::move(nibName)) {}
+
+TableViewController::TableViewController(const PanelContext& context, QWidget* parent,
+                                         std::optional<std::string> nibName)
+    : BaseViewController(context, parent, std::move(nibName)) {
     WorkspaceTableHooks::installOnce();
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -223,13 +225,22 @@ void TableViewController::viewDidLoad() {
     quickTable_->layoutColumns();
     quickTable_->update();
 
-    auto& center = NotificationCenter::defaultCenter();
-    tableObservers_.push_back(observe(center, Settings::showQuantityDidChangedNotification(),
-                                      [this](const Notification&) { quickTable_->reloadIfNeeded(); }));
+    // Posted on the main thread; the observers run there.
+    const std::shared_ptr<NotificationCenter>& center =
+        panelContext().notifications ? panelContext().notifications : NotificationCenter::defaultCenter();
     tableObservers_.push_back(
-        observe(center, colorThemeNotification(), [this](const Notification&) { changeColorTheme(); }));
-    tableObservers_.push_back(
-        observe(center, "timeZoneChanged", [this](const Notification&) { timeZoneChanged(); }));
+        observe(center, Settings::showQuantityDidChangedNotification(), [this](const Notification&) {
+            assertOnMainThread();
+            quickTable_->reloadIfNeeded();
+        }));
+    tableObservers_.push_back(observe(center, colorThemeNotification(), [this](const Notification&) {
+        assertOnMainThread();
+        changeColorTheme();
+    }));
+    tableObservers_.push_back(observe(center, "timeZoneChanged", [this](const Notification&) {
+        assertOnMainThread();
+        timeZoneChanged();
+    }));
 }
 
 void TableViewController::composeContextMenu() {
@@ -279,7 +290,7 @@ void TableViewController::applyToolbarAccount() {
     if (!workspace || !adapter) {
         return;
     }
-    const std::shared_ptr<DataCache> cache = tablePanelDataCache();
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     if (const auto account =
             workspace->toolbarPreferences.widgetAccount({LocalAccountType::link}, cache.get())) {
         adapter->filterAccount = std::to_string(account->accountID);
@@ -444,7 +455,7 @@ void TableViewController::quickTableDidSelectRows(QuickTable& /*table*/, const R
     }
     const RowItem& row = *rows.front();
     if (const auto& operation = row.marketOperation()) {
-        const std::shared_ptr<DataCache> cache = tablePanelDataCache();
+        const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
         if (!cache || !operation->symbolID) {
             showInstrumentNotAvailable();
             return;
@@ -490,7 +501,7 @@ void TableViewController::showSymbolInfo() {
             accountID = account->accountID;
         }
     }
-    const std::shared_ptr<DataCache> cache = tablePanelDataCache();
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     const auto symbolID = selectedSymbolID();
     if (!cache || !symbolID) {
         return;
@@ -556,7 +567,7 @@ void TableViewController::accountLinkChanged() {
     if (!adapter || !workspace) {
         return;
     }
-    const std::shared_ptr<DataCache> cache = tablePanelDataCache();
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     const ToolbarPreferences& toolbar = workspace->toolbarPreferences;
     const auto account =
         cache ? cache->accountsDictionary.valueForKey(toolbar.widgetAccountID).value_or(nullptr) : nullptr;

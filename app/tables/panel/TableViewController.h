@@ -38,6 +38,8 @@ public:
     using Rows = QuickTableDelegate::Rows;
     using ModelObjects = std::vector<std::shared_ptr<const void>>;
 
+    explicit TableViewController(const PanelContext& context, QWidget* parent = nullptr,
+                                 std::optional<std::string> nibName = std::nullopt);
     explicit TableViewController(QWidget* parent = nullptr,
                                  std::optional<std::string> nibName = std::nullopt);
     ~TableViewController() override;

@@ -3,6 +3,7 @@
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <memory>
 #include <vector>
@@ -21,7 +22,9 @@ bool WorkspaceTableHooks::quotesFollowed(const SymbolID& symbolID) const {
     static const std::vector<KXSubscriptionType> quoteKinds{
         KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2, KXSubscriptionType::quoteLevel3,
         KXSubscriptionType::idbm};
-    return PanelQuoteStore::current().subscriberCount(symbolID, quoteKinds) >= 1;
+    // The session's quote store, as the shell gave the panels it.
+    const std::shared_ptr<PanelQuoteStore>& quotes = PanelRegistry::shared().context().quotes;
+    return quotes && quotes->subscriberCount(symbolID, quoteKinds) >= 1;
 }
 
 void WorkspaceTableHooks::installOnce() {

@@ -70,6 +70,8 @@ public:
     };
 
     // The process-wide settings, built on the first call from sharedSources().
+    // Reachable from anywhere by design: the broker's branding is one for the
+    // process and read-only once built; the shell sets its sources at launch.
     static KXBrandingSettings& shared();
 
     // Where shared() gets the user's saved connections; set by the launch

@@ -200,6 +200,15 @@ private:
 
 } // namespace
 
+PlistDictionary::PlistDictionary() = default;
+PlistDictionary::PlistDictionary(std::vector<std::pair<std::string, PlistValue>> entries)
+    : entries(std::move(entries)) {}
+PlistDictionary::PlistDictionary(const PlistDictionary& other) = default;
+PlistDictionary::PlistDictionary(PlistDictionary&& other) noexcept = default;
+PlistDictionary& PlistDictionary::operator=(const PlistDictionary& other) = default;
+PlistDictionary& PlistDictionary::operator=(PlistDictionary&& other) noexcept = default;
+PlistDictionary::~PlistDictionary() = default;
+
 const PlistValue* PlistDictionary::find(std::string_view key) const {
     for (const auto& entry : entries) {
         if (entry.first == key) {

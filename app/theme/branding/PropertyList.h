@@ -17,6 +17,16 @@ using PlistArray = std::vector<PlistValue>;
 
 // <dict>: the entries in document order; a key given twice keeps the later value.
 struct PlistDictionary {
+    // Declared here, made where PlistValue is complete: the entries' pair
+    // holds a value of the type being defined.
+    PlistDictionary();
+    PlistDictionary(std::vector<std::pair<std::string, PlistValue>> entries);
+    PlistDictionary(const PlistDictionary& other);
+    PlistDictionary(PlistDictionary&& other) noexcept;
+    PlistDictionary& operator=(const PlistDictionary& other);
+    PlistDictionary& operator=(PlistDictionary&& other) noexcept;
+    ~PlistDictionary();
+
     std::vector<std::pair<std::string, PlistValue>> entries;
 
     // The value under the key; null when there is none.

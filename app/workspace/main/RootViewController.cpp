@@ -7,7 +7,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
-#include "session/Session.h"
+#include "platform/QueueAffinity.h"
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "theme/Colors.h"
@@ -218,7 +218,7 @@ void RootViewController::updateEmptyHint() {
 }
 
 std::shared_ptr<const Account> RootViewController::mainAccount() {
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = PanelRegistry::shared().context().lookups.dataCache();
     return cache ? cache->mainUsersAccount() : nullptr;
 }
 
@@ -302,6 +302,7 @@ void RootViewController::restoreWorkspace() {
 
 bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManager& manager,
                                              const std::string& folder) {
+    assertOnMainThread();
     if (!splitVC) {
         return true;
     }
@@ -315,7 +316,7 @@ bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManage
         }
     });
     current.mainWindow = record;
-    if (const std::shared_ptr<DataCache> cache = SessionShared().dataCache()) {
+    if (const std::shared_ptr<DataCache> cache = PanelRegistry::shared().context().lookups.dataCache()) {
         IEventLogFile::installed().appendEvent(cache->eventItems.get());
     }
     InitialSymbolsManager::shared().save();

@@ -6,7 +6,6 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/UserDefaults.h"
 #include "protocol/LocalizationUtilsFormat.h"
-#include "session/Session.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "workspace/containers/PanelPermission.h"

@@ -10,10 +10,10 @@
 #include "messages/LogonMessage.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationPosting.h"
+#include "platform/QueueAffinity.h"
 #include "platform/SystemLog.h"
 #include "properties/editors/PropertiesViewController.h"
 #include "properties/model/PropertyManager.h"
-#include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/HotKeyManager.h"
 #include "settings/HotKeysPreferencesOpener.h"
@@ -44,8 +44,6 @@
 namespace quantelo {
 
 namespace {
-
-std::shared_ptr<DataCache> panelDataCache() { return SessionShared().dataCache(); }
 
 BaseViewController::SymbolPtr cachedSymbol(const DataCache* cache, const std::optional<SymbolID>& symbolID) {
     if (cache == nullptr || !symbolID) {
@@ -97,8 +95,12 @@ constexpr std::array<HotKeysGroupOfKind, 7> hotKeysGroupsOfKinds = {{
 } // namespace
 
 BaseViewController::BaseViewController(QWidget* parent, std::optional<std::string> nib)
-    : QWidget(parent), nibName(std::move(nib)), isNewController(true) {
-    linkControl_ = new LinkControl(this);
+    : BaseViewController(PanelContext{}, parent, std::move(nib)) {}
+
+BaseViewController::BaseViewController(const PanelContext& context, QWidget* parent,
+                                       std::optional<std::string> nib)
+    : QWidget(parent), nibName(std::move(nib)), isNewController(true), context_(context) {
+    linkControl_ = new LinkControl(context_.lookups, this);
     linkControl_->setGeometry(0, 0, 110, 25);
     accessControl_ = new QPushButton(this);
     accessControl_->hide();
@@ -109,14 +111,16 @@ BaseViewController::BaseViewController(QWidget* parent, std::optional<std::strin
     connect(restoreMenuItem_, &QAction::triggered, this, [this] { restoreColumnsAction(); });
     connect(settingsMenuItem_, &QAction::triggered, this, [this] { showSettingsAction(settingsMenuItem_); });
     // The settings' current symbol, set directly: nothing is subscribed yet.
-    const std::shared_ptr<DataCache> cache = panelDataCache();
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     selectedSymbolID_ = cache ? Settings::shared().currentSymbol(*cache) : std::nullopt;
 }
 
 BaseViewController::~BaseViewController() {
     observers_.clear();
-    LinkManager::shared().removeListener(this, LinkType::instrument);
-    LinkManager::shared().removeListener(this, LinkType::account);
+    if (LinkManager* links = context_.links.get()) {
+        links->removeListener(this, LinkType::instrument);
+        links->removeListener(this, LinkType::account);
+    }
     stopQuoteUpdates();
 }
 
@@ -125,7 +129,7 @@ void BaseViewController::stopQuoteUpdates() {
         quoteListener_->detach();
         quoteListener_.reset();
         // The store holds listeners weakly: the panel's entries lapse.
-        PanelQuoteStore::current().scheduleSubscriptionUpdate();
+        quoteStore().scheduleSubscriptionUpdate();
     }
 }
 
@@ -169,7 +173,7 @@ void BaseViewController::resubscribe(const std::optional<SymbolID>& newID,
         quoteListener_ = std::make_shared<PanelQuoteListener>(target);
     }
     const std::shared_ptr<IQuoteListener> listener = quoteListener_;
-    PanelQuoteStore& store = PanelQuoteStore::current();
+    PanelQuoteStore& store = quoteStore();
     for (const KXSubscriptionType kind : kinds) {
         if (!isPanelSubscriptionKind(kind)) {
             logSystemLine("Unexpected subscription");
@@ -189,13 +193,17 @@ void BaseViewController::resubscribe(const std::optional<SymbolID>& newID,
 
 void BaseViewController::logSystemLine(std::string_view text) { writeToSystemLog(text); }
 
+PanelQuoteStore& BaseViewController::quoteStore() const {
+    return context_.quotes ? *context_.quotes : PanelQuoteStore::none();
+}
+
 IQuoteListener* BaseViewController::quoteTarget() { return dynamic_cast<IQuoteListener*>(this); }
 
 BaseViewController::SymbolPtr BaseViewController::selectedSymbol() {
     if (pSelectedSymbol) {
         return pSelectedSymbol;
     }
-    const std::shared_ptr<DataCache> cache = panelDataCache();
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     if (SymbolPtr symbol = cachedSymbol(cache.get(), selectedSymbolID_)) {
         pSelectedSymbol = std::move(symbol);
         return pSelectedSymbol;
@@ -214,8 +222,8 @@ void BaseViewController::setSelectedSymbol(const SymbolPtr& symbol) {
     }
     pSelectedSymbol = symbol;
     setSelectedSymbolID(symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::nullopt);
-    if (linkControl_ && linkControl_->instrumentLink() != LinkColor::none) {
-        LinkManager::shared().setLinkedSymbol(symbol, linkControl_->instrumentLink());
+    if (linkControl_ && linkControl_->instrumentLink() != LinkColor::none && context_.links) {
+        context_.links->setLinkedSymbol(symbol, linkControl_->instrumentLink());
     }
 }
 
@@ -231,7 +239,7 @@ BaseViewController::AccountPtr BaseViewController::selectedAccount() {
         return pSelectedAccount;
     }
     if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
-        const std::shared_ptr<DataCache> cache = panelDataCache();
+        const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
         const ToolbarPreferences& toolbar = workspace->toolbarPreferences;
         const std::int64_t accountID =
             toolbar.linkActive(cache.get()) ? toolbar.widgetAccountID : selectedAccountID;
@@ -251,14 +259,18 @@ void BaseViewController::setSelectedAccount(const AccountPtr& account) {
     }
     selectedAccountID = account->accountID;
     if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
-        workspace->toolbarPreferences.setWidgetAccountID(account->accountID, false);
+        const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+        workspace->toolbarPreferences.setWidgetAccountID(account->accountID, false, cache.get());
     }
 }
 
 // ---- Linking
 
 void BaseViewController::registerInstrumentLink() {
-    LinkManager& links = LinkManager::shared();
+    if (!context_.links) {
+        return;
+    }
+    LinkManager& links = *context_.links;
     links.removeListener(this, LinkType::instrument);
     const LinkColor color = linkControl_ ? linkControl_->instrumentLink() : LinkColor::none;
     if (color == LinkColor::none) {
@@ -269,7 +281,7 @@ void BaseViewController::registerInstrumentLink() {
     if (held == links.instrumentByLinkDictionary().end()) {
         links.setLinkedSymbol(own, color);
     } else if (links.isSymbolVisible(held->second)) {
-        const std::shared_ptr<DataCache> cache = panelDataCache();
+        const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
         applyLinkedSymbol(cachedSymbol(cache.get(), held->second));
     }
     // A colour whose symbol no account may see: the panel keeps its own.
@@ -285,7 +297,7 @@ void BaseViewController::applyLinkedSymbol(const SymbolPtr& symbol) {
     if (!symbol) {
         return;
     }
-    const std::shared_ptr<DataCache> cache = panelDataCache();
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     const SymbolPtr found = cachedSymbol(cache.get(), symbol->symbolID());
     if (!found) {
         return;
@@ -298,9 +310,11 @@ void BaseViewController::applyLinkedSymbol(const SymbolPtr& symbol) {
 }
 
 void BaseViewController::registerAccountLink() {
-    LinkManager::shared().removeListener(this, LinkType::account);
+    if (context_.links) {
+        context_.links->removeListener(this, LinkType::account);
+    }
     if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
-        const std::shared_ptr<DataCache> cache = panelDataCache();
+        const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
         if (workspace->toolbarPreferences.linkActive(cache.get())) {
             selectedAccountID = workspace->toolbarPreferences.widgetAccountID;
         }
@@ -378,14 +392,17 @@ void BaseViewController::encode(nlohmann::ordered_json& object) {
     }
     // Instruments shown by panels are requested again at the next start when
     // the user's instrument list is not fixed.
-    const std::shared_ptr<DataCache> cache = panelDataCache();
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     const std::shared_ptr<const UserMessage> user = cache ? cache->user.get() : nullptr;
     if (const SymbolPtr symbol = selectedSymbol();
         symbol && symbol->instrument() && user && user->isUseUnfixedList) {
-        std::vector<std::int32_t> ids = SessionShared().initialInstrumentIDs();
-        if (std::find(ids.begin(), ids.end(), symbol->instrument()->instrumentID) == ids.end()) {
+        std::vector<std::int32_t> ids = context_.login.initialInstrumentIDs
+                                            ? context_.login.initialInstrumentIDs()
+                                            : std::vector<std::int32_t>{};
+        if (std::find(ids.begin(), ids.end(), symbol->instrument()->instrumentID) == ids.end() &&
+            context_.login.setInitialInstrumentIDs) {
             ids.push_back(symbol->instrument()->instrumentID);
-            SessionShared().setInitialInstrumentIDs(std::move(ids));
+            context_.login.setInitialInstrumentIDs(std::move(ids));
         }
     }
     object["accountID"] = selectedAccountID;
@@ -427,7 +444,7 @@ void BaseViewController::initFromDecoder(const nlohmann::json& object) {
         linkControl_->setInstrumentLink(color);
         linkControl_->updateLinkButton(LinkType::instrument);
     }
-    const std::shared_ptr<DataCache> cache = panelDataCache();
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     symbolIdRestored.reset();
     if (const nlohmann::json* symbol = panelMember(object, "symbolId")) {
         const SymbolID symbolID = symbol->get<SymbolID>();
@@ -590,13 +607,13 @@ std::vector<SymbolID> BaseViewController::initialSymbols() const {
 // ---- Order commands
 
 void BaseViewController::cancelLastOrder() {
-    if (PanelOrderCommands* commands = PanelOrderCommands::installed()) {
+    if (PanelOrderCommands* commands = context_.orders.get()) {
         commands->cancelLastOrder(selectedAccountID, selectedSymbolID_);
     }
 }
 
 void BaseViewController::cancelAllOrdersForSelectedSymbol() {
-    PanelOrderCommands* commands = PanelOrderCommands::installed();
+    PanelOrderCommands* commands = context_.orders.get();
     if (!selectedSymbolID_ || commands == nullptr) {
         return;
     }
@@ -608,13 +625,13 @@ void BaseViewController::cancelAllOrdersForSelectedSymbol() {
 }
 
 void BaseViewController::cancelLastPriceBuyOrders() {
-    if (PanelOrderCommands* commands = PanelOrderCommands::installed()) {
+    if (PanelOrderCommands* commands = context_.orders.get()) {
         commands->cancelLastPriceOrders(MarketOperationType::buy, selectedSymbol(), selectedAccount());
     }
 }
 
 void BaseViewController::cancelLastPriceSellOrders() {
-    if (PanelOrderCommands* commands = PanelOrderCommands::installed()) {
+    if (PanelOrderCommands* commands = context_.orders.get()) {
         commands->cancelLastPriceOrders(MarketOperationType::sell, selectedSymbol(), selectedAccount());
     }
 }
@@ -629,24 +646,24 @@ void BaseViewController::runBulkAction(const char* messageKey, std::function<voi
 }
 
 void BaseViewController::cancelAllOrdersImmediatly() {
-    runBulkAction("panel.bulk.cancelAllOrders", [] {
-        if (PanelOrderCommands* commands = PanelOrderCommands::installed()) {
+    runBulkAction("panel.bulk.cancelAllOrders", [orders = context_.orders] {
+        if (PanelOrderCommands* commands = orders.get()) {
             commands->cancelOrders({});
         }
     });
 }
 
 void BaseViewController::closeAllPositionsImmediatly() {
-    runBulkAction("panel.bulk.closeAllPositions", [] {
-        if (PanelOrderCommands* commands = PanelOrderCommands::installed()) {
+    runBulkAction("panel.bulk.closeAllPositions", [orders = context_.orders] {
+        if (PanelOrderCommands* commands = orders.get()) {
             commands->closePositions({});
         }
     });
 }
 
 void BaseViewController::clxAllImmediatly() {
-    runBulkAction("panel.bulk.closeAllAndCancel", [] {
-        if (PanelOrderCommands* commands = PanelOrderCommands::installed()) {
+    runBulkAction("panel.bulk.closeAllAndCancel", [orders = context_.orders] {
+        if (PanelOrderCommands* commands = orders.get()) {
             commands->closePositions({});
             commands->cancelOrders({});
         }
@@ -674,7 +691,7 @@ void BaseViewController::viewDidLoad() {
     }
     const std::shared_ptr<Workspace> workspace = currentWorkspace();
     if (workspace) {
-        const std::shared_ptr<DataCache> cache = panelDataCache();
+        const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
         if (workspace->toolbarPreferences.linkActive(cache.get())) {
             selectedAccountID = workspace->toolbarPreferences.widgetAccountID;
         } else if (selectedAccountID == -1) {
@@ -695,11 +712,18 @@ void BaseViewController::viewDidLoad() {
     accessControl_->setEnabled(false);
     accessControl_->setFlat(true);
     accessControl_->setAttribute(Qt::WA_TranslucentBackground);
-    observers_.push_back(observe(NotificationCenter::defaultCenter(), accountLinkChangedNotification,
-                                 [this](const Notification&) { accountLinkChanged(); }));
-    observers_.push_back(observe(NotificationCenter::defaultCenter(),
-                                 SessionNotification::didFinishTransfer(),
-                                 [this](const Notification&) { updateAfterReconnect(); }));
+    // Posted on the main thread; the observers run there.
+    const std::shared_ptr<NotificationCenter>& center =
+        context_.notifications ? context_.notifications : NotificationCenter::defaultCenter();
+    observers_.push_back(observe(center, accountLinkChangedNotification, [this](const Notification&) {
+        assertOnMainThread();
+        accountLinkChanged();
+    }));
+    observers_.push_back(
+        observe(center, SessionNotification::didFinishTransfer(), [this](const Notification&) {
+            assertOnMainThread();
+            updateAfterReconnect();
+        }));
 }
 
 void BaseViewController::viewWillAppear() {
@@ -721,7 +745,7 @@ void BaseViewController::viewDidAppear() {
     if (isVisible()) {
         window()->activateWindow();
     }
-    const std::shared_ptr<DataCache> cache = panelDataCache();
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     if (!cache || cache->accountsDictionary.count() < 2) {
         linkControl_->styleMask.remove(LinkStyleMask::accountLink);
     }

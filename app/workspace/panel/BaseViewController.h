@@ -22,6 +22,7 @@
 #include "protocol/OrderEnums.h"
 #include "protocol/SymbolID.h"
 #include "settings/connection/InitialSymbolsOwner.h"
+#include "workspace/PanelContext.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/LinkControlDelegate.h"
 
@@ -51,6 +52,7 @@ namespace quantelo {
 struct Account;
 class FSViewController;
 class PanelQuoteListener;
+class PanelQuoteStore;
 class PropertiesViewController;
 class SymbolInfo;
 class Workspace;
@@ -70,8 +72,15 @@ public:
     // A fresh panel (isNewController): its symbol is the settings' current
     // symbol, set without subscribing. A panel read from its file is made the
     // same way and then given initFromDecoder().
+    // The panel uses of the session and the application only what the
+    // context holds; the shell's factories hand the one it made.
+    explicit BaseViewController(const PanelContext& context, QWidget* parent = nullptr,
+                                std::optional<std::string> nibName = std::nullopt);
+    // A panel without a context: no look-up, quote, order command or link.
     explicit BaseViewController(QWidget* parent = nullptr, std::optional<std::string> nibName = std::nullopt);
     ~BaseViewController() override;
+
+    const PanelContext& panelContext() const { return context_; }
 
     // ---- Fields
     // Written as "nibName"; none for panels without one.
@@ -232,6 +241,8 @@ protected:
     void stopQuoteUpdates();
     // One line to the system log.
     virtual void logSystemLine(std::string_view text);
+    // The context's quote store; one that subscribes nothing without one.
+    PanelQuoteStore& quoteStore() const;
 
     std::string tableControllerName_;
 
@@ -245,6 +256,7 @@ private:
     // The panel's listener side: the panel itself when it listens to quotes.
     IQuoteListener* quoteTarget();
 
+    PanelContext context_;
     QPointer<LinkControl> linkControl_;
     QPushButton* accessControl_ = nullptr;
     QMenu* showToolBarMenu_ = nullptr;

@@ -6,7 +6,6 @@
 #include "controls/views/ImageUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/NamedImage.h"
-#include "session/Session.h"
 #include "workspace/panel/LinkControlDelegate.h"
 #include "workspace/records/WorkspaceManager.h"
 
@@ -132,7 +131,12 @@ QImage headerIcon(const char* name, HeaderGlyph glyph) {
 
 } // namespace
 
-LinkControl::LinkControl(QWidget* parent) : QWidget(parent) { setupButtons(); }
+LinkControl::LinkControl(SessionLookups lookups, QWidget* parent)
+    : QWidget(parent), lookups_(std::move(lookups)) {
+    setupButtons();
+}
+
+LinkControl::LinkControl(QWidget* parent) : LinkControl(SessionLookups{}, parent) {}
 
 LinkControl::~LinkControl() = default;
 
@@ -162,7 +166,7 @@ void LinkControl::setupButtons() {
     const QImage linkImage = headerAsset("linkInstrumentDark", LinkColor::none, LinkType::instrument);
     instrument->setPictures(linkImage, whiteTinted(linkImage), {}, {});
 
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = lookups_.dataCache();
     if (cache) {
         if (const std::shared_ptr<const Account> main = cache->mainUsersAccount();
             main && main->rules.allowAccountLinkedWorkspace) {
@@ -248,9 +252,11 @@ void LinkControl::setInstrumentLink(LinkColor color) {
     updateLinkButton(LinkType::instrument);
 }
 
-bool LinkControl::accountLinkActive() {
-    const WorkspacePtr current = WorkspaceManager::shared()->currentWorkspace();
-    return current && current->toolbarPreferences.linkActive();
+bool LinkControl::accountLinkActive() const {
+    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
+    const WorkspacePtr current = manager ? manager->currentWorkspace() : nullptr;
+    const std::shared_ptr<DataCache> cache = lookups_.dataCache();
+    return current && current->toolbarPreferences.linkActive(cache.get());
 }
 
 void LinkControl::setLinkVisible(bool visible) {

@@ -8,6 +8,7 @@
 //
 // Main thread only.
 
+#include "properties/model/SessionLookups.h"
 #include "workspace/panel/LinkColor.h"
 #include "workspace/panel/LinkStyleMask.h"
 #include "workspace/panel/LinkType.h"
@@ -28,6 +29,8 @@ class QLButton;
 class LinkControl : public QWidget {
     Q_OBJECT
 public:
+    // The look-ups tell whether the main account links the workspace's account.
+    explicit LinkControl(SessionLookups lookups, QWidget* parent = nullptr);
     explicit LinkControl(QWidget* parent = nullptr);
     ~LinkControl() override;
 
@@ -87,9 +90,10 @@ public:
     QSize sizeHint() const override;
 
 private:
+    SessionLookups lookups_;
     void setupButtons();
     void addSizeConstraints(QLButton* button);
-    static bool accountLinkActive();
+    bool accountLinkActive() const;
 
     QHBoxLayout* layout_ = nullptr;
     QLButton* fullscreenButton_ = nullptr;

@@ -3,7 +3,6 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "instruments/SymbolInfo.h"
-#include "session/Session.h"
 #include "trading/Validator.h"
 
 #include <array>
@@ -20,18 +19,10 @@ constexpr std::array<LinkColor, 6> prunableLinkColors = {LinkColor::red,   LinkC
 
 } // namespace
 
-LinkManager& LinkManager::shared() {
-    static LinkManager manager;
-    return manager;
-}
-
 void LinkManager::setDataCacheSource(DataCacheSource source) { dataCacheSource_ = std::move(source); }
 
 std::shared_ptr<const DataCache> LinkManager::dataCache() const {
-    if (dataCacheSource_) {
-        return dataCacheSource_();
-    }
-    return SessionShared().dataCache();
+    return dataCacheSource_ ? dataCacheSource_() : nullptr;
 }
 
 void LinkManager::setLinkedSymbol(const SymbolPtr& symbol, LinkColor color) {

@@ -34,10 +34,13 @@ public:
     using InstrumentCallback = std::function<void(const SymbolPtr&)>;
     using DataCacheSource = std::function<std::shared_ptr<const DataCache>()>;
 
-    static LinkManager& shared();
+    // One per logged-in workspace: the application root owns it and hands it
+    // to the panels in their PanelContext.
+    LinkManager() = default;
+    explicit LinkManager(DataCacheSource source) : dataCacheSource_(std::move(source)) {}
 
-    // Where look-ups read the published symbol and account tables; the
-    // session's data cache by default.
+    // Where look-ups read the published symbol and account tables; the shell
+    // gives the session's data cache. Without one, nothing is visible.
     void setDataCacheSource(DataCacheSource source);
 
     // Publishes the instrument in the colour group: stores its id (an absent

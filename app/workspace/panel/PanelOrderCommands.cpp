@@ -3,7 +3,6 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "instruments/SymbolInfo.h"
-#include "session/Session.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
 #include "stores/PositionBox.h"
@@ -18,8 +17,8 @@ namespace {
 
 class ExecutorPanelOrderCommands : public PanelOrderCommands {
 public:
-    explicit ExecutorPanelOrderCommands(std::shared_ptr<MarketOperationExecutor> executor)
-        : executor_(std::move(executor)) {}
+    ExecutorPanelOrderCommands(std::shared_ptr<MarketOperationExecutor> executor, SessionLookups lookups)
+        : executor_(std::move(executor)), lookups_(std::move(lookups)) {}
 
     void cancelLastOrder(std::int64_t accountID, const std::optional<SymbolID>& symbolID) override {
         if (const std::shared_ptr<OrderBox> box = orderBox()) {
@@ -39,7 +38,7 @@ public:
     }
     void cancelLastPriceOrders(MarketOperationType side, std::shared_ptr<const SymbolInfo> symbol,
                                std::shared_ptr<const Account> account) override {
-        const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+        const std::shared_ptr<DataCache> cache = lookups_.dataCache();
         if (!cache) {
             return;
         }
@@ -69,16 +68,17 @@ private:
     }
 
     std::shared_ptr<MarketOperationExecutor> executor_;
+    SessionLookups lookups_;
 };
 
 } // namespace
 
 std::shared_ptr<PanelOrderCommands>
-PanelOrderCommands::overExecutor(std::shared_ptr<MarketOperationExecutor> executor) {
+PanelOrderCommands::overExecutor(std::shared_ptr<MarketOperationExecutor> executor, SessionLookups lookups) {
     if (!executor) {
         return nullptr;
     }
-    return std::make_shared<ExecutorPanelOrderCommands>(std::move(executor));
+    return std::make_shared<ExecutorPanelOrderCommands>(std::move(executor), std::move(lookups));
 }
 
 } // namespace quantelo

@@ -2,9 +2,10 @@
 
 // The order and position commands that panels' hot keys and menus give:
 // handed to the trading stores through the application's market operation
-// executor, which the shell installs. Without an installed object nothing is
+// executor; the shell puts them in the PanelContext. Without them nothing is
 // sent. Main thread.
 
+#include "properties/model/SessionLookups.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/SymbolID.h"
 
@@ -36,22 +37,9 @@ public:
     // Every position the filter accepts (all of them without one).
     virtual void closePositions(std::function<bool(const Position&)> filter) = 0;
 
-    static PanelOrderCommands* installed() { return slot().get(); }
-    // nullptr uninstalls. Answers the previous one.
-    static std::shared_ptr<PanelOrderCommands> install(std::shared_ptr<PanelOrderCommands> commands) {
-        std::swap(slot(), commands);
-        return commands;
-    }
-
     // The commands over the executor's stores and the session's data cache.
-    static std::shared_ptr<PanelOrderCommands>
-    overExecutor(std::shared_ptr<MarketOperationExecutor> executor);
-
-private:
-    static std::shared_ptr<PanelOrderCommands>& slot() {
-        static std::shared_ptr<PanelOrderCommands> commands;
-        return commands;
-    }
+    static std::shared_ptr<PanelOrderCommands> overExecutor(std::shared_ptr<MarketOperationExecutor> executor,
+                                                            SessionLookups lookups);
 };
 
 } // namespace quantelo

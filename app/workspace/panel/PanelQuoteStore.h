@@ -1,7 +1,8 @@
 #pragma once
 
-// Where panels take their quote subscriptions: the session's quote store
-// unless another store is installed (tests record the calls). Main thread.
+// Where panels take their quote subscriptions: the PanelContext's port, over
+// the session's quote store in the application (tests record the calls).
+// Main thread, except subscriberCount().
 
 #include "cache/IQuoteListener.h"
 #include "protocol/MarketDataEnums.h"
@@ -34,10 +35,8 @@ public:
         return 0;
     }
 
-    // The installed store; the session's quote store when none is.
-    static PanelQuoteStore& current();
-    // nullptr goes back to the session's store. Answers the previous one.
-    static std::shared_ptr<PanelQuoteStore> install(std::shared_ptr<PanelQuoteStore> store);
+    // A store that subscribes nothing (a context without one). Stateless.
+    static PanelQuoteStore& none();
 };
 
 } // namespace quantelo

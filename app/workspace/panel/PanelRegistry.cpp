@@ -43,6 +43,13 @@ const PanelFactory* PanelRegistry::factory(std::string_view name) const {
 
 void PanelRegistry::clear() { factories_.clear(); }
 
+void PanelRegistry::setContext(std::shared_ptr<const PanelContext> context) { context_ = std::move(context); }
+
+const PanelContext& PanelRegistry::context() const {
+    static const PanelContext empty;
+    return context_ ? *context_ : empty;
+}
+
 std::optional<std::string> registryName(const BaseViewController* panel) {
     if (panel == nullptr) {
         return std::nullopt;
@@ -71,7 +78,7 @@ std::unique_ptr<BaseViewController> decodePanelController(std::string_view name,
         return nullptr;
     }
     try {
-        return factory->decode(json);
+        return factory->decode(PanelRegistry::shared().context(), json);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -118,10 +125,11 @@ std::unique_ptr<BaseViewController> makeModalController(std::string_view name) {
     if (factory == nullptr) {
         return nullptr;
     }
+    const PanelContext& context = PanelRegistry::shared().context();
     if (factory->makeModal) {
-        return factory->makeModal(name);
+        return factory->makeModal(context, name);
     }
-    return factory->makeNew ? factory->makeNew() : nullptr;
+    return factory->makeNew ? factory->makeNew(context) : nullptr;
 }
 
 bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceManager& manager,

@@ -2,7 +2,10 @@
 
 // The panel kinds the workspace knows by name, and the factories that make
 // them. Each panel kind's package fills its slot with explicit calls made by
-// the application at start; a name without a filled slot makes nothing.
+// the application at start; a name without a filled slot makes nothing. Every
+// factory is handed the PanelContext the shell gave the registry.
+
+#include "workspace/PanelContext.h"
 
 #include "workspace/records/PanelNames.h"
 
@@ -25,11 +28,11 @@ class WorkspaceManager;
 // The ways a panel kind is made. Any of them may be empty.
 struct PanelFactory {
     // A fresh panel from the kind's own interface (the modal dialogs).
-    std::function<std::unique_ptr<BaseViewController>()> makeNew;
+    std::function<std::unique_ptr<BaseViewController>(const PanelContext&)> makeNew;
     // A panel from its encoding; nothing when the encoding does not decode.
-    std::function<std::unique_ptr<BaseViewController>(const nlohmann::json&)> decode;
+    std::function<std::unique_ptr<BaseViewController>(const PanelContext&, const nlohmann::json&)> decode;
     // A modal panel for the requested name (a kind may serve two names).
-    std::function<std::unique_ptr<BaseViewController>(std::string_view name)> makeModal;
+    std::function<std::unique_ptr<BaseViewController>(const PanelContext&, std::string_view name)> makeModal;
 };
 
 class PanelRegistry {
@@ -53,8 +56,15 @@ public:
     // Empties every slot (tests).
     void clear();
 
+    // The context every factory is handed; the shell sets it when it makes
+    // the session's context and takes it back (nullptr) when that goes. An
+    // empty context while none is set.
+    void setContext(std::shared_ptr<const PanelContext> context);
+    const PanelContext& context() const;
+
 private:
     std::map<std::string, PanelFactory, std::less<>> factories_;
+    std::shared_ptr<const PanelContext> context_;
 };
 
 // The name a panel is filed under: its holder class name when that is a

@@ -4,7 +4,6 @@
 #include "accounts/AssetAccount.h"
 #include "cache/DataCache.h"
 #include "platform/NotificationPosting.h"
-#include "session/Session.h"
 #include "settings/Settings.h"
 
 namespace quantelo {
@@ -30,11 +29,6 @@ bool ToolbarPreferences::linkActive(const DataCache* cache) const {
     return storedLinkActive && cache->accountsDictionary.count() > 1;
 }
 
-bool ToolbarPreferences::linkActive() const {
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
-    return linkActive(cache.get());
-}
-
 void ToolbarPreferences::setWidgetAccountID(std::int64_t accountID, bool force, const DataCache* cache) {
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
     const bool proceeds =
@@ -47,11 +41,6 @@ void ToolbarPreferences::setWidgetAccountID(std::int64_t accountID, bool force, 
     if (changed && linkActive(cache)) {
         postNotification(accountLinkChangedNotification);
     }
-}
-
-void ToolbarPreferences::setWidgetAccountID(std::int64_t accountID, bool force) {
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
-    setWidgetAccountID(accountID, force, cache.get());
 }
 
 std::shared_ptr<const Account> ToolbarPreferences::widgetAccount(const std::vector<LocalAccountType>& sources,
@@ -88,12 +77,6 @@ std::shared_ptr<const Account> ToolbarPreferences::widgetAccount(const std::vect
     return nullptr;
 }
 
-std::shared_ptr<const Account>
-ToolbarPreferences::widgetAccount(const std::vector<LocalAccountType>& sources) const {
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
-    return widgetAccount(sources, cache.get());
-}
-
 std::shared_ptr<const AssetAccount> ToolbarPreferences::selectedAsset(const DataCache* cache) const {
     const std::shared_ptr<const Account> account = widgetAccount(
         {LocalAccountType::link, LocalAccountType::widget, LocalAccountType::tradingSetting}, cache);
@@ -107,11 +90,6 @@ std::shared_ptr<const AssetAccount> ToolbarPreferences::selectedAsset(const Data
         return chosen->second;
     }
     return account->assetAccounts.begin()->second;
-}
-
-std::shared_ptr<const AssetAccount> ToolbarPreferences::selectedAsset() const {
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
-    return selectedAsset(cache.get());
 }
 
 void to_json(nlohmann::json& json, const ToolbarPreferences& preferences) {

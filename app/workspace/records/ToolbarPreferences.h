@@ -44,27 +44,23 @@ public:
     // while the cache knows more than one account. Without a cache the stored
     // flag alone.
     bool linkActive(const DataCache* cache) const;
-    bool linkActive() const;
 
     // Moves the toolbar account. While the main user's account allows an
     // account-linked workspace only a forced write proceeds; otherwise a write
     // proceeds while the link is active or when forced. A changed value with
     // the link active afterwards posts "accountLinkChanged".
     void setWidgetAccountID(std::int64_t accountID, bool force, const DataCache* cache);
-    void setWidgetAccountID(std::int64_t accountID, bool force);
 
     // The first account the sources yield, in the order given; none when none
     // does (always none with no accounts). The trading-setting source first
     // repairs a stale or unset default trading account in the settings.
     std::shared_ptr<const Account> widgetAccount(const std::vector<LocalAccountType>& sources,
                                                  const DataCache* cache) const;
-    std::shared_ptr<const Account> widgetAccount(const std::vector<LocalAccountType>& sources) const;
 
     // The asset account of the toolbar account (link, widget, trading
     // setting): its only one whatever assetID says, else the one under
     // assetID, else its first one; none without account or assets.
     std::shared_ptr<const AssetAccount> selectedAsset(const DataCache* cache) const;
-    std::shared_ptr<const AssetAccount> selectedAsset() const;
 
     bool operator==(const ToolbarPreferences&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "platform/FileManager.h"
 #include "platform/JsonFileStore.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QueueAffinity.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -134,6 +135,7 @@ WorkspacePtr WorkspaceManager::restore() {
 
 bool WorkspaceManager::save(
     const std::function<bool(Workspace& current, const std::string& folder)>& storeLayout) {
+    assertOnMainThread();
     const WorkspacePtr current = currentWorkspace();
     const std::string folder = folderPath();
     const std::string fresh = newFolderPath();

@@ -47,7 +47,7 @@ protected:
 
     std::shared_ptr<const SymbolInfo> acme =
         test::SymbolBuilder().id(SymbolID(5, 1, false, 50)).name("ACME").shared();
-    std::shared_ptr<DataCache> cache_ = SessionShared().dataCache();
+    std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
 };
 
 TEST_F(SelectorViewsTest, TheInstrumentFieldShowsTheRowAndReportsPicks) {
@@ -58,6 +58,7 @@ TEST_F(SelectorViewsTest, TheInstrumentFieldShowsTheRowAndReportsPicks) {
         EPropertySubGroupID::view, PropertyType::symbol,
         [&told](const std::optional<SymbolID>& id) { told.push_back(id); });
     row->loggingClosure = [&logged](const std::any&) { ++logged; };
+    row->lookups = SessionLookups::over(cache_);
     auto* view = dynamic_cast<SelectInstrumentView*>(row->presentationView());
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->needRefreshAfterReconnect);
@@ -85,6 +86,7 @@ TEST_F(SelectorViewsTest, AKnownAccountCopiedInReachesTheField) {
         std::nullopt, "panel.newOrderEntry.accountLabel", "", "", EPropertyGroupID::general,
         EPropertySubGroupID::view, PropertyType::account, AccountLookupSubType::own,
         [&told](std::int64_t id) { told.push_back(id); });
+    row->lookups = SessionLookups::over(cache_);
     auto* view = dynamic_cast<SelectAccountView*>(row->presentationView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->subtype, AccountLookupSubType::own);

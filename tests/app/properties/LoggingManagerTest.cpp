@@ -139,8 +139,8 @@ TEST_F(LoggingManagerTest, MessagesCarryVersionHeaderAndTheRecordsOfLoggingPrope
         nlohmann::json::parse(R"([{"name": "n", "value": "v", "location": "l", "action": "changed"}])"));
 }
 
-TEST_F(LoggingManagerTest, WithoutAServerNothingIsSentNorKept) {
-    ASSERT_FALSE(SessionShared().hasServer());
+TEST_F(LoggingManagerTest, WithoutATransportNothingIsSentNorKept) {
+    LoggingManager::shared().transport = nullptr;
     LoggingManager::shared().send("{}");
     // Nothing was queued for later: a transport installed now hears nothing.
     std::vector<std::string> heard;

@@ -33,7 +33,7 @@ protected:
 
     static constexpr std::int64_t kKnownAccount = 1001;
     const SymbolID knownSymbol{5, 1, false, 50};
-    std::shared_ptr<DataCache> cache_ = SessionShared().dataCache();
+    std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
 };
 
 SelectAccountDynProperty accountRow(std::optional<std::int64_t> value,
@@ -72,6 +72,7 @@ TEST_F(TradingSelectorsTest, AnAccountIsCopiedOnlyWhenTheSessionKnowsIt) {
     for (const Case& c : cases) {
         std::vector<std::int64_t> told;
         SelectAccountDynProperty target = accountRow(5, [&told](std::int64_t id) { told.push_back(id); });
+        target.lookups = SessionLookups::over(cache_);
         target.copyValue(accountRow(c.source));
         EXPECT_EQ(target.value(), c.expected) << c.name;
         EXPECT_EQ(told, c.told) << c.name;
@@ -95,6 +96,7 @@ TEST_F(TradingSelectorsTest, AKnownInstrumentReachesAPropertyWithoutEditor) {
         std::vector<std::optional<SymbolID>> told;
         SelectSymbolDynProperty target =
             symbolRow(previous, [&told](const std::optional<SymbolID>& id) { told.push_back(id); });
+        target.lookups = SessionLookups::over(cache_);
         target.copyingRightNow = true;
         target.copyValue(symbolRow(c.source));
         EXPECT_EQ(target.value(), c.expected) << c.name;

@@ -4,6 +4,9 @@
 
 #include "settings/Settings.h"
 
+#include "SettingsTestSession.h"
+#include "shell/ApplicationRoot.h"
+
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
@@ -25,6 +28,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,6 +50,8 @@ void allowChangesLogging(nlohmann::ordered_json& json) {
 
 class SettingsSimulatorTest : public test::SimulatorFixture {
 protected:
+    std::optional<ApplicationRoot> root_;
+
     void SetUp() override {
         SimulatorFixture::SetUp();
         // The log upload starts with the ready status: give it a folder of its own.
@@ -53,9 +59,13 @@ protected:
         ::setenv("XDG_DOCUMENTS_DIR", documents_.c_str(), 1);
         LoggingManager::shared().appShortVersion = [] { return std::optional<std::string>("9.9"); };
         startSimulator(test::scenario("demo.json", allowChangesLogging));
+        // The change records go to the session's server as the application
+        // root sends them.
+        root_.emplace(SessionShared(), ApplicationRoot::Options::composedElsewhere());
     }
 
     void TearDown() override {
+        root_.reset();
         SessionShared().logBox().stopSendLogTimer();
         SimulatorFixture::TearDown();
         LoggingManager::shared().appShortVersion = nullptr;
@@ -84,7 +94,7 @@ protected:
 };
 
 TEST_F(SettingsSimulatorTest, TheSnapshotReachesTheTradeNodeOncePerVersion) {
-    auto settings = Settings::makeForTesting();
+    auto settings = test::sessionSettings();
     std::optional<std::string> recordedVersion;
     settings->isNewAppVersion = [&recordedVersion] {
         const bool isNew = recordedVersion != "9.9";

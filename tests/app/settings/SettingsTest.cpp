@@ -1,5 +1,7 @@
 #include "settings/Settings.h"
 
+#include "SettingsTestSession.h"
+
 #include "../properties/PropertyFolders.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -91,7 +93,7 @@ TEST_F(SettingsTest, FirstStartTakesTheDefaultsAndTheBrandingValues) {
     branding->defaultLimitOffsetTicks = Decimal(std::int64_t{25});
     branding->serverCheckDuration = 12.5;
     branding->futuresInsteadOfSpot = true;
-    auto settings = Settings::makeForTesting();
+    auto settings = test::sessionSettings();
     settings->load();
 
     EXPECT_TRUE(settings->showQuantityInLots);
@@ -136,7 +138,7 @@ TEST_F(SettingsTest, StopLimitSwitchIsOffForTheLibraryWheneverTheBrandingHidesIt
                          Case{false, false, false}}) {
         branding->showUseStopLimitInsteadStop = c.shown;
         branding->defaultUseStopLimitInsteadStop = c.stored;
-        auto settings = Settings::makeForTesting();
+        auto settings = test::sessionSettings();
         EXPECT_EQ(settings->useStopLimitInsteadStop(), c.expected) << c.shown << c.stored;
         EXPECT_EQ(settings->commonSettings()->useStopLimitInsteadStop(), c.expected) << c.shown << c.stored;
         const DynPropertyList list = settings->getProperties();
@@ -148,7 +150,7 @@ TEST_F(SettingsTest, StopLimitSwitchIsOffForTheLibraryWheneverTheBrandingHidesIt
 }
 
 TEST_F(SettingsTest, EveryGroupSurvivesTheRoundTrip) {
-    auto first = Settings::makeForTesting();
+    auto first = test::sessionSettings();
     DynPropertyList list = first->getProperties();
     propertyOf<BoolDynProperty>(list, "general.settings.auto_reconnect")->setValue(false);
     propertyOf<BoolDynProperty>(list, "general.settings.view.ShowQuantityInLots")->setValue(false);
@@ -166,7 +168,7 @@ TEST_F(SettingsTest, EveryGroupSurvivesTheRoundTrip) {
     first->save();
     ASSERT_TRUE(std::filesystem::exists(settingsFile()));
 
-    auto second = Settings::makeForTesting();
+    auto second = test::sessionSettings();
     second->load();
     EXPECT_FALSE(second->shouldAutoReconned);
     EXPECT_FALSE(second->showQuantityInLots);
@@ -212,7 +214,7 @@ TEST_F(SettingsTest, BadStoredValuesLeaveTheDefaults) {
     };
     for (const Case& c : cases) {
         writeText(settingsFile(), c.text);
-        auto settings = Settings::makeForTesting();
+        auto settings = test::sessionSettings();
         settings->load();
         EXPECT_EQ(settings->currentMarketTIF, c.marketTif) << c.name;
         EXPECT_TRUE(settings->showQuantityInLots) << c.name;
@@ -222,7 +224,7 @@ TEST_F(SettingsTest, BadStoredValuesLeaveTheDefaults) {
 }
 
 TEST_F(SettingsTest, LibraryReadsAChangedSwitchFromAnotherThread) {
-    auto settings = Settings::makeForTesting();
+    auto settings = test::sessionSettings();
     std::shared_ptr<const ICommonSettings> saved = SessionShared().settings();
     SessionShared().setSettings(settings->commonSettings());
     std::atomic<bool> seenOff{false};
@@ -263,7 +265,7 @@ TEST_F(SettingsTest, SelectedServerIndexOutOfRangeSelectsTheFirstConnection) {
 }
 
 TEST_F(SettingsTest, ChoosingTheSameTifStillPostsItsNotification) {
-    auto settings = Settings::makeForTesting();
+    auto settings = test::sessionSettings();
     int tifPosts = 0;
     int offsetPosts = 0;
     auto tifObserver =
@@ -317,7 +319,7 @@ TEST_F(SettingsTest, InactivitySwitchAsksBeforeSwitchingOn) {
     };
     for (const Case c : {Case{"confirmed", true, true}, Case{"dismissed", false, false}}) {
         AnsweringAlertManager alerts(c.confirm);
-        auto settings = Settings::makeForTesting();
+        auto settings = test::sessionSettings();
         const DynPropertyList list = settings->getProperties();
         auto timeout = propertyOf<BoolDynProperty>(list, "general.settings.sessionTimeout");
         ASSERT_TRUE(timeout);
@@ -337,11 +339,11 @@ TEST_F(SettingsTest, InactivitySwitchAsksBeforeSwitchingOn) {
 }
 
 TEST_F(SettingsTest, StoredInactivitySwitchIsTakenOnlyWhileOffered) {
-    auto first = Settings::makeForTesting();
+    auto first = test::sessionSettings();
     first->disableSessionTimeout = true;
     first->save();
     branding->showSessionTimeout = false;
-    auto second = Settings::makeForTesting();
+    auto second = test::sessionSettings();
     second->load();
     EXPECT_FALSE(second->disableSessionTimeout);
     EXPECT_FALSE(TimeoutUtil::shared().disable());
@@ -383,7 +385,7 @@ TEST(SettingsDefaultsTest, TradingAccountFallsBackToTheMainAccount) {
         if (c.main) {
             cache.setMainUsersAccount(accountWithId(*c.main));
         }
-        auto settings = Settings::makeForTesting();
+        auto settings = test::sessionSettings();
         settings->pTradingAccountId = c.stored;
         EXPECT_EQ(settings->tradingAccount(cache), c.expected) << c.name;
         EXPECT_EQ(settings->pTradingAccountId, c.storedAfter) << c.name;
@@ -413,7 +415,7 @@ TEST(SettingsDefaultsTest, CurrentSymbolFallsBackToTheLowestInstrument) {
             symbols->setValue(nullptr, id);
         }
         cache.symbolsDictionary.set(symbols);
-        auto settings = Settings::makeForTesting();
+        auto settings = test::sessionSettings();
         settings->pCurrentSymbolId = k.stored;
         EXPECT_EQ(settings->currentSymbol(cache), k.expected) << k.name;
         EXPECT_EQ(settings->pCurrentSymbolId, k.expected) << k.name;
@@ -453,7 +455,7 @@ TEST(SettingsSnapshotTest, ReadyWithChangeLoggingSendsOneSnapshotPerVersion) {
         }
         std::vector<std::string> sent;
         LoggingManager::shared().transport = [&sent](const std::string& text) { sent.push_back(text); };
-        auto settings = Settings::makeForTesting();
+        auto settings = test::sessionSettings();
         std::string recordedVersion;
         settings->isNewAppVersion = [&recordedVersion] {
             const bool isNew = recordedVersion != "1.0";
@@ -562,7 +564,7 @@ TEST_F(SettingsGroupsTest, TheSelectorsShowWithTheSessionsAccountsAndInstruments
         if (c.symbols) {
             data.addSymbol(SymbolID(5, 1, false, 50), "EURUSD");
         }
-        auto settings = Settings::makeForTesting();
+        auto settings = test::sessionSettings();
         DynPropertyList list;
         settings->buildTradingDefaultsProperties(list);
         ASSERT_FALSE(shownKeys(list).empty());
@@ -609,7 +611,7 @@ TEST_F(SettingsGroupsTest, TheProductTypePopUpFollowsTheOfferedTypes) {
     for (const Case& c : cases) {
         SessionData data;
         data.cache().availableProductTypes.set(c.available);
-        auto settings = Settings::makeForTesting();
+        auto settings = test::sessionSettings();
         settings->tCurrentProductType = c.stored;
         DynPropertyList list;
         settings->buildTradingDefaultsProperties(list);
@@ -686,7 +688,7 @@ TEST_F(SettingsGroupsTest, TheAccountsRulesDecideWhichConfirmationsAndWarningsSh
         SettingsRules settingsRules;
         settingsRules.validateMaxLotCloseOrder = c.maxLot;
         SessionShared().setSettingsRules(settingsRules);
-        auto settings = Settings::makeForTesting();
+        auto settings = test::sessionSettings();
         DynPropertyList confirmations;
         settings->buildConfirmationProperties(confirmations);
         EXPECT_EQ(shownKeys(confirmations), c.confirmations) << c.name;
@@ -711,7 +713,7 @@ std::shared_ptr<const Product> notificationProduct(std::int32_t id, const std::s
 }
 
 TEST_F(SettingsGroupsTest, ANotificationBoxFollowsItsProductNeverTheTap) {
-    auto settings = Settings::makeForTesting();
+    auto settings = test::sessionSettings();
     settings->notificationProductsSource = [] {
         return std::vector<std::shared_ptr<const Product>>{
             notificationProduct(4, "Margin news", false, ProductRequestType::subscribe),
@@ -745,7 +747,7 @@ TEST_F(SettingsGroupsTest, ANotificationBoxFollowsItsProductNeverTheTap) {
 }
 
 TEST_F(SettingsGroupsTest, ThePreferencesListAddsTheNewsLabelBeforeTheNotifications) {
-    auto settings = Settings::makeForTesting();
+    auto settings = test::sessionSettings();
     settings->notificationProductsSource = [] {
         return std::vector<std::shared_ptr<const Product>>{
             notificationProduct(4, "Margin news", false, ProductRequestType::subscribe)};
@@ -777,18 +779,18 @@ TEST_F(SettingsGroupsTest, TheTradingAccountAndInstrumentAreRestoredBeforeTheFir
         data.addAccount(1002);
         data.addSymbol(SymbolID(2, 1, false, 20), "AUDUSD");
         data.addSymbol(instrument, "EURUSD");
-        auto first = Settings::makeForTesting();
+        auto first = test::sessionSettings();
         first->pTradingAccountId = 1002;
         first->pCurrentSymbolId = instrument;
         first->save();
     }
     // The cache is empty again, as at start; a save before the login keeps them.
-    auto second = Settings::makeForTesting();
+    auto second = test::sessionSettings();
     second->load();
     EXPECT_EQ(second->pTradingAccountId, std::optional<std::int64_t>(1002));
     EXPECT_EQ(second->pCurrentSymbolId, instrument);
     second->save();
-    auto third = Settings::makeForTesting();
+    auto third = test::sessionSettings();
     third->load();
     EXPECT_EQ(third->pTradingAccountId, std::optional<std::int64_t>(1002));
     EXPECT_EQ(third->pCurrentSymbolId, instrument);
@@ -810,16 +812,20 @@ TEST_F(SettingsGroupsTest, AnOrderFormsSelectorsLeaveTheApplicationsChoicesAlone
 
     std::int64_t formAccount = -1;
     std::optional<SymbolID> formSymbol;
-    const auto form = [&formAccount, &formSymbol](std::int64_t account, std::optional<SymbolID> symbol) {
-        return DynPropertyList{
-            std::make_shared<SelectAccountDynProperty>(account, "panel.newOrderEntry.accountLabel", "", "",
-                                                       EPropertyGroupID::general, EPropertySubGroupID::view,
-                                                       PropertyType::account, AccountLookupSubType::all,
-                                                       [&formAccount](std::int64_t id) { formAccount = id; }),
-            std::make_shared<SelectSymbolDynProperty>(
-                symbol, "panel.newOrderEntry.instrumentLabel", "", "", EPropertyGroupID::general,
-                EPropertySubGroupID::view, PropertyType::symbol,
-                [&formSymbol](const std::optional<SymbolID>& id) { formSymbol = id; })};
+    // The form's panel hands its selectors the session's look-ups.
+    const SessionLookups lookups = test::testSettingsSession().lookups;
+    const auto form = [&](std::int64_t account, std::optional<SymbolID> symbol) {
+        auto accountRow = std::make_shared<SelectAccountDynProperty>(
+            account, "panel.newOrderEntry.accountLabel", "", "", EPropertyGroupID::general,
+            EPropertySubGroupID::view, PropertyType::account, AccountLookupSubType::all,
+            [&formAccount](std::int64_t id) { formAccount = id; });
+        auto symbolRow = std::make_shared<SelectSymbolDynProperty>(
+            symbol, "panel.newOrderEntry.instrumentLabel", "", "", EPropertyGroupID::general,
+            EPropertySubGroupID::view, PropertyType::symbol,
+            [&formSymbol](const std::optional<SymbolID>& id) { formSymbol = id; });
+        accountRow->lookups = lookups;
+        symbolRow->lookups = lookups;
+        return DynPropertyList{accountRow, symbolRow};
     };
     // Saved and restored as a panel's settings are: filed, written as JSON,
     // read back and copied into a new form.
@@ -839,7 +845,7 @@ TEST_F(SettingsGroupsTest, AnOrderFormsSelectorsLeaveTheApplicationsChoicesAlone
 }
 
 TEST_F(SettingsGroupsTest, AManagersPropertiesGoToTheUserFolderUnlessAnotherIsGiven) {
-    auto settings = Settings::makeForTesting();
+    auto settings = test::sessionSettings();
     Settings::saveManagerProperties(*settings, std::nullopt, PropertyManager::shared());
     EXPECT_TRUE(std::filesystem::exists(data / "UserProperties" / "PropertiesSettings.json"));
     Settings::saveManagerProperties(*settings, generalPropertiesFolder(), PropertyManager::shared());
@@ -847,7 +853,7 @@ TEST_F(SettingsGroupsTest, AManagersPropertiesGoToTheUserFolderUnlessAnotherIsGi
 }
 
 TEST(SettingsThemeTest, TheDefaultThemeIsDark) {
-    EXPECT_EQ(Settings::makeForTesting()->defaultColorTheme(), ColorTheme::dark);
+    EXPECT_EQ(test::sessionSettings()->defaultColorTheme(), ColorTheme::dark);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "accounts/Account.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
-#include "session/Session.h"
 #include "settings/Settings.h"
 #include "support/SymbolBuilder.h"
 #include "tables/engine/model/DecimalColumnItem.h"
@@ -14,6 +13,8 @@
 #include "workspace/records/Workspace.h"
 
 #include <QCoreApplication>
+
+#include <utility>
 
 namespace quantelo::test {
 
@@ -81,7 +82,18 @@ void SubscriptionLog::unsubscribe(KXSubscriptionType kind, const SymbolID& symbo
     calls.push_back(panelQuoteCall('-', kind, symbolID));
 }
 
-RecordsPanel::RecordsPanel(std::vector<PanelRecord> records) {
+namespace {
+TablePanelSession*& activeTableSession() {
+    static TablePanelSession* session = nullptr;
+    return session;
+}
+} // namespace
+
+RecordsPanel::RecordsPanel(std::vector<PanelRecord> records)
+    : RecordsPanel(TablePanelSession::activeContext(), std::move(records)) {}
+
+RecordsPanel::RecordsPanel(const PanelContext& context, std::vector<PanelRecord> records)
+    : TableViewController(context) {
     adapter = std::make_shared<RecordsAdapter>();
     adapter->records = std::move(records);
     adapter->setUp();
@@ -89,19 +101,27 @@ RecordsPanel::RecordsPanel(std::vector<PanelRecord> records) {
     resize(500, 300);
 }
 
-TablePanelSession::TablePanelSession() : cache_(SessionShared().dataCache()) {
+const PanelContext& TablePanelSession::activeContext() {
+    static const PanelContext empty;
+    return activeTableSession() ? activeTableSession()->context : empty;
+}
+
+TablePanelSession::TablePanelSession() {
+    context.lookups = SessionLookups::over(cache_);
+    context.quotes = quotes;
+    context.links = std::make_shared<LinkManager>([cache = cache_] { return cache; });
+    previous_ = std::exchange(activeTableSession(), this);
     tablesApplication();
     clear();
     manager_ = std::make_shared<WorkspaceManager>();
     manager_->workspaces = {std::make_shared<Workspace>()};
     WorkspaceManager::setShared(manager_);
-    previousQuotes_ = PanelQuoteStore::install(quotes);
 }
 
 TablePanelSession::~TablePanelSession() {
-    PanelQuoteStore::install(previousQuotes_);
     WorkspaceManager::setShared(nullptr);
     clear();
+    activeTableSession() = previous_;
 }
 
 void TablePanelSession::clear() {
@@ -111,7 +131,7 @@ void TablePanelSession::clear() {
     cache_->setMainUsersAccount(nullptr);
     Settings::shared().pCurrentSymbolId.reset();
     Settings::shared().pTradingAccountId.reset();
-    LinkManager::shared().reset();
+    context.links->reset();
 }
 
 std::shared_ptr<const SymbolInfo> TablePanelSession::addSymbol(std::int64_t tradable,

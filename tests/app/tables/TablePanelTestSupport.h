@@ -7,6 +7,7 @@
 #include "support/ManualMainQueue.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/panel/TableViewController.h"
+#include "workspace/PanelContext.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/records/WorkspaceManager.h"
 
@@ -56,7 +57,9 @@ class RecordsPanel : public TableViewController, public IQuoteListener {
 public:
     QUANTELO_PROPERTY_HOLDER(RecordsPanel)
 
+    // Over the live TablePanelSession's context (an empty one without one).
     explicit RecordsPanel(std::vector<PanelRecord> records = {});
+    RecordsPanel(const PanelContext& context, std::vector<PanelRecord> records);
     ~RecordsPanel() override { stopQuoteUpdates(); }
 
     std::shared_ptr<RecordsAdapter> adapter;
@@ -70,8 +73,8 @@ public:
     void showInstrumentNotAvailable() override { ++instrumentsNotAvailable; }
 };
 
-// The session's data cache emptied before and after, one current workspace,
-// a recording quote store and a main queue drained by hand.
+// A data cache of its own, one current workspace, a recording quote store, a
+// main queue drained by hand and the context its panels get over them.
 class TablePanelSession {
 public:
     static constexpr std::int32_t kRoute = 7;
@@ -87,15 +90,20 @@ public:
     Workspace& workspace() { return *manager_->workspaces.front(); }
     void drain();
 
+    // The context of the session made last that is still alive; an empty one
+    // without any.
+    static const PanelContext& activeContext();
+
     ScopedManualMainQueue main;
     std::shared_ptr<SubscriptionLog> quotes = std::make_shared<SubscriptionLog>();
+    PanelContext context;
 
 private:
     void clear();
 
-    std::shared_ptr<DataCache> cache_;
+    std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     std::shared_ptr<WorkspaceManager> manager_;
-    std::shared_ptr<PanelQuoteStore> previousQuotes_;
+    TablePanelSession* previous_ = nullptr;
 };
 
 } // namespace quantelo::test

@@ -5,7 +5,7 @@
 #include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/MainQueue.h"
-#include "session/Session.h"
+#include "platform/QueueAffinity.h"
 #include "tables/engine/model/DecimalColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "workspace/panel/PanelQuoteListener.h"
@@ -13,6 +13,9 @@
 
 #include <cmath>
 #include <set>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace quantelo::test {
 
@@ -65,7 +68,7 @@ void SymbolsAdapter::createColumns() {
 
 void SymbolsAdapter::loadRows() {
     arrayRowItems.clear();
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = lookups_.dataCache();
     const auto symbols = cache ? cache->symbolsDictionary.get() : nullptr;
     if (symbols) {
         // A continuous key shares its symbol with the symbol's own key: each
@@ -80,8 +83,8 @@ void SymbolsAdapter::loadRows() {
     applyFilter();
 }
 
-TestSymbolsPanel::TestSymbolsPanel() {
-    adapter = std::make_shared<SymbolsAdapter>();
+TestSymbolsPanel::TestSymbolsPanel(const PanelContext& context) : TableViewController(context) {
+    adapter = std::make_shared<SymbolsAdapter>(context.lookups);
     adapter->setUp();
     quickTable()->setAdapter(adapter);
     resize(560, 360);
@@ -91,7 +94,7 @@ TestSymbolsPanel::~TestSymbolsPanel() {
     *alive_ = false;
     if (listener_) {
         listener_->detach();
-        PanelQuoteStore::current().scheduleSubscriptionUpdate();
+        quoteStore().scheduleSubscriptionUpdate();
     }
     stopQuoteUpdates();
 }
@@ -107,7 +110,7 @@ void TestSymbolsPanel::subscribeListedInstruments() {
     if (!listener_) {
         listener_ = std::make_shared<PanelQuoteListener>(this);
     }
-    PanelQuoteStore& store = PanelQuoteStore::current();
+    PanelQuoteStore& store = quoteStore();
     for (const auto& row : adapter->arrayRowItems) {
         store.subscribe(KXSubscriptionType::quoteLevel1, symbolOfRow(*row).symbolID(), listener_);
     }
@@ -119,27 +122,59 @@ void TestSymbolsPanel::updateSubscriptions() {
     subscribeListedInstruments();
 }
 
-void TestSymbolsPanel::newQuote(const QuoteSnapshot& /*quote*/, KXSubscriptionType /*type*/) {
-    refreshFromQuotes();
+void TestSymbolsPanel::newQuote(const QuoteSnapshot& quote, KXSubscriptionType /*type*/) {
+    quoteArrived(quote);
 }
 
-void TestSymbolsPanel::quoteUpdated(const QuoteSnapshot& /*quote*/, KXSubscriptionType /*type*/) {
-    refreshFromQuotes();
+void TestSymbolsPanel::quoteUpdated(const QuoteSnapshot& quote, KXSubscriptionType /*type*/) {
+    quoteArrived(quote);
 }
 
-void TestSymbolsPanel::refreshFromQuotes() {
+void TestSymbolsPanel::quoteArrived(const QuoteSnapshot& quote) {
     ++quotesHeard;
+    bool post = false;
+    {
+        MutexLock lock(arrivedMutex_);
+        if (const std::shared_ptr<const SymbolInfo> symbol = quote ? quote->symbol() : nullptr) {
+            arrived_.insert(symbol->symbolID());
+        }
+        post = !std::exchange(wakeUpPosted_, true);
+    }
+    if (!post) {
+        return;
+    }
     // The panel goes on the main thread, where this runs: a live flag is enough.
     const std::weak_ptr<bool> alive = alive_;
     MainQueue::async([alive, this] {
-        if (alive.expired()) {
-            return;
+        if (!alive.expired()) {
+            applyArrivedQuotes();
         }
-        for (const auto& row : adapter->arrayRowItems) {
-            row->updateCells();
-        }
-        quickTable()->reloadData(true, false, true);
     });
+}
+
+void TestSymbolsPanel::applyArrivedQuotes() {
+    assertOnMainThread();
+    std::unordered_set<SymbolID> arrived;
+    {
+        MutexLock lock(arrivedMutex_);
+        arrived.swap(arrived_);
+        wakeUpPosted_ = false;
+    }
+    std::vector<RowItemPtr> changed;
+    for (const auto& row : adapter->arrayRowItems) {
+        if (arrived.contains(symbolOfRow(*row).symbolID())) {
+            changed.push_back(row);
+        }
+    }
+    if (changed.empty()) {
+        return;
+    }
+    rowsRefreshed += static_cast<int>(changed.size());
+    quickTable()->reloadRowsIfNeeded(std::move(changed));
+    // A sort by a price column follows the new prices.
+    if (!quickTable()->sortDescriptor().key.empty()) {
+        quickTable()->reloadData(true, false, true);
+    }
 }
 
 } // namespace quantelo::test

@@ -4,17 +4,22 @@
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
-#include "session/Session.h"
 #include "settings/Settings.h"
 #include "support/SymbolBuilder.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/records/Workspace.h"
 
 #include <string>
+#include <utility>
 
 namespace quantelo::test {
 
 namespace {
+PanelSession*& activeSession() {
+    static PanelSession* session = nullptr;
+    return session;
+}
+
 std::string quoteCall(char sign, KXSubscriptionType kind, const SymbolID& symbolID) {
     return sign + std::to_string(static_cast<int>(kind)) + "@" + std::to_string(symbolID.tradableID());
 }
@@ -57,12 +62,24 @@ void RecordingOrderCommands::closePositions(std::function<bool(const Position&)>
     calls.emplace_back(filter ? "closePositions(filter)" : "closePositions(all)");
 }
 
-ProbePanel::ProbePanel() {
+ProbePanel::ProbePanel() : ProbePanel(PanelSession::activeContext()) {}
+
+ProbePanel::ProbePanel(const PanelContext& context) : BaseViewController(context) {
     flag = std::make_shared<CheckListDynProperty>(true, "probe.flag", "Flag", EPropertyGroupID::general,
                                                   EPropertySubGroupID::general);
 }
 
-PanelSession::PanelSession() : cache_(SessionShared().dataCache()) {
+const PanelContext& PanelSession::activeContext() {
+    static const PanelContext empty;
+    return activeSession() ? activeSession()->context : empty;
+}
+
+PanelSession::PanelSession() {
+    context.lookups = SessionLookups::over(cache_);
+    context.quotes = quotes;
+    context.orders = orders;
+    context.links = std::make_shared<LinkManager>([cache = cache_] { return cache; });
+    previous_ = std::exchange(activeSession(), this);
     workspaceApplication();
     clear();
     addSymbol(1, kSeenGroup);
@@ -71,15 +88,12 @@ PanelSession::PanelSession() : cache_(SessionShared().dataCache()) {
     manager_ = std::make_shared<WorkspaceManager>();
     manager_->workspaces = {std::make_shared<Workspace>()};
     WorkspaceManager::setShared(manager_);
-    previousQuotes_ = PanelQuoteStore::install(quotes);
-    previousOrders_ = PanelOrderCommands::install(orders);
 }
 
 PanelSession::~PanelSession() {
-    PanelOrderCommands::install(previousOrders_);
-    PanelQuoteStore::install(previousQuotes_);
     WorkspaceManager::setShared(nullptr);
     clear();
+    activeSession() = previous_;
 }
 
 void PanelSession::clear() {
@@ -88,7 +102,7 @@ void PanelSession::clear() {
     cache_->setMainUsersAccount(nullptr);
     Settings::shared().pCurrentSymbolId.reset();
     Settings::shared().pTradingAccountId.reset();
-    LinkManager::shared().reset();
+    context.links->reset();
 }
 
 void PanelSession::addSymbol(std::int64_t tradable, std::int64_t group) {

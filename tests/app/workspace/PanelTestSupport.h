@@ -9,7 +9,9 @@
 #include "cache/DataCache.h"
 #include "properties/model/CheckListDynProperty.h"
 #include "support/ManualMainQueue.h"
+#include "workspace/PanelContext.h"
 #include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -56,7 +58,9 @@ class ProbePanel : public BaseViewController, public IQuoteListener {
 public:
     QUANTELO_PROPERTY_HOLDER(ProbePanel)
 
+    // Over the live PanelSession's context (an empty one without a session).
     ProbePanel();
+    explicit ProbePanel(const PanelContext& context);
     ~ProbePanel() override { stopQuoteUpdates(); }
 
     std::vector<KXSubscriptionType> kinds;
@@ -84,8 +88,9 @@ protected:
     void logSystemLine(std::string_view text) override { logLines.emplace_back(text); }
 };
 
-// Fills the session's data cache and the shared workspace for one test and
-// empties them after.
+// A data cache of its own, the shared workspace for one test, and the
+// context its panels get: look-ups over that cache, the recording stores and
+// a link manager of its own.
 class PanelSession {
 public:
     static constexpr std::int32_t kRoute = 7;
@@ -106,19 +111,24 @@ public:
     DataCache& cache() { return *cache_; }
     Workspace& workspace() { return *manager_->workspaces.front(); }
     WorkspaceManager& manager() { return *manager_; }
+    LinkManager& links() { return *context.links; }
+
+    // The context of the session made last that is still alive; an empty one
+    // without any.
+    static const PanelContext& activeContext();
 
     ScopedManualMainQueue main;
     std::shared_ptr<RecordingQuoteStore> quotes = std::make_shared<RecordingQuoteStore>();
     std::shared_ptr<RecordingOrderCommands> orders = std::make_shared<RecordingOrderCommands>();
+    PanelContext context;
 
 private:
     void addSymbol(std::int64_t tradable, std::int64_t group);
     void clear();
 
-    std::shared_ptr<DataCache> cache_;
+    std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     std::shared_ptr<WorkspaceManager> manager_;
-    std::shared_ptr<PanelQuoteStore> previousQuotes_;
-    std::shared_ptr<PanelOrderCommands> previousOrders_;
+    PanelSession* previous_ = nullptr;
 };
 
 } // namespace quantelo::test

@@ -64,7 +64,8 @@ WorkspaceFolders::~WorkspaceFolders() {
 
 void WorkspaceFolders::registerFakeKind(const std::string& name) {
     PanelFactory factory;
-    factory.decode = [this, name](const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
+    factory.decode = [this, name](const PanelContext&,
+                                  const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
         ++decodeCalls;
         if (!json.is_object() || json.value("panel", std::string()) != name) {
             return nullptr;

@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -269,7 +268,7 @@ void QuickTable::setAdapter(std::shared_ptr<QuickTableAdapter> adapter) {
         adapter_->delegate = nullptr;
     }
     {
-        QMutexLocker locker(&adapterLock_);
+        MutexLock locker(adapterLock_);
         adapter_ = std::move(adapter);
     }
     if (adapter_) {
@@ -290,7 +289,7 @@ void QuickTable::setAdapter(std::shared_ptr<QuickTableAdapter> adapter) {
 std::shared_ptr<QuickTableAdapter> QuickTable::adapter() const { return adapter_; }
 
 std::weak_ptr<QuickTableAdapter> QuickTable::adapterAtCall() const {
-    QMutexLocker locker(&adapterLock_);
+    MutexLock locker(adapterLock_);
     return adapter_;
 }
 
@@ -763,7 +762,7 @@ void QuickTable::reloadRowsIfNeeded(std::vector<RowItemPtr> rows) {
 void QuickTable::requestRefresh(std::vector<RowItemPtr> rows, bool allRows) {
     bool post = false;
     {
-        QMutexLocker locker(&refreshLock_);
+        MutexLock locker(refreshLock_);
         // Rows asked for while every row is due are dropped on the main thread.
         refreshAllRows_ = refreshAllRows_ || allRows;
         refreshRows_.insert(refreshRows_.end(), std::make_move_iterator(rows.begin()),
@@ -791,7 +790,7 @@ void QuickTable::refreshPendingRows() {
     std::vector<RowItemPtr> rows;
     bool allRows = false;
     {
-        QMutexLocker locker(&refreshLock_);
+        MutexLock locker(refreshLock_);
         rows.swap(refreshRows_);
         allRows = std::exchange(refreshAllRows_, false);
         refreshPosted_ = false;

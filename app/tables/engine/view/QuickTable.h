@@ -1,6 +1,8 @@
 #pragma once
 
 #include "controls/views/ChartMouseEvent.h"
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/concurrency/ThreadAnnotations.h"
 #include "platform/NotificationCenter.h"
 #include "tables/engine/model/ColumnItemDelegate.h"
 #include "tables/engine/model/RowItem.h"
@@ -12,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QMutex>
 #include <QPointer>
 #include <QRectF>
 #include <QTimer>
@@ -350,14 +351,16 @@ private:
     void refreshPendingRows();
     std::optional<std::string> groupKeyOf(const RowItem& row, const ColumnItem* column) const;
 
-    // Guards only the adapter pointer, which other threads copy when they queue a change.
-    mutable QMutex adapterLock_;
+    // Guards the adapter pointer's writes (main thread) against the copies
+    // other threads take when they queue a change; the main thread, its only
+    // writer, reads it without the lock, so it is not declared guarded.
+    mutable Mutex adapterLock_;
     std::shared_ptr<QuickTableAdapter> adapter_;
     // Rows other threads asked to refresh, kept until the one posted refresh pass runs.
-    QMutex refreshLock_;
-    std::vector<RowItemPtr> refreshRows_;
-    bool refreshAllRows_ = false;
-    bool refreshPosted_ = false;
+    Mutex refreshLock_;
+    std::vector<RowItemPtr> refreshRows_ GUARDED_BY(refreshLock_);
+    bool refreshAllRows_ GUARDED_BY(refreshLock_) = false;
+    bool refreshPosted_ GUARDED_BY(refreshLock_) = false;
     std::weak_ptr<QuickTableDelegate> sharedDelegate_;
     QuickTableDelegate* objectDelegate_ = nullptr;
     QPointer<QObject> objectDelegateLifetime_;

@@ -18,6 +18,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "session/Session.h"
+#include "shell/ApplicationRoot.h"
 #include "support/SimulatorFixture.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/view/QuickTable.h"
@@ -61,6 +62,17 @@ std::size_t levelOneRequests(const sim::Simulator& simulator, std::int64_t trada
 
 class SymbolsPanelSimulatorTest : public test::SimulatorFixture {
 protected:
+    // The table's own refreshes are Qt events: they run with the main queue.
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+        return SimulatorFixture::waitFor(
+            [&] {
+                test::drainMainQueue();
+                return condition();
+            },
+            timeout);
+    }
+
     void TearDown() override {
         WorkspaceManager::setShared(nullptr);
         SimulatorFixture::TearDown();
@@ -106,7 +118,9 @@ TEST_F(SymbolsPanelSimulatorTest, TheSymbolsPanelFollowsTheQuoteNodeAndSubscribe
     manager->workspaces = {std::make_shared<Workspace>()};
     WorkspaceManager::setShared(manager);
 
-    test::TestSymbolsPanel panel;
+    // The fixture composed the session; the root gives the panels' context.
+    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    test::TestSymbolsPanel panel(root.panelContext());
     panel.loadViewIfNeeded();
     EXPECT_EQ(panel.name(), "Symbols (" + QString::number(symbolCount()) + ")");
     ASSERT_TRUE(waitFor([&] {

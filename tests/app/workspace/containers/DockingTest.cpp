@@ -106,7 +106,8 @@ protected:
 
     TabDockingTest() {
         PanelFactory factory;
-        factory.decode = [](const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
+        factory.decode = [](const PanelContext&,
+                            const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
             return std::make_unique<test::ChartPanelViewController>(json);
         };
         PanelRegistry::shared().registerPanel("ChartPanelViewController", std::move(factory));

@@ -30,32 +30,35 @@ protected:
     test::ScopedManualMainQueue mainQueue_;
 
     TabRestoreTest() {
-        registry().registerPanel("ChartPanelViewController",
-                                 {nullptr,
-                                  [](const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
-                                      return std::make_unique<test::ChartPanelViewController>(state);
-                                  },
-                                  nullptr});
-        registry().registerPanel("ReportViewController",
-                                 {nullptr,
-                                  [](const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
-                                      return std::make_unique<test::ReportViewController>(state);
-                                  },
-                                  nullptr});
-        registry().registerPanel("SymbolInfoViewController",
-                                 {nullptr,
-                                  [](const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
-                                      return std::make_unique<test::FakePanel>("SymbolInfoViewController",
-                                                                               std::string(), state);
-                                  },
-                                  nullptr});
+        registry().registerPanel(
+            "ChartPanelViewController",
+            {nullptr,
+             [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+                 return std::make_unique<test::ChartPanelViewController>(state);
+             },
+             nullptr});
+        registry().registerPanel(
+            "ReportViewController",
+            {nullptr,
+             [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+                 return std::make_unique<test::ReportViewController>(state);
+             },
+             nullptr});
+        registry().registerPanel(
+            "SymbolInfoViewController",
+            {nullptr,
+             [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+                 return std::make_unique<test::FakePanel>("SymbolInfoViewController", std::string(), state);
+             },
+             nullptr});
         // A kind whose panel cannot be made from its file.
-        registry().registerPanel("EventLogTableViewController",
-                                 {nullptr,
-                                  [](const nlohmann::json&) -> std::unique_ptr<BaseViewController> {
-                                      throw std::runtime_error("broken panel");
-                                  },
-                                  nullptr});
+        registry().registerPanel(
+            "EventLogTableViewController",
+            {nullptr,
+             [](const PanelContext&, const nlohmann::json&) -> std::unique_ptr<BaseViewController> {
+                 throw std::runtime_error("broken panel");
+             },
+             nullptr});
         main_.rules.allowChart = true;
         main_.rules.allowReports = true;
         main_.rules.allowEventLog = true;

@@ -9,6 +9,7 @@
 #include "platform/JsonFileStore.h"
 #include "platform/UserDefaults.h"
 #include "session/Session.h"
+#include "shell/ApplicationRoot.h"
 #include "support/SimulatorFixture.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootWindowController.h"
@@ -39,13 +40,15 @@ class RootWindowSimulatorTest : public test::SimulatorFixture {
 protected:
     std::optional<test::WorkspaceFolders> folders;
     std::unique_ptr<UserDefaults> defaults;
+    std::optional<ApplicationRoot> root_;
 
     void SetUp() override {
         SimulatorFixture::SetUp();
         folders.emplace();
         defaults = std::make_unique<UserDefaults>((folders->data() / "defaults.json").string());
         PanelFactory factory;
-        factory.decode = [](const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+        factory.decode = [](const PanelContext&,
+                            const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
             return std::make_unique<SimulatorTestPanel>(state);
         };
         PanelRegistry::shared().registerPanel("AccountDetailsTableViewController", std::move(factory));
@@ -65,9 +68,12 @@ protected:
                             "{\"panel\": \"bundled\"}");
         WorkspaceManager::setShared(WorkspaceManager::load());
         startSimulator(test::scenario("demo.json"));
+        // The panels' context over the composed session.
+        root_.emplace(SessionShared(), ApplicationRoot::Options::composedElsewhere());
     }
 
     void TearDown() override {
+        root_.reset();
         WorkspaceManager::setShared(nullptr);
         SimulatorFixture::TearDown();
         defaults.reset();

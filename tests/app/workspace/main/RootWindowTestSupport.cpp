@@ -2,7 +2,6 @@
 
 #include "cache/DataCache.h"
 #include "platform/JsonFileStore.h"
-#include "session/Session.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -16,7 +15,8 @@ namespace {
 template <class Panel>
 void registerRootTestKind(const std::string& name) {
     PanelFactory factory;
-    factory.decode = [](const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+    factory.decode = [](const PanelContext&,
+                        const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
         auto panel = std::make_unique<Panel>(state);
         panel->isNewController = false;
         return panel;
@@ -28,7 +28,10 @@ void registerRootTestKind(const std::string& name) {
 
 RootWindowFixture::RootWindowFixture()
     : defaults_(std::make_unique<UserDefaults>((folders_.data() / "defaults.json").string())),
-      account_(std::make_shared<Account>()) {
+      account_(std::make_shared<Account>()), cache_(std::make_shared<DataCache>()) {
+    auto context = std::make_shared<PanelContext>();
+    context->lookups = SessionLookups::over(cache_);
+    PanelRegistry::shared().setContext(std::move(context));
     registerRootTestKind<ChartPanelViewController>("ChartPanelViewController");
     registerRootTestKind<ReportViewController>("ReportViewController");
     registerRootTestKind<WatchListTableViewController>("WatchListTableViewController");
@@ -42,20 +45,20 @@ RootWindowFixture::RootWindowFixture()
     account_->rules.chartPanelCount = {-1};
     account_->rules.watchlistPanelCount = {-1};
     account_->rules.superDOMPanelCount = {-1};
-    SessionShared().dataCache()->setMainUsersAccount(account_);
+    cache_->setMainUsersAccount(account_);
     previousEventLog_ = IEventLogFile::install(&eventLog_);
     WorkspaceManager::setShared(WorkspaceManager::load());
 }
 
 RootWindowFixture::~RootWindowFixture() {
     IEventLogFile::install(previousEventLog_);
-    SessionShared().dataCache()->setMainUsersAccount(nullptr);
+    PanelRegistry::shared().setContext(nullptr);
     WorkspaceManager::setShared(nullptr);
 }
 
-void RootWindowFixture::logOut() { SessionShared().dataCache()->setMainUsersAccount(nullptr); }
+void RootWindowFixture::logOut() { cache_->setMainUsersAccount(nullptr); }
 
-void RootWindowFixture::logIn() { SessionShared().dataCache()->setMainUsersAccount(account_); }
+void RootWindowFixture::logIn() { cache_->setMainUsersAccount(account_); }
 
 std::shared_ptr<WindowObject> RootWindowFixture::panelRecord(const std::string& kind) {
     auto record = std::make_shared<WindowObject>();

@@ -9,6 +9,7 @@
 #include "../WorkspaceTestSupport.h"
 
 #include "accounts/Account.h"
+#include "cache/DataCache.h"
 #include "platform/UserDefaults.h"
 #include "support/ManualMainQueue.h"
 #include "workspace/main/IEventLogFile.h"
@@ -73,6 +74,8 @@ private:
     WorkspaceFolders folders_;
     std::unique_ptr<UserDefaults> defaults_;
     std::shared_ptr<Account> account_;
+    // The session data the windows' panels see, through the registry's context.
+    std::shared_ptr<DataCache> cache_;
     std::vector<QString> limitMessages_;
     RecordingEventLogFile eventLog_;
     IEventLogFile* previousEventLog_ = nullptr;

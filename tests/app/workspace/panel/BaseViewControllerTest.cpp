@@ -253,13 +253,12 @@ TEST_F(BaseViewControllerTest, TwoRedPanelsFollowEachOtherOnce) {
     ProbePanel blue, joining;
     blue.linkControl()->setInstrumentLink(LinkColor::blue);
     blue.registerInstrumentLink();
-    LinkManager::shared().setLinkedSymbol(session.symbolInfo(3), LinkColor::blue);
+    session.links().setLinkedSymbol(session.symbolInfo(3), LinkColor::blue);
     joining.setSelectedSymbolID(PanelSession::symbol(2));
     joining.linkControl()->setInstrumentLink(LinkColor::blue);
     joining.registerInstrumentLink();
     EXPECT_EQ(joining.selectedSymbol()->symbolID(), PanelSession::symbol(2));
-    EXPECT_EQ(LinkManager::shared().instrumentByLinkDictionary().at(LinkColor::blue),
-              PanelSession::symbol(3));
+    EXPECT_EQ(session.links().instrumentByLinkDictionary().at(LinkColor::blue), PanelSession::symbol(3));
     EXPECT_EQ(blue.selectedSymbol()->symbolID(), PanelSession::symbol(1));
 }
 

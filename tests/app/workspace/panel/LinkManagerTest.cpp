@@ -70,7 +70,7 @@ protected:
     std::shared_ptr<Route> route_ = std::make_shared<Route>();
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     LinkManager::SymbolPtr seen_, other_, hidden_;
-    LinkManager& links_ = LinkManager::shared();
+    LinkManager links_;
 };
 
 TEST_F(LinkManagerTest, PublishingStoresAndCallsOnlyVisibleInstrumentsOfTheColour) {

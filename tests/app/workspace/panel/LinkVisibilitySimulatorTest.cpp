@@ -7,6 +7,7 @@
 #include "cache/DataCache.h"
 #include "instruments/SymbolInfo.h"
 #include "session/Session.h"
+#include "shell/ApplicationRoot.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPaths.h"
 
@@ -30,13 +31,7 @@ void showGroupOneToSecondAccount(nlohmann::ordered_json& json) {
     }
 }
 
-class LinkVisibilitySimulatorTest : public test::SimulatorFixture {
-protected:
-    void TearDown() override {
-        LinkManager::shared().reset();
-        SimulatorFixture::TearDown();
-    }
-};
+class LinkVisibilitySimulatorTest : public test::SimulatorFixture {};
 
 TEST_F(LinkVisibilitySimulatorTest, VisibilityFollowsTheAccountsRules) {
     startSimulator(test::scenario("demo.json", showGroupOneToSecondAccount));
@@ -48,12 +43,14 @@ TEST_F(LinkVisibilitySimulatorTest, VisibilityFollowsTheAccountsRules) {
         return symbols && !symbols->isEmpty() && cache->accountsDictionary.count() == 2;
     }));
 
+    // The application root's link manager, over the session's cache.
+    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
     std::set<std::string> visible, hidden;
     for (const auto& symbol : cache->symbolsDictionary.get()->allValues()) {
         ASSERT_TRUE(symbol->instrument());
         const std::string& name = symbol->instrument()->name;
         const bool groupOne = symbol->instrument()->instrumentGroupID == 1;
-        const bool seen = LinkManager::shared().isSymbolVisible(symbol->symbolID());
+        const bool seen = root.links()->isSymbolVisible(symbol->symbolID());
         EXPECT_EQ(seen, groupOne) << name;
         (seen ? visible : hidden).insert(name);
     }

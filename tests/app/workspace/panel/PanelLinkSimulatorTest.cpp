@@ -15,6 +15,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "session/Session.h"
+#include "shell/ApplicationRoot.h"
 #include "support/SimulatorFixture.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/LinkManager.h"
@@ -61,7 +62,6 @@ std::vector<std::string> quoteNodeRequests(const sim::Simulator& simulator) {
 class PanelLinkSimulatorTest : public test::SimulatorFixture {
 protected:
     void TearDown() override {
-        LinkManager::shared().reset();
         WorkspaceManager::setShared(nullptr);
         SimulatorFixture::TearDown();
     }
@@ -91,7 +91,10 @@ TEST_F(PanelLinkSimulatorTest, RedPanelsMoveTheNodesSubscriptionAndRenewItAfterA
     manager->workspaces = {std::make_shared<Workspace>()};
     WorkspaceManager::setShared(manager);
 
-    test::ProbePanel first, second;
+    // The panels' context over the composed session, with the session's
+    // quote store.
+    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    test::ProbePanel first(root.panelContext()), second(root.panelContext());
     for (test::ProbePanel* panel : {&first, &second}) {
         panel->kinds = {KXSubscriptionType::quoteLevel1};
         panel->setSelectedSymbol(symbolNamed("EUR/USD"));

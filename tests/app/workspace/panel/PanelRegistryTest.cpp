@@ -120,17 +120,25 @@ TEST_F(PanelCreationTest, NamesOutsideTheTableAndEmptySlotsMakeNothingAndReadNot
 }
 
 TEST_F(PanelCreationTest, ModalPanelsByName) {
+    // Every factory is handed the context the shell gave the registry.
+    const auto context = std::make_shared<const PanelContext>();
+    PanelRegistry::shared().setContext(context);
     std::vector<std::string> asked;
+    std::vector<const PanelContext*> handed;
     PanelFactory password;
-    password.makeModal = [&](std::string_view name) -> std::unique_ptr<BaseViewController> {
+    password.makeModal = [&](const PanelContext& given,
+                             std::string_view name) -> std::unique_ptr<BaseViewController> {
         asked.emplace_back(name);
+        handed.push_back(&given);
         return std::make_unique<test::FakePanel>("ChangePasswordViewController");
     };
     PanelRegistry::shared().registerPanel("ChangePasswordViewController", std::move(password));
     EXPECT_NE(makeModalController("ChangeTradingPasswordViewController"), nullptr);
     EXPECT_NE(makeModalController("ChangePasswordViewController"), nullptr);
+    PanelRegistry::shared().setContext(nullptr);
     EXPECT_EQ(asked, (std::vector<std::string>{"ChangeTradingPasswordViewController",
                                                "ChangePasswordViewController"}));
+    EXPECT_EQ(handed, (std::vector<const PanelContext*>{context.get(), context.get()}));
     EXPECT_EQ(makeModalController("WithdrawalViewController"), nullptr); // empty slot
     EXPECT_EQ(makeModalController("ChartPanelViewController"), nullptr); // not a dialog
 }

@@ -41,7 +41,7 @@ TEST_F(ToolbarPreferencesTest, TheEffectiveLinkNeedsTwoAccountsUnlessTheRuleLink
         }
         ToolbarPreferences toolbar;
         toolbar.storedLinkActive = c.stored;
-        EXPECT_EQ(toolbar.linkActive(), c.expected) << c.what;
+        EXPECT_EQ(toolbar.linkActive(&data.cache()), c.expected) << c.what;
     }
 }
 
@@ -71,7 +71,7 @@ TEST_F(ToolbarPreferencesTest, SetWidgetAccountIDMovesOnlyWhenLinkedOrForcedAndP
         toolbar.widgetAccountID = 3;
         toolbar.storedLinkActive = c.stored;
         test::NotificationRecorder posted({accountLinkChangedNotification});
-        toolbar.setWidgetAccountID(c.value, c.force);
+        toolbar.setWidgetAccountID(c.value, c.force, &data.cache());
         data.main->drain();
         EXPECT_EQ(toolbar.widgetAccountID, c.expected) << c.what;
         EXPECT_EQ(posted.received.size(), c.posted ? 1u : 0u) << c.what;
@@ -83,16 +83,18 @@ TEST_F(ToolbarPreferencesTest, WidgetAccountRepairsAStaleTradingAccountSetting) 
     session.addAccount(2);
     Settings::shared().pTradingAccountId = 99;
     ToolbarPreferences toolbar;
-    const std::shared_ptr<const Account> found =
-        toolbar.widgetAccount({LocalAccountType::tradingSetting, LocalAccountType::primary});
+    const std::shared_ptr<const Account> found = toolbar.widgetAccount(
+        {LocalAccountType::tradingSetting, LocalAccountType::primary}, &session.cache());
     ASSERT_TRUE(found);
     EXPECT_EQ(found->accountID, 1);
     EXPECT_EQ(Settings::shared().pTradingAccountId, std::optional<std::int64_t>(1));
 
     // The link source yields nothing while the link is off; the widget source does.
     toolbar.widgetAccountID = 2;
-    EXPECT_FALSE(toolbar.widgetAccount({LocalAccountType::link}));
-    EXPECT_EQ(toolbar.widgetAccount({LocalAccountType::link, LocalAccountType::widget})->accountID, 2);
+    EXPECT_FALSE(toolbar.widgetAccount({LocalAccountType::link}, &session.cache()));
+    EXPECT_EQ(toolbar.widgetAccount({LocalAccountType::link, LocalAccountType::widget}, &session.cache())
+                  ->accountID,
+              2);
 }
 
 TEST_F(ToolbarPreferencesTest, SelectedAssetOfAnAccountWithOneAssetIgnoresAssetID) {
@@ -105,14 +107,14 @@ TEST_F(ToolbarPreferencesTest, SelectedAssetOfAnAccountWithOneAssetIgnoresAssetI
     ToolbarPreferences toolbar;
     toolbar.widgetAccountID = 4;
     toolbar.assetID = 77;
-    EXPECT_EQ(toolbar.selectedAsset(), only);
+    EXPECT_EQ(toolbar.selectedAsset(&session.cache()), only);
 
     auto second = std::make_shared<AssetAccount>();
     second->assetID = 77;
     auto two = std::make_shared<Account>(*account);
     two->assetAccounts[77] = second;
     session.cache().accountsDictionary.setValue(two, 4);
-    EXPECT_EQ(toolbar.selectedAsset(), second);
+    EXPECT_EQ(toolbar.selectedAsset(&session.cache()), second);
 }
 
 TEST_F(ToolbarPreferencesTest, RecordedPanelsGetConsecutiveIdsAndAnUnnamedOneLeavesTheCounter) {

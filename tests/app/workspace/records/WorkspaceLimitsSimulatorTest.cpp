@@ -52,16 +52,17 @@ protected:
         PanelRegistry::shared().registerPanel(
             "ChartPanelViewController",
             {nullptr,
-             [](const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+             [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
                  return std::make_unique<test::ChartPanelViewController>(state);
              },
              nullptr});
         PanelRegistry::shared().registerPanel(
-            "ReportViewController", {nullptr,
-                                     [](const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
-                                         return std::make_unique<test::ReportViewController>(state);
-                                     },
-                                     nullptr});
+            "ReportViewController",
+            {nullptr,
+             [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+                 return std::make_unique<test::ReportViewController>(state);
+             },
+             nullptr});
     }
 
     void TearDown() override {

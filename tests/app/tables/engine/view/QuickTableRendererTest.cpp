@@ -6,6 +6,7 @@
 #include "support/TestPaths.h"
 #include "tables/engine/model/DualRow.h"
 #include "tables/engine/model/InformativeColumnItem.h"
+#include "tables/engine/model/TablePanelHooks.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableDelegate.h"
@@ -15,7 +16,6 @@
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/Position.h"
 #include "workspace/panel/BaseViewController.h"
-#include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/records/TableTestObject.h"
 
 #include <QElapsedTimer>
@@ -293,17 +293,11 @@ TEST_F(QuickTableRendererTest, TextRectsKeepRoomForIconsSecondValuesAndTrades) {
     // A row of an instrument with quote subscribers keeps 12 points for the
     // mark of its live quotes, whatever the column's own icon.
     {
-        class CountingStore : public PanelQuoteStore {
+        class FollowingHooks : public TablePanelHooks {
         public:
-            void subscribe(KXSubscriptionType, const SymbolID&,
-                           const std::shared_ptr<IQuoteListener>&) override {}
-            void unsubscribe(KXSubscriptionType, const SymbolID&,
-                             const std::shared_ptr<IQuoteListener>&) override {}
-            void scheduleSubscriptionUpdate() override {}
-            std::size_t subscriberCount(const SymbolID& symbolID,
-                                        const std::vector<KXSubscriptionType>& kinds) const override {
-                const bool asksTheQuoteKinds = kinds.size() == 4 && kinds.back() == KXSubscriptionType::idbm;
-                return asksTheQuoteKinds && symbolID == SymbolID(7, 1001) ? 2 : 0;
+            double headerHeightAbove(const QuickTableDelegate*) const override { return 0; }
+            bool quotesFollowed(const SymbolID& symbolID) const override {
+                return symbolID == SymbolID(7, 1001);
             }
         };
         class SymbolRow : public RowItem {
@@ -314,7 +308,7 @@ TEST_F(QuickTableRendererTest, TextRectsKeepRoomForIconsSecondValuesAndTrades) {
         private:
             std::shared_ptr<const SymbolInfo> symbol_;
         };
-        const auto previous = PanelQuoteStore::install(std::make_shared<CountingStore>());
+        const auto previous = TablePanelHooks::install(std::make_shared<FollowingHooks>());
         info.type = [](const RowItem&) { return InformativeColumnType::details; };
         const SymbolRow followed(test::SymbolBuilder().id(SymbolID(7, 1001)).shared());
         const SymbolRow unfollowed(test::SymbolBuilder().id(SymbolID(7, 1002)).shared());
@@ -322,7 +316,7 @@ TEST_F(QuickTableRendererTest, TextRectsKeepRoomForIconsSecondValuesAndTrades) {
                   100 - 2 * inset - 12);
         EXPECT_EQ(renderer.cellTextRects(unfollowed, info, 0, 100, 0, inset).main.width(),
                   100 - 2 * inset - 22);
-        PanelQuoteStore::install(previous);
+        TablePanelHooks::install(previous);
     }
 
     // A second value of 30 % in a 200-point value column takes its last 60

@@ -1,0 +1,43 @@
+#pragma once
+
+// The logged-in session's instruments and accounts as the application sees
+// them: its data cache, asked for at each look-up (a new logon brings a new
+// cache). The shell makes it over the composed session and hands it to what
+// looks things up when that is made; tests give a cache of their own. Empty,
+// every look-up answers nothing.
+
+#include "protocol/SymbolID.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace quantelo {
+
+struct Account;
+class DataCache;
+class SymbolInfo;
+
+class SessionLookups {
+public:
+    using Source = std::function<std::shared_ptr<DataCache>()>;
+
+    SessionLookups() = default;
+    explicit SessionLookups(Source source) : source_(std::move(source)) {}
+    // Over one cache for good (tests).
+    static SessionLookups over(std::shared_ptr<DataCache> cache);
+
+    explicit operator bool() const { return static_cast<bool>(source_); }
+
+    // The session's data cache; nullptr when there is none.
+    std::shared_ptr<DataCache> dataCache() const { return source_ ? source_() : nullptr; }
+    // The cached instrument of the id, or nullptr.
+    std::shared_ptr<const SymbolInfo> symbol(const SymbolID& symbolID) const;
+    // The cached account of the id, or nullptr.
+    std::shared_ptr<const Account> account(std::int64_t accountID) const;
+
+private:
+    Source source_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,62 @@
+#include "shell/ApplicationRoot.h"
+
+#include "properties/model/LoggingManager.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "session/requests/ServerRequests.h"
+#include "settings/Settings.h"
+#include "settings/connection/InitialSymbolsManager.h"
+#include "shell/PanelContextRoad.h"
+#include "stores/MarketOperationExecutor.h"
+#include "stores/ProductBox.h"
+#include "workspace/panel/LinkManager.h"
+#include "workspace/panel/PanelRegistry.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace quantelo {
+
+ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Options{}) {}
+
+ApplicationRoot::ApplicationRoot(Session& session, Options options)
+    : session_(session), settings_(Settings::shared()), registry_(PanelRegistry::shared()),
+      logging_(LoggingManager::shared()), initialSymbols_(InitialSymbolsManager::shared()) {
+    // The session gets its stores before anything can connect it.
+    executor_ = options.compose ? composeSession(session) : std::move(options.executor);
+    const SessionLookups lookups = makeSessionLookups(session);
+    links_ = std::make_shared<LinkManager>([lookups] { return lookups.dataCache(); });
+
+    PanelContextParts parts;
+    parts.executor = executor_;
+    parts.links = links_;
+    context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
+    registry_.setContext(context_);
+
+    settings_.setSession(makeSettingsSession(session));
+    settings_.notificationProductsSource = [&session] {
+        const std::shared_ptr<ProductBox> box = session.productBox();
+        return box ? box->notificationProducts() : std::vector<std::shared_ptr<const Product>>{};
+    };
+    initialSymbols_.lookups = lookups;
+    // Change records go to the server as information messages of kind 0
+    // while one is logged on; otherwise they are dropped.
+    logging_.transport = [&session](const std::string& text) {
+        if (!session.hasServer()) {
+            return;
+        }
+        if (const std::shared_ptr<ServerRequests> requests = session.requests()) {
+            requests->sendInformationMessage(std::int8_t{0}, {text});
+        }
+    };
+}
+
+ApplicationRoot::~ApplicationRoot() {
+    logging_.transport = nullptr;
+    initialSymbols_.lookups = SessionLookups{};
+    settings_.notificationProductsSource = nullptr;
+    settings_.setSession(SettingsSession{});
+    registry_.setContext(nullptr);
+}
+
+} // namespace quantelo

@@ -1,0 +1,72 @@
+#pragma once
+
+// The state of one run of the application over the composed session, made
+// and destroyed by the shell: the market operation executor the session's
+// stores place orders through, the workspace's link manager, the panels'
+// context (also handed to the panel registry) and the session's parts given
+// to the settings, the change logging and the initial instruments. Destroying
+// it takes every one of those back, so a test that makes its own root leaves
+// nothing behind.
+//
+// Main thread.
+
+#include "workspace/PanelContext.h"
+
+#include <memory>
+#include <utility>
+
+namespace quantelo {
+
+class InitialSymbolsManager;
+class LinkManager;
+class LoggingManager;
+class MarketOperationExecutor;
+class PanelRegistry;
+class Session;
+class Settings;
+
+class ApplicationRoot {
+public:
+    struct Options {
+        // Composes the session's stores (the application); a test that has
+        // composed its own leaves it off and may give its executor.
+        bool compose = true;
+        std::shared_ptr<MarketOperationExecutor> executor;
+
+        // Over a session a test composed itself, with its executor if any.
+        static Options composedElsewhere(std::shared_ptr<MarketOperationExecutor> executor = nullptr) {
+            Options options;
+            options.compose = false;
+            options.executor = std::move(executor);
+            return options;
+        }
+    };
+
+    explicit ApplicationRoot(Session& session);
+    ApplicationRoot(Session& session, Options options);
+    ~ApplicationRoot();
+    ApplicationRoot(const ApplicationRoot&) = delete;
+    ApplicationRoot& operator=(const ApplicationRoot&) = delete;
+
+    Session& session() const { return session_; }
+    // The run's settings, panel kinds, change logging and initial instruments.
+    Settings& settings() const { return settings_; }
+    PanelRegistry& registry() const { return registry_; }
+    LoggingManager& logging() const { return logging_; }
+    InitialSymbolsManager& initialSymbols() const { return initialSymbols_; }
+    const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
+    const std::shared_ptr<LinkManager>& links() const { return links_; }
+    const PanelContext& panelContext() const { return *context_; }
+
+private:
+    Session& session_;
+    Settings& settings_;
+    PanelRegistry& registry_;
+    LoggingManager& logging_;
+    InitialSymbolsManager& initialSymbols_;
+    std::shared_ptr<MarketOperationExecutor> executor_;
+    std::shared_ptr<LinkManager> links_;
+    std::shared_ptr<const PanelContext> context_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,110 @@
+#include "shell/PanelContextRoad.h"
+
+#include "cache/QuoteBox.h"
+#include "platform/NotificationCenter.h"
+#include "platform/QueueAffinity.h"
+#include "services/LogBox.h"
+#include "session/Session.h"
+#include "session/requests/ServerRequests.h"
+#include "stores/MarketOperationExecutor.h"
+#include "workspace/panel/LinkManager.h"
+#include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelQuoteStore.h"
+
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+class SessionPanelQuoteStore final : public PanelQuoteStore {
+public:
+    explicit SessionPanelQuoteStore(Session& session) : session_(session) {}
+
+    void subscribe(KXSubscriptionType kind, const SymbolID& symbolID,
+                   const std::shared_ptr<IQuoteListener>& listener) override {
+        assertOnMainThread();
+        QuoteBox& box = session_.quoteBox();
+        switch (kind) {
+        case KXSubscriptionType::quoteLevel1: box.subscribeQuotes(symbolID, std::nullopt, listener); break;
+        case KXSubscriptionType::quoteLevel2: box.subscribeLevel2(symbolID, listener); break;
+        case KXSubscriptionType::quoteLevel3: box.subscribeTrades(symbolID, std::nullopt, listener); break;
+        default: break;
+        }
+    }
+    void unsubscribe(KXSubscriptionType kind, const SymbolID& symbolID,
+                     const std::shared_ptr<IQuoteListener>& listener) override {
+        assertOnMainThread();
+        QuoteBox& box = session_.quoteBox();
+        switch (kind) {
+        case KXSubscriptionType::quoteLevel1: box.unsubscribeQuotes(symbolID, std::nullopt, listener); break;
+        case KXSubscriptionType::quoteLevel2: box.unsubscribeLevel2(symbolID, listener); break;
+        case KXSubscriptionType::quoteLevel3: box.unsubscribeTrades(symbolID, std::nullopt, listener); break;
+        default: break;
+        }
+    }
+    void scheduleSubscriptionUpdate() override {
+        assertOnMainThread();
+        session_.quoteBox().schedulePurge();
+    }
+    std::size_t subscriberCount(const SymbolID& symbolID,
+                                const std::vector<KXSubscriptionType>& kinds) const override {
+        return session_.quoteBox().subscriberCount(symbolID, kinds);
+    }
+
+private:
+    Session& session_;
+};
+
+} // namespace
+
+SessionLookups makeSessionLookups(Session& session) {
+    return SessionLookups([&session] { return session.dataCache(); });
+}
+
+std::shared_ptr<PanelQuoteStore> makeSessionQuoteStore(Session& session) {
+    return std::make_shared<SessionPanelQuoteStore>(session);
+}
+
+PanelContext makePanelContext(Session& session, PanelContextParts parts) {
+    PanelContext context;
+    context.lookups = makeSessionLookups(session);
+    context.quotes = makeSessionQuoteStore(session);
+    context.orders = PanelOrderCommands::overExecutor(std::move(parts.executor), context.lookups);
+    context.connection.status = [&session] { return session.sessionStatus(); };
+    context.connection.hasServer = [&session] { return session.hasServer(); };
+    context.requests = [&session] { return session.requests(); };
+    context.links = std::move(parts.links);
+    context.login.initialInstrumentIDs = [&session] { return session.initialInstrumentIDs(); };
+    context.login.setInitialInstrumentIDs = [&session](std::vector<std::int32_t> ids) {
+        session.setInitialInstrumentIDs(std::move(ids));
+    };
+    context.notifications =
+        parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
+    return context;
+}
+
+SettingsSession makeSettingsSession(Session& session) {
+    SettingsSession settings;
+    settings.lookups = makeSessionLookups(session);
+    settings.setupLookups = SessionLookups([&session] { return session.setupDataCache(); });
+    settings.useCommonSettings = [&session](std::shared_ptr<const ICommonSettings> common) {
+        session.setSettings(std::move(common));
+    };
+    settings.runSendLogTimer = [&session](bool running) {
+        if (running) {
+            session.logBox().startSendLogTimer();
+        } else {
+            session.logBox().stopSendLogTimer();
+        }
+    };
+    settings.requests = [&session]() -> std::shared_ptr<ServerRequests> {
+        return session.hasServer() ? session.requests() : nullptr;
+    };
+    settings.setAutoReconnect = [&session](bool value) { session.setAutoReconnect(value); };
+    settings.status = [&session] { return session.sessionStatus(); };
+    settings.rules = [&session] { return session.settingsRules(); };
+    return settings;
+}
+
+} // namespace quantelo

@@ -1,0 +1,38 @@
+#pragma once
+
+// Where the application's parts get what they use of the composed session:
+// the panels' context, the settings' session and the quote store the panels
+// subscribe through. The only place, with LoginRoad, that reads the session
+// for the rest of the application.
+
+#include "settings/SettingsSession.h"
+#include "workspace/PanelContext.h"
+
+#include <memory>
+
+namespace quantelo {
+
+class LinkManager;
+class MarketOperationExecutor;
+class NotificationCenter;
+class Session;
+
+// The parts of a panel context that are not the session's.
+struct PanelContextParts {
+    // The order commands go through it; none sends no command.
+    std::shared_ptr<MarketOperationExecutor> executor;
+    std::shared_ptr<LinkManager> links;
+    // The default centre when none is given.
+    std::shared_ptr<NotificationCenter> notifications;
+};
+
+// The session's data cache, asked for at each look-up.
+SessionLookups makeSessionLookups(Session& session);
+// Subscriptions in the session's quote store. Main thread.
+std::shared_ptr<PanelQuoteStore> makeSessionQuoteStore(Session& session);
+// The context every panel of the session is handed.
+PanelContext makePanelContext(Session& session, PanelContextParts parts);
+// What the settings use of the session.
+SettingsSession makeSettingsSession(Session& session);
+
+} // namespace quantelo

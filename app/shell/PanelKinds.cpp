@@ -1,0 +1,13 @@
+#include "shell/PanelKinds.h"
+
+#include "workspace/panel/PanelRegistry.h"
+
+namespace quantelo {
+
+void registerPanelKinds(PanelRegistry& registry) {
+    // Each panel kind adds its line here:
+    //     registry.registerPanel("<RegistryName>", <kind>PanelFactory());
+    (void)registry;
+}
+
+} // namespace quantelo

@@ -1,0 +1,67 @@
+#pragma once
+
+// What a panel may use of the logged-in session and of the application,
+// grouped by concern. The shell makes one over the composed session and hands
+// it to every panel through its PanelFactory; a test hands a fake one. It
+// grows one member at a time as panels need more; the session itself is
+// never part of it. Plain data: no event loop, no thread of its own.
+//
+// A member left empty makes the panel do without it: no look-up answers, no
+// quote is subscribed, no order command is sent, no link is followed.
+
+#include "properties/model/SessionLookups.h"
+#include "session/connection/SessionStatus.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quantelo {
+
+class LinkManager;
+class NotificationCenter;
+class PanelOrderCommands;
+class PanelQuoteStore;
+class ServerRequests;
+
+struct PanelContext {
+    // ---- Look-ups: instruments and accounts of the session's data cache.
+    SessionLookups lookups;
+
+    // ---- Ports: quote subscriptions, and the order and position commands of
+    // hot keys and menus. Called on the main thread.
+    std::shared_ptr<PanelQuoteStore> quotes;
+    std::shared_ptr<PanelOrderCommands> orders;
+
+    // ---- The connection: its state; its changes are posted on the
+    // notification centre below (SessionNotification names).
+    struct Connection {
+        std::function<SessionStatus()> status;
+        // Whether a server is chosen (a connection was made or is being made).
+        std::function<bool()> hasServer;
+    } connection;
+
+    // ---- The request senders panels use; nullptr before a logon.
+    std::function<std::shared_ptr<ServerRequests>()> requests;
+
+    // ---- The workspace's colour links.
+    std::shared_ptr<LinkManager> links;
+
+    // ---- Stored-login facts: the instruments asked for at the next logon.
+    struct Login {
+        std::function<std::vector<std::int32_t>()> initialInstrumentIDs;
+        std::function<void(std::vector<std::int32_t>)> setInitialInstrumentIDs;
+    } login;
+
+    // ---- The notification centre the session and the settings post on.
+    std::shared_ptr<NotificationCenter> notifications;
+
+    // The connection state; empty when the context has none.
+    SessionStatus sessionStatus() const {
+        return connection.status ? connection.status() : SessionStatus::empty;
+    }
+    std::shared_ptr<ServerRequests> serverRequests() const { return requests ? requests() : nullptr; }
+};
+
+} // namespace quantelo
