@@ -15,20 +15,9 @@
 #include "trading/OrderSideRow.h"
 #include "trading/model/MarketOperationsBuilder.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 namespace quantelo {
 
 namespace {
-
-// Rows and their editors are made on the main thread only.
-void assertOnMainThread(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr || QThread::currentThread() != application->thread()) {
-        queueAffinityViolated("main thread", file, line);
-    }
-}
 
 AccountTradingRules formTradingRules(const Account& account) {
     AccountTradingRules rules;
