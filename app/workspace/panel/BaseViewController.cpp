@@ -18,6 +18,7 @@
 #include "settings/HotKeyManager.h"
 #include "settings/HotKeysPreferencesOpener.h"
 #include "settings/Settings.h"
+#include "settings/connection/InitialSymbolsManager.h"
 #include "trading/MarketOperation.h"
 #include "trading/Order.h"
 #include "workspace/panel/FSViewController.h"
@@ -382,11 +383,8 @@ void BaseViewController::encode(nlohmann::ordered_json& object) {
     const std::shared_ptr<const UserMessage> user = cache ? cache->user.get() : nullptr;
     if (const SymbolPtr symbol = selectedSymbol();
         symbol && symbol->instrument() && user && user->isUseUnfixedList) {
-        std::vector<std::int32_t> ids = SessionShared().initialInstrumentIDs();
-        if (std::find(ids.begin(), ids.end(), symbol->instrument()->instrumentID) == ids.end()) {
-            ids.push_back(symbol->instrument()->instrumentID);
-            SessionShared().setInitialInstrumentIDs(std::move(ids));
-        }
+        // The manager writes its set to the file once the workspace is saved.
+        InitialSymbolsManager::shared().instrumentIDs.insert(symbol->instrument()->instrumentID);
     }
     object["accountID"] = selectedAccountID;
     object["isOnTop"] = linkControl_ && linkControl_->onTopButton()->isChecked();
