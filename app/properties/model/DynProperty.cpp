@@ -104,6 +104,8 @@ QWidget* DynProperty::presentationView() {
 
 QWidget* DynProperty::innerView() const { return innerView_; }
 
+QWidget* DynProperty::showingView() const { return showingView_; }
+
 void DynProperty::announceValue() {
     if (QWidget* editor = presentationView(); editor != nullptr && editorListener.show) {
         editorListener.show(*this, *editor);

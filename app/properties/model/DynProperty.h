@@ -147,7 +147,7 @@ public:
     QWidget* makeLabeledView(Qt::Orientation orientation, double labelWidth, double contentWidth);
     // The view placed in a window: the caption row or the editor; none until
     // makeLabeledView. A row nobody placed goes with the property.
-    QWidget* showingView() const { return showingView_; }
+    QWidget* showingView() const;
 
     double height = 22;
     std::function<void(const std::any&)> loggingClosure;
