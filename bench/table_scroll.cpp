@@ -1,8 +1,11 @@
 // Scrolling a table of 100,000 rows × 10 columns one page per frame for 200
-// frames, every visible cell painted each frame, offscreen. The anchor is a
-// plain QTableView over a QAbstractTableModel holding the same rows.
-// Goal: at least 2× faster than the anchor, or at most 8 ms a frame. Each run
-// reports the median and p99 frame times as counters (milliseconds).
+// frames, every visible cell painted each frame, offscreen, in the light
+// palette. Two anchors over a QAbstractTableModel holding the same rows: a
+// plain QTableView, and a QTableView whose delegate only draws the text (the
+// fastest way Qt's views paint such a page).
+// Goal: a frame at most the text-only view's and at least 2× faster than the
+// plain view. Each run reports the median and p99 frame times as counters
+// (milliseconds).
 // Two more runs of the table: grouped into 100 open groups with group and
 // table totals, and the same while a worker changes 1,000 rows a second
 // (goal: p99 under 16 ms, the main queue keeping up with the worker).
@@ -13,13 +16,18 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+
 #include "BenchRatios.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -45,7 +53,14 @@ QApplication& benchApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
+    static auto* app = [] {
+        auto* made = new QApplication(argc, argv);
+        // The tables read their colours from the palette: without a theme
+        // every colour is clear and the frames paint nothing.
+        installColorThemeReader([] { return ColorTheme::light; });
+        ColorManager::applyTheme(ColorTheme::light);
+        return made;
+    }();
     return *app;
 }
 
@@ -91,7 +106,12 @@ public:
             auto item = std::make_shared<TotalDecimalColumnItem>("c" + number, "Column " + number, 100);
             item->showTotal = true;
             if (column == 0) {
-                item->realValue = [this](const RowItem& row) -> std::optional<double> {
+                // Totals rows hold no record: they keep the sum written into them.
+                item->realValue = [this, self = item.get()](const RowItem& row) -> std::optional<double> {
+                    if (!row.object) {
+                        const auto* cell = row.cellFor(*self);
+                        return cell ? cell->realValue() : std::nullopt;
+                    }
                     return live[static_cast<std::size_t>(*static_cast<const int*>(row.object.get()))].load(
                         std::memory_order_relaxed);
                 };
@@ -195,6 +215,15 @@ private:
     std::vector<QString> texts_;
 };
 
+// With QUANTELO_BENCH_PICTURES naming a folder, the last frame of a run is
+// left there as `name`.png, to look at what the frames paint.
+void keepLastFrame(const QImage& image, const char* name) {
+    const QString folder = qEnvironmentVariable("QUANTELO_BENCH_PICTURES");
+    if (!folder.isEmpty()) {
+        image.save(folder + '/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+    }
+}
+
 // Runs the frames, reports median and p99 and uses the total as the iteration time.
 template <typename Frame>
 void runFrames(benchmark::State& state, Frame frame) {
@@ -231,6 +260,7 @@ void BM_QuickTableScroll(benchmark::State& state) {
         table.setStartPoint(index * page);
         table.render(&image);
     });
+    keepLastFrame(image, "table-scroll");
 }
 BENCHMARK(BM_QuickTableScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -261,6 +291,7 @@ void BM_QuickTableScrollGrouped(benchmark::State& state) {
         grouped.table.setStartPoint(index * page);
         grouped.table.render(&image);
     });
+    keepLastFrame(image, "table-scroll-grouped");
 }
 BENCHMARK(BM_QuickTableScrollGrouped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -313,10 +344,26 @@ BENCHMARK(BM_QuickTableScrollGroupedWithChanges)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-void BM_QTableViewScroll(benchmark::State& state) {
+// Draws the display text right-aligned and nothing else: no style panel,
+// focus frame or decoration.
+class TextOnlyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          index.data(Qt::DisplayRole).toString());
+    }
+};
+
+void runTableView(benchmark::State& state, bool textOnly) {
     benchApplication();
     ScrollModel model;
     QTableView view;
+    TextOnlyDelegate delegate;
+    if (textOnly) {
+        view.setItemDelegate(&delegate);
+    }
     view.setModel(&model);
     view.verticalHeader()->setDefaultSectionSize(22);
     view.verticalHeader()->hide();
@@ -331,14 +378,21 @@ void BM_QTableViewScroll(benchmark::State& state) {
         view.verticalScrollBar()->setValue(index * page);
         view.render(&image);
     });
+    keepLastFrame(image, textOnly ? "table-view-text-only" : "table-view");
 }
+
+void BM_QTableViewScroll(benchmark::State& state) { runTableView(state, false); }
 BENCHMARK(BM_QTableViewScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_QTableViewTextOnlyScroll(benchmark::State& state) { runTableView(state, true); }
+BENCHMARK(BM_QTableViewTextOnlyScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_QuickTableScroll/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
+    {"BM_QuickTableScroll/iterations:3/manual_time", "BM_QTableViewTextOnlyScroll/iterations:3/manual_time"},
     {"BM_QuickTableScrollGrouped/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
     {"BM_QuickTableScrollGroupedWithChanges/iterations:3/manual_time",
      "BM_QTableViewScroll/iterations:3/manual_time"},

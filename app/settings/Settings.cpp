@@ -26,6 +26,9 @@
 #include "session/requests/ServerRequests.h"
 #include "session/settings/SettingsRules.h"
 #include "settings/CommonSettingsValues.h"
+
+#include "settings/SoundManager.h"
+#include "stores/ProductBox.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "theme/branding/SelectedConnection.h"
@@ -210,6 +213,8 @@ void Settings::save() {
 }
 
 void Settings::applyLaunchPreferences() {
+    // Read again here: the start may have emptied the folders they came from.
+    SoundManager::shared().restore(PropertyManager::shared());
     UserDefaults& defaults = UserDefaults::standard();
     shouldAutoLogin = defaults.boolForKey("autoLogin");
     defaults.setBool(shouldAutoLogin, "autoLogin");
@@ -303,6 +308,10 @@ DynPropertyList Settings::allProperties() {
     DynPropertyList list;
     buildGeneralProperties(list);
     buildViewProperties(list);
+    // The sound switches carry the general group: the window shows them among
+    // the general settings.
+    const DynPropertyList sounds = SoundManager::shared().getProperties();
+    list.insert(list.end(), sounds.begin(), sounds.end());
     buildTradingDefaultsProperties(list);
     buildConfirmationProperties(list);
     buildWarningProperties(list);

@@ -70,8 +70,8 @@ public:
     void load();
     // Writes the six groups to the "Settings" file.
     void save();
-    // Start-up only, after load: takes over the launch flags of the user
-    // defaults.
+    // Start-up only, after load: restores the sound switches from their file
+    // and takes over the launch flags of the user defaults.
     void applyLaunchPreferences();
 
     // The six groups in the order general, view, trading defaults,
@@ -79,7 +79,7 @@ public:
     DynPropertyList getProperties() override;
     std::string propertiesKey() const override { return kFileName; }
 
-    // The preferences window's list: general, view, trading defaults,
+    // The preferences window's list: general, view, the sound switches, trading defaults,
     // confirmations, warnings, the label that gives the news tab its page, and
     // notifications.
     DynPropertyList allProperties();

@@ -6,12 +6,15 @@
 #include "services/LogBox.h"
 #include "session/Session.h"
 #include "session/requests/ServerRequests.h"
+#include "settings/connection/InitialSymbolsManager.h"
 #include "stores/MarketOperationExecutor.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
 
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace quantelo {
 
@@ -66,6 +69,19 @@ std::shared_ptr<PanelQuoteStore> makeSessionQuoteStore(Session& session) {
     return std::make_shared<SessionPanelQuoteStore>(session);
 }
 
+PanelContext::Login makeInitialSymbolsLogin() {
+    // The manager writes its set to its file when the workspace is saved.
+    PanelContext::Login login;
+    login.initialInstrumentIDs = [] {
+        const auto& ids = InitialSymbolsManager::shared().instrumentIDs;
+        return std::vector<std::int32_t>(ids.begin(), ids.end());
+    };
+    login.setInitialInstrumentIDs = [](std::vector<std::int32_t> ids) {
+        InitialSymbolsManager::shared().instrumentIDs = std::set<std::int32_t>(ids.begin(), ids.end());
+    };
+    return login;
+}
+
 PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     PanelContext context;
     context.lookups = makeSessionLookups(session);
@@ -75,10 +91,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.connection.hasServer = [&session] { return session.hasServer(); };
     context.requests = [&session] { return session.requests(); };
     context.links = std::move(parts.links);
-    context.login.initialInstrumentIDs = [&session] { return session.initialInstrumentIDs(); };
-    context.login.setInitialInstrumentIDs = [&session](std::vector<std::int32_t> ids) {
-        session.setInitialInstrumentIDs(std::move(ids));
-    };
+    context.login = makeInitialSymbolsLogin();
     context.notifications =
         parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     return context;

@@ -30,6 +30,8 @@ struct PanelContextParts {
 SessionLookups makeSessionLookups(Session& session);
 // Subscriptions in the session's quote store. Main thread.
 std::shared_ptr<PanelQuoteStore> makeSessionQuoteStore(Session& session);
+// The instruments kept for the next logon, in the initial-symbols manager.
+PanelContext::Login makeInitialSymbolsLogin();
 // The context every panel of the session is handed.
 PanelContext makePanelContext(Session& session, PanelContextParts parts);
 // What the settings use of the session.

@@ -75,6 +75,9 @@ constexpr EditorClass kEditors[] = {
     {"IntPopUpDynProperty", &makeIntPopUpEditor, &showIntPopUpValue},
     {"OrderTypeDynProperty", &makeOrderTypeEditor, &showIntPopUpValue},
     {"DoubleRadioBoxProperty", &makeDoubleRadioBoxEditor, nullptr},
+    {"LabelDynProperty", &makeLabelEditor, nullptr},
+    {"LineDynProperty", &makeLineEditor, nullptr},
+    {"AlignmentDynProperty", &makeAlignmentEditor, &showAlignmentValue},
 };
 
 const EditorClass* editorOf(const DynProperty& property) {

@@ -70,8 +70,13 @@ void PopUpControl::popUpButtonClicked() {
 }
 
 void PopUpControl::changeColorTheme() {
+    // The button and its list both draw on the theme's field colours.
+    const Colors& colors = Colors::shared();
     QPalette palette = popUpButton->palette();
-    palette.setColor(QPalette::ButtonText, Colors::shared().textFieldTextColor());
+    palette.setColor(QPalette::ButtonText, colors.textFieldTextColor());
+    palette.setColor(QPalette::Text, colors.textFieldTextColor());
+    palette.setColor(QPalette::Button, colors.buttonBackground());
+    palette.setColor(QPalette::Base, colors.ecBackgroundColor());
     popUpButton->setPalette(palette);
 }
 

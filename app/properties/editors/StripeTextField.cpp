@@ -29,8 +29,10 @@ void StripeTextField::setupViews(KXColoringStyle style, bool allowNegativeValues
     edit->setFixedHeight(22);
     edit->setFocusDelegate(this);
     edit->setScrollabelDelegate(this);
+    // The field's own base: the window's may be light under a dark text.
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Text, Colors::shared().textFieldTextColor());
+    palette.setColor(QPalette::Base, Colors::shared().ecBackgroundColor());
     edit->setPalette(palette);
     edit->setText(plainText(value));
     if (NumericControlServices* services = NumericControlServices::installed()) {

@@ -1,12 +1,15 @@
 #include "properties/editors/ValueKindEditors.h"
 
 #include "controls/pickers/DatePickerControl.h"
+#include "properties/editors/AligmentControl.h"
 #include "properties/editors/BoolStripeControl.h"
 #include "properties/editors/ColorWell.h"
 #include "properties/editors/DoubleColorWell.h"
 #include "properties/editors/InfoDynPropertyControl.h"
 #include "properties/editors/KXColorWell.h"
+#include "properties/editors/LabelControl.h"
 #include "properties/editors/StripeTextField.h"
+#include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
@@ -17,6 +20,7 @@
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/BoolStripeDynProperty.h"
 #include "properties/model/IntDynProperty.h"
+#include "theme/Colors.h"
 #include "theme/SwatchColor.h"
 
 #include <QCalendarWidget>
@@ -25,6 +29,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QTimeZone>
 
@@ -385,6 +390,80 @@ void showColorDoubleValue(DynProperty& property, QWidget& editor) {
         if (*values[index] && wells[index] != nullptr) {
             showWellColor(*wells[index], themedHalf(**values[index]));
         }
+    }
+}
+
+namespace {
+
+// A 1-point rule across the whole width, centred vertically, in the theme's
+// line colour at the time of painting.
+class LineRowView final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, height() / 2.0 - 0.5, width(), 1), Colors::shared().lineColor());
+    }
+};
+
+// Hands the segment picked in an alignment switch to its property.
+class AlignmentPropertyLink final : public QObject, public AligmentControlDelegate {
+public:
+    AlignmentPropertyLink(std::weak_ptr<AlignmentDynProperty> property, QObject* parent)
+        : QObject(parent), property_(std::move(property)) {}
+
+    void setAlignmentValue(Qt::Alignment alignment) override {
+        if (auto owner = property_.lock()) {
+            owner->setValue(textAlignment(alignment));
+        }
+    }
+
+private:
+    std::weak_ptr<AlignmentDynProperty> property_;
+};
+
+} // namespace
+
+QWidget* makeLabelEditor(DynProperty& property) {
+    auto* control = new LabelControl(QRect(0, 0, 200, editorHeight(property)));
+    control->label = QString::fromStdString(property.label().value_or(std::string()));
+    control->updateAttributedLabel();
+    if (property.key) {
+        nameEditorPart(*control, QString::fromStdString(*property.key));
+    }
+    return control;
+}
+
+QWidget* makeLineEditor(DynProperty& property) {
+    auto* line = new LineRowView;
+    line->resize(200, editorHeight(property));
+    return line;
+}
+
+QWidget* makeAlignmentEditor(DynProperty& property) {
+    auto& kind = static_cast<AlignmentDynProperty&>(property);
+    auto* control = new AligmentControl(QRect(0, 0, 132, editorHeight(property)));
+    // Justified and natural select no segment.
+    const TextAlignment value = kind.value();
+    if (value == TextAlignment::left || value == TextAlignment::center || value == TextAlignment::right) {
+        control->selectAlignment(qtAlignment(value));
+    }
+    auto* link = new AlignmentPropertyLink(weakKind<AlignmentDynProperty>(property), control);
+    control->delegate = link;
+    if (property.key && control->segmentControl) {
+        control->segmentControl->setObjectName(QString::fromStdString(*property.key));
+    }
+    return control;
+}
+
+void showAlignmentValue(DynProperty& property, QWidget& editor) {
+    auto* control = dynamic_cast<AligmentControl*>(&editor);
+    const TextAlignment value = static_cast<AlignmentDynProperty&>(property).value();
+    if (control != nullptr &&
+        (value == TextAlignment::left || value == TextAlignment::center || value == TextAlignment::right)) {
+        control->selectAlignment(qtAlignment(value));
     }
 }
 

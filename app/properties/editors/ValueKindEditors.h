@@ -29,5 +29,10 @@ QWidget* makeColorEditor(DynProperty& property);
 void showColorValue(DynProperty& property, QWidget& editor);
 QWidget* makeColorDoubleEditor(DynProperty& property);
 void showColorDoubleValue(DynProperty& property, QWidget& editor);
+// The value-less rows and the alignment switch.
+QWidget* makeLabelEditor(DynProperty& property);
+QWidget* makeLineEditor(DynProperty& property);
+QWidget* makeAlignmentEditor(DynProperty& property);
+void showAlignmentValue(DynProperty& property, QWidget& editor);
 
 } // namespace quantelo

@@ -1,9 +1,11 @@
 #include "properties/model/DynProperty.h"
 
+#include "controls/views/LabelWithViewStack.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "properties/model/DynPropertyEditorFactory.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QThread>
 #include <QWidget>
 
@@ -51,6 +53,14 @@ DynProperty::~DynProperty() {
     if (innerView_ && editorListener.release) {
         editorListener.release(*innerView_);
     }
+    // A caption row nobody placed goes too, with the editor inside it.
+    if (showingView_ && showingView_ != innerView_ && showingView_->parent() == nullptr) {
+        if (onGuiThread()) {
+            delete showingView_.data();
+        } else {
+            showingView_->deleteLater();
+        }
+    }
     // An editor nobody placed in a window goes with its property, on its own
     // thread.
     if (innerView_ && innerView_->parent() == nullptr) {
@@ -94,6 +104,8 @@ QWidget* DynProperty::presentationView() {
 
 QWidget* DynProperty::innerView() const { return innerView_; }
 
+QWidget* DynProperty::showingView() const { return showingView_; }
+
 void DynProperty::announceValue() {
     if (QWidget* editor = presentationView(); editor != nullptr && editorListener.show) {
         editorListener.show(*this, *editor);
@@ -116,6 +128,54 @@ void DynProperty::setEnable(bool enable) {
 void DynProperty::setEnableWithTooltip(bool enable) {
     enableWithTooltip_ = enable;
     setEnable(enable);
+    applyShowingViewTooltip();
+}
+
+void DynProperty::setHidden(bool hidden) {
+    hidden_ = hidden;
+    if (showingView_) {
+        showingView_->setHidden(hidden);
+    }
+}
+
+void DynProperty::applyShowingViewTooltip() {
+    if (!showingView_) {
+        return;
+    }
+    const std::optional<std::string>& tip = this->enable() ? enableTooltip : disableTooltip;
+    showingView_->setToolTip(tip ? QString::fromStdString(localized(*tip)) : QString());
+}
+
+QWidget* DynProperty::makeLabeledView(Qt::Orientation orientation, double labelWidth, double contentWidth) {
+    QWidget* editor = presentationView();
+    if (editor == nullptr) {
+        return nullptr;
+    }
+    if (allowResizeContentWidth) {
+        editor->setFixedWidth(static_cast<int>(contentWidth));
+    }
+    if (title) {
+        auto* row = new LabelWithViewStack(QString::fromStdString(*title), labelColor, editor, orientation,
+                                           centeredLabel);
+        if (row->labelView() != nullptr && orientation == Qt::Horizontal) {
+            row->labelView()->setFixedWidth(static_cast<int>(labelWidth));
+        }
+        showingView_ = row;
+    } else {
+        showingView_ = editor;
+    }
+    const int rowHeight = static_cast<int>(height);
+    if (orientation == Qt::Vertical) {
+        editor->setFixedHeight(rowHeight);
+    } else {
+        showingView_->setFixedHeight(rowHeight);
+    }
+    showingView_->setHidden(hidden());
+    const std::optional<std::string>& tip = enable() ? enableTooltip : disableTooltip;
+    if (tip) {
+        showingView_->setToolTip(QString::fromStdString(localized(*tip)));
+    }
+    return showingView_;
 }
 
 bool DynProperty::decodeBaseKeys(const nlohmann::json& in) {

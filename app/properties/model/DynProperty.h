@@ -127,12 +127,27 @@ public:
     virtual std::optional<std::string> label() const { return label_; }
     void setLabel(std::optional<std::string> label) { label_ = std::move(label); }
     virtual bool hidden() const { return hidden_; }
-    virtual void setHidden(bool hidden) { hidden_ = hidden; }
+    // Stores the flag and hides or shows the placed view.
+    virtual void setHidden(bool hidden);
     virtual bool enable() const { return enable_; }
     // Stores the flag and pushes it into the editor (building it when it may).
     virtual void setEnable(bool enable);
     bool enableWithTooltip() const { return enableWithTooltip_; }
+    // Writes enable, then gives the placed view the localized tooltip of the
+    // state (enableTooltip or disableTooltip; none when that key is absent).
     void setEnableWithTooltip(bool enable);
+
+    // The editor with its caption, as a window places it: with a title, a
+    // caption row (beside the editor for Qt::Horizontal, the caption
+    // labelWidth wide; above it for Qt::Vertical); without one, the editor
+    // itself. The row (or, under a caption above, the editor) is `height`
+    // high; with allowResizeContentWidth the editor is contentWidth wide. It
+    // becomes showingView, hidden and tooltipped as the property says.
+    // Nothing, and no change, when the editor cannot be built now.
+    QWidget* makeLabeledView(Qt::Orientation orientation, double labelWidth, double contentWidth);
+    // The view placed in a window: the caption row or the editor; none until
+    // makeLabeledView. A row nobody placed goes with the property.
+    QWidget* showingView() const;
 
     double height = 22;
     std::function<void(const std::any&)> loggingClosure;
@@ -165,6 +180,9 @@ protected:
     QPointer<QWidget> innerView_;
 
 private:
+    void applyShowingViewTooltip();
+
+    QPointer<QWidget> showingView_;
     std::optional<std::string> label_;
     bool hidden_ = false;
     bool enable_ = true;

@@ -16,7 +16,8 @@ DynProperty::Init labelInit(EPropertyGroupID groupID, EPropertySubGroupID subGro
 LabelDynProperty::LabelDynProperty(std::string titleText, EPropertyGroupID groupID,
                                    EPropertySubGroupID subGroupId)
     : DynProperty(labelInit(groupID, subGroupId)) {
-    title = std::move(titleText);
+    // The heading is the editor's own text, not a caption beside it.
+    setLabel(std::move(titleText));
 }
 
 } // namespace quantelo

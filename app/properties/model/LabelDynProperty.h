@@ -4,7 +4,8 @@
 
 namespace quantelo {
 
-// A header row: a title and no value; never stored (empty key).
+// A heading row: its text (the label, shown by a LabelControl) and no
+// value; never stored (empty key).
 class LabelDynProperty : public DynProperty {
 public:
     LabelDynProperty(std::string titleText, EPropertyGroupID groupID, EPropertySubGroupID subGroupId);

@@ -48,6 +48,8 @@ public:
     // The panel handed over with a drop ("shouldAttachWindowNotification"):
     // whoever places it takes it.
     std::unique_ptr<BaseViewController> takeDroppedPanel();
+    // Hands a taken panel back, for the one it was dropped to.
+    void keepDroppedPanel(std::unique_ptr<BaseViewController> panel) { dropped_ = std::move(panel); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -189,6 +189,11 @@ void TabItem::updateAppearance(bool refreshLinkControl) {
     const Colors& colors = Colors::shared();
     setBackgroundColor(focused || active ? colors.activeTabBackgroundColor()
                                          : colors.notActiveTabBackgroundColor());
+    // The close mark in the tab's label colour of the moment.
+    QPalette mark = buttonDelete_->palette();
+    mark.setColor(QPalette::ButtonText, currentLabelColor);
+    mark.setColor(QPalette::WindowText, currentLabelColor);
+    buttonDelete_->setPalette(mark);
     buttonDelete_->setVisible(hovered);
     if (refreshLinkControl && tabController && tabController->linkControl() != nullptr) {
         LinkControl* control = tabController->linkControl();
@@ -249,8 +254,13 @@ void TabItem::paintEvent(QPaintEvent* event) {
         painter.setFont(Font::workspaceTabTitle());
         painter.setPen(currentLabelColor.isValid() ? currentLabelColor
                                                    : palette().color(QPalette::WindowText));
-        const QString shown =
+        QString shown =
             QFontMetrics(painter.font()).elidedText(labelString, Qt::ElideRight, layout.title.width());
+        // Narrower than an ellipsis: the first letter, cut at the edge.
+        if (shown.isEmpty() && !labelString.isEmpty()) {
+            shown = labelString.left(1);
+            painter.setClipRect(layout.title);
+        }
         painter.drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
 }

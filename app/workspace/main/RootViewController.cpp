@@ -11,8 +11,10 @@
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "theme/Colors.h"
+#include "workspace/containers/ControlView.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/PanelPermission.h"
+#include "workspace/containers/PreviewWindow.h"
 #include "workspace/containers/SplitViewController.h"
 #include "workspace/containers/TabContainerStore.h"
 #include "workspace/containers/TabItem.h"
@@ -181,7 +183,77 @@ void RootViewController::viewDidLoad() {
                                  [this](const Notification&) { rebuildSplitView(); }));
     observers_.push_back(
         observe(center, Settings::colorThemeNotification(), [this](const Notification&) { applyTheme(); }));
+    // The attach preview: shown, moved, dropped.
+    observers_.push_back(observe(center, PreviewWindow::didShowNotification, [this](const Notification&) {
+        if (addNewPanelButton) {
+            addNewPanelButton->setChecked(false);
+        }
+    }));
+    observers_.push_back(observe(center, PreviewWindow::didMoveNotification,
+                                 [this](const Notification&) { trackPreviewOverAddButton(); }));
+    observers_.push_back(
+        observe(center, PreviewWindow::shouldAttachWindowNotification,
+                [this](const Notification& notification) { dropDetachedPanel(notification); }));
     applyTheme();
+}
+
+namespace {
+
+// Whether the preview's pointer lies on the button (false without a window).
+bool previewPointerOver(const QWidget* widget) {
+    if (widget == nullptr || widget->window() == nullptr || !widget->isVisible()) {
+        return false;
+    }
+    return widget->rect().contains(widget->mapFromGlobal(PreviewWindow::shared().mouseLocation));
+}
+
+} // namespace
+
+void RootViewController::trackPreviewOverAddButton() {
+    if (!addNewPanelButton || !isWorkspaceEmpty()) {
+        return;
+    }
+    addNewPanelButton->setChecked(previewPointerOver(addNewPanelButton));
+}
+
+void RootViewController::dropDetachedPanel(const Notification& notification) {
+    const auto* posted = notification.objectAs<BaseViewController*>();
+    if (posted == nullptr || *posted == nullptr || !splitVC) {
+        return;
+    }
+    PreviewWindow& preview = PreviewWindow::shared();
+    // The preview keeps the panel it dropped until someone takes it.
+    std::unique_ptr<BaseViewController> panel = preview.takeDroppedPanel();
+    if (panel.get() != *posted) {
+        // Not the preview's panel: someone else's to place.
+        preview.keepDroppedPanel(std::move(panel));
+        return;
+    }
+    const QPoint point = preview.mouseLocation;
+    if (isWorkspaceEmpty() && previewPointerOver(addNewPanelButton)) {
+        addPanelToEmptyWorkspace(std::move(panel));
+        return;
+    }
+    for (QWidget* item : splitVC->tabControllers()) {
+        auto* tabs = dynamic_cast<TabViewController*>(item);
+        if (tabs == nullptr || tabs->controlView() == nullptr || !tabs->isVisible() ||
+            !tabs->rect().contains(tabs->mapFromGlobal(point))) {
+            continue;
+        }
+        const WindowEdge edge = tabs->controlView()->edgeAt(tabs->controlView()->mapFromGlobal(point));
+        if (edge == WindowEdge::exit) {
+            continue;
+        }
+        // A refused panel comes back and goes.
+        tabs->dockPanel(std::move(panel), edge);
+        return;
+    }
+    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
+    center->post(Notification("closeAllNotification"));
+    // The root window takes the panel into a window of its own at the pointer.
+    BaseViewController* released = panel.release();
+    center->post(
+        Notification(TabItem::shouldOpenTabInWindowNotification, released, UserInfo{{"point", point}}));
 }
 
 void RootViewController::viewWillDisappear() { saveSelectedTimeZone(); }

@@ -79,6 +79,15 @@ public:
     // rules refuse one more of its kind (the panel is then deleted).
     bool addPanelToEmptyWorkspace(std::unique_ptr<BaseViewController> panel);
 
+    // A panel dragged in the attach preview: while the workspace is empty the
+    // add-panel button is on exactly while the pointer is over it.
+    void trackPreviewOverAddButton();
+    // The preview dropped its panel (the notification's object): into the
+    // empty workspace when over the add-panel button, else docked by the
+    // first tab container under the pointer that offers an edge there, else
+    // into a window of its own at the pointer.
+    void dropDetachedPanel(const Notification& notification);
+
     // Rebuilds the workspace area from the workspace files.
     void rebuildSplitView();
     void restoreWorkspace();

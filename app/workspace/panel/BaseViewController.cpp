@@ -18,6 +18,7 @@
 #include "settings/HotKeyManager.h"
 #include "settings/HotKeysPreferencesOpener.h"
 #include "settings/Settings.h"
+#include "settings/connection/InitialSymbolsManager.h"
 #include "trading/MarketOperation.h"
 #include "trading/Order.h"
 #include "workspace/panel/FSViewController.h"

@@ -88,7 +88,8 @@ void PropertyTabViewController::loadView() {
 
     rightView_ = new QFrame(this);
     rightView_->setObjectName("PropertyTabRightView");
-    rightView_->setStyleSheet("#PropertyTabRightView { border-radius: 8px; background: transparent; }");
+    // Transparent as a plain frame is: a style sheet here would take the
+    // theme's palette from every editor below it.
     auto* rightLayout = new QVBoxLayout(rightView_);
     const bool flush = type != ControllerType::settingsType;
     rightLayout->setContentsMargins(flush ? 0 : 8, 0, flush ? 0 : 8, 0);
@@ -143,6 +144,8 @@ void PropertyTabViewController::loadView() {
         scrollView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     scrollView_->setWidget(rowStack_);
+    // The scroll area fills its widget: the rows take the page's colour.
+    paintBackground(rowStack_, scrollView_->viewport()->palette().color(QPalette::Window));
 
     // The table keeps the selection it makes on reload from telling us: the
     // right column already shows the first group.
@@ -195,24 +198,8 @@ QWidget* PropertyTabViewController::makeRow(const std::shared_ptr<DynProperty>& 
     const Qt::Orientation orientation = property->title ? labelOrientation : Qt::Horizontal;
     const double controlWidth =
         type == ControllerType::tradingPanelType ? tradingControlWidth : settingsControlWidth;
-    auto* row = new QWidget;
-    QBoxLayout* layout = orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(row))
-                                                     : static_cast<QBoxLayout*>(new QHBoxLayout(row));
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (property->title) {
-        auto* caption = new QLabel(QString::fromStdString(*property->title), row);
-        caption->setFont(Font::face(Font::regularFaceName(), 13));
-        if (orientation == Qt::Horizontal) {
-            caption->setFixedWidth(static_cast<int>(labelWidth));
-        }
-        layout->addWidget(caption);
-    }
-    editor->setParent(row);
     editor->setFixedWidth(static_cast<int>(controlWidth));
-    layout->addWidget(editor);
-    layout->addStretch(1);
-    row->setHidden(property->hidden());
-    return row;
+    return property->makeLabeledView(orientation, labelWidth, controlWidth);
 }
 
 void PropertyTabViewController::rebuildViews(const DynPropertyList& properties) {
@@ -224,7 +211,10 @@ void PropertyTabViewController::rebuildViews(const DynPropertyList& properties) 
         }
     }
     while (QLayoutItem* item = rows_->takeAt(0)) {
-        delete item->widget();
+        // An untitled row is the editor itself, taken out above.
+        if (QWidget* row = item->widget(); row != nullptr && row->parent() != nullptr) {
+            delete row;
+        }
         delete item;
     }
     shownProperties_.clear();
@@ -256,7 +246,13 @@ void PropertyTabViewController::dynPropertyDidSelect(DynPropertyTableView&,
 }
 
 void PropertyTabViewController::changeColorTheme() {
-    paintBackground(scrollView_->viewport(), pageBackground(type));
+    const QColor page =
+        leftColumn_->isHidden() ? pageBackground(type) : Colors::shared().settingsBackground();
+    paintBackground(scrollView_->viewport(), page);
+    paintBackground(rowStack_, page);
+    if (!leftColumn_->isHidden()) {
+        paintBackground(rightView_, page);
+    }
     scrollView_->update();
 }
 

@@ -107,6 +107,11 @@ TEST_F(AlertTest, EachStyleHasItsIconButtonsAndSound) {
             alert.okAction();
         });
         EXPECT_EQ(alert.iconName(), QLatin1String(c.icon));
+        // A style's icon is shipped: its slot is never left empty.
+        if (*c.icon != '\0') {
+            EXPECT_FALSE(alert.iconImage().isNull());
+            EXPECT_FALSE(alert.icon->pixmap().isNull());
+        }
         EXPECT_EQ(alert.yesButton->text(), *c.yes == '\0' ? QString() : tr(c.yes));
         EXPECT_EQ(noShown, c.no != nullptr);
         if (c.no != nullptr) {

@@ -1,4 +1,5 @@
 #include "settings/Settings.h"
+#include "settings/SoundManager.h"
 
 #include "SettingsTestSession.h"
 
@@ -746,7 +747,9 @@ TEST_F(SettingsGroupsTest, ANotificationBoxFollowsItsProductNeverTheTap) {
     EXPECT_EQ(handed, std::vector<std::int32_t>{4});
 }
 
-TEST_F(SettingsGroupsTest, ThePreferencesListAddsTheNewsLabelBeforeTheNotifications) {
+TEST_F(SettingsGroupsTest, ThePreferencesListAddsTheSoundsAndTheNewsLabel) {
+    SoundManager sounds(SoundManager::Branding{true, false}, NotificationCenter::defaultCenter(), nullptr);
+    SoundManager::install(&sounds);
     auto settings = test::sessionSettings();
     settings->notificationProductsSource = [] {
         return std::vector<std::shared_ptr<const Product>>{
@@ -761,14 +764,31 @@ TEST_F(SettingsGroupsTest, ThePreferencesListAddsTheNewsLabelBeforeTheNotificati
     }
     EXPECT_EQ(groups,
               (std::vector<EPropertyGroupID>{EPropertyGroupID::general, EPropertyGroupID::view,
-                                             EPropertyGroupID::tradingDefaults,
+                                             EPropertyGroupID::general, EPropertyGroupID::tradingDefaults,
                                              EPropertyGroupID::confirmations, EPropertyGroupID::warnings,
                                              EPropertyGroupID::rss, EPropertyGroupID::notifications}));
     const auto rss = std::count_if(all.begin(), all.end(), [](const auto& property) {
         return property->groupID == EPropertyGroupID::rss;
     });
     EXPECT_EQ(rss, 1);
-    EXPECT_EQ(all.size(), settings->getProperties().size() + 1);
+    // Both sound switches, after the view group.
+    ASSERT_EQ(sounds.dynProperties.size(), 2U);
+    for (const auto& sound : sounds.dynProperties) {
+        EXPECT_NE(std::find(all.begin(), all.end(), sound), all.end()) << sound->key.value_or("");
+    }
+    EXPECT_EQ(all.size(), settings->getProperties().size() + 1 + sounds.dynProperties.size());
+
+    // The launch reads the switches again from their file, after whatever
+    // emptied the folders at start.
+    const auto allOff = std::dynamic_pointer_cast<BoolDynProperty>(sounds.dynProperties[0]);
+    ASSERT_NE(allOff, nullptr);
+    allOff->tap(true);
+    sounds.save(PropertyManager::shared());
+    allOff->tap(false);
+    ASSERT_FALSE(sounds.shouldDisableAllSounds);
+    settings->applyLaunchPreferences();
+    EXPECT_TRUE(sounds.shouldDisableAllSounds);
+    SoundManager::install(nullptr);
 }
 
 TEST_F(SettingsGroupsTest, TheTradingAccountAndInstrumentAreRestoredBeforeTheFirstLogin) {

@@ -101,6 +101,10 @@ const Legible kLegiblePairs[] = {
     {ColorEntry::itTextColor, ColorEntry::itColorForex},
     {ColorEntry::loginButtonErrorTextColor, ColorEntry::loginButtonErrorColor},
     {ColorEntry::lightBlackDarkWhiteColor, ColorEntry::lightWhiteDarkBlackColor},
+    // The settings pages: captions and texts on the page, number fields, pop-ups.
+    {ColorEntry::tabLabelColor, ColorEntry::settingsBackground},
+    {ColorEntry::textFieldTextColor, ColorEntry::settingsBackground},
+    {ColorEntry::textFieldTextColor, ColorEntry::buttonBackground},
 };
 
 TEST(ShippedTheme, BothThemesFillEveryEntryLegiblyAndPictureThePalette) {
@@ -126,6 +130,10 @@ TEST(ShippedTheme, BothThemesFillEveryEntryLegiblyAndPictureThePalette) {
                 << themeName << ": " << colorEntryName(pair.text) << " on "
                 << colorEntryName(pair.background);
         }
+
+        // A pressed button draws its title white.
+        EXPECT_GE(contrast(QColor(Qt::white), Colors::shared().buttonEmbededColor()), 4.5)
+            << themeName << ": white on buttonEmbededColor";
 
         test::PaletteView view;
         const QImage picture = view.grab().toImage();

@@ -9,7 +9,7 @@
 namespace quantelo {
 
 QImage namedImage(std::string_view name) {
-    const std::string path = bundleResourcePath(name, "png");
+    const std::string path = bundleResourcePath("images/" + std::string(name), "png");
     if (path.empty()) {
         return {};
     }

@@ -6,7 +6,7 @@
 
 namespace quantelo {
 
-// The image `name`.png of the application's resources; a null image (drawn
+// The image `name`.png of the application's images folder; a null image (drawn
 // as nothing) when the bundle has none.
 QImage namedImage(std::string_view name);
 

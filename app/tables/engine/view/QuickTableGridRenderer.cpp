@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quantelo {
 
 struct QuickTableGridRenderer::Walk {
@@ -49,11 +51,16 @@ void QuickTableGridRenderer::draw(QPainter& painter) {
         }
         x += columns[at].width;
     }
+    // The rows are walked in place: a frame copies none of them.
+    const auto adapter = table->adapter();
+    const bool trades = table->displayTrades && adapter && adapter->showsTradeSubRows();
     if (!table->isGrouped()) {
-        drawRows(painter, walk, table->displayRows());
+        if (trades) {
+            drawRows(painter, walk, table->displayRows());
+        } else if (adapter) {
+            drawRows(painter, walk, adapter->filteredArrayRowItems);
+        }
     } else {
-        const auto adapter = table->adapter();
-        const bool trades = table->displayTrades && adapter && adapter->showsTradeSubRows();
         for (const auto& group : table->tableGroups()) {
             walk.index += 1;
             if (walk.index >= walk.first) {
@@ -61,8 +68,13 @@ void QuickTableGridRenderer::draw(QPainter& painter) {
                 painter.drawLine(QPointF(rectangle.left(), bottom), QPointF(rectangle.right(), bottom));
                 walk.y = bottom;
             }
-            if (group.isOpen) {
-                drawRows(painter, walk, trades ? QuickTable::withSubRows(group.objects) : group.objects);
+            if (!group.isOpen) {
+                continue;
+            }
+            if (trades) {
+                drawRows(painter, walk, QuickTable::withSubRows(group.objects));
+            } else {
+                drawRows(painter, walk, group.objects);
             }
         }
     }
@@ -71,11 +83,12 @@ void QuickTableGridRenderer::draw(QPainter& painter) {
 
 void QuickTableGridRenderer::drawRows(QPainter& painter, Walk& walk,
                                       const std::vector<RowItemPtr>& rows) const {
-    for (std::size_t at = 0; at < rows.size(); ++at) {
+    // The rows above the first shown are passed over at once.
+    const auto count = static_cast<int>(rows.size());
+    const int skipped = std::clamp(walk.first - walk.index - 1, 0, count);
+    walk.index += skipped;
+    for (int at = skipped; at < count; ++at) {
         walk.index += 1;
-        if (walk.index < walk.first) {
-            continue;
-        }
         if (walk.drawn > walk.visible) {
             return;
         }

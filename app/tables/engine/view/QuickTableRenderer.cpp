@@ -475,7 +475,10 @@ bool QuickTableRenderer::drawGroup(QPainter& painter, Pass& pass, TableGroup& gr
     QRectF arrowRect;
     if (group.isExpandable) {
         // Without its image the group is drawn without an arrow.
-        const QImage arrow = namedImage(group.isOpen ? "arrowBack" : "arrow");
+        // Read once: a frame may draw a hundred group lines.
+        static const QImage closedArrow = namedImage("arrow");
+        static const QImage openArrow = namedImage("arrowBack");
+        const QImage& arrow = group.isOpen ? openArrow : closedArrow;
         if (!arrow.isNull()) {
             arrowRect = integralRect(QRectF(table_.rowTextOffset, header.center().y() - arrow.height() / 2.0,
                                             arrow.width(), arrow.height()));

@@ -7,17 +7,24 @@
 #include "controls/views/Font.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QImage>
+#include <QPalette>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace quantelo {
@@ -172,14 +179,38 @@ TEST(FontControlTest, ANumberFieldLosingTheFocusAsItsControlGoesTellsNobody) {
     }
 }
 
+// Drawn in each shipped theme on the settings page's colour, as it shows in
+// the dialog: the picture is more than one colour and its field reads.
 TEST(FontControlTest, PictureOfTheControl) {
     fontControlApplication();
-    FontControl control(designFace(13, true), QRect(0, 0, 200, 22));
-    control.show();
-    const QImage picture = control.grab().toImage();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(200, 22));
-    picture.save(QString::fromStdString((fontControlPictureFolder() / "font-control.png").string()));
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        const char* name = theme == ColorTheme::dark ? "dark" : "light";
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        QWidget page;
+        QPalette background = page.palette();
+        background.setColor(QPalette::Window, Colors::shared().settingsBackground());
+        page.setPalette(background);
+        page.setAutoFillBackground(true);
+        page.resize(200, 22);
+        auto* control = new FontControl(designFace(13, true), QRect(0, 0, 200, 22), &page);
+        page.show();
+        const QImage picture = page.grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(control->size(), QSize(200, 22));
+        EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(200, 22));
+        std::set<QRgb> colours;
+        for (int x = 0; x < picture.width(); x += 2) {
+            for (int y = 0; y < picture.height(); y += 2) {
+                colours.insert(picture.pixel(x, y));
+            }
+        }
+        EXPECT_GT(colours.size(), 4U) << name;
+        EXPECT_NE(picture.pixelColor(picture.width() - 1, 0), QColor(Qt::black)) << name;
+        picture.save(QString::fromStdString(
+            (fontControlPictureFolder() / (std::string("font-control-") + name + ".png")).string()));
+    }
+    installColorThemeReader({});
 }
 
 } // namespace

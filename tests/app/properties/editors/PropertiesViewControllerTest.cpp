@@ -1,4 +1,7 @@
 #include "properties/editors/PropertiesViewController.h"
+
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/BundleResources.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
@@ -31,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -92,6 +97,9 @@ public:
                                                      std::nullopt, EPropertyGroupID::colors,
                                                      EPropertySubGroupID::general);
         up->title = "Up";
+        // One sub-group: the page shows every row at once.
+        info->subGroupId = EPropertySubGroupID::general;
+        date->subGroupId = EPropertySubGroupID::general;
         list = {alias, name, period, amount, flag, stripe, info, date, colour, pairs, up};
     }
 
@@ -207,9 +215,25 @@ TEST_F(PropertiesViewControllerTest, TabsFollowTheGroupPrioritiesAndTheBranding)
     EXPECT_EQ(dialog.resetMenu()->actions().size(), 3);
 }
 
+double relativeLuminance(const QColor& colour) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double first = relativeLuminance(a);
+    const double second = relativeLuminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
 // The shipped colour tables, not an empty bundle: a plain test.
 TEST(PropertiesViewControllerPictures, EveryKindUnderBothThemes) {
     dialogApplication();
+    // The shipped strings, as the application reads them.
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
     const std::filesystem::path folder = dialogPictureFolder();
     QImage pictures[2];
     int index = 0;
@@ -227,6 +251,23 @@ TEST(PropertiesViewControllerPictures, EveryKindUnderBothThemes) {
         const char* file =
             theme == ColorTheme::light ? "properties-dialog-light.png" : "properties-dialog-dark.png";
         pictures[index].save(QString::fromStdString((folder / file).string()));
+        // Every field's text reads on its own base, and the page under the
+        // rows takes the theme's settings colour.
+        for (const QLineEdit* field : dialog.findChildren<QLineEdit*>()) {
+            if (field->isVisible() && field->palette().color(QPalette::Base).alpha() == 255) {
+                EXPECT_GE(contrastRatio(field->palette().color(QPalette::Text),
+                                        field->palette().color(QPalette::Base)),
+                          4.5)
+                    << field->metaObject()->className() << " " << field->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(pictures[index].pixelColor(300, 380), Colors::shared().settingsBackground());
+        // As drawn: the number field's text colour on the field's fill, right of its digits.
+        auto* period = dialog.findChild<QWidget*>("property.period_numeric");
+        ASSERT_NE(period, nullptr);
+        const QPoint inside = period->mapTo(&dialog, QPoint(period->width() - 30, period->height() / 2));
+        EXPECT_GE(contrastRatio(Colors::shared().textFieldTextColor(), pictures[index].pixelColor(inside)),
+                  4.5);
         // The colour well shows the half of the theme in force.
         auto* well = dialog.tabView()->widget(0)->findChild<QWidget*>("property.color_color");
         ASSERT_NE(well, nullptr);

@@ -1,16 +1,23 @@
 #include "controls/pickers/DatePickerControl.h"
+#include "properties/editors/AligmentControl.h"
 #include "properties/editors/BoolStripeControl.h"
 #include "properties/editors/InfoDynPropertyControl.h"
+#include "properties/editors/LabelControl.h"
 #include "properties/editors/StripeTextField.h"
+#include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
 #include "properties/kinds/InfoDynProperty.h"
 #include "properties/model/BoolStripeDynProperty.h"
 #include "properties/model/IntDynProperty.h"
+#include "properties/model/LabelDynProperty.h"
+#include "properties/model/LineDynProperty.h"
 #include "support/TestApplication.h"
 #include "theme/Colors.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -197,6 +204,34 @@ TEST(ValueEditors, AnInfoRowPutsTheValueRightAfterItsCaption) {
     EXPECT_NE(editor->findChild<QLabel*>("info.margin_label1"), nullptr);
     EXPECT_NE(editor->findChild<QLabel*>("info.margin_label2"), nullptr);
     Colors::shared().setTextFieldTextColor(QColor());
+}
+
+// A heading shows its text, a line row is a view of its own, and the
+// alignment switch shows the value and hands a picked segment back.
+TEST(ValueEditors, HeadingsLinesAndTheAlignmentSwitchHaveEditors) {
+    valueEditorsApplication();
+    auto heading = std::make_shared<LabelDynProperty>("Trading", EPropertyGroupID::general,
+                                                      EPropertySubGroupID::general);
+    auto* control = dynamic_cast<LabelControl*>(heading->presentationView());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->label, QStringLiteral("Trading"));
+    EXPECT_FALSE(heading->title.has_value()) << "no caption repeats the heading";
+
+    auto line = std::make_shared<LineDynProperty>(EPropertyGroupID::general, EPropertySubGroupID::general);
+    ASSERT_NE(line->presentationView(), nullptr);
+
+    std::vector<TextAlignment> told;
+    auto alignment = std::make_shared<AlignmentDynProperty>(
+        TextAlignment::center, "property.ContentAlignment", std::nullopt, EPropertyGroupID::general,
+        EPropertySubGroupID::general, [&told](TextAlignment value) { told.push_back(value); });
+    auto* segments = dynamic_cast<AligmentControl*>(alignment->presentationView());
+    ASSERT_NE(segments, nullptr);
+    EXPECT_EQ(segments->segmentControl->checkedId(), 1);
+    segments->segmentControl->button(2)->click();
+    EXPECT_EQ(alignment->value(), TextAlignment::right);
+    EXPECT_EQ(told, std::vector<TextAlignment>{TextAlignment::right});
+    alignment->setValue(TextAlignment::left);
+    EXPECT_EQ(segments->segmentControl->checkedId(), 0);
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -207,11 +209,44 @@ TEST_F(TabStripTest, HoveringShowsTheCloseAndLinkButtons) {
     EXPECT_TRUE(tabs[1]->tabController->linkControl()->visible());
     EXPECT_FALSE(tabs[0]->buttonDelete()->isVisibleTo(tabs[0]));
     EXPECT_FALSE(tabs[0]->tabController->linkControl()->visible());
+    // The close mark takes the hovered tab's label colour.
+    EXPECT_EQ(tabs[1]->buttonDelete()->palette().color(QPalette::ButtonText),
+              Colors::shared().tabLabelHoverColor());
     strip_.show();
     test::saveWorkspacePicture(strip_, "tab-strip-middle-hovered.png");
     tabs[1]->setHovered(false);
     EXPECT_FALSE(tabs[1]->buttonDelete()->isVisibleTo(tabs[1]));
     EXPECT_FALSE(tabs[1]->tabController->linkControl()->visible());
+}
+
+// A tab too narrow for an ellipsis still shows the first letter of its title.
+TEST_F(TabStripTest, ANarrowTabKeepsTheFirstLetterOfItsTitle) {
+    ColorManager::applyTheme(ColorTheme::light);
+    const std::vector<TabItem*> tabs = addTabs("W");
+    tabs[0]->showPanelName(QStringLiteral("Watchlist"));
+    strip_.show();
+    const TabItem::TitleLayout layout = tabs[0]->titleLayout();
+    ASSERT_FALSE(layout.title.isEmpty());
+    const int ellipsis = QFontMetrics(Font::workspaceTabTitle()).horizontalAdvance(QStringLiteral("…"));
+    // The narrowest width whose title band is thinner than an ellipsis.
+    TabItem::TitleLayout narrow;
+    for (int width = 10; width < 300 && narrow.title.isEmpty(); ++width) {
+        tabs[0]->setFixedWidth(width);
+        const TabItem::TitleLayout tried = tabs[0]->titleLayout();
+        if (!tried.title.isEmpty() && tried.title.width() < ellipsis) {
+            narrow = tried;
+        }
+    }
+    ASSERT_FALSE(narrow.title.isEmpty());
+    const QImage picture = tabs[0]->grab().toImage();
+    const QColor background = picture.pixelColor(narrow.title.right(), 1);
+    int inked = 0;
+    for (int x = narrow.title.left(); x <= narrow.title.right(); ++x) {
+        for (int y = narrow.title.top(); y <= narrow.title.bottom(); ++y) {
+            inked += picture.pixelColor(x, y) != background;
+        }
+    }
+    EXPECT_GT(inked, 0) << "the title band is blank";
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "RootWindowTestSupport.h"
 
 #include "controls/buttons/Alert.h"
+#include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/BundleResources.h"
+#include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/TabItem.h"
@@ -353,7 +356,15 @@ TEST_F(DetachedWindowsTest, PicturesOfARestoredWorkspaceAndTheLimitMessage) {
     auto detached = fixture.panelRecord("ChartPanelViewController");
     detached->contentFrame = QRectF(200, 200, 420, 300);
     fixture.writeWorkspace(panes, {detached});
-    ColorManager::applyTheme(ColorTheme::dark);
+    // The shipped palette, strings and images, not the fixture's bundle.
+    const std::filesystem::path shipped = test::sourceRoot() / "app" / "resources";
+    const std::filesystem::path previousRoot = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(shipped);
+    AppLocale::setLanguage(AppLocale::English);
+    {
+        const ScopedBundleResourceFolder bundle(shipped);
+        ColorManager::applyTheme(ColorTheme::dark);
+    }
     openRoot();
     QApplication::processEvents();
     ASSERT_EQ(root->openPanels.countOpen("ChartPanelViewController"), 2);
@@ -361,13 +372,23 @@ TEST_F(DetachedWindowsTest, PicturesOfARestoredWorkspaceAndTheLimitMessage) {
     ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 1u);
     test::saveWorkspacePicture(*root->openPanels.opendTabWindowsList[0], "root-detached-window.png");
 
-    std::unique_ptr<Alert> alert = RootWindowController::makePanelLimitAlert(QStringLiteral("Chart"));
-    alert->QDialog::show();
-    QApplication::processEvents();
-    ASSERT_TRUE(alert->message.has_value());
-    EXPECT_TRUE(alert->message->contains(QStringLiteral("Chart"))) << alert->message->toStdString();
-    test::saveWorkspacePicture(*alert, "root-limit-message.png");
-    alert->close();
+    {
+        // The box reads its icon when it shows.
+        const ScopedBundleResourceFolder bundle(shipped);
+        std::unique_ptr<Alert> alert = RootWindowController::makePanelLimitAlert(QStringLiteral("Chart"));
+        // What showing it on a window does first: its style's buttons and icon.
+        alert->configureButtons({}, {}, {});
+        alert->QDialog::show();
+        QApplication::processEvents();
+        ASSERT_TRUE(alert->message.has_value());
+        EXPECT_TRUE(alert->message->contains(QStringLiteral("Chart"))) << alert->message->toStdString();
+        // The box has its icon and its text, not the key.
+        EXPECT_FALSE(alert->iconImage().isNull());
+        EXPECT_FALSE(alert->message->contains(QStringLiteral("workspace."))) << alert->message->toStdString();
+        test::saveWorkspacePicture(*alert, "root-limit-message.png");
+        alert->close();
+    }
+    LanguageSwitch::setResourceRoot(previousRoot);
 }
 
 } // namespace

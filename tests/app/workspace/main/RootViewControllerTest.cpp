@@ -5,10 +5,12 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
+#include "platform/NotificationCenter.h"
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/PreviewWindow.h"
 #include "workspace/containers/SplitViewController.h"
 #include "workspace/containers/TabItem.h"
 #include "workspace/main/RootViewController.h"
@@ -72,6 +74,53 @@ TEST_F(RootViewControllerTest, AnEmptyWorkspaceOffersTheAddButtonWhichAddsOnePan
     delete view.popover.data();
     view.addNewPanel(view.addNewPanelButton);
     EXPECT_FALSE(view.popover);
+}
+
+// A panel carried by the attach preview: the add-panel button follows the
+// pointer over the empty workspace, and a drop on it places the panel there;
+// a drop elsewhere hands it to a window of its own.
+TEST_F(RootViewControllerTest, APanelDroppedOnTheEmptyWorkspacesButtonIsPlacedThere) {
+    fixture.writeWorkspace(nullptr);
+    RootViewController view(openPanels);
+    view.resize(900, 600);
+    view.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(view.isWorkspaceEmpty());
+    PreviewWindow& preview = PreviewWindow::shared();
+    const QPoint onButton = view.addNewPanelButton->mapToGlobal(view.addNewPanelButton->rect().center());
+    const QPoint away = view.mapToGlobal(QPoint(20, 20));
+
+    std::vector<BaseViewController*> toWindows;
+    const auto windows =
+        observe(NotificationCenter::defaultCenter(), TabItem::shouldOpenTabInWindowNotification,
+                [&toWindows](const Notification& notification) {
+                    if (const auto* panel = notification.objectAs<BaseViewController*>()) {
+                        toWindows.push_back(*panel);
+                    }
+                });
+    // Dropped away from the button: nothing placed, a window asked for.
+    preview.present(std::make_unique<test::ChartPanelViewController>(), away);
+    EXPECT_FALSE(view.addNewPanelButton->isChecked());
+    preview.track(away, false);
+    EXPECT_TRUE(view.isWorkspaceEmpty());
+    ASSERT_EQ(toWindows.size(), 1u);
+    delete toWindows.front();
+
+    // Over the button it lights; dropped there, the panel fills the workspace.
+    auto carried = std::make_unique<test::ChartPanelViewController>();
+    BaseViewController* panel = carried.get();
+    preview.present(std::move(carried), away);
+    preview.track(onButton, true);
+    EXPECT_TRUE(view.addNewPanelButton->isChecked());
+    preview.track(away, true);
+    EXPECT_FALSE(view.addNewPanelButton->isChecked());
+    preview.track(onButton, true);
+    preview.track(onButton, false);
+    EXPECT_FALSE(view.isWorkspaceEmpty());
+    EXPECT_FALSE(view.addNewPanelButton->isChecked());
+    EXPECT_EQ(openPanels.countOpen("ChartPanelViewController"), 1);
+    EXPECT_NE(panel->tabItem, nullptr);
+    EXPECT_EQ(toWindows.size(), 1u);
 }
 
 TEST_F(RootViewControllerTest, AKindTheRulesRefuseIsNotAddedToTheEmptyWorkspace) {

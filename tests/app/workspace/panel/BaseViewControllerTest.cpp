@@ -4,11 +4,15 @@
 #include "controls/buttons/ConfirmationPresenter.h"
 #include "controls/buttons/QLButton.h"
 #include "instruments/SymbolInfo.h"
+#include "messages/LogonMessage.h"
 #include "platform/AppFolders.h"
 #include "properties/editors/PropertiesViewController.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/HotKeysPreferencesOpener.h"
+#include "settings/Settings.h"
+#include "settings/connection/InitialSymbolsManager.h"
+#include "shell/PanelContextRoad.h"
 #include "trading/Order.h"
 #include "workspace/containers/TabItem.h"
 #include "workspace/panel/LinkControl.h"
@@ -209,6 +213,32 @@ TEST_F(BaseViewControllerTest, EncodingWritesTheBaseKeysInOrder) {
     EXPECT_FALSE(plain.contains("preferedWindowSize"));
     EXPECT_FALSE(plain.contains("symbolId"));
     EXPECT_EQ(plain.at("accountID"), -1);
+}
+
+// A panel's instrument is kept for the next start only while the user's list
+// of instruments is not fixed, and reaches the file the next logon reads.
+TEST_F(BaseViewControllerTest, EncodingKeepsThePanelsInstrumentForTheNextStart) {
+    auto& initial = InitialSymbolsManager::shared();
+    session.context.login = makeInitialSymbolsLogin();
+    for (const bool unfixed : {false, true}) {
+        SCOPED_TRACE(unfixed ? "unfixed list" : "fixed list");
+        initial.instrumentIDs.clear();
+        auto user = std::make_shared<UserMessage>();
+        user->isUseUnfixedList = unfixed;
+        session.cache().user.set(user);
+        ProbePanel panel;
+        panel.setSelectedSymbolID(PanelSession::symbol(2));
+        panel.encoded();
+        EXPECT_EQ(initial.instrumentIDs.count(102), unfixed ? 1U : 0U);
+        if (unfixed) {
+            ASSERT_TRUE(initial.save(session.cache(), Settings::shared()));
+            const auto read = initial.readInstrumentIDs();
+            ASSERT_TRUE(read.has_value());
+            EXPECT_NE(std::find(read->begin(), read->end(), 102), read->end());
+        }
+    }
+    initial.instrumentIDs.clear();
+    session.cache().user.set(nullptr);
 }
 
 TEST_F(BaseViewControllerTest, RestoredOwnValuesBeatTheUserSet) {

@@ -141,15 +141,27 @@ TEST(PropertyTabViewControllerTest, AnUntitledRowStaysHorizontalUnderVerticalLab
     test::workspaceApplication();
     auto page = std::make_unique<PropertyTabViewController>();
     page->labelOrientation = Qt::Vertical;
-    page->dynProperties = {textRow("titled"), textRow("untitled", 1000, EPropertySubGroupID::general, false)};
+    const auto titled = textRow("titled");
+    const auto untitled = textRow("untitled", 1000, EPropertySubGroupID::general, false);
+    page->dynProperties = {titled, untitled};
     page->loadView();
     QLayout* rows = page->rowStack()->layout();
     ASSERT_EQ(rows->count(), 2);
-    const auto direction = [rows](int index) {
-        return static_cast<QBoxLayout*>(rows->itemAt(index)->widget()->layout())->direction();
-    };
-    EXPECT_EQ(direction(0), QBoxLayout::TopToBottom);
-    EXPECT_EQ(direction(1), QBoxLayout::LeftToRight);
+    // The titled row puts its caption above the editor; the untitled one is
+    // the editor alone. Each is the view its property shows.
+    QWidget* first = rows->itemAt(0)->widget();
+    ASSERT_NE(first->layout(), nullptr);
+    EXPECT_EQ(static_cast<QBoxLayout*>(first->layout())->direction(), QBoxLayout::TopToBottom);
+    EXPECT_EQ(first, titled->showingView());
+    EXPECT_EQ(rows->itemAt(1)->widget(), untitled->innerView());
+    EXPECT_EQ(untitled->showingView(), untitled->innerView());
+
+    // Hiding a shown property hides its row; a rebuild keeps the editors.
+    titled->setHidden(true);
+    EXPECT_TRUE(first->isHidden());
+    page->rebuildViews({titled, untitled});
+    EXPECT_NE(untitled->innerView(), nullptr);
+    EXPECT_TRUE(titled->showingView()->isHidden());
 
     const QImage picture = page->grab().toImage();
     EXPECT_FALSE(picture.isNull());

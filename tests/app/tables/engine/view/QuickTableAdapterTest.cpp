@@ -168,6 +168,54 @@ TEST(QuickTableAdapterTest, SortsStablyWithMissingTextsAtTheFarEnd) {
     }
 }
 
+// Past the sixteen rows a library sort handles by insertion, equal keys keep
+// their order only when the sort is stable; rows lacking the column's cell or
+// a record stay at the far end in either direction, in their order.
+TEST(QuickTableAdapterTest, ManyEqualKeysKeepTheirOrderAndRowsWithoutACellOrRecordGoLast) {
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        auto adapter = makeTestAdapter();
+        std::vector<std::string> expectedOnes;
+        std::vector<RowItemPtr> apart;
+        for (int index = 0; index < 40; ++index) {
+            const std::string name = "r" + std::to_string(index);
+            if (index % 10 == 3) {
+                // A row without a record, then one without cells.
+                auto noRecord = adapter->makeRow(0, name);
+                noRecord->object = nullptr;
+                apart.push_back(noRecord);
+                auto noCell = std::make_shared<RowItem>(std::make_shared<test::TestRecord>());
+                apart.push_back(noCell);
+                adapter->arrayRowItems.push_back(noRecord);
+                adapter->arrayRowItems.push_back(noCell);
+            } else if (index % 7 == 0) {
+                adapter->arrayRowItems.push_back(adapter->makeRow(ascending ? 0 : 2, name));
+            } else {
+                adapter->arrayRowItems.push_back(adapter->makeRow(1, name));
+                expectedOnes.push_back(name);
+            }
+        }
+        ASSERT_GT(expectedOnes.size(), 16U);
+        adapter->sort(*adapter->numberColumn(), ascending);
+        const auto& sorted = adapter->arrayRowItems;
+        ASSERT_EQ(sorted.size(), 40U + apart.size() / 2);
+        // The rows apart close the list, as they were.
+        const std::vector<RowItemPtr> tail(sorted.end() - static_cast<std::ptrdiff_t>(apart.size()),
+                                           sorted.end());
+        EXPECT_TRUE(tail == apart);
+        // Then the ones in their first order, after the zeros (or twos).
+        std::vector<std::string> ones;
+        for (const auto& row : sorted) {
+            if (row->object && row->cellFor(*adapter->numberColumn()) != nullptr &&
+                row->cellItem(*adapter->numberColumn())->realValue() == 1.0) {
+                ones.push_back(namesOf({row})[0]);
+            }
+        }
+        EXPECT_EQ(ones, expectedOnes);
+        EXPECT_EQ(namesOf({sorted.front()})[0], "r0");
+    }
+}
+
 // A sort while the search hides rows orders the rows shown at once; the
 // hidden ones take their sorted places when they show again, and rows added
 // or taken away since stay where they were put.

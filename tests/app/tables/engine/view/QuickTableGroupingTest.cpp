@@ -2,6 +2,7 @@
 
 #include "settings/Settings.h"
 #include "support/TestPaths.h"
+#include "tables/engine/model/NamedImage.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "tables/engine/view/QuickTableRenderer.h"
@@ -258,6 +259,9 @@ TEST_F(QuickTableGroupingTest, GroupHeadersOpenCloseAndShowTheirTotals) {
     table.grab();
     auto& renderer = table.renderer();
     ASSERT_EQ(renderer.rectsGroupped.size(), 2U);
+    // The open and closed marks are shipped.
+    EXPECT_FALSE(namedImage("arrow").isNull());
+    EXPECT_FALSE(namedImage("arrowBack").isNull());
 
     // Open the first group by its header, select its rows, then close it.
     EXPECT_TRUE(renderer.processMouseDown(renderer.rectsGroupped[0].center(), 1, {}));
@@ -295,7 +299,8 @@ TEST_F(QuickTableGroupingTest, GroupHeadersOpenCloseAndShowTheirTotals) {
     // none there, while the table's totals row draws its own.
     const auto headerBand = [&](double y) {
         int differing = 0;
-        for (int x = 70; x < 96; ++x) {
+        // Right of the title, which follows the arrow, up to the column's edge.
+        for (int x = 80; x < 96; ++x) {
             differing += picture.pixelColor(QPoint(x, static_cast<int>(y))) !=
                          picture.pixelColor(QPoint(97, static_cast<int>(y)));
         }

@@ -148,6 +148,8 @@ TEST_F(QuickTableHeaderMenuTest, UncheckingHidesTheColumnAndSharesTheWidth) {
     ASSERT_EQ(table.visibleColumns().size(), 3U);
     for (const auto& visible : table.visibleColumns()) {
         EXPECT_NEAR(visible.width, 400.0 / 3, 1e-9) << visible.column->identifier;
+        // The share is stored in the column, as the table saves it.
+        EXPECT_NEAR(visible.column->width, 400.0 / 3, 1e-9) << visible.column->identifier;
     }
 }
 
