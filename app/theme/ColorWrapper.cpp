@@ -1,17 +1,12 @@
 #include "theme/ColorWrapper.h"
 
+#include "platform/SystemLog.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace quantelo {
 
-namespace {
-
-double unit(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; }
-
-} // namespace
-
-ColorWrapper ColorWrapper::fromColor(const QColor& color) {
+ColorWrapper ColorWrapper::rgbaComponents(const QColor& color) {
     if (!color.isValid()) {
         return {};
     }
@@ -20,35 +15,48 @@ ColorWrapper ColorWrapper::fromColor(const QColor& color) {
 }
 
 QColor ColorWrapper::color() const {
-    return QColor::fromRgbF(static_cast<float>(unit(red)), static_cast<float>(unit(green)),
-                            static_cast<float>(unit(blue)), static_cast<float>(unit(alpha)));
+    // Components outside 0..1 are kept in the file but cannot be drawn.
+    const auto unit = [](double value) { return static_cast<float>(std::clamp(value, 0.0, 1.0)); };
+    return QColor::fromRgbF(unit(red), unit(green), unit(blue), unit(alpha));
 }
 
-nlohmann::json ColorWrapper::toJson() const {
+nlohmann::ordered_json ColorWrapper::encode() const {
     return {{"red", red}, {"green", green}, {"blue", blue}, {"alpha", alpha}};
 }
 
-std::optional<ColorWrapper> ColorWrapper::fromJson(const nlohmann::json& in, std::string* error) {
-    if (!in.is_object()) {
+std::optional<ColorWrapper> ColorWrapper::decode(const nlohmann::json& in, std::string* error) {
+    const auto fail = [error](std::string why) -> std::optional<ColorWrapper> {
         if (error != nullptr) {
-            *error = "a colour is not an object";
+            *error = std::move(why);
         }
         return std::nullopt;
+    };
+    if (!in.is_object()) {
+        return fail("a colour is not an object");
     }
     ColorWrapper out;
-    const std::pair<const char*, double*> parts[] = {
-        {"red", &out.red}, {"green", &out.green}, {"blue", &out.blue}, {"alpha", &out.alpha}};
-    for (const auto& [name, field] : parts) {
-        const auto it = in.find(name);
-        if (it == in.end() || !it->is_number()) {
-            if (error != nullptr) {
-                *error = std::string("a colour lacks the number \"") + name + "\"";
-            }
-            return std::nullopt;
+    for (const auto& [key, field] :
+         {std::pair{"red", &ColorWrapper::red}, std::pair{"green", &ColorWrapper::green},
+          std::pair{"blue", &ColorWrapper::blue}, std::pair{"alpha", &ColorWrapper::alpha}}) {
+        const auto member = in.find(key);
+        if (member == in.end()) {
+            return fail(std::string("a colour lacks \"") + key + "\"");
         }
-        *field = it->get<double>();
+        if (!member->is_number()) {
+            return fail(std::string("a colour's \"") + key + "\" is not a number");
+        }
+        out.*field = member->get<double>();
     }
     return out;
+}
+
+QColor ColorWrapper::decodeOr(const nlohmann::json& in, const QColor& fallback, std::string_view setting) {
+    std::string error;
+    if (const auto decoded = decode(in, &error)) {
+        return decoded->color();
+    }
+    writeToSystemLog(std::string("The setting \"") + std::string(setting) + "\" keeps its default: " + error);
+    return fallback;
 }
 
 } // namespace quantelo

@@ -6,29 +6,33 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quantelo {
 
-// A colour as stored in settings and workspace files: an object with the keys
-// "red", "green", "blue" and "alpha", each a number from 0 to 1.
+// The stored form of one colour in settings and workspace files:
+// {"red", "green", "blue", "alpha"}, each a number, read back as written
+// (neither clamped nor checked).
 struct ColorWrapper {
     double red = 0;
     double green = 0;
     double blue = 0;
     double alpha = 0;
 
-    // The colour's RGB components; all four 0 for a colour that has none (an
-    // invalid QColor).
-    static ColorWrapper fromColor(const QColor& color);
-    // The RGB colour of the four components, each held to 0…1.
+    // The colour's RGB components; all 0 for a colour that has none.
+    static ColorWrapper rgbaComponents(const QColor& color);
+
     QColor color() const;
 
-    nlohmann::json toJson() const;
-    // None, with the reason in `error` when given, unless the value is an
-    // object with the four keys holding numbers.
-    static std::optional<ColorWrapper> fromJson(const nlohmann::json& in, std::string* error = nullptr);
+    nlohmann::ordered_json encode() const;
+    // None, with the reason in `error` when given, for a value that is not an
+    // object or lacks a member or has one that is not a number.
+    static std::optional<ColorWrapper> decode(const nlohmann::json& in, std::string* error = nullptr);
+    // The decoded colour, or `fallback` with one system-log line naming the
+    // setting when the stored value cannot be read.
+    static QColor decodeOr(const nlohmann::json& in, const QColor& fallback, std::string_view setting);
 
-    friend bool operator==(const ColorWrapper&, const ColorWrapper&) = default;
+    bool operator==(const ColorWrapper&) const = default;
 };
 
 } // namespace quantelo

@@ -13,7 +13,7 @@ KXPen KXPen::fromJson(const nlohmann::json& in) {
         out.dashStyle = style->get<std::string>();
     }
     if (const auto color = in.find("color"); color != in.end()) {
-        if (const std::optional<ColorWrapper> wrapper = ColorWrapper::fromJson(*color)) {
+        if (const std::optional<ColorWrapper> wrapper = ColorWrapper::decode(*color)) {
             out.color = wrapper->color();
         }
     }
@@ -29,7 +29,7 @@ nlohmann::json KXPen::toJson() const {
         out["dashStyle"] = *dashStyle;
     }
     if (color) {
-        out["color"] = ColorWrapper::fromColor(*color).toJson();
+        out["color"] = nlohmann::json(ColorWrapper::rgbaComponents(*color).encode());
     }
     if (lineWidth) {
         out["lineWidth"] = *lineWidth;

@@ -52,7 +52,7 @@ QPen Pen::qPen() const {
 
 nlohmann::json Pen::toJson() const {
     nlohmann::json out = nlohmann::json::object();
-    out["color"] = ColorWrapper::fromColor(color).toJson();
+    out["color"] = nlohmann::json(ColorWrapper::rgbaComponents(color).encode());
     out["lineWidth"] = lineWidth;
     out["dashStyle"] = std::string(dashStyleRawValue(dashStyle));
     out["linePattern"] = linePattern;
@@ -72,7 +72,7 @@ std::optional<Pen> Pen::fromJson(const nlohmann::json& in, std::string* error) {
         fail(error, "a pen needs \"color\", \"lineWidth\", \"dashStyle\" and \"linePattern\"");
         return std::nullopt;
     }
-    const std::optional<ColorWrapper> wrapper = ColorWrapper::fromJson(*color, error);
+    const std::optional<ColorWrapper> wrapper = ColorWrapper::decode(*color, error);
     if (!wrapper) {
         return std::nullopt;
     }

@@ -185,7 +185,7 @@ void TableViewController::initFromDecoder(const nlohmann::json& object) {
     }
     const auto bar = object.find("toolBar");
     if (bar != object.end()) {
-        toolBarRestored = ToolBarView::decodeItemsState(nlohmann::ordered_json(*bar));
+        toolBarRestored = ToolBarView::decode(nlohmann::ordered_json(*bar));
         if (!toolBarRestored) {
             throw std::invalid_argument("the panel's toolbar state cannot be read");
         }
@@ -205,7 +205,8 @@ void TableViewController::applyRestoredFilters() {
 void TableViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     if (toolBarRestored) {
-        toolBar_->itemsState = *toolBarRestored;
+        toolBar_->itemsState = toolBarRestored->itemsState;
+        toolBar_->applyItemsState();
     }
     quickTable_->setDelegate(this, this);
     quickTable_->setIsGrouped(quickTableRestored->isGrouped());

@@ -66,7 +66,7 @@ public:
     bool needFilter = true;
     // The table and toolbar state read from the saved panel.
     std::unique_ptr<QuickTable> quickTableRestored;
-    std::optional<ToolBarView::ItemsState> toolBarRestored;
+    std::optional<ToolBarView::Decoded> toolBarRestored;
     bool availableShowTotalDynProperty = true;
     bool availableAllowAutoResortingDynProperty = true;
 

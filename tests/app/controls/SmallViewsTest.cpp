@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -186,13 +187,35 @@ TEST_F(SmallViewsTest, StepProgressFillsTheStepsBeforeTheCurrentOne) {
     }
 }
 
+// Two stacks on the window background, as a settings form shows them.
+void saveStacksPicture(LabelWithViewStack& themed, LabelWithViewStack& fixed, const std::string& file) {
+    QWidget sheet;
+    QPalette palette = sheet.palette();
+    palette.setColor(QPalette::Window, Colors::shared().windowsBackground());
+    sheet.setPalette(palette);
+    sheet.setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(&sheet);
+    for (LabelWithViewStack* stack : {&themed, &fixed}) {
+        stack->setParent(&sheet);
+        column->addWidget(stack);
+    }
+    sheet.resize(260, 110);
+    sheet.show();
+    test::savePicture(sheet, file);
+    for (LabelWithViewStack* stack : {&themed, &fixed}) {
+        stack->setParent(nullptr);
+    }
+}
+
 TEST_F(SmallViewsTest, ACaptionWithoutItsOwnColourFollowsTheTheme) {
     test::ScopedTheme light(ColorTheme::light);
     LabelWithViewStack themed(QStringLiteral("Quantity"), std::nullopt, new QLineEdit, Qt::Horizontal);
     LabelWithViewStack fixed(QStringLiteral("Price"), QColor(Qt::magenta), new QLineEdit, Qt::Vertical);
     const QColor lightColour = Colors::shared().tabLabelColor();
     EXPECT_EQ(themed.labelView()->palette().color(QPalette::WindowText), lightColour);
+    saveStacksPicture(themed, fixed, "labelled-stack-light.png");
     test::ScopedTheme::apply(ColorTheme::dark);
+    saveStacksPicture(themed, fixed, "labelled-stack-dark.png");
     EXPECT_EQ(themed.labelView()->palette().color(QPalette::WindowText), Colors::shared().tabLabelColor());
     EXPECT_EQ(fixed.labelView()->palette().color(QPalette::WindowText), QColor(Qt::magenta));
     EXPECT_EQ(themed.labelView()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <stdexcept>
@@ -320,7 +321,9 @@ TEST_F(TableViewControllerTest, TheSavedTableComesBackOnlyIntoARestoredPanel) {
         panel.quickTable()->applyColumnOrder({"panel.group", "panel.time", "panel.price", "panel.name"});
         panel.quickTable()->setSortDescriptor({"panel.price", false});
         panel.setShowTotals(false);
-        panel.toolBar()->itemsState = {{"search", true}};
+        auto* refresh = new QPushButton(QStringLiteral("Refresh"));
+        panel.toolBar()->appendMenuItemForControl(refresh);
+        panel.toolBar()->menuItemSelected(panel.toolBar()->contextMenu()->actions().front());
         saved = panel.encoded();
     }
     ASSERT_TRUE(saved.contains("quickTable"));
@@ -341,7 +344,7 @@ TEST_F(TableViewControllerTest, TheSavedTableComesBackOnlyIntoARestoredPanel) {
               (std::vector<std::string>{"panel.group", "panel.time", "panel.price", "panel.name"}));
     EXPECT_EQ(restored.quickTable()->sortDescriptor(), (QuickTableSortDescriptor{"panel.price", false}));
     EXPECT_FALSE(restored.quickTable()->showTotal());
-    EXPECT_EQ(restored.toolBar()->itemsState, (ToolBarView::ItemsState{{"search", true}}));
+    EXPECT_EQ(restored.toolBar()->itemsState, (ToolBarView::ItemsState{{"Refresh", 0}}));
 
     // The saved grouping comes back with the groups the user had opened.
     nlohmann::json grouped = object;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace quantelo {
+
+// A view that shows a web address or a plain text in its place. Main thread
+// only.
+class IHtmlView {
+public:
+    virtual ~IHtmlView() = default;
+    // A web address, opened where the view opens pages.
+    virtual void showAddress(const QUrl& address) = 0;
+    // A text shown as it is, for an address that is not opened.
+    virtual void showText(const QString& text) = 0;
+};
+
+} // namespace quantelo
