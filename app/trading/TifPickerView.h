@@ -1,10 +1,14 @@
 #pragma once
 
+#include "controls/pickers/DatePickerViewController.h"
 #include "foundation/dates/DateUtils.h"
 #include "protocol/RouteEnums.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,13 +20,18 @@ namespace quantelo {
 
 class DynProperty;
 
-// The validity picker of the order forms, in its least form: a pop-up of
-// validities and a date button shown only while the good-till-date position
-// is selected. A pick goes to the validity row it edits. Main thread only.
-class TifPickerView : public QWidget {
+// The validity field of the order forms: a pop-up of the validities the order
+// may have, in list order, and beside it a calendar button, shown only while
+// the good-till-date item is selected, that opens a date popover for the
+// expiry (no day before the current UTC day). Picks go to the validity row
+// it edits; a pick with the mouse then asks the focus chain to move on
+// ("focusNextView", 200 ms later, with the picked validity's title). Main
+// thread only.
+class TifPickerView : public QWidget, public DatePickerViewControllerDelegate {
     Q_OBJECT
 public:
     explicit TifPickerView(QWidget* parent = nullptr);
+    ~TifPickerView() override;
 
     QComboBox* popUp = nullptr;
     QPushButton* dateButton = nullptr;
@@ -31,10 +40,28 @@ public:
     std::optional<int> gtdPosiiton;
     // The validity row (a FullTifDynProperty), held weakly.
     std::weak_ptr<DynProperty> delegate;
+    // The date popover while one is open.
+    QPointer<DatePickerViewController> popover;
+    // Milliseconds since 1970; the system clock when empty.
+    std::function<std::int64_t()> nowMilliseconds;
 
-    // Selects the position (none below 0) and shows the date button only at
-    // the good-till-date position; with notify the row hears of the pick.
-    void applySelection(int position, bool notify);
+    // Selects the position (none below 0): closes an open date popover and
+    // shows the calendar button only at the good-till-date position. A
+    // position within the list is told to the row; with moveFocus the focus
+    // chain is asked to move on 200 ms later.
+    void applySelection(int position, bool moveFocus);
+    // Opens the date popover on gtdDate, to the right of the picker.
+    void openDatePopover();
+    // The earliest expiry the popover offers: the start of the current UTC day.
+    Date minimumGtdDate() const;
+
+    // DatePickerViewControllerDelegate: a picked day is the new expiry; the
+    // validity stays.
+    void timeChanged(DatePickerViewController& controller, const QDateTime& date) override;
+    void dateChosen(DatePickerViewController& controller, const QDateTime& date) override;
+
+private:
+    void closePopover();
 };
 
 } // namespace quantelo

@@ -1,5 +1,6 @@
 #include "trading/TradingPropertyEditors.h"
 
+#include "controls/buttons/QLButton.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "properties/editors/DynPropertyEditors.h"
@@ -175,11 +176,12 @@ QWidget* makeCurrentPriceRowEditor(DynProperty& property) {
     if (!row.symbol || !row.account) {
         return nullptr;
     }
-    auto* control = new CurrentPriceControl(row.side, row.symbol, row.account);
+    auto* control = new CurrentPriceControl(row.side, row.symbol, row.account,
+                                            CurrentPriceControl::QuoteFeed::of(row.quoteBox));
     control->resize(165, static_cast<int>(row.height));
     control->toMarketButton->setVisible(row.orderType != OrderType::trailingStop);
     std::weak_ptr<DynProperty> weak = row.weak_from_this();
-    QObject::connect(control->toMarketButton, &QPushButton::clicked, control, [weak] {
+    QObject::connect(control->toMarketButton, &QAbstractButton::clicked, control, [weak] {
         if (auto owner = std::static_pointer_cast<CurrentPriceDynProperty>(weak.lock())) {
             owner->toMarketAction();
         }

@@ -10,6 +10,7 @@
 
 namespace quantelo {
 
+class QuoteBox;
 class SymbolInfo;
 struct Account;
 
@@ -35,6 +36,8 @@ public:
     std::function<void()> closure;
     std::shared_ptr<const SymbolInfo> symbol;
     std::shared_ptr<const Account> account;
+    // The quote store the control follows; none: the price is shown once.
+    std::shared_ptr<QuoteBox> quoteBox;
     OrderType orderType = OrderType::null;
     MarketOperationType side = MarketOperationType::null;
 };

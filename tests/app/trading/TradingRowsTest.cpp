@@ -1,6 +1,8 @@
 #include "accounts/Account.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Quote.h"
 #include "platform/BundleResources.h"
 #include "properties/kinds/CurrentPriceDynProperty.h"
 #include "properties/kinds/FullTifDynProperty.h"
@@ -258,8 +260,13 @@ TEST_F(TradingRowsTest, TheCurrentPriceRowOffersTheMarketExceptForATrailingStop)
     auto account = std::make_shared<Account>();
     account->accountID = 1001;
     int presses = 0;
+    // The button only works while there is a price to go to.
+    Quote quote;
+    quote.setRealBid(10.0);
+    quote.setRealAsk(10.25);
+    const auto quoted = test::SymbolBuilder().tickSize(0.25, 2).quote(quote).shared();
     auto make = [&](OrderType type) {
-        return std::make_shared<CurrentPriceDynProperty>(type, MarketOperationType::buy, symbol, account,
+        return std::make_shared<CurrentPriceDynProperty>(type, MarketOperationType::buy, quoted, account,
                                                          "screen.modifyOrder.market_price", "", std::nullopt,
                                                          [&presses] { ++presses; });
     };
