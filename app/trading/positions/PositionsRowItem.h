@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tables/engine/model/RowItem.h"
+
+#include <memory>
+
+namespace quantelo {
+
+struct Account;
+struct AssetAccount;
+class Position;
+
+// The row of one position in the positions table; its sub-rows are the
+// position's sub-positions. The totals row keeps its synthetic position (a
+// private copy the totals are written into) beside it. Main thread only.
+class PositionsRowItem : public RowItem {
+public:
+    explicit PositionsRowItem(std::shared_ptr<const Position> position, bool isTotal = false);
+
+    // The position shown; none for a row over something else.
+    const Position* position() const;
+    std::optional<std::string> accountID() const override;
+    double sortTime() const override;
+
+    // The totals row's own copies, written by the totals.
+    std::shared_ptr<Position> totalPosition;
+    std::shared_ptr<Account> totalAccount;
+    std::shared_ptr<AssetAccount> totalAsset;
+};
+
+} // namespace quantelo
