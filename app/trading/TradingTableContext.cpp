@@ -23,10 +23,9 @@ std::string TradingTableContext::priceText(const SymbolInfo& symbol, double pric
 }
 
 std::string TradingTableContext::dateText(std::int64_t milliseconds) {
-    return FormatType::stringFromDate(dateFromMilliseconds(milliseconds),
-                                      FormatType::DateFormat::yyyyMMddHHmmss, std::nullopt,
-                                      FormatType::Style::none, FormatType::Style::none,
-                                      std::string(AppLocale::current().code()));
+    return FormatType::stringFromDate(
+        dateFromMilliseconds(milliseconds), FormatType::DateFormat::yyyyMMddHHmmss, std::nullopt,
+        FormatType::Style::none, FormatType::Style::none, std::string(AppLocale::current().code()));
 }
 
 double TradingTableContext::rate(const std::string& from, const std::string& to) const {
@@ -64,12 +63,9 @@ std::optional<double> decimalValue(const std::optional<Decimal>& value) {
 
 double sideCode(const MarketOperation& operation) {
     switch (operation.operationType) {
-    case MarketOperationType::buy:
-        return 0;
-    case MarketOperationType::sell:
-        return 1;
-    default:
-        return -1;
+    case MarketOperationType::buy: return 0;
+    case MarketOperationType::sell: return 1;
+    default: return -1;
     }
 }
 

@@ -61,7 +61,6 @@ struct TradingTableContext {
 // rest, each through the account's spread plan.
 std::pair<std::optional<double>, std::optional<int>> orderQuotePrice(const Order& order);
 
-
 // The numbers the table rules share.
 namespace TradingTableNumbers {
 // The width the trading tables' columns start at.

@@ -9,7 +9,9 @@ WorkingOrdersRowItem::WorkingOrdersRowItem(std::shared_ptr<const Order> order, b
     setMarketOperation(std::move(order));
 }
 
-const Order* WorkingOrdersRowItem::order() const { return dynamic_cast<const Order*>(marketOperation().get()); }
+const Order* WorkingOrdersRowItem::order() const {
+    return dynamic_cast<const Order*>(marketOperation().get());
+}
 
 std::optional<std::string> WorkingOrdersRowItem::accountID() const {
     const Order* shown = order();

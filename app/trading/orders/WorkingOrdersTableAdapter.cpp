@@ -10,15 +10,15 @@
 #include "protocol/LocalizationUtils.h"
 #include "protocol/RouteEnums.h"
 #include "tables/cells/ColumnItemSeparator.h"
+#include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColorForColumnItem.h"
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "theme/Colors.h"
-#include "trading/SideTotalColumnItem.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
+#include "trading/SideTotalColumnItem.h"
 #include "trading/orders/WorkingOrdersRowItem.h"
-#include "tables/engine/model/CellItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +40,7 @@ const Order* orderOf(const RowItem& row) { return dynamic_cast<const Order*>(row
 bool orderComplete(const Order& order) { return order.account && order.symbol(); }
 
 void setOrderRules(ColumnItem& column, std::string noOrderText, std::function<Value(const Order&)> value,
-              std::function<Text(const Order&)> text) {
+                   std::function<Text(const Order&)> text) {
     if (value) {
         column.realValue = [value](const RowItem& row) -> Value {
             const Order* order = orderOf(row);
@@ -59,13 +59,11 @@ void setOrderRules(ColumnItem& column, std::string noOrderText, std::function<Va
     };
 }
 
-
 bool isStopKind(OrderType type) { return type == OrderType::stop || type == OrderType::trailingStop; }
 
 bool isStopLimit(OrderType type) {
     return type == OrderType::stopLimit || type == OrderType::stopLimitInsteadStop;
 }
-
 
 bool isEquityType(KXInstrumentType type) {
     return type == KXInstrumentType::equities || type == KXInstrumentType::cfdEquities;
@@ -89,32 +87,52 @@ double tifCode(const Order& order) {
     return static_cast<double>(static_cast<std::int64_t>(order.validity));
 }
 
-
 } // namespace
 
 const char* caption(OrderInfoData column) {
     static constexpr const char* kCaptions[] = {
-        "panel.orders.CurrentPrice",      "panel.orders.TIF",
-        "panel.orders.StopPrice",         "panel.orders.price",
-        "panel.orders.BindTo",            "panel.OrderBook.Sold",
-        "panel.OrderBook.Bought",         "order.mamGroupID",
-        "panel.orders.SL",                "panel.orders.TP",
-        "panel.orders.SLOffset",          "panel.orders.TPOffset",
-        "order.trailingSlOffset",         "panel.orders.SLLimitPrice",
-        "panel.orders.SLLimitOffset",     "panel.orders.QuantityRemaining",
-        "panel.orders.Account",           "panel.orders.Reference",
-        "common.trading.extOrderID",      "common.trading.extTradeID",
-        "panel.orders.Status",            "panel.orders.dateTime",
-        "panel.orders.quantity",          "panel.orders.QuantityFilled",
-        "panel.orders.type",              "panel.orders.symbol",
-        "panel.OrderBook.Event",          "panel.positions.productType",
-        "panel.orders.discQuantity",      "common.trading.exchange",
-        "panel.orders.externalOrderStatus", "panel.orders.ExpirationDate",
-        "panel.orders.StrikePrice",       "panel.orders.symbolDescription",
-        "panel.orders.action",            "panel.orders.Login",
-        "panel.orders.Instr_Type",        "panel.orders.Cancel",
-        "panel.OrderBook.TraderID",       "panel.orders.dateTimeHistory",
-        "panel.orders.overview",          "panel.orders.leverage",
+        "panel.orders.CurrentPrice",
+        "panel.orders.TIF",
+        "panel.orders.StopPrice",
+        "panel.orders.price",
+        "panel.orders.BindTo",
+        "panel.OrderBook.Sold",
+        "panel.OrderBook.Bought",
+        "order.mamGroupID",
+        "panel.orders.SL",
+        "panel.orders.TP",
+        "panel.orders.SLOffset",
+        "panel.orders.TPOffset",
+        "order.trailingSlOffset",
+        "panel.orders.SLLimitPrice",
+        "panel.orders.SLLimitOffset",
+        "panel.orders.QuantityRemaining",
+        "panel.orders.Account",
+        "panel.orders.Reference",
+        "common.trading.extOrderID",
+        "common.trading.extTradeID",
+        "panel.orders.Status",
+        "panel.orders.dateTime",
+        "panel.orders.quantity",
+        "panel.orders.QuantityFilled",
+        "panel.orders.type",
+        "panel.orders.symbol",
+        "panel.OrderBook.Event",
+        "panel.positions.productType",
+        "panel.orders.discQuantity",
+        "common.trading.exchange",
+        "panel.orders.externalOrderStatus",
+        "panel.orders.ExpirationDate",
+        "panel.orders.StrikePrice",
+        "panel.orders.symbolDescription",
+        "panel.orders.action",
+        "panel.orders.Login",
+        "panel.orders.Instr_Type",
+        "panel.orders.Cancel",
+        "panel.OrderBook.TraderID",
+        "panel.orders.dateTimeHistory",
+        "panel.orders.overview",
+        "panel.orders.leverage",
     };
     static_assert(std::size(kCaptions) == static_cast<std::size_t>(OrderInfoData::leverage) + 1);
     return kCaptions[static_cast<std::size_t>(column)];
@@ -154,8 +172,8 @@ void WorkingOrdersTableAdapter::createColumns() {
         return std::make_shared<SimpleDecimalColumnItem>(caption(data), !shown, true, right, filter, false);
     };
     auto decimal = [right](OrderInfoData data, bool shown, bool isConstant) {
-        return std::make_shared<DecimalColumnItem>(caption(data), !shown, true, right, ColumnFilterType::value,
-                                                   isConstant);
+        return std::make_shared<DecimalColumnItem>(caption(data), !shown, true, right,
+                                                   ColumnFilterType::value, isConstant);
     };
     auto quantityTotal = [right](OrderInfoData data, bool shown) {
         auto column = std::make_shared<TotalDecimalColumnItem>(caption(data), !shown, true, right,
@@ -189,33 +207,38 @@ void WorkingOrdersTableAdapter::createColumns() {
     add(OrderInfoData::login, login);
     separator();
 
-    auto symbol = std::make_shared<ColorForColumnItem>(caption(OrderInfoData::fullSymbolName), false, true, right,
-                                                       ColumnFilterType::simple, true);
-    setOrderRules(*symbol, none, nullptr, [](const Order& o) -> Text { return o.symbol()->fullSymbolName(); });
+    auto symbol = std::make_shared<ColorForColumnItem>(caption(OrderInfoData::fullSymbolName), false, true,
+                                                       right, ColumnFilterType::simple, true);
+    setOrderRules(*symbol, none, nullptr,
+                  [](const Order& o) -> Text { return o.symbol()->fullSymbolName(); });
     add(OrderInfoData::fullSymbolName, symbol);
     auto description = plain(OrderInfoData::description, false, right, ColumnFilterType::simple, true);
     setOrderRules(*description, std::string(), nullptr,
-             [](const Order& o) -> Text { return o.symbol()->overview().value_or(std::string()); });
+                  [](const Order& o) -> Text { return o.symbol()->overview().value_or(std::string()); });
     add(OrderInfoData::description, description);
     auto type = plain(OrderInfoData::instrumentType, true, right, ColumnFilterType::simple, true);
     setOrderRules(*type, std::string(), nullptr,
-             [instrumentType](const Order& o) -> Text { return localizedName(instrumentType(o)); });
+                  [instrumentType](const Order& o) -> Text { return localizedName(instrumentType(o)); });
     add(OrderInfoData::instrumentType, type);
     separator();
 
     auto reference = plain(OrderInfoData::orderID, false, right, ColumnFilterType::quick, true);
-    setOrderRules(*reference, std::string(), nullptr, [](const Order& o) -> Text { return std::to_string(o.orderID); });
+    setOrderRules(*reference, std::string(), nullptr,
+                  [](const Order& o) -> Text { return std::to_string(o.orderID); });
     add(OrderInfoData::orderID, reference);
     auto date = simple(OrderInfoData::date, true, ColumnFilterType::date);
     setOrderRules(
         *date, std::string(),
         [](const Order& o) -> Value { return static_cast<double>(millisecondsSince1970(o.createdDate)); },
-        [](const Order& o) -> Text { return TradingTableContext::dateText(millisecondsSince1970(o.createdDate)); });
+        [](const Order& o) -> Text {
+            return TradingTableContext::dateText(millisecondsSince1970(o.createdDate));
+        });
     add(OrderInfoData::date, date);
 
     auto current = decimal(OrderInfoData::currentPrice, true, false);
     current->coloringMode = ColoringMode::difference;
-    auto currentPrice = [context](const Order& order) -> std::pair<std::optional<double>, std::optional<int>> {
+    auto currentPrice =
+        [context](const Order& order) -> std::pair<std::optional<double>, std::optional<int>> {
         return context->orderCurrentPrice ? context->orderCurrentPrice(order) : orderQuotePrice(order);
     };
     current->realValueWithDirection = [currentPrice](const RowItem& row) -> ValueWithDirection {
@@ -282,7 +305,8 @@ void WorkingOrdersTableAdapter::createColumns() {
                 if (!isEquityType(instrumentType(o)) || !disclosedApplies(o)) {
                     return std::string();
                 }
-                return quantityText(o, o.disclosedAmountDouble() ? o.disclosedAmountDouble() : o.amountDouble());
+                return quantityText(o,
+                                    o.disclosedAmountDouble() ? o.disclosedAmountDouble() : o.amountDouble());
             });
         add(OrderInfoData::disclosedQty, disclosed);
     }
@@ -296,11 +320,11 @@ void WorkingOrdersTableAdapter::createColumns() {
         return numberOrNone((o.amount() - o.filledAmount()).doubleValue());
     };
     setOrderRules(*remaining, std::string(), remainder,
-             [quantityText, remainder](const Order& o) { return quantityText(o, remainder(o)); });
+                  [quantityText, remainder](const Order& o) { return quantityText(o, remainder(o)); });
     add(OrderInfoData::remainingQty, remaining);
 
     auto side = std::make_shared<SideTotalColumnItem>(caption(OrderInfoData::side), false, true, right,
-                                                 ColumnFilterType::simple, false);
+                                                      ColumnFilterType::simple, false);
     side->increaseTextColor = KXColor(Colors::shared().buyTextColor());
     side->decreaseTextColor = KXColor(Colors::shared().sellTextColor());
     setOrderRules(
@@ -314,15 +338,16 @@ void WorkingOrdersTableAdapter::createColumns() {
     add(OrderInfoData::side, side);
 
     auto tif = simple(OrderInfoData::tif, true, ColumnFilterType::simple);
-    setOrderRules(*tif, std::string(), [](const Order& o) -> Value { return tifCode(o); },
-             [](const Order& o) -> Text {
-                 std::string text = localizedName(o.validity);
-                 // A good-till-date order without its date shows the name alone.
-                 if (o.validity == OrderValidity::gtd && o.expireAtDate) {
-                     text += " (" + TradingTableContext::dateText(millisecondsSince1970(*o.expireAtDate)) + ")";
-                 }
-                 return text;
-             });
+    setOrderRules(
+        *tif, std::string(), [](const Order& o) -> Value { return tifCode(o); },
+        [](const Order& o) -> Text {
+            std::string text = localizedName(o.validity);
+            // A good-till-date order without its date shows the name alone.
+            if (o.validity == OrderValidity::gtd && o.expireAtDate) {
+                text += " (" + TradingTableContext::dateText(millisecondsSince1970(*o.expireAtDate)) + ")";
+            }
+            return text;
+        });
     add(OrderInfoData::tif, tif);
     auto orderType = simple(OrderInfoData::orderType, true, ColumnFilterType::simple);
     setOrderRules(
@@ -335,7 +360,8 @@ void WorkingOrdersTableAdapter::createColumns() {
     if (context->allowProductTypeControl) {
         auto product = plain(OrderInfoData::productType, false, right, ColumnFilterType::simple, false);
         setOrderRules(*product, std::string(), nullptr, [instrumentType](const Order& o) -> Text {
-            return LocalizationUtils::productTypeText(static_cast<std::int64_t>(o.productType), instrumentType(o));
+            return LocalizationUtils::productTypeText(static_cast<std::int64_t>(o.productType),
+                                                      instrumentType(o));
         });
         add(OrderInfoData::productType, product);
     }
@@ -358,18 +384,21 @@ void WorkingOrdersTableAdapter::createColumns() {
     add(OrderInfoData::strikePrice, strike);
 
     auto stopLoss = decimal(OrderInfoData::stopLossPrice, true, false);
-    setOrderRules(*stopLoss, std::string(), [](const Order& o) { return decimalValue(o.stopLossPrice); },
-             [price](const Order& o) { return price(o, decimalValue(o.stopLossPrice)); });
+    setOrderRules(
+        *stopLoss, std::string(), [](const Order& o) { return decimalValue(o.stopLossPrice); },
+        [price](const Order& o) { return price(o, decimalValue(o.stopLossPrice)); });
     add(OrderInfoData::stopLossPrice, stopLoss);
     if (!context->allowProtectiveOrders) {
         auto limit = decimal(OrderInfoData::slLimitPrice, false, false);
-        setOrderRules(*limit, std::string(), [](const Order& o) { return decimalValue(o.slLimitPrice); },
-                 [price](const Order& o) { return price(o, decimalValue(o.slLimitPrice)); });
+        setOrderRules(
+            *limit, std::string(), [](const Order& o) { return decimalValue(o.slLimitPrice); },
+            [price](const Order& o) { return price(o, decimalValue(o.slLimitPrice)); });
         add(OrderInfoData::slLimitPrice, limit);
     }
     auto takeProfit = decimal(OrderInfoData::takeProfitPrice, true, false);
-    setOrderRules(*takeProfit, std::string(), [](const Order& o) { return decimalValue(o.takeProfitPrice); },
-             [price](const Order& o) { return price(o, decimalValue(o.takeProfitPrice)); });
+    setOrderRules(
+        *takeProfit, std::string(), [](const Order& o) { return decimalValue(o.takeProfitPrice); },
+        [price](const Order& o) { return price(o, decimalValue(o.takeProfitPrice)); });
     add(OrderInfoData::takeProfitPrice, takeProfit);
     if (!context->allowProtectiveOrders) {
         auto offset = [context](OrderInfoData data, bool shown, bool hideNegative,
@@ -388,22 +417,23 @@ void WorkingOrdersTableAdapter::createColumns() {
                     if (!ticks) {
                         return std::string();
                     }
-                    return NumberFormatting::formatPipsOrPoints(Decimal(*ticks), *o.symbol(), context->offsetType,
+                    return NumberFormatting::formatPipsOrPoints(Decimal(*ticks), *o.symbol(),
+                                                                context->offsetType,
                                                                 OffsetSuffixFormatType::none, hideNegative);
                 });
             return column;
         };
         add(OrderInfoData::stopLossOffset,
             offset(OrderInfoData::stopLossOffset, true, true, [](const Order& o) { return o.slOffset; }));
-        add(OrderInfoData::slLimitOffset,
-            offset(OrderInfoData::slLimitOffset, false, false, [](const Order& o) { return o.slLimitOffset(); }));
+        add(OrderInfoData::slLimitOffset, offset(OrderInfoData::slLimitOffset, false, false,
+                                                 [](const Order& o) { return o.slLimitOffset(); }));
         add(OrderInfoData::takeProfitOffset,
             offset(OrderInfoData::takeProfitOffset, true, true, [](const Order& o) { return o.tpOffset; }));
     }
 
     auto status = plain(OrderInfoData::orderStatus, false, right, ColumnFilterType::simple, false);
     setOrderRules(*status, std::string(), nullptr,
-             [](const Order& o) -> Text { return LocalizationUtils::orderStatusText(o.status); });
+                  [](const Order& o) -> Text { return LocalizationUtils::orderStatusText(o.status); });
     add(OrderInfoData::orderStatus, status);
     auto boundTo = plain(OrderInfoData::boundTo, false, right, ColumnFilterType::simple, false);
     setOrderRules(*boundTo, std::string(), nullptr, [](const Order& o) -> Text {
@@ -421,11 +451,12 @@ void WorkingOrdersTableAdapter::createColumns() {
     add(OrderInfoData::tradingExchange, exchange);
     auto externalID = plain(OrderInfoData::extOrderID, false, right, ColumnFilterType::quick, true);
     setOrderRules(*externalID, std::string(), nullptr,
-             [](const Order& o) -> Text { return o.extOrderID().value_or(std::string()); });
+                  [](const Order& o) -> Text { return o.extOrderID().value_or(std::string()); });
     add(OrderInfoData::extOrderID, externalID);
     auto externalStatus = plain(OrderInfoData::extOrderStatus, false, left, ColumnFilterType::quick, false);
-    setOrderRules(*externalStatus, std::string(), nullptr,
-             [](const Order& o) -> Text { return LocalizationUtils::externalOrderStatusText(o.extStatus); });
+    setOrderRules(*externalStatus, std::string(), nullptr, [](const Order& o) -> Text {
+        return LocalizationUtils::externalOrderStatusText(o.extStatus);
+    });
     add(OrderInfoData::extOrderStatus, externalStatus);
 
     auto cancel = std::make_shared<InformativeColumnItem>(caption(OrderInfoData::cancel), false, true,
@@ -450,7 +481,8 @@ void WorkingOrdersTableAdapter::createColumns() {
     add(OrderInfoData::leverage, leverage);
 }
 
-std::shared_ptr<WorkingOrdersRowItem> WorkingOrdersTableAdapter::makeRow(const std::shared_ptr<const Order>& order) {
+std::shared_ptr<WorkingOrdersRowItem>
+WorkingOrdersTableAdapter::makeRow(const std::shared_ptr<const Order>& order) {
     return RowItem::make<WorkingOrdersRowItem>(&columnsDictionary, order);
 }
 
@@ -464,6 +496,13 @@ bool orderPlacedBefore(const RowItem& a, const RowItem& b) {
         return false;
     }
     return first->orderID < second->orderID;
+}
+
+// Whether the row's constant cells (account, instrument, ids, leverage)
+// still show the order as it is now.
+bool keepsConstantCells(const Order* before, const Order& after) {
+    return before != nullptr && before->account == after.account && before->symbol() == after.symbol() &&
+           before->extOrderID() == after.extOrderID() && before->leverageShort == after.leverageShort;
 }
 
 } // namespace
@@ -495,8 +534,9 @@ RowItemPtr WorkingOrdersTableAdapter::rowFor(std::int64_t orderID) const {
 
 void WorkingOrdersTableAdapter::placeRow(const RowItemPtr& row) {
     std::erase(arrayRowItems, row);
-    const auto place = std::upper_bound(arrayRowItems.begin(), arrayRowItems.end(), row,
-                                        [](const RowItemPtr& a, const RowItemPtr& b) { return orderPlacedBefore(*a, *b); });
+    const auto place =
+        std::upper_bound(arrayRowItems.begin(), arrayRowItems.end(), row,
+                         [](const RowItemPtr& a, const RowItemPtr& b) { return orderPlacedBefore(*a, *b); });
     arrayRowItems.insert(place, row);
 }
 
@@ -515,9 +555,17 @@ WorkingOrdersTableAdapter::RowChange WorkingOrdersTableAdapter::updateRow(std::i
         rowsByID_[orderID] = row;
         placeRow(row);
         moved = true;
-    } else {
+    } else if (keepsConstantCells(orderOf(*row), *order)) {
         row->setMarketOperation(order);
         row->updateCells();
+    } else {
+        // The texts of constant columns are made once per row: a new row.
+        const RowItemPtr old = row;
+        row = makeRow(order);
+        rowsByID_[orderID] = row;
+        eraseRow(old);
+        placeRow(row);
+        moved = true;
     }
     const bool shownChanged = refilterRow(row);
     return {row, moved || shownChanged};
@@ -574,7 +622,8 @@ void WorkingOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& r
     }
     Order& sum = *total->totalOrder;
     TotalDecimalColumnItem* quantityColumn = orderTotalColumn(columnsDictionary, OrderInfoData::quantity);
-    TotalDecimalColumnItem* disclosedColumn = orderTotalColumn(columnsDictionary, OrderInfoData::disclosedQty);
+    TotalDecimalColumnItem* disclosedColumn =
+        orderTotalColumn(columnsDictionary, OrderInfoData::disclosedQty);
     TotalDecimalColumnItem* filledColumn = orderTotalColumn(columnsDictionary, OrderInfoData::filledQty);
     TotalDecimalColumnItem* boughtColumn = orderTotalColumn(columnsDictionary, OrderInfoData::bought);
     TotalDecimalColumnItem* soldColumn = orderTotalColumn(columnsDictionary, OrderInfoData::sold);
@@ -594,9 +643,13 @@ void WorkingOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& r
     double filled = 0;
     double bought = 0;
     double sold = 0;
+    // The row's value in the column, as its cell holds it (a hidden column's
+    // cell may not have been computed yet).
     auto cellValue = [](const RowItem& row, TotalDecimalColumnItem* column) -> std::optional<double> {
-        const CellItem* cell = column ? row.cellFor(*column) : nullptr;
-        return cell ? cell->realValue() : std::nullopt;
+        if (column == nullptr || !row.cellFor(*column) || !column->realValue) {
+            return std::nullopt;
+        }
+        return column->realValue(row);
     };
     for (const auto& row : rows) {
         const Order* order = orderOf(*row);
@@ -605,8 +658,8 @@ void WorkingOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& r
             continue;
         }
         if (quantityColumn != nullptr && order->amountDouble()) {
-            TotalDecimalColumnItem::addValueOrStart(quantity,
-                                                    sidedContribution(*quantityColumn, *order, *order->amountDouble()));
+            TotalDecimalColumnItem::addValueOrStart(
+                quantity, sidedContribution(*quantityColumn, *order, *order->amountDouble()));
         }
         if (disclosedColumn != nullptr && order->disclosedAmountDouble()) {
             TotalDecimalColumnItem::addValueOrStart(

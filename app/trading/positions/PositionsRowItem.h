@@ -21,6 +21,9 @@ public:
     const Position* position() const;
     std::optional<std::string> accountID() const override;
     double sortTime() const override;
+    // The sub-positions are listed under the row while it is expanded.
+    bool isExpanded() const override { return expanded; }
+    bool expanded = false;
 
     // The totals row's own copies, written by the totals.
     std::shared_ptr<Position> totalPosition;

@@ -12,13 +12,13 @@
 #include "protocol/InstrumentEnums.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/PositionEnums.h"
+#include "tables/cells/ColumnItemSeparator.h"
 #include "tables/engine/model/ColorForColumnItem.h"
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
-#include "tables/cells/ColumnItemSeparator.h"
 #include "theme/Colors.h"
-#include "trading/SideTotalColumnItem.h"
 #include "trading/Position.h"
+#include "trading/SideTotalColumnItem.h"
 #include "trading/positions/PositionsRowItem.h"
 
 #include <algorithm>
@@ -46,7 +46,8 @@ bool positionComplete(const Position& position) { return position.account && pos
 // The column's rules: a row over no position gives the fallback value and
 // text; a position that is not complete gives no value and the empty text.
 void setPositionRules(ColumnItem& column, Value noPositionValue, std::string noPositionText,
-              std::function<Value(const Position&)> value, std::function<Text(const Position&)> text) {
+                      std::function<Value(const Position&)> value,
+                      std::function<Text(const Position&)> text) {
     if (value) {
         column.realValue = [noPositionValue, value](const RowItem& row) -> Value {
             const Position* position = positionOf(row);
@@ -64,7 +65,6 @@ void setPositionRules(ColumnItem& column, Value noPositionValue, std::string noP
         return positionComplete(*position) ? text(*position) : std::string();
     };
 }
-
 
 double roundedTo10(double value) { return std::round(value * 1e10) / 1e10; }
 
@@ -86,78 +86,45 @@ bool corporateActionShown(const Position& position) {
            position.caType == CorporateActionType::rightIssue;
 }
 
-std::string withCorporateAction(std::string text, const Position& position) {
-    return text + " (" + localizedName(position.caType) + ")";
+std::string withCorporateAction(const std::string& text, const Position& position) {
+    return nameWithCorporateAction(text, position.caType);
 }
-
-
 
 } // namespace
 
 const char* caption(PositionInfoData column) {
     switch (column) {
-    case PositionInfoData::openPrice:
-        return "panel.positions.Basis";
-    case PositionInfoData::currentPrice:
-        return "panel.positions.cur_price";
-    case PositionInfoData::stopLoss:
-        return "panel.positions.SL";
-    case PositionInfoData::slLimitPrice:
-        return "panel.positions.SLLimit";
-    case PositionInfoData::takeProfit:
-        return "panel.positions.TP";
-    case PositionInfoData::fee:
-        return "panel.positions.commissions";
-    case PositionInfoData::date:
-        return "panel.positions.date_time";
-    case PositionInfoData::accountName:
-        return "panel.positions.Account";
-    case PositionInfoData::positionID:
-        return "panel.positions.pos_number";
-    case PositionInfoData::fullSymbolName:
-        return "panel.positions.Symbol";
-    case PositionInfoData::quantity:
-        return "panel.positions.Qunatity";
-    case PositionInfoData::netPL:
-        return "panel.positions.Net_PL";
-    case PositionInfoData::grossPL:
-        return "panel.positions.profit_usd";
-    case PositionInfoData::productType:
-        return "panel.positions.productType";
-    case PositionInfoData::tradingExchange:
-        return "common.trading.exchange";
-    case PositionInfoData::exposure:
-        return "panel.positions.exposition_usd";
-    case PositionInfoData::swaps:
-        return "panel.positions.swaps";
-    case PositionInfoData::mamGroupID:
-        return "panel.positions.GroupId";
-    case PositionInfoData::expirationDate:
-        return "panel.positions.ExpirationDate";
-    case PositionInfoData::strikePrice:
-        return "panel.positions.strike";
-    case PositionInfoData::symbolDescription:
-        return "panel.positions.SymbolDescription";
-    case PositionInfoData::asset:
-        return "panel.positions.Asset";
-    case PositionInfoData::side:
-        return "panel.positions.Operation";
-    case PositionInfoData::login:
-        return "panel.positions.Login";
-    case PositionInfoData::symbolType:
-        return "panel.positions.type";
-    case PositionInfoData::positionValue:
-        return "panel.positions.PositionValue";
-    case PositionInfoData::slValue:
-        return "panel.positions.SL_Value";
-    case PositionInfoData::plTicks:
-        return "panel.positions.PL_ticks";
-    case PositionInfoData::close:
-        return "panel.positions.close";
-    case PositionInfoData::orderType:
-        return "panel.positions.orderType";
-    case PositionInfoData::leverage:
-        return "panel.positions.leverage";
+    case PositionInfoData::openPrice: return "panel.positions.Basis";
+    case PositionInfoData::currentPrice: return "panel.positions.cur_price";
+    case PositionInfoData::stopLoss: return "panel.positions.SL";
+    case PositionInfoData::slLimitPrice: return "panel.positions.SLLimit";
+    case PositionInfoData::takeProfit: return "panel.positions.TP";
+    case PositionInfoData::fee: return "panel.positions.commissions";
+    case PositionInfoData::date: return "panel.positions.date_time";
+    case PositionInfoData::accountName: return "panel.positions.Account";
+    case PositionInfoData::positionID: return "panel.positions.pos_number";
+    case PositionInfoData::fullSymbolName: return "panel.positions.Symbol";
+    case PositionInfoData::quantity: return "panel.positions.Qunatity";
+    case PositionInfoData::netPL: return "panel.positions.Net_PL";
+    case PositionInfoData::grossPL: return "panel.positions.profit_usd";
+    case PositionInfoData::productType: return "panel.positions.productType";
+    case PositionInfoData::tradingExchange: return "common.trading.exchange";
+    case PositionInfoData::exposure: return "panel.positions.exposition_usd";
+    case PositionInfoData::swaps: return "panel.positions.swaps";
+    case PositionInfoData::mamGroupID: return "panel.positions.GroupId";
+    case PositionInfoData::expirationDate: return "panel.positions.ExpirationDate";
+    case PositionInfoData::strikePrice: return "panel.positions.strike";
+    case PositionInfoData::symbolDescription: return "panel.positions.SymbolDescription";
+    case PositionInfoData::asset: return "panel.positions.Asset";
+    case PositionInfoData::side: return "panel.positions.Operation";
+    case PositionInfoData::login: return "panel.positions.Login";
+    case PositionInfoData::symbolType: return "panel.positions.type";
+    case PositionInfoData::positionValue: return "panel.positions.PositionValue";
+    case PositionInfoData::slValue: return "panel.positions.SL_Value";
+    case PositionInfoData::plTicks: return "panel.positions.PL_ticks";
+    case PositionInfoData::close: return "panel.positions.close";
+    case PositionInfoData::orderType: return "panel.positions.orderType";
+    case PositionInfoData::leverage: return "panel.positions.leverage";
     }
     return "";
 }
@@ -189,16 +156,14 @@ void PositionsTableAdapter::createColumns() {
         return std::make_shared<ColumnItem>(caption(data), !shown, true, alignment, filter, isConstant);
     };
     auto decimal = [](PositionInfoData data, bool shown, ColoringMode coloring) {
-        auto column = std::make_shared<DecimalColumnItem>(caption(data), !shown, true,
-                                                          Qt::AlignRight | Qt::AlignVCenter,
-                                                          ColumnFilterType::value, false);
+        auto column = std::make_shared<DecimalColumnItem>(
+            caption(data), !shown, true, Qt::AlignRight | Qt::AlignVCenter, ColumnFilterType::value, false);
         column->coloringMode = coloring;
         return column;
     };
     auto total = [](PositionInfoData data, bool shown, ColoringMode coloring) {
-        auto column = std::make_shared<TotalDecimalColumnItem>(caption(data), !shown, true,
-                                                               Qt::AlignRight | Qt::AlignVCenter,
-                                                               ColumnFilterType::value, false);
+        auto column = std::make_shared<TotalDecimalColumnItem>(
+            caption(data), !shown, true, Qt::AlignRight | Qt::AlignVCenter, ColumnFilterType::value, false);
         column->coloringMode = coloring;
         column->showTotal = true;
         return column;
@@ -209,10 +174,12 @@ void PositionsTableAdapter::createColumns() {
 
     // Account and login.
     auto account = plain(PositionInfoData::accountName, true, right, ColumnFilterType::simple, true);
-    setPositionRules(*account, std::nullopt, none, nullptr, [](const Position& p) -> Text { return p.account->name; });
+    setPositionRules(*account, std::nullopt, none, nullptr,
+                     [](const Position& p) -> Text { return p.account->name; });
     add(PositionInfoData::accountName, account);
     auto login = plain(PositionInfoData::login, false, right, ColumnFilterType::simple, true);
-    setPositionRules(*login, std::nullopt, none, nullptr, [](const Position& p) -> Text { return p.account->userLogin; });
+    setPositionRules(*login, std::nullopt, none, nullptr,
+                     [](const Position& p) -> Text { return p.account->userLogin; });
     add(PositionInfoData::login, login);
     separator();
 
@@ -220,10 +187,12 @@ void PositionsTableAdapter::createColumns() {
     auto symbol = std::make_shared<ColorForColumnItem>(caption(PositionInfoData::fullSymbolName), false, true,
                                                        right, ColumnFilterType::simple, true);
     setPositionRules(*symbol, std::nullopt, none, nullptr, [](const Position& p) -> Text {
-        return corporateActionShown(p) ? withCorporateAction(p.symbol()->symbol(), p) : p.symbol()->fullSymbolName();
+        return corporateActionShown(p) ? withCorporateAction(p.symbol()->symbol(), p)
+                                       : p.symbol()->fullSymbolName();
     });
     add(PositionInfoData::fullSymbolName, symbol);
-    auto description = plain(PositionInfoData::symbolDescription, false, right, ColumnFilterType::simple, true);
+    auto description =
+        plain(PositionInfoData::symbolDescription, false, right, ColumnFilterType::simple, true);
     setPositionRules(*description, std::nullopt, std::string(), nullptr, [](const Position& p) -> Text {
         const auto overview = p.symbol()->overview();
         if (!overview || overview->empty()) {
@@ -239,8 +208,9 @@ void PositionsTableAdapter::createColumns() {
     });
     add(PositionInfoData::symbolType, type);
     auto asset = plain(PositionInfoData::asset, false, right, ColumnFilterType::simple, true);
-    setPositionRules(*asset, std::nullopt, std::string(), nullptr,
-             [](const Position& p) -> Text { return p.symbol()->fields().assetName.value_or(std::string()); });
+    setPositionRules(*asset, std::nullopt, std::string(), nullptr, [](const Position& p) -> Text {
+        return p.symbol()->fields().assetName.value_or(std::string());
+    });
     add(PositionInfoData::asset, asset);
     separator();
 
@@ -267,70 +237,80 @@ void PositionsTableAdapter::createColumns() {
                                          : std::nullopt};
     };
     setPositionRules(*current, std::nullopt, none, nullptr,
-             [priceText](const Position& p) { return priceText(p, numberOrNone(p.currentPrice)); });
+                     [priceText](const Position& p) { return priceText(p, numberOrNone(p.currentPrice)); });
     add(PositionInfoData::currentPrice, current);
     auto open = decimal(PositionInfoData::openPrice, true, ColoringMode::none);
-    setPositionRules(*open, -1.0, none, [](const Position& p) { return numberOrNone(p.openPrice); },
-             [priceText](const Position& p) { return priceText(p, numberOrNone(p.openPrice)); });
+    setPositionRules(
+        *open, -1.0, none, [](const Position& p) { return numberOrNone(p.openPrice); },
+        [priceText](const Position& p) { return priceText(p, numberOrNone(p.openPrice)); });
     add(PositionInfoData::openPrice, open);
 
     auto fee = total(PositionInfoData::fee, true, ColoringMode::sign);
-    setPositionRules(*fee, 0.0, none, [](const Position& p) { return numberOrNone(-p.commission); },
-             [none](const Position& p) { return amountText(p, -p.commission, true, none, std::string()); });
+    setPositionRules(
+        *fee, 0.0, none, [](const Position& p) { return numberOrNone(-p.commission); },
+        [none](const Position& p) { return amountText(p, -p.commission, true, none, std::string()); });
     add(PositionInfoData::fee, fee);
     auto gross = total(PositionInfoData::grossPL, true, ColoringMode::sign);
-    setPositionRules(*gross, -1.0, none, [](const Position& p) { return numberOrNone(p.grossPnL); },
-             [none](const Position& p) { return amountText(p, p.grossPnL, true, none, std::string()); });
+    setPositionRules(
+        *gross, -1.0, none, [](const Position& p) { return numberOrNone(p.grossPnL); },
+        [none](const Position& p) { return amountText(p, p.grossPnL, true, none, std::string()); });
     add(PositionInfoData::grossPL, gross);
     auto net = total(PositionInfoData::netPL, true, ColoringMode::sign);
-    setPositionRules(*net, -1.0, none, [](const Position& p) { return p.netPnL ? numberOrNone(*p.netPnL) : std::nullopt; },
-             [none](const Position& p) { return amountText(p, p.netPnL, true, none, std::string()); });
+    setPositionRules(
+        *net, -1.0, none, [](const Position& p) { return p.netPnL ? numberOrNone(*p.netPnL) : std::nullopt; },
+        [none](const Position& p) { return amountText(p, p.netPnL, true, none, std::string()); });
     add(PositionInfoData::netPL, net);
     auto ticks = total(PositionInfoData::plTicks, false, ColoringMode::sign);
-    setPositionRules(*ticks, -1.0, none, [](const Position& p) { return p.PnLTicks; },
-             [context, none](const Position& p) -> Text {
-                 if (!p.PnLTicks || std::isnan(*p.PnLTicks)) {
-                     return none;
-                 }
-                 return NumberFormatting::formatPipsOrPointsFromDouble(roundedTo10(*p.PnLTicks), *p.symbol(),
-                                                                       context->offsetType,
-                                                                       OffsetSuffixFormatType::full, false);
-             });
+    setPositionRules(
+        *ticks, -1.0, none, [](const Position& p) { return p.PnLTicks; },
+        [context, none](const Position& p) -> Text {
+            if (!p.PnLTicks || std::isnan(*p.PnLTicks)) {
+                return none;
+            }
+            return NumberFormatting::formatPipsOrPointsFromDouble(roundedTo10(*p.PnLTicks), *p.symbol(),
+                                                                  context->offsetType,
+                                                                  OffsetSuffixFormatType::full, false);
+        });
     add(PositionInfoData::plTicks, ticks);
 
-    auto quantity = std::make_shared<ColorForColumnItem>(caption(PositionInfoData::quantity), false, true, right,
-                                                         ColumnFilterType::value, false);
+    auto quantity = std::make_shared<ColorForColumnItem>(caption(PositionInfoData::quantity), false, true,
+                                                         right, ColumnFilterType::value, false);
     quantity->coloringMode = ColoringMode::sign;
     quantity->showTotal = true;
     quantity->calculationMethod = TotalDecimalColumnItem::CalculationMethod::absoluteSum;
     quantity->qtyNetTotal = true;
     quantity->changeTextColor = KXColor(Colors::shared().qtyTextColor());
-    setPositionRules(*quantity, -1.0, none,
-             [](const Position& p) {
-                 const auto amount = p.amountDouble();
-                 return amount ? numberOrNone(*amount * p.symbol()->quantityMultiplier()) : std::nullopt;
-             },
-             [context](const Position& p) -> Text { return p.amountText(true, context->numberLocale(), true); });
+    setPositionRules(
+        *quantity, -1.0, none,
+        [](const Position& p) {
+            const auto amount = p.amountDouble();
+            return amount ? numberOrNone(*amount * p.symbol()->quantityMultiplier()) : std::nullopt;
+        },
+        [context](const Position& p) -> Text { return p.amountText(true, context->numberLocale(), true); });
     add(PositionInfoData::quantity, quantity);
 
     auto side = std::make_shared<SideTotalColumnItem>(caption(PositionInfoData::side), false, true, right,
-                                                 ColumnFilterType::simple, false);
+                                                      ColumnFilterType::simple, false);
     side->increaseTextColor = KXColor(Colors::shared().buyTextColor());
     side->decreaseTextColor = KXColor(Colors::shared().sellTextColor());
-    setPositionRules(*side, -1.0, none, [](const Position& p) -> Value { return sideCode(p); },
-             [](const Position& p) -> Text { return LocalizationUtils::positionSideText(p.operationType); });
+    setPositionRules(
+        *side, -1.0, none, [](const Position& p) -> Value { return sideCode(p); },
+        [](const Position& p) -> Text { return LocalizationUtils::positionSideText(p.operationType); });
     add(PositionInfoData::side, side);
 
     if (context->allowProductTypeControl) {
         auto product = plain(PositionInfoData::productType, false, right, ColumnFilterType::simple, false);
-        setPositionRules(*product, -1.0, none,
-                 [](const Position& p) -> Value { return static_cast<double>(static_cast<std::int64_t>(p.productType)); },
-                 [](const Position& p) -> Text {
-                     const auto& instrument = p.symbol()->instrument();
-                     return LocalizationUtils::productTypeText(static_cast<std::int64_t>(p.productType),
-                                                               instrument ? instrument->type
-                                                                          : KXInstrumentType::general);
-                 });
+        setPositionRules(
+            *product, -1.0, none,
+            [](const Position& p) -> Value {
+                return static_cast<double>(static_cast<std::int64_t>(p.productType));
+            },
+            [](const Position& p) -> Text {
+                const auto& instrument = p.symbol()->instrument();
+                return LocalizationUtils::productTypeText(static_cast<std::int64_t>(p.productType),
+                                                          instrument ? instrument->type
+                                                                     : KXInstrumentType::general);
+            });
         add(PositionInfoData::productType, product);
     }
     auto exchange = plain(PositionInfoData::tradingExchange, true, left, ColumnFilterType::simple, true);
@@ -359,39 +339,46 @@ void PositionsTableAdapter::createColumns() {
     add(PositionInfoData::strikePrice, strike);
 
     auto exposure = total(PositionInfoData::exposure, false, ColoringMode::none);
-    setPositionRules(*exposure, -1.0, none, [](const Position& p) { return numberOrNone(p.exposure); },
-             [none](const Position& p) { return amountText(p, p.exposure, false, none, none); });
+    setPositionRules(
+        *exposure, -1.0, none, [](const Position& p) { return numberOrNone(p.exposure); },
+        [none](const Position& p) { return amountText(p, p.exposure, false, none, none); });
     add(PositionInfoData::exposure, exposure);
     auto value = total(PositionInfoData::positionValue, false, ColoringMode::none);
-    setPositionRules(*value, -1.0, none, [](const Position& p) { return numberOrNone(p.positionValueAccCurr); },
-             [none](const Position& p) { return amountText(p, p.positionValueAccCurr, true, none, none); });
+    setPositionRules(
+        *value, -1.0, none, [](const Position& p) { return numberOrNone(p.positionValueAccCurr); },
+        [none](const Position& p) { return amountText(p, p.positionValueAccCurr, true, none, none); });
     add(PositionInfoData::positionValue, value);
 
     if (!context->allowProtectiveOrders) {
         auto stopLoss = decimal(PositionInfoData::stopLoss, true, ColoringMode::none);
-        setPositionRules(*stopLoss, -1.0, std::string(), [](const Position& p) { return decimalValue(p.stopLossPrice); },
-                 [priceText](const Position& p) { return priceText(p, decimalValue(p.stopLossPrice)); });
+        setPositionRules(
+            *stopLoss, -1.0, std::string(), [](const Position& p) { return decimalValue(p.stopLossPrice); },
+            [priceText](const Position& p) { return priceText(p, decimalValue(p.stopLossPrice)); });
         add(PositionInfoData::stopLoss, stopLoss);
         auto limit = decimal(PositionInfoData::slLimitPrice, false, ColoringMode::none);
-        setPositionRules(*limit, -1.0, std::string(), [](const Position& p) { return decimalValue(p.slLimitPrice); },
-                 [priceText](const Position& p) { return priceText(p, decimalValue(p.slLimitPrice)); });
+        setPositionRules(
+            *limit, -1.0, std::string(), [](const Position& p) { return decimalValue(p.slLimitPrice); },
+            [priceText](const Position& p) { return priceText(p, decimalValue(p.slLimitPrice)); });
         add(PositionInfoData::slLimitPrice, limit);
         auto takeProfit = decimal(PositionInfoData::takeProfit, true, ColoringMode::none);
-        setPositionRules(*takeProfit, -1.0, std::string(),
-                 [](const Position& p) { return decimalValue(p.takeProfitPrice); },
-                 [priceText](const Position& p) { return priceText(p, decimalValue(p.takeProfitPrice)); });
+        setPositionRules(
+            *takeProfit, -1.0, std::string(),
+            [](const Position& p) { return decimalValue(p.takeProfitPrice); },
+            [priceText](const Position& p) { return priceText(p, decimalValue(p.takeProfitPrice)); });
         add(PositionInfoData::takeProfit, takeProfit);
         auto slValue = total(PositionInfoData::slValue, false, ColoringMode::none);
-        setPositionRules(*slValue, -1.0, std::string(), [](const Position& p) { return p.SLValue; },
-                 [none](const Position& p) -> Text {
-                     return p.SLValue ? amountText(p, p.SLValue, true, none, none) : std::string();
-                 });
+        setPositionRules(
+            *slValue, -1.0, std::string(), [](const Position& p) { return p.SLValue; },
+            [none](const Position& p) -> Text {
+                return p.SLValue ? amountText(p, p.SLValue, true, none, none) : std::string();
+            });
         add(PositionInfoData::slValue, slValue);
     }
 
     auto swaps = total(PositionInfoData::swaps, false, ColoringMode::sign);
-    setPositionRules(*swaps, -1.0, none, [](const Position& p) { return numberOrNone(p.swap); },
-             [none](const Position& p) { return amountText(p, p.swap, true, none, std::string()); });
+    setPositionRules(
+        *swaps, -1.0, none, [](const Position& p) { return numberOrNone(p.swap); },
+        [none](const Position& p) { return amountText(p, p.swap, true, none, std::string()); });
     add(PositionInfoData::swaps, swaps);
 
     auto close = std::make_shared<InformativeColumnItem>(caption(PositionInfoData::close), false, true, right,
@@ -409,15 +396,17 @@ void PositionsTableAdapter::createColumns() {
     add(PositionInfoData::close, close);
 
     auto leverage = plain(PositionInfoData::leverage, true, left, ColumnFilterType::simple, true);
-    setPositionRules(*leverage, -1.0, none,
-             [](const Position& p) -> Value { return p.leverageShort ? double(*p.leverageShort) : -1.0; },
-             [none](const Position& p) -> Text {
-                 return p.leverageShort ? std::to_string(*p.leverageShort) : none;
-             });
+    setPositionRules(
+        *leverage, -1.0, none,
+        [](const Position& p) -> Value { return p.leverageShort ? double(*p.leverageShort) : -1.0; },
+        [none](const Position& p) -> Text {
+            return p.leverageShort ? std::to_string(*p.leverageShort) : none;
+        });
     add(PositionInfoData::leverage, leverage);
 }
 
-std::shared_ptr<PositionsRowItem> PositionsTableAdapter::makeRow(const std::shared_ptr<const Position>& position) {
+std::shared_ptr<PositionsRowItem>
+PositionsTableAdapter::makeRow(const std::shared_ptr<const Position>& position) {
     auto row = RowItem::make<PositionsRowItem>(&columnsDictionary, position);
     for (const auto& [id, sub] : position->subPositions) {
         if (sub) {
@@ -440,6 +429,15 @@ bool positionPlacedBefore(const RowItem& a, const RowItem& b) {
         return first->createdDate > second->createdDate;
     }
     return first->positionID < second->positionID;
+}
+
+// Whether the row's constant cells (account, instrument, date, leverage)
+// still show the position as it is now.
+bool keepsConstantCells(const Position* before, const Position& after) {
+    return before != nullptr && before->account == after.account && before->symbol() == after.symbol() &&
+           before->createdDate == after.createdDate && before->productType == after.productType &&
+           before->caType == after.caType && before->leverageShort == after.leverageShort &&
+           before->isSuperPosition() == after.isSuperPosition();
 }
 
 } // namespace
@@ -471,8 +469,9 @@ RowItemPtr PositionsTableAdapter::rowFor(std::int64_t positionID) const {
 
 void PositionsTableAdapter::placeRow(const RowItemPtr& row) {
     std::erase(arrayRowItems, row);
-    const auto place = std::upper_bound(arrayRowItems.begin(), arrayRowItems.end(), row,
-                                        [](const RowItemPtr& a, const RowItemPtr& b) { return positionPlacedBefore(*a, *b); });
+    const auto place = std::upper_bound(
+        arrayRowItems.begin(), arrayRowItems.end(), row,
+        [](const RowItemPtr& a, const RowItemPtr& b) { return positionPlacedBefore(*a, *b); });
     arrayRowItems.insert(place, row);
 }
 
@@ -491,9 +490,7 @@ PositionsTableAdapter::RowChange PositionsTableAdapter::updateRow(std::int64_t p
         rowsByID_[positionID] = row;
         placeRow(row);
         moved = true;
-    } else {
-        const Position* before = positionOf(*row);
-        const bool timeChanged = before == nullptr || before->createdDate != position->createdDate;
+    } else if (keepsConstantCells(positionOf(*row), *position)) {
         row->setMarketOperation(position);
         row->subRows.clear();
         for (const auto& [id, sub] : position->subPositions) {
@@ -502,10 +499,16 @@ PositionsTableAdapter::RowChange PositionsTableAdapter::updateRow(std::int64_t p
             }
         }
         row->updateCells();
-        if (timeChanged) {
-            placeRow(row);
-            moved = true;
-        }
+    } else {
+        // The texts of constant columns are made once per row: a new row.
+        const RowItemPtr old = row;
+        auto made = makeRow(position);
+        made->expanded = static_cast<const PositionsRowItem&>(*old).expanded;
+        row = made;
+        rowsByID_[positionID] = row;
+        eraseRow(old);
+        placeRow(row);
+        moved = true;
     }
     const bool shownChanged = refilterRow(row);
     return {row, moved || shownChanged};
@@ -588,12 +591,9 @@ double shaped(const TotalDecimalColumnItem* column, double value) {
         return 0;
     }
     switch (column->calculationMethod) {
-    case Method::count:
-        return 1;
-    case Method::absoluteSum:
-        return std::abs(value);
-    default:
-        return value;
+    case Method::count: return 1;
+    case Method::absoluteSum: return std::abs(value);
+    default: return value;
     }
 }
 
@@ -617,14 +617,22 @@ void PositionsTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows,
         return;
     }
     Position& sum = *total->totalPosition;
-    TotalDecimalColumnItem* grossColumn = positionTotalColumn(columnsDictionary, caption(PositionInfoData::grossPL));
-    TotalDecimalColumnItem* netColumn = positionTotalColumn(columnsDictionary, caption(PositionInfoData::netPL));
-    TotalDecimalColumnItem* quantityColumn = positionTotalColumn(columnsDictionary, caption(PositionInfoData::quantity));
-    TotalDecimalColumnItem* swapColumn = positionTotalColumn(columnsDictionary, caption(PositionInfoData::swaps));
-    TotalDecimalColumnItem* exposureColumn = positionTotalColumn(columnsDictionary, caption(PositionInfoData::exposure));
-    TotalDecimalColumnItem* feeColumn = positionTotalColumn(columnsDictionary, caption(PositionInfoData::fee));
-    TotalDecimalColumnItem* ticksColumn = positionTotalColumn(columnsDictionary, caption(PositionInfoData::plTicks));
-    TotalDecimalColumnItem* slColumn = positionTotalColumn(columnsDictionary, caption(PositionInfoData::slValue));
+    TotalDecimalColumnItem* grossColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::grossPL));
+    TotalDecimalColumnItem* netColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::netPL));
+    TotalDecimalColumnItem* quantityColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::quantity));
+    TotalDecimalColumnItem* swapColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::swaps));
+    TotalDecimalColumnItem* exposureColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::exposure));
+    TotalDecimalColumnItem* feeColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::fee));
+    TotalDecimalColumnItem* ticksColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::plTicks));
+    TotalDecimalColumnItem* slColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::slValue));
     TotalDecimalColumnItem* valueColumn =
         positionTotalColumn(columnsDictionary, caption(PositionInfoData::positionValue));
 
@@ -651,7 +659,8 @@ void PositionsTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows,
     std::map<std::string, AssetSums> byAsset;
     std::optional<double> quantity;
     std::optional<double> ticks;
-    auto contribution = [](TotalDecimalColumnItem* column, std::optional<double> value) -> std::optional<double> {
+    auto contribution = [](TotalDecimalColumnItem* column,
+                           std::optional<double> value) -> std::optional<double> {
         return column ? column->totalValue(value, false) : std::nullopt;
     };
     auto finite = [](std::optional<double> value) -> std::optional<double> {
@@ -743,8 +752,9 @@ void PositionsTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows,
         if (sums.net && !std::isnan(rate)) {
             net = net.value_or(0) + *sums.net * rate;
         }
-        addOrReplaceNaN(fee, sums.fee * rate);
-        addOrReplaceNaN(swap, sums.swap * rate);
+        // A missing rate makes these totals not a number: they show nothing.
+        fee += sums.fee * rate;
+        swap += sums.swap * rate;
         if (sums.slValue) {
             slValue = slValue.value_or(0) + *sums.slValue * rate;
         }

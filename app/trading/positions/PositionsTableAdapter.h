@@ -26,6 +26,7 @@ public:
     void loadRows() override;
     RowItemPtr makeTotalRow(const RowItemPtr& sample) override;
     void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+    bool showsTradeSubRows() const override { return true; }
 
     // One position changed, arrived or left (by its main position's id):
     // its row is remade in place, put where a reload would put it and
