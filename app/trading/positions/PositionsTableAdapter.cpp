@@ -657,6 +657,8 @@ void PositionsTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows,
     // One pass: every row's figures go into the sums of its asset; the
     // quantity and ticks need no conversion and are totalled on the way.
     std::map<std::string, AssetSums> byAsset;
+    const AssetType* lastAsset = nullptr;
+    AssetSums* lastSums = nullptr;
     std::optional<double> quantity;
     std::optional<double> ticks;
     auto contribution = [](TotalDecimalColumnItem* column,
@@ -676,8 +678,13 @@ void PositionsTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows,
         if (!asset) {
             continue;
         }
-        AssetSums& sums = byAsset[asset->name];
-        sums.asset = asset;
+        // Rows of one asset usually follow each other: the last bucket first.
+        if (asset.get() != lastAsset) {
+            lastSums = &byAsset[asset->name];
+            lastSums->asset = asset;
+            lastAsset = asset.get();
+        }
+        AssetSums& sums = *lastSums;
         if (const auto gross = finite(contribution(grossColumn, position->grossPnL))) {
             sums.gross += *gross;
             sums.grossSeen = true;
