@@ -350,6 +350,66 @@ void QuickTableAdapter::applyFilter() {
     }
 }
 
+bool QuickTableAdapter::refilterRow(const RowItemPtr& row) {
+    orderHiddenRows();
+    const bool asLastFiltered = !isFiltered || rowsAsLastFiltered();
+    bool passes = true;
+    if (isFiltered) {
+        const FilterPass pass = makeFilterPass();
+        passes = rowMatchesFilter(*row, pass);
+    }
+    auto shown = std::find(filteredArrayRowItems.begin(), filteredArrayRowItems.end(), row);
+    const bool wasShown = shown != filteredArrayRowItems.end();
+    if (passes == wasShown) {
+        if (isFiltered && asLastFiltered) {
+            filteredFrom_ = adapterRowPointers(arrayRowItems);
+        }
+        return false;
+    }
+    if (wasShown) {
+        filteredArrayRowItems.erase(shown);
+        if (row->isSelected || row->isSelectedRight) {
+            row->isSelected = false;
+            row->isSelectedRight = false;
+        }
+    } else {
+        // Its place among the rows shown: after every shown row before it.
+        auto place = filteredArrayRowItems.begin();
+        for (const auto& item : arrayRowItems) {
+            if (item == row) {
+                break;
+            }
+            if (place != filteredArrayRowItems.end() && *place == item) {
+                ++place;
+            }
+        }
+        filteredArrayRowItems.insert(place, row);
+    }
+    if (isFiltered && asLastFiltered) {
+        filteredFrom_ = adapterRowPointers(arrayRowItems);
+        shownFrom_ = adapterRowPointers(filteredArrayRowItems);
+    }
+    if (delegate != nullptr) {
+        delegate->didApplyFilter(*this);
+    }
+    return true;
+}
+
+void QuickTableAdapter::eraseRow(const RowItemPtr& row) {
+    orderHiddenRows();
+    const bool asLastFiltered = isFiltered && rowsAsLastFiltered();
+    std::erase(arrayRowItems, row);
+    const auto shownBefore = filteredArrayRowItems.size();
+    std::erase(filteredArrayRowItems, row);
+    if (asLastFiltered) {
+        filteredFrom_ = adapterRowPointers(arrayRowItems);
+        shownFrom_ = adapterRowPointers(filteredArrayRowItems);
+    }
+    if (filteredArrayRowItems.size() != shownBefore && delegate != nullptr) {
+        delegate->didApplyFilter(*this);
+    }
+}
+
 void QuickTableAdapter::updateTotals() {
     if (filteredArrayRowItems.empty()) {
         totalRowItem = nullptr;

@@ -68,6 +68,13 @@ public:
                             bool ascending);
 
     virtual void applyFilter();
+    // One row changed in place, or was just put into arrayRowItems: runs the
+    // filter for that row alone and shows or hides it, keeping the rows shown
+    // in the order of arrayRowItems, as a whole pass would. True when the row
+    // was shown or hidden by it (the delegate is then told).
+    bool refilterRow(const RowItemPtr& row);
+    // Takes the row out of every row and the rows shown.
+    void eraseRow(const RowItemPtr& row);
 
     // The positions adapter: expanded rows list their trades under them.
     virtual bool showsTradeSubRows() const { return false; }

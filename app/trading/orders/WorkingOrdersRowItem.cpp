@@ -1,0 +1,24 @@
+#include "trading/orders/WorkingOrdersRowItem.h"
+
+#include "trading/Order.h"
+
+namespace quantelo {
+
+WorkingOrdersRowItem::WorkingOrdersRowItem(std::shared_ptr<const Order> order, bool isTotal)
+    : RowItem(nullptr, isTotal) {
+    setMarketOperation(std::move(order));
+}
+
+const Order* WorkingOrdersRowItem::order() const {
+    return dynamic_cast<const Order*>(marketOperation().get());
+}
+
+std::optional<std::string> WorkingOrdersRowItem::accountID() const {
+    const Order* shown = order();
+    if (shown == nullptr) {
+        return std::nullopt;
+    }
+    return std::to_string(shown->accountID);
+}
+
+} // namespace quantelo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tables/engine/model/RowItem.h"
+
+#include <memory>
+
+namespace quantelo {
+
+class Order;
+
+// The row of one order, in every order table. The totals row keeps its
+// totals order (a private copy the totals are written into) beside it. Main
+// thread only.
+class WorkingOrdersRowItem : public RowItem {
+public:
+    explicit WorkingOrdersRowItem(std::shared_ptr<const Order> order, bool isTotal = false);
+
+    // The order shown; none for a row over something else.
+    const Order* order() const;
+    std::optional<std::string> accountID() const override;
+
+    std::shared_ptr<Order> totalOrder;
+};
+
+} // namespace quantelo

@@ -1,0 +1,701 @@
+#include "trading/orders/WorkingOrdersTableAdapter.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
+#include "instruments/SymbolNumberFormatting.h"
+#include "protocol/InstrumentEnums.h"
+#include "protocol/LocalizationUtils.h"
+#include "protocol/RouteEnums.h"
+#include "tables/cells/ColumnItemSeparator.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColorForColumnItem.h"
+#include "tables/engine/model/InformativeColumnItem.h"
+#include "tables/engine/model/TotalDecimalColumnItem.h"
+#include "theme/Colors.h"
+#include "trading/OperationTicks.h"
+#include "trading/Order.h"
+#include "trading/SideTotalColumnItem.h"
+#include "trading/orders/WorkingOrdersRowItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quantelo {
+
+namespace {
+
+using Value = std::optional<double>;
+using Text = std::optional<std::string>;
+using ContextPtr = std::shared_ptr<const TradingTableContext>;
+
+using namespace TradingTableNumbers;
+
+const Order* orderOf(const RowItem& row) { return dynamic_cast<const Order*>(row.marketOperation().get()); }
+
+// An order whose account and instrument are cached; its cells show. Any
+// other order shows empty cells and sorts last.
+bool orderComplete(const Order& order) { return order.account && order.symbol(); }
+
+void setOrderRules(ColumnItem& column, std::string noOrderText, std::function<Value(const Order&)> value,
+                   std::function<Text(const Order&)> text) {
+    if (value) {
+        column.realValue = [value](const RowItem& row) -> Value {
+            const Order* order = orderOf(row);
+            if (order == nullptr) {
+                return -1.0;
+            }
+            return orderComplete(*order) ? value(*order) : std::nullopt;
+        };
+    }
+    column.stringValue = [noOrderText = std::move(noOrderText), text](const RowItem& row) -> Text {
+        const Order* order = orderOf(row);
+        if (order == nullptr) {
+            return noOrderText;
+        }
+        return orderComplete(*order) ? text(*order) : std::string();
+    };
+}
+
+bool isStopKind(OrderType type) { return type == OrderType::stop || type == OrderType::trailingStop; }
+
+bool isStopLimit(OrderType type) {
+    return type == OrderType::stopLimit || type == OrderType::stopLimitInsteadStop;
+}
+
+bool isEquityType(KXInstrumentType type) {
+    return type == KXInstrumentType::equities || type == KXInstrumentType::cfdEquities;
+}
+
+bool isDerivativeType(KXInstrumentType type) {
+    return type == KXInstrumentType::futures || type == KXInstrumentType::cfdFutures ||
+           type == KXInstrumentType::options || type == KXInstrumentType::forward;
+}
+
+bool disclosedApplies(const Order& order) {
+    return (order.orderType == OrderType::market || order.orderType == OrderType::limit) &&
+           order.validity == OrderValidity::day;
+}
+
+// The TIF code; a good-till-date order's code is its expiration in seconds.
+double tifCode(const Order& order) {
+    if (order.validity == OrderValidity::gtd && order.expireAtDate) {
+        return static_cast<double>(millisecondsSince1970(*order.expireAtDate) / 1000);
+    }
+    return static_cast<double>(static_cast<std::int64_t>(order.validity));
+}
+
+} // namespace
+
+const char* caption(OrderInfoData column) {
+    static constexpr const char* kCaptions[] = {
+        "panel.orders.CurrentPrice",
+        "panel.orders.TIF",
+        "panel.orders.StopPrice",
+        "panel.orders.price",
+        "panel.orders.BindTo",
+        "panel.OrderBook.Sold",
+        "panel.OrderBook.Bought",
+        "order.mamGroupID",
+        "panel.orders.SL",
+        "panel.orders.TP",
+        "panel.orders.SLOffset",
+        "panel.orders.TPOffset",
+        "order.trailingSlOffset",
+        "panel.orders.SLLimitPrice",
+        "panel.orders.SLLimitOffset",
+        "panel.orders.QuantityRemaining",
+        "panel.orders.Account",
+        "panel.orders.Reference",
+        "common.trading.extOrderID",
+        "common.trading.extTradeID",
+        "panel.orders.Status",
+        "panel.orders.dateTime",
+        "panel.orders.quantity",
+        "panel.orders.QuantityFilled",
+        "panel.orders.type",
+        "panel.orders.symbol",
+        "panel.OrderBook.Event",
+        "panel.positions.productType",
+        "panel.orders.discQuantity",
+        "common.trading.exchange",
+        "panel.orders.externalOrderStatus",
+        "panel.orders.ExpirationDate",
+        "panel.orders.StrikePrice",
+        "panel.orders.symbolDescription",
+        "panel.orders.action",
+        "panel.orders.Login",
+        "panel.orders.Instr_Type",
+        "panel.orders.Cancel",
+        "panel.OrderBook.TraderID",
+        "panel.orders.dateTimeHistory",
+        "panel.orders.overview",
+        "panel.orders.leverage",
+    };
+    static_assert(std::size(kCaptions) == static_cast<std::size_t>(OrderInfoData::leverage) + 1);
+    return kCaptions[static_cast<std::size_t>(column)];
+}
+
+WorkingOrdersTableAdapter::WorkingOrdersTableAdapter(TradingTableContext context, bool isSecondary)
+    : QuickTableAdapter(isSecondary), nothing(localized("nothing")),
+      context_(std::make_shared<const TradingTableContext>(std::move(context))) {}
+
+bool WorkingOrdersTableAdapter::allowed(OrderInfoData column) const {
+    if (column != OrderInfoData::extOrderID && column != OrderInfoData::extOrderStatus &&
+        column != OrderInfoData::leverage) {
+        return true;
+    }
+    const auto& forbidden = context_->forbiddenOrderColumns;
+    return std::find(forbidden.begin(), forbidden.end(), column) == forbidden.end();
+}
+
+void WorkingOrdersTableAdapter::createColumns() {
+    const ContextPtr context = context_;
+    const std::string none = nothing;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+
+    auto add = [this](OrderInfoData data, const std::shared_ptr<ColumnItem>& column) {
+        column->width = columnWidth;
+        if (allowed(data)) {
+            columnsDictionary.append(column);
+        }
+    };
+    auto separator = [this] { columnsDictionary.append(std::make_shared<ColumnItemSeparator>()); };
+    auto plain = [](OrderInfoData data, bool shown, Qt::Alignment alignment, ColumnFilterType filter,
+                    bool isConstant) {
+        return std::make_shared<ColumnItem>(caption(data), !shown, true, alignment, filter, isConstant);
+    };
+    auto simple = [right](OrderInfoData data, bool shown, ColumnFilterType filter) {
+        return std::make_shared<SimpleDecimalColumnItem>(caption(data), !shown, true, right, filter, false);
+    };
+    auto decimal = [right](OrderInfoData data, bool shown, bool isConstant) {
+        return std::make_shared<DecimalColumnItem>(caption(data), !shown, true, right,
+                                                   ColumnFilterType::value, isConstant);
+    };
+    auto quantityTotal = [right](OrderInfoData data, bool shown) {
+        auto column = std::make_shared<TotalDecimalColumnItem>(caption(data), !shown, true, right,
+                                                               ColumnFilterType::value, false);
+        column->showTotal = true;
+        column->calculationMethod = TotalDecimalColumnItem::CalculationMethod::absoluteSum;
+        column->qtyNetTotal = true;
+        return column;
+    };
+    auto price = [context](const Order& order, Value value) -> Text {
+        return value ? context->priceText(*order.symbol(), *value) : std::string();
+    };
+    auto quantityText = [context](const Order& order, std::optional<double> quantity) -> Text {
+        return OperationTicks::formatQuantity(*order.symbol(), quantity, order.operationType, true,
+                                              context->numberLocale())
+            .value_or(std::string());
+    };
+    auto multiplied = [](const Order& order, std::optional<double> quantity) -> Value {
+        return quantity ? Value(*quantity * order.symbol()->quantityMultiplier()) : std::nullopt;
+    };
+    auto instrumentType = [](const Order& order) {
+        const auto& instrument = order.symbol()->instrument();
+        return instrument ? instrument->type : KXInstrumentType::general;
+    };
+
+    auto account = plain(OrderInfoData::accountName, true, right, ColumnFilterType::simple, true);
+    setOrderRules(*account, none, nullptr, [](const Order& o) -> Text { return o.account->name; });
+    add(OrderInfoData::accountName, account);
+    auto login = plain(OrderInfoData::login, false, right, ColumnFilterType::simple, true);
+    setOrderRules(*login, none, nullptr, [](const Order& o) -> Text { return o.account->userLogin; });
+    add(OrderInfoData::login, login);
+    separator();
+
+    auto symbol = std::make_shared<ColorForColumnItem>(caption(OrderInfoData::fullSymbolName), false, true,
+                                                       right, ColumnFilterType::simple, true);
+    setOrderRules(*symbol, none, nullptr,
+                  [](const Order& o) -> Text { return o.symbol()->fullSymbolName(); });
+    add(OrderInfoData::fullSymbolName, symbol);
+    auto description = plain(OrderInfoData::description, false, right, ColumnFilterType::simple, true);
+    setOrderRules(*description, std::string(), nullptr,
+                  [](const Order& o) -> Text { return o.symbol()->overview().value_or(std::string()); });
+    add(OrderInfoData::description, description);
+    auto type = plain(OrderInfoData::instrumentType, true, right, ColumnFilterType::simple, true);
+    setOrderRules(*type, std::string(), nullptr,
+                  [instrumentType](const Order& o) -> Text { return localizedName(instrumentType(o)); });
+    add(OrderInfoData::instrumentType, type);
+    separator();
+
+    auto reference = plain(OrderInfoData::orderID, false, right, ColumnFilterType::quick, true);
+    setOrderRules(*reference, std::string(), nullptr,
+                  [](const Order& o) -> Text { return std::to_string(o.orderID); });
+    add(OrderInfoData::orderID, reference);
+    auto date = simple(OrderInfoData::date, true, ColumnFilterType::date);
+    setOrderRules(
+        *date, std::string(),
+        [](const Order& o) -> Value { return static_cast<double>(millisecondsSince1970(o.createdDate)); },
+        [](const Order& o) -> Text {
+            return TradingTableContext::dateText(millisecondsSince1970(o.createdDate));
+        });
+    add(OrderInfoData::date, date);
+
+    auto current = decimal(OrderInfoData::currentPrice, true, false);
+    current->coloringMode = ColoringMode::difference;
+    auto currentPrice =
+        [context](const Order& order) -> std::pair<std::optional<double>, std::optional<int>> {
+        return context->orderCurrentPrice ? context->orderCurrentPrice(order) : orderQuotePrice(order);
+    };
+    current->realValueWithDirection = [currentPrice](const RowItem& row) -> ValueWithDirection {
+        const Order* order = orderOf(row);
+        if (order == nullptr || !orderComplete(*order)) {
+            return {};
+        }
+        const auto [value, direction] = currentPrice(*order);
+        return {value, direction};
+    };
+    setOrderRules(*current, none, nullptr, [currentPrice, price, none](const Order& o) -> Text {
+        const auto value = currentPrice(o).first;
+        return value ? price(o, value) : none;
+    });
+    add(OrderInfoData::currentPrice, current);
+
+    auto orderPrice = decimal(OrderInfoData::price, true, false);
+    setOrderRules(
+        *orderPrice, std::string(), [](const Order& o) { return decimalValue(o.price()); },
+        [price](const Order& o) -> Text {
+            return isStopKind(o.orderType) ? std::string() : price(o, decimalValue(o.price()));
+        });
+    add(OrderInfoData::price, orderPrice);
+    auto stopPrice = decimal(OrderInfoData::stopPrice, false, false);
+    setOrderRules(
+        *stopPrice, std::string(),
+        [](const Order& o) {
+            return isStopLimit(o.orderType) ? decimalValue(o.price2()) : decimalValue(o.price());
+        },
+        [price](const Order& o) -> Text {
+            if (isStopKind(o.orderType)) {
+                return price(o, decimalValue(o.price()));
+            }
+            return isStopLimit(o.orderType) ? price(o, decimalValue(o.price2())) : std::string();
+        });
+    add(OrderInfoData::stopPrice, stopPrice);
+
+    auto quantity = std::make_shared<ColorForColumnItem>(caption(OrderInfoData::quantity), false, true, right,
+                                                         ColumnFilterType::value, false);
+    quantity->coloringMode = ColoringMode::sign;
+    quantity->showTotal = true;
+    quantity->calculationMethod = TotalDecimalColumnItem::CalculationMethod::absoluteSum;
+    quantity->qtyNetTotal = true;
+    quantity->changeTextColor = KXColor(Colors::shared().qtyTextColor());
+    setOrderRules(
+        *quantity, std::string(), [multiplied](const Order& o) { return multiplied(o, o.amountDouble()); },
+        [quantityText](const Order& o) { return quantityText(o, o.amountDouble()); });
+    add(OrderInfoData::quantity, quantity);
+
+    if (context->showDisclosedQty) {
+        auto disclosed = quantityTotal(OrderInfoData::disclosedQty, true);
+        setOrderRules(
+            *disclosed, std::string(),
+            [multiplied, instrumentType](const Order& o) -> Value {
+                const KXInstrumentType kind = instrumentType(o);
+                const auto& instrument = o.symbol()->instrument();
+                const bool mcx = isDerivativeType(kind) && instrument && instrument->tradingEx == "MCX";
+                if (!o.disclosedAmountDouble() || !(isEquityType(kind) || mcx) || !disclosedApplies(o)) {
+                    return -1.0;
+                }
+                return multiplied(o, o.disclosedAmountDouble());
+            },
+            [quantityText, instrumentType](const Order& o) -> Text {
+                if (!isEquityType(instrumentType(o)) || !disclosedApplies(o)) {
+                    return std::string();
+                }
+                return quantityText(o,
+                                    o.disclosedAmountDouble() ? o.disclosedAmountDouble() : o.amountDouble());
+            });
+        add(OrderInfoData::disclosedQty, disclosed);
+    }
+    auto filled = quantityTotal(OrderInfoData::filledQty, false);
+    setOrderRules(
+        *filled, std::string(), [](const Order& o) -> Value { return o.filledAmountDouble(); },
+        [quantityText](const Order& o) { return quantityText(o, o.filledAmountDouble()); });
+    add(OrderInfoData::filledQty, filled);
+    auto remaining = quantityTotal(OrderInfoData::remainingQty, false);
+    auto remainder = [](const Order& o) -> Value {
+        return numberOrNone((o.amount() - o.filledAmount()).doubleValue());
+    };
+    setOrderRules(*remaining, std::string(), remainder,
+                  [quantityText, remainder](const Order& o) { return quantityText(o, remainder(o)); });
+    add(OrderInfoData::remainingQty, remaining);
+
+    auto side = std::make_shared<SideTotalColumnItem>(caption(OrderInfoData::side), false, true, right,
+                                                      ColumnFilterType::simple, false);
+    side->increaseTextColor = KXColor(Colors::shared().buyTextColor());
+    side->decreaseTextColor = KXColor(Colors::shared().sellTextColor());
+    setOrderRules(
+        *side, std::string(), [](const Order& o) -> Value { return sideCode(o); },
+        [](const Order& o) -> Text {
+            if (o.operationType == MarketOperationType::null) {
+                return std::string();
+            }
+            return localized(o.isBuy() ? "general.marketOperation.buy" : "general.marketOperation.sell");
+        });
+    add(OrderInfoData::side, side);
+
+    auto tif = simple(OrderInfoData::tif, true, ColumnFilterType::simple);
+    setOrderRules(
+        *tif, std::string(), [](const Order& o) -> Value { return tifCode(o); },
+        [](const Order& o) -> Text {
+            std::string text = localizedName(o.validity);
+            // A good-till-date order without its date shows the name alone.
+            if (o.validity == OrderValidity::gtd && o.expireAtDate) {
+                text += " (" + TradingTableContext::dateText(millisecondsSince1970(*o.expireAtDate)) + ")";
+            }
+            return text;
+        });
+    add(OrderInfoData::tif, tif);
+    auto orderType = simple(OrderInfoData::orderType, true, ColumnFilterType::simple);
+    setOrderRules(
+        *orderType, std::string(),
+        [](const Order& o) -> Value { return static_cast<double>(static_cast<std::int64_t>(o.orderType)); },
+        [](const Order& o) -> Text {
+            return LocalizationUtils::orderTypeText(o.orderType, !o.isOpen, o.positionID, false);
+        });
+    add(OrderInfoData::orderType, orderType);
+    if (context->allowProductTypeControl) {
+        auto product = plain(OrderInfoData::productType, false, right, ColumnFilterType::simple, false);
+        setOrderRules(*product, std::string(), nullptr, [instrumentType](const Order& o) -> Text {
+            return LocalizationUtils::productTypeText(static_cast<std::int64_t>(o.productType),
+                                                      instrumentType(o));
+        });
+        add(OrderInfoData::productType, product);
+    }
+    separator();
+
+    auto expiration = plain(OrderInfoData::expirationDate, false, right, ColumnFilterType::simple, true);
+    setOrderRules(*expiration, std::string(), nullptr, [](const Order& o) -> Text {
+        const SymbolInfo& info = *o.symbol();
+        const auto& instrument = info.instrument();
+        const std::int64_t when =
+            info.isForward() && instrument ? instrument->maturityDateValue : info.fields().maturityDate;
+        return when < 1 ? std::string() : TradingTableContext::dateText(when);
+    });
+    add(OrderInfoData::expirationDate, expiration);
+    auto strike = decimal(OrderInfoData::strikePrice, false, true);
+    setOrderRules(*strike, std::string(), nullptr, [context](const Order& o) -> Text {
+        return o.symbol()->isOption() ? context->priceText(*o.symbol(), o.symbol()->fields().strikePrice)
+                                      : std::string();
+    });
+    add(OrderInfoData::strikePrice, strike);
+
+    auto stopLoss = decimal(OrderInfoData::stopLossPrice, true, false);
+    setOrderRules(
+        *stopLoss, std::string(), [](const Order& o) { return decimalValue(o.stopLossPrice); },
+        [price](const Order& o) { return price(o, decimalValue(o.stopLossPrice)); });
+    add(OrderInfoData::stopLossPrice, stopLoss);
+    if (!context->allowProtectiveOrders) {
+        auto limit = decimal(OrderInfoData::slLimitPrice, false, false);
+        setOrderRules(
+            *limit, std::string(), [](const Order& o) { return decimalValue(o.slLimitPrice); },
+            [price](const Order& o) { return price(o, decimalValue(o.slLimitPrice)); });
+        add(OrderInfoData::slLimitPrice, limit);
+    }
+    auto takeProfit = decimal(OrderInfoData::takeProfitPrice, true, false);
+    setOrderRules(
+        *takeProfit, std::string(), [](const Order& o) { return decimalValue(o.takeProfitPrice); },
+        [price](const Order& o) { return price(o, decimalValue(o.takeProfitPrice)); });
+    add(OrderInfoData::takeProfitPrice, takeProfit);
+    if (!context->allowProtectiveOrders) {
+        auto offset = [context](OrderInfoData data, bool shown, bool hideNegative,
+                                std::optional<std::int64_t> (*read)(const Order&)) {
+            auto column = std::make_shared<SimpleDecimalColumnItem>(caption(data), !shown, true,
+                                                                    Qt::AlignRight | Qt::AlignVCenter,
+                                                                    ColumnFilterType::value, false);
+            setOrderRules(
+                *column, std::string(),
+                [read](const Order& o) -> Value {
+                    const auto ticks = read(o);
+                    return ticks ? static_cast<double>(*ticks) : -1.0;
+                },
+                [context, read, hideNegative](const Order& o) -> Text {
+                    const auto ticks = read(o);
+                    if (!ticks) {
+                        return std::string();
+                    }
+                    return NumberFormatting::formatPipsOrPoints(Decimal(*ticks), *o.symbol(),
+                                                                context->offsetType,
+                                                                OffsetSuffixFormatType::none, hideNegative);
+                });
+            return column;
+        };
+        add(OrderInfoData::stopLossOffset,
+            offset(OrderInfoData::stopLossOffset, true, true, [](const Order& o) { return o.slOffset; }));
+        add(OrderInfoData::slLimitOffset, offset(OrderInfoData::slLimitOffset, false, false,
+                                                 [](const Order& o) { return o.slLimitOffset(); }));
+        add(OrderInfoData::takeProfitOffset,
+            offset(OrderInfoData::takeProfitOffset, true, true, [](const Order& o) { return o.tpOffset; }));
+    }
+
+    auto status = plain(OrderInfoData::orderStatus, false, right, ColumnFilterType::simple, false);
+    setOrderRules(*status, std::string(), nullptr,
+                  [](const Order& o) -> Text { return LocalizationUtils::orderStatusText(o.status); });
+    add(OrderInfoData::orderStatus, status);
+    auto boundTo = plain(OrderInfoData::boundTo, false, right, ColumnFilterType::simple, false);
+    setOrderRules(*boundTo, std::string(), nullptr, [](const Order& o) -> Text {
+        if (!o.isOpen && o.positionID >= 1) {
+            return std::to_string(o.positionID);
+        }
+        return o.boundToOrderID >= 1 ? std::to_string(o.boundToOrderID) : std::string();
+    });
+    add(OrderInfoData::boundTo, boundTo);
+    auto exchange = plain(OrderInfoData::tradingExchange, true, left, ColumnFilterType::simple, true);
+    setOrderRules(*exchange, std::string(), nullptr, [](const Order& o) -> Text {
+        const auto& instrument = o.symbol()->instrument();
+        return instrument ? instrument->tradingEx : std::string();
+    });
+    add(OrderInfoData::tradingExchange, exchange);
+    auto externalID = plain(OrderInfoData::extOrderID, false, right, ColumnFilterType::quick, true);
+    setOrderRules(*externalID, std::string(), nullptr,
+                  [](const Order& o) -> Text { return o.extOrderID().value_or(std::string()); });
+    add(OrderInfoData::extOrderID, externalID);
+    auto externalStatus = plain(OrderInfoData::extOrderStatus, false, left, ColumnFilterType::quick, false);
+    setOrderRules(*externalStatus, std::string(), nullptr, [](const Order& o) -> Text {
+        return LocalizationUtils::externalOrderStatusText(o.extStatus);
+    });
+    add(OrderInfoData::extOrderStatus, externalStatus);
+
+    auto cancel = std::make_shared<InformativeColumnItem>(caption(OrderInfoData::cancel), false, true,
+                                                          Qt::AlignCenter, ColumnFilterType::none, false);
+    cancel->allowSorting = false;
+    cancel->type = [context](const RowItem& row) {
+        const Order* o = orderOf(row);
+        if (o == nullptr) {
+            return InformativeColumnType::close;
+        }
+        return orderComplete(*o) && context->canOperateOrder && context->canOperateOrder(*o)
+                   ? InformativeColumnType::close
+                   : InformativeColumnType::details;
+    };
+    add(OrderInfoData::cancel, cancel);
+
+    auto leverage = plain(OrderInfoData::leverage, true, left, ColumnFilterType::simple, true);
+    setOrderRules(
+        *leverage, none,
+        [](const Order& o) -> Value { return o.leverageShort ? double(*o.leverageShort) : -1.0; },
+        [none](const Order& o) -> Text { return o.leverageShort ? std::to_string(*o.leverageShort) : none; });
+    add(OrderInfoData::leverage, leverage);
+}
+
+std::shared_ptr<WorkingOrdersRowItem>
+WorkingOrdersTableAdapter::makeRow(const std::shared_ptr<const Order>& order) {
+    return RowItem::make<WorkingOrdersRowItem>(&columnsDictionary, order);
+}
+
+namespace {
+
+// By order id: the dictionary keeps no order, the ids follow the orders' arrival.
+bool orderPlacedBefore(const RowItem& a, const RowItem& b) {
+    const Order* first = orderOf(a);
+    const Order* second = orderOf(b);
+    if (first == nullptr || second == nullptr) {
+        return false;
+    }
+    return first->orderID < second->orderID;
+}
+
+// Whether the row's constant cells (account, instrument, ids, leverage)
+// still show the order as it is now.
+bool keepsConstantCells(const Order* before, const Order& after) {
+    return before != nullptr && before->account == after.account && before->symbol() == after.symbol() &&
+           before->extOrderID() == after.extOrderID() && before->leverageShort == after.leverageShort;
+}
+
+} // namespace
+
+void WorkingOrdersTableAdapter::loadRows() {
+    arrayRowItems.clear();
+    rowsByID_.clear();
+    if (context_->dataCache) {
+        const auto orders = context_->dataCache->ordersDictionary.elements();
+        arrayRowItems.reserve(orders.size());
+        for (const auto& [id, order] : orders) {
+            if (!order) {
+                continue;
+            }
+            auto row = makeRow(order);
+            rowsByID_[id] = row;
+            arrayRowItems.push_back(std::move(row));
+        }
+    }
+    std::stable_sort(arrayRowItems.begin(), arrayRowItems.end(),
+                     [](const RowItemPtr& a, const RowItemPtr& b) { return orderPlacedBefore(*a, *b); });
+    applyFilter();
+}
+
+RowItemPtr WorkingOrdersTableAdapter::rowFor(std::int64_t orderID) const {
+    const auto found = rowsByID_.find(orderID);
+    return found == rowsByID_.end() ? nullptr : found->second;
+}
+
+void WorkingOrdersTableAdapter::placeRow(const RowItemPtr& row) {
+    std::erase(arrayRowItems, row);
+    const auto place =
+        std::upper_bound(arrayRowItems.begin(), arrayRowItems.end(), row,
+                         [](const RowItemPtr& a, const RowItemPtr& b) { return orderPlacedBefore(*a, *b); });
+    arrayRowItems.insert(place, row);
+}
+
+WorkingOrdersTableAdapter::RowChange WorkingOrdersTableAdapter::updateRow(std::int64_t orderID) {
+    std::shared_ptr<const Order> order;
+    if (context_->dataCache) {
+        order = context_->dataCache->ordersDictionary.valueForKey(orderID).value_or(nullptr);
+    }
+    if (!order) {
+        return {nullptr, removeRow(orderID)};
+    }
+    RowItemPtr row = rowFor(orderID);
+    bool moved = false;
+    if (!row) {
+        row = makeRow(order);
+        rowsByID_[orderID] = row;
+        placeRow(row);
+        moved = true;
+    } else if (keepsConstantCells(orderOf(*row), *order)) {
+        row->setMarketOperation(order);
+        row->updateCells();
+    } else {
+        // The texts of constant columns are made once per row: a new row.
+        const RowItemPtr old = row;
+        row = makeRow(order);
+        rowsByID_[orderID] = row;
+        eraseRow(old);
+        placeRow(row);
+        moved = true;
+    }
+    const bool shownChanged = refilterRow(row);
+    return {row, moved || shownChanged};
+}
+
+bool WorkingOrdersTableAdapter::removeRow(std::int64_t orderID) {
+    const auto found = rowsByID_.find(orderID);
+    if (found == rowsByID_.end()) {
+        return false;
+    }
+    eraseRow(found->second);
+    rowsByID_.erase(found);
+    return true;
+}
+
+RowItemPtr WorkingOrdersTableAdapter::makeTotalRow(const RowItemPtr& sample) {
+    const auto* sampleRow = dynamic_cast<const WorkingOrdersRowItem*>(sample.get());
+    const Order* sampleOrder = sampleRow ? sampleRow->order() : nullptr;
+    if (sampleOrder == nullptr) {
+        return nullptr;
+    }
+    auto order = std::make_shared<Order>(Order::initCopy(*sampleOrder));
+    auto row = std::make_shared<WorkingOrdersRowItem>(order, true);
+    row->totalOrder = order;
+    row->makeCells(columnsDictionary);
+    return row;
+}
+
+namespace {
+
+TotalDecimalColumnItem* orderTotalColumn(ColumnsDictionary& columns, OrderInfoData data) {
+    return dynamic_cast<TotalDecimalColumnItem*>(columns.column(caption(data)).get());
+}
+
+// A side's quantity as the column's method adds it; counts it.
+std::optional<double> sidedContribution(TotalDecimalColumnItem& column, const Order& order, double quantity) {
+    using Method = TotalDecimalColumnItem::CalculationMethod;
+    if (column.calculationMethod == Method::sum && order.isSell()) {
+        quantity = -quantity;
+    }
+    return column.totalValue(quantity, false);
+}
+
+Decimal roundedDecimal(std::optional<double> value) {
+    return value ? Decimal::fromDouble(*value).rounded(10, Decimal::RoundingMode::plain) : Decimal::zero();
+}
+
+} // namespace
+
+void WorkingOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+    auto* total = dynamic_cast<WorkingOrdersRowItem*>(&totalRow);
+    if (total == nullptr || !total->totalOrder) {
+        return;
+    }
+    Order& sum = *total->totalOrder;
+    TotalDecimalColumnItem* quantityColumn = orderTotalColumn(columnsDictionary, OrderInfoData::quantity);
+    TotalDecimalColumnItem* disclosedColumn =
+        orderTotalColumn(columnsDictionary, OrderInfoData::disclosedQty);
+    TotalDecimalColumnItem* filledColumn = orderTotalColumn(columnsDictionary, OrderInfoData::filledQty);
+    TotalDecimalColumnItem* boughtColumn = orderTotalColumn(columnsDictionary, OrderInfoData::bought);
+    TotalDecimalColumnItem* soldColumn = orderTotalColumn(columnsDictionary, OrderInfoData::sold);
+
+    sum.setFilledAmount(Decimal::zero());
+    sum.setAmount(Decimal::zero());
+    sum.setDisclosedAmount(Decimal::zero());
+    sum.setPrice(Decimal::zero());
+    sum.stopLossPrice = Decimal::zero();
+    sum.takeProfitPrice = Decimal::zero();
+    sum.trailingOffset = Decimal::zero();
+    sum.boughtRealValue = 0;
+    sum.soldRealValue = 0;
+
+    std::optional<double> quantity = 0.0;
+    std::optional<double> disclosed = 0.0;
+    double filled = 0;
+    double bought = 0;
+    double sold = 0;
+    // The row's value in the column, as its cell holds it (a hidden column's
+    // cell may not have been computed yet).
+    auto cellValue = [](const RowItem& row, TotalDecimalColumnItem* column) -> std::optional<double> {
+        if (column == nullptr || !row.cellFor(*column) || !column->realValue) {
+            return std::nullopt;
+        }
+        return column->realValue(row);
+    };
+    for (const auto& row : rows) {
+        const Order* order = orderOf(*row);
+        // Orders without their account or instrument cached are left out.
+        if (order == nullptr || !orderComplete(*order)) {
+            continue;
+        }
+        if (quantityColumn != nullptr && order->amountDouble()) {
+            TotalDecimalColumnItem::addValueOrStart(
+                quantity, sidedContribution(*quantityColumn, *order, *order->amountDouble()));
+        }
+        if (disclosedColumn != nullptr && order->disclosedAmountDouble()) {
+            TotalDecimalColumnItem::addValueOrStart(
+                disclosed, sidedContribution(*disclosedColumn, *order, *order->disclosedAmountDouble()));
+        }
+        if (const auto value = cellValue(*row, filledColumn)) {
+            TotalDecimalColumnItem::addValue(filled, filledColumn->totalValue(value, false));
+        }
+        if (const auto value = cellValue(*row, boughtColumn)) {
+            TotalDecimalColumnItem::addValue(bought, boughtColumn->totalValue(value, false));
+        }
+        if (const auto value = cellValue(*row, soldColumn)) {
+            TotalDecimalColumnItem::addValue(sold, soldColumn->totalValue(value, false));
+        }
+    }
+    if (disclosedColumn != nullptr) {
+        disclosedColumn->finishOptionalTotal(disclosed);
+        sum.setDisclosedAmount(roundedDecimal(disclosed));
+    }
+    if (filledColumn != nullptr) {
+        filledColumn->finishTotal(filled);
+        sum.setFilledAmount(roundedDecimal(filled));
+    }
+    if (soldColumn != nullptr) {
+        soldColumn->finishTotal(sold);
+    }
+    if (boughtColumn != nullptr) {
+        boughtColumn->finishTotal(bought);
+    }
+    sum.boughtRealValue = bought;
+    sum.soldRealValue = sold;
+    if (quantityColumn != nullptr) {
+        quantityColumn->finishOptionalTotal(quantity);
+        sum.setAmount(roundedDecimal(quantity));
+    }
+    total->updateCells();
+}
+
+} // namespace quantelo

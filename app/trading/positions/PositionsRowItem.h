@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tables/engine/model/RowItem.h"
+
+#include <memory>
+
+namespace quantelo {
+
+struct Account;
+struct AssetAccount;
+class Position;
+
+// The row of one position in the positions table; its sub-rows are the
+// position's sub-positions. The totals row keeps its synthetic position (a
+// private copy the totals are written into) beside it. Main thread only.
+class PositionsRowItem : public RowItem {
+public:
+    explicit PositionsRowItem(std::shared_ptr<const Position> position, bool isTotal = false);
+
+    // The position shown; none for a row over something else.
+    const Position* position() const;
+    std::optional<std::string> accountID() const override;
+    double sortTime() const override;
+    // The sub-positions are listed under the row while it is expanded.
+    bool isExpanded() const override { return expanded; }
+    bool expanded = false;
+
+    // The totals row's own copies, written by the totals.
+    std::shared_ptr<Position> totalPosition;
+    std::shared_ptr<Account> totalAccount;
+    std::shared_ptr<AssetAccount> totalAsset;
+};
+
+} // namespace quantelo

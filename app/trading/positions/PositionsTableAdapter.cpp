@@ -1,0 +1,805 @@
+#include "trading/positions/PositionsTableAdapter.h"
+
+#include "accounts/Account.h"
+#include "accounts/AssetAccount.h"
+#include "accounts/AssetType.h"
+#include "cache/DataCache.h"
+#include "foundation/locale/CurrencySymbolFormat.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
+#include "instruments/SymbolNumberFormatting.h"
+#include "protocol/InstrumentEnums.h"
+#include "protocol/LocalizationUtils.h"
+#include "protocol/PositionEnums.h"
+#include "tables/cells/ColumnItemSeparator.h"
+#include "tables/engine/model/ColorForColumnItem.h"
+#include "tables/engine/model/InformativeColumnItem.h"
+#include "tables/engine/model/TotalDecimalColumnItem.h"
+#include "theme/Colors.h"
+#include "trading/Position.h"
+#include "trading/SideTotalColumnItem.h"
+#include "trading/positions/PositionsRowItem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace quantelo {
+
+namespace {
+
+using Value = std::optional<double>;
+using Text = std::optional<std::string>;
+using ContextPtr = std::shared_ptr<const TradingTableContext>;
+
+using namespace TradingTableNumbers;
+
+const Position* positionOf(const RowItem& row) {
+    return dynamic_cast<const Position*>(row.marketOperation().get());
+}
+
+// A position whose account and instrument are cached; its cells show. Any
+// other position shows empty cells and sorts last.
+bool positionComplete(const Position& position) { return position.account && position.symbol(); }
+
+// The column's rules: a row over no position gives the fallback value and
+// text; a position that is not complete gives no value and the empty text.
+void setPositionRules(ColumnItem& column, Value noPositionValue, std::string noPositionText,
+                      std::function<Value(const Position&)> value,
+                      std::function<Text(const Position&)> text) {
+    if (value) {
+        column.realValue = [noPositionValue, value](const RowItem& row) -> Value {
+            const Position* position = positionOf(row);
+            if (position == nullptr) {
+                return noPositionValue;
+            }
+            return positionComplete(*position) ? value(*position) : std::nullopt;
+        };
+    }
+    column.stringValue = [noPositionText = std::move(noPositionText), text](const RowItem& row) -> Text {
+        const Position* position = positionOf(row);
+        if (position == nullptr) {
+            return noPositionText;
+        }
+        return positionComplete(*position) ? text(*position) : std::string();
+    };
+}
+
+double roundedTo10(double value) { return std::round(value * 1e10) / 1e10; }
+
+// The amount text in the position's operation asset.
+Text amountText(const Position& position, std::optional<double> value, bool toPrecision,
+                const std::string& nothing, const std::string& noAsset) {
+    const auto asset = position.operationAsset(false);
+    if (!asset) {
+        return noAsset;
+    }
+    if (!value || std::isnan(*value)) {
+        return nothing;
+    }
+    return asset->formattedText(value, CurrencySymbolFormat::short_, toPrecision);
+}
+
+bool corporateActionShown(const Position& position) {
+    return position.productType == ProductType::corporateAction ||
+           position.caType == CorporateActionType::rightIssue;
+}
+
+std::string withCorporateAction(const std::string& text, const Position& position) {
+    return nameWithCorporateAction(text, position.caType);
+}
+
+} // namespace
+
+const char* caption(PositionInfoData column) {
+    switch (column) {
+    case PositionInfoData::openPrice: return "panel.positions.Basis";
+    case PositionInfoData::currentPrice: return "panel.positions.cur_price";
+    case PositionInfoData::stopLoss: return "panel.positions.SL";
+    case PositionInfoData::slLimitPrice: return "panel.positions.SLLimit";
+    case PositionInfoData::takeProfit: return "panel.positions.TP";
+    case PositionInfoData::fee: return "panel.positions.commissions";
+    case PositionInfoData::date: return "panel.positions.date_time";
+    case PositionInfoData::accountName: return "panel.positions.Account";
+    case PositionInfoData::positionID: return "panel.positions.pos_number";
+    case PositionInfoData::fullSymbolName: return "panel.positions.Symbol";
+    case PositionInfoData::quantity: return "panel.positions.Qunatity";
+    case PositionInfoData::netPL: return "panel.positions.Net_PL";
+    case PositionInfoData::grossPL: return "panel.positions.profit_usd";
+    case PositionInfoData::productType: return "panel.positions.productType";
+    case PositionInfoData::tradingExchange: return "common.trading.exchange";
+    case PositionInfoData::exposure: return "panel.positions.exposition_usd";
+    case PositionInfoData::swaps: return "panel.positions.swaps";
+    case PositionInfoData::mamGroupID: return "panel.positions.GroupId";
+    case PositionInfoData::expirationDate: return "panel.positions.ExpirationDate";
+    case PositionInfoData::strikePrice: return "panel.positions.strike";
+    case PositionInfoData::symbolDescription: return "panel.positions.SymbolDescription";
+    case PositionInfoData::asset: return "panel.positions.Asset";
+    case PositionInfoData::side: return "panel.positions.Operation";
+    case PositionInfoData::login: return "panel.positions.Login";
+    case PositionInfoData::symbolType: return "panel.positions.type";
+    case PositionInfoData::positionValue: return "panel.positions.PositionValue";
+    case PositionInfoData::slValue: return "panel.positions.SL_Value";
+    case PositionInfoData::plTicks: return "panel.positions.PL_ticks";
+    case PositionInfoData::close: return "panel.positions.close";
+    case PositionInfoData::orderType: return "panel.positions.orderType";
+    case PositionInfoData::leverage: return "panel.positions.leverage";
+    }
+    return "";
+}
+
+PositionsTableAdapter::PositionsTableAdapter(TradingTableContext context, bool isSecondary)
+    : QuickTableAdapter(isSecondary), nothing(localized("nothing")),
+      context_(std::make_shared<const TradingTableContext>(std::move(context))) {}
+
+bool PositionsTableAdapter::allowed(PositionInfoData column) const {
+    const auto& forbidden = context_->forbiddenPositionColumns;
+    return std::find(forbidden.begin(), forbidden.end(), column) == forbidden.end();
+}
+
+void PositionsTableAdapter::createColumns() {
+    const ContextPtr context = context_;
+    const std::string none = nothing;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+
+    auto add = [this](PositionInfoData data, const std::shared_ptr<ColumnItem>& column) {
+        column->width = columnWidth;
+        if (allowed(data)) {
+            columnsDictionary.append(column);
+        }
+    };
+    auto separator = [this] { columnsDictionary.append(std::make_shared<ColumnItemSeparator>()); };
+    auto plain = [](PositionInfoData data, bool shown, Qt::Alignment alignment, ColumnFilterType filter,
+                    bool isConstant) {
+        return std::make_shared<ColumnItem>(caption(data), !shown, true, alignment, filter, isConstant);
+    };
+    auto decimal = [](PositionInfoData data, bool shown, ColoringMode coloring) {
+        auto column = std::make_shared<DecimalColumnItem>(
+            caption(data), !shown, true, Qt::AlignRight | Qt::AlignVCenter, ColumnFilterType::value, false);
+        column->coloringMode = coloring;
+        return column;
+    };
+    auto total = [](PositionInfoData data, bool shown, ColoringMode coloring) {
+        auto column = std::make_shared<TotalDecimalColumnItem>(
+            caption(data), !shown, true, Qt::AlignRight | Qt::AlignVCenter, ColumnFilterType::value, false);
+        column->coloringMode = coloring;
+        column->showTotal = true;
+        return column;
+    };
+    auto priceText = [context](const Position& position, Value price) -> Text {
+        return price ? context->priceText(*position.symbol(), *price) : std::string();
+    };
+
+    // Account and login.
+    auto account = plain(PositionInfoData::accountName, true, right, ColumnFilterType::simple, true);
+    setPositionRules(*account, std::nullopt, none, nullptr,
+                     [](const Position& p) -> Text { return p.account->name; });
+    add(PositionInfoData::accountName, account);
+    auto login = plain(PositionInfoData::login, false, right, ColumnFilterType::simple, true);
+    setPositionRules(*login, std::nullopt, none, nullptr,
+                     [](const Position& p) -> Text { return p.account->userLogin; });
+    add(PositionInfoData::login, login);
+    separator();
+
+    // The instrument.
+    auto symbol = std::make_shared<ColorForColumnItem>(caption(PositionInfoData::fullSymbolName), false, true,
+                                                       right, ColumnFilterType::simple, true);
+    setPositionRules(*symbol, std::nullopt, none, nullptr, [](const Position& p) -> Text {
+        return corporateActionShown(p) ? withCorporateAction(p.symbol()->symbol(), p)
+                                       : p.symbol()->fullSymbolName();
+    });
+    add(PositionInfoData::fullSymbolName, symbol);
+    auto description =
+        plain(PositionInfoData::symbolDescription, false, right, ColumnFilterType::simple, true);
+    setPositionRules(*description, std::nullopt, std::string(), nullptr, [](const Position& p) -> Text {
+        const auto overview = p.symbol()->overview();
+        if (!overview || overview->empty()) {
+            return std::string();
+        }
+        return corporateActionShown(p) ? withCorporateAction(*overview, p) : *overview;
+    });
+    add(PositionInfoData::symbolDescription, description);
+    auto type = plain(PositionInfoData::symbolType, true, right, ColumnFilterType::simple, true);
+    setPositionRules(*type, std::nullopt, none, nullptr, [](const Position& p) -> Text {
+        const auto& instrument = p.symbol()->instrument();
+        return instrument ? localizedName(instrument->type) : std::string();
+    });
+    add(PositionInfoData::symbolType, type);
+    auto asset = plain(PositionInfoData::asset, false, right, ColumnFilterType::simple, true);
+    setPositionRules(*asset, std::nullopt, std::string(), nullptr, [](const Position& p) -> Text {
+        return p.symbol()->fields().assetName.value_or(std::string());
+    });
+    add(PositionInfoData::asset, asset);
+    separator();
+
+    // The position itself.
+    auto number = plain(PositionInfoData::positionID, false, right, ColumnFilterType::quick, true);
+    setPositionRules(*number, std::nullopt, std::string(), nullptr, [](const Position& p) -> Text {
+        return p.isSuperPosition() ? std::to_string(p.positionID) : std::string();
+    });
+    add(PositionInfoData::positionID, number);
+    auto date = plain(PositionInfoData::date, true, right, ColumnFilterType::date, true);
+    setPositionRules(*date, std::nullopt, none, nullptr, [](const Position& p) -> Text {
+        return TradingTableContext::dateText(millisecondsSince1970(p.createdDate));
+    });
+    add(PositionInfoData::date, date);
+
+    auto current = decimal(PositionInfoData::currentPrice, true, ColoringMode::difference);
+    current->realValueWithDirection = [](const RowItem& row) -> ValueWithDirection {
+        const Position* p = positionOf(row);
+        if (p == nullptr || !positionComplete(*p)) {
+            return {};
+        }
+        return {numberOrNone(p->currentPrice),
+                p->currentPriceDirection ? std::optional<int>(static_cast<int>(*p->currentPriceDirection))
+                                         : std::nullopt};
+    };
+    setPositionRules(*current, std::nullopt, none, nullptr,
+                     [priceText](const Position& p) { return priceText(p, numberOrNone(p.currentPrice)); });
+    add(PositionInfoData::currentPrice, current);
+    auto open = decimal(PositionInfoData::openPrice, true, ColoringMode::none);
+    setPositionRules(
+        *open, -1.0, none, [](const Position& p) { return numberOrNone(p.openPrice); },
+        [priceText](const Position& p) { return priceText(p, numberOrNone(p.openPrice)); });
+    add(PositionInfoData::openPrice, open);
+
+    auto fee = total(PositionInfoData::fee, true, ColoringMode::sign);
+    setPositionRules(
+        *fee, 0.0, none, [](const Position& p) { return numberOrNone(-p.commission); },
+        [none](const Position& p) { return amountText(p, -p.commission, true, none, std::string()); });
+    add(PositionInfoData::fee, fee);
+    auto gross = total(PositionInfoData::grossPL, true, ColoringMode::sign);
+    setPositionRules(
+        *gross, -1.0, none, [](const Position& p) { return numberOrNone(p.grossPnL); },
+        [none](const Position& p) { return amountText(p, p.grossPnL, true, none, std::string()); });
+    add(PositionInfoData::grossPL, gross);
+    auto net = total(PositionInfoData::netPL, true, ColoringMode::sign);
+    setPositionRules(
+        *net, -1.0, none, [](const Position& p) { return p.netPnL ? numberOrNone(*p.netPnL) : std::nullopt; },
+        [none](const Position& p) { return amountText(p, p.netPnL, true, none, std::string()); });
+    add(PositionInfoData::netPL, net);
+    auto ticks = total(PositionInfoData::plTicks, false, ColoringMode::sign);
+    setPositionRules(
+        *ticks, -1.0, none, [](const Position& p) { return p.PnLTicks; },
+        [context, none](const Position& p) -> Text {
+            if (!p.PnLTicks || std::isnan(*p.PnLTicks)) {
+                return none;
+            }
+            return NumberFormatting::formatPipsOrPointsFromDouble(roundedTo10(*p.PnLTicks), *p.symbol(),
+                                                                  context->offsetType,
+                                                                  OffsetSuffixFormatType::full, false);
+        });
+    add(PositionInfoData::plTicks, ticks);
+
+    auto quantity = std::make_shared<ColorForColumnItem>(caption(PositionInfoData::quantity), false, true,
+                                                         right, ColumnFilterType::value, false);
+    quantity->coloringMode = ColoringMode::sign;
+    quantity->showTotal = true;
+    quantity->calculationMethod = TotalDecimalColumnItem::CalculationMethod::absoluteSum;
+    quantity->qtyNetTotal = true;
+    quantity->changeTextColor = KXColor(Colors::shared().qtyTextColor());
+    setPositionRules(
+        *quantity, -1.0, none,
+        [](const Position& p) {
+            const auto amount = p.amountDouble();
+            return amount ? numberOrNone(*amount * p.symbol()->quantityMultiplier()) : std::nullopt;
+        },
+        [context](const Position& p) -> Text { return p.amountText(true, context->numberLocale(), true); });
+    add(PositionInfoData::quantity, quantity);
+
+    auto side = std::make_shared<SideTotalColumnItem>(caption(PositionInfoData::side), false, true, right,
+                                                      ColumnFilterType::simple, false);
+    side->increaseTextColor = KXColor(Colors::shared().buyTextColor());
+    side->decreaseTextColor = KXColor(Colors::shared().sellTextColor());
+    setPositionRules(
+        *side, -1.0, none, [](const Position& p) -> Value { return sideCode(p); },
+        [](const Position& p) -> Text { return LocalizationUtils::positionSideText(p.operationType); });
+    add(PositionInfoData::side, side);
+
+    if (context->allowProductTypeControl) {
+        auto product = plain(PositionInfoData::productType, false, right, ColumnFilterType::simple, false);
+        setPositionRules(
+            *product, -1.0, none,
+            [](const Position& p) -> Value {
+                return static_cast<double>(static_cast<std::int64_t>(p.productType));
+            },
+            [](const Position& p) -> Text {
+                const auto& instrument = p.symbol()->instrument();
+                return LocalizationUtils::productTypeText(static_cast<std::int64_t>(p.productType),
+                                                          instrument ? instrument->type
+                                                                     : KXInstrumentType::general);
+            });
+        add(PositionInfoData::productType, product);
+    }
+    auto exchange = plain(PositionInfoData::tradingExchange, true, left, ColumnFilterType::simple, true);
+    setPositionRules(*exchange, std::nullopt, none, nullptr, [](const Position& p) -> Text {
+        const auto& instrument = p.symbol()->instrument();
+        return instrument ? instrument->tradingEx : std::string();
+    });
+    add(PositionInfoData::tradingExchange, exchange);
+    separator();
+
+    // The contract.
+    auto expiration = plain(PositionInfoData::expirationDate, false, right, ColumnFilterType::simple, true);
+    setPositionRules(*expiration, std::nullopt, std::string(), nullptr, [](const Position& p) -> Text {
+        const SymbolInfo& info = *p.symbol();
+        const auto& instrument = info.instrument();
+        const std::int64_t when =
+            info.isForward() && instrument ? instrument->maturityDateValue : info.fields().maturityDate;
+        return when < 1 ? std::string() : TradingTableContext::dateText(when);
+    });
+    add(PositionInfoData::expirationDate, expiration);
+    auto strike = plain(PositionInfoData::strikePrice, false, right, ColumnFilterType::value, true);
+    setPositionRules(*strike, std::nullopt, std::string(), nullptr, [context](const Position& p) -> Text {
+        return p.symbol()->isOption() ? context->priceText(*p.symbol(), p.symbol()->fields().strikePrice)
+                                      : std::string();
+    });
+    add(PositionInfoData::strikePrice, strike);
+
+    auto exposure = total(PositionInfoData::exposure, false, ColoringMode::none);
+    setPositionRules(
+        *exposure, -1.0, none, [](const Position& p) { return numberOrNone(p.exposure); },
+        [none](const Position& p) { return amountText(p, p.exposure, false, none, none); });
+    add(PositionInfoData::exposure, exposure);
+    auto value = total(PositionInfoData::positionValue, false, ColoringMode::none);
+    setPositionRules(
+        *value, -1.0, none, [](const Position& p) { return numberOrNone(p.positionValueAccCurr); },
+        [none](const Position& p) { return amountText(p, p.positionValueAccCurr, true, none, none); });
+    add(PositionInfoData::positionValue, value);
+
+    if (!context->allowProtectiveOrders) {
+        auto stopLoss = decimal(PositionInfoData::stopLoss, true, ColoringMode::none);
+        setPositionRules(
+            *stopLoss, -1.0, std::string(), [](const Position& p) { return decimalValue(p.stopLossPrice); },
+            [priceText](const Position& p) { return priceText(p, decimalValue(p.stopLossPrice)); });
+        add(PositionInfoData::stopLoss, stopLoss);
+        auto limit = decimal(PositionInfoData::slLimitPrice, false, ColoringMode::none);
+        setPositionRules(
+            *limit, -1.0, std::string(), [](const Position& p) { return decimalValue(p.slLimitPrice); },
+            [priceText](const Position& p) { return priceText(p, decimalValue(p.slLimitPrice)); });
+        add(PositionInfoData::slLimitPrice, limit);
+        auto takeProfit = decimal(PositionInfoData::takeProfit, true, ColoringMode::none);
+        setPositionRules(
+            *takeProfit, -1.0, std::string(),
+            [](const Position& p) { return decimalValue(p.takeProfitPrice); },
+            [priceText](const Position& p) { return priceText(p, decimalValue(p.takeProfitPrice)); });
+        add(PositionInfoData::takeProfit, takeProfit);
+        auto slValue = total(PositionInfoData::slValue, false, ColoringMode::none);
+        setPositionRules(
+            *slValue, -1.0, std::string(), [](const Position& p) { return p.SLValue; },
+            [none](const Position& p) -> Text {
+                return p.SLValue ? amountText(p, p.SLValue, true, none, none) : std::string();
+            });
+        add(PositionInfoData::slValue, slValue);
+    }
+
+    auto swaps = total(PositionInfoData::swaps, false, ColoringMode::sign);
+    setPositionRules(
+        *swaps, -1.0, none, [](const Position& p) { return numberOrNone(p.swap); },
+        [none](const Position& p) { return amountText(p, p.swap, true, none, std::string()); });
+    add(PositionInfoData::swaps, swaps);
+
+    auto close = std::make_shared<InformativeColumnItem>(caption(PositionInfoData::close), false, true, right,
+                                                         ColumnFilterType::none, false);
+    close->allowSorting = false;
+    close->type = [context](const RowItem& row) {
+        const Position* p = positionOf(row);
+        if (p == nullptr) {
+            return InformativeColumnType::close;
+        }
+        return positionComplete(*p) && context->canOperatePosition && context->canOperatePosition(*p)
+                   ? InformativeColumnType::close
+                   : InformativeColumnType::details;
+    };
+    add(PositionInfoData::close, close);
+
+    auto leverage = plain(PositionInfoData::leverage, true, left, ColumnFilterType::simple, true);
+    setPositionRules(
+        *leverage, -1.0, none,
+        [](const Position& p) -> Value { return p.leverageShort ? double(*p.leverageShort) : -1.0; },
+        [none](const Position& p) -> Text {
+            return p.leverageShort ? std::to_string(*p.leverageShort) : none;
+        });
+    add(PositionInfoData::leverage, leverage);
+}
+
+std::shared_ptr<PositionsRowItem>
+PositionsTableAdapter::makeRow(const std::shared_ptr<const Position>& position) {
+    auto row = RowItem::make<PositionsRowItem>(&columnsDictionary, position);
+    for (const auto& [id, sub] : position->subPositions) {
+        if (sub) {
+            row->subRows.push_back(RowItem::make<PositionsRowItem>(&columnsDictionary, sub));
+        }
+    }
+    return row;
+}
+
+namespace {
+
+// Newest first; the same time by position id (the dictionary keeps no order).
+bool positionPlacedBefore(const RowItem& a, const RowItem& b) {
+    const Position* first = positionOf(a);
+    const Position* second = positionOf(b);
+    if (first == nullptr || second == nullptr) {
+        return false;
+    }
+    if (first->createdDate != second->createdDate) {
+        return first->createdDate > second->createdDate;
+    }
+    return first->positionID < second->positionID;
+}
+
+// Whether the row's constant cells (account, instrument, date, leverage)
+// still show the position as it is now.
+bool keepsConstantCells(const Position* before, const Position& after) {
+    return before != nullptr && before->account == after.account && before->symbol() == after.symbol() &&
+           before->createdDate == after.createdDate && before->productType == after.productType &&
+           before->caType == after.caType && before->leverageShort == after.leverageShort &&
+           before->isSuperPosition() == after.isSuperPosition();
+}
+
+} // namespace
+
+void PositionsTableAdapter::loadRows() {
+    arrayRowItems.clear();
+    rowsByID_.clear();
+    if (context_->dataCache) {
+        const auto positions = context_->dataCache->positionsDictionary.elements();
+        arrayRowItems.reserve(positions.size());
+        for (const auto& [id, position] : positions) {
+            if (!position || !position->isSuperPosition()) {
+                continue;
+            }
+            auto row = makeRow(position);
+            rowsByID_[position->positionID] = row;
+            arrayRowItems.push_back(std::move(row));
+        }
+    }
+    std::stable_sort(arrayRowItems.begin(), arrayRowItems.end(),
+                     [](const RowItemPtr& a, const RowItemPtr& b) { return positionPlacedBefore(*a, *b); });
+    applyFilter();
+}
+
+RowItemPtr PositionsTableAdapter::rowFor(std::int64_t positionID) const {
+    const auto found = rowsByID_.find(positionID);
+    return found == rowsByID_.end() ? nullptr : found->second;
+}
+
+void PositionsTableAdapter::placeRow(const RowItemPtr& row) {
+    std::erase(arrayRowItems, row);
+    const auto place = std::upper_bound(
+        arrayRowItems.begin(), arrayRowItems.end(), row,
+        [](const RowItemPtr& a, const RowItemPtr& b) { return positionPlacedBefore(*a, *b); });
+    arrayRowItems.insert(place, row);
+}
+
+PositionsTableAdapter::RowChange PositionsTableAdapter::updateRow(std::int64_t positionID) {
+    std::shared_ptr<const Position> position;
+    if (context_->dataCache) {
+        position = context_->dataCache->positionsDictionary.valueForKey(positionID).value_or(nullptr);
+    }
+    if (!position || !position->isSuperPosition()) {
+        return {nullptr, removeRow(positionID)};
+    }
+    RowItemPtr row = rowFor(positionID);
+    bool moved = false;
+    if (!row) {
+        row = makeRow(position);
+        rowsByID_[positionID] = row;
+        placeRow(row);
+        moved = true;
+    } else if (keepsConstantCells(positionOf(*row), *position)) {
+        row->setMarketOperation(position);
+        row->subRows.clear();
+        for (const auto& [id, sub] : position->subPositions) {
+            if (sub) {
+                row->subRows.push_back(RowItem::make<PositionsRowItem>(&columnsDictionary, sub));
+            }
+        }
+        row->updateCells();
+    } else {
+        // The texts of constant columns are made once per row: a new row.
+        const RowItemPtr old = row;
+        auto made = makeRow(position);
+        made->expanded = static_cast<const PositionsRowItem&>(*old).expanded;
+        row = made;
+        rowsByID_[positionID] = row;
+        eraseRow(old);
+        placeRow(row);
+        moved = true;
+    }
+    const bool shownChanged = refilterRow(row);
+    return {row, moved || shownChanged};
+}
+
+bool PositionsTableAdapter::removeRow(std::int64_t positionID) {
+    const auto found = rowsByID_.find(positionID);
+    if (found == rowsByID_.end()) {
+        return false;
+    }
+    eraseRow(found->second);
+    rowsByID_.erase(found);
+    return true;
+}
+
+RowItemPtr PositionsTableAdapter::makeTotalRow(const RowItemPtr& sample) {
+    const auto* sampleRow = dynamic_cast<const PositionsRowItem*>(sample.get());
+    const Position* samplePosition = sampleRow ? sampleRow->position() : nullptr;
+    if (samplePosition == nullptr) {
+        return nullptr;
+    }
+    auto position = std::make_shared<Position>(Position::initCopy(*samplePosition));
+    std::shared_ptr<Account> account;
+    std::shared_ptr<AssetAccount> asset;
+    if (samplePosition->account) {
+        // A private account holding the one asset account the totals are in.
+        account = std::make_shared<Account>(*samplePosition->account);
+        account->accountType = AccountType::singleCCY;
+        const auto current = samplePosition->account->currentAsset;
+        asset = current ? std::make_shared<AssetAccount>(*current) : std::make_shared<AssetAccount>();
+        account->assetAccounts.clear();
+        account->assetAccounts[asset->assetID] = asset;
+        account->currentAsset = asset;
+        position->account = account;
+    }
+    position->subPositions.clear();
+    auto row = std::make_shared<PositionsRowItem>(position, true);
+    row->totalPosition = position;
+    row->totalAccount = account;
+    row->totalAsset = asset;
+    row->makeCells(columnsDictionary);
+    return row;
+}
+
+namespace {
+
+// The asset a row's money is in: its account's current asset, or for a
+// multi-asset account the asset named as the instrument's second currency.
+std::shared_ptr<const AssetType> rowAsset(const Position& position) {
+    const Account& account = *position.account;
+    if (account.isMultiAsset() && position.symbol() && position.symbol()->instrument()) {
+        const auto named = account.assetAccountByAssetName(position.symbol()->instrument()->exp2);
+        if (named && named->assetType) {
+            return named->assetType;
+        }
+    }
+    return account.currentAsset ? account.currentAsset->assetType : nullptr;
+}
+
+// The sums of the rows held in one asset, before they are converted.
+struct AssetSums {
+    std::shared_ptr<const AssetType> asset;
+    double gross = 0, grossServer = 0, exposure = 0, exposureServer = 0, value = 0, valueServer = 0;
+    std::optional<double> net;
+    double fee = 0, swap = 0;
+    std::optional<double> slValue;
+    bool grossSeen = false;
+};
+
+TotalDecimalColumnItem* positionTotalColumn(ColumnsDictionary& columns, const char* identifier) {
+    const auto column = columns.column(identifier);
+    return dynamic_cast<TotalDecimalColumnItem*>(column.get());
+}
+
+// A server-currency figure as the column's method takes a row's value
+// (without counting it again).
+double shaped(const TotalDecimalColumnItem* column, double value) {
+    using Method = TotalDecimalColumnItem::CalculationMethod;
+    if (std::isnan(value)) {
+        return 0;
+    }
+    switch (column->calculationMethod) {
+    case Method::count: return 1;
+    case Method::absoluteSum: return std::abs(value);
+    default: return value;
+    }
+}
+
+// Adds a NaN-free contribution; a NaN total takes the value instead.
+void addOrReplaceNaN(double& total, std::optional<double> contribution) {
+    if (!contribution) {
+        return;
+    }
+    if (std::isnan(total)) {
+        total = *contribution;
+    } else {
+        total += *contribution;
+    }
+}
+
+} // namespace
+
+void PositionsTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+    auto* total = dynamic_cast<PositionsRowItem*>(&totalRow);
+    if (total == nullptr || !total->totalPosition) {
+        return;
+    }
+    Position& sum = *total->totalPosition;
+    TotalDecimalColumnItem* grossColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::grossPL));
+    TotalDecimalColumnItem* netColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::netPL));
+    TotalDecimalColumnItem* quantityColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::quantity));
+    TotalDecimalColumnItem* swapColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::swaps));
+    TotalDecimalColumnItem* exposureColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::exposure));
+    TotalDecimalColumnItem* feeColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::fee));
+    TotalDecimalColumnItem* ticksColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::plTicks));
+    TotalDecimalColumnItem* slColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::slValue));
+    TotalDecimalColumnItem* valueColumn =
+        positionTotalColumn(columnsDictionary, caption(PositionInfoData::positionValue));
+
+    sum.grossPnL = 0;
+    sum.netPnL = 0;
+    sum.commission = 0;
+    sum.swap = 0;
+    sum.exposure = 0;
+    sum.positionValueAccCurr = 0;
+    sum.SLValue = 0;
+    sum.PnLTicks = 0;
+    sum.stopLossPrice = Decimal::zero();
+    sum.takeProfitPrice = Decimal::zero();
+    sum.setAmount(Decimal::zero());
+
+    const auto main = context_->dataCache ? context_->dataCache->mainUsersAccount() : nullptr;
+    if (!main) {
+        total->updateCells();
+        return;
+    }
+
+    // One pass: every row's figures go into the sums of its asset; the
+    // quantity and ticks need no conversion and are totalled on the way.
+    std::map<std::string, AssetSums> byAsset;
+    const AssetType* lastAsset = nullptr;
+    AssetSums* lastSums = nullptr;
+    std::optional<double> quantity;
+    std::optional<double> ticks;
+    auto contribution = [](TotalDecimalColumnItem* column,
+                           std::optional<double> value) -> std::optional<double> {
+        return column ? column->totalValue(value, false) : std::nullopt;
+    };
+    auto finite = [](std::optional<double> value) -> std::optional<double> {
+        return value && !std::isnan(*value) ? value : std::nullopt;
+    };
+    for (const auto& row : rows) {
+        const Position* position = positionOf(*row);
+        // A position without its account or instrument cached is left out.
+        if (position == nullptr || !positionComplete(*position)) {
+            continue;
+        }
+        const auto asset = rowAsset(*position);
+        if (!asset) {
+            continue;
+        }
+        // Rows of one asset usually follow each other: the last bucket first.
+        if (asset.get() != lastAsset) {
+            lastSums = &byAsset[asset->name];
+            lastSums->asset = asset;
+            lastAsset = asset.get();
+        }
+        AssetSums& sums = *lastSums;
+        if (const auto gross = finite(contribution(grossColumn, position->grossPnL))) {
+            sums.gross += *gross;
+            sums.grossSeen = true;
+        }
+        if (grossColumn != nullptr && !std::isnan(position->grossPnLServCurr)) {
+            sums.grossServer += shaped(grossColumn, position->grossPnLServCurr);
+        }
+        if (const auto net = finite(contribution(netColumn, position->netPnL.value_or(std::nan(""))))) {
+            sums.net = sums.net.value_or(0) + *net;
+        }
+        addOrReplaceNaN(sums.fee, contribution(feeColumn, -position->commission));
+        addOrReplaceNaN(sums.swap, contribution(swapColumn, position->swap));
+        if (const auto exposure = contribution(exposureColumn, position->exposure)) {
+            sums.exposure += *exposure;
+            sums.exposureServer += shaped(exposureColumn, position->exposureValueServCurr);
+        }
+        if (const auto value = contribution(valueColumn, position->positionValueAccCurr)) {
+            sums.value += *value;
+            sums.valueServer += shaped(valueColumn, position->positionValueServCurr);
+        }
+        if (const auto sl = contribution(slColumn, position->SLValue)) {
+            sums.slValue = sums.slValue.value_or(0) + *sl;
+        }
+        if (quantityColumn != nullptr && position->amountDouble()) {
+            double amount = *position->amountDouble();
+            if (position->isSell() &&
+                quantityColumn->calculationMethod == TotalDecimalColumnItem::CalculationMethod::sum) {
+                amount = -amount;
+            }
+            TotalDecimalColumnItem::addValueOrStart(quantity, contribution(quantityColumn, amount));
+        }
+        TotalDecimalColumnItem::addValueOrStart(ticks, contribution(ticksColumn, position->PnLTicks));
+    }
+
+    // The total asset: the one asset every row is in, else the main
+    // account's server currency.
+    std::shared_ptr<const AssetType> totalAsset;
+    if (byAsset.size() == 1) {
+        totalAsset = byAsset.begin()->second.asset;
+    } else if (byAsset.size() > 1) {
+        totalAsset = main->rules.serverCurrencyAssetType(*context_->dataCache);
+    }
+    if (total->totalAsset) {
+        total->totalAsset->assetType = totalAsset;
+        total->totalAsset->assetID = totalAsset ? totalAsset->assetID : -1;
+    }
+    const std::string totalName = totalAsset ? totalAsset->name : std::string();
+    const bool totalIsServerCurrency = totalAsset && totalName == main->rules.serverCurrency;
+
+    double gross = 0, exposure = 0, value = 0, fee = 0, swap = 0;
+    std::optional<double> net, slValue;
+    for (const auto& [name, sums] : byAsset) {
+        // Read once per pass for each asset.
+        const double rate = context_->rate(name, totalName);
+        if (name == totalName) {
+            gross += sums.gross;
+            exposure += sums.exposure;
+            value += sums.value;
+        } else if (totalIsServerCurrency) {
+            gross += sums.grossServer;
+            exposure += sums.exposureServer;
+            value += sums.valueServer;
+        } else {
+            // No total adds two currencies: unconverted figures only when
+            // they are in the currency of the total.
+            if (sums.grossSeen && !std::isnan(rate)) {
+                gross += sums.gross * rate;
+            }
+            exposure += sums.exposure * rate;
+            value += sums.value * rate;
+        }
+        if (sums.net && !std::isnan(rate)) {
+            net = net.value_or(0) + *sums.net * rate;
+        }
+        // A missing rate makes these totals not a number: they show nothing.
+        fee += sums.fee * rate;
+        swap += sums.swap * rate;
+        if (sums.slValue) {
+            slValue = slValue.value_or(0) + *sums.slValue * rate;
+        }
+    }
+
+    auto finish = [](TotalDecimalColumnItem* column, double& field) {
+        if (column != nullptr) {
+            column->finishTotal(field);
+        }
+    };
+    auto finishOptional = [](TotalDecimalColumnItem* column, std::optional<double>& field) {
+        if (column != nullptr) {
+            column->finishOptionalTotal(field);
+        }
+    };
+    sum.grossPnL = gross;
+    finish(grossColumn, sum.grossPnL);
+    sum.netPnL = net.value_or(0);
+    finishOptional(netColumn, sum.netPnL);
+    // The fee column shows minus the commission.
+    finish(feeColumn, fee);
+    sum.commission = -fee;
+    sum.swap = swap;
+    finish(swapColumn, sum.swap);
+    sum.exposure = exposure;
+    finish(exposureColumn, sum.exposure);
+    sum.positionValueAccCurr = value;
+    finish(valueColumn, sum.positionValueAccCurr);
+    sum.SLValue = slValue.value_or(0);
+    finishOptional(slColumn, sum.SLValue);
+    sum.PnLTicks = ticks.value_or(0);
+    finishOptional(ticksColumn, sum.PnLTicks);
+    if (quantityColumn != nullptr) {
+        finishOptional(quantityColumn, quantity);
+        sum.setAmount(quantity ? Decimal::fromDouble(*quantity).rounded(10, Decimal::RoundingMode::plain)
+                               : Decimal::zero());
+    }
+    total->updateCells();
+}
+
+} // namespace quantelo
