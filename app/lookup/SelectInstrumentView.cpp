@@ -235,7 +235,10 @@ void SelectInstrumentView::setup(const std::optional<SymbolID>& symbolID, bool s
     }
     updateDelayedQuotesIndicator();
     updateTypePlate();
-    closeOwnPopover();
+    // A step keeps the popover the selector is shown in: stepping there reports nothing.
+    if (!deferred) {
+        closeOwnPopover();
+    }
     isIntellisenseActive = false;
 }
 
