@@ -10,6 +10,7 @@
 #include "instruments/SymbolInfo.h"
 #include "lookup/suggest/InstrumentTypeSign.h"
 #include "lookup/tree/QuoteDelaySource.h"
+#include "lookup/window/InstrumentLookupViewController.h"
 #include "messages/LogonMessage.h"
 #include "platform/NamedImage.h"
 #include "session/Session.h"
@@ -89,6 +90,22 @@ std::optional<std::int32_t> instrumentIDText(const std::string& text) {
     }
     return static_cast<std::int32_t>(value);
 }
+
+// Hands the lookup's answer to its selector.
+class LookupAnswer final : public QObject, public InstrumentLookupViewControllerDelegate {
+public:
+    explicit LookupAnswer(SelectInstrumentView& selector) : QObject(&selector), selector_(&selector) {}
+    void didSelectSymbols(InstrumentLookupViewController&, const std::unordered_set<SymbolID>&,
+                          bool) override {}
+    void didSelectSymbol(InstrumentLookupViewController&, const SymbolID& symbol) override {
+        if (selector_) {
+            selector_->selectSymbol(symbol);
+        }
+    }
+
+private:
+    QPointer<SelectInstrumentView> selector_;
+};
 
 } // namespace
 
@@ -412,7 +429,28 @@ void SelectInstrumentView::focusLost(KXTextEdit& sender) {
 void SelectInstrumentView::rightButtonPressed() {
     if (services_.openLookup) {
         services_.openLookup(*this);
+        return;
     }
+    InstrumentLookupServices lookupServices;
+    lookupServices.dataCache = cache();
+    lookupServices.requestInstrument = services_.requestInstrument;
+    lookupServices.showSymbolInfo = services_.showSymbolInfo;
+    InstrumentLookupViewController lookup(std::move(lookupServices),
+                                          isSingleLookupType ? InstrumentLookupType::singleSelect
+                                                             : InstrumentLookupType::multiSelect,
+                                          {selectedSymbol_});
+    // A host that takes the lookup's answer itself (the watchlist) gets it directly.
+    auto* answer = new LookupAnswer(*this);
+    QObject* hostObject = dynamic_cast<QObject*>(delegate_.get());
+    lookup.setDelegate(dynamic_cast<InstrumentLookupViewControllerDelegate*>(delegate_.get()) != nullptr
+                           ? hostObject
+                           : answer);
+    LeftRighthButtonTextEdit::instrumentLookupIsKeyWindow() = [view = QPointer<QWidget>(&lookup)] {
+        return view && view->window() != nullptr && view->window()->isActiveWindow();
+    };
+    lookup.runModal();
+    LeftRighthButtonTextEdit::instrumentLookupIsKeyWindow() = nullptr;
+    delete answer;
 }
 
 void SelectInstrumentView::updateTypePlate() {
