@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
 #include "cache/SymbolBox.h"
+#include "controls/inputs/NumericControlServices.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"

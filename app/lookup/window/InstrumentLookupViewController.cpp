@@ -266,6 +266,8 @@ void InstrumentLookupViewController::buildView() {
             [this](QStandardItem* item) { itemChanged(item); });
     connect(outlineView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateSelectedInstruments(); });
+    connect(outlineView, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { fillChildren(index); });
     connect(outlineView, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { activated(index); });
 }
@@ -333,8 +335,29 @@ void InstrumentLookupViewController::appendChildren(QStandardItem& parent, Filte
                                                            : Qt::PartiallyChecked);
         }
         parent.appendRow(item);
-        appendChildren(*item, *child, depth + 1);
+        // Exchanges and types are made at once; the rows below them when their parent opens.
+        if (depth < 1) {
+            appendChildren(*item, *child, depth + 1);
+        } else if (!row.children.empty()) {
+            item->appendRow(new QStandardItem());
+        }
     }
+}
+
+void InstrumentLookupViewController::fillChildren(const QModelIndex& index) {
+    QStandardItem* item = model_->itemFromIndex(index);
+    if (item == nullptr || item->rowCount() != 1 || item->child(0)->data(kNodeRole).isValid()) {
+        return;
+    }
+    auto* node = static_cast<FilteredObject*>(item->data(kNodeRole).value<void*>());
+    if (node == nullptr) {
+        return;
+    }
+    const bool wasReloading = reloading_;
+    reloading_ = true;
+    item->removeRow(0);
+    appendChildren(*item, *node, 1);
+    reloading_ = wasReloading;
 }
 
 void InstrumentLookupViewController::reloadOutline() {

@@ -119,6 +119,8 @@ private:
     void fillTree();
     void reloadOutline();
     void appendChildren(QStandardItem& parent, FilteredObject& node, int depth);
+    // Makes the rows under a row that opens for the first time.
+    void fillChildren(const QModelIndex& index);
     void updateSelectedInstruments();
     void itemChanged(QStandardItem* item);
     void activated(const QModelIndex& index);
