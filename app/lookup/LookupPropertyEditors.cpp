@@ -16,6 +16,22 @@ namespace quantelo {
 
 namespace {
 
+// Hands the choices of an instrument row's selector to its property.
+class InstrumentRowHost final : public QObject, public SelectInstrumentViewDelegate {
+public:
+    InstrumentRowHost(std::weak_ptr<DynProperty> row, QObject* parent)
+        : QObject(parent), row_(std::move(row)) {}
+
+    void instrumentSelected(const std::shared_ptr<const SymbolInfo>& symbol) override {
+        if (auto owner = std::static_pointer_cast<SelectSymbolDynProperty>(row_.lock())) {
+            owner->symbolSelected(symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::nullopt);
+        }
+    }
+
+private:
+    std::weak_ptr<DynProperty> row_;
+};
+
 void nameSelectorField(LeftRighthButtonTextEdit& field, const DynProperty& row) {
     const QString key = QString::fromStdString(row.key.value_or(""));
     field.textEdit->setObjectName(key + "_field");
@@ -29,20 +45,16 @@ QWidget* makeInstrumentRowEditor(DynProperty& property) {
     auto* view = new SelectInstrumentView(row.lookups);
     view->resize(210, static_cast<int>(row.height));
     view->needRefreshAfterReconnect = false;
-    view->showSymbol(row.value(), true);
-    std::weak_ptr<DynProperty> weak = row.weak_from_this();
-    view->symbolSelected = [weak](std::shared_ptr<const SymbolInfo> symbol) {
-        if (auto owner = std::static_pointer_cast<SelectSymbolDynProperty>(weak.lock())) {
-            owner->symbolSelected(symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::nullopt);
-        }
-    };
-    nameSelectorField(*view->instrumentField, row);
+    view->setup(row.value(), true);
+    auto* host = new InstrumentRowHost(row.weak_from_this(), view);
+    view->setDelegate(host);
+    nameSelectorField(*view, row);
     return view;
 }
 
 void showInstrumentRowValue(DynProperty& property, QWidget& editor) {
     if (auto* view = dynamic_cast<SelectInstrumentView*>(&editor)) {
-        view->showSymbol(static_cast<SelectSymbolDynProperty&>(property).value(), true);
+        view->setup(static_cast<SelectSymbolDynProperty&>(property).value(), true);
     }
 }
 

@@ -1,49 +1,617 @@
 #include "lookup/SelectInstrumentView.h"
 
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
-#include "controls/inputs/LeftRighthButtonTextEdit.h"
+#include "cache/StoreNotification.h"
+#include "cache/SymbolBox.h"
+#include "controls/inputs/NumericControlServices.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
+#include "lookup/suggest/InstrumentTypeSign.h"
+#include "lookup/tree/QuoteDelaySource.h"
+#include "lookup/window/InstrumentLookupViewController.h"
+#include "messages/LogonMessage.h"
+#include "platform/NamedImage.h"
+#include "session/connection/SessionNotification.h"
+#include "trading/Validator.h"
 
-#include <QHBoxLayout>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
 
 namespace quantelo {
 
-SelectInstrumentView::SelectInstrumentView(SessionLookups lookups, QWidget* parent)
-    : QWidget(parent), lookups_(std::move(lookups)) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    instrumentField = new LeftRighthButtonTextEdit(this);
-    instrumentField->useLeftButton = false;
-    instrumentField->updateLayout();
-    layout->addWidget(instrumentField);
+namespace {
+
+constexpr int kStepReportPauseMs = 300;
+
+// What a selector made over the session's look-ups uses: the data cache; no
+// quote delay is known (real time) and no instrument is asked for.
+InstrumentSelectorServices lookupServices(const SessionLookups& lookups) {
+    InstrumentSelectorServices services;
+    services.dataCache = [lookups] { return lookups.dataCache(); };
+    services.quoteDelay = [](const SymbolID&) -> std::int64_t { return 0; };
+    services.requestInstrument = [](std::int32_t) {};
+    services.notifications = NotificationCenter::defaultCenter();
+    return services;
 }
 
-void SelectInstrumentView::showSymbol(const std::optional<SymbolID>& id, bool silent) {
-    std::shared_ptr<const SymbolInfo> found;
-    if (id) {
-        const std::shared_ptr<DataCache> cache = lookups_.dataCache();
-        const auto symbols = cache ? cache->symbolsDictionary.get() : nullptr;
-        if (symbols) {
-            found = symbols->valueForKey(*id).value_or(nullptr);
+// The bundle's mark, or a drawn one (an amber disc with a clock hand) when the bundle has none.
+QPixmap delayedQuotesImage() {
+    const QImage named = namedImage(QStringLiteral("delayedQuotesIndicator"));
+    if (!named.isNull()) {
+        return QPixmap::fromImage(named);
+    }
+    QPixmap drawn(12, 12);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xF5, 0xA6, 0x23));
+    painter.drawEllipse(QRectF(0.5, 0.5, 11, 11));
+    painter.setPen(QPen(Qt::white, 1.4));
+    painter.drawLine(QPointF(6, 6), QPointF(6, 2.5));
+    painter.drawLine(QPointF(6, 6), QPointF(8.5, 7.5));
+    return drawn;
+}
+
+// The whole text as a signed 32-bit decimal (an optional sign, then digits only).
+std::optional<std::int32_t> instrumentIDText(const std::string& text) {
+    std::string_view digits(text);
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (value < INT32_MIN || value > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// Hands the lookup's answer to its selector.
+class LookupAnswer final : public QObject, public InstrumentLookupViewControllerDelegate {
+public:
+    explicit LookupAnswer(SelectInstrumentView& selector) : QObject(&selector), selector_(&selector) {}
+    void didSelectSymbols(InstrumentLookupViewController&, const std::unordered_set<SymbolID>&,
+                          bool) override {}
+    void didSelectSymbol(InstrumentLookupViewController&, const SymbolID& symbol) override {
+        if (selector_) {
+            selector_->selectSymbol(symbol);
         }
     }
-    show(found);
-    if (!silent && symbolSelected) {
-        symbolSelected(found);
+
+private:
+    QPointer<SelectInstrumentView> selector_;
+};
+
+} // namespace
+
+std::function<SelectInstrumentViewDelegate*()>& SelectInstrumentView::fallbackDelegate() {
+    static std::function<SelectInstrumentViewDelegate*()> registered;
+    return registered;
+}
+
+SelectInstrumentView::SelectInstrumentView(QWidget* parent)
+    : SelectInstrumentView(SessionLookups{}, parent) {}
+
+SelectInstrumentView::SelectInstrumentView(const SessionLookups& lookups, QWidget* parent)
+    : SelectInstrumentView(lookupServices(lookups), parent) {}
+
+SelectInstrumentView::SelectInstrumentView(InstrumentSelectorServices services, QWidget* parent)
+    : IntellisenseView(parent), services_(std::move(services)), timer_(new QTimer(this)) {
+    timer_->setSingleShot(true);
+    timer_->setInterval(kStepReportPauseMs);
+    // A QTimer also runs inside a modal dialog's event loop.
+    connect(timer_, &QTimer::timeout, this, [this] { processEndOfScroll(); });
+    setToolTip(QString::fromStdString(localized("symbolsLookup.Tooltip.Text")));
+    if (services_.notifications) {
+        QPointer<SelectInstrumentView> self(this);
+        // The library may post from its queues; the selector acts on the main thread.
+        const auto onMain = [self](auto action) {
+            return [self, action](const Notification& notification) {
+                QMetaObject::invokeMethod(
+                    self.data() != nullptr ? static_cast<QObject*>(self.data()) : qApp,
+                    [self, action, notification] {
+                        if (self) {
+                            action(*self, notification);
+                        }
+                    },
+                    Qt::AutoConnection);
+            };
+        };
+        const auto& center = services_.notifications;
+        observers_.push_back(observe(
+            center, SessionNotification::didFinishTransfer(),
+            onMain([](SelectInstrumentView& view, const Notification&) { view.refreshAfterTransfer(); })));
+        observers_.push_back(observe(center, StoreNotification::instrumentUpdated(),
+                                     onMain([](SelectInstrumentView& view, const Notification& n) {
+                                         view.handleUpdatedInstrument(n);
+                                     })));
+        observers_.push_back(observe(center, StoreNotification::responseToSubscribe(),
+                                     onMain([](SelectInstrumentView& view, const Notification&) {
+                                         view.updateDelayedQuotesIndicator();
+                                     })));
+        observers_.push_back(observe(
+            center, StoreNotification::instrumentNew(),
+            onMain([](SelectInstrumentView& view, const Notification& n) { view.handleNewInstrument(n); })));
+    }
+    rightButtonStyle = ButtonTextEditStyle::hovered;
+    trackingArea = true;
+    setMouseTracking(true);
+    isInHoverRightBtn = false;
+    useRightButton = false;
+    rightBtn->hide();
+    layoutButtons();
+    reloadAvailableSymbols();
+    if (!allAvailableObjects_.empty()) {
+        setup(allAvailableObjects_.front()->symbolID(), true);
     }
 }
 
-void SelectInstrumentView::pick(std::shared_ptr<const SymbolInfo> instrument) {
-    show(instrument);
-    if (symbolSelected) {
-        symbolSelected(std::move(instrument));
+SelectInstrumentView::~SelectInstrumentView() {
+    observers_.clear();
+    timer_->stop();
+}
+
+std::shared_ptr<DataCache> SelectInstrumentView::cache() const {
+    return services_.dataCache ? services_.dataCache() : nullptr;
+}
+
+bool SelectInstrumentView::isUnfixedList() const {
+    const auto data = cache();
+    const auto user = data ? data->user.get() : nullptr;
+    return user && user->isUseUnfixedList;
+}
+
+void SelectInstrumentView::closeOwnPopover() {
+    if (ownPopover) {
+        ownPopover->close();
+    }
+    ownPopover = nullptr;
+}
+
+void SelectInstrumentView::reportImmediately(const std::shared_ptr<const SymbolInfo>& symbol) {
+    if (auto* host = delegate_.get()) {
+        host->instrumentSelected(symbol);
+        allowChangeSymbol_ = false;
+        host->instrumentConfirmed(symbol);
+        return;
+    }
+    const auto& fallback = fallbackDelegate();
+    if (auto* host = fallback ? fallback() : nullptr) {
+        host->instrumentSelected(symbol);
+        allowChangeSymbol_ = false;
     }
 }
 
-void SelectInstrumentView::show(std::shared_ptr<const SymbolInfo> instrument) {
-    symbol_ = std::move(instrument);
-    instrumentField->textEdit->setText(symbol_ ? QString::fromStdString(symbol_->name()) : QString());
+void SelectInstrumentView::setup(const std::optional<SymbolID>& symbolID, bool silent, bool deferred) {
+    enterPressedWaitForUnfixedInstruments_ = false;
+    errorText.reset();
+    infoPopover.reset();
+    update();
+    if (!symbolID) {
+        selectedSymbolID_.reset();
+        selectedSymbol_.reset();
+        textEdit->setText(QString());
+        if (!silent) {
+            scheduleDelayedNotification();
+        }
+        if (typePlate_ != nullptr) {
+            delete typePlate_;
+            typePlate_ = nullptr;
+        }
+        showType = false;
+        layoutButtons();
+        return;
+    }
+    selectedSymbolID_ = symbolID;
+    const auto data = cache();
+    const auto lookUp = [&data](const SymbolID& id) -> std::shared_ptr<const SymbolInfo> {
+        const auto symbols = data ? data->symbolsDictionary.get() : nullptr;
+        return symbols ? symbols->valueForKey(id).value_or(nullptr) : nullptr;
+    };
+    selectedSymbol_ = lookUp(*symbolID);
+    if (selectedSymbol_) {
+        textEdit->setText(QString::fromStdString(selectedSymbol_->fullSymbolName()));
+        if (!silent) {
+            if (deferred) {
+                scheduleDelayedNotification();
+            } else {
+                reportImmediately(selectedSymbol_);
+            }
+        }
+    } else if (isUnfixedList()) {
+        const auto demo = data->demoSymbols.get();
+        const auto found = demo.find(DemoSymbolID(*symbolID, -1));
+        if (found != demo.end()) {
+            selectedSymbol_ = found->second;
+        }
+        if (selectedSymbol_ && selectedSymbol_->instrument() && services_.requestInstrument) {
+            services_.requestInstrument(selectedSymbol_->instrument()->instrumentID);
+        }
+    }
+    updateDelayedQuotesIndicator();
+    updateTypePlate();
+    // A step keeps the popover the selector is shown in: stepping there reports nothing.
+    if (!deferred) {
+        closeOwnPopover();
+    }
+    isIntellisenseActive = false;
+}
+
+void SelectInstrumentView::selectSymbol(const std::optional<SymbolID>& symbolID) {
+    allowChangeSymbol_ = true;
+    setup(symbolID, false, false);
+}
+
+void SelectInstrumentView::scheduleDelayedNotification() { timer_->start(); }
+
+void SelectInstrumentView::processEndOfScroll() {
+    if (!ownPopover || !ownPopover->isVisible()) {
+        if (auto* host = delegate_.get()) {
+            host->instrumentSelected(selectedSymbol_);
+        }
+    }
+    allowChangeSymbol_ = false;
+}
+
+void SelectInstrumentView::stepSymbol(int step) {
+    const int count = static_cast<int>(allAvailableObjects_.size());
+    if (count > 0) {
+        if (currentIndex_ >= 0 && currentIndex_ < count &&
+            allAvailableObjects_[static_cast<std::size_t>(currentIndex_)]->symbolID() == selectedSymbolID_) {
+            currentIndex_ += step;
+        } else if (selectedSymbolID_) {
+            for (int i = 0; i < count; ++i) {
+                if (allAvailableObjects_[static_cast<std::size_t>(i)]->symbolID() == *selectedSymbolID_) {
+                    currentIndex_ = i + step;
+                }
+            }
+        }
+    }
+    if (currentIndex_ < 0) {
+        currentIndex_ = 0;
+    }
+    if (currentIndex_ >= count) {
+        currentIndex_ = count - 1;
+    }
+    if (count > 0 && currentIndex_ >= 0) {
+        allowChangeSymbol_ = true;
+        setup(allAvailableObjects_[static_cast<std::size_t>(currentIndex_)]->symbolID(), false, true);
+    }
+}
+
+void SelectInstrumentView::reloadAvailableSymbols() {
+    allAvailableObjects_.clear();
+    const auto data = cache();
+    const auto symbols = data ? data->symbolsDictionary.get() : nullptr;
+    if (symbols) {
+        const auto accounts = data->accountsDictionary.allValues();
+        for (auto& symbol : symbols->allValues()) {
+            if (!symbol) {
+                continue;
+            }
+            const bool visible =
+                std::any_of(accounts.begin(), accounts.end(), [&symbol](const auto& account) {
+                    return account && !Validator::checkInstrumentVisible(symbol.get(), account.get());
+                });
+            if (visible) {
+                allAvailableObjects_.push_back(std::move(symbol));
+            }
+        }
+        // The full names once, then a stable sort over them.
+        std::vector<std::pair<std::string, std::size_t>> keys;
+        keys.reserve(allAvailableObjects_.size());
+        for (std::size_t i = 0; i < allAvailableObjects_.size(); ++i) {
+            keys.emplace_back(allAvailableObjects_[i]->fullSymbolName(), i);
+        }
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::shared_ptr<const SymbolInfo>> sorted;
+        sorted.reserve(keys.size());
+        for (const auto& [name, index] : keys) {
+            sorted.push_back(std::move(allAvailableObjects_[index]));
+        }
+        allAvailableObjects_ = std::move(sorted);
+    }
+    notifyPendingChange();
+}
+
+void SelectInstrumentView::notifyPendingChange() {
+    if (!allowChangeSymbol_) {
+        return;
+    }
+    if (selectedSymbol_) {
+        textEdit->setText(QString::fromStdString(selectedSymbol_->fullSymbolName()));
+    }
+    if (auto* host = delegate_.get()) {
+        host->instrumentSelected(selectedSymbol_);
+    }
+    allowChangeSymbol_ = false;
+}
+
+void SelectInstrumentView::commitInput() {
+    if (intellisencePanel && intellisencePanel->isVisible()) {
+        if (const auto selected = intellisencePanel->selectedObject()) {
+            if (const auto* symbol = selected->symbol(); symbol != nullptr && *symbol) {
+                selectSymbol((*symbol)->symbolID());
+                hideIntellisense();
+                closeOwnPopover();
+                return;
+            }
+        }
+    }
+    hideIntellisense();
+    const std::string text = textEdit->text().toStdString();
+    const auto data = cache();
+    if (data) {
+        const auto byName = data->symbolByName.get();
+        const auto found = byName.find(text);
+        if (found != byName.end() && found->second) {
+            selectedSymbol_ = found->second;
+            selectedSymbolID_ = found->second->symbolID();
+            if (auto* host = delegate_.get()) {
+                host->instrumentSelected(selectedSymbol_);
+            }
+            allowChangeSymbol_ = false;
+            closeOwnPopover();
+            return;
+        }
+    }
+    if (isUnfixedList() && !text.empty()) {
+        enterPressedWaitForUnfixedInstruments_ = true;
+        if (const auto id = instrumentIDText(text); id && services_.requestInstrument) {
+            services_.requestInstrument(*id);
+        }
+        return;
+    }
+    if (selectedSymbol_) {
+        textEdit->setText(QString::fromStdString(selectedSymbol_->fullSymbolName()));
+    }
+}
+
+void SelectInstrumentView::cancelIntellisense() {
+    hideIntellisense();
+    enterPressedWaitForUnfixedInstruments_ = false;
+    textEdit->setText(selectedSymbol_ ? QString::fromStdString(selectedSymbol_->fullSymbolName())
+                                      : QString());
+}
+
+void SelectInstrumentView::search(const QString& text) {
+    // The full names that hold the text, in name order.
+    std::vector<IntellisenseObjectPtr> found;
+    for (const auto& symbol : allAvailableObjects_) {
+        const QString name = QString::fromStdString(symbol->fullSymbolName());
+        if (name.contains(text, Qt::CaseInsensitive)) {
+            found.push_back(std::make_shared<IntellisenseObject>(symbol, name));
+        }
+    }
+    showIntellisense(found);
+}
+
+void SelectInstrumentView::didSelectIntellisenseObject(IntellisensePanel& panel,
+                                                       const IntellisenseObjectPtr& suggestion) {
+    IntellisenseView::didSelectIntellisenseObject(panel, suggestion);
+    if (const auto* symbol = suggestion ? suggestion->symbol() : nullptr; symbol != nullptr && *symbol) {
+        selectSymbol((*symbol)->symbolID());
+    }
+}
+
+QString SelectInstrumentView::itemNotExistMessage() const {
+    return QString::fromStdString(localized("SymbolLookup.SymbolNotExist"));
+}
+
+void SelectInstrumentView::focusLost(KXTextEdit& sender) {
+    IntellisenseView::focusLost(sender);
+    setup(selectedSymbolID_, true);
+}
+
+void SelectInstrumentView::rightButtonPressed() {
+    if (services_.openLookup) {
+        services_.openLookup(*this);
+        return;
+    }
+    InstrumentLookupServices lookupServices;
+    lookupServices.dataCache = cache();
+    lookupServices.requestInstrument = services_.requestInstrument;
+    lookupServices.showSymbolInfo = services_.showSymbolInfo;
+    InstrumentLookupViewController lookup(std::move(lookupServices),
+                                          isSingleLookupType ? InstrumentLookupType::singleSelect
+                                                             : InstrumentLookupType::multiSelect,
+                                          {selectedSymbol_});
+    // A host that takes the lookup's answer itself (the watchlist) gets it directly.
+    auto* answer = new LookupAnswer(*this);
+    QObject* hostObject = dynamic_cast<QObject*>(delegate_.get());
+    lookup.setDelegate(dynamic_cast<InstrumentLookupViewControllerDelegate*>(delegate_.get()) != nullptr
+                           ? hostObject
+                           : answer);
+    LeftRighthButtonTextEdit::instrumentLookupIsKeyWindow() = [view = QPointer<QWidget>(&lookup)] {
+        return view && view->window() != nullptr && view->window()->isActiveWindow();
+    };
+    lookup.runModal();
+    LeftRighthButtonTextEdit::instrumentLookupIsKeyWindow() = nullptr;
+    delete answer;
+}
+
+void SelectInstrumentView::updateTypePlate() {
+    if (!selectedSymbol_) {
+        return;
+    }
+    if (typePlate_ != nullptr) {
+        delete typePlate_;
+        typePlate_ = nullptr;
+    }
+    if (!selectedSymbol_->instrument()) {
+        return;
+    }
+    const auto sign = InstrumentTypeSign::forInstrumentType(selectedSymbol_->instrument()->type);
+    if (!sign) {
+        return;
+    }
+    typePlate_ = new InstrumentTypeSignTextField(this);
+    typePlate_->setGeometry(5, (height() - 12) / 2, 24, 12);
+    QFont font(QStringLiteral("Trebuchet MS"));
+    font.setPointSizeF(10);
+    typePlate_->setFont(font);
+    typePlate_->setText(sign->text());
+    typePlate_->setToolTip(QString::fromStdString(localized("instrumentType.clickToOpenPanel")));
+    typePlate_->setBkgColor(sign->color);
+    const auto data = cache();
+    const auto main = data ? data->mainUsersAccount() : nullptr;
+    if (main && main->rules.allowSymbolInfo) {
+        typePlate_->setITypeDelegate(this);
+    }
+    typePlate_->show();
+    showType = true;
+    layoutButtons();
+}
+
+void SelectInstrumentView::updateDelayedQuotesIndicator() {
+    const std::int64_t delay =
+        selectedSymbol_ && services_.quoteDelay ? services_.quoteDelay(selectedSymbol_->symbolID()) : 0;
+    if (!selectedSymbol_ || delay == 0) {
+        delayedQuotesOffset = 0;
+        delete delayQuote_;
+        delayQuote_ = nullptr;
+        layoutButtons();
+        return;
+    }
+    if (delay > 0 && delayQuote_ == nullptr) {
+        delayQuote_ = new QLabel(this);
+        delayQuote_->setPixmap(delayedQuotesImage());
+        delayQuote_->setAlignment(Qt::AlignCenter);
+        delayQuote_->setToolTip(QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
+                                    .replace("%d", QString::number(delay)));
+    }
+    layoutDelayMark();
+}
+
+void SelectInstrumentView::layoutDelayMark() {
+    if (delayQuote_ == nullptr || delayQuote_->pixmap().isNull()) {
+        return;
+    }
+    const int imageWidth = delayQuote_->pixmap().width();
+    delayQuote_->setGeometry(width() - imageWidth - 4, 0, imageWidth, height());
+    delayedQuotesOffset = useRightButton ? 0 : imageWidth + 6;
+    delayQuote_->setVisible(!useRightButton);
+    layoutButtons();
+}
+
+void SelectInstrumentView::enterEvent(QEnterEvent* event) {
+    if (delayQuote_ != nullptr) {
+        delayedQuotesOffset = 0;
+        delayQuote_->hide();
+    }
+    IntellisenseView::enterEvent(event);
+}
+
+void SelectInstrumentView::leaveEvent(QEvent* event) {
+    IntellisenseView::leaveEvent(event);
+    if (delayQuote_ != nullptr && !delayQuote_->pixmap().isNull() && !useRightButton) {
+        delayQuote_->show();
+        delayedQuotesOffset = delayQuote_->pixmap().width() + 6;
+        layoutButtons();
+    }
+}
+
+void SelectInstrumentView::resizeEvent(QResizeEvent* event) {
+    IntellisenseView::resizeEvent(event);
+    if (typePlate_ != nullptr) {
+        typePlate_->move(5, (height() - 12) / 2);
+    }
+    layoutDelayMark();
+}
+
+void SelectInstrumentView::instrumentTypeSignClicked() {
+    if (!selectedSymbolID_ || !services_.showSymbolInfo) {
+        return;
+    }
+    const auto data = cache();
+    const auto symbols = data ? data->symbolsDictionary.get() : nullptr;
+    const auto symbol = symbols ? symbols->valueForKey(*selectedSymbolID_).value_or(nullptr) : nullptr;
+    if (symbol) {
+        services_.showSymbolInfo(symbol, window());
+    }
+}
+
+void SelectInstrumentView::refreshAfterTransfer() {
+    if (!needRefreshAfterReconnect) {
+        return;
+    }
+    if (!selectedSymbolID_) {
+        return;
+    }
+    const auto data = cache();
+    const auto symbols = data ? data->symbolsDictionary.get() : nullptr;
+    if (symbols && symbols->valueForKey(*selectedSymbolID_).value_or(nullptr)) {
+        // One report: selectSymbol tells the host and refreshes the field.
+        selectSymbol(selectedSymbolID_);
+    } else if (isUnfixedList() && selectedSymbol_ && selectedSymbol_->instrument() &&
+               services_.requestInstrument) {
+        services_.requestInstrument(selectedSymbol_->instrument()->instrumentID);
+    }
+}
+
+void SelectInstrumentView::handleNewInstrument(const Notification& notification) {
+    const auto* instrument = notification.objectAs<std::shared_ptr<const Instrument>>();
+    if (instrument != nullptr && *instrument) {
+        if (!selectedSymbol_ || !selectedSymbolID_) {
+            return;
+        }
+        if (selectedSymbol_->instrument() &&
+            selectedSymbol_->instrument()->instrumentID == (*instrument)->instrumentID) {
+            const auto data = cache();
+            const auto symbols = data ? data->symbolsDictionary.get() : nullptr;
+            selectedSymbol_ = symbols ? symbols->valueForKey(*selectedSymbolID_).value_or(nullptr) : nullptr;
+        }
+    }
+    reloadAvailableSymbols();
+}
+
+void SelectInstrumentView::handleUpdatedInstrument(const Notification& notification) {
+    const auto* instrument = notification.objectAs<std::shared_ptr<const Instrument>>();
+    if (instrument == nullptr || !*instrument) {
+        return;
+    }
+    const auto data = cache();
+    if (selectedSymbol_ && selectedSymbolID_ && selectedSymbol_->instrument() &&
+        selectedSymbol_->instrument()->instrumentID == (*instrument)->instrumentID &&
+        selectedSymbol_->symbolID() != *selectedSymbolID_) {
+        const auto symbols = data ? data->symbolsDictionary.get() : nullptr;
+        selectedSymbol_ = symbols ? symbols->valueForKey(*selectedSymbolID_).value_or(nullptr) : nullptr;
+        notifyPendingChange();
+    }
+    if (enterPressedWaitForUnfixedInstruments_ && data) {
+        const auto byName = data->symbolByName.get();
+        const auto found = byName.find(textEdit->text().toStdString());
+        if (found != byName.end() && found->second) {
+            selectedSymbol_ = found->second;
+            selectedSymbolID_ = found->second->symbolID();
+            if (auto* host = delegate_.get()) {
+                host->instrumentSelected(selectedSymbol_);
+            }
+            allowChangeSymbol_ = false;
+            closeOwnPopover();
+        }
+    }
 }
 
 } // namespace quantelo

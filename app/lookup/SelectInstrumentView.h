@@ -1,46 +1,156 @@
 #pragma once
 
+#include "controls/WeakDelegate.h"
+#include "controls/inputs/InstrumentTypeSignTextField.h"
+#include "lookup/suggest/IntellisenseView.h"
+#include "platform/NotificationCenter.h"
 #include "properties/model/SessionLookups.h"
 #include "protocol/SymbolID.h"
 
-#include <QWidget>
+#include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
+#include <vector>
+
+class QLabel;
+class QTimer;
 
 namespace quantelo {
 
-class LeftRighthButtonTextEdit;
+class DataCache;
 class SymbolInfo;
+class SelectInstrumentView;
 
-// The instrument field of the order forms and the settings, in its least
-// form: a text edit showing the chosen instrument's name with a button on its
-// right. The look-up list behind the button belongs to the look-up package;
-// here an instrument is chosen through pick. Main thread only.
-class SelectInstrumentView : public QWidget {
+// The host of an instrument selector (held weakly).
+class SelectInstrumentViewDelegate {
 public:
-    // The look-ups find the shown ids in the session's data cache.
-    explicit SelectInstrumentView(SessionLookups lookups, QWidget* parent = nullptr);
+    virtual ~SelectInstrumentViewDelegate() = default;
+    // Every report of a choice, immediate or deferred.
+    virtual void instrumentSelected(const std::shared_ptr<const SymbolInfo>& symbol) = 0;
+    // Only the high/low selector reports checked sets.
+    virtual void checkedInstrumentsChanged(const std::optional<std::unordered_set<SymbolID>>& symbols,
+                                           bool allSelected) {
+        (void)symbols;
+        (void)allSelected;
+    }
+    // After instrumentSelected on an immediate report.
+    virtual void instrumentConfirmed(const std::shared_ptr<const SymbolInfo>& symbol) { (void)symbol; }
+};
 
-    LeftRighthButtonTextEdit* instrumentField = nullptr;
-    bool needRefreshAfterReconnect = true;
-    // Told of each pick (none when nothing was picked).
-    std::function<void(std::shared_ptr<const SymbolInfo>)> symbolSelected;
+// What a selector reaches of the session: the data cache now, the quote
+// delays, the instrument requests and the notification centre that carries
+// the session's notifications. Hosts hand it in; a panel context fills it.
+struct InstrumentSelectorServices {
+    std::function<std::shared_ptr<DataCache>()> dataCache;
+    // The first positive delay of the symbol's level 1, 2, 3 and indicative quotes; 0 real time.
+    std::function<std::int64_t(const SymbolID&)> quoteDelay;
+    std::function<void(std::int32_t instrumentID)> requestInstrument;
+    std::shared_ptr<NotificationCenter> notifications;
+    // Opens the instrument lookup for the selector (the list button); none: the button does nothing.
+    std::function<void(SelectInstrumentView&)> openLookup;
+    // Opens the symbol info pop-up of the selection (the type plate).
+    std::function<void(const std::shared_ptr<const SymbolInfo>&, QWidget* window)> showSymbolInfo;
+};
 
-    const std::shared_ptr<const SymbolInfo>& symbol() const { return symbol_; }
+// The instrument field of the panels and forms: the chosen instrument's full
+// name with its type plate on the left, a delayed-quotes mark on the right and
+// a list button while the mouse is over it. A choice is made by typing (the
+// suggestion list), Enter on a full name, the arrows or the wheel (every
+// instrument the user may see, in name order; reported once, 0.3 s after the
+// last step) or the lookup window; every choice ends in setup, which hosts
+// also call silently to show their own instrument. Main thread only.
+class SelectInstrumentView : public IntellisenseView, public InstrumentTypeSignTextFieldProtocol {
+    Q_OBJECT
+public:
+    explicit SelectInstrumentView(InstrumentSelectorServices services, QWidget* parent = nullptr);
+    // Over the session's services (until panels hand theirs in).
+    explicit SelectInstrumentView(QWidget* parent = nullptr);
+    // Over the session's look-ups (the data cache only).
+    explicit SelectInstrumentView(const SessionLookups& lookups, QWidget* parent = nullptr);
+    ~SelectInstrumentView() override;
 
-    // Shows the instrument the session's cache holds under the id; an absent
-    // or unknown id leaves the field empty. Unless silent, the pick is told.
-    void showSymbol(const std::optional<SymbolID>& id, bool silent);
-    // The user picked an instrument (or none): shown and told.
-    void pick(std::shared_ptr<const SymbolInfo> instrument);
+    // The host of immediate choices of selectors without a delegate (the first
+    // detached order entry window's instrument row); filled from above, none until then.
+    static std::function<SelectInstrumentViewDelegate*()>& fallbackDelegate();
+
+    // `delegate` must implement SelectInstrumentViewDelegate; nullptr unsets it.
+    void setDelegate(QObject* delegate) { delegate_.reset(delegate); }
+    SelectInstrumentViewDelegate* delegate() const { return delegate_.get(); }
+
+    // Shows the instrument (none clears). Silent: tells nobody; else deferred
+    // reports 0.3 s after the last such call, immediate at once.
+    void setup(const std::optional<SymbolID>& symbolID, bool silent, bool deferred = false);
+    // A choice made through the control: shown and reported at once.
+    void selectSymbol(const std::optional<SymbolID>& symbolID);
+    void stepSymbol(int step);
+    void reloadAvailableSymbols();
+    void notifyPendingChange();
+    void updateDelayedQuotesIndicator();
+    void updateTypePlate();
+
+    const std::optional<SymbolID>& selectedSymbolID() const { return selectedSymbolID_; }
+    const std::shared_ptr<const SymbolInfo>& selectedSymbol() const { return selectedSymbol_; }
+    const std::vector<std::shared_ptr<const SymbolInfo>>& allAvailableObjects() const {
+        return allAvailableObjects_;
+    }
+    int currentIndex() const { return currentIndex_; }
+    QLabel* delayQuote() const { return delayQuote_; }
+    InstrumentTypeSignTextField* typePlate() const { return typePlate_; }
+
+    bool isSingleLookupType = true;
+    // The popover the selector itself is shown in (the watchlist's); stepping reports nothing while it shows.
+    QPointer<QWidget> ownPopover;
+    // The account under which the symbol info pop-up opens.
+    std::function<std::optional<std::int64_t>()> accountIDClosure;
+
+    // IntellisenseView
+    void cancelIntellisense() override;
+    void selectNextItem() override { stepSymbol(1); }
+    void selectPreviousItem() override { stepSymbol(-1); }
+    void commitInput() override;
+    void search(const QString& text) override;
+    void didSelectIntellisenseObject(IntellisensePanel& panel,
+                                     const IntellisenseObjectPtr& suggestion) override;
+    QString itemNotExistMessage() const override;
+    void focusLost(KXTextEdit& sender) override;
+    void rightButtonPressed() override;
+
+    // InstrumentTypeSignTextFieldProtocol
+    void instrumentTypeSignClicked() override;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void show(std::shared_ptr<const SymbolInfo> instrument);
+    std::shared_ptr<DataCache> cache() const;
+    bool isUnfixedList() const;
+    void scheduleDelayedNotification();
+    void processEndOfScroll();
+    void refreshAfterTransfer();
+    void handleNewInstrument(const Notification& notification);
+    void handleUpdatedInstrument(const Notification& notification);
+    void layoutDelayMark();
+    void reportImmediately(const std::shared_ptr<const SymbolInfo>& symbol);
+    void closeOwnPopover();
 
-    std::shared_ptr<const SymbolInfo> symbol_;
-    SessionLookups lookups_;
+    InstrumentSelectorServices services_;
+    WeakDelegate<SelectInstrumentViewDelegate> delegate_;
+    std::optional<SymbolID> selectedSymbolID_;
+    std::shared_ptr<const SymbolInfo> selectedSymbol_;
+    std::vector<std::shared_ptr<const SymbolInfo>> allAvailableObjects_;
+    int currentIndex_ = 0;
+    QTimer* timer_ = nullptr;
+    bool enterPressedWaitForUnfixedInstruments_ = false;
+    bool allowChangeSymbol_ = false;
+    QLabel* delayQuote_ = nullptr;
+    InstrumentTypeSignTextField* typePlate_ = nullptr;
+    std::vector<ObserverRegistration> observers_;
 };
 
 } // namespace quantelo

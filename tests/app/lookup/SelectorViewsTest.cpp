@@ -7,12 +7,12 @@
 #include "lookup/SelectInstrumentView.h"
 #include "properties/model/SelectAccountDynProperty.h"
 #include "properties/model/SelectSymbolDynProperty.h"
-#include "session/Session.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,11 @@ protected:
     }
 
     std::shared_ptr<const SymbolInfo> acme =
-        test::SymbolBuilder().id(SymbolID(5, 1, false, 50)).name("ACME").shared();
+        test::SymbolBuilder()
+            .id(SymbolID(5, 1, false, 50))
+            .name("ACME")
+            .with([](SymbolInfo::Fields& f) { f.defaultFullSymbolName = "ACME"; })
+            .shared();
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
 };
 
@@ -62,22 +66,25 @@ TEST_F(SelectorViewsTest, TheInstrumentFieldShowsTheRowAndReportsPicks) {
     auto* view = dynamic_cast<SelectInstrumentView*>(row->presentationView());
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->needRefreshAfterReconnect);
-    ScrollabelTextEdit* field = view->instrumentField->textEdit;
+    ScrollabelTextEdit* field = view->textEdit;
     EXPECT_EQ(field->objectName(), "panel.newOrderEntry.instrumentLabel_field");
-    EXPECT_EQ(view->instrumentField->rightBtn->objectName(), "panel.newOrderEntry.instrumentLabel_rightBtn");
+    EXPECT_EQ(view->rightBtn->objectName(), "panel.newOrderEntry.instrumentLabel_rightBtn");
     EXPECT_EQ(field->text(), "ACME");
     EXPECT_TRUE(told.empty()) << "showing the row's own value is silent";
 
-    view->pick(nullptr);
-    EXPECT_EQ(row->value(), std::nullopt);
+    view->selectSymbol(std::nullopt);
     EXPECT_EQ(field->text(), "");
-    view->pick(acme);
+    QTest::qWait(400); // a cleared choice is told after the stepping pause
+    EXPECT_EQ(row->value(), std::nullopt);
+    view->selectSymbol(acme->symbolID());
     EXPECT_EQ(told, (std::vector<std::optional<SymbolID>>{std::nullopt, acme->symbolID()}));
     EXPECT_EQ(logged, 2);
 
-    // An instrument id the cache does not hold leaves the field empty.
-    view->showSymbol(SymbolID(9, 9, false, 9), true);
-    EXPECT_EQ(field->text(), "");
+    // An instrument id the cache does not hold keeps the text and tells nothing.
+    view->selectSymbol(SymbolID(9, 9, false, 9));
+    EXPECT_EQ(field->text(), "ACME");
+    EXPECT_EQ(view->selectedSymbol(), nullptr);
+    EXPECT_EQ(told.size(), 2U);
 }
 
 TEST_F(SelectorViewsTest, AKnownAccountCopiedInReachesTheField) {

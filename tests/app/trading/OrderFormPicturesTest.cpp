@@ -89,7 +89,7 @@ protected:
                     accounts->pick(world.account);
                 }
                 if (auto* instruments = dynamic_cast<SelectInstrumentView*>(editor)) {
-                    instruments->pick(world.symbol);
+                    instruments->setup(world.symbol->symbolID(), true);
                 }
                 grid->addWidget(editor, line, 1);
             }

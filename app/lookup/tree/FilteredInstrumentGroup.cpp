@@ -1,0 +1,124 @@
+#include "lookup/tree/FilteredInstrumentGroup.h"
+
+#include "cache/DataCache.h"
+#include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
+#include "messages/InstrumentMessages.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quantelo {
+
+FilteredInstrumentGroup::FilteredInstrumentGroup(SymbolPtr made, const DataCache* dataCache,
+                                                 const QuoteDelaySource* delays)
+    : symbol(std::move(made)), delays_(delays) {
+    if (symbol && symbol->instrument()) {
+        instrumentGroupID = symbol->instrument()->instrumentGroupID;
+    }
+    if (dataCache != nullptr) {
+        const auto groups = dataCache->instrumentGroupDicitonary.get();
+        const auto found = groups.find(instrumentGroupID);
+        if (found != groups.end() && found->second) {
+            name = found->second->name;
+            overview = found->second->overview;
+        }
+    }
+}
+
+int FilteredInstrumentGroup::hitCount() const {
+    if (symbol && ((symbol->isFuturesOrFuturesCfd() && !isHidden) || symbol->isOption())) {
+        return 0;
+    }
+    return FilteredObject::hitCount();
+}
+
+std::optional<FilteredInstrumentGroup::InstrumentRouteKey>
+FilteredInstrumentGroup::keyFor(const SymbolInfo& symbol) {
+    const auto& instrument = symbol.instrument();
+    if (!instrument) {
+        return std::nullopt;
+    }
+    std::int32_t identity = instrument->instrumentID;
+    if (instrument->type == KXInstrumentType::options) {
+        if (!instrument->baseInstrumentID) {
+            return std::nullopt;
+        }
+        identity = *instrument->baseInstrumentID;
+    }
+    return InstrumentRouteKey{identity, symbol.symbolID().routeID()};
+}
+
+void FilteredInstrumentGroup::addSymbol(const SymbolPtr& added, const SymbolIDSet* checkedSymbols) {
+    if (!added) {
+        return;
+    }
+    const auto key = keyFor(*added);
+    if (!key) {
+        return;
+    }
+    auto& node = instrumentDictionary[*key];
+    if (!node) {
+        const Instrument& instrument = *added->instrument();
+        std::string shown;
+        std::optional<std::string> text;
+        if (added->isOption()) {
+            const auto base = instrument.baseInstrument();
+            shown = base ? base->name : instrument.baseInstrumentName();
+            if (!added->fields().routeAppendix.empty()) {
+                shown += ":" + added->fields().routeAppendix;
+            }
+            text = base ? base->overview : std::string();
+        } else {
+            shown = added->isFuturesOrFuturesCfd() ? added->fields().instrumentName : added->fullSymbolName();
+            text = added->overview();
+        }
+        node = std::make_unique<FilteredInstrument>(key->instrumentID, std::move(shown), std::move(text),
+                                                    added, delays_);
+        node->parent = this;
+    }
+    node->addSymbol(added, checkedSymbols);
+    if (!isSeriesPlaceholder(*added)) {
+        symbolIDs.insert(added->symbolID());
+    }
+}
+
+void FilteredInstrumentGroup::applyFilter(const std::string& searchText) {
+    sortedArray.clear();
+    int hits = 0;
+    for (auto& [key, node] : instrumentDictionary) {
+        node->applyFilter(searchText);
+        sortedArray.push_back(node.get());
+        hits += node->hitCount();
+    }
+    setHitCount(hits);
+    if (!instrumentDictionary.empty() && instrumentDictionary.begin()->second->isExpandable) {
+        std::stable_sort(sortedArray.begin(), sortedArray.end(), [](const auto* a, const auto* b) {
+            if (a->hitCount() != b->hitCount()) {
+                return a->hitCount() > b->hitCount();
+            }
+            return a->name < b->name;
+        });
+    } else {
+        std::stable_sort(sortedArray.begin(), sortedArray.end(), [&](const auto* a, const auto* b) {
+            return a->symbol && b->symbol && isSymbolOrderedBefore(*a->symbol, *b->symbol, searchText);
+        });
+    }
+}
+
+void FilteredInstrumentGroup::setChecked(bool checked) {
+    for (auto* node : sortedArray) {
+        node->setChecked(checked);
+    }
+}
+
+FilteredObject* FilteredInstrumentGroup::nodeForSymbol(const SymbolInfo& wanted) {
+    const auto key = keyFor(wanted);
+    if (!key) {
+        return nullptr;
+    }
+    const auto found = instrumentDictionary.find(*key);
+    return found == instrumentDictionary.end() ? nullptr : found->second->nodeForSymbol(wanted);
+}
+
+} // namespace quantelo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "lookup/tree/FilteredInstrument.h"
+#include "lookup/tree/FilteredObject.h"
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+class DataCache;
+class QuoteDelaySource;
+
+// One instrument group of one lookup type, holding an instrument node per
+// instrument and route; options stand under their underlying instrument, so
+// the calls and puts of one underlying and route share a node. Its name and
+// description are the data cache's when the group is created (empty when the
+// cache does not know it). A futures group raises its type's count only once
+// it is hidden (its type's only group); an options group never does.
+class FilteredInstrumentGroup final : public FilteredObject {
+public:
+    struct InstrumentRouteKey {
+        std::int32_t instrumentID = 0;
+        std::int32_t routeID = 0;
+        auto operator<=>(const InstrumentRouteKey&) const = default;
+    };
+
+    // The cache and the delays may be nullptr; both must outlive the node.
+    FilteredInstrumentGroup(SymbolPtr symbol, const DataCache* dataCache,
+                            const QuoteDelaySource* delays = nullptr);
+
+    int hitCount() const override;
+    void applyFilter(const std::string& searchText) override;
+    void setChecked(bool checked) override;
+    FilteredObject* nodeForSymbol(const SymbolInfo& symbol) override;
+
+    void addSymbol(const SymbolPtr& symbol, const SymbolIDSet* checkedSymbols);
+
+    bool isHidden = false;
+    SymbolPtr symbol;
+    SymbolIDSet symbolIDs;
+    std::string name;
+    std::optional<std::string> overview;
+    std::int64_t instrumentGroupID = 0;
+    std::map<InstrumentRouteKey, std::unique_ptr<FilteredInstrument>> instrumentDictionary;
+    std::vector<FilteredInstrument*> sortedArray;
+
+private:
+    static std::optional<InstrumentRouteKey> keyFor(const SymbolInfo& symbol);
+
+    const QuoteDelaySource* delays_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "controls/inputs/CheckedPopUpButton.h"
+#include "lookup/tree/FilteredMainObject.h"
+#include "lookup/tree/LookupInstrumentType.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class QCheckBox;
+class QPushButton;
+class QStandardItem;
+class QStandardItemModel;
+class QTimer;
+class QToolButton;
+class QTreeView;
+
+namespace quantelo {
+
+class DataCache;
+class FilterView;
+class InstrumentLookupViewController;
+
+// The lookup's modes, compared by order (check-box behaviour from checkBoxes on).
+enum class InstrumentLookupType : int { singleSelect = 0, multiSelect = 1, checkBoxes = 2 };
+
+// The client of a lookup (held weakly); told before the window closes.
+class InstrumentLookupViewControllerDelegate {
+public:
+    virtual ~InstrumentLookupViewControllerDelegate() = default;
+    virtual void didSelectSymbols(InstrumentLookupViewController& lookup,
+                                  const std::unordered_set<SymbolID>& symbols, bool allSelected) = 0;
+    virtual void didSelectSymbol(InstrumentLookupViewController& lookup, const SymbolID& symbol) = 0;
+};
+
+// What the lookup reaches of the session, handed in by its client.
+struct InstrumentLookupServices {
+    std::shared_ptr<DataCache> dataCache;
+    // Asks the server for an instrument the cache does not hold yet.
+    std::function<void(std::int32_t instrumentID)> requestInstrument;
+    // Opens the symbol info pop-up of the one selected symbol (the info button).
+    std::function<void(const std::shared_ptr<const SymbolInfo>&, QWidget* window)> showSymbolInfo;
+};
+
+// The instrument lookup window's content: the session's instruments in one
+// tree by exchange, type, group and instrument, narrowed by an exchange
+// picker, a type picker (each hidden under two entries) and a text filter
+// (500 ms after typing), and handed back to the delegate as one symbol,
+// several, or the checked ones. Shown in a ModalWindowController; Add /
+// Select, a double click and Escape close the window. The tree is filled from
+// the data cache. Main thread only.
+class InstrumentLookupViewController : public QWidget, public CheckedPopUpButtonDelegate {
+    Q_OBJECT
+public:
+    InstrumentLookupViewController(
+        InstrumentLookupServices services, InstrumentLookupType type = InstrumentLookupType::multiSelect,
+        std::vector<std::shared_ptr<const SymbolInfo>> selectedSymbols = {},
+        std::optional<SymbolIDSet> initCheckedSymbols = std::nullopt,
+        std::optional<std::set<std::int32_t>> initRouteIDs = std::nullopt,
+        std::optional<std::set<std::int64_t>> initInstrumentGroupIDs = std::nullopt,
+        QWidget* parent = nullptr);
+    ~InstrumentLookupViewController() override;
+
+    // `delegate` must implement InstrumentLookupViewControllerDelegate; nullptr unsets it.
+    void setDelegate(QObject* delegate);
+
+    // Runs the lookup in its modal window until it closes.
+    int runModal();
+    // "<title>_windowID" of the window the view is shown in ("_windowID" without a title).
+    QString windowAccessibilityID() const;
+
+    void rebuildTree();
+    void updateCheckState();
+    void updateAddButton();
+    bool isAllSelected() const;
+    void selectAll(bool checked);
+    void addSymbolAction();
+    void expandFirstLevel();
+    void expandSecondLevel();
+    void collapseAll();
+    // The down arrow in the filter: row 0 of the tree is selected.
+    void filterDownArrowPressed();
+
+    InstrumentLookupType type;
+    FilteredMainObject& mainFilteredObject() { return *mainFilteredObject_; }
+    const DefaultInstrumentIDSet& selectedInstrumentIDs() const { return selectedInstrumentIDs_; }
+    bool isUnfixedList = false;
+
+    CheckedPopUpButton* exchangePicker = nullptr;
+    CheckedPopUpButton* instrumentTypePicker = nullptr;
+    FilterView* filterView = nullptr;
+    QToolButton* expandExchanges = nullptr;
+    QToolButton* expanTypes = nullptr;
+    QToolButton* collapseAllButton = nullptr;
+    QToolButton* infoButton = nullptr;
+    QTreeView* outlineView = nullptr;
+    QWidget* instrumentInfoContainer = nullptr;
+    QCheckBox* selectAllCheckBtn = nullptr;
+    QPushButton* addSymbolBtn = nullptr;
+
+    // CheckedPopUpButtonDelegate
+    void selectionChanged(CheckedPopUpButton& popUp, const std::vector<std::string>& keys) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildView();
+    void fillTree();
+    void reloadOutline();
+    void appendChildren(QStandardItem& parent, FilteredObject& node, int depth);
+    // Makes the rows under a row that opens for the first time.
+    void fillChildren(const QModelIndex& index);
+    void updateSelectedInstruments();
+    void itemChanged(QStandardItem* item);
+    void activated(const QModelIndex& index);
+    void closeWindow();
+    std::unordered_set<SymbolID> resultSymbols() const;
+
+    InstrumentLookupServices services_;
+    std::unique_ptr<FilteredMainObject> mainFilteredObject_;
+    std::vector<std::shared_ptr<const SymbolInfo>> selectedSymbols_;
+    std::optional<SymbolIDSet> initCheckedSymbols_;
+    std::optional<std::set<std::int32_t>> initRouteIDs_;
+    std::optional<std::set<std::int64_t>> initInstrumentGroupIDs_;
+    std::vector<const LookupInstrumentType*> availableInstrumentTypeObjects_;
+    DefaultInstrumentIDSet selectedInstrumentIDs_;
+    std::string searchText_;
+    QStandardItemModel* model_ = nullptr;
+    QTimer* controlTextInputTimer_ = nullptr;
+    bool reloading_ = false;
+    QPointer<QObject> delegateObject_;
+    InstrumentLookupViewControllerDelegate* delegate_ = nullptr;
+};
+
+} // namespace quantelo
