@@ -20,6 +20,8 @@ ChartCalendar::ChartCalendar(const std::string& zoneId, const std::string& local
     }
 }
 
+ChartCalendar::ChartCalendar() = default;
+
 ChartCalendar::~ChartCalendar() = default;
 
 std::optional<ChartCalendar::Parts> ChartCalendar::split(double millisecondsSince1970) const {

@@ -38,7 +38,7 @@ public:
 
 protected:
     // For stand-ins of the tests.
-    ChartCalendar() = default;
+    ChartCalendar();
 
 private:
     mutable std::mutex mutex_;

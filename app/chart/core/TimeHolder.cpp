@@ -15,6 +15,7 @@ QDateTime TimeHolder::date() {
 }
 
 void TimeHolder::splitDate() {
+    split_ = true;
     const QDateTime moment = date();
     if (calendar == nullptr) {
         return;
@@ -30,7 +31,7 @@ void TimeHolder::splitDate() {
 }
 
 void TimeHolder::ensureSplit() {
-    if (!dateTime_) {
+    if (!split_) {
         splitDate();
     }
 }

@@ -29,7 +29,8 @@ public:
     // Stores year, month, day and week of year of the date in `calendar`
     // only when all four are known (and a calendar is set); else nothing.
     void splitDate();
-    // Split first while the date has not been made.
+    // Split first while the holder has not been split (asking for the date
+    // alone does not count).
     int day();
     int month();
     int year();
@@ -44,6 +45,7 @@ private:
     void ensureSplit();
 
     std::optional<QDateTime> dateTime_;
+    bool split_ = false;
 };
 
 } // namespace quantelo
