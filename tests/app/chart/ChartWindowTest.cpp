@@ -61,7 +61,13 @@ TEST(ChartWindowTest, AutoScaleFitsDataLabelsAndPadding) {
     const AutoScaleCase cases[] = {
         {"air of 20 at each end", 10, 20, {}, 20, 9.5, 20.5},
         {"flat range widened by the deltas", 5, 5, {}, 0, 4, 6},
-        {"label needing 30 above the top", 10, 20, {{20, 30}}, 20, 10 - 10 * 20.0 / 370, 20 + 10 * 50.0 / 370},
+        {"label needing 30 above the top",
+         10,
+         20,
+         {{20, 30}},
+         20,
+         10 - 10 * 20.0 / 370,
+         20 + 10 * 50.0 / 370},
         {"label far below the top adds nothing", 10, 20, {{10, 30}}, 20, 9.5, 20.5},
         {"no free height: bare range", 10, 20, {}, 300, 10, 20},
     };
@@ -129,8 +135,8 @@ TEST(ChartWindowTest, SetPriceRangeIgnoresBoundsOutOfReach) {
 
     window.setPriceRange(5, 5);
     EXPECT_EQ(window.yScale, 0);
-    CashItemSeriesPointConverter converter(std::shared_ptr<const ChartWindow>(&window, [](const ChartWindow*) {}),
-                                           nullptr);
+    CashItemSeriesPointConverter converter(
+        std::shared_ptr<const ChartWindow>(&window, [](const ChartWindow*) {}), nullptr);
     EXPECT_EQ(converter.yFromValue(5), 0);
     EXPECT_EQ(converter.valueFromY(50), 0);
 }
