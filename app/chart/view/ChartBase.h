@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/core/ChartActionEnum.h"
 #include "chart/core/CustomTooltip.h"
 #include "controls/views/ChartMouseEvent.h"
 #include "properties/model/IProperty.h"
@@ -24,9 +25,6 @@ class ChartWindow;
 class ChartWindowContainerBase;
 class EmptyContentView;
 class InfoPopoverViewController;
-
-// Why a chart is asked to drop what it is doing.
-enum class CancelActionContext { esc, rightButton, unknown };
 
 // The base of every chart view: it owns no bars and draws nothing itself. It
 // turns Qt's pointer, wheel, pinch and key events into chart mouse events and
