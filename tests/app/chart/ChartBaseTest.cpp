@@ -191,6 +191,7 @@ TEST_F(ChartBaseTest, HoverEnterExitAndFrames) {
     EXPECT_FALSE(view.mouseIn);
     EXPECT_EQ(view.hoverWindow.lock(), view.mainPane);
 
+    view.show();
     const int before = view.layouts;
     view.resize(0, 240);
     EXPECT_EQ(view.layouts, before) << "a zero-size frame lays out nothing";
