@@ -5,6 +5,7 @@
 
 #include "chart/core/PanePointConverter.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
 #include "chart/view/ChartBase.h"
 #include "controls/views/InfoPopoverViewController.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,35 @@ public:
 
 protected:
     QPointF pointerPosition() const override { return pointer; }
+    // The panes as the chart draws them: scale bands, the container's pass
+    // with its price labels, then the headers the plates would show.
+    void paintEvent(QPaintEvent*) override {
+        const Colors& palette = Colors::shared();
+        QPainter painter(this);
+        painter.fillRect(rect(), palette.chart_BackgroundColor());
+        ChartRendererDrawingAdvancedParams params;
+        params.layoutInfo = std::make_shared<ChartPriceScaleLayoutInfo>();
+        params.layoutInfo->preferredWidthScales = 52;
+        for (const auto& pane : container->windows) {
+            pane->mainDrawPointers.clear();
+            pane->layoutHeader(params.layoutInfo.get());
+            pane->setPriceRange(pane->fMaxFloatY, pane->fMinFloatY);
+            painter.fillRect(pane->priceScaleRectangle(), palette.chart_ScaleBackColor());
+        }
+        container->draw(painter, &params);
+        for (const auto& pane : container->windows) {
+            const ChartWindow::HeaderRectangles header = pane->headerRectangles();
+            if (!header.header.isEmpty()) {
+                painter.fillRect(header.header, palette.chart_headerBackground());
+                painter.setPen(palette.chart_plateTextColorActive());
+                painter.drawText(header.header.adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                                 "Volume");
+                painter.drawText(header.collapser, Qt::AlignCenter, "-");
+            }
+            painter.setPen(palette.chart_plateDivider());
+            painter.drawLine(pane->rectangle.bottomLeft(), pane->rectangle.bottomRight());
+        }
+    }
     void popUpContextMenu(std::unique_ptr<QMenu> menu, QPoint) override { menus.push_back(menu->title()); }
 
 private:
@@ -238,6 +269,57 @@ TEST_F(ChartBaseTest, TooltipRestsBeforeShowing) {
     ASSERT_TRUE(timer);
     view.reset();
     EXPECT_FALSE(timer);
+}
+
+DrawPointer priceLabel(DrawPointerTypeEnum kind, double price, const QColor& fill) {
+    DrawPointer label;
+    label.drawPointerTypeEnum = kind;
+    label.priceValue = price;
+    label.backgroundBrush = fill;
+    label.formatPriceValue = QString::number(price, 'f', 2);
+    return label;
+}
+
+TEST_F(ChartBaseTest, PicturesOfPanesAndTooltip) {
+    const Colors& palette = Colors::shared();
+    TestChartBase view;
+    view.indicatorPane->headerVisible = true;
+    const auto faint = [](QColor colour) {
+        colour.setAlpha(45);
+        return colour;
+    };
+    view.mainA->fill = faint(palette.chart_BarsUpColor());
+    view.mainA->line = Pen::make(palette.chart_BarsUpColor(), 1, DashStyle::shaped);
+    view.indicatorA->fill = faint(palette.chart_BarsDownColor());
+    view.indicatorA->line = Pen::make(palette.chart_BarsDownColor(), 1, DashStyle::isoDot);
+    // Three labels close together: the bid lies on top, the low-priority one below.
+    view.mainB->label = priceLabel(DrawPointerTypeEnum::bidAsk, 100, palette.chart_buyColor());
+    auto indicator = std::make_shared<RecordingRenderer>("indicatorLabel", view.log);
+    indicator->label = priceLabel(DrawPointerTypeEnum::indicator, 102.5, palette.chart_BarsDownColor());
+    auto low = std::make_shared<RecordingRenderer>("lowLabel", view.log);
+    low->label = priceLabel(DrawPointerTypeEnum::lowPriority, 98.5, palette.chart_drawingsLineColor());
+    view.mainPane->renderers.push_back(indicator);
+    view.mainPane->renderers.push_back(low);
+    auto volume = std::make_shared<RecordingRenderer>("volumeLabel", view.log);
+    volume->label = priceLabel(DrawPointerTypeEnum::indicator, 95, palette.chart_BarsDownColor());
+    view.indicatorPane->renderers.push_back(volume);
+    view.show();
+    view.layoutContainers();
+
+    const QImage picture = view.grab().toImage();
+    picture.save(QString::fromStdString((test::chartArtefactFolder() / "chart-base-panes.png").string()));
+    EXPECT_FALSE(view.indicatorPane->headerRectangles().collapser.isEmpty());
+    EXPECT_TRUE(view.mainPane->headerRectangles().header.isEmpty());
+
+    view.useTooltips = true;
+    view.mainA->tooltip = "Open 100.00  Close 104.00";
+    enter(view, {80, 60});
+    view.now += 1;
+    view.tooltipTick();
+    ASSERT_TRUE(view.infoPopover);
+    const QImage tip = view.infoPopover->grab().toImage();
+    tip.save(QString::fromStdString((test::chartArtefactFolder() / "chart-base-tooltip.png").string()));
+    EXPECT_GT(tip.width(), 20);
 }
 
 } // namespace
