@@ -59,7 +59,7 @@ struct PointerChart {
     std::vector<ChartBaseRenderer*> paneRenderers;
 
     PointerChart() {
-        widgetBenchApplication();
+        bench::widgetBenchApplication();
         view = std::make_unique<ChartBase>(KXColor(QColor(20, 20, 20)));
         for (int p = 0; p < kPanes; ++p) {
             auto pane = std::make_shared<ChartWindow>();

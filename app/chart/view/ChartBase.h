@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QPointF>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -17,7 +18,6 @@
 #include <vector>
 
 class QMenu;
-class QTimer;
 
 namespace quantelo {
 

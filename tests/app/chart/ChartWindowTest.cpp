@@ -2,6 +2,8 @@
 // the series point converter's formulas.
 #include "chart/core/ChartWindow.h"
 #include "chart/core/ChartSeriesDataConverter.h"
+#include "chart/panel/ChartPanelWindow.h"
+#include "chart/panel/ChartPlateRenderer.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
@@ -164,6 +166,28 @@ TEST(ChartWindowTest, HeaderFollowsPaddingAndRemembersScaleWidth) {
     overlay.layoutHeader(nullptr);
     EXPECT_TRUE(overlay.headerVisible);
     EXPECT_EQ(overlay.paddingTop, overlay.headerHeight + 1);
+}
+
+TEST(ChartWindowTest, HeaderShowsWithFirstPlateAndGoesWithLast) {
+    ChartPanelWindow pane;
+    pane.rectangle = QRectF(0, 0, 300, 200);
+    auto plates = std::make_shared<ChartPlateRenderer>();
+    pane.mainThreadBottomRenderers.push_back(plates);
+    pane.layoutHeader(nullptr);
+    EXPECT_FALSE(pane.headerVisible);
+    EXPECT_EQ(pane.clientRectangle().top(), 0);
+
+    plates->platesIndicator.push_back("RSI");
+    pane.layoutHeader(nullptr);
+    EXPECT_TRUE(pane.headerVisible);
+    EXPECT_EQ(pane.clientRectangle().top(), pane.headerHeight + 1);
+    EXPECT_EQ(plates->rectangle, pane.headerRectangles().header.translated(-1, 0));
+    EXPECT_EQ(plates->colloapserRectangle, pane.headerRectangles().collapser);
+
+    plates->platesIndicator.clear();
+    pane.layoutHeader(nullptr);
+    EXPECT_FALSE(pane.headerVisible);
+    EXPECT_EQ(pane.clientRectangle().top(), 0);
 }
 
 // Positions at 60-second steps from t = 0.
