@@ -65,7 +65,8 @@ QRectF ChartWindow::priceScaleRectangle() const {
 }
 
 void ChartWindow::setPriceRange(double maximum, double minimum, const std::function<double(double)>& revert) {
-    if (!withinPriceLimit(maximum) || !withinPriceLimit(minimum)) {
+    if (!withinPriceLimit(maximum) || !withinPriceLimit(minimum) || std::isnan(maximum) ||
+        std::isnan(minimum)) {
         return;
     }
     if (revert && (!withinPriceLimit(revert(maximum)) || !withinPriceLimit(revert(minimum)))) {
@@ -74,6 +75,11 @@ void ChartWindow::setPriceRange(double maximum, double minimum, const std::funct
     fMaxFloatY = maximum;
     fMinFloatY = minimum;
     yScale = maximum == minimum ? 0 : clientRectangle().height() / (maximum - minimum);
+}
+
+void ChartOverlayWindow::layoutHeader(const ChartPriceScaleLayoutInfo* layoutInfo) {
+    headerVisible = true;
+    ChartWindow::layoutHeader(layoutInfo);
 }
 
 } // namespace quantelo

@@ -44,6 +44,15 @@ public:
     bool isMainWindow = false;
     bool autoScale = true;
     bool needRecalcAutoScale = false;
+    // The auto-scale runs once even while `autoScale` is off.
+    bool calculateOnce = true;
+    // The newest bar stays at the right edge as bars arrive.
+    bool stickToEnd = true;
+    // Taken off the minimum and added to the maximum of a flat range.
+    int autoscaleMinDelta = 1;
+    int autoscaleMaxDelta = 1;
+    // Points kept free above the highest and below the lowest value.
+    double autoScalePaddPixel = 20;
     double headerHeight = 19;
 
     double paddingLeft = 0;
@@ -67,6 +76,13 @@ public:
     double xScale = 4;
     // Points per value unit; 0 for an empty range.
     double yScale = 0;
+    // The bounds at the last price-scale repaint decision.
+    double lastPriceScaleMinFloatY = -1;
+    double lastPriceScaleMaxFloatY = -1;
+    // The panes the container held when this one was made; held only.
+    int windowNumber = 0;
+    double minXScale = 2;
+    double maxXScale = 200;
 
     RendererList renderers;
     RendererList mainThreadTopRenderers;
@@ -114,10 +130,25 @@ public:
     // rounded outwards to whole points.
     QRectF priceScaleRectangle() const;
 
+    // Fits the value range to the renderers that take part in auto-scale,
+    // with `autoScalePaddPixel` of air and room for their labels at both
+    // ends, while `autoScale` is on, and once for `calculateOnce` or
+    // `needRecalcAutoScale` (both consumed by any call). No renderer with a
+    // range keeps the range; no free height left gives the bare data range.
+    // `yScale` is left to whoever draws next. Defined with the renderer
+    // contract (chart/renderers), which it asks.
+    void calculateAutoScale();
+
     // Sets the value range and its scale; ignored when a bound's magnitude
     // (or, with `revert`, the magnitude of a bound turned back into a price)
     // is 1e8 or more, or a bound is not a number.
     void setPriceRange(double maximum, double minimum, const std::function<double(double)>& revert = {});
+};
+
+// A pane laid over another one: its header shows even without plates.
+class ChartOverlayWindow : public ChartWindow {
+public:
+    void layoutHeader(const ChartPriceScaleLayoutInfo* layoutInfo) override;
 };
 
 } // namespace quantelo

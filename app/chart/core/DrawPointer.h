@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace quantelo {
 
@@ -29,6 +30,10 @@ struct DrawPointer {
     std::optional<QString> stringFormat;
     std::optional<double> yLocation;
     std::optional<QColor> textColor;
+
+    // Sorts a pane's labels into painting order: a higher kind first and,
+    // within a kind, the lower price first; equal ones keep their order.
+    static void drawingOrder(std::vector<DrawPointer>& pointers);
 };
 
 } // namespace quantelo

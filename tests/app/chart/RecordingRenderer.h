@@ -37,6 +37,7 @@ public:
     void processMouseExit(ChartMouseEvent& event) override;
     std::optional<QCursor> getCursor(ChartMouseEvent& event) override;
     std::unique_ptr<QMenu> fillContextMenu(ChartMouseEvent& event) override;
+    std::optional<QString> getTooltip(ChartMouseEvent&) override { return tooltip; }
 
     std::string name;
     std::shared_ptr<CallLog> log;
@@ -48,6 +49,8 @@ public:
     double lineAt = 0.5;
     // A price label it leaves in its pane while it draws.
     std::optional<DrawPointer> label;
+    // The tooltip it offers, not logged.
+    std::optional<QString> tooltip;
 
 private:
     bool record(const char* operation);

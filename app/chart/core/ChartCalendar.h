@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/concurrency/Mutex.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class Calendar;
+U_NAMESPACE_END
+
+namespace quantelo {
+
+// The calendar bar times are split in: an ICU Gregorian calendar in a time
+// zone with a locale's week rules (first day of the week, minimal days of the
+// first week). Safe from any thread: each split works on its own copy.
+class ChartCalendar {
+public:
+    struct Parts {
+        int year = 0;
+        int month = 0; // 1 to 12
+        int day = 0;
+        int weekOfYear = 0;
+    };
+
+    // An unknown zone id falls back to UTC; an empty locale is the default one.
+    ChartCalendar(const std::string& zoneId, const std::string& locale);
+    virtual ~ChartCalendar();
+    ChartCalendar(const ChartCalendar&) = delete;
+    ChartCalendar& operator=(const ChartCalendar&) = delete;
+
+    // The four parts of a moment in milliseconds since 1970; none when the
+    // calendar cannot supply one of them.
+    virtual std::optional<Parts> split(double millisecondsSince1970) const;
+
+protected:
+    // For stand-ins of the tests.
+    ChartCalendar();
+
+private:
+    mutable Mutex mutex_;
+    std::unique_ptr<icu::Calendar> calendar_ GUARDED_BY(mutex_);
+};
+
+} // namespace quantelo

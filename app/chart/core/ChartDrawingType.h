@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+namespace quantelo {
+
+// The drawing styles of the main price series.
+enum class ChartDrawingType : std::int64_t {
+    line = 0,
+    bar = 1,
+    candle = 2,
+    dot = 3,
+    dotLine = 4,
+    forest = 5,
+    solid = 6,
+    ticTac = 7,
+    kagi = 8,
+    linesBreak = 9,
+    cluster = 10,
+    profile = 11,
+};
+
+// The styles drawn as bars with an open and a close, whose points drawing
+// tools snap to; line, dot, dot-line, forest and solid charts do not.
+inline bool drawsBarBodies(ChartDrawingType type) {
+    switch (type) {
+    case ChartDrawingType::bar:
+    case ChartDrawingType::candle:
+    case ChartDrawingType::ticTac:
+    case ChartDrawingType::kagi:
+    case ChartDrawingType::linesBreak:
+    case ChartDrawingType::cluster:
+    case ChartDrawingType::profile: return true;
+    default: return false;
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace quantelo {
+
+class ChartCalendar;
+
+// A bar time with its date and its calendar parts, split in the series'
+// calendar. The parts are caches, made once and never cleared: whoever makes
+// a holder splits it there (splitDate) before other threads read it; the
+// lazy split of day() and month() is for a holder that stays on one thread.
+class TimeHolder {
+public:
+    TimeHolder() = default;
+    TimeHolder(std::shared_ptr<const ChartCalendar> calendar, std::int64_t time);
+    virtual ~TimeHolder() = default;
+
+    std::shared_ptr<const ChartCalendar> calendar;
+    // Milliseconds since 1970-01-01 00:00 UTC.
+    std::int64_t time = 0;
+
+    // Made from `time` on first use, then kept.
+    QDateTime date();
+    // Stores year, month, day and week of year of the date in `calendar`
+    // only when all four are known (and a calendar is set); else nothing.
+    void splitDate();
+    // Split first while the holder has not been split (asking for the date
+    // alone does not count).
+    int day();
+    int month();
+    int year();
+    int weekOfYear();
+
+    int _day = 0;
+    int _month = 0;
+    int _year = 0;
+    int _weekOfYear = 0;
+
+private:
+    void ensureSplit();
+
+    std::optional<QDateTime> dateTime_;
+    bool split_ = false;
+};
+
+} // namespace quantelo

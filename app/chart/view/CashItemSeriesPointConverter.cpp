@@ -1,0 +1,78 @@
+#include "chart/view/CashItemSeriesPointConverter.h"
+
+#include "chart/core/ChartWindow.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+
+#include <cmath>
+
+namespace quantelo {
+
+namespace {
+
+// The left edge of the slot at a fractional position.
+double slotX(const ChartWindow& window, double index) {
+    const QRectF client = window.clientRectangle();
+    return client.x() + client.width() - (window.i1 - index + 1) * window.xScale;
+}
+
+} // namespace
+
+CashItemSeriesPointConverter::CashItemSeriesPointConverter(std::weak_ptr<const ChartWindow> window,
+                                                           std::shared_ptr<const ChartCashItemSeries> series)
+    : ww_(std::move(window)), series_(std::move(series)) {}
+
+double CashItemSeriesPointConverter::timeFromX(double x) const {
+    const auto window = ww_.lock();
+    if (!window || !series_ || window->xScale == 0) {
+        return 0;
+    }
+    const QRectF client = window->clientRectangle();
+    return series_->timeForFractionalIndex(window->i1 - (client.x() + client.width() - x) / window->xScale +
+                                           1);
+}
+
+double CashItemSeriesPointConverter::valueFromY(double y) const {
+    const auto window = ww_.lock();
+    if (!window || window->yScale == 0) {
+        return 0;
+    }
+    return window->fMinFloatY + (window->clientRectangle().bottom() - y) / window->yScale;
+}
+
+double CashItemSeriesPointConverter::xFromTime(double time) const {
+    const auto window = ww_.lock();
+    if (!window || !series_) {
+        return 0;
+    }
+    return slotX(*window, series_->indexForTime(time));
+}
+
+double CashItemSeriesPointConverter::yFromValue(double value) const {
+    const auto window = ww_.lock();
+    if (!window || window->yScale == 0) {
+        return 0;
+    }
+    return window->clientRectangle().bottom() - (value - window->fMinFloatY) * window->yScale;
+}
+
+double CashItemSeriesPointConverter::indexFromTime(double time) const {
+    return series_ ? series_->indexForTime(time) : 0;
+}
+
+double CashItemSeriesPointConverter::xFromIndex(std::int64_t index) const {
+    const auto window = ww_.lock();
+    if (!window) {
+        return 0;
+    }
+    return slotX(*window, static_cast<double>(index));
+}
+
+double CashItemSeriesPointConverter::barCenterXFromTime(double time) const {
+    const auto window = ww_.lock();
+    if (!window || !series_) {
+        return 0;
+    }
+    return slotX(*window, std::floor(series_->indexForTime(time))) + window->xScale / 2;
+}
+
+} // namespace quantelo

@@ -1,0 +1,237 @@
+// A pane: auto-scale with label room, the manual range, header layout and
+// the series point converter's formulas.
+#include "chart/core/ChartWindow.h"
+#include "chart/core/ChartSeriesDataConverter.h"
+#include "chart/panel/ChartPanelWindow.h"
+#include "chart/panel/ChartPlateRenderer.h"
+#include "chart/renderers/ChartBaseRenderer.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/view/CashItemSeriesPointConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace quantelo {
+namespace {
+
+// Answers a fixed range (or none) and records label room.
+class RangeRenderer : public ChartBaseRenderer {
+public:
+    bool answers = true;
+    double low = 10;
+    double high = 20;
+    std::map<double, double> top;
+    std::map<double, double> bottom;
+    int asked = 0;
+
+    bool findMinMax(double& min, double& max, std::map<double, double>& topRoom,
+                    std::map<double, double>& bottomRoom, ChartWindow*) override {
+        ++asked;
+        if (!answers) {
+            return false;
+        }
+        min = low;
+        max = high;
+        topRoom.insert(top.begin(), top.end());
+        bottomRoom.insert(bottom.begin(), bottom.end());
+        return true;
+    }
+};
+
+struct Pane {
+    std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
+    std::shared_ptr<RangeRenderer> renderer = std::make_shared<RangeRenderer>();
+    Pane() {
+        window->rectangle = QRectF(0, 0, 400, 440);
+        window->paddingRight = 0;
+        window->renderers.push_back(renderer);
+    }
+};
+
+struct AutoScaleCase {
+    const char* name;
+    double low, high;
+    std::map<double, double> top;
+    double padding;
+    double expectedMin, expectedMax;
+};
+
+TEST(ChartWindowTest, AutoScaleFitsDataLabelsAndPadding) {
+    const AutoScaleCase cases[] = {
+        {"air of 20 at each end", 10, 20, {}, 20, 9.5, 20.5},
+        {"flat range widened by the deltas", 5, 5, {}, 0, 4, 6},
+        {"label needing 30 above the top",
+         10,
+         20,
+         {{20, 30}},
+         20,
+         10 - 10 * 20.0 / 370,
+         20 + 10 * 50.0 / 370},
+        {"label far below the top adds nothing", 10, 20, {{10, 30}}, 20, 9.5, 20.5},
+        {"no free height: bare range", 10, 20, {}, 300, 10, 20},
+    };
+    for (const auto& c : cases) {
+        Pane pane;
+        pane.renderer->low = c.low;
+        pane.renderer->high = c.high;
+        pane.renderer->top = c.top;
+        pane.window->autoScalePaddPixel = c.padding;
+        pane.window->calculateAutoScale();
+        EXPECT_NEAR(pane.window->fMinFloatY, c.expectedMin, 1e-9) << c.name;
+        EXPECT_NEAR(pane.window->fMaxFloatY, c.expectedMax, 1e-9) << c.name;
+    }
+}
+
+TEST(ChartWindowTest, AutoScaleWithoutAnswerKeepsRangeAndConsumesFlags) {
+    Pane pane;
+    pane.renderer->answers = false;
+    pane.window->fMinFloatY = 3;
+    pane.window->fMaxFloatY = 7;
+    pane.window->needRecalcAutoScale = true;
+    pane.window->calculateAutoScale();
+    EXPECT_EQ(pane.window->fMinFloatY, 3);
+    EXPECT_EQ(pane.window->fMaxFloatY, 7);
+    EXPECT_FALSE(pane.window->needRecalcAutoScale);
+    EXPECT_FALSE(pane.window->calculateOnce);
+
+    // A renderer left out of auto-scale is not asked.
+    Pane skipped;
+    skipped.renderer->setUseInAutoScale(false);
+    skipped.window->calculateAutoScale();
+    EXPECT_EQ(skipped.renderer->asked, 0);
+}
+
+TEST(ChartWindowTest, AutoScaleOffRunsOnceThenOnRequest) {
+    Pane pane;
+    pane.window->autoScale = false;
+    pane.window->calculateAutoScale();
+    pane.window->calculateAutoScale();
+    EXPECT_EQ(pane.renderer->asked, 1);
+    pane.window->needRecalcAutoScale = true;
+    pane.window->calculateAutoScale();
+    pane.window->calculateAutoScale();
+    EXPECT_EQ(pane.renderer->asked, 2);
+}
+
+TEST(ChartWindowTest, SetPriceRangeIgnoresBoundsOutOfReach) {
+    ChartWindow window;
+    window.rectangle = QRectF(0, 0, 100, 200);
+    window.paddingRight = 0;
+    ChartSeriesLogDataConverter log;
+    log.basisValue = 1;
+    const auto revert = [&](double v) { return log.convertBack(v); };
+
+    window.setPriceRange(1e8, 0);
+    EXPECT_EQ(window.fMaxFloatY, 0) << "1e8 ignored";
+    window.setPriceRange(99999999.0, 0);
+    EXPECT_EQ(window.fMaxFloatY, 99999999.0) << "just below applies";
+    window.setPriceRange(std::nan(""), 0);
+    EXPECT_EQ(window.fMaxFloatY, 99999999.0) << "NaN ignored";
+    window.setPriceRange(std::log(2e8), 0, revert);
+    EXPECT_EQ(window.fMaxFloatY, 99999999.0) << "reverted bound past 1e8 ignored";
+    window.setPriceRange(std::log(100.0), 0, revert);
+    EXPECT_DOUBLE_EQ(window.fMaxFloatY, std::log(100.0));
+
+    window.setPriceRange(5, 5);
+    EXPECT_EQ(window.yScale, 0);
+    CashItemSeriesPointConverter converter(
+        std::shared_ptr<const ChartWindow>(&window, [](const ChartWindow*) {}), nullptr);
+    EXPECT_EQ(converter.yFromValue(5), 0);
+    EXPECT_EQ(converter.valueFromY(50), 0);
+}
+
+TEST(ChartWindowTest, HeaderFollowsPaddingAndRemembersScaleWidth) {
+    ChartWindow window;
+    window.rectangle = QRectF(0, 100, 300, 200);
+    window.headerVisible = true;
+    ChartPriceScaleLayoutInfo info{55};
+    window.layoutHeader(&info);
+    EXPECT_EQ(window.paddingTop, 20);
+    EXPECT_EQ(window.paddingRight, 55);
+    window.layoutHeader(nullptr);
+    EXPECT_EQ(window.paddingRight, 55) << "no info keeps prevScaleW";
+
+    window.paddingLeft = 12;
+    const auto header = window.headerRectangles();
+    EXPECT_EQ(header.header.left(), 11);
+    EXPECT_EQ(header.header.top(), 100);
+    EXPECT_FALSE(header.collapser.isEmpty());
+    window.isMainWindow = true;
+    EXPECT_TRUE(window.headerRectangles().collapser.isEmpty()) << "no main collapser";
+
+    ChartOverlayWindow overlay;
+    overlay.layoutHeader(nullptr);
+    EXPECT_TRUE(overlay.headerVisible);
+    EXPECT_EQ(overlay.paddingTop, overlay.headerHeight + 1);
+}
+
+TEST(ChartWindowTest, HeaderShowsWithFirstPlateAndGoesWithLast) {
+    ChartPanelWindow pane;
+    pane.rectangle = QRectF(0, 0, 300, 200);
+    auto plates = std::make_shared<ChartPlateRenderer>();
+    pane.mainThreadBottomRenderers.push_back(plates);
+    pane.layoutHeader(nullptr);
+    EXPECT_FALSE(pane.headerVisible);
+    EXPECT_EQ(pane.clientRectangle().top(), 0);
+
+    plates->platesIndicator.push_back("RSI");
+    pane.layoutHeader(nullptr);
+    EXPECT_TRUE(pane.headerVisible);
+    EXPECT_EQ(pane.clientRectangle().top(), pane.headerHeight + 1);
+    EXPECT_EQ(plates->rectangle, pane.headerRectangles().header.translated(-1, 0));
+    EXPECT_EQ(plates->colloapserRectangle, pane.headerRectangles().collapser);
+
+    plates->platesIndicator.clear();
+    pane.layoutHeader(nullptr);
+    EXPECT_FALSE(pane.headerVisible);
+    EXPECT_EQ(pane.clientRectangle().top(), 0);
+}
+
+// Positions at 60-second steps from t = 0.
+class LinearSeries : public ChartCashItemSeries {
+public:
+    std::int64_t fullCount() const override { return 100; }
+    std::int64_t count() const override { return 100; }
+    double timeForIndex(std::int64_t i) const override { return static_cast<double>(i) * 60000; }
+    double indexForTime(double t) const override { return t / 60000; }
+    double timeForFractionalIndex(double i) const override { return i * 60000; }
+    std::int64_t period() const override { return 1; }
+};
+
+TEST(ChartWindowTest, SeriesConverterFormulas) {
+    auto window = std::make_shared<ChartWindow>();
+    window->rectangle = QRectF(0, 0, 440, 200);
+    window->paddingRight = 40; // client right at 400
+    window->i1 = 99;
+    window->fMinFloatY = 90;
+    window->fMaxFloatY = 110;
+    window->yScale = 10;
+    auto series = std::make_shared<LinearSeries>();
+    CashItemSeriesPointConverter converter(window, series);
+
+    for (double scale : {4.0, 7.5}) {
+        window->xScale = scale;
+        EXPECT_DOUBLE_EQ(converter.xFromIndex(99), 400 - scale) << scale;
+        EXPECT_DOUBLE_EQ(converter.xFromTime(90 * 60000.0), 400 - 10 * scale) << scale;
+        EXPECT_DOUBLE_EQ(converter.timeFromX(converter.xFromIndex(42)), 42 * 60000.0) << scale;
+        EXPECT_DOUBLE_EQ(converter.barCenterXFromTime(90.6 * 60000), 400 - 10 * scale + scale / 2) << scale;
+    }
+    // Qt's y grows downwards: a higher value lies higher up.
+    EXPECT_LT(converter.yFromValue(100), converter.yFromValue(90));
+    EXPECT_DOUBLE_EQ(converter.yFromValue(90), 200);
+    EXPECT_DOUBLE_EQ(converter.valueFromY(converter.yFromValue(103.5)), 103.5);
+
+    CashItemSeriesPointConverter noSeries(window, nullptr);
+    EXPECT_EQ(noSeries.timeFromX(100), 0);
+    EXPECT_EQ(noSeries.indexFromTime(60000), 0);
+    CashItemSeriesPointConverter noPane(std::weak_ptr<const ChartWindow>(), series);
+    EXPECT_EQ(noPane.xFromIndex(3), 0);
+    EXPECT_EQ(noPane.yFromValue(100), 0);
+    EXPECT_EQ(noPane.indexFromTime(120000), 2) << "needs only the series";
+}
+
+} // namespace
+} // namespace quantelo
