@@ -20,6 +20,15 @@ std::unique_ptr<ApplicationManager>& sharedApplicationManager() {
     return manager;
 }
 
+// Held by the reading thread while Qt's queued call (and the closure it
+// carries) is made, and taken by that call on the main thread before it reads
+// the closure: Qt hands the call over under locks of its own, which checkers
+// do not see, so this lock is what shows the hand-over.
+Mutex& answerHandOver() {
+    static Mutex mutex;
+    return mutex;
+}
+
 } // namespace
 
 ApplicationManager& ApplicationManager::shared() {
@@ -73,9 +82,11 @@ ApplicationManager::ApplicationManager(UserDefaults& defaults)
         // The launch flag is set on the main thread as soon as the store has
         // the identifier, whether or not anyone asked for it yet.
         if (QCoreApplication* application = QCoreApplication::instance()) {
+            MutexLock handOver(answerHandOver());
             QMetaObject::invokeMethod(
                 application,
                 [weak = std::weak_ptr<StoreLookup>(lookup)] {
+                    { MutexLock handedOver(answerHandOver()); }
                     if (const std::shared_ptr<StoreLookup> answered = weak.lock();
                         answered && answered->owner) {
                         answered->owner->hasStoreAnswered();

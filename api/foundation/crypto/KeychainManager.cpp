@@ -20,9 +20,11 @@ InstalledStore& installed() {
     return slot;
 }
 
+// Never destroyed: a thread that still reads the store while the process
+// exits (the installation id's reader is one) must not find it freed.
 std::shared_ptr<KeychainStore> systemStore() {
-    static std::shared_ptr<KeychainStore> store = std::make_shared<SecretServiceKeychain>();
-    return store;
+    static const auto* store = new std::shared_ptr<KeychainStore>(std::make_shared<SecretServiceKeychain>());
+    return *store;
 }
 
 } // namespace

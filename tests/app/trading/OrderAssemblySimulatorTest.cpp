@@ -139,6 +139,7 @@ TEST_F(OrderAssemblySimulatorTest, AnAssembledOrderIsPricedByProductTypeAndPlace
             ++answers;
         });
         ASSERT_TRUE(waitFor([&] {
+            std::lock_guard lock(mutex);
             return answers.load() == static_cast<int>(initMargins.size()) &&
                    answers.load() == (product == ProductType::general ? 1 : 2);
         }));
