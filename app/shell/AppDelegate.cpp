@@ -80,6 +80,9 @@ AppDelegate::~AppDelegate() {
     if (alertEnvironment_ && ConfirmationPresenter::installed() == &AlertManager::shared()) {
         ConfirmationPresenter::install(nullptr);
     }
+    // The launch made the process-wide manager over the defaults this delegate
+    // only borrows.
+    ApplicationManager::dropShared(defaults_);
 }
 
 void AppDelegate::launch() {

@@ -45,6 +45,13 @@ ApplicationManager& ApplicationManager::makeShared(UserDefaults& defaults) {
     return *manager;
 }
 
+void ApplicationManager::dropShared(const UserDefaults& defaults) {
+    auto& manager = sharedApplicationManager();
+    if (manager && &manager->defaults_ == &defaults) {
+        manager.reset();
+    }
+}
+
 // What the reading thread found; shared with it, so a manager that is gone
 // before the store answers leaves nothing dangling.
 struct ApplicationManager::StoreLookup {

@@ -37,6 +37,9 @@ public:
     // Makes the process-wide instance over the terminal's user defaults (the
     // launch does, once), replacing an earlier one.
     static ApplicationManager& makeShared(UserDefaults& defaults);
+    // Drops the process-wide instance when it is the one over `defaults`, so
+    // that it does not outlive them (whoever made it over them, before they go).
+    static void dropShared(const UserDefaults& defaults);
 
     // How long installationID() waits for a store that has not answered yet.
     static constexpr std::chrono::milliseconds kStoreWait{1500};

@@ -29,7 +29,7 @@ using test::dec;
 // The values a control reported.
 class ValueRecorder : public QObject, public LeftRightButtonNumericControlDelegate {
 public:
-    explicit ValueRecorder(std::vector<Decimal>& values) : values_(values) {}
+    ValueRecorder(std::vector<Decimal>& values, QObject* parent) : QObject(parent), values_(values) {}
     void numericControlValueChanged(LeftRightButtonNumericControl&, const Decimal& value) override {
         values_.push_back(value);
     }
@@ -81,9 +81,9 @@ protected:
         return control;
     }
     // The values reported from now on (as an editor, set up before it is
-    // handed its row).
+    // handed its row). The control owns its recorder, as it owns a row's relay.
     void watch(LeftRightButtonNumericControl& control) {
-        control.setValueDelegate(new ValueRecorder(values));
+        control.setValueDelegate(new ValueRecorder(values, &control));
     }
     QString text(const LeftRightButtonNumericControl& control) const {
         return control.leftRightButtonTextEdit->textEdit->text();
