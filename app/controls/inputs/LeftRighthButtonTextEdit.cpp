@@ -121,7 +121,13 @@ LeftRighthButtonTextEdit::LeftRighthButtonTextEdit(QWidget* parent) : QWidget(pa
                              [this](const Notification&) { changeColorTheme(); });
 }
 
-LeftRighthButtonTextEdit::~LeftRighthButtonTextEdit() = default;
+LeftRighthButtonTextEdit::~LeftRighthButtonTextEdit() {
+    // The text edit outlives this part of the field (Qt deletes children after
+    // it) and may lose the focus on the way: it must tell nobody then.
+    if (textEdit != nullptr) {
+        textEdit->setFocusDelegate(nullptr);
+    }
+}
 
 std::function<bool()>& LeftRighthButtonTextEdit::instrumentLookupIsKeyWindow() {
     static std::function<bool()> hook;

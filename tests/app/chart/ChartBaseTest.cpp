@@ -35,10 +35,17 @@ using test::RecordingRenderer;
 // A chart view of the tests: one container with a main and an indicator
 // pane, two recording renderers each (the first covering its pane's client
 // area), a fake clock, and the pointer, refreshes and menus recorded.
-class TestChartBase : public ChartBase {
+// The fake clock is a base of its own, made before the view that may read it
+// while it is being built.
+struct TestClock {
+    double now = 1000;
+};
+
+class TestChartBase : public TestClock, public ChartBase {
 public:
     TestChartBase()
-        : ChartBase(KXColor(Colors::shared().chart_BackgroundColor()), nullptr, [this] { return now; }) {
+        : ChartBase(KXColor(Colors::shared().chart_BackgroundColor()), nullptr,
+                    [clock = static_cast<TestClock*>(this)] { return clock->now; }) {
         container = std::make_shared<ChartWindowContainerBase>();
         mainPane = makePane(true);
         indicatorPane = makePane(false);
@@ -63,7 +70,6 @@ public:
     }
     void refresh(bool first, bool second) override { refreshes.emplace_back(first, second); }
 
-    double now = 1000;
     QPointF pointer{10, 10};
     int layouts = 0;
     std::vector<std::pair<bool, bool>> refreshes;
