@@ -3,11 +3,15 @@
 #include "controls/inputs/FilterView.h"
 #include "controls/inputs/KXTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/NamedImage.h"
 #include "properties/model/BoolDynProperty.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -44,7 +48,15 @@ ToolBarView::ToolBarView(QWidget* parent) : QWidget(parent) {
     menuHiddenButtons_ = new QMenu(this);
     menuButton_ = new QToolButton(this);
     menuButton_->setObjectName(QStringLiteral("toolBarOverflow"));
-    menuButton_->setText(QStringLiteral("\u00BB"));
+    // The double arrow of the overflow; its text form where the image is missing.
+    QImage doubleArrow = namedImage(QStringLiteral("doubleArrow"));
+    if (doubleArrow.isNull()) {
+        menuButton_->setText(QStringLiteral("\u00BB"));
+    } else {
+        doubleArrow.setDevicePixelRatio(2);
+        menuButton_->setIcon(QIcon(QPixmap::fromImage(doubleArrow)));
+        menuButton_->setIconSize(QSize(12, 12));
+    }
     menuButton_->setAutoRaise(true);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
     menuButton_->setMenu(menuHiddenButtons_);

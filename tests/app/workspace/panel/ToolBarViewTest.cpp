@@ -129,6 +129,9 @@ TEST_F(ToolBarViewTest, ItemsStayInTheStripOrOverflowByWidth) {
         EXPECT_EQ(overflowOf(bar), c.overflow);
         EXPECT_EQ(titles(bar.invisibleViews()), c.overflow);
         EXPECT_EQ(bar.menuButton()->isHidden(), c.overflow.empty());
+        // The overflow shows the shipped double arrow, not a stand-in text.
+        EXPECT_FALSE(bar.menuButton()->icon().isNull());
+        EXPECT_TRUE(bar.menuButton()->text().isEmpty());
     }
 }
 

@@ -1,0 +1,42 @@
+#include "chart/renderers/ChartBaseScaleRendererSettings.h"
+
+#include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
+
+namespace quantelo {
+
+namespace {
+
+QColor palette(ColorEntry entry) { return Colors::shared().color(entry); }
+
+QFont defaultScaleFont() {
+    QFont font(QStringLiteral("Trebuchet MS"));
+    font.setPointSizeF(11);
+    return font;
+}
+
+} // namespace
+
+ChartBaseScaleRendererSettings::ChartBaseScaleRendererSettings()
+    : scaleGridPen(Pen::make(palette(ColorEntry::chart_GridPriceColor), 1, DashStyle::dot)),
+      scaleAxisPen(Pen::make(QColor(Qt::transparent), 1, DashStyle::solid)),
+      scaleAxisColor(palette(ColorEntry::chart_ScaleAxisColor)),
+      scaleBackColor(palette(ColorEntry::chart_ScaleBackColor)),
+      scaleTextColor(palette(ColorEntry::chart_PriceScaleTextColor)), scaleFont(defaultScaleFont()) {
+    // The observer is virtual-dispatched: a subclass's override runs once the
+    // whole object is built, as theme changes arrive only after construction.
+    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
+                             [this](const Notification&) { themeChanged(); });
+}
+
+ChartBaseScaleRendererSettings::~ChartBaseScaleRendererSettings() = default;
+
+void ChartBaseScaleRendererSettings::themeChanged() {
+    const QColor back = palette(ColorEntry::chart_ScaleBackColor);
+    scaleAxisColor = back;
+    scaleAxisPen.color = back;
+    scaleBackColor = back;
+    scaleTextColor = KXColor(palette(ColorEntry::chart_PriceScaleTextColor));
+}
+
+} // namespace quantelo
