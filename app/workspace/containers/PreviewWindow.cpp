@@ -31,13 +31,22 @@ PreviewWindow::PreviewWindow()
 }
 
 void PreviewWindow::present(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint) {
+    start(std::move(panel), globalPoint, true);
+}
+
+void PreviewWindow::carry(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint) {
+    start(std::move(panel), globalPoint, false);
+}
+
+void PreviewWindow::start(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint,
+                          bool keepMouse) {
     if (!panel) {
         return;
     }
     reset();
     picture_ = panel->grab().scaled(kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     tabViewController = std::move(panel);
-    needKeepMouse = true;
+    needKeepMouse = keepMouse;
     isShown = true;
     if (!monitoring_) {
         QCoreApplication::instance()->installEventFilter(this);
@@ -53,10 +62,7 @@ void PreviewWindow::track(const QPoint& globalPoint, bool leftButtonDown) {
         return;
     }
     if (!leftButtonDown && needKeepMouse) {
-        dropped_ = std::move(tabViewController);
-        BaseViewController* panel = dropped_.get();
-        reset();
-        NotificationCenter::defaultCenter()->post(Notification(shouldAttachWindowNotification, panel));
+        drop();
         return;
     }
     move(globalPoint - contentRect.center());
@@ -76,9 +82,29 @@ void PreviewWindow::reset() {
     hide();
 }
 
+void PreviewWindow::drop() {
+    dropped_ = std::move(tabViewController);
+    BaseViewController* panel = dropped_.get();
+    reset();
+    NotificationCenter::defaultCenter()->post(Notification(shouldAttachWindowNotification, panel));
+}
+
 std::unique_ptr<BaseViewController> PreviewWindow::takeDroppedPanel() { return std::move(dropped_); }
 
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (isShown && !needKeepMouse &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Carried without a held button: a click drops the panel under the
+        // pointer, and neither half of the click reaches what lies below.
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            move(at - contentRect.center());
+            mouseLocation = at;
+            drop();
+        }
+        return true;
+    }
     if (isShown && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         track(mouse->globalPosition().toPoint(), mouse->buttons().testFlag(Qt::LeftButton));

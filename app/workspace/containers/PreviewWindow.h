@@ -4,8 +4,9 @@
 // container's docking targets. While shown it follows the pointer: each move
 // centres it under the pointer, keeps the pointer's place on the screen in
 // mouseLocation and posts "didMoveNotification" (the containers decide
-// whether the pointer is over them); releasing the left button posts
-// "shouldAttachWindowNotification" with the panel and resets. Main thread
+// whether the pointer is over them); releasing the left button (a carry
+// without a held button: clicking) posts "shouldAttachWindowNotification"
+// with the panel and resets. Main thread
 // only; one for the process.
 
 #include <QPoint>
@@ -39,6 +40,10 @@ public:
     // Carries the panel from the pointer's place, with the left button held;
     // posts "didShowNotification".
     void present(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint);
+    // Carries the panel from the pointer's place without a held button (a
+    // panel window asking to be attached): the preview follows the pointer
+    // and the panel drops where the user clicks; posts "didShowNotification".
+    void carry(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint);
     // One move of the pointer; the button's state decides between following
     // and dropping.
     void track(const QPoint& globalPoint, bool leftButtonDown);
@@ -57,6 +62,9 @@ protected:
 
 private:
     PreviewWindow();
+    void start(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint, bool keepMouse);
+    // Hands the panel over with "shouldAttachWindowNotification" and resets.
+    void drop();
 
     // The panel dropped last, until someone takes it.
     std::unique_ptr<BaseViewController> dropped_;

@@ -6,10 +6,12 @@
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 #include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/PreviewWindow.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/LinkControl.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -106,6 +108,12 @@ void TabWindowController::setContentViewController(QWidget* content) {
     layout->addWidget(content, 1);
     content->show();
     if (BaseViewController* panel = contentPanel()) {
+        QPointer<TabWindowController> self(this);
+        panel->attachRequestHandler = [self](BaseViewController& asking) {
+            if (self) {
+                self->carryPanelToAttach(asking);
+            }
+        };
         // The header moves in at once, so that its on-top button acts on
         // this window; the title strip lays it out when shown.
         linkControl_ = panel->linkControl();
@@ -122,6 +130,42 @@ void TabWindowController::setContentViewController(QWidget* content) {
     if (!loaded_) {
         windowDidLoad();
     }
+}
+
+std::unique_ptr<BaseViewController> TabWindowController::takeContentPanel() {
+    BaseViewController* panel = contentPanel();
+    if (panel == nullptr) {
+        return nullptr;
+    }
+    panel->attachRequestHandler = nullptr;
+    for (QWidget* control :
+         {static_cast<QWidget*>(panel->linkControl()), static_cast<QWidget*>(panel->accessControl())}) {
+        if (control != nullptr && titleStrip_->isAncestorOf(control)) {
+            takeOutOfLayout(control);
+            control->setParent(panel);
+            control->hide();
+        }
+    }
+    if (linkControl_ == panel->linkControl()) {
+        linkControl_ = nullptr;
+    }
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->removeWidget(panel);
+    panel->hide();
+    panel->setParent(nullptr);
+    content_ = nullptr;
+    layout->addStretch(1);
+    return std::unique_ptr<BaseViewController>(panel);
+}
+
+void TabWindowController::carryPanelToAttach(BaseViewController& panel) {
+    if (contentPanel() != &panel) {
+        return;
+    }
+    std::unique_ptr<BaseViewController> carried = takeContentPanel();
+    PreviewWindow::shared().carry(std::move(carried), QCursor::pos());
+    setWindowOpacity(0.5);
+    close();
 }
 
 void TabWindowController::windowDidLoad() {

@@ -53,6 +53,12 @@ public:
     QWidget* contentViewController() const { return content_; }
     // The content when it is a panel.
     BaseViewController* contentPanel() const;
+    // Lets the panel content go, its header controls with it (hidden, back in
+    // the panel); the window is left empty. None without panel content.
+    std::unique_ptr<BaseViewController> takeContentPanel();
+    // The panel asked to be attached again: the attach preview carries it
+    // off under the pointer and the window, now empty, fades and closes.
+    void carryPanelToAttach(BaseViewController& panel);
     // The link control in the title strip: the panel's own, or one of the
     // window's for other content; none until presented.
     LinkControl* linkControl() const { return linkControl_; }

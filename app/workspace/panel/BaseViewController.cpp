@@ -582,8 +582,10 @@ void BaseViewController::fullScreenFinished(QWidget* window) {
 }
 
 void BaseViewController::startAttach() {
-    // The panel's own window is dropped back into a tab strip through the
-    // shared attach preview, which comes with the window attach preview.
+    // The handler may clear itself while it runs: it runs from a copy.
+    if (std::function<void(BaseViewController&)> handler = attachRequestHandler) {
+        handler(*this);
+    }
 }
 
 void BaseViewController::detachClicked(LinkControl& control) {

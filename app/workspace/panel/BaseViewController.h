@@ -112,6 +112,10 @@ public:
     std::optional<QSizeF> decodedWindowSize;
 
     LinkControl* linkControl() const { return linkControl_; }
+    // Who carries the panel off when it asks to be attached again: the window
+    // that shows it on its own installs itself and clears it when it lets the
+    // panel go. Without one the request does nothing.
+    std::function<void(BaseViewController&)> attachRequestHandler;
     // An invisible marker the containers place in the tab or window.
     QPushButton* accessControl() const { return accessControl_; }
     QMenu* showToolBarMenu() const { return showToolBarMenu_; }

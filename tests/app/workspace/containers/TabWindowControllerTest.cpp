@@ -7,6 +7,7 @@
 #include "support/ManualMainQueue.h"
 #include "theme/Colors.h"
 #include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/PreviewWindow.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/panel/LinkControl.h"
 
@@ -238,6 +239,77 @@ TEST_F(TabWindowTest, AClosingWindowTakesOutExactlyItselfAndSaysSo) {
     ASSERT_EQ(open_.opendTabWindowsList.size(), 1U);
     EXPECT_EQ(open_.opendTabWindowsList[0].data(), last);
     EXPECT_EQ(closing.size(), 1U);
+}
+
+// Counts the mouse presses and releases that reach it.
+class ClickTarget : public QWidget {
+public:
+    int clicks = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* /*event*/) override { ++clicks; }
+    void mouseReleaseEvent(QMouseEvent* /*event*/) override { ++clicks; }
+};
+
+TEST_F(TabWindowTest, TheAttachButtonCarriesThePanelOffUntilAClickDropsIt) {
+    std::vector<std::string> posted;
+    std::vector<const void*> attached;
+    const ObserverRegistration shown =
+        observe(NotificationCenter::defaultCenter(), PreviewWindow::didShowNotification,
+                [&posted](const Notification&) { posted.emplace_back("shown"); });
+    const ObserverRegistration attach =
+        observe(NotificationCenter::defaultCenter(), PreviewWindow::shouldAttachWindowNotification,
+                [&](const Notification& note) {
+                    posted.emplace_back("attach");
+                    attached.push_back(note.objectID);
+                });
+    auto* chart = new test::ChartPanelViewController();
+    QPointer<BaseViewController> panel(chart);
+    QPointer<TabWindowController> window = present(chart);
+    QPointer<LinkControl> header = chart->linkControl();
+    ASSERT_NE(header, nullptr);
+
+    header->attachDeattachButton()->click();
+    PreviewWindow& preview = PreviewWindow::shared();
+    EXPECT_TRUE(preview.isShown);
+    EXPECT_FALSE(preview.needKeepMouse);
+    EXPECT_EQ(preview.tabViewController.get(), chart);
+    EXPECT_EQ(posted, std::vector<std::string>{"shown"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The window closed and went; the panel and its header did not go with it.
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(panel.isNull());
+    EXPECT_FALSE(header.isNull());
+    EXPECT_EQ(open_.countOpen("ChartPanelViewController"), 0);
+
+    ClickTarget below;
+    below.resize(200, 200);
+    const QPoint local(40, 30);
+    const QPoint global = below.mapToGlobal(local);
+    QMouseEvent moved(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&below, &moved);
+    EXPECT_EQ(preview.mouseLocation, global);
+    EXPECT_TRUE(preview.isShown); // moving alone drops nothing
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&below, &press);
+    EXPECT_TRUE(preview.isShown);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&below, &release);
+    EXPECT_EQ(below.clicks, 0); // the click was the preview's
+    EXPECT_FALSE(preview.isShown);
+    EXPECT_EQ(posted, (std::vector<std::string>{"shown", "attach"}));
+    EXPECT_EQ(attached, std::vector<const void*>{chart});
+    std::unique_ptr<BaseViewController> dropped = preview.takeDroppedPanel();
+    EXPECT_EQ(dropped.get(), chart);
+    EXPECT_EQ(chart->attachRequestHandler, nullptr);
+
+    // A later click is nobody's business but its target's.
+    QApplication::sendEvent(&below, &press);
+    EXPECT_EQ(below.clicks, 1);
 }
 
 } // namespace
