@@ -248,6 +248,38 @@ void BM_SnapInline(benchmark::State& state) {
     };
     const auto xOf = [&](double index) { return right - (w.i1 - index + 1) * w.xScale; };
     const auto yOf = [&](double v) { return client.bottom() - (v - w.fMinFloatY) * w.yScale; };
+    const auto lastShown = static_cast<std::int64_t>(std::trunc(w.i1));
+    const auto visible = static_cast<std::int64_t>(std::ceil(client.width() / w.xScale));
+    // One bar's nearest point, taken when within the snapping distances.
+    const auto tryBar = [&](std::size_t i, double& x, double& y) {
+        const BaseInterval& bar = s.series->bars[i];
+        const double t0 = times[i];
+        const double t1 = static_cast<double>(bar.rightTimeTicks);
+        const double xLeft = xOf(indexOf(t0));
+        const double xMid = xOf(indexOf((t0 + t1) * 0.5));
+        const double xRight = xOf(indexOf(t1));
+        const double yHigh = yOf(bar.high);
+        const double yLow = yOf(bar.low);
+        const double yOpen = yOf(bar.open);
+        const double yClose = yOf(bar.close);
+        const double yBody = std::clamp(y, std::min(yHigh, yLow), std::max(yHigh, yLow));
+        const double xClamp = std::min(xRight, std::max(xLeft, x));
+        const double dMid = std::fabs(xMid - x) + std::fabs(yBody - y);
+        const double dOpen = std::fabs(xClamp - x) + std::fabs(yOpen - y);
+        const double dClose = std::fabs(xClamp - x) + std::fabs(yClose - y);
+        double dx = xClamp - x;
+        double dy = dOpen < dClose ? yOpen - y : yClose - y;
+        if (dMid <= dOpen && dMid <= dClose) {
+            dx = xMid - x;
+            dy = yBody - y;
+        }
+        if (std::fabs(dx) <= 10 && std::fabs(dy) < 10) {
+            x += dx;
+            y += dy;
+            return true;
+        }
+        return false;
+    };
     for (auto _ : state) {
         for (const QPointF& p : s.points) {
             double x = p.x();
@@ -255,31 +287,14 @@ void BM_SnapInline(benchmark::State& state) {
             const double fi = w.i1 - (right - x) / w.xScale + 1;
             const auto ii = static_cast<std::size_t>(fi);
             const double t = times[ii] + (fi - static_cast<double>(ii)) * (times[ii + 1] - times[ii]);
-            const auto i = static_cast<std::size_t>(indexOf(t));
-            const BaseInterval& bar = s.series->bars[i];
-            const double t0 = times[i];
-            const double t1 = static_cast<double>(bar.rightTimeTicks);
-            const double xLeft = xOf(indexOf(t0));
-            const double xMid = xOf(indexOf((t0 + t1) * 0.5));
-            const double xRight = xOf(indexOf(t1));
-            const double yHigh = yOf(bar.high);
-            const double yLow = yOf(bar.low);
-            const double yOpen = yOf(bar.open);
-            const double yClose = yOf(bar.close);
-            const double yBody = std::clamp(y, std::min(yHigh, yLow), std::max(yHigh, yLow));
-            const double xClamp = std::min(xRight, std::max(xLeft, x));
-            const double dMid = std::fabs(xMid - x) + std::fabs(yBody - y);
-            const double dOpen = std::fabs(xClamp - x) + std::fabs(yOpen - y);
-            const double dClose = std::fabs(xClamp - x) + std::fabs(yClose - y);
-            double dx = xClamp - x;
-            double dy = dOpen < dClose ? yOpen - y : yClose - y;
-            if (dMid <= dOpen && dMid <= dClose) {
-                dx = xMid - x;
-                dy = yBody - y;
-            }
-            if (std::fabs(dx) <= 10 && std::fabs(dy) < 10) {
-                x += dx;
-                y += dy;
+            const auto i = static_cast<std::int64_t>(indexOf(t));
+            // The same neighbour rules: this bar, then the next when shown,
+            // then the previous when it is not the first shown.
+            if (!tryBar(static_cast<std::size_t>(i), x, y)) {
+                if (!(i + 1 < kBars && lastShown > i && tryBar(static_cast<std::size_t>(i + 1), x, y)) &&
+                    i != 0 && lastShown - visible + 1 < i) {
+                    tryBar(static_cast<std::size_t>(i - 1), x, y);
+                }
             }
             benchmark::DoNotOptimize(x + y);
         }

@@ -10,12 +10,6 @@ bool withinPriceLimit(double value) { return std::fabs(value) < 1e8; }
 
 } // namespace
 
-QRectF ChartWindow::clientRectangle() const {
-    return QRectF(rectangle.x() + paddingLeft + rendPaddingLeft, rectangle.y() + paddingTop + rendPaddingTop,
-                  rectangle.width() - paddingLeft - paddingRight - rendPaddingLeft - rendPaddingRight,
-                  rectangle.height() - paddingTop - paddingBottom - rendPaddingTop - rendPaddingBottom);
-}
-
 std::vector<ChartBaseRenderer*> ChartWindow::allRenderers() const {
     const RendererOrder order = rendererOrder();
     std::vector<ChartBaseRenderer*> out(order.singles.begin(), order.singles.begin() + order.singleCount);

@@ -98,7 +98,12 @@ public:
 
     // The area series draw in: the rectangle less the paddings, below the
     // header band.
-    QRectF clientRectangle() const;
+    QRectF clientRectangle() const {
+        return QRectF(rectangle.x() + paddingLeft + rendPaddingLeft,
+                      rectangle.y() + paddingTop + rendPaddingTop,
+                      rectangle.width() - paddingLeft - paddingRight - rendPaddingLeft - rendPaddingRight,
+                      rectangle.height() - paddingTop - paddingBottom - rendPaddingTop - rendPaddingBottom);
+    }
     // The pane's renderers in hit-test and auto-scale order: the price scale
     // (when present), then `renderers`, `mainThreadTopRenderers` and
     // `mainThreadBottomRenderers`.

@@ -25,7 +25,14 @@ public:
     double barCenterXFromTime(double time) const override;
 
 private:
+    // The pane while it lives. Charts run on the main thread only, so a pane
+    // whose weak reference has not expired stays alive through the whole
+    // call: the check reads the count instead of paying a lock's two atomic
+    // updates on every conversion.
+    const ChartWindow* pane() const { return window_.expired() ? nullptr : raw_; }
+
     std::weak_ptr<const ChartWindow> window_;
+    const ChartWindow* raw_ = nullptr;
 };
 
 } // namespace quantelo

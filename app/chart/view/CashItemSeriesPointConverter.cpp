@@ -19,11 +19,11 @@ double slotX(const ChartWindow& window, double index) {
 
 CashItemSeriesPointConverter::CashItemSeriesPointConverter(std::weak_ptr<const ChartWindow> window,
                                                            std::shared_ptr<const ChartCashItemSeries> series)
-    : ww_(std::move(window)), series_(std::move(series)) {}
+    : ww_(std::move(window)), raw_(ww_.lock().get()), series_(std::move(series)) {}
 
 double CashItemSeriesPointConverter::timeFromX(double x) const {
-    const auto window = ww_.lock();
-    if (!window || !series_ || window->xScale == 0) {
+    const ChartWindow* window = pane();
+    if (window == nullptr || !series_ || window->xScale == 0) {
         return 0;
     }
     const QRectF client = window->clientRectangle();
@@ -32,24 +32,24 @@ double CashItemSeriesPointConverter::timeFromX(double x) const {
 }
 
 double CashItemSeriesPointConverter::valueFromY(double y) const {
-    const auto window = ww_.lock();
-    if (!window || window->yScale == 0) {
+    const ChartWindow* window = pane();
+    if (window == nullptr || window->yScale == 0) {
         return 0;
     }
     return window->fMinFloatY + (window->clientRectangle().bottom() - y) / window->yScale;
 }
 
 double CashItemSeriesPointConverter::xFromTime(double time) const {
-    const auto window = ww_.lock();
-    if (!window || !series_) {
+    const ChartWindow* window = pane();
+    if (window == nullptr || !series_) {
         return 0;
     }
     return slotX(*window, series_->indexForTime(time));
 }
 
 double CashItemSeriesPointConverter::yFromValue(double value) const {
-    const auto window = ww_.lock();
-    if (!window || window->yScale == 0) {
+    const ChartWindow* window = pane();
+    if (window == nullptr || window->yScale == 0) {
         return 0;
     }
     return window->clientRectangle().bottom() - (value - window->fMinFloatY) * window->yScale;
@@ -60,16 +60,16 @@ double CashItemSeriesPointConverter::indexFromTime(double time) const {
 }
 
 double CashItemSeriesPointConverter::xFromIndex(std::int64_t index) const {
-    const auto window = ww_.lock();
-    if (!window) {
+    const ChartWindow* window = pane();
+    if (window == nullptr) {
         return 0;
     }
     return slotX(*window, static_cast<double>(index));
 }
 
 double CashItemSeriesPointConverter::barCenterXFromTime(double time) const {
-    const auto window = ww_.lock();
-    if (!window || !series_) {
+    const ChartWindow* window = pane();
+    if (window == nullptr || !series_) {
         return 0;
     }
     return slotX(*window, std::floor(series_->indexForTime(time))) + window->xScale / 2;

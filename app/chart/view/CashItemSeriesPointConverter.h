@@ -27,7 +27,14 @@ public:
     const std::shared_ptr<const ChartCashItemSeries>& series() const { return series_; }
 
 private:
+    // The pane while it lives. Charts run on the main thread only, so a pane
+    // whose weak reference has not expired stays alive through the whole
+    // call: the check reads the count instead of paying a lock's two atomic
+    // updates on every conversion.
+    const ChartWindow* pane() const { return ww_.expired() ? nullptr : raw_; }
+
     std::weak_ptr<const ChartWindow> ww_;
+    const ChartWindow* raw_ = nullptr;
     std::shared_ptr<const ChartCashItemSeries> series_;
 };
 

@@ -3,6 +3,7 @@
 // and bars read through the series' positions.
 #include "chart/view/ScreenPointsConverterSnap.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/core/PanePointConverter.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartMainPriceRenderer.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
@@ -198,6 +199,29 @@ TEST(ScreenPointsConverterSnapTest, BarsReadThroughPositionsAndRelativeBasis) {
     y = relative.y(100) + 3;
     EXPECT_TRUE(ScreenPointsConverterSnap().convert(relative.window.get(), x, y));
     EXPECT_DOUBLE_EQ(y, relative.y(100)) << "every value maps to 100";
+}
+
+// A converter kept past its pane answers zeros, never the gone pane's scales.
+TEST(ScreenPointsConverterSnapTest, AConverterThatOutlivesItsPaneAnswersZero) {
+    auto series = std::make_shared<SnapSeries>(0, 40);
+    std::shared_ptr<IPointConverter> converter;
+    std::shared_ptr<IPointConverter> plain;
+    {
+        Scene scene(series);
+        converter = scene.window->pointConverter;
+        plain = std::make_shared<PanePointConverter>(scene.window);
+        ASSERT_NE(converter->yFromValue(100), 0);
+        ASSERT_NE(plain->xFromIndex(10), 0);
+        scene.window->pointConverter.reset();
+    }
+    for (const IPointConverter* c : {converter.get(), plain.get()}) {
+        EXPECT_EQ(c->xFromIndex(10), 0);
+        EXPECT_EQ(c->yFromValue(100), 0);
+        EXPECT_EQ(c->valueFromY(50), 0);
+        EXPECT_EQ(c->timeFromX(50), 0);
+        EXPECT_EQ(c->xFromTime(600000), 0);
+        EXPECT_EQ(c->barCenterXFromTime(600000), 0);
+    }
 }
 
 } // namespace
