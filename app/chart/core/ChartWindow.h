@@ -117,6 +117,25 @@ public:
         std::array<const RendererList*, 3> lists{};
     };
     virtual RendererOrder rendererOrder() const;
+    // Calls `visit` on each renderer of allRenderers' order (nulls skipped)
+    // until it answers true; whether one did. No list is built.
+    template <typename Visit>
+    bool anyRenderer(Visit&& visit) const {
+        const RendererOrder order = rendererOrder();
+        for (std::size_t i = 0; i < order.singleCount; ++i) {
+            if (order.singles[i] != nullptr && visit(order.singles[i])) {
+                return true;
+            }
+        }
+        for (const RendererList* list : order.lists) {
+            for (const auto& renderer : *list) {
+                if (renderer && visit(renderer.get())) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
 
     struct HeaderRectangles {
         QRectF header;

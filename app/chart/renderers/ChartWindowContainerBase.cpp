@@ -321,13 +321,12 @@ bool ChartWindowContainerBase::resizeStep(ChartMouseEvent& event) {
 
 std::optional<QCursor> ChartWindowContainerBase::getCursor(ChartMouseEvent& event) {
     for (const auto& window : windows) {
-        for (ChartBaseRenderer* renderer : window->allRenderers()) {
-            if (renderer == nullptr) {
-                continue;
-            }
-            if (std::optional<QCursor> cursor = renderer->getCursor(event)) {
-                return cursor;
-            }
+        std::optional<QCursor> cursor;
+        if (window->anyRenderer([&](ChartBaseRenderer* renderer) {
+                cursor = renderer->getCursor(event);
+                return cursor.has_value();
+            })) {
+            return cursor;
         }
         if (window->isMainWindow) {
             continue;
