@@ -31,7 +31,7 @@ bool contains(const std::vector<ChartDrawingType>& styles, ChartDrawingType styl
 
 } // namespace
 
-ChartMVCModel::ChartMVCModel() : historyFrom(now()), storedHistoryTo(historyFrom) {}
+ChartMVCModel::ChartMVCModel() : historyFrom(dateNow()), storedHistoryTo(historyFrom) {}
 
 void ChartMVCModel::post(ModelDataType type, bool allowRefresh) {
     modelItemChanged.notifyChanged(ChartMVCModelItem(type, allowRefresh));
@@ -90,7 +90,9 @@ void ChartMVCModel::recalculateTimeFrameInfo() {
     if (timeFrameInfo_) {
         const TimeFrameInfo& current = *timeFrameInfo_;
         const QuoteBarType barType = resolveChartHistoryType(chartHistoryType, symbol_, current.period);
-        setTimeFrameInfo(current.copyWithPeriodAndHistoryType(current.period, barType));
+        // Same period, new bar type; the aggregation mode is kept as it is
+        // (rebuilding it from its data type would lose a cluster analysis).
+        setTimeFrameInfo(current.copyWithHistoryTypeAndSession(barType, current.onlyMainSession));
     }
     post(ModelDataType::historyType, true);
 }
