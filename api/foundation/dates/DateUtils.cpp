@@ -253,6 +253,49 @@ std::optional<Date> addingWorkdays(Date date, int count) {
     return getDate(*calendar);
 }
 
+std::optional<Date> endOfDay(Date date) {
+    Calendar calendar = currentCalendar();
+    if (!calendar || !setDate(*calendar, date)) {
+        return std::nullopt;
+    }
+    calendar->set(UCAL_HOUR_OF_DAY, 23);
+    calendar->set(UCAL_MINUTE, 59);
+    calendar->set(UCAL_SECOND, 59);
+    calendar->set(UCAL_MILLISECOND, 0);
+    return getDate(*calendar);
+}
+
+int dayOfMonth(Date date) {
+    Calendar calendar = currentCalendar();
+    if (!calendar || !setDate(*calendar, date)) {
+        return 0;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t day = calendar->get(UCAL_DATE, status);
+    return U_SUCCESS(status) ? day : 0;
+}
+
+namespace {
+
+std::optional<Date> addingField(Date date, UCalendarDateFields field, int count) {
+    Calendar calendar = currentCalendar();
+    if (!calendar || !setDate(*calendar, date)) {
+        return std::nullopt;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->add(field, count, status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    return getDate(*calendar);
+}
+
+} // namespace
+
+std::optional<Date> addingMonths(Date date, int count) { return addingField(date, UCAL_MONTH, count); }
+
+std::optional<Date> addingYears(Date date, int count) { return addingField(date, UCAL_YEAR, count); }
+
 int64_t startOfDayPlusDaysMilliseconds(int days, Date date) {
     Calendar calendar = currentCalendar();
     if (!calendar || !startOfDay(*calendar, date) || !addDays(*calendar, days)) {

@@ -56,6 +56,16 @@ std::optional<Date> dateFromRFC822String(std::string_view text);  // Fri, 01 Mar
 // day is kept. 0 returns the date unchanged. No value when a step cannot be made.
 std::optional<Date> addingWorkdays(Date date, int count);
 
+// The date's day at 23:59:59.000 in the current calendar; none when the
+// calendar cannot form it.
+std::optional<Date> endOfDay(Date date);
+// The day of the month (1 to 31) of the date in the current calendar; 0 when
+// it cannot be read.
+int dayOfMonth(Date date);
+// date + count months / years by the current calendar (a day past the end of
+// the target month becomes its last day); none when it cannot be made.
+std::optional<Date> addingMonths(Date date, int count);
+std::optional<Date> addingYears(Date date, int count);
 // Start of the date's day plus `days` days, in milliseconds; 0 when it cannot be made.
 int64_t startOfDayPlusDaysMilliseconds(int days, Date date);
 // Monday 00:00 of the date's week (weeks start on Monday, so a Sunday belongs to

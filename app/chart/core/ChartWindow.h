@@ -16,6 +16,7 @@ namespace quantelo {
 
 // Renderers are drawn by the panes that hold them; a pane only keeps them.
 class ChartBaseRenderer;
+class ChartWindowContainerBase;
 
 // One pane of a chart: the main price pane or an indicator pane below it.
 // Its rectangle is set by the window container's layout; its renderers draw
@@ -92,6 +93,18 @@ public:
     std::shared_ptr<ChartBaseRenderer> priceScaleRenderer;
     std::shared_ptr<ChartBaseRenderer> leftPriceScaleRenderer;
     std::shared_ptr<IPointConverter> pointConverter;
+    // The chart's own pane renderers, each held where the chart's set-up
+    // puts it: the watermark behind the pane, the extended-session shading,
+    // the drawing tools, the indicator storage, the tool being made (held
+    // weakly) and the trading tools.
+    std::shared_ptr<ChartBaseRenderer> watermarkRenderer;
+    std::shared_ptr<ChartBaseRenderer> extendedSessionRenderer;
+    std::shared_ptr<ChartBaseRenderer> toolRenderer;
+    std::shared_ptr<ChartBaseRenderer> indicatorStorageRenderer;
+    std::weak_ptr<ChartBaseRenderer> newToolRenderer;
+    std::shared_ptr<ChartBaseRenderer> tradingToolRenderer;
+    // The container that lays the pane out; held weakly.
+    std::weak_ptr<ChartWindowContainerBase> windowContainer;
     // Price labels gathered during one drawing pass.
     std::vector<DrawPointer> mainDrawPointers;
     std::vector<DrawPointer> toolsDrawPointers;

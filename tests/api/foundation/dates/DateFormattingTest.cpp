@@ -317,6 +317,33 @@ TEST_F(DateFormattingTest, WorkdaysSkipWeekends) {
     EXPECT_FALSE(addingWorkdays(local(2024, 3, 6), std::numeric_limits<int>::min()));
 }
 
+TEST_F(DateFormattingTest, EndOfDayDayOfMonthAndCalendarSteps) {
+    use("Europe/Berlin", "en_US");
+    // The day's last second, also on the day clocks go forward.
+    EXPECT_EQ(zoneText(*endOfDay(local(2024, 3, 31, 1, 30)), "Europe/Berlin"), "Sun 2024-03-31 23:59:59");
+    EXPECT_EQ(zoneText(*endOfDay(local(2024, 2, 29)), "Europe/Berlin"), "Thu 2024-02-29 23:59:59");
+    EXPECT_EQ(dayOfMonth(local(2024, 2, 29, 23, 59)), 29);
+    EXPECT_EQ(dayOfMonth(local(2024, 3, 1)), 1);
+    struct Case {
+        Date from;
+        int months;
+        int years;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {local(2024, 1, 31, 12), 1, 0, "Thu 2024-02-29 12:00:00"},  // past the month's end: its last day
+        {local(2024, 1, 15, 12), -2, 0, "Wed 2023-11-15 12:00:00"}, // across the year
+        {local(2024, 2, 29, 8), 0, -1, "Tue 2023-02-28 08:00:00"},  // a leap day a year back
+        {local(2024, 2, 29, 8), 0, 4, "Tue 2028-02-29 08:00:00"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Date> moved =
+            c.years != 0 ? addingYears(c.from, c.years) : addingMonths(c.from, c.months);
+        ASSERT_TRUE(moved) << c.expected;
+        EXPECT_EQ(zoneText(*moved, "Europe/Berlin"), c.expected);
+    }
+}
+
 TEST_F(DateFormattingTest, DayWeekAndMonthStarts) {
     use("America/New_York", "en_US");
     auto ny = [](int64_t ms) { return zoneText(dateFromMilliseconds(ms), "America/New_York"); };

@@ -1,0 +1,23 @@
+#include "chart/renderers/PaddingHistoryStrategy.h"
+
+namespace quantelo {
+
+PaddingHistoryStrategy::PaddingHistoryStrategy(QWidget* chartView) {
+    if (chartView != nullptr) {
+        progressIndicator_ = new QWidget(chartView);
+        progressIndicator_->setObjectName(QStringLiteral("paddingHistoryProgress"));
+        progressIndicator_->setFixedSize(20, 20);
+        progressIndicator_->hide();
+    }
+}
+
+PaddingHistoryStrategy::~PaddingHistoryStrategy() = default;
+
+void PaddingHistoryStrategy::updateProgressIndicator() {
+    // No load ever runs here: the indicator stays hidden.
+    if (progressIndicator_) {
+        progressIndicator_->hide();
+    }
+}
+
+} // namespace quantelo

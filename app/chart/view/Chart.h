@@ -1,0 +1,219 @@
+#pragma once
+
+#include "chart/core/ChartActionEnum.h"
+#include "chart/core/ModelDataType.h"
+#include "chart/view/ChartBase.h"
+#include "chart/view/ChartServices.h"
+#include "history/TimeFrameInfo.h"
+#include "platform/NotificationCenter.h"
+#include "platform/mvc/MVCModelDelegate.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QPointer>
+#include <QPushButton>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+
+namespace quantelo {
+
+class ChartActionProcessor;
+class ChartBaseRenderer;
+class ChartCashItemSeries;
+class ChartCashItemSeriesSettings;
+class ChartCreateAlertRenderer;
+class ChartCrossHairRenderer;
+class ChartDelegate;
+class ChartExtendedSessionRenderer;
+class ChartIndicativeLinesRenderer;
+class ChartInfoWindowRenderer;
+class ChartMainPriceRenderer;
+class ChartMVCController;
+class ChartMVCModel;
+class ChartRulerRenderer;
+class ChartScalingByRectangleRenderer;
+class ChartTimeScaleRendererSettings;
+class ChartTimeToNextBarRenderer;
+class ChartVolumeBarsRenderer;
+class ChartWindowContainer;
+class PaddingHistoryStrategy;
+struct Notification;
+
+// How the chart's bars are aggregated.
+enum class ChartAggregationType { tick, time, renko };
+// The pointer's state over the chart.
+enum class ChartMouseState { none, moving };
+
+// The five drawing layers of a chart, bottom to top.
+enum class ChartLayerKind : std::uint8_t { extendedSession = 0, priceScale, mainChart, tools, top };
+
+// One drawing layer: an image of the view's size at the screen's scale,
+// repainted when marked. The top layer holds no image: it is painted over
+// the composed lower ones at every paint of the view.
+struct ChartLayer {
+    QImage image;
+    bool needsDisplay = true;
+};
+
+// The chart view of a chart panel: the bars of one symbol in a main pane,
+// indicator panes below it, drawing tools, trading overlays, scales and the
+// chrome around them. What it shows lives in its model and changes through
+// its controller's commands. It paints in five layers, each repainted on its
+// own; a repaint of the top layer alone redraws nothing below it. Main
+// thread only.
+class Chart : public ChartBase, public MVCModelDelegate<ModelDataType> {
+    Q_OBJECT
+public:
+    explicit Chart(ChartServices services = {}, QWidget* parent = nullptr, Clock clock = {});
+    ~Chart() override;
+
+    // Control held; set by the panel from its key events.
+    bool ctrlPressed = false;
+    std::shared_ptr<ChartMVCModel> model;
+    std::unique_ptr<ChartMVCController> chartController;
+    std::shared_ptr<ChartCashItemSeries> mainCashItemSeries;
+    std::shared_ptr<ChartWindow> mainWindow;
+    std::shared_ptr<ChartWindowContainer> windowContainer;
+    std::unique_ptr<ChartActionProcessor> chartActionProcessor;
+    std::shared_ptr<ChartCashItemSeriesSettings> cashItemSeriesSettings;
+    // Shared by the time scale and every price scale.
+    std::shared_ptr<ChartTimeScaleRendererSettings> timeScaleRendererSettings;
+    std::shared_ptr<ChartCrossHairRenderer> crossHairRenderer;
+    std::shared_ptr<ChartCreateAlertRenderer> alertCreateRenderer;
+    std::shared_ptr<ChartMainPriceRenderer> mainPriceRenderer;
+    std::shared_ptr<ChartExtendedSessionRenderer> extendedSessionRenderer;
+    std::shared_ptr<ChartInfoWindowRenderer> infoWindowRenderer;
+    std::unique_ptr<PaddingHistoryStrategy> paddingHistoryStrategy;
+    std::shared_ptr<ChartIndicativeLinesRenderer> indicativeLinesRenderer;
+    std::shared_ptr<ChartScalingByRectangleRenderer> chartScalingByRectangleRenderer;
+    std::shared_ptr<ChartVolumeBarsRenderer> volumeBarsRenderer;
+    std::shared_ptr<ChartTimeToNextBarRenderer> timeToNextBarRenderer;
+    std::shared_ptr<ChartRulerRenderer> rulerRenderer;
+    // Chart-level renderers painted into the top layer.
+    std::vector<std::shared_ptr<ChartBaseRenderer>> mainThreadRenderers;
+    // The time frame of the last history request.
+    std::optional<TimeFrameInfo> refreshTimeFrameInfo;
+    // The data-source button at the lower left, and its distance from the
+    // chart's bottom edge.
+    QPointer<QWidget> dswView;
+    double dswVwBottomPadding = 24;
+    bool needSetDefaultDataRange = false;
+    bool needCorrectI1 = true;
+    // Room right of the last bar, in percent of the main pane's client width
+    // and, kept from it, in bars.
+    double barsToRight_Percent = 10;
+    std::int64_t barsToRight_Bars = 0;
+    // Stamped on the drawing tools this chart makes; random in [0, 1,000,000).
+    std::int64_t chartId = 0;
+    bool mouseTradingButtonPressed = false;
+    ChartAggregationType aggregationType = ChartAggregationType::tick;
+    bool isToolDragged = false;
+    bool isHistoryLimitReached = false;
+    bool allowMouseTrading = true;
+    ChartActionEnum cursorType = ChartActionEnum::none;
+    // The panel's link state.
+    bool isAttached = false;
+    // A history request runs.
+    bool loadingNow = false;
+    ChartMouseState mouseState = ChartMouseState::none;
+    QPointF lastMouseDownLocation;
+    double lastMouseDownI1 = 0;
+    double lastMouseDownMaxY = 0;
+    double lastMouseDownMinY = 0;
+    double magnifyXScale = 0;
+
+    const ChartServices& services() const { return services_; }
+
+    // The hosting panel; held weakly (a QObject that is a ChartDelegate).
+    ChartDelegate* delegate() const;
+    void setDelegate(QObject* panel);
+
+    // The model's time frame; none without a model.
+    std::optional<TimeFrameInfo> timeFrameInfo() const;
+
+    // Drawing tools snap to bars. Setting it renews the main pane's tool
+    // converters when it changes.
+    bool snapToCandle() const { return snapToCandle_; }
+    void setSnapToCandle(bool snap);
+    void updateScreenPointsConverter(bool previous);
+
+    // Mouse trading: the trading renderer's switch (off without one); writing
+    // it also sets the panel's mouse-trading button.
+    bool mouseTradeEnabled() const;
+    void setMouseTradeEnabled(bool enabled);
+
+    // Keeps barsToRight_Bars in step with the zoom.
+    void updateBarsToRight();
+    // Marks the tools layer when a pane has tools to show, or when forced.
+    virtual void redrawToolsLayer(bool force);
+    // Stops a history load; its end runs after the current event.
+    virtual void cancelHistoryLoading();
+    // A product subscription answer: reloads when it covers the symbol.
+    virtual void productStatusChanged(const Notification& notification);
+    // The watermark's logo is not the one of the symbol shown.
+    virtual bool isWatermarkLogoOutdated() const;
+    // The empty view's text: loading, or no data.
+    virtual void updateEmptyLabel();
+    // Loads the symbol's history; forced, even when it is loaded.
+    virtual void loadHistory(bool forceReload);
+    // The end of a history load.
+    virtual void endLoading();
+    // Publishes the indicator plates in test mode.
+    virtual void updateIndicatorTestObject();
+
+    // The layers, bottom to top.
+    ChartLayer& layer(ChartLayerKind kind) { return layers_[static_cast<std::size_t>(kind)]; }
+    const ChartLayer& layer(ChartLayerKind kind) const { return layers_[static_cast<std::size_t>(kind)]; }
+    // Marks one layer for repainting.
+    void setNeedsDisplay(ChartLayerKind kind);
+    // The scale the layers were made at.
+    double layerScale() const { return layerScale_; }
+    // How many times each layer was repainted (test reading).
+    const std::array<int, 5>& layerPaintCounts() const { return paintCounts_; }
+    // The accessibility carrier of the test snapshot and the marker button
+    // (test mode only; one marker button ever).
+    QPushButton* accessControl() const { return accessControl_; }
+    QPushButton* testMarkerButton() const { return testMarkerButton_; }
+
+    void frameChanged() override;
+    void layoutContainers() override;
+    std::unique_ptr<QMenu> contextMenu() override;
+    void modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) override;
+
+protected:
+    // Paints one layer's content in view coordinates: on the layer's image,
+    // or for the top layer on the view itself. Empty here.
+    virtual void paintLayer(ChartLayerKind kind, QPainter& painter);
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void setUp();
+    void createRenderers();
+    void installDataSourceButton();
+    void applyBackingScale(double scale);
+    void remakeLayers();
+    void addTestMarkerButton();
+
+    ChartServices services_;
+    QPointer<QObject> delegateObject_;
+    bool snapToCandle_ = true;
+    std::array<ChartLayer, 5> layers_;
+    // The four lower layers composed, for a repaint of the top layer alone.
+    QImage below_;
+    bool belowDirty_ = true;
+    double layerScale_ = 0;
+    // The frame the layers were last set to.
+    QRect layerFrame_;
+    std::array<int, 5> paintCounts_{};
+    QPointer<QPushButton> accessControl_;
+    QPointer<QPushButton> testMarkerButton_;
+    std::vector<ObserverRegistration> observers_;
+};
+
+} // namespace quantelo

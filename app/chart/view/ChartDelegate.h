@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+class QAbstractButton;
+class QMenu;
+
+namespace quantelo {
+
+class Chart;
+
+// The panel that hosts a chart: it builds the chart's context menu and
+// holds the mouse-trading button. The chart holds it weakly.
+class ChartDelegate {
+public:
+    virtual ~ChartDelegate() = default;
+    // The chart's context menu; none for no menu.
+    virtual std::unique_ptr<QMenu> chartContextMenu() { return nullptr; }
+    // The chart the panel shows, and its mouse-trading button; none without.
+    virtual Chart* delegateChart() { return nullptr; }
+    virtual QAbstractButton* mouseTradingButton() { return nullptr; }
+};
+
+} // namespace quantelo

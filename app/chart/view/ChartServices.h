@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quantelo {
+
+class Product;
+class SymbolInfo;
+
+// What a chart reads of its session and the application, filled by the chart
+// panel from its context (in tests, by fakes). A function left empty answers
+// as if the session had nothing to say: not ready, no account, no product.
+struct ChartServices {
+    // The session has logged in and finished its first transfer.
+    std::function<bool()> sessionReady;
+    // The user's main account.
+    std::function<std::optional<std::int64_t>()> mainAccountID;
+    // A product of the session's data cache by its number.
+    std::function<std::shared_ptr<const Product>(std::int64_t productID)> productByID;
+    // Whether the product applies to the symbol.
+    std::function<bool(const Product& product, const SymbolInfo& symbol)> productCoversSymbol;
+    // Numbers and dates are formatted by the user's region.
+    std::function<bool()> regionalFormatting;
+    // The branding's test mode: the chart publishes snapshots of itself.
+    bool testMode = false;
+};
+
+} // namespace quantelo

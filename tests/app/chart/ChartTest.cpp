@@ -1,0 +1,454 @@
+// A chart as its set-up builds it, its window container's layout, its layers
+// and the upkeep that keeps it in step with its surroundings.
+#include "ChartTestApplication.h"
+#include "support/ManualMainQueue.h"
+#include "support/SymbolBuilder.h"
+
+#include "chart/core/ChartMVCModel.h"
+#include "chart/renderers/ChartCreateAlertRenderer.h"
+#include "chart/renderers/ChartCrossHairRenderer.h"
+#include "chart/renderers/ChartExtendedSessionRenderer.h"
+#include "chart/renderers/ChartIndicatorStorageRenderer.h"
+#include "chart/renderers/ChartInfoWindowRenderer.h"
+#include "chart/renderers/ChartMainPriceRenderer.h"
+#include "chart/renderers/ChartRulerRenderer.h"
+#include "chart/renderers/ChartScrollerRenderer.h"
+#include "chart/renderers/ChartTimeScaleRenderer.h"
+#include "chart/renderers/ChartWatermarkRenderer.h"
+#include "chart/renderers/ChartZoomRenderer.h"
+#include "chart/renderers/PaddingHistoryStrategy.h"
+#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/view/Chart.h"
+#include "chart/view/ChartDelegate.h"
+#include "chart/view/ChartWindowContainer.h"
+#include "controls/views/EmptyContentView.h"
+#include "messages/ProductMessages.h"
+#include "session/connection/SessionNotification.h"
+#include "trading/Product.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace quantelo {
+namespace {
+
+class ChartTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::chartApplication(); }
+
+    test::ScopedManualMainQueue mainQueue_;
+};
+
+TEST_F(ChartTest, SetUpBuildsOneMainPaneWithEveryRendererInItsList) {
+    Chart chart;
+    ASSERT_TRUE(chart.mainWindow);
+    ASSERT_TRUE(chart.windowContainer);
+    const ChartWindow& main = *chart.mainWindow;
+    EXPECT_TRUE(main.isMainWindow);
+    ASSERT_EQ(chart.windowContainer->windows.size(), 1U);
+    EXPECT_EQ(chart.windowContainer->windows[0], chart.mainWindow);
+    EXPECT_EQ(chart.windowContainer->mainWindow, chart.mainWindow);
+    ASSERT_EQ(chart.windowContainers.size(), 1U);
+    EXPECT_EQ(chart.windowContainers[0], chart.windowContainer);
+    EXPECT_EQ(main.windowContainer.lock(), chart.windowContainer);
+
+    ASSERT_EQ(main.renderers.size(), 8U);
+    // The indicator storage stands before and after the bars.
+    EXPECT_EQ(main.renderers[0], main.indicatorStorageRenderer);
+    EXPECT_EQ(main.renderers[3], main.indicatorStorageRenderer);
+    EXPECT_EQ(main.renderers[2], chart.mainPriceRenderer);
+    EXPECT_TRUE(dynamic_cast<ChartIndicatorStorageRenderer&>(*main.indicatorStorageRenderer).isMainWindow);
+    ASSERT_EQ(main.mainThreadBottomRenderers.size(), 2U);
+    EXPECT_EQ(main.mainThreadBottomRenderers[0], chart.infoWindowRenderer);
+    EXPECT_EQ(main.mainThreadBottomRenderers[1], chart.rulerRenderer);
+    EXPECT_TRUE(main.mainThreadTopRenderers.empty()); // no trading renderer yet
+    ASSERT_EQ(chart.mainThreadRenderers.size(), 2U);
+    EXPECT_EQ(chart.mainThreadRenderers[0], chart.crossHairRenderer);
+    EXPECT_EQ(chart.mainThreadRenderers[1], chart.alertCreateRenderer);
+    const ChartWindowContainer& container = *chart.windowContainer;
+    EXPECT_EQ(container.renderers, (ChartWindow::RendererList{container.timeScaleRenderer}));
+    EXPECT_EQ(container.topRenderers,
+              (ChartWindow::RendererList{container.scrollerRenderer, container.toolBarRenderer,
+                                         container.zoomRenderer}));
+    // The time scale shares the chart's scale settings.
+    EXPECT_EQ(container.timeScaleRenderer->settings, chart.timeScaleRendererSettings);
+    ASSERT_TRUE(main.watermarkRenderer);
+    EXPECT_EQ(main.extendedSessionRenderer.get(),
+              static_cast<ChartBaseRenderer*>(chart.extendedSessionRenderer.get()));
+
+    // The controller waits for the panel's first settings; the history ends
+    // today at 23:59:59.
+    EXPECT_TRUE(chart.chartController->suspendRefreshChart);
+    EXPECT_EQ(chart.model->storedHistoryTo, *endOfDay(dateNow()));
+    EXPECT_TRUE(chart.updateByTimer);
+    EXPECT_TRUE(chart.useTooltips);
+    ASSERT_TRUE(chart.paddingHistoryStrategy);
+    ASSERT_NE(chart.paddingHistoryStrategy->progressIndicator(), nullptr);
+    EXPECT_EQ(chart.paddingHistoryStrategy->progressIndicator()->parentWidget(), &chart);
+    EXPECT_TRUE(chart.paddingHistoryStrategy->progressIndicator()->isHidden());
+    ASSERT_TRUE(chart.dswView);
+    EXPECT_EQ(chart.dswView->size(), QSize(92, 24));
+
+    // Chart ids are random in [0, 1,000,000).
+    std::set<std::int64_t> ids;
+    for (int i = 0; i < 20; ++i) {
+        Chart another;
+        EXPECT_GE(another.chartId, 0);
+        EXPECT_LT(another.chartId, 1'000'000);
+        ids.insert(another.chartId);
+    }
+    EXPECT_GT(ids.size(), 15U);
+}
+
+TEST_F(ChartTest, TestObjectsOnlyInTestModeWithOneMarkerButton) {
+    Chart plain;
+    plain.updateIndicatorTestObject();
+    EXPECT_EQ(plain.accessControl(), nullptr);
+    EXPECT_EQ(plain.testMarkerButton(), nullptr);
+    EXPECT_EQ(plain.findChild<QPushButton*>(QStringLiteral("MarketDepthRowsBtn")), nullptr);
+
+    ChartServices services;
+    services.testMode = true;
+    Chart tested(services);
+    ASSERT_NE(tested.accessControl(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        tested.updateIndicatorTestObject();
+    }
+    EXPECT_EQ(tested.accessControl()->accessibleName(), QStringLiteral("IndicatorPlates"));
+    EXPECT_EQ(tested.findChildren<QPushButton*>(QStringLiteral("MarketDepthRowsBtn")).size(), 1);
+}
+
+// The container at 800 × 600 with a time scale 18 high.
+TEST_F(ChartTest, TheContainerLaysTheChromeOutFromTheBottomUp) {
+    struct Case {
+        const char* name;
+        bool overlay;
+        bool scroller;
+        std::optional<ToolBarDirection> toolbar;
+        QRectF scrollerRect, timeScale, zoom, panes;
+    };
+    // Qt's coordinates: the container starts one point below the view's top
+    // and its bottom edge lies one point below the view's.
+    const Case cases[] = {
+        {"legacy scroll bars",
+         false,
+         true,
+         {},
+         {0, 588, 800, 13},
+         {0, 570, 800, 18},
+         {756, 570, 44, 18},
+         {0, 1, 800, 569}},
+        {"overlay scroll bars",
+         true,
+         true,
+         {},
+         {0, 588, 756, 13},
+         {0, 583, 800, 18},
+         {756, 583, 44, 18},
+         {0, 1, 800, 582}},
+        {"no scroller",
+         false,
+         false,
+         {},
+         {0, 588, 800, 13},
+         {0, 583, 800, 18},
+         {756, 583, 44, 18},
+         {0, 1, 800, 582}},
+        {"toolbar left",
+         false,
+         true,
+         ToolBarDirection::left,
+         {30, 588, 770, 13},
+         {30, 570, 770, 18},
+         {756, 570, 44, 18},
+         {30, 1, 770, 569}},
+        {"toolbar top: only the height shrinks",
+         false,
+         true,
+         ToolBarDirection::top,
+         {0, 588, 800, 13},
+         {0, 570, 800, 18},
+         {756, 570, 44, 18},
+         {0, 31, 800, 539}},
+        {"toolbar bottom: set to 30, not moved by it",
+         false,
+         true,
+         ToolBarDirection::bottom,
+         {0, 557, 800, 13},
+         {0, 539, 800, 18},
+         {756, 539, 44, 18},
+         {0, 0, 800, 539}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart;
+        ChartWindowContainer& container = *chart.windowContainer;
+        container.overlayScrollers = [&c] { return c.overlay; };
+        container.scrollerRenderer->setVisible(c.scroller);
+        if (c.toolbar) {
+            container.toolBarRenderer->setVisible(true);
+            container.toolBarRenderer->direction = *c.toolbar;
+        }
+        chart.resize(800, 600);
+        chart.layoutContainers();
+        EXPECT_EQ(container.rectangle, QRectF(0, 1, 800, 600));
+        EXPECT_EQ(container.scrollerRenderer->rectangle, c.scrollerRect);
+        EXPECT_EQ(container.timeScaleRenderer->rectangle, c.timeScale);
+        EXPECT_EQ(container.zoomRenderer->rectangle, c.zoom);
+        EXPECT_EQ(chart.mainWindow->rectangle, c.panes);
+    }
+}
+
+// Paints each layer's marker and counts the repaints.
+class LayeredChart : public Chart {
+public:
+    using Chart::Chart;
+
+protected:
+    void paintLayer(ChartLayerKind kind, QPainter& painter) override {
+        if (kind == ChartLayerKind::mainChart) {
+            painter.fillRect(QRectF(10, 10, 30, 30), Qt::blue);
+        } else if (kind == ChartLayerKind::top) {
+            painter.fillRect(QRectF(20, 20, 30, 30), QColor(255, 0, 0, 128));
+        }
+    }
+};
+
+TEST_F(ChartTest, LayersFollowTheFrameAndATopRepaintDrawsNothingBelow) {
+    LayeredChart chart;
+    chart.emptyView->hide();
+    chart.resize(200, 120);
+    chart.grab();
+    const std::array<int, 5> first = chart.layerPaintCounts();
+    for (int count : first) {
+        EXPECT_EQ(count, 1);
+    }
+    EXPECT_EQ(chart.layer(ChartLayerKind::mainChart).image.deviceIndependentSize(), QSizeF(200, 120));
+    EXPECT_TRUE(chart.layer(ChartLayerKind::top).image.isNull());
+
+    chart.setNeedsDisplay(ChartLayerKind::top);
+    const QImage picture = chart.grab().toImage();
+    const std::array<int, 5> after = chart.layerPaintCounts();
+    EXPECT_EQ(after[static_cast<int>(ChartLayerKind::top)], 2);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(after[i], 1) << i;
+    }
+    // The lower layers still show under the top one.
+    EXPECT_EQ(picture.pixelColor(15, 15), QColor(Qt::blue));
+    EXPECT_NE(picture.pixelColor(45, 45), picture.pixelColor(100, 100));
+
+    // A frame of no size keeps the layers; a new scale makes them again.
+    const QImage kept = chart.layer(ChartLayerKind::mainChart).image;
+    chart.resize(0, 120);
+    chart.frameChanged();
+    EXPECT_EQ(chart.layer(ChartLayerKind::mainChart).image.size(), kept.size());
+    chart.resize(200, 120);
+    chart.grab();
+    const QImage scaled = chart.grab(QRect(0, 0, 200, 120)).toImage();
+    (void)scaled;
+}
+
+class FakePanel : public QObject, public ChartDelegate {
+public:
+    QPushButton button;
+    Chart* chart = nullptr;
+    int menus = 0;
+    std::unique_ptr<QMenu> chartContextMenu() override {
+        ++menus;
+        return nullptr;
+    }
+    Chart* delegateChart() override { return chart; }
+    QAbstractButton* mouseTradingButton() override { return &button; }
+};
+
+TEST_F(ChartTest, UpkeepBarsToTheRightMouseTradingAndTexts) {
+    Chart chart;
+    // 800 points of client width, 8 a bar, 10 %: 10 bars.
+    chart.mainWindow->rectangle = QRectF(0, 0, 840, 400);
+    chart.mainWindow->paddingRight = 40;
+    chart.mainWindow->xScale = 8;
+    chart.updateBarsToRight();
+    EXPECT_EQ(chart.barsToRight_Bars, 10);
+    chart.mainWindow->xScale = 0;
+    chart.updateBarsToRight();
+    EXPECT_EQ(chart.barsToRight_Bars, 0);
+
+    // Without a trading renderer only the panel's button changes: off.
+    FakePanel panel;
+    panel.chart = &chart;
+    panel.button.setCheckable(true);
+    panel.button.setChecked(true);
+    chart.setDelegate(&panel);
+    chart.setMouseTradeEnabled(false);
+    EXPECT_FALSE(panel.button.isChecked());
+    EXPECT_FALSE(chart.mouseTradeEnabled());
+    chart.contextMenu();
+    EXPECT_EQ(panel.menus, 1);
+
+    // The empty text follows the loading state, also before any request.
+    ASSERT_TRUE(chart.emptyView);
+    EXPECT_EQ(chart.emptyView->emptyLabel()->text(), QStringLiteral("No data available"));
+    chart.loadingNow = true;
+    chart.updateEmptyLabel();
+    EXPECT_EQ(chart.emptyView->emptyLabel()->text(), QStringLiteral("Loading data…"));
+
+    // Cancelling ends the load after the current event, not on a chart gone.
+    chart.cancelHistoryLoading();
+    EXPECT_TRUE(chart.loadingNow);
+    EXPECT_FALSE(chart.paddingHistoryStrategy->enable);
+    mainQueue_.queue().drain();
+    EXPECT_FALSE(chart.loadingNow);
+    EXPECT_EQ(chart.emptyView->emptyLabel()->text(), QStringLiteral("No data available"));
+    {
+        Chart gone;
+        gone.cancelHistoryLoading();
+    }
+    mainQueue_.queue().drain(); // reaches nothing freed
+}
+
+TEST_F(ChartTest, WatermarkLogoStaleness) {
+    auto withLogo = [](std::optional<std::string> address) {
+        auto instrument = std::make_shared<Instrument>();
+        instrument->instrumentLogoAddress = std::move(address);
+        return test::SymbolBuilder().id(SymbolID(7, 1001)).instrument(instrument).shared();
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::string> logoURL;
+        std::optional<SymbolID> logoSymbol;
+        std::shared_ptr<const SymbolInfo> symbol;
+        bool outdated;
+    };
+    const Case cases[] = {
+        {"nothing shown, no symbol", {}, {}, nullptr, false},
+        {"nothing shown, a symbol with an id", {}, {}, withLogo({}), true},
+        {"the symbol's logo and id", "https://logo/a", SymbolID(7, 1001), withLogo("https://logo/a"), false},
+        {"another address", "https://logo/b", SymbolID(7, 1001), withLogo("https://logo/a"), true},
+        {"an address where the symbol has none", "https://logo/a", SymbolID(7, 1001), withLogo({}), true},
+        {"another symbol", {}, SymbolID(7, 2002), withLogo({}), true},
+    };
+    for (const Case& c : cases) {
+        Chart chart;
+        auto& watermark = dynamic_cast<ChartWatermarkRenderer&>(*chart.mainWindow->watermarkRenderer);
+        watermark.logoURL = c.logoURL;
+        watermark.logoSymbolID = c.logoSymbol;
+        chart.model->setSymbol(c.symbol);
+        EXPECT_EQ(chart.isWatermarkLogoOutdated(), c.outdated) << c.name;
+    }
+}
+
+// Counts forced history loads.
+class LoadCountingChart : public Chart {
+public:
+    using Chart::Chart;
+    int loads = 0;
+    void loadHistory(bool force) override { loads += force ? 1 : 0; }
+};
+
+TEST_F(ChartTest, ProductAnswersReloadOnlyWhenTheyCoverTheSymbol) {
+    auto product = std::make_shared<Product>(5);
+    bool covers = true;
+    ChartServices services;
+    services.productByID = [product](std::int64_t id) -> std::shared_ptr<const Product> {
+        return id == 5 ? product : nullptr;
+    };
+    services.productCoversSymbol = [&covers](const Product&, const SymbolInfo&) { return covers; };
+    LoadCountingChart chart(services);
+    chart.model->setSymbol(test::SymbolBuilder().id(SymbolID(7, 1001)).shared());
+    auto answer = [](std::optional<std::int32_t> id, ProductRequestStatus status) {
+        auto message = std::make_shared<ProductSubscriptionManagementResponseMessage>();
+        message->productID = id;
+        message->productRequestStatus = status;
+        return Notification(SessionNotification::productStatusUpdate(),
+                            std::shared_ptr<const ProductSubscriptionManagementResponseMessage>(message));
+    };
+    struct Case {
+        const char* name;
+        Notification notification;
+        bool coversSymbol;
+        int loads;
+    };
+    const Case cases[] = {
+        {"another object", Notification(SessionNotification::productStatusUpdate(), 42), true, 0},
+        {"an unknown product", answer(9, ProductRequestStatus::approved), true, 0},
+        {"no product id", answer({}, ProductRequestStatus::approved), true, 0},
+        {"not approved", answer(5, ProductRequestStatus::processing), true, 0},
+        {"not covering the symbol", answer(5, ProductRequestStatus::approved), false, 0},
+        {"covering: a forced load", answer(5, ProductRequestStatus::approved), true, 1},
+    };
+    for (const Case& c : cases) {
+        covers = c.coversSymbol;
+        chart.loads = 0;
+        chart.productStatusChanged(c.notification);
+        EXPECT_EQ(chart.loads, c.loads) << c.name;
+    }
+    // Posted from the session's queues, it is handled on the main thread.
+    chart.loads = 0;
+    NotificationCenter::defaultCenter()->post(answer(5, ProductRequestStatus::approved));
+    EXPECT_EQ(chart.loads, 0);
+    mainQueue_.queue().drain();
+    EXPECT_EQ(chart.loads, 1);
+}
+
+// Fills each container rectangle with its colour.
+class ChromeChart : public Chart {
+public:
+    using Chart::Chart;
+
+protected:
+    void paintLayer(ChartLayerKind kind, QPainter& painter) override {
+        if (kind != ChartLayerKind::mainChart) {
+            return;
+        }
+        const ChartWindowContainer& c = *windowContainer;
+        painter.fillRect(mainWindow->rectangle.adjusted(2, 2, -2, -2), QColor(0x3B, 0x82, 0xF6, 80));
+        painter.fillRect(c.timeScaleRenderer->rectangle, QColor(0x10, 0xB9, 0x81));
+        painter.fillRect(c.zoomRenderer->rectangle, QColor(0xF5, 0x9E, 0x0B));
+        painter.fillRect(c.scrollerRenderer->rectangle, QColor(0x8B, 0x5C, 0xF6, 160));
+    }
+};
+
+TEST_F(ChartTest, Pictures) {
+    {
+        Chart empty;
+        empty.resize(480, 300);
+        EXPECT_TRUE(empty.emptyView->isVisibleTo(&empty));
+        empty.grab().save(QString::fromStdString((test::chartArtefactFolder() / "chart-empty.png").string()));
+    }
+    struct Shot {
+        const char* file;
+        bool overlay;
+        std::optional<ToolBarDirection> toolbar;
+    };
+    for (const Shot& shot :
+         {Shot{"chart-chrome-legacy.png", false, {}}, Shot{"chart-chrome-overlay.png", true, {}},
+          Shot{"chart-chrome-toolbar-left.png", false, ToolBarDirection::left}}) {
+        ChromeChart chart;
+        chart.emptyView->hide();
+        chart.windowContainer->overlayScrollers = [&shot] { return shot.overlay; };
+        if (shot.toolbar) {
+            chart.windowContainer->toolBarRenderer->setVisible(true);
+            chart.windowContainer->toolBarRenderer->direction = *shot.toolbar;
+        }
+        chart.resize(480, 300);
+        chart.frameChanged();
+        const QImage picture = chart.grab().toImage();
+        // The time scale's colour shows where the layout put it (its top row:
+        // overlay scroll bars cover its lower part).
+        const QRectF scale = chart.windowContainer->timeScaleRenderer->rectangle;
+        EXPECT_EQ(picture.pixelColor(
+                      QPoint(static_cast<int>(scale.center().x()), static_cast<int>(scale.top()) + 1)),
+                  QColor(0x10, 0xB9, 0x81))
+            << shot.file;
+        picture.save(QString::fromStdString((test::chartArtefactFolder() / shot.file).string()));
+    }
+}
+
+} // namespace
+} // namespace quantelo
