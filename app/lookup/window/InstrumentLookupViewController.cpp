@@ -36,16 +36,16 @@ QString text(const char* key) { return QString::fromStdString(localized(key)); }
 // The symbols a node stands for.
 const SymbolIDSet* symbolIDsOf(const FilteredObject* node) {
     if (const auto* n = dynamic_cast<const FilteredExchange*>(node)) {
-        return &n->symbolIDs;
+        return &n->symbolIDs.set();
     }
     if (const auto* n = dynamic_cast<const FilteredInstrumentType*>(node)) {
-        return &n->symbolIDs;
+        return &n->symbolIDs.set();
     }
     if (const auto* n = dynamic_cast<const FilteredInstrumentGroup*>(node)) {
-        return &n->symbolIDs;
+        return &n->symbolIDs.set();
     }
     if (const auto* n = dynamic_cast<const FilteredInstrument*>(node)) {
-        return &n->symbolIDs;
+        return &n->symbolIDs.set();
     }
     if (const auto* n = dynamic_cast<const FilteredExpirationDate*>(node)) {
         return &n->symbolIDs;
