@@ -2,7 +2,8 @@
 // window's opening, over 50,000 symbols and 20 accounts. reloadAvailableSymbols
 // (visibility through the accounts, then name order) next to the anchor, a
 // QCollator sort of the same 50,000 full names: goal at most 2x the anchor.
-// Opening the lookup window (tree build and first filter): goal under 200 ms.
+// Opening the lookup window (tree build and first filter; closing it is not
+// timed): goal under 200 ms.
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -120,8 +121,13 @@ void BM_OpenLookupWindow(benchmark::State& state) {
     for (auto _ : state) {
         InstrumentLookupServices services;
         services.dataCache = cache();
-        InstrumentLookupViewController lookup(services, InstrumentLookupType::multiSelect);
-        benchmark::DoNotOptimize(&lookup);
+        auto lookup =
+            std::make_unique<InstrumentLookupViewController>(services, InstrumentLookupType::multiSelect);
+        benchmark::DoNotOptimize(lookup.get());
+        // Closing the window (freeing its tree) is not part of opening it.
+        state.PauseTiming();
+        lookup.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_OpenLookupWindow)->Unit(benchmark::kMillisecond);

@@ -16,8 +16,11 @@
 #include "platform/NamedImage.h"
 #include "session/connection/SessionNotification.h"
 #include "trading/Validator.h"
+#include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -255,6 +258,52 @@ void SelectInstrumentView::setup(const std::optional<SymbolID>& symbolID, bool s
         closeOwnPopover();
     }
     isIntellisenseActive = false;
+    updateAccessibilityIdentifiers();
+}
+
+void SelectInstrumentView::updateAccessibilityIdentifiers() {
+    const auto* panel = dynamic_cast<const BaseViewController*>(delegate_.get());
+    const std::optional<std::string> name = panel != nullptr ? registryName(panel) : std::nullopt;
+    if (!name) {
+        return;
+    }
+    textEdit->setObjectName(QString::fromStdString(*name + "_selectSymbolField"));
+    rightBtn->setObjectName(QString::fromStdString(*name + "_selectSymbolBtn"));
+}
+
+void SelectInstrumentView::showInPopover(QWidget& anchor, PopoverEdge preferredEdge, int x, int y) {
+    const QSize own = size();
+    auto* popover = new QWidget(&anchor, Qt::Popup);
+    popover->resize(own.width() + 50, own.height() + 50);
+    // Centred across, the caption directly above the selector.
+    const int left = popover->width() / 2 - own.width() / 2;
+    const int top = popover->height() / 2;
+    auto* caption = new QLabel(QString::fromStdString(localized("symbolsLookup.Tooltip.Text")), popover);
+    caption->setGeometry(left, top - own.height(), own.width(), own.height());
+    caption->setFont(QFont(QStringLiteral("Trebuchet MS"), 11));
+    caption->setAutoFillBackground(false);
+    caption->setTextInteractionFlags(Qt::NoTextInteraction);
+    setParent(popover);
+    setGeometry(left, top, own.width(), own.height());
+    caption->show();
+    show();
+    const QRect rect(x, y, anchor.width(), anchor.height());
+    const QSize shown = popover->size();
+    QPoint at;
+    switch (preferredEdge) {
+    case PopoverEdge::maxX: at = QPoint(rect.right() + 1, rect.center().y() - shown.height() / 2); break;
+    case PopoverEdge::minX:
+        at = QPoint(rect.left() - shown.width(), rect.center().y() - shown.height() / 2);
+        break;
+    case PopoverEdge::maxY: at = QPoint(rect.center().x() - shown.width() / 2, rect.bottom() + 1); break;
+    case PopoverEdge::minY:
+        at = QPoint(rect.center().x() - shown.width() / 2, rect.top() - shown.height());
+        break;
+    }
+    popover->move(anchor.mapToGlobal(at));
+    popover->show();
+    textEdit->setFocus(Qt::PopupFocusReason);
+    ownPopover = popover;
 }
 
 void SelectInstrumentView::selectSymbol(const std::optional<SymbolID>& symbolID) {

@@ -2,6 +2,7 @@
 
 #include "controls/WeakDelegate.h"
 #include "controls/inputs/InstrumentTypeSignTextField.h"
+#include "controls/views/InfoPopoverViewController.h"
 #include "lookup/suggest/IntellisenseView.h"
 #include "platform/NotificationCenter.h"
 #include "properties/model/SessionLookups.h"
@@ -91,6 +92,11 @@ public:
     void notifyPendingChange();
     void updateDelayedQuotesIndicator();
     void updateTypePlate();
+    // Shows the selector with a caption above it in a popover beside the
+    // rectangle (x, y, anchor's size) of the anchor, at the edge; its text
+    // field takes the focus. The selector moves into the popover (a child of
+    // the anchor) and stays there; ownPopover keeps it.
+    void showInPopover(QWidget& anchor, PopoverEdge preferredEdge, int x, int y);
 
     const std::optional<SymbolID>& selectedSymbolID() const { return selectedSymbolID_; }
     const std::shared_ptr<const SymbolInfo>& selectedSymbol() const { return selectedSymbol_; }
@@ -138,6 +144,8 @@ private:
     void layoutDelayMark();
     void reportImmediately(const std::shared_ptr<const SymbolInfo>& symbol);
     void closeOwnPopover();
+    // The panel host's registry name + "_selectSymbolField" / "_selectSymbolBtn".
+    void updateAccessibilityIdentifiers();
 
     InstrumentSelectorServices services_;
     WeakDelegate<SelectInstrumentViewDelegate> delegate_;

@@ -28,7 +28,7 @@ public:
 
     void addSymbol(const SymbolPtr& symbol, const SymbolIDSet* checkedSymbols);
 
-    SymbolIDSet symbolIDs;
+    NodeSymbolIDs symbolIDs;
     std::string exchangeID;
     std::string name;
     // Keyed by the shared lookup type objects, one per case.

@@ -34,6 +34,7 @@ FilteredInstrument::FilteredInstrument(std::int32_t id, std::string shownName,
     : symbol(std::move(made)), name(std::move(shownName)), overview(trimmedOverview(std::move(text))),
       instrumentID(id), delays_(delays) {
     if (symbol) {
+        ranking.emplace(*symbol);
         displaySymbol_ = symbol->symbol();
         if (symbol->instrument()) {
             exchange = symbol->instrument()->tradingEx;

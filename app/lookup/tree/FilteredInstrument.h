@@ -54,8 +54,10 @@ public:
 
     bool isLeaf() const { return !isExpandable; }
 
-    SymbolIDSet symbolIDs;
+    NodeSymbolIDs symbolIDs;
     SymbolPtr symbol;
+    // The symbol's names as its group sorts them; none without a symbol.
+    std::optional<SymbolRanking> ranking;
     std::string name;
     // Trimmed of spaces and tabs at both ends.
     std::optional<std::string> overview;

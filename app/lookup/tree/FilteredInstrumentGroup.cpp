@@ -101,7 +101,7 @@ void FilteredInstrumentGroup::applyFilter(const std::string& searchText) {
         });
     } else {
         std::stable_sort(sortedArray.begin(), sortedArray.end(), [&](const auto* a, const auto* b) {
-            return a->symbol && b->symbol && isSymbolOrderedBefore(*a->symbol, *b->symbol, searchText);
+            return a->ranking && b->ranking && isSymbolOrderedBefore(*a->ranking, *b->ranking, searchText);
         });
     }
 }

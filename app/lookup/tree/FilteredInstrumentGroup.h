@@ -43,7 +43,7 @@ public:
 
     bool isHidden = false;
     SymbolPtr symbol;
-    SymbolIDSet symbolIDs;
+    NodeSymbolIDs symbolIDs;
     std::string name;
     std::optional<std::string> overview;
     std::int64_t instrumentGroupID = 0;

@@ -33,7 +33,7 @@ public:
 
     void addSymbol(const SymbolPtr& symbol, const SymbolIDSet* checkedSymbols);
 
-    SymbolIDSet symbolIDs;
+    NodeSymbolIDs symbolIDs;
     // The localized name of the type, read once.
     std::string name;
     const LookupInstrumentType* lookupInstrumentType;

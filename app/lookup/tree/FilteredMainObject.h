@@ -32,7 +32,7 @@ public:
     // checked) is handed down to the leaves.
     void addSymbol(const SymbolPtr& symbol, const SymbolIDSet* checkedSymbols = nullptr);
 
-    SymbolIDSet symbolIDs;
+    NodeSymbolIDs symbolIDs;
     std::map<std::string, std::unique_ptr<FilteredExchange>> exchangeDictionary;
     std::vector<FilteredExchange*> sortedArray;
 

@@ -41,8 +41,8 @@ bool sameRoute(const SymbolInfo& a, const SymbolInfo& b) {
 // The name a symbol ranks by: its full name upper-cased, a continuous
 // contract's without its first and last character (kept whole when shorter
 // than two).
-std::string rankingName(const SymbolInfo& symbol) {
-    std::string name = upperCasedText(symbol.fullSymbolName());
+std::string rankingName(const SymbolInfo& symbol, const std::string& fullName) {
+    std::string name = upperCasedText(fullName);
     if (symbol.symbolID().isContinuous() && name.size() >= 2) {
         // Whole characters: step over a multi-byte first or last one.
         std::size_t begin = 1;
@@ -94,6 +94,36 @@ bool isSymbolIDOrderedBefore(const SymbolID& a, const SymbolID& b) {
     return key(a) < key(b);
 }
 
+namespace {
+
+bool isTieOrderedBefore(const SymbolRanking& a, const SymbolRanking& b) {
+    if (a.fullName != b.fullName) {
+        return a.fullName < b.fullName;
+    }
+    return isSymbolIDOrderedBefore(a.symbol->symbolID(), b.symbol->symbolID());
+}
+
+} // namespace
+
+void NodeSymbolIDs::insert(const SymbolID& id) {
+    added_.push_back(id);
+    if (set_) {
+        set_->insert(id);
+    }
+}
+
+const SymbolIDSet& NodeSymbolIDs::set() const {
+    if (!set_) {
+        set_.emplace(added_.begin(), added_.end());
+    }
+    return *set_;
+}
+
+SymbolRanking::SymbolRanking(const SymbolInfo& ranked)
+    : symbol(&ranked), fullName(ranked.fullSymbolName()), name(rankingName(ranked, fullName)),
+      overview(upperCasedText(ranked.overview().value_or(std::string()))),
+      isSeriesPlaceholder(quantelo::isSeriesPlaceholder(ranked)) {}
+
 bool isTieOrderedBefore(const SymbolInfo& a, const SymbolInfo& b) {
     const std::string aName = a.fullSymbolName();
     const std::string bName = b.fullSymbolName();
@@ -104,6 +134,13 @@ bool isTieOrderedBefore(const SymbolInfo& a, const SymbolInfo& b) {
 }
 
 bool isSymbolOrderedBefore(const SymbolInfo& a, const SymbolInfo& b, const std::string& searchText) {
+    return isSymbolOrderedBefore(SymbolRanking(a), SymbolRanking(b), searchText);
+}
+
+bool isSymbolOrderedBefore(const SymbolRanking& aRanking, const SymbolRanking& bRanking,
+                           const std::string& searchText) {
+    const SymbolInfo& a = *aRanking.symbol;
+    const SymbolInfo& b = *bRanking.symbol;
     if (a.instrument() && b.instrument() && a.instrument()->instrumentID == b.instrument()->instrumentID &&
         isFuturesKind(a) && isFuturesKind(b) && sameRoute(a, b)) {
         const bool aContinuous = a.symbolID().isContinuous();
@@ -114,25 +151,24 @@ bool isSymbolOrderedBefore(const SymbolInfo& a, const SymbolInfo& b, const std::
         if (!aContinuous && a.fields().maturityDate != b.fields().maturityDate) {
             return a.fields().maturityDate < b.fields().maturityDate;
         }
-        return isTieOrderedBefore(a, b);
+        return isTieOrderedBefore(aRanking, bRanking);
     }
-    const std::string aName = rankingName(a);
-    const std::string bName = rankingName(b);
+    const std::string& aName = aRanking.name;
+    const std::string& bName = bRanking.name;
     if (const int byName = compareSearchMatch(aName, bName, searchText); byName != 0) {
         return byName < 0;
     }
-    const std::string aOverview = upperCasedText(a.overview().value_or(std::string()));
-    const std::string bOverview = upperCasedText(b.overview().value_or(std::string()));
-    if (const int byOverview = compareSearchMatch(aOverview, bOverview, searchText); byOverview != 0) {
+    if (const int byOverview = compareSearchMatch(aRanking.overview, bRanking.overview, searchText);
+        byOverview != 0) {
         return byOverview < 0;
     }
-    if (isSeriesPlaceholder(a) && !isSeriesPlaceholder(b)) {
+    if (aRanking.isSeriesPlaceholder && !bRanking.isSeriesPlaceholder) {
         return true;
     }
     if (aName != bName) {
         return aName < bName;
     }
-    return isTieOrderedBefore(a, b);
+    return isTieOrderedBefore(aRanking, bRanking);
 }
 
 std::string upperCasedText(const std::string& text) {

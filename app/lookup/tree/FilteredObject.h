@@ -4,8 +4,10 @@
 #include "protocol/SymbolID.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace quantelo {
 
@@ -14,6 +16,29 @@ class SymbolInfo;
 using SymbolPtr = std::shared_ptr<const SymbolInfo>;
 using SymbolIDSet = std::unordered_set<SymbolID>;
 using DefaultInstrumentIDSet = std::unordered_set<DefaultInstrumentID>;
+
+// The symbols a node stands for. Filling a tree adds every symbol at every
+// level, and most nodes are never asked which symbols they hold, so the ids
+// are only listed while the tree fills; the set is made on the first question
+// (and kept up to date by later additions). Main thread only, like the nodes.
+class NodeSymbolIDs {
+public:
+    void insert(const SymbolID& id);
+    // The distinct ids added.
+    const SymbolIDSet& set() const;
+
+    bool empty() const { return added_.empty(); }
+    std::size_t size() const { return set().size(); }
+    bool contains(const SymbolID& id) const { return set().contains(id); }
+    std::size_t count(const SymbolID& id) const { return set().count(id); }
+    SymbolIDSet::const_iterator begin() const { return set().begin(); }
+    SymbolIDSet::const_iterator end() const { return set().end(); }
+    bool operator==(const SymbolIDSet& other) const { return set() == other; }
+
+private:
+    std::vector<SymbolID> added_;
+    mutable std::optional<SymbolIDSet> set_;
+};
 
 // A check box's state as the lookup outline shows it (the raw values are the
 // control states: on 1, off 0, mixed -1).
@@ -82,6 +107,22 @@ int compareSearchMatch(const std::string& a, const std::string& b, const std::st
 // break by full name, then by symbol id, so a list comes out the same at
 // every rebuild. Lists sorted with it use a stable sort.
 bool isSymbolOrderedBefore(const SymbolInfo& a, const SymbolInfo& b, const std::string& searchText);
+
+// What isSymbolOrderedBefore compares of a symbol, worked out once: a list
+// sorted by it then reads no name of a symbol per comparison. The symbol must
+// outlive it.
+struct SymbolRanking {
+    explicit SymbolRanking(const SymbolInfo& symbol);
+    const SymbolInfo* symbol;
+    std::string fullName;
+    // The upper-cased full name a symbol ranks by (a continuous contract's
+    // without its first and last character) and the upper-cased overview.
+    std::string name;
+    std::string overview;
+    bool isSeriesPlaceholder;
+};
+// isSymbolOrderedBefore of the two rankings' symbols.
+bool isSymbolOrderedBefore(const SymbolRanking& a, const SymbolRanking& b, const std::string& searchText);
 
 // A total order of symbols that ties nothing else: full name, then symbol id.
 bool isTieOrderedBefore(const SymbolInfo& a, const SymbolInfo& b);

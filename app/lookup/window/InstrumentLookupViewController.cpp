@@ -9,6 +9,8 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/LogonMessage.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
 #include "workspace/containers/ModalWindowController.h"
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QToolButton>
@@ -36,16 +39,16 @@ QString text(const char* key) { return QString::fromStdString(localized(key)); }
 // The symbols a node stands for.
 const SymbolIDSet* symbolIDsOf(const FilteredObject* node) {
     if (const auto* n = dynamic_cast<const FilteredExchange*>(node)) {
-        return &n->symbolIDs;
+        return &n->symbolIDs.set();
     }
     if (const auto* n = dynamic_cast<const FilteredInstrumentType*>(node)) {
-        return &n->symbolIDs;
+        return &n->symbolIDs.set();
     }
     if (const auto* n = dynamic_cast<const FilteredInstrumentGroup*>(node)) {
-        return &n->symbolIDs;
+        return &n->symbolIDs.set();
     }
     if (const auto* n = dynamic_cast<const FilteredInstrument*>(node)) {
-        return &n->symbolIDs;
+        return &n->symbolIDs.set();
     }
     if (const auto* n = dynamic_cast<const FilteredExpirationDate*>(node)) {
         return &n->symbolIDs;
@@ -120,6 +123,7 @@ InstrumentLookupViewController::InstrumentLookupViewController(
       selectedSymbols_(std::move(selectedSymbols)), initCheckedSymbols_(std::move(initCheckedSymbols)),
       initRouteIDs_(std::move(initRouteIDs)), initInstrumentGroupIDs_(std::move(initInstrumentGroupIDs)) {
     buildView();
+    applyColors();
     rebuildTree();
 }
 
@@ -317,6 +321,84 @@ void InstrumentLookupViewController::rebuildTree() {
         updateCheckState();
     } else {
         updateAddButton();
+        revealSelectedSymbols();
+    }
+}
+
+void InstrumentLookupViewController::revealSelectedSymbols() {
+    for (const auto& symbol : selectedSymbols_) {
+        if (symbol) {
+            revealSymbol(*symbol);
+        }
+    }
+}
+
+void InstrumentLookupViewController::revealSymbol(const SymbolInfo& symbol) {
+    FilteredObject* node = mainFilteredObject_->nodeForSymbol(symbol);
+    if (node == nullptr) {
+        return;
+    }
+    std::vector<FilteredObject*> path;
+    for (FilteredObject* step = node; step != nullptr && step != mainFilteredObject_.get();
+         step = step->parent) {
+        path.push_back(step);
+    }
+    std::reverse(path.begin(), path.end());
+    // Down from the top, each node with a row is opened (which makes the
+    // rows beneath it); a node without one (a type's only group) is passed.
+    QModelIndex at;
+    QModelIndex found;
+    for (FilteredObject* step : path) {
+        found = QModelIndex();
+        for (int row = 0; row < model_->rowCount(at); ++row) {
+            const QModelIndex child = model_->index(row, 0, at);
+            if (child.data(kNodeRole).value<void*>() == step) {
+                found = child;
+                break;
+            }
+        }
+        if (!found.isValid()) {
+            continue;
+        }
+        outlineView->expand(found);
+        at = found;
+    }
+    if (!found.isValid()) {
+        return;
+    }
+    outlineView->selectionModel()->select(found, QItemSelectionModel::Select);
+    outlineView->scrollTo(found);
+}
+
+void InstrumentLookupViewController::applyColors() {
+    const Colors& colors = Colors::shared();
+    const bool dark = currentColorTheme() == ColorTheme::dark;
+    if (QWidget* shown = window(); shown != this) {
+        QPalette windowPalette = shown->palette();
+        windowPalette.setColor(QPalette::Window, colors.windowsHeaderBackground());
+        shown->setPalette(windowPalette);
+    }
+    QPalette own = palette();
+    own.setColor(QPalette::Window, colors.windowsBackground());
+    setPalette(own);
+    setAutoFillBackground(true);
+    QPalette outline = outlineView->palette();
+    outline.setColor(QPalette::Base, colors.outlineViewBackgroundColor());
+    outlineView->setPalette(outline);
+    // A line border in the dark theme, a sunken bezel in the light one.
+    outlineView->setFrameStyle(dark ? QFrame::Box | QFrame::Plain : QFrame::StyledPanel | QFrame::Sunken);
+    QPalette button = addSymbolBtn->palette();
+    button.setColor(QPalette::ButtonText, colors.textFieldTextColor());
+    addSymbolBtn->setPalette(button);
+    exchangePicker->changeColorTheme();
+    instrumentTypePicker->changeColorTheme();
+}
+
+void InstrumentLookupViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        revealSelectedSymbols();
+        applyColors();
     }
 }
 

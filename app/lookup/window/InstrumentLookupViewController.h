@@ -89,6 +89,12 @@ public:
     void collapseAll();
     // The down arrow in the filter: row 0 of the tree is selected.
     void filterDownArrowPressed();
+    // Opens the path to the symbol's node and selects its row (scrolled into
+    // view); nothing for a symbol the tree does not hold.
+    void revealSymbol(const SymbolInfo& symbol);
+    // The theme's colours: window and view backgrounds, the tree's
+    // background and border, the Add button's text; the pickers re-read theirs.
+    void applyColors();
 
     InstrumentLookupType type;
     FilteredMainObject& mainFilteredObject() { return *mainFilteredObject_; }
@@ -111,6 +117,7 @@ public:
     void selectionChanged(CheckedPopUpButton& popUp, const std::vector<std::string>& keys) override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -125,6 +132,7 @@ private:
     void itemChanged(QStandardItem* item);
     void activated(const QModelIndex& index);
     void closeWindow();
+    void revealSelectedSymbols();
     std::unordered_set<SymbolID> resultSymbols() const;
 
     InstrumentLookupServices services_;

@@ -5,12 +5,15 @@
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "lookup/SelectInstrumentView.h"
 #include "messages/LogonMessage.h"
 #include "session/connection/SessionNotification.h"
 #include "support/SymbolBuilder.h"
+#include "workspace/panel/BaseViewController.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
@@ -246,6 +249,75 @@ TEST_F(SelectInstrumentViewTest, TheEndOfATransferTellsTheHostOnce) {
     center->post(SessionNotification::didFinishTransfer());
     QCoreApplication::processEvents();
     EXPECT_EQ(host.selected, std::vector<std::string>{"A"});
+}
+
+// A panel that hosts a selector, filed under the name given.
+class HostPanel final : public BaseViewController, public SelectInstrumentViewDelegate {
+public:
+    explicit HostPanel(std::string holder) : holder_(std::move(holder)) {}
+    std::string_view holderClassName() const override { return holder_; }
+    void instrumentSelected(const std::shared_ptr<const SymbolInfo>&) override {}
+
+private:
+    std::string holder_;
+};
+
+TEST_F(SelectInstrumentViewTest, APanelHostNamesTheFieldAndTheListButton) {
+    const auto a = add("A");
+    struct Case {
+        const char* holder;
+        QString field; // empty: the names stay as they were
+        QString button;
+    };
+    const std::vector<Case> cases = {
+        {"MarketDepthTableViewController", "MarketDepthTableViewController_selectSymbolField",
+         "MarketDepthTableViewController_selectSymbolBtn"},
+        {"NoSuchPanel", "", ""},
+    };
+    for (const Case& c : cases) {
+        HostPanel panel(c.holder);
+        const auto view = makeView();
+        const QString fieldBefore = view->textEdit->objectName();
+        const QString buttonBefore = view->rightBtn->objectName();
+        view->setDelegate(&panel);
+        view->setup(a->symbolID(), true);
+        EXPECT_EQ(view->textEdit->objectName(), c.field.isEmpty() ? fieldBefore : c.field) << c.holder;
+        EXPECT_EQ(view->rightBtn->objectName(), c.button.isEmpty() ? buttonBefore : c.button) << c.holder;
+    }
+}
+
+TEST_F(SelectInstrumentViewTest, InItsOwnPopoverTheSelectorHasACaptionAndTheFocus) {
+    const auto a = add("A");
+    add("B");
+    QWidget anchor;
+    anchor.resize(300, 200);
+    anchor.show();
+    auto view = makeView();
+    SelectInstrumentView* shown = view.release(); // the popover owns it from now on
+    shown->showInPopover(anchor, PopoverEdge::maxY, 10, 20);
+    ASSERT_TRUE(shown->ownPopover);
+    QWidget* popover = shown->ownPopover;
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_EQ(shown->parentWidget(), popover);
+    EXPECT_EQ(popover->size(), QSize(250, 72));
+    const auto* caption = popover->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().toStdString(), localized("symbolsLookup.Tooltip.Text"));
+    EXPECT_EQ(caption->geometry().bottom() + 1, shown->geometry().top()) << "directly above the selector";
+    EXPECT_EQ(QApplication::focusWidget(), shown->textEdit);
+    // Below the rectangle (10, 20, anchor's size), centred across it (the
+    // offscreen platform may add a window frame of a few pixels).
+    const QPoint at = anchor.mapFromGlobal(popover->frameGeometry().topLeft());
+    EXPECT_NEAR(at.x(), QRect(10, 20, 300, 200).center().x() - 125, 2);
+    EXPECT_NEAR(at.y(), 220, 2);
+
+    // Stepping reports nothing there; a plain choice closes it.
+    shown->stepSymbol(1);
+    QTest::qWait(400);
+    EXPECT_TRUE(host.selected.empty());
+    shown->selectSymbol(a->symbolID());
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_FALSE(shown->ownPopover);
 }
 
 } // namespace

@@ -124,8 +124,9 @@ TEST_F(FilteredMainObjectTest, OptionsOfOneUnderlyingShareANodeAndPlaceholdersAr
     const auto& group = *type.instrumentGroupDictionary.at(2);
     ASSERT_EQ(group.instrumentDictionary.size(), 1U);
     EXPECT_EQ(group.sortedArray.front()->name, "ES:R7");
-    for (const SymbolIDSet* ids : std::vector<const SymbolIDSet*>{&root.symbolIDs, &exchange.symbolIDs,
-                                                                  &type.symbolIDs, &group.symbolIDs}) {
+    for (const SymbolIDSet* ids :
+         std::vector<const SymbolIDSet*>{&root.symbolIDs.set(), &exchange.symbolIDs.set(),
+                                         &type.symbolIDs.set(), &group.symbolIDs.set()}) {
         EXPECT_EQ(ids->size(), 3U);
         EXPECT_FALSE(ids->contains(placeholder->symbolID()));
     }

@@ -102,5 +102,17 @@ TEST(LookupTreeOrder, CheckStateFollowsTheTwoCounts) {
     }
 }
 
+TEST(LookupTreeOrder, NodeSymbolsAreDistinctAndAnAdditionAfterAQuestionCounts) {
+    NodeSymbolIDs ids;
+    EXPECT_TRUE(ids.empty());
+    ids.insert(SymbolID(7, 1));
+    ids.insert(SymbolID(7, 1));
+    EXPECT_EQ(ids, (SymbolIDSet{SymbolID(7, 1)})) << "a symbol added twice is held once";
+    // The set was made by the question above; a later symbol must be in it.
+    ids.insert(SymbolID(8, 2));
+    EXPECT_EQ(ids.size(), 2U);
+    EXPECT_TRUE(ids.contains(SymbolID(8, 2)));
+}
+
 } // namespace
 } // namespace quantelo

@@ -4,8 +4,11 @@
 #include "cache/DataCache.h"
 #include "controls/inputs/FilterView.h"
 #include "controls/inputs/KXTextEdit.h"
+#include "lookup/tree/FilteredInstrument.h"
 #include "lookup/window/InstrumentLookupViewController.h"
 #include "messages/LogonMessage.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
 #include "workspace/containers/ModalWindowController.h"
 
 #include <QCheckBox>
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,10 +53,12 @@ protected:
     }
 
     std::shared_ptr<const SymbolInfo> add(const std::string& name, const std::string& exchange,
-                                          KXInstrumentType type = KXInstrumentType::equities) {
+                                          KXInstrumentType type = KXInstrumentType::equities,
+                                          std::int64_t group = 0) {
         const auto id = ++next;
         auto instrument = std::make_shared<Instrument>(*test::treeInstrument(id, type, name));
         instrument->tradingEx = exchange;
+        instrument->instrumentGroupID = group;
         const auto symbol = test::treeSymbol(instrument, SymbolID(7, id, false, id), name);
         cache->symbolsDictionary.get()->setValue(symbol, symbol->symbolID());
         cache->availableExchanges.modify([&](auto& all) { all.insert(exchange); });
@@ -60,11 +66,12 @@ protected:
         return symbol;
     }
 
-    std::unique_ptr<InstrumentLookupViewController> lookup(InstrumentLookupType type) {
+    std::unique_ptr<InstrumentLookupViewController>
+    lookup(InstrumentLookupType type, std::vector<std::shared_ptr<const SymbolInfo>> selected = {}) {
         InstrumentLookupServices services;
         services.dataCache = cache;
         services.requestInstrument = [this](std::int32_t id) { requested.push_back(id); };
-        auto made = std::make_unique<InstrumentLookupViewController>(services, type);
+        auto made = std::make_unique<InstrumentLookupViewController>(services, type, std::move(selected));
         made->setDelegate(&client);
         return made;
     }
@@ -175,6 +182,91 @@ TEST_F(InstrumentLookupTest, AddRequestsSymbolsTheCacheNoLongerHoldsAndHandsBack
     ASSERT_EQ(client.sets.size(), 1U);
     EXPECT_EQ(client.sets.front(), std::unordered_set<SymbolID>{a->symbolID()});
     EXPECT_EQ(lookup(InstrumentLookupType::singleSelect)->windowAccessibilityID(), "_windowID");
+}
+
+// The node a row stands for.
+const FilteredObject* nodeOf(const QModelIndex& index) {
+    return static_cast<const FilteredObject*>(index.data(Qt::UserRole + 1).value<void*>());
+}
+
+TEST_F(InstrumentLookupTest, SelectedSymbolsAreRevealedAndSelectedWhenTheLookupOpens) {
+    // Equities of LSE in two groups (both shown), forex of LSE in one (hidden).
+    add("A", "LSE", KXInstrumentType::equities, 1);
+    const auto deep = add("B", "LSE", KXInstrumentType::equities, 2);
+    const auto underType = add("EURUSD", "LSE", KXInstrumentType::forex, 5);
+    add("C", "NYSE");
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<const SymbolInfo>> selected;
+        std::vector<const SymbolInfo*> shown; // the selected rows' symbols
+        int expandedDepth;                    // rows opened on the way to the last one
+    };
+    const std::vector<Case> cases = {
+        {"a symbol in a shown group: exchange, type and group open", {deep}, {deep.get()}, 3},
+        {"a type's only group has no row: exchange and type open", {underType}, {underType.get()}, 2},
+        {"empty entries are passed, each symbol is added to the selection",
+         {nullptr, deep, underType},
+         {deep.get(), underType.get()},
+         2},
+    };
+    for (const Case& c : cases) {
+        const auto made = lookup(InstrumentLookupType::multiSelect, c.selected);
+        std::vector<const SymbolInfo*> shown;
+        for (const QModelIndex& index : made->outlineView->selectionModel()->selectedIndexes()) {
+            const auto* instrument = dynamic_cast<const FilteredInstrument*>(nodeOf(index));
+            ASSERT_NE(instrument, nullptr) << c.what;
+            shown.push_back(instrument->symbol.get());
+            int opened = 0;
+            for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) {
+                opened += made->outlineView->isExpanded(above) ? 1 : 0;
+            }
+            if (instrument->symbol == c.selected.back()) {
+                EXPECT_EQ(opened, c.expandedDepth) << c.what;
+            }
+        }
+        std::sort(shown.begin(), shown.end());
+        std::vector<const SymbolInfo*> expected = c.shown;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected) << c.what;
+        EXPECT_EQ(made->addSymbolBtn->text(), "Add [" + QString::number(c.shown.size()) + "]") << c.what;
+    }
+    // A symbol the tree does not hold (another exchange) opens nothing.
+    auto unknownInstrument = std::make_shared<Instrument>(*deep->instrument());
+    unknownInstrument->tradingEx = "XETRA";
+    const auto unknown = test::treeSymbol(unknownInstrument, SymbolID(7, 99, false, 99), "Z");
+    const auto made = lookup(InstrumentLookupType::singleSelect, {unknown});
+    EXPECT_TRUE(made->outlineView->selectionModel()->selectedIndexes().isEmpty());
+    for (int row = 0; row < made->outlineView->model()->rowCount(); ++row) {
+        EXPECT_FALSE(made->outlineView->isExpanded(made->outlineView->model()->index(row, 0)));
+    }
+}
+
+TEST_F(InstrumentLookupTest, ColoursFollowTheTheme) {
+    add("A", "LSE");
+    Colors& colors = Colors::shared();
+    const QColor saved[] = {colors.outlineViewBackgroundColor(), colors.textFieldTextColor(),
+                            colors.windowsBackground(), colors.windowsHeaderBackground()};
+    colors.setOutlineViewBackgroundColor(QColor(10, 20, 30));
+    colors.setTextFieldTextColor(QColor(200, 210, 220));
+    colors.setWindowsBackground(QColor(40, 50, 60));
+    colors.setWindowsHeaderBackground(QColor(70, 80, 90));
+    for (const ColorTheme theme : {ColorTheme::dark, ColorTheme::light}) {
+        installColorThemeReader([theme] { return theme; });
+        const auto made = lookup(InstrumentLookupType::multiSelect);
+        ModalWindowController window(*made);
+        made->applyColors();
+        EXPECT_EQ(made->outlineView->palette().color(QPalette::Base), QColor(10, 20, 30));
+        EXPECT_EQ(made->addSymbolBtn->palette().color(QPalette::ButtonText), QColor(200, 210, 220));
+        EXPECT_EQ(made->palette().color(QPalette::Window), QColor(40, 50, 60));
+        EXPECT_EQ(window.palette().color(QPalette::Window), QColor(70, 80, 90));
+        EXPECT_EQ(made->outlineView->frameShape(),
+                  theme == ColorTheme::dark ? QFrame::Box : QFrame::StyledPanel);
+    }
+    installColorThemeReader({});
+    colors.setOutlineViewBackgroundColor(saved[0]);
+    colors.setTextFieldTextColor(saved[1]);
+    colors.setWindowsBackground(saved[2]);
+    colors.setWindowsHeaderBackground(saved[3]);
 }
 
 } // namespace
