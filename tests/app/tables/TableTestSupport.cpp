@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QProxyStyle>
 
 #include <cstdlib>
 
@@ -26,12 +27,31 @@ public:
     }
 };
 
+// The style of a system with overlay scrollers: tables lay their columns
+// over the whole width unless a test chooses legacy scrollers.
+class OverlayScrollersStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ScrollBar_Transient) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 } // namespace
 
 QApplication& tablesApplication() {
     // The tables' panels answer the engine, as they do in the application.
     WorkspaceTableHooks::installOnce();
-    return test::testApplication();
+    QApplication& application = test::testApplication();
+    static const bool styled = [] {
+        QApplication::setStyle(new OverlayScrollersStyle);
+        return true;
+    }();
+    (void)styled;
+    return application;
 }
 
 std::filesystem::path tablesArtefactFolder() {

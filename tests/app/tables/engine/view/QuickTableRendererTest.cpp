@@ -9,6 +9,7 @@
 #include "tables/engine/model/TablePanelHooks.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableButtonRenderer.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/ColorManager.h"
@@ -335,7 +336,7 @@ TEST_F(QuickTableRendererTest, TextRectsKeepRoomForIconsSecondValuesAndTrades) {
 
     // With trades shown, the symbol of a position netted first in first out
     // starts after the button layer's images.
-    table.buttonLeftOffset = 30;
+    table.buttonRenderer().leftOffset = 30;
     const auto positionRow = [](std::optional<TradingPositionType> kind) {
         auto position = std::make_shared<Position>();
         if (kind) {
