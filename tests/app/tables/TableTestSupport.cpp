@@ -1,9 +1,12 @@
 #include "TableTestSupport.h"
 
+#include "settings/Settings.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "tables/panel/WorkspaceTableHooks.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -52,6 +55,17 @@ QApplication& tablesApplication() {
     }();
     (void)styled;
     return application;
+}
+
+LightPalette::LightPalette() {
+    tablesApplication();
+    Settings::shared();
+    ColorManager::applyTheme(ColorTheme::light);
+    installColorThemeReader([] { return ColorTheme::light; });
+}
+
+LightPalette::~LightPalette() {
+    installColorThemeReader([] { return Settings::shared().defaultColorTheme(); });
 }
 
 std::filesystem::path tablesArtefactFolder() {

@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFont>
 #include <QPointer>
 #include <QRectF>
 #include <QTimer>
-#include <QFont>
 #include <QWidget>
 
 #include <array>

@@ -8,6 +8,7 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "theme/Colors.h"
+#include "trading/Order.h"
 #include "trading/Position.h"
 
 #include <QPainter>
@@ -20,7 +21,8 @@ namespace {
 
 bool isInformativeCheckbox(const QuickTableCellRect& entry) {
     const auto* informative = dynamic_cast<const InformativeColumnItem*>(entry.column.get());
-    return informative != nullptr && entry.row && informative->typeFor(*entry.row) == InformativeColumnType::checkbox;
+    return informative != nullptr && entry.row &&
+           informative->typeFor(*entry.row) == InformativeColumnType::checkbox;
 }
 
 bool isChecked(CellState state) { return state == CellState::active || state == CellState::activeHover; }
@@ -46,15 +48,16 @@ struct QuickTableButtonRenderer::Pass {
 };
 
 QuickTableButtonRenderer::QuickTableButtonRenderer(QuickTable& table)
-    : QuickTableBaseRenderer(table), dashBorderColor(Colors::shared().color(ColorEntry::tableCellDashboardColor)),
-      infoImage(namedImage("marginInformationIcon")), infoHoverImage(namedImage("marginInformationIconActive")),
-      messageImage(namedImage("message")), messageHoverImage(namedImage("messege-hover")),
-      closeImage(namedImage("closeBlue")), closeClickedImage(namedImage("closeBlueClicked")),
-      closeDisabledImage(namedImage("closeBlueDisabled")), leftImage(namedImage("trailingIndicator")),
-      leftHoverImage(namedImage("trailingIndicatorHover")), delayImage(namedImage("delayedQuotesIndicator")),
-      checkboxNotActive(namedImage("checkboxNotActive")),
-      checkboxNotActiveHover(namedImage("checkboxNotActiveHover")), checkboxActive(namedImage("checkboxActive")),
-      checkboxActiveHover(namedImage("checkboxActiveHover")) {}
+    : QuickTableBaseRenderer(table),
+      dashBorderColor(Colors::shared().color(ColorEntry::tableCellDashboardColor)),
+      infoImage(namedImage("marginInformationIcon")),
+      infoHoverImage(namedImage("marginInformationIconActive")), messageImage(namedImage("message")),
+      messageHoverImage(namedImage("messege-hover")), closeImage(namedImage("closeBlue")),
+      closeClickedImage(namedImage("closeBlueClicked")), closeDisabledImage(namedImage("closeBlueDisabled")),
+      leftImage(namedImage("trailingIndicator")), leftHoverImage(namedImage("trailingIndicatorHover")),
+      delayImage(namedImage("delayedQuotesIndicator")), checkboxNotActive(namedImage("checkboxNotActive")),
+      checkboxNotActiveHover(namedImage("checkboxNotActiveHover")),
+      checkboxActive(namedImage("checkboxActive")), checkboxActiveHover(namedImage("checkboxActiveHover")) {}
 
 const QImage& QuickTableButtonRenderer::image(const std::string& name) {
     auto found = images_.find(name);
@@ -75,8 +78,8 @@ void QuickTableButtonRenderer::takeLeftImages(const std::string& normal, const s
 }
 
 QRectF QuickTableButtonRenderer::centredImageRect(const QRectF& cell, const QSizeF& size) {
-    return {cell.left() + cell.width() / 2 - size.width() / 2, cell.center().y() - std::floor(size.height() / 2),
-            size.width(), size.height()};
+    return {cell.left() + cell.width() / 2 - size.width() / 2,
+            cell.center().y() - std::floor(size.height() / 2), size.width(), size.height()};
 }
 
 QRectF QuickTableButtonRenderer::infoSizedCentredImageRect(const QRectF& cell) const {
@@ -126,8 +129,11 @@ void QuickTableButtonRenderer::draw(QPainter& painter) {
         kind.informative = dynamic_cast<const InformativeColumnItem*>(kind.column);
         const std::string& id = kind.column->identifier;
         kind.symbol = id == "panel.positions.Symbol";
-        kind.takeProfit = id == "panel.positions.TP" || id == "panel.orders.TPOffset" || id == "panel.orders.TP";
-        kind.stopLoss = id == "panel.positions.SL" || id == "panel.orders.SLOffset" || id == "panel.orders.SL";
+        kind.positionStop = id == "panel.positions.TP" || id == "panel.positions.SL";
+        kind.orderStop = id == "panel.orders.TPOffset" || id == "panel.orders.TP" ||
+                         id == "panel.orders.SLOffset" || id == "panel.orders.SL";
+        kind.stopLoss =
+            id == "panel.positions.SL" || id == "panel.orders.SLOffset" || id == "panel.orders.SL";
         kind.editable = id == "panel.rssProperty.name" || id == "panel.rssProperty.url";
         kind.x = shown.x;
         kind.width = shown.width;
@@ -191,40 +197,25 @@ void QuickTableButtonRenderer::drawCell(QPainter& painter, Pass& pass, const Row
 
     if (kind.informative != nullptr) {
         switch (kind.informative->typeFor(*row)) {
-        case InformativeColumnType::details:
-            showDetailsButton = true;
-            break;
-        case InformativeColumnType::close:
-            showCloseButton = true;
-            break;
-        case InformativeColumnType::checkbox:
-            showCheckboxButton = true;
-            break;
-        default:
-            break;
+        case InformativeColumnType::details: showDetailsButton = true; break;
+        case InformativeColumnType::close: showCloseButton = true; break;
+        case InformativeColumnType::checkbox: showCheckboxButton = true; break;
+        default: break;
         }
         if (showDetailsButton) {
             selectedImage = state == CellState::notActive ? &messageImage : &messageHoverImage;
             imageRect = infoSizedCentredImageRect(rect);
         } else if (showCloseButton) {
-            selectedImage = !pass.tradingAllowed              ? &closeDisabledImage
+            selectedImage = !pass.tradingAllowed            ? &closeDisabledImage
                             : state == CellState::notActive ? &closeImage
                                                             : &closeClickedImage;
             imageRect = centredImageRect(rect, QSizeF(selectedImage->size()));
         } else if (showCheckboxButton) {
             switch (state) {
-            case CellState::notActive:
-                selectedImage = &checkboxNotActive;
-                break;
-            case CellState::notActiveHover:
-                selectedImage = &checkboxNotActiveHover;
-                break;
-            case CellState::active:
-                selectedImage = &checkboxActive;
-                break;
-            case CellState::activeHover:
-                selectedImage = &checkboxActiveHover;
-                break;
+            case CellState::notActive: selectedImage = &checkboxNotActive; break;
+            case CellState::notActiveHover: selectedImage = &checkboxNotActiveHover; break;
+            case CellState::active: selectedImage = &checkboxActive; break;
+            case CellState::activeHover: selectedImage = &checkboxActiveHover; break;
             }
             imageRect = centredImageRect(rect, QSizeF(selectedImage->size()));
         }
@@ -235,8 +226,9 @@ void QuickTableButtonRenderer::drawCell(QPainter& painter, Pass& pass, const Row
         const auto* position = dynamic_cast<const Position*>(operation);
         if (kind.symbol && position != nullptr) {
             const auto& symbol = position->symbol();
-            const bool fifo = symbol && symbol->instrument() &&
-                              symbol->instrument()->tradingPositionType == TradingPositionType::netPositionFIFO;
+            const bool fifo =
+                symbol && symbol->instrument() &&
+                symbol->instrument()->tradingPositionType == TradingPositionType::netPositionFIFO;
             showLeftImage = fifo && !position->subPositions.empty() && pass.displayTrades;
             pass.topLevelPosition = !row->superPositionID().has_value();
             if (row->expandsSubRows()) {
@@ -247,7 +239,9 @@ void QuickTableButtonRenderer::drawCell(QPainter& painter, Pass& pass, const Row
                 }
             }
         }
-        if ((kind.takeProfit || kind.stopLoss) && row->stopCellsClickable()) {
+        const bool stopCell = (kind.positionStop && position != nullptr) ||
+                              (kind.orderStop && dynamic_cast<const Order*>(operation) != nullptr);
+        if (stopCell && row->stopCellsClickable()) {
             cellRects.push_back({rect, row, kind.shared, cell, false});
             if (kind.stopLoss) {
                 showLeftImage = operation->slPriceType == PriceType::trailingOffset;
@@ -271,8 +265,8 @@ void QuickTableButtonRenderer::drawCell(QPainter& painter, Pass& pass, const Row
     if (showLeftImage) {
         selectedImage = state == CellState::notActive ? &leftImage : &leftHoverImage;
         imageRect = QRectF(rect.left() + pass.rowTextOffset,
-                           rect.center().y() - std::floor(selectedImage->height() / 2.0), selectedImage->width(),
-                           selectedImage->height());
+                           rect.center().y() - std::floor(selectedImage->height() / 2.0),
+                           selectedImage->width(), selectedImage->height());
         if (pass.topLevelPosition) {
             leftOffset = selectedImage->width() + 2 * pass.rowTextOffset;
         }
@@ -389,7 +383,7 @@ bool QuickTableButtonRenderer::processMouseMove(ChartMouseEvent& event) {
             cell.secondaryBtn = true;
         }
         cell.state = isInformativeCheckbox(entry) && isChecked(cell.state) ? CellState::activeHover
-                                                                            : CellState::notActiveHover;
+                                                                           : CellState::notActiveHover;
         needReset = true;
         return true;
     }
@@ -402,7 +396,8 @@ void QuickTableButtonRenderer::resetHoverStates() {
             continue;
         }
         CellItem& cell = *entry.cellItem;
-        cell.state = isInformativeCheckbox(entry) && isChecked(cell.state) ? CellState::active : CellState::notActive;
+        cell.state =
+            isInformativeCheckbox(entry) && isChecked(cell.state) ? CellState::active : CellState::notActive;
         cell.secondaryBtn = false;
     }
     for (const auto* list : {&cellRects, &cellEditableRects}) {

@@ -76,7 +76,9 @@ private:
         std::shared_ptr<ColumnItem> shared;
         const InformativeColumnItem* informative = nullptr;
         bool symbol = false;
-        bool takeProfit = false;
+        // Stop-loss and take-profit columns of positions, then of orders.
+        bool positionStop = false;
+        bool orderStop = false;
         bool stopLoss = false;
         bool editable = false;
         double x = 0;

@@ -90,7 +90,8 @@ void QuickTableHeaderRenderer::draw(QPainter& painter) {
         first = false;
         const double filterWidth = filterImageRect.width();
         QRectF title(cell.left() + (filterWidth > 0 ? filterWidth + kImageInset : 0), cell.top(),
-                     visible.width - filterWidth - arrowImageRect.width() - kImageInset, table.headerHeight());
+                     visible.width - filterWidth - arrowImageRect.width() - kImageInset,
+                     table.headerHeight());
         title.adjust(kTitleInset, 0, -kTitleInset, 0);
         painter.setRenderHint(QPainter::Antialiasing, true);
         const QString text = QString::fromStdString(column.title);

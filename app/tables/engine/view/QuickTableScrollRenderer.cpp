@@ -37,7 +37,8 @@ QuickTableScrollRenderer::QuickTableScrollRenderer(QuickTable& table)
       scrollerBackgroundColor(Colors::shared().color(ColorEntry::scrollerBackgroundColor)),
       scrollerBorderColor(Colors::shared().color(ColorEntry::scrollerBorderColor)),
       scrollerKnobLegacyColor(Colors::shared().color(ColorEntry::scrollerKnobLegacyColor)),
-      scrollerKnobHighlightedLegacyColor(Colors::shared().color(ColorEntry::scrollerKnobHighlightedLegacyColor)),
+      scrollerKnobHighlightedLegacyColor(
+          Colors::shared().color(ColorEntry::scrollerKnobHighlightedLegacyColor)),
       scrollerKnobHighlightedColor(Colors::shared().color(ColorEntry::scrollerKnobHighlightedColor)),
       clock(steadySeconds) {
     lastTime = clock();
