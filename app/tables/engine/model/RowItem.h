@@ -16,7 +16,7 @@ namespace quantelo {
 class CellItem;
 class ColumnItem;
 class ColumnsDictionary;
-struct DualRow;
+class DualRow;
 class MarketOperation;
 class SymbolInfo;
 
