@@ -25,6 +25,11 @@ bool isInformativeCheckbox(const QuickTableCellRect& entry) {
            informative->typeFor(*entry.row) == InformativeColumnType::checkbox;
 }
 
+// The form the raster painter copies fastest.
+QImage premultiplied(const QImage& image) {
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 bool isChecked(CellState state) { return state == CellState::active || state == CellState::activeHover; }
 
 bool alive(const QuickTableCellRect& entry) {
@@ -57,12 +62,19 @@ QuickTableButtonRenderer::QuickTableButtonRenderer(QuickTable& table)
       leftImage(namedImage("trailingIndicator")), leftHoverImage(namedImage("trailingIndicatorHover")),
       delayImage(namedImage("delayedQuotesIndicator")), checkboxNotActive(namedImage("checkboxNotActive")),
       checkboxNotActiveHover(namedImage("checkboxNotActiveHover")),
-      checkboxActive(namedImage("checkboxActive")), checkboxActiveHover(namedImage("checkboxActiveHover")) {}
+      checkboxActive(namedImage("checkboxActive")), checkboxActiveHover(namedImage("checkboxActiveHover")) {
+    for (QImage* each :
+         {&infoImage, &infoHoverImage, &messageImage, &messageHoverImage, &closeImage, &closeClickedImage,
+          &closeDisabledImage, &leftImage, &leftHoverImage, &delayImage, &checkboxNotActive,
+          &checkboxNotActiveHover, &checkboxActive, &checkboxActiveHover}) {
+        *each = premultiplied(*each);
+    }
+}
 
 const QImage& QuickTableButtonRenderer::image(const std::string& name) {
     auto found = images_.find(name);
     if (found == images_.end()) {
-        found = images_.emplace(name, namedImage(name)).first;
+        found = images_.emplace(name, premultiplied(namedImage(name))).first;
     }
     return found->second;
 }
@@ -281,12 +293,13 @@ void QuickTableButtonRenderer::drawCell(QPainter& painter, Pass& pass, const Row
     }
     // An image without a bitmap is left out, and so is its place: the other
     // images of the cell and of the rows after it are still drawn.
+    // Drawn at whole points, unscaled: a plain copy of the bitmap.
     if (selectedImage != nullptr && !selectedImage->isNull() && !imageRect.isEmpty()) {
-        painter.drawImage(imageRect, *selectedImage);
+        painter.drawImage(imageRect.topLeft().toPoint(), *selectedImage);
         cellImgRects.push_back({imageRect, row, kind.shared, cell, false});
     }
     if (secondImage != nullptr && !secondImage->isNull() && !secondRect.isEmpty()) {
-        painter.drawImage(secondRect, *secondImage);
+        painter.drawImage(secondRect.topLeft().toPoint(), *secondImage);
         cellImgRects.push_back({secondRect, row, kind.shared, cell, true});
     }
 }
