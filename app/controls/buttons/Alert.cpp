@@ -2,6 +2,7 @@
 
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/EventMonitor.h"
+#include "controls/views/HyperLinkComponent.h"
 #include "controls/views/ImageUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/NamedImage.h"
@@ -34,23 +35,18 @@ constexpr int kAlertIconSide = 40;
 
 QString alertText(std::string_view key) { return QString::fromStdString(localized(key)); }
 
-// The text as HTML in which only http and https addresses are links: text
-// from a server could otherwise link to any scheme.
-QString alertLinkedHtml(const QString& text) {
+// The text with its http and https addresses as links: text from a server
+// could otherwise link to any scheme.
+HyperLinkComponent alertLinkedText(const QString& text) {
     static const QRegularExpression address(QStringLiteral(R"((https?://[^\s<>"]+))"),
                                             QRegularExpression::CaseInsensitiveOption);
-    QString html;
-    qsizetype from = 0;
+    HyperLinkComponent component;
+    component.originalText = text;
     for (auto it = address.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        html += text.mid(from, match.capturedStart() - from).toHtmlEscaped();
-        const QString escaped = match.captured().toHtmlEscaped();
-        html += QStringLiteral("<a href=\"%1\">%1</a>").arg(escaped);
-        from = match.capturedEnd();
+        const QString found = it.next().captured();
+        component.hyperLinkItems.push_back({found, found});
     }
-    html += text.mid(from).toHtmlEscaped();
-    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return html;
+    return component;
 }
 
 void setAlertTextColor(QWidget& widget, const QColor& color) {
@@ -87,7 +83,7 @@ int alertTextHeight(QTextBrowser* view) {
         return 0;
     }
     view->document()->setTextWidth(kAlertTextWidth);
-    return static_cast<int>(std::ceil(view->document()->size().height()));
+    return static_cast<int>(std::ceil(usedTextHeight(*view)));
 }
 
 bool isAlertInputStyle(AlertStyle style) {
@@ -235,7 +231,7 @@ void Alert::setIcon(const QString& name, const QImage& image) {
 }
 
 void Alert::showLinkedText(QTextBrowser& view, const QString& text) {
-    view.setHtml(alertLinkedHtml(text));
+    setHyperLinkText(view, alertLinkedText(text));
     view.setVisible(true);
 }
 
@@ -477,7 +473,7 @@ void Alert::delayedAction() {
     const QString text =
         message ? QString(*message).replace(QStringLiteral("%@"), QString::number(timeoutInSeconds))
                 : QString();
-    label->setHtml(alertLinkedHtml(text));
+    setHyperLinkText(*label, alertLinkedText(text));
     updateTextHeights();
     const int before = timeoutInSeconds--;
     if (before == 0) {

@@ -1,17 +1,23 @@
 #include "tables/cells/ViewBasedTable.h"
 
+#include "theme/Colors.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QIcon>
+#include <QTableWidgetItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quantelo {
 
 ViewBasedTable::ViewBasedTable(QWidget* parent)
-    : QWidget(parent), tableView_(new QTableWidget(0, 1, this)), addButton_(new QToolButton(this)),
+    : QWidget(parent), tableView_(new SlyTableView(this)), addButton_(new QToolButton(this)),
       removeButton_(new QToolButton(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    tableView_->setColumnCount(1);
+    tableView_->setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("mainColumn")));
+    tableView_->setSlyDelegate(this, this);
     tableView_->horizontalHeader()->hide();
     tableView_->verticalHeader()->hide();
     tableView_->horizontalHeader()->setStretchLastSection(true);
@@ -19,11 +25,19 @@ ViewBasedTable::ViewBasedTable(QWidget* parent)
     tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
     addButton_->setText(QStringLiteral("+"));
     removeButton_->setText(QStringLiteral("-"));
+    addButton_->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    removeButton_->setIcon(QIcon::fromTheme(QStringLiteral("list-remove")));
     connect(addButton_, &QToolButton::clicked, this, [this] { segmentControlAction(0); });
     connect(removeButton_, &QToolButton::clicked, this, [this] { segmentControlAction(1); });
 
     auto* bar = new QWidget(this);
+    tableControlBackground_ = bar;
+    bar->setObjectName(QStringLiteral("tableControlBackground"));
     bar->setFixedHeight(kBarHeight);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#tableControlBackground { border: 1px solid %1; background: %2; }")
+                           .arg(Colors::shared().color(ColorEntry::borderColor).name(QColor::HexArgb),
+                                Colors::shared().color(ColorEntry::windowsBackground).name(QColor::HexArgb)));
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->setSpacing(0);
@@ -67,6 +81,13 @@ void ViewBasedTable::deselectSelectedRowIfNeeded() {
         tableView_->clearSelection();
     }
 }
+
+bool ViewBasedTable::slyTableViewValidateProposedFirstResponder(SlyTableView& /*tableView*/,
+                                                                QWidget* proposed, const QEvent* /*event*/) {
+    return admitsFirstResponder(proposed);
+}
+
+void ViewBasedTable::slyTableViewDidReloadData(SlyTableView& /*tableView*/) {}
 
 bool ViewBasedTable::admitsFirstResponder(QWidget* proposed) {
     auto* owner = delegate();

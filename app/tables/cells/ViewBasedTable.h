@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/small/SlyTableView.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -20,16 +22,17 @@ public:
     virtual bool shouldAcceptFirstResponder(QTableWidget& tableView, QWidget* proposed) = 0;
 };
 
-// A one-column, headerless table of row widgets with a 21-point bar of an add
-// and a remove button under it. Main thread only.
-class ViewBasedTable : public QWidget {
+// A one-column ("mainColumn"), headerless table of row widgets with a
+// 21-point bar of an add and a remove button under it. Main thread only.
+class ViewBasedTable : public QWidget, public SlyTableViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kBarHeight = 21;
 
     explicit ViewBasedTable(QWidget* parent = nullptr);
 
-    QTableWidget* tableView() const { return tableView_; }
+    SlyTableView* tableView() const { return tableView_; }
+    QWidget* tableControlBackground() const { return tableControlBackground_; }
     QToolButton* addButton() const { return addButton_; }
     QToolButton* removeButton() const { return removeButton_; }
 
@@ -49,8 +52,14 @@ public:
     // answer, true without one.
     virtual bool admitsFirstResponder(QWidget* proposed);
 
+    // The table's questions: focus goes to the delegate; reloads need nothing.
+    bool slyTableViewValidateProposedFirstResponder(SlyTableView& tableView, QWidget* proposed,
+                                                    const QEvent* event) override;
+    void slyTableViewDidReloadData(SlyTableView& tableView) override;
+
 private:
-    QTableWidget* tableView_ = nullptr;
+    SlyTableView* tableView_ = nullptr;
+    QWidget* tableControlBackground_ = nullptr;
     QToolButton* addButton_ = nullptr;
     QToolButton* removeButton_ = nullptr;
     ViewBasedTableDelegate* delegate_ = nullptr;

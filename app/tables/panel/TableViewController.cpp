@@ -631,4 +631,10 @@ std::string TableViewController::propertiesKey() const {
     return tableName ? tableName->toStdString() : name().toStdString();
 }
 
+bool TableViewController::quickTableTradingAllowed(QuickTable& /*table*/) {
+    const auto cache = panelContext().lookups.dataCache();
+    const auto account = cache ? cache->mainUsersAccount() : nullptr;
+    return account && account->rules.allowTrading;
+}
+
 } // namespace quantelo

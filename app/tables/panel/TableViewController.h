@@ -188,6 +188,8 @@ private:
         quickTableGroupInfoClicked(table, group, event);
     }
     void quickTableDidPressButtonCell(RowItem& row) override { quickTableButtonCellClicked(row); }
+    // The main account's rules allow trading; without a main account they do not.
+    bool quickTableTradingAllowed(QuickTable& table) override;
 
     void composeContextMenu();
     bool offersAccountLink() const;

@@ -23,6 +23,8 @@ public:
     double sortTime() const override;
     // The sub-positions are listed under the row while it is expanded.
     bool isExpanded() const override { return expanded; }
+    bool expandsSubRows() const override { return true; }
+    void setExpanded(bool isExpanded) override { expanded = isExpanded; }
     bool expanded = false;
 
     // The totals row's own copies, written by the totals.

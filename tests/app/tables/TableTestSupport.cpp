@@ -1,12 +1,16 @@
 #include "TableTestSupport.h"
 
+#include "settings/Settings.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "tables/panel/WorkspaceTableHooks.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QProxyStyle>
 
 #include <cstdlib>
 
@@ -26,12 +30,42 @@ public:
     }
 };
 
+// The style of a system with overlay scrollers: tables lay their columns
+// over the whole width unless a test chooses legacy scrollers.
+class OverlayScrollersStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ScrollBar_Transient) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 } // namespace
 
 QApplication& tablesApplication() {
     // The tables' panels answer the engine, as they do in the application.
     WorkspaceTableHooks::installOnce();
-    return test::testApplication();
+    QApplication& application = test::testApplication();
+    static const bool styled = [] {
+        QApplication::setStyle(new OverlayScrollersStyle);
+        return true;
+    }();
+    (void)styled;
+    return application;
+}
+
+LightPalette::LightPalette() {
+    tablesApplication();
+    Settings::shared();
+    ColorManager::applyTheme(ColorTheme::light);
+    installColorThemeReader([] { return ColorTheme::light; });
+}
+
+LightPalette::~LightPalette() {
+    installColorThemeReader([] { return Settings::shared().defaultColorTheme(); });
 }
 
 std::filesystem::path tablesArtefactFolder() {

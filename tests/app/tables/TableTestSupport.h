@@ -18,6 +18,16 @@ namespace quantelo::test {
 
 QApplication& tablesApplication();
 
+// The application with the light palette in force (for pictures), as long as
+// the object lives; the settings' theme again afterwards.
+class LightPalette {
+public:
+    LightPalette();
+    ~LightPalette();
+    LightPalette(const LightPalette&) = delete;
+    LightPalette& operator=(const LightPalette&) = delete;
+};
+
 // Where the tests leave their pictures: QUANTELO_TEST_ARTEFACTS (or
 // "artefacts" in the working folder) followed by "tables"; made when missing.
 std::filesystem::path tablesArtefactFolder();

@@ -65,6 +65,8 @@ public:
     std::string localizabeStringKey;
     // The column's own width; the table scales the visible columns to its content.
     double width = 0;
+    // A header drag never makes the column narrower.
+    double minWidth = minimumWidth;
     bool hidden = false;
     // The user's own choice from the header menu, beside `hidden`.
     bool hiddenCell = false;

@@ -6,6 +6,8 @@
 #include "tables/engine/model/ComboBoxCellItem.h"
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "trading/MarketOperation.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
 
 #include <utility>
 
@@ -13,6 +15,22 @@ namespace quantelo {
 
 RowItem::RowItem(std::shared_ptr<const void> object, bool isTotal, bool isChecked)
     : object(std::move(object)), isTotal(isTotal), isChecked(isChecked) {}
+
+std::optional<std::int64_t> RowItem::superPositionID() const {
+    const auto* position = dynamic_cast<const Position*>(marketOperation_.get());
+    if (position == nullptr || position->isSuperPosition()) {
+        return std::nullopt;
+    }
+    return position->superPositionID;
+}
+
+bool RowItem::stopCellsClickable() const {
+    const MarketOperation* operation = marketOperation_.get();
+    if (dynamic_cast<const Position*>(operation) != nullptr) {
+        return !superPositionID().has_value();
+    }
+    return dynamic_cast<const Order*>(operation) != nullptr;
+}
 
 RowItem::~RowItem() {
     // Cells held elsewhere outlive the row: they stop reporting to it.

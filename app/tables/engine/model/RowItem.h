@@ -4,6 +4,7 @@
 
 #include <QColor>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,7 +16,7 @@ namespace quantelo {
 class CellItem;
 class ColumnItem;
 class ColumnsDictionary;
-struct DualRow;
+class DualRow;
 class MarketOperation;
 class SymbolInfo;
 
@@ -70,6 +71,18 @@ public:
 
     // A row whose sub-rows (a position's trades) are shown under it.
     virtual bool isExpanded() const { return false; }
+    // A row whose Symbol cell's expand arrow shows and hides its sub-rows
+    // (a position's row); setExpanded changes nothing for other rows.
+    virtual bool expandsSubRows() const { return false; }
+    virtual void setExpanded(bool /*expanded*/) {}
+    // The position a sub-position belongs to: a position whose super position
+    // names another position; none for top-level positions and other rows.
+    virtual std::optional<std::int64_t> superPositionID() const;
+    // Whether the stop-loss and take-profit cells open the row's modify
+    // dialog: always for an order, for a position only when it is top-level.
+    virtual bool stopCellsClickable() const;
+    // The row's instrument gets its quotes delayed.
+    virtual bool quotesDelayed() const { return false; }
     // The time a sub-row sorts by, newest first; 0 when it has none.
     virtual double sortTime() const { return 0; }
     // A name/value row, which takes no double click.

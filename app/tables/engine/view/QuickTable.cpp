@@ -310,14 +310,28 @@ void QuickTable::setUsesLegacyScrollers(bool legacy) {
     layoutColumns();
 }
 
+bool QuickTable::usesLegacyScrollers() const {
+    if (legacyScrollers_) {
+        return *legacyScrollers_;
+    }
+    return style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) == 0;
+}
+
 double QuickTable::scrollerWidth() const {
-    return legacyScrollers_ ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
-                            : kScrollerWidth;
+    return usesLegacyScrollers() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                                 : kScrollerWidth;
 }
 
 double QuickTable::contentWidth() const {
     const double width = this->width();
-    return legacyScrollers_ ? std::max(0.0, width - scrollerWidth()) : width;
+    return usesLegacyScrollers() ? std::max(0.0, width - scrollerWidth()) : width;
+}
+
+void QuickTable::sortColumnsByOrder() {
+    if (adapter_) {
+        adapter_->columnsDictionary.sortByColumnOrder();
+    }
+    layoutColumns();
 }
 
 void QuickTable::layoutColumns() {
@@ -328,7 +342,7 @@ void QuickTable::layoutColumns() {
     headerRect_ = QRectF(0, 0, content, header);
     rowsRect_ = QRectF(0, header, content, std::max(0.0, fullHeight - header));
     const double scroller = scrollerWidth();
-    if (legacyScrollers_) {
+    if (usesLegacyScrollers()) {
         scrollRect_ = QRectF(fullWidth - scroller, 0, scroller, fullHeight);
     } else {
         // Overlay scrollers run between the header and the totals row.
@@ -339,6 +353,7 @@ void QuickTable::layoutColumns() {
     }
     scrollPaddingRect_ = scrollRect_.adjusted(scrollPadding, scrollPadding, -scrollPadding, -scrollPadding);
     scrollRenderer_->rectangle = scrollRect_;
+    scrollRenderer_->paddingRect = scrollPaddingRect_;
     headerRenderer_->rectangle = headerRect_;
     for (QuickTableBaseRenderer* rows : std::initializer_list<QuickTableBaseRenderer*>{
              buttonRenderer_.get(), backRenderer_.get(), gridRenderer_.get(), renderer_}) {
@@ -1119,30 +1134,18 @@ void QuickTable::paintTable(QPainter& painter) {
     if (!adapter_) {
         return;
     }
-    if (showHeader_) {
-        painter.fillRect(headerRect_, headerBackgroundColor.currentColor());
-        painter.setPen(headerTextColor.currentColor());
-        for (const auto& visible : columns_) {
-            painter.drawText(
-                QRectF(visible.x, headerRect_.y(), visible.width, headerRect_.height()).adjusted(4, 0, -4, 0),
-                Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(visible.column->title));
-        }
-    }
     const double bottom = rowsRect_.bottom() - (showTotal_ ? rowHeight_ : 0);
     backRenderer_->draw(painter);
     renderer_->draw(painter, rowsRect_);
     gridRenderer_->draw(painter);
-    painter.setPen(gridColor.currentColor());
-    if (showHeader_) {
-        // The header keeps its column separators whatever the grid.
-        for (const auto& visible : columns_) {
-            const double x = visible.x + visible.width - 0.5;
-            painter.drawLine(QPointF(x, headerRect_.top()), QPointF(x, headerRect_.bottom()));
-        }
-    }
     if (showTotal_) {
+        painter.setPen(gridColor.currentColor());
         painter.drawLine(QPointF(0, bottom), QPointF(width(), bottom));
     }
+    // The scroll bar lies over the rows; the header and the button layer on top.
+    scrollRenderer_->draw(painter);
+    headerRenderer_->draw(painter);
+    buttonRenderer_->draw(painter);
 }
 
 ChartMouseEvent QuickTable::makeMouseEvent(const QSinglePointEvent& event) {

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFont>
 #include <QPointer>
 #include <QRectF>
 #include <QTimer>
@@ -88,7 +89,10 @@ public:
     bool showTotal() const { return showTotal_; }
     void setShowTotal(bool show);
     // With legacy scrollers the scroll bar is always shown beside the rows.
+    // The table follows its style (transient scroll bars are overlay ones)
+    // until a legacy choice is set.
     void setUsesLegacyScrollers(bool legacy);
+    bool usesLegacyScrollers() const;
     // The scroller's width: with legacy scrollers the style's scroll-bar
     // extent, else kScrollerWidth.
     double scrollerWidth() const;
@@ -177,10 +181,17 @@ public:
     bool allowLeftMouseSelection = true;
     bool allowRightMouseSelection = true;
     double rowTextOffset = 8;
-    // Where the images the button layer draws at the left of a position's
-    // symbol cell end: with trades shown, the symbol of a position netted
-    // first in first out starts there.
-    double buttonLeftOffset = 0;
+
+    // The header's gestures: resizing two columns at their boundary, moving
+    // a column by drag, sorting by a click on a title; and whether a column's
+    // filter item is enabled even without rows to filter.
+    bool allowResizeColumns = true;
+    bool allowResortColumns = true;
+    bool allowHeaderSelection = true;
+    bool alwaysFilterColumns = false;
+    QFont headerFont;
+    // Puts the adapter's columns in their column order (stable) and lays out.
+    void sortColumnsByOrder();
 
     // In test mode the panel gives the table a snapshot, which every draw pass
     // fills with the drawn columns and rows and publishes as JSON text in the
@@ -374,7 +385,7 @@ private:
     double headerHeight_ = 22;
     bool showHeader_ = true;
     bool showTotal_ = true;
-    bool legacyScrollers_ = false;
+    std::optional<bool> legacyScrollers_;
     QuickTableRenderer* renderer_ = nullptr;
     std::unique_ptr<QuickTableBackRenderer> backRenderer_;
     std::unique_ptr<QuickTableScrollRenderer> scrollRenderer_;

@@ -58,6 +58,9 @@ public:
                                                 const QuickTableCellRect& /*rect*/) {}
     virtual void quickTableDidPressButtonCell(RowItem& /*row*/) {}
     virtual void quickTableDidScroll(QuickTable& /*table*/) {}
+    // Whether the user may trade now (the main account's rules allow it and
+    // trading is unlocked): close images draw disabled otherwise.
+    virtual bool quickTableTradingAllowed(QuickTable& /*table*/) { return false; }
     virtual void quickTableDidClickGroupInfo(QuickTable& /*table*/, const TableGroup& /*group*/,
                                              const QInputEvent* /*event*/) {}
 };

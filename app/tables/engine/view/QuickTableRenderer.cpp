@@ -13,6 +13,7 @@
 #include "tables/engine/model/NamedImage.h"
 #include "tables/engine/model/TablePanelHooks.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableButtonRenderer.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "tables/engine/view/TableSnapshot.h"
 #include "theme/Colors.h"
@@ -318,7 +319,7 @@ double QuickTableRenderer::textOffsetFor(const RowItem& row, const ColumnItem& c
     }
     const bool fifo =
         position->symbol()->instrument()->tradingPositionType == TradingPositionType::netPositionFIFO;
-    return fifo ? table_.buttonLeftOffset : table_.rowTextOffset;
+    return fifo ? table_.buttonRenderer().leftOffset : table_.rowTextOffset;
 }
 
 void QuickTableRenderer::drawCell(QPainter& painter, Pass& pass, RowItem& row, ColumnItem& column, double x,

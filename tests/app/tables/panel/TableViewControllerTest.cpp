@@ -7,6 +7,7 @@
 #include "properties/model/BoolDynProperty.h"
 #include "settings/Settings.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableDelegate.h"
 #include "tables/filters/ColumnItemFilter.h"
 #include "tables/filters/DatesFilteringModel.h"
 #include "tables/filters/QuickFilteringModel.h"
@@ -506,6 +507,28 @@ TEST_F(TableViewControllerTest, PicturesOfSearchGroupingAndTitle) {
         const QImage picture = tabs.grab().toImage();
         EXPECT_TRUE(picture.save(
             QString::fromStdString((test::tablesArtefactFolder() / "panel-title.png").string())));
+    }
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+TEST_F(TableViewControllerTest, CloseImagesAreEnabledOnlyWhenTheMainAccountMayTrade) {
+    RecordsPanel panel;
+    panel.loadViewIfNeeded();
+    auto& table = *panel.quickTable();
+    const auto delegate = table.delegate();
+    ASSERT_TRUE(delegate);
+    // No main account: no trading.
+    EXPECT_FALSE(delegate->quickTableTradingAllowed(table));
+    for (const bool allowed : {false, true}) {
+        auto account = std::make_shared<Account>();
+        account->rules.allowTrading = allowed;
+        session.cache().setMainUsersAccount(account);
+        EXPECT_EQ(delegate->quickTableTradingAllowed(table), allowed);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "tables/engine/model/TablePanelHooks.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableButtonRenderer.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/ColorManager.h"
@@ -81,6 +82,17 @@ public:
 private:
     DualRow dual_;
 };
+
+// A name/value line with the given colours and second value.
+DualRow dualLine(std::optional<KXColor> nameText, std::optional<KXColor> valueText,
+                 std::optional<std::string> alternative, int percent) {
+    DualRow line("line");
+    line.nameTextColor = std::move(nameText);
+    line.valueTextColor = std::move(valueText);
+    line.alternativeValue = std::move(alternative);
+    line.alternativeWidthPercent = percent;
+    return line;
+}
 
 class QuickTableRendererTest : public ::testing::Test {
 protected:
@@ -244,8 +256,8 @@ TEST_F(QuickTableRendererTest, InformativeAndNameValueCellsTakeTheirOwnColours) 
     for (auto* column : {&name, &value, &other}) {
         column->textColor = KXColor(Qt::blue);
     }
-    const NameValueRow coloured(DualRow{KXColor(Qt::red), KXColor(Qt::green), std::nullopt, 0});
-    const NameValueRow clear(DualRow{KXColor(QColor(0, 0, 0, 0)), std::nullopt, std::nullopt, 0});
+    const NameValueRow coloured(dualLine(KXColor(Qt::red), KXColor(Qt::green), std::nullopt, 0));
+    const NameValueRow clear(dualLine(KXColor(QColor(0, 0, 0, 0)), std::nullopt, std::nullopt, 0));
     struct Case {
         const char* name;
         const RowItem* row;
@@ -323,19 +335,19 @@ TEST_F(QuickTableRendererTest, TextRectsKeepRoomForIconsSecondValuesAndTrades) {
     // points less the insets; the value takes the rest.
     ColumnItem value("panel.dualRow.value", "Value", 200);
     ColumnItem name("panel.dualRow.name", "Name", 200);
-    const NameValueRow split(DualRow{std::nullopt, std::nullopt, std::string("1.25"), 30});
+    const NameValueRow split(dualLine(std::nullopt, std::nullopt, std::string("1.25"), 30));
     const auto rects = renderer.cellTextRects(split, value, 0, 200, 0, inset);
     EXPECT_EQ(rects.main, QRectF(inset, 0, 140 - 2 * inset, 22));
     ASSERT_TRUE(rects.alternative.has_value());
     EXPECT_EQ(*rects.alternative, QRectF(140, 0, 60 - 2 * inset, 22));
     EXPECT_FALSE(renderer.cellTextRects(split, name, 0, 200, 0, inset).alternative.has_value());
-    const NameValueRow single(DualRow{std::nullopt, std::nullopt, std::nullopt, 30});
+    const NameValueRow single(dualLine(std::nullopt, std::nullopt, std::nullopt, 30));
     EXPECT_EQ(renderer.cellTextRects(single, value, 0, 200, 0, inset).main,
               QRectF(inset, 0, 200 - 2 * inset, 22));
 
     // With trades shown, the symbol of a position netted first in first out
     // starts after the button layer's images.
-    table.buttonLeftOffset = 30;
+    table.buttonRenderer().leftOffset = 30;
     const auto positionRow = [](std::optional<TradingPositionType> kind) {
         auto position = std::make_shared<Position>();
         if (kind) {

@@ -107,14 +107,14 @@ TEST_F(QuickTableRoutingTest, MouseEventsTakeTheAbsoluteXAndAskNothingYet) {
     EXPECT_EQ(table.cursorPosition, QPointF(7, 40));
 }
 
-TEST_F(QuickTableRoutingTest, TheWheelScrollsThenTellsTheRowsAndTheDelegate) {
+TEST_F(QuickTableRoutingTest, TheWheelScrollsThenTellsTheDelegate) {
     const QPointF at(50, 50);
     QWheelEvent wheel(at, table.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(&table, &wheel);
-    // A notch down moves three rows; the rows renderer still hears of it.
-    EXPECT_DOUBLE_EQ(table.startPoint(), 3);
-    EXPECT_EQ(delegate->rowsRendererCalls, 1);
+    // A notch down is three lines of 7 points; the scroller keeps the event.
+    EXPECT_DOUBLE_EQ(table.startPoint(), 21.0 / 22);
+    EXPECT_EQ(delegate->rowsRendererCalls, 0);
     EXPECT_EQ(delegate->scrolls, 1);
     EXPECT_GT(table.lastScrollEventTime, 0);
 }
