@@ -77,7 +77,7 @@ AppDelegate::~AppDelegate() {
     if (numericControlServices_ && NumericControlServices::installed() == numericControlServices_.get()) {
         NumericControlServices::install(nullptr);
     }
-    if (alertEnvironment_ && ConfirmationPresenter::installed() == &AlertManager::shared()) {
+    if (root_ && ConfirmationPresenter::installed() == &root_->alerts()) {
         ConfirmationPresenter::install(nullptr);
     }
     // The launch made the process-wide manager over the defaults this delegate
@@ -125,7 +125,7 @@ void AppDelegate::launch() {
         return loginWC_.get();
     });
     AlertEnvironment::install(alertEnvironment_.get());
-    ConfirmationPresenter::install(&AlertManager::shared());
+    ConfirmationPresenter::install(&root_->alerts());
     numericControlServices_ = std::make_unique<NumericInputServices>();
     NumericControlServices::install(numericControlServices_.get());
     installTradingPropertyEditors();
@@ -261,10 +261,10 @@ void AppDelegate::followConnectionLoss() {
 }
 
 void AppDelegate::showLoginWindow() {
-    if (!factories_.loginWindow) {
+    if (!factories_.loginWindow || !root_) {
         return;
     }
-    loginWC_ = factories_.loginWindow();
+    loginWC_ = factories_.loginWindow(*root_);
     if (loginWC_) {
         loginWC_->show();
         loginWC_->raise();

@@ -26,8 +26,9 @@ class UserDefaults;
 // their factories here as they arrive; a part without a factory is not made and
 // its launch step does nothing.
 struct ShellFactories {
-    // The login window, shown at launch and whenever the user goes back to it.
-    std::function<std::unique_ptr<QWidget>()> loginWindow;
+    // The login window, shown at launch and whenever the user goes back to it,
+    // over the run's root.
+    std::function<std::unique_ptr<QWidget>(ApplicationRoot& root)> loginWindow;
     // The owner of the main menu's run-time part, which builds it when made.
     std::function<std::shared_ptr<QObject>()> mainMenu;
     // The listener that shows server notifications as desktop notifications.

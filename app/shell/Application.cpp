@@ -40,7 +40,7 @@ namespace {
 // is made.
 ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delegate) {
     ShellFactories factories;
-    factories.loginWindow = [&defaults, &delegate]() -> std::unique_ptr<QWidget> {
+    factories.loginWindow = [&defaults, &delegate](ApplicationRoot& root) -> std::unique_ptr<QWidget> {
         LoginRoadHooks hooks;
         hooks.openMainWindow = [&delegate] {
             if (delegate) {
@@ -52,7 +52,7 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
                 delegate->saveAndCloseMainWindow();
             }
         };
-        return makeLoginWindow(defaults, std::move(hooks));
+        return makeLoginWindow(root, defaults, std::move(hooks));
     };
     factories.rootWindow = [&defaults](QMainWindow& window) {
         RootWindowController::Options options;

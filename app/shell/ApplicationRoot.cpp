@@ -1,5 +1,7 @@
 #include "shell/ApplicationRoot.h"
 
+#include "account/AlertManager.h"
+#include "login/AuthDataManager.h"
 #include "properties/model/LoggingManager.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
@@ -21,7 +23,8 @@ ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Op
 
 ApplicationRoot::ApplicationRoot(Session& session, Options options)
     : session_(session), settings_(Settings::shared()), registry_(PanelRegistry::shared()),
-      logging_(LoggingManager::shared()), initialSymbols_(InitialSymbolsManager::shared()) {
+      logging_(LoggingManager::shared()), initialSymbols_(std::make_unique<InitialSymbolsManager>()),
+      alerts_(std::make_unique<AlertManager>()) {
     // The session gets its stores before anything can connect it.
     executor_ = options.compose ? composeSession(session) : std::move(options.executor);
     const SessionLookups lookups = makeSessionLookups(session);
@@ -30,6 +33,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     PanelContextParts parts;
     parts.executor = executor_;
     parts.links = links_;
+    parts.initialSymbols = initialSymbols_.get();
     context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
     registry_.setContext(context_);
 
@@ -38,7 +42,8 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
         const std::shared_ptr<ProductBox> box = session.productBox();
         return box ? box->notificationProducts() : std::vector<std::shared_ptr<const Product>>{};
     };
-    initialSymbols_.lookups = lookups;
+    initialSymbols_->lookups = lookups;
+    initialSymbols_->settings = &settings_;
     // Change records go to the server as information messages of kind 0
     // while one is logged on; otherwise they are dropped.
     logging_.transport = [&session](const std::string& text) {
@@ -53,10 +58,18 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
 
 ApplicationRoot::~ApplicationRoot() {
     logging_.transport = nullptr;
-    initialSymbols_.lookups = SessionLookups{};
     settings_.notificationProductsSource = nullptr;
     settings_.setSession(SettingsSession{});
     registry_.setContext(nullptr);
+}
+
+AuthDataManager& ApplicationRoot::authData() {
+    // Loading asks the keychain for the saved passwords: only the login road
+    // needs them.
+    if (!authData_) {
+        authData_ = std::make_unique<AuthDataManager>();
+    }
+    return *authData_;
 }
 
 } // namespace quantelo

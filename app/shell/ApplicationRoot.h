@@ -2,11 +2,12 @@
 
 // The state of one run of the application over the composed session, made
 // and destroyed by the shell: the market operation executor the session's
-// stores place orders through, the workspace's link manager, the panels'
-// context (also handed to the panel registry) and the session's parts given
-// to the settings, the change logging and the initial instruments. Destroying
-// it takes every one of those back, so a test that makes its own root leaves
-// nothing behind.
+// stores place orders through, the workspace's link manager, the stored
+// logins, the initial instruments, the message boxes, the panels' context
+// (also handed to the panel registry) and the session's parts given to the
+// settings and the change logging. It owns those it makes and hands them to
+// the rest of the application; destroying it destroys them and takes back
+// what it gave, so a test that makes its own root leaves nothing behind.
 //
 // Main thread.
 
@@ -17,6 +18,8 @@
 
 namespace quantelo {
 
+class AlertManager;
+class AuthDataManager;
 class InitialSymbolsManager;
 class LinkManager;
 class LoggingManager;
@@ -53,7 +56,11 @@ public:
     Settings& settings() const { return settings_; }
     PanelRegistry& registry() const { return registry_; }
     LoggingManager& logging() const { return logging_; }
-    InitialSymbolsManager& initialSymbols() const { return initialSymbols_; }
+    InitialSymbolsManager& initialSymbols() const { return *initialSymbols_; }
+    // The stored logins, read from the data folder when first asked for.
+    AuthDataManager& authData();
+    // The message boxes; the shell installs them as the confirmation presenter.
+    AlertManager& alerts() const { return *alerts_; }
     const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
     const std::shared_ptr<LinkManager>& links() const { return links_; }
     const PanelContext& panelContext() const { return *context_; }
@@ -63,7 +70,9 @@ private:
     Settings& settings_;
     PanelRegistry& registry_;
     LoggingManager& logging_;
-    InitialSymbolsManager& initialSymbols_;
+    std::unique_ptr<InitialSymbolsManager> initialSymbols_;
+    std::unique_ptr<AlertManager> alerts_;
+    std::unique_ptr<AuthDataManager> authData_;
     std::shared_ptr<MarketOperationExecutor> executor_;
     std::shared_ptr<LinkManager> links_;
     std::shared_ptr<const PanelContext> context_;

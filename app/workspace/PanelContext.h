@@ -52,6 +52,9 @@ struct PanelContext {
     struct Login {
         std::function<std::vector<std::int32_t>()> initialInstrumentIDs;
         std::function<void(std::vector<std::int32_t>)> setInitialInstrumentIDs;
+        // Gathers the run's instruments and writes them for the next logon
+        // (the workspace's save).
+        std::function<void()> saveInitialInstruments;
     } login;
 
     // ---- The notification centre the session and the settings post on.

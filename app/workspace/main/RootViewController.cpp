@@ -9,7 +9,6 @@
 #include "platform/JsonFileStore.h"
 #include "platform/QueueAffinity.h"
 #include "settings/Settings.h"
-#include "settings/connection/InitialSymbolsManager.h"
 #include "theme/Colors.h"
 #include "workspace/containers/ControlView.h"
 #include "workspace/containers/OpenPanels.h"
@@ -388,10 +387,13 @@ bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManage
         }
     });
     current.mainWindow = record;
-    if (const std::shared_ptr<DataCache> cache = PanelRegistry::shared().context().lookups.dataCache()) {
+    const PanelContext& context = PanelRegistry::shared().context();
+    if (const std::shared_ptr<DataCache> cache = context.lookups.dataCache()) {
         IEventLogFile::installed().appendEvent(cache->eventItems.get());
     }
-    InitialSymbolsManager::shared().save();
+    if (context.login.saveInitialInstruments) {
+        context.login.saveInitialInstruments();
+    }
     return written;
 }
 
