@@ -15,13 +15,6 @@
 
 namespace quantelo {
 
-AuthDataManager& AuthDataManager::shared() {
-    // Never destroyed: the keychain queue may still be needed while the
-    // process ends.
-    static AuthDataManager* manager = new AuthDataManager();
-    return *manager;
-}
-
 AuthDataManager::AuthDataManager() : keychainQueue_(std::make_shared<SerialQueue>("auth_data_keychain")) {
     load();
 }
