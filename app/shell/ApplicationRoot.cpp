@@ -6,6 +6,7 @@
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "session/requests/ServerRequests.h"
+#include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "shell/PanelContextRoad.h"
@@ -29,10 +30,12 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     executor_ = options.compose ? composeSession(session) : std::move(options.executor);
     const SessionLookups lookups = makeSessionLookups(session);
     links_ = std::make_shared<LinkManager>([lookups] { return lookups.dataCache(); });
+    hotKeys_ = std::make_shared<HotKeyManager>();
 
     PanelContextParts parts;
     parts.executor = executor_;
     parts.links = links_;
+    parts.hotKeys = hotKeys_;
     parts.initialSymbols = initialSymbols_.get();
     context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
     registry_.setContext(context_);

@@ -2,12 +2,12 @@
 
 // The state of one run of the application over the composed session, made
 // and destroyed by the shell: the market operation executor the session's
-// stores place orders through, the workspace's link manager, the stored
-// logins, the initial instruments, the message boxes, the panels' context
-// (also handed to the panel registry) and the session's parts given to the
-// settings and the change logging. It owns those it makes and hands them to
-// the rest of the application; destroying it destroys them and takes back
-// what it gave, so a test that makes its own root leaves nothing behind.
+// stores place orders through, the workspace's link manager and hot keys,
+// the stored logins, the initial instruments, the message boxes, the panels'
+// context (also handed to the panel registry) and the session's parts given
+// to the settings and the change logging. It owns those it makes and hands
+// them to the rest of the application; destroying it destroys them and takes
+// back what it gave, so a test that makes its own root leaves nothing behind.
 //
 // Main thread.
 
@@ -20,6 +20,7 @@ namespace quantelo {
 
 class AlertManager;
 class AuthDataManager;
+class HotKeyManager;
 class InitialSymbolsManager;
 class LinkManager;
 class LoggingManager;
@@ -63,6 +64,7 @@ public:
     AlertManager& alerts() const { return *alerts_; }
     const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
     const std::shared_ptr<LinkManager>& links() const { return links_; }
+    const std::shared_ptr<HotKeyManager>& hotKeys() const { return hotKeys_; }
     const PanelContext& panelContext() const { return *context_; }
 
 private:
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<AuthDataManager> authData_;
     std::shared_ptr<MarketOperationExecutor> executor_;
     std::shared_ptr<LinkManager> links_;
+    std::shared_ptr<HotKeyManager> hotKeys_;
     std::shared_ptr<const PanelContext> context_;
 };
 

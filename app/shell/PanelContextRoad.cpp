@@ -92,6 +92,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.connection.hasServer = [&session] { return session.hasServer(); };
     context.requests = [&session] { return session.requests(); };
     context.links = std::move(parts.links);
+    context.hotKeys = std::move(parts.hotKeys);
     if (parts.initialSymbols != nullptr) {
         context.login = makeInitialSymbolsLogin(*parts.initialSymbols);
     }

@@ -12,6 +12,7 @@
 
 namespace quantelo {
 
+class HotKeyManager;
 class InitialSymbolsManager;
 class LinkManager;
 class MarketOperationExecutor;
@@ -23,6 +24,7 @@ struct PanelContextParts {
     // The order commands go through it; none sends no command.
     std::shared_ptr<MarketOperationExecutor> executor;
     std::shared_ptr<LinkManager> links;
+    std::shared_ptr<HotKeyManager> hotKeys;
     // The run's initial instruments; none keeps no instrument for the next
     // logon.
     InitialSymbolsManager* initialSymbols = nullptr;

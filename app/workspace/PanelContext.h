@@ -19,6 +19,7 @@
 
 namespace quantelo {
 
+class HotKeyManager;
 class LinkManager;
 class NotificationCenter;
 class PanelOrderCommands;
@@ -47,6 +48,10 @@ struct PanelContext {
 
     // ---- The workspace's colour links.
     std::shared_ptr<LinkManager> links;
+
+    // ---- The hot keys' dispatcher: the panel the user works in (the last
+    // responder), set as panels, tabs and detached windows get the focus.
+    std::shared_ptr<HotKeyManager> hotKeys;
 
     // ---- Stored-login facts: the instruments asked for at the next logon.
     struct Login {

@@ -246,14 +246,14 @@ void TabWindowController::windowWillExitFullScreen() {
 }
 
 void TabWindowController::windowDidBecomeKey() {
-    QWidget* panel = content_.data();
-    HotKeyManager& hotKeys = HotKeyManager::shared();
-    QWidget* previous = hotKeys.lastResponder();
-    if (panel == nullptr || previous == panel) {
+    BaseViewController* panel = contentPanel();
+    const std::shared_ptr<HotKeyManager> hotKeys = panel ? panel->panelContext().hotKeys : nullptr;
+    if (!hotKeys || hotKeys->lastResponder() == panel) {
         return;
     }
-    hotKeys.setLastResponder(panel);
-    hotKeys.lastResponderChanged(previous);
+    QWidget* previous = hotKeys->lastResponder();
+    hotKeys->setLastResponder(panel);
+    hotKeys->lastResponderChanged(previous);
 }
 
 bool TabWindowController::rightMouseUp(const QPoint& position, const QPoint& globalPosition) {

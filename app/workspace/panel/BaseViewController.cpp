@@ -575,10 +575,11 @@ void BaseViewController::fullScreenFinished(QWidget* window) {
         linkControl_->window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     keepWindowLevel.reset();
-    HotKeyManager& hotKeys = HotKeyManager::shared();
-    QWidget* previous = hotKeys.lastResponder();
-    hotKeys.setLastResponder(this);
-    hotKeys.lastResponderChanged(previous);
+    if (const std::shared_ptr<HotKeyManager>& hotKeys = context_.hotKeys) {
+        QWidget* previous = hotKeys->lastResponder();
+        hotKeys->setLastResponder(this);
+        hotKeys->lastResponderChanged(previous);
+    }
 }
 
 void BaseViewController::startAttach() {
