@@ -186,8 +186,9 @@ void Restore(benchmark::State& state) {
     Folders folders;
     auto manager = oneWorkspace();
     folders.save(*manager);
+    WorkspaceManager restored;
     for (auto _ : state) {
-        WorkspacePtr current = WorkspaceManager::restore();
+        WorkspacePtr current = restored.restore();
         std::size_t made = 0;
         for (const WindowObjectPtr& tab : current->mainWindow->tabs) {
             made += makeController(*tab) ? 1 : 0;
@@ -196,7 +197,6 @@ void Restore(benchmark::State& state) {
             state.SkipWithError("a panel was lost");
         }
     }
-    WorkspaceManager::setShared(nullptr);
 }
 BENCHMARK(Restore)->Unit(benchmark::kMicrosecond);
 

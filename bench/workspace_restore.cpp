@@ -135,7 +135,6 @@ struct SavedWorkspace {
     }
     ~SavedWorkspace() {
         PanelRegistry::shared().clear();
-        WorkspaceManager::setShared(nullptr);
         data.reset();
         std::filesystem::remove_all(root);
     }
@@ -202,7 +201,8 @@ struct Restored {
 
 std::unique_ptr<Restored> restoreWorkspace(const Account& main) {
     auto restored = std::make_unique<Restored>();
-    const WorkspacePtr workspace = WorkspaceManager::restore();
+    WorkspaceManager manager;
+    const WorkspacePtr workspace = manager.restore();
     if (!workspace || !workspace->mainWindow) {
         return nullptr;
     }

@@ -14,6 +14,7 @@
 #include "stores/ProductBox.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <cstdint>
 #include <utility>
@@ -31,11 +32,15 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     const SessionLookups lookups = makeSessionLookups(session);
     links_ = std::make_shared<LinkManager>([lookups] { return lookups.dataCache(); });
     hotKeys_ = std::make_shared<HotKeyManager>();
+    // Read from the workspace folder at its first use: the launch may still
+    // reset an outdated data folder.
+    workspaces_ = std::make_shared<WorkspaceManager>();
 
     PanelContextParts parts;
     parts.executor = executor_;
     parts.links = links_;
     parts.hotKeys = hotKeys_;
+    parts.workspaces = workspaces_;
     parts.initialSymbols = initialSymbols_.get();
     context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
     registry_.setContext(context_);

@@ -2,7 +2,7 @@
 
 // The state of one run of the application over the composed session, made
 // and destroyed by the shell: the market operation executor the session's
-// stores place orders through, the workspace's link manager and hot keys,
+// stores place orders through, the workspace list, its link manager and hot keys,
 // the stored logins, the initial instruments, the message boxes, the panels'
 // context (also handed to the panel registry) and the session's parts given
 // to the settings and the change logging. It owns those it makes and hands
@@ -28,6 +28,7 @@ class MarketOperationExecutor;
 class PanelRegistry;
 class Session;
 class Settings;
+class WorkspaceManager;
 
 class ApplicationRoot {
 public:
@@ -65,6 +66,7 @@ public:
     const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
     const std::shared_ptr<LinkManager>& links() const { return links_; }
     const std::shared_ptr<HotKeyManager>& hotKeys() const { return hotKeys_; }
+    const std::shared_ptr<WorkspaceManager>& workspaces() const { return workspaces_; }
     const PanelContext& panelContext() const { return *context_; }
 
 private:
@@ -78,6 +80,7 @@ private:
     std::shared_ptr<MarketOperationExecutor> executor_;
     std::shared_ptr<LinkManager> links_;
     std::shared_ptr<HotKeyManager> hotKeys_;
+    std::shared_ptr<WorkspaceManager> workspaces_;
     std::shared_ptr<const PanelContext> context_;
 };
 

@@ -93,6 +93,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.requests = [&session] { return session.requests(); };
     context.links = std::move(parts.links);
     context.hotKeys = std::move(parts.hotKeys);
+    context.workspaces = std::move(parts.workspaces);
     if (parts.initialSymbols != nullptr) {
         context.login = makeInitialSymbolsLogin(*parts.initialSymbols);
     }

@@ -18,6 +18,7 @@ class LinkManager;
 class MarketOperationExecutor;
 class NotificationCenter;
 class Session;
+class WorkspaceManager;
 
 // The parts of a panel context that are not the session's.
 struct PanelContextParts {
@@ -25,6 +26,7 @@ struct PanelContextParts {
     std::shared_ptr<MarketOperationExecutor> executor;
     std::shared_ptr<LinkManager> links;
     std::shared_ptr<HotKeyManager> hotKeys;
+    std::shared_ptr<WorkspaceManager> workspaces;
     // The run's initial instruments; none keeps no instrument for the next
     // logon.
     InitialSymbolsManager* initialSymbols = nullptr;

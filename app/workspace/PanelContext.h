@@ -25,6 +25,7 @@ class NotificationCenter;
 class PanelOrderCommands;
 class PanelQuoteStore;
 class ServerRequests;
+class WorkspaceManager;
 
 struct PanelContext {
     // ---- Look-ups: instruments and accounts of the session's data cache.
@@ -48,6 +49,10 @@ struct PanelContext {
 
     // ---- The workspace's colour links.
     std::shared_ptr<LinkManager> links;
+
+    // ---- The run's workspace list (the current workspace's toolbar); loaded
+    // at its first use, reloaded in place when the main window restores it.
+    std::shared_ptr<WorkspaceManager> workspaces;
 
     // ---- The hot keys' dispatcher: the panel the user works in (the last
     // responder), set as panels, tabs and detached windows get the focus.

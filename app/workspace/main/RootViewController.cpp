@@ -80,7 +80,7 @@ private:
 } // namespace
 
 RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
-    : QWidget(parent), openPanels_(openPanels) {
+    : QWidget(parent), openPanels_(openPanels), workspaces_(PanelRegistry::shared().context().workspaces) {
     openPanels_.mainAccount = [] { return RootViewController::mainAccount(); };
     setObjectName(QStringLiteral("RootView"));
     mainView = this;
@@ -94,9 +94,8 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
     toolBarDivider = new ColoredView(this);
     toolBarDivider->setFixedHeight(1);
     column->addWidget(toolBarDivider);
-    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
-    if (manager) {
-        workspaceView = new WorkspaceView(*manager, this);
+    if (workspaces_) {
+        workspaceView = new WorkspaceView(workspaces_->ensureLoaded(), this);
         column->addWidget(workspaceView);
     }
 
@@ -163,8 +162,7 @@ RootViewController::~RootViewController() {
 void RootViewController::viewDidLoad() {
     restoreSelectedTimeZone();
     if (workspaceView) {
-        workspaceView->setVisible(WorkspaceManager::shared() &&
-                                  WorkspaceManager::shared()->workspaces.size() != 1);
+        workspaceView->setVisible(workspaces_ && workspaces_->ensureLoaded().workspaces.size() != 1);
     }
     rebuildSplitView();
     // The clock: its first text now, then every second.
@@ -355,9 +353,9 @@ void RootViewController::rebuildSplitView() {
 }
 
 void RootViewController::restoreWorkspace() {
-    const WorkspacePtr current = WorkspaceManager::restore();
-    if (workspaceView && WorkspaceManager::shared()) {
-        workspaceView->setVisible(WorkspaceManager::shared()->workspaces.size() != 1);
+    const WorkspacePtr current = workspaces_ ? workspaces_->restore() : nullptr;
+    if (workspaceView && workspaces_) {
+        workspaceView->setVisible(workspaces_->workspaces.size() != 1);
     }
     const std::shared_ptr<const Account> account = mainAccount();
     restoredForAccount = account != nullptr;

@@ -237,8 +237,8 @@ void RootWindowController::discardPostedPanel(BaseViewController* panel) {
 
 void RootWindowController::restoreDetachedWindows() {
     const std::shared_ptr<const Account> account = RootViewController::mainAccount();
-    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
-    const WorkspacePtr current = manager ? manager->currentWorkspace() : nullptr;
+    const std::shared_ptr<WorkspaceManager> manager = rootView_ ? rootView_->workspaces() : nullptr;
+    const WorkspacePtr current = manager ? manager->ensureLoaded().currentWorkspace() : nullptr;
     if (!account || !current) {
         return;
     }
@@ -272,7 +272,7 @@ bool RootWindowController::saveState() {
         return false;
     }
     saved_ = true;
-    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
+    const std::shared_ptr<WorkspaceManager> manager = rootView_ ? rootView_->workspaces() : nullptr;
     // The list as it is now: closing a window takes it out.
     const std::vector<QPointer<TabWindowController>> saving = openPanels.opendTabWindowsList;
     bool written = false;

@@ -66,7 +66,6 @@ protected:
         ASSERT_TRUE(saveJsonFile(bundled, folders->bundle().string(), "WorkspaceManager"));
         test::writeTextFile(folders->bundle() / "AccountDetailsTableViewController(1).json",
                             "{\"panel\": \"bundled\"}");
-        WorkspaceManager::setShared(WorkspaceManager::load());
         startSimulator(test::scenario("demo.json"));
         // The panels' context over the composed session.
         root_.emplace(SessionShared(), ApplicationRoot::Options::composedElsewhere());
@@ -74,7 +73,6 @@ protected:
 
     void TearDown() override {
         root_.reset();
-        WorkspaceManager::setShared(nullptr);
         SimulatorFixture::TearDown();
         defaults.reset();
         folders.reset();

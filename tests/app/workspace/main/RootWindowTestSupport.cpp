@@ -28,9 +28,11 @@ void registerRootTestKind(const std::string& name) {
 
 RootWindowFixture::RootWindowFixture()
     : defaults_(std::make_unique<UserDefaults>((folders_.data() / "defaults.json").string())),
-      account_(std::make_shared<Account>()), cache_(std::make_shared<DataCache>()) {
+      account_(std::make_shared<Account>()), cache_(std::make_shared<DataCache>()),
+      workspaces_(WorkspaceManager::load()) {
     auto context = std::make_shared<PanelContext>();
     context->lookups = SessionLookups::over(cache_);
+    context->workspaces = workspaces_;
     PanelRegistry::shared().setContext(std::move(context));
     registerRootTestKind<ChartPanelViewController>("ChartPanelViewController");
     registerRootTestKind<ReportViewController>("ReportViewController");
@@ -47,13 +49,11 @@ RootWindowFixture::RootWindowFixture()
     account_->rules.superDOMPanelCount = {-1};
     cache_->setMainUsersAccount(account_);
     previousEventLog_ = IEventLogFile::install(&eventLog_);
-    WorkspaceManager::setShared(WorkspaceManager::load());
 }
 
 RootWindowFixture::~RootWindowFixture() {
     IEventLogFile::install(previousEventLog_);
     PanelRegistry::shared().setContext(nullptr);
-    WorkspaceManager::setShared(nullptr);
 }
 
 void RootWindowFixture::logOut() { cache_->setMainUsersAccount(nullptr); }
@@ -86,7 +86,7 @@ void RootWindowFixture::writeWorkspace(std::shared_ptr<WindowObject> mainWindow,
     workspace->opendWindows = std::move(detached);
     manager.workspaces = {workspace};
     saveJsonFile(manager, folders_.workspace().string(), "WorkspaceManager");
-    WorkspaceManager::setShared(WorkspaceManager::load());
+    *workspaces_ = std::move(*WorkspaceManager::load());
 }
 
 nlohmann::json RootWindowFixture::storedWorkspace() const {

@@ -14,6 +14,7 @@
 #include "support/ManualMainQueue.h"
 #include "workspace/main/IEventLogFile.h"
 #include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -76,6 +77,8 @@ private:
     std::shared_ptr<Account> account_;
     // The session data the windows' panels see, through the registry's context.
     std::shared_ptr<DataCache> cache_;
+    // The windows' workspace list, in the registry's context.
+    std::shared_ptr<WorkspaceManager> workspaces_;
     std::vector<QString> limitMessages_;
     RecordingEventLogFile eventLog_;
     IEventLogFile* previousEventLog_ = nullptr;
