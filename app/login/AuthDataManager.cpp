@@ -7,6 +7,7 @@
 #include "platform/KeychainWrapper.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 #include "properties/model/PropertyManager.h"
 
@@ -101,6 +102,7 @@ void AuthDataManager::checkPasswordStore(std::function<void(bool available)> don
             KeychainWrapper(service).copyData("passwordStoreCheck", data) != KeychainStatus::unavailable;
         wipeSecret(data);
         MainQueue::async([done = std::move(done), available] {
+            assertOnMainThread();
             if (done) {
                 done(available);
             }

@@ -6,6 +6,7 @@
 #include "login/LoginWindowController.h"
 #include "login/SavedConnections.h"
 #include "lookup/LookupPropertyEditors.h"
+#include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "protocol/LocalizationUtils.h"
@@ -139,7 +140,10 @@ void AppDelegate::launch() {
         defaults_.setBool(false, kAutoLoginKey);
     }
     colorThemeObserver_ = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
-                                  [this](const Notification&) { changeColorTheme(); });
+                                  [this](const Notification&) {
+                                      assertOnMainThread();
+                                      changeColorTheme();
+                                  });
     if (!loginWC_) {
         showLoginWindow();
     }
@@ -226,6 +230,7 @@ void AppDelegate::followConnectionLoss() {
     }
     const auto& center = NotificationCenter::defaultCenter();
     stopObserver_ = observe(center, SessionNotification::connectionStop(), [this](const Notification& n) {
+        assertOnMainThread();
         if (const auto* message = n.objectAs<std::optional<std::string>>(); message && *message) {
             lastStopReason_ = **message;
         } else if (const auto* plain = n.objectAs<std::string>()) {
@@ -236,6 +241,7 @@ void AppDelegate::followConnectionLoss() {
     });
     lossObserver_ =
         observe(center, SessionNotification::connectionStatusDidChanged(), [this](const Notification& n) {
+            assertOnMainThread();
             const auto* status = n.objectAs<SessionStatus>();
             if (!status || *status != SessionStatus::empty || !mainWindow_ || !mainWindow_->isVisible()) {
                 return;

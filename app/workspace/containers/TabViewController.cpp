@@ -1,6 +1,7 @@
 #include "workspace/containers/TabViewController.h"
 
 #include "platform/NotificationPosting.h"
+#include "platform/QueueAffinity.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "workspace/containers/CollectionTabsView.h"
@@ -66,7 +67,10 @@ TabViewController::TabViewController(OpenPanels& openPanels, QWidget* parent)
     controlView_->delegate = this;
     controlView_->hide();
     previewObservation_ = observe(NotificationCenter::defaultCenter(), PreviewWindow::didMoveNotification,
-                                  [this](const Notification&) { didMovePreviewWindow(); });
+                                  [this](const Notification&) {
+                                      assertOnMainThread();
+                                      didMovePreviewWindow();
+                                  });
 }
 
 TabViewController::~TabViewController() {
@@ -166,8 +170,11 @@ void TabViewController::showControlView() {
     controlView_->show();
     controlView_->raise();
     dockButton_->setChecked(true);
-    closeAllObservation_ = observe(NotificationCenter::defaultCenter(), "closeAllNotification",
-                                   [this](const Notification&) { controlViewDidShown(); });
+    closeAllObservation_ =
+        observe(NotificationCenter::defaultCenter(), "closeAllNotification", [this](const Notification&) {
+            assertOnMainThread();
+            controlViewDidShown();
+        });
     setTabDockingActive(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/buttons/QLButton.h"
 #include "controls/views/ColoredView.h"
+#include "platform/QueueAffinity.h"
 #include "settings/HotKeyManager.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
@@ -138,8 +139,11 @@ void TabWindowController::windowDidLoad() {
         windowLevel_ = normalLevel;
     }
     setWindowFlag(Qt::WindowStaysOnTopHint, windowLevel_ == onTopLevel);
-    observers_.push_back(observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
-                                 [this](const Notification&) { changeColorTheme(); }));
+    observers_.push_back(
+        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
+            assertOnMainThread();
+            changeColorTheme();
+        }));
 }
 
 void TabWindowController::changeColorTheme() {

@@ -167,7 +167,10 @@ void RootViewController::viewDidLoad() {
     rebuildSplitView();
     // The clock: its first text now, then every second.
     clockTimer_.setInterval(std::chrono::seconds(1));
-    connect(&clockTimer_, &QTimer::timeout, this, [this] { updateClock(); });
+    connect(&clockTimer_, &QTimer::timeout, this, [this] {
+        assertOnMainThread();
+        updateClock();
+    });
     updateClock();
     clockTimer_.start();
     addNewPanelLabel->setText(rootViewText("panel.addNewLabel", "Add a panel"));
@@ -176,21 +179,31 @@ void RootViewController::viewDidLoad() {
     tradingPasswordBtn->setText(rootViewText("tradingPassword.lockTrading", "Lock trading"));
     tradingPasswordBtn->setToolTip(tradingPasswordBtn->text());
     const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
-    observers_.push_back(observe(center, std::string(didChangeCurrentWorkspaceNotification),
-                                 [this](const Notification&) { rebuildSplitView(); }));
     observers_.push_back(
-        observe(center, Settings::colorThemeNotification(), [this](const Notification&) { applyTheme(); }));
+        observe(center, std::string(didChangeCurrentWorkspaceNotification), [this](const Notification&) {
+            assertOnMainThread();
+            rebuildSplitView();
+        }));
+    observers_.push_back(observe(center, Settings::colorThemeNotification(), [this](const Notification&) {
+        assertOnMainThread();
+        applyTheme();
+    }));
     // The attach preview: shown, moved, dropped.
     observers_.push_back(observe(center, PreviewWindow::didShowNotification, [this](const Notification&) {
+        assertOnMainThread();
         if (addNewPanelButton) {
             addNewPanelButton->setChecked(false);
         }
     }));
-    observers_.push_back(observe(center, PreviewWindow::didMoveNotification,
-                                 [this](const Notification&) { trackPreviewOverAddButton(); }));
-    observers_.push_back(
-        observe(center, PreviewWindow::shouldAttachWindowNotification,
-                [this](const Notification& notification) { dropDetachedPanel(notification); }));
+    observers_.push_back(observe(center, PreviewWindow::didMoveNotification, [this](const Notification&) {
+        assertOnMainThread();
+        trackPreviewOverAddButton();
+    }));
+    observers_.push_back(observe(center, PreviewWindow::shouldAttachWindowNotification,
+                                 [this](const Notification& notification) {
+                                     assertOnMainThread();
+                                     dropDetachedPanel(notification);
+                                 }));
     applyTheme();
 }
 

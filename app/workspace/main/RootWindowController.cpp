@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 #include "controls/buttons/Alert.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "settings/Settings.h"
@@ -136,8 +137,10 @@ void RootWindowController::windowDidLoad() {
     window.setObjectName(QStringLiteral("RootWindow"));
     const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
     observers_.push_back(
-        observe(center, shouldOpenTabInWindowNotification,
-                [this](const Notification& notification) { openPanelWindow(notification); }));
+        observe(center, shouldOpenTabInWindowNotification, [this](const Notification& notification) {
+            assertOnMainThread();
+            openPanelWindow(notification);
+        }));
 }
 
 bool RootWindowController::eventFilter(QObject* watched, QEvent* event) {

@@ -355,6 +355,7 @@ void BaseViewController::setName(const QString& name) {
     // The views are touched on the main thread only, with the name current then.
     QPointer<BaseViewController> weak(this);
     MainQueue::async([weak] {
+        assertOnMainThread();
         if (weak) {
             weak->applyPanelName();
         }
