@@ -182,8 +182,8 @@ void AppDelegate::openMainWindow() {
     if (!mainWindow_) {
         mainWindow_ = std::make_unique<MainWindow>(SessionShared().sessionStatus());
         mainWindow_->setAttribute(Qt::WA_QuitOnClose, true);
-        if (factories_.rootWindow) {
-            rootWindowController_ = factories_.rootWindow(*mainWindow_);
+        if (factories_.rootWindow && root_) {
+            rootWindowController_ = factories_.rootWindow(*mainWindow_, *root_);
         }
         followConnectionLoss();
     }

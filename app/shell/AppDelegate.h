@@ -34,8 +34,10 @@ struct ShellFactories {
     // The listener that shows server notifications as desktop notifications.
     std::function<std::shared_ptr<QObject>()> userNotificationListener;
     // The main window's controller, which takes over the main window (its
-    // content, its detached panel windows and its quit-time save).
-    std::function<std::unique_ptr<RootWindowController>(QMainWindow& window)> rootWindow;
+    // content, its detached panel windows and its quit-time save), over the
+    // run's root.
+    std::function<std::unique_ptr<RootWindowController>(QMainWindow& window, ApplicationRoot& root)>
+        rootWindow;
 };
 
 // The application's delegate: the launch sequence, the quit routine and the

@@ -17,6 +17,7 @@
 #include "settings/BundledSoundPlayer.h"
 #include "settings/SoundManager.h"
 #include "shell/AppDelegate.h"
+#include "shell/ApplicationRoot.h"
 #include "shell/InnerIDManager.h"
 #include "shell/LoginRoad.h"
 #include "shell/LogonCheck.h"
@@ -54,10 +55,11 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         };
         return makeLoginWindow(root, defaults, std::move(hooks));
     };
-    factories.rootWindow = [&defaults](QMainWindow& window) {
+    factories.rootWindow = [&defaults](QMainWindow& window, ApplicationRoot& root) {
         RootWindowController::Options options;
         options.startUserInnerVersionNumber = InnerIDManager::startUserInnerVersionNumber();
         options.defaults = &defaults;
+        options.registry = &root.registry();
         return std::make_unique<RootWindowController>(window, options);
     };
     return factories;

@@ -12,6 +12,7 @@
 #include "shell/PanelContextRoad.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/ProductBox.h"
+#include "tables/panel/WorkspaceTableHooks.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -24,7 +25,7 @@ namespace quantelo {
 ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Options{}) {}
 
 ApplicationRoot::ApplicationRoot(Session& session, Options options)
-    : session_(session), settings_(Settings::shared()), registry_(PanelRegistry::shared()),
+    : session_(session), settings_(Settings::shared()), registry_(std::make_unique<PanelRegistry>()),
       logging_(LoggingManager::shared()), initialSymbols_(std::make_unique<InitialSymbolsManager>()),
       alerts_(std::make_unique<AlertManager>()) {
     // The session gets its stores before anything can connect it.
@@ -43,7 +44,8 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     parts.workspaces = workspaces_;
     parts.initialSymbols = initialSymbols_.get();
     context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
-    registry_.setContext(context_);
+    registry_->setContext(context_);
+    WorkspaceTableHooks::setFollowedQuotes(context_->quotes);
 
     settings_.setSession(makeSettingsSession(session));
     settings_.notificationProductsSource = [&session] {
@@ -68,7 +70,8 @@ ApplicationRoot::~ApplicationRoot() {
     logging_.transport = nullptr;
     settings_.notificationProductsSource = nullptr;
     settings_.setSession(SettingsSession{});
-    registry_.setContext(nullptr);
+    WorkspaceTableHooks::setFollowedQuotes(nullptr);
+    registry_->setContext(nullptr);
 }
 
 AuthDataManager& ApplicationRoot::authData() {

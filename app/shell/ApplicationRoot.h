@@ -2,7 +2,8 @@
 
 // The state of one run of the application over the composed session, made
 // and destroyed by the shell: the market operation executor the session's
-// stores place orders through, the workspace list, its link manager and hot keys,
+// stores place orders through, the panel kinds, the workspace list, its link
+// manager and hot keys,
 // the stored logins, the initial instruments, the message boxes, the panels'
 // context (also handed to the panel registry) and the session's parts given
 // to the settings and the change logging. It owns those it makes and hands
@@ -56,7 +57,7 @@ public:
     Session& session() const { return session_; }
     // The run's settings, panel kinds, change logging and initial instruments.
     Settings& settings() const { return settings_; }
-    PanelRegistry& registry() const { return registry_; }
+    PanelRegistry& registry() const { return *registry_; }
     LoggingManager& logging() const { return logging_; }
     InitialSymbolsManager& initialSymbols() const { return *initialSymbols_; }
     // The stored logins, read from the data folder when first asked for.
@@ -72,7 +73,7 @@ public:
 private:
     Session& session_;
     Settings& settings_;
-    PanelRegistry& registry_;
+    std::unique_ptr<PanelRegistry> registry_;
     LoggingManager& logging_;
     std::unique_ptr<InitialSymbolsManager> initialSymbols_;
     std::unique_ptr<AlertManager> alerts_;

@@ -139,7 +139,7 @@ void TabViewController::showControlAction() {
     if (popover_) {
         popover_->deleteLater();
     }
-    popover_ = new CollectionViewController(this);
+    popover_ = new CollectionViewController(openPanels_.registry, this);
     popover_->delegate = this;
     popover_->showUnder(*dockButton_);
 }
@@ -154,7 +154,8 @@ void TabViewController::didSelectPanel(CollectionViewController& picker, const s
 }
 
 void TabViewController::didChoosePanel(const std::string& className) {
-    std::unique_ptr<BaseViewController> panel = makePanelController(className);
+    std::unique_ptr<BaseViewController> panel =
+        openPanels_.registry ? makePanelController(*openPanels_.registry, className) : nullptr;
     if (!panel) {
         return;
     }

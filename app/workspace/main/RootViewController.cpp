@@ -80,8 +80,9 @@ private:
 } // namespace
 
 RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
-    : QWidget(parent), openPanels_(openPanels), workspaces_(PanelRegistry::shared().context().workspaces) {
-    openPanels_.mainAccount = [] { return RootViewController::mainAccount(); };
+    : QWidget(parent), openPanels_(openPanels),
+      workspaces_(openPanels.registry ? openPanels.registry->context().workspaces : nullptr) {
+    openPanels_.mainAccount = [this] { return mainAccount(); };
     setObjectName(QStringLiteral("RootView"));
     mainView = this;
     auto* column = new QVBoxLayout(this);
@@ -299,8 +300,9 @@ void RootViewController::updateEmptyHint() {
     }
 }
 
-std::shared_ptr<const Account> RootViewController::mainAccount() {
-    const std::shared_ptr<DataCache> cache = PanelRegistry::shared().context().lookups.dataCache();
+std::shared_ptr<const Account> RootViewController::mainAccount() const {
+    const std::shared_ptr<DataCache> cache =
+        openPanels_.registry ? openPanels_.registry->context().lookups.dataCache() : nullptr;
     return cache ? cache->mainUsersAccount() : nullptr;
 }
 
@@ -312,7 +314,7 @@ void RootViewController::addNewPanel(QWidget* sender) {
     popover = new QMenu(this);
     popover->setObjectName(QStringLiteral("panelCollection"));
     for (std::string_view name : PanelRegistry::panelRegistryNames()) {
-        if (PanelRegistry::shared().factory(name) == nullptr) {
+        if (openPanels_.registry == nullptr || openPanels_.registry->factory(name) == nullptr) {
             continue;
         }
         const std::string_view key = LockPanelViewController::nameKey(name);
@@ -322,7 +324,7 @@ void RootViewController::addNewPanel(QWidget* sender) {
         QAction* action = popover->addAction(title);
         const std::string kind(name);
         connect(action, &QAction::triggered, this,
-                [this, kind] { addPanelToEmptyWorkspace(makePanelController(kind)); });
+                [this, kind] { addPanelToEmptyWorkspace(makePanelController(*openPanels_.registry, kind)); });
     }
     connect(popover, &QMenu::aboutToHide, this, [this] {
         if (addNewPanelButton) {
@@ -398,7 +400,8 @@ bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManage
         }
     });
     current.mainWindow = record;
-    const PanelContext& context = PanelRegistry::shared().context();
+    static const PanelContext none;
+    const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
     if (const std::shared_ptr<DataCache> cache = context.lookups.dataCache()) {
         IEventLogFile::installed().appendEvent(cache->eventItems.get());
     }

@@ -116,7 +116,7 @@ public:
     // Whether the workspace area holds no pane.
     bool isWorkspaceEmpty() const;
     // The session's main user account, whose rules decide which panels open.
-    static std::shared_ptr<const Account> mainAccount();
+    std::shared_ptr<const Account> mainAccount() const;
 
 private:
     void updateEmptyHint();

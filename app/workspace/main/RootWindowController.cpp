@@ -96,6 +96,7 @@ QRectF centredFrame(const QPointF& centre, const QSizeF& size) {
 
 RootWindowController::RootWindowController(QMainWindow& window, Options options)
     : window_(&window), options_(options) {
+    openPanels.registry = options_.registry;
     rootView_ = new RootViewController(openPanels);
     window.setCentralWidget(rootView_);
     windowDidLoad();
@@ -195,7 +196,8 @@ void RootWindowController::openPanelWindow(const Notification& notification) {
         return;
     }
     const std::string kind = registryName(panel).value_or(std::string());
-    const std::shared_ptr<const Account> account = RootViewController::mainAccount();
+    const std::shared_ptr<const Account> account =
+        openPanels.mainAccount ? openPanels.mainAccount() : nullptr;
     const PanelWindowAnswer answer = checkPanelWindowLimit(kind, openPanels, account.get());
     if (!answer.open) {
         if (!answer.limitNameKey.empty()) {
@@ -239,10 +241,11 @@ void RootWindowController::discardPostedPanel(BaseViewController* panel) {
 }
 
 void RootWindowController::restoreDetachedWindows() {
-    const std::shared_ptr<const Account> account = RootViewController::mainAccount();
+    const std::shared_ptr<const Account> account =
+        openPanels.mainAccount ? openPanels.mainAccount() : nullptr;
     const std::shared_ptr<WorkspaceManager> manager = rootView_ ? rootView_->workspaces() : nullptr;
     const WorkspacePtr current = manager ? manager->ensureLoaded().currentWorkspace() : nullptr;
-    if (!account || !current) {
+    if (!account || !current || options_.registry == nullptr) {
         return;
     }
     const std::string folder = WorkspaceManager::folderPath() + "/";
@@ -253,7 +256,7 @@ void RootWindowController::restoreDetachedWindows() {
         std::unique_ptr<BaseViewController> panel;
         if (mayRestorePanel(entry->contentClassName, openPanels, *account)) {
             try {
-                panel = makeController(*entry, folder);
+                panel = makeController(*options_.registry, *entry, folder);
             } catch (const std::exception&) {
                 panel.reset();
             }

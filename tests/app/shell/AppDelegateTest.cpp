@@ -120,7 +120,7 @@ TEST_F(AppDelegateTest, WithALoginWindowTheMainWindowOpensOnlyAfterALogonAndOnce
     factories.loginWindow = [](ApplicationRoot&) {
         return std::make_unique<QLabel>(QStringLiteral("login"));
     };
-    factories.rootWindow = [&roots](QMainWindow&) {
+    factories.rootWindow = [&roots](QMainWindow&, ApplicationRoot&) {
         ++roots;
         return std::unique_ptr<RootWindowController>();
     };

@@ -13,7 +13,7 @@ namespace quantelo::test {
 namespace {
 
 template <class Panel>
-void registerRootTestKind(const std::string& name) {
+void registerRootTestKind(PanelRegistry& registry, const std::string& name) {
     PanelFactory factory;
     factory.decode = [](const PanelContext&,
                         const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
@@ -21,7 +21,7 @@ void registerRootTestKind(const std::string& name) {
         panel->isNewController = false;
         return panel;
     };
-    PanelRegistry::shared().registerPanel(name, std::move(factory));
+    registry.registerPanel(name, std::move(factory));
 }
 
 } // namespace
@@ -33,12 +33,12 @@ RootWindowFixture::RootWindowFixture()
     auto context = std::make_shared<PanelContext>();
     context->lookups = SessionLookups::over(cache_);
     context->workspaces = workspaces_;
-    PanelRegistry::shared().setContext(std::move(context));
-    registerRootTestKind<ChartPanelViewController>("ChartPanelViewController");
-    registerRootTestKind<ReportViewController>("ReportViewController");
-    registerRootTestKind<WatchListTableViewController>("WatchListTableViewController");
-    registerRootTestKind<SuperDOMViewController>("SuperDOMViewController");
-    registerRootTestKind<PlainTestPanel>("AccountDetailsTableViewController");
+    folders_.registry.setContext(std::move(context));
+    registerRootTestKind<ChartPanelViewController>(folders_.registry, "ChartPanelViewController");
+    registerRootTestKind<ReportViewController>(folders_.registry, "ReportViewController");
+    registerRootTestKind<WatchListTableViewController>(folders_.registry, "WatchListTableViewController");
+    registerRootTestKind<SuperDOMViewController>(folders_.registry, "SuperDOMViewController");
+    registerRootTestKind<PlainTestPanel>(folders_.registry, "AccountDetailsTableViewController");
     account_->accountID = 1;
     account_->rules.allowChart = true;
     account_->rules.allowReports = true;
@@ -51,10 +51,7 @@ RootWindowFixture::RootWindowFixture()
     previousEventLog_ = IEventLogFile::install(&eventLog_);
 }
 
-RootWindowFixture::~RootWindowFixture() {
-    IEventLogFile::install(previousEventLog_);
-    PanelRegistry::shared().setContext(nullptr);
-}
+RootWindowFixture::~RootWindowFixture() { IEventLogFile::install(previousEventLog_); }
 
 void RootWindowFixture::logOut() { cache_->setMainUsersAccount(nullptr); }
 

@@ -52,6 +52,8 @@ public:
     ~RootWindowFixture();
 
     WorkspaceFolders& folders() { return folders_; }
+    // The windows' panel kinds, with the context over the fixture's session.
+    PanelRegistry& registry() { return folders_.registry; }
     UserDefaults& defaults() { return *defaults_; }
     // The logged-in user's rules; allowChart and allowReports on, no limits.
     Account& account() { return *account_; }

@@ -49,14 +49,14 @@ class WorkspaceLimitsSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
-        PanelRegistry::shared().registerPanel(
+        folders_.registry.registerPanel(
             "ChartPanelViewController",
             {nullptr,
              [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
                  return std::make_unique<test::ChartPanelViewController>(state);
              },
              nullptr});
-        PanelRegistry::shared().registerPanel(
+        folders_.registry.registerPanel(
             "ReportViewController",
             {nullptr,
              [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
@@ -116,6 +116,7 @@ protected:
         ASSERT_NE(workspace, nullptr);
         ASSERT_NE(workspace->mainWindow, nullptr);
         root_ = std::make_unique<SplitViewController>();
+        open_.registry = &folders_.registry;
         root_->restoreLayout(*workspace->mainWindow, [&](const WindowObject& record) -> QWidget* {
             return makeTabContainer(record, open_, &main, WorkspaceManager::folderPath()).release();
         });

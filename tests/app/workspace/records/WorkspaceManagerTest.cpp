@@ -176,7 +176,8 @@ TEST_F(WorkspaceSaveTest, ASecondSaveNumbersOnAndLeavesNoStaleFile) {
     WorkspacePtr restored = next.restore();
     ASSERT_NE(restored, nullptr);
     ASSERT_EQ(restored->mainWindow->tabs.size(), 1u);
-    std::unique_ptr<BaseViewController> panel = makeController(*restored->mainWindow->tabs[0]);
+    std::unique_ptr<BaseViewController> panel =
+        makeController(folders_.registry, *restored->mainWindow->tabs[0]);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isNewController);
 }
