@@ -7,7 +7,7 @@
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "protocol/LocalizationUtilsFormat.h"
-#include "settings/Settings.h"
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "workspace/containers/PanelPermission.h"
 #include "workspace/containers/TabWindowController.h"
@@ -172,9 +172,8 @@ std::unique_ptr<Alert> RootWindowController::makePanelLimitAlert(const QString& 
                                         "The limit of available %@ panels has been reached.");
     const std::string name = panelName.toStdString();
     alert->setMessage(QString::fromStdString(fillLocalizedFormat(format, {name})));
-    alert->imageName = Settings::shared().defaultColorTheme() == ColorTheme::dark
-                           ? QStringLiteral("infoIconSmallDark")
-                           : QStringLiteral("infoIconSmallLight");
+    alert->imageName = currentColorTheme() == ColorTheme::dark ? QStringLiteral("infoIconSmallDark")
+                                                               : QStringLiteral("infoIconSmallLight");
     return alert;
 }
 
