@@ -70,6 +70,8 @@ struct Folders {
     std::optional<ScopedDataFolder> data;
     std::optional<ScopedBundleResourceFolder> bundle;
     std::vector<std::unique_ptr<BenchPanel>> panels;
+    // The panel kinds a restore makes its panels from.
+    PanelRegistry registry;
 
     Folders() {
         benchApplication();
@@ -82,13 +84,12 @@ struct Folders {
                             const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
             return std::make_unique<BenchPanel>(json);
         };
-        PanelRegistry::shared().registerPanel(kKind, std::move(factory));
+        registry.registerPanel(kKind, std::move(factory));
         for (int index = 0; index < kPanels; ++index) {
             panels.push_back(std::make_unique<BenchPanel>(panelState(index)));
         }
     }
     ~Folders() {
-        PanelRegistry::shared().clear();
         bundle.reset();
         data.reset();
         std::filesystem::remove_all(root);
@@ -186,17 +187,17 @@ void Restore(benchmark::State& state) {
     Folders folders;
     auto manager = oneWorkspace();
     folders.save(*manager);
+    WorkspaceManager restored;
     for (auto _ : state) {
-        WorkspacePtr current = WorkspaceManager::restore();
+        WorkspacePtr current = restored.restore();
         std::size_t made = 0;
         for (const WindowObjectPtr& tab : current->mainWindow->tabs) {
-            made += makeController(*tab) ? 1 : 0;
+            made += makeController(folders.registry, *tab) ? 1 : 0;
         }
         if (made != kPanels) {
             state.SkipWithError("a panel was lost");
         }
     }
-    WorkspaceManager::setShared(nullptr);
 }
 BENCHMARK(Restore)->Unit(benchmark::kMicrosecond);
 

@@ -117,6 +117,8 @@ struct SavedWorkspace {
     std::optional<ScopedDataFolder> data;
     std::vector<nlohmann::json> states;
     Account main;
+    // The panel kinds the restore makes its panels from.
+    PanelRegistry registry;
 
     SavedWorkspace() {
         restoreBenchApplication();
@@ -127,15 +129,13 @@ struct SavedWorkspace {
                             const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
             return std::make_unique<RestoreBenchPanel>(json);
         };
-        PanelRegistry::shared().registerPanel(kKind, std::move(factory));
+        registry.registerPanel(kKind, std::move(factory));
         for (int index = 0; index < kPanels; ++index) {
             states.push_back(panelState(index));
         }
         write();
     }
     ~SavedWorkspace() {
-        PanelRegistry::shared().clear();
-        WorkspaceManager::setShared(nullptr);
         data.reset();
         std::filesystem::remove_all(root);
     }
@@ -200,9 +200,10 @@ struct Restored {
     }
 };
 
-std::unique_ptr<Restored> restoreWorkspace(const Account& main) {
+std::unique_ptr<Restored> restoreWorkspace(const PanelRegistry& registry, const Account& main) {
     auto restored = std::make_unique<Restored>();
-    const WorkspacePtr workspace = WorkspaceManager::restore();
+    WorkspaceManager manager;
+    const WorkspacePtr workspace = manager.restore();
     if (!workspace || !workspace->mainWindow) {
         return nullptr;
     }
@@ -212,6 +213,7 @@ std::unique_ptr<Restored> restoreWorkspace(const Account& main) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* rootNode = new SplitViewController();
     OpenPanels& open = restored->openPanels;
+    open.registry = &registry;
     rootNode->restoreLayout(*workspace->mainWindow, [&](const WindowObject& record) -> QWidget* {
         return makeTabContainer(record, open, &main, folder).release();
     });
@@ -223,7 +225,7 @@ std::unique_ptr<Restored> restoreWorkspace(const Account& main) {
         if (!mayRestorePanel(record->contentClassName, open, main)) {
             return nullptr;
         }
-        std::unique_ptr<BaseViewController> panel = makeController(*record, folder);
+        std::unique_ptr<BaseViewController> panel = makeController(registry, *record, folder);
         if (!panel) {
             return nullptr;
         }
@@ -286,7 +288,7 @@ void Restore(benchmark::State& state) {
     SavedWorkspace saved;
     for (auto _ : state) {
         paintedPanels = 0;
-        std::unique_ptr<Restored> restored = restoreWorkspace(saved.main);
+        std::unique_ptr<Restored> restored = restoreWorkspace(saved.registry, saved.main);
         state.PauseTiming();
         if (!restored || restored->openPanels.openedTabItemsList.size() != kContainers * kTabsPerContainer ||
             restored->openPanels.opendTabWindowsList.size() != kDetached || paintedPanels < kShownPanels) {

@@ -17,11 +17,6 @@ std::optional<QString> alertManagerText(const std::optional<std::string>& key) {
 
 } // namespace
 
-AlertManager& AlertManager::shared() {
-    static AlertManager manager;
-    return manager;
-}
-
 void AlertManager::showCloseAccountDialog(std::shared_ptr<const CloseAccountResponse> response,
                                           bool onlyIfOpen) {
     (void)response, (void)onlyIfOpen;

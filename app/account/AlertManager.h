@@ -13,12 +13,14 @@ class Alert;
 class CloseAccountResponse;
 
 // Shows the terminal's general confirmation and information boxes, and the
-// close-account dialogs (at most one open). One instance, made on first use
-// and kept for the process; the shell installs it as the confirmation
-// presenter of the layers below. Main thread only.
+// close-account dialogs (at most one open). The application root owns the
+// run's one; the shell installs it as the confirmation presenter of the layers
+// below. Main thread only.
 class AlertManager : public ConfirmationPresenter {
 public:
-    static AlertManager& shared();
+    AlertManager() = default;
+    AlertManager(const AlertManager&) = delete;
+    AlertManager& operator=(const AlertManager&) = delete;
 
     // The close-account dialog that matches the response. Not built yet: the
     // close-account requests come with the account pages; nothing is shown.
@@ -42,9 +44,6 @@ public:
 
     // The close-account dialog shown last, while it lives.
     std::weak_ptr<Alert> lastCloseAccoutAlert;
-
-private:
-    AlertManager() = default;
 };
 
 } // namespace quantelo

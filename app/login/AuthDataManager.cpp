@@ -7,6 +7,7 @@
 #include "platform/KeychainWrapper.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 #include "properties/model/PropertyManager.h"
 
@@ -14,13 +15,6 @@
 #include <utility>
 
 namespace quantelo {
-
-AuthDataManager& AuthDataManager::shared() {
-    // Never destroyed: the keychain queue may still be needed while the
-    // process ends.
-    static AuthDataManager* manager = new AuthDataManager();
-    return *manager;
-}
 
 AuthDataManager::AuthDataManager() : keychainQueue_(std::make_shared<SerialQueue>("auth_data_keychain")) {
     load();
@@ -108,6 +102,7 @@ void AuthDataManager::checkPasswordStore(std::function<void(bool available)> don
             KeychainWrapper(service).copyData("passwordStoreCheck", data) != KeychainStatus::unavailable;
         wipeSecret(data);
         MainQueue::async([done = std::move(done), available] {
+            assertOnMainThread();
             if (done) {
                 done(available);
             }

@@ -28,10 +28,8 @@ public:
     static constexpr const char* kActiveAuthDataChanged = "ACTIVE_AUTH_DATA_CHANGED";
     static constexpr const char* kFileName = "AuthDataProperties";
 
-    // The process-wide manager, made (and loaded) on first use.
-    static AuthDataManager& shared();
-
-    // Loads the file of the data folder.
+    // Loads the file of the data folder. The application root owns the run's
+    // one; destroying it runs the keychain work already queued.
     AuthDataManager();
     ~AuthDataManager();
     AuthDataManager(const AuthDataManager&) = delete;

@@ -12,6 +12,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
+#include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "protocol/LocalizationUtils.h"
 #include "session/connection/SessionNotification.h"
@@ -153,7 +154,10 @@ LoginViewController::LoginViewController(LoginServices services, QWidget* parent
         std::make_unique<EventStringValidator>(QString::fromLatin1(kConnectionEditorSequence2), openEditor);
     permanentObservers_.push_back(observe(NotificationCenter::defaultCenter(),
                                           SessionNotification::notificationChangePassword(),
-                                          [this](const Notification&) { passwordMustBeChanged(); }));
+                                          [this](const Notification&) {
+                                              assertOnMainThread();
+                                              passwordMustBeChanged();
+                                          }));
 }
 
 LoginViewController::~LoginViewController() = default;
@@ -273,31 +277,52 @@ void LoginViewController::configureTextField(FocusTextField& field) {
 
 void LoginViewController::addPermanentObservers() {
     const auto& center = NotificationCenter::defaultCenter();
-    permanentObservers_.push_back(observe(center, SessionNotification::connectionStatusDidChanged(),
-                                          [this](const Notification& n) { sessionStatusChanged(n); }));
+    permanentObservers_.push_back(
+        observe(center, SessionNotification::connectionStatusDidChanged(), [this](const Notification& n) {
+            assertOnMainThread();
+            sessionStatusChanged(n);
+        }));
     permanentObservers_.push_back(observe(center, kActiveAuthDataChanged, [this](const Notification&) {
+        assertOnMainThread();
         if (const auto record = activeRecord()) {
             fillFields(*record);
         }
     }));
-    brandingObserver_ = observe(center, SessionNotification::notificationBrandingReceived(),
-                                [this](const Notification&) { updateLinks(); });
-    accountUpdateObserver_ = observe(center, StoreNotification::accountUpdate(),
-                                     [this](const Notification&) { accountUpdated(); });
+    brandingObserver_ =
+        observe(center, SessionNotification::notificationBrandingReceived(), [this](const Notification&) {
+            assertOnMainThread();
+            updateLinks();
+        });
+    accountUpdateObserver_ = observe(center, StoreNotification::accountUpdate(), [this](const Notification&) {
+        assertOnMainThread();
+        accountUpdated();
+    });
 }
 
 // The observers of one login attempt, added as one set.
 void LoginViewController::addLoginObservers() {
     removeLoginObservers();
     const auto& center = NotificationCenter::defaultCenter();
-    loginObservers_.push_back(observe(center, SessionNotification::didFinishTransfer(),
-                                      [this](const Notification& n) { authorizationSucceeded(n); }));
-    loginObservers_.push_back(observe(center, SessionNotification::connectionStop(),
-                                      [this](const Notification& n) { connectionFailed(n); }));
-    loginObservers_.push_back(observe(center, SessionNotification::connectionVerificationProcess(),
-                                      [this](const Notification& n) { showVerification(n); }));
-    loginObservers_.push_back(observe(center, SessionNotification::connectionSslCertificateFail(),
-                                      [this](const Notification&) { showCertificateWarning(); }));
+    loginObservers_.push_back(
+        observe(center, SessionNotification::didFinishTransfer(), [this](const Notification& n) {
+            assertOnMainThread();
+            authorizationSucceeded(n);
+        }));
+    loginObservers_.push_back(
+        observe(center, SessionNotification::connectionStop(), [this](const Notification& n) {
+            assertOnMainThread();
+            connectionFailed(n);
+        }));
+    loginObservers_.push_back(
+        observe(center, SessionNotification::connectionVerificationProcess(), [this](const Notification& n) {
+            assertOnMainThread();
+            showVerification(n);
+        }));
+    loginObservers_.push_back(
+        observe(center, SessionNotification::connectionSslCertificateFail(), [this](const Notification&) {
+            assertOnMainThread();
+            showCertificateWarning();
+        }));
 }
 
 // Ends the attempt's observers; a later transfer (a reconnect) is followed by
@@ -308,7 +333,10 @@ void LoginViewController::removeLoginObservers() {
         idleTransferObserved_ = true;
         idleTransferObserver_ =
             observe(NotificationCenter::defaultCenter(), SessionNotification::didFinishTransfer(),
-                    [this](const Notification&) { transferFinishedWhileIdle(); });
+                    [this](const Notification&) {
+                        assertOnMainThread();
+                        transferFinishedWhileIdle();
+                    });
     }
     brandingObserver_.reset();
 }

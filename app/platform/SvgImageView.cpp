@@ -1,6 +1,7 @@
 #include "platform/SvgImageView.h"
 
 #include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
 #include "platform/SvgImageRenderer.h"
 
 #include <QLabel>
@@ -61,6 +62,7 @@ std::optional<SVGLoader> SvgImageView::request(QLabel* view, std::string_view ur
     SVGCompletion wrapper = [guard, onCompletion](SVGNodePtr node, std::optional<SVGError> error,
                                                   SVGFetchOperation operation) {
         MainQueue::async([guard, node = std::move(node), error = std::move(error), operation, onCompletion] {
+            assertOnMainThread();
             if (!guard) {
                 return; // the label went away meanwhile
             }

@@ -2,11 +2,6 @@
 
 namespace quantelo {
 
-HotKeyManager& HotKeyManager::shared() {
-    static HotKeyManager manager;
-    return manager;
-}
-
 void HotKeyManager::lastResponderChanged(QWidget* previous) { (void)previous; }
 
 } // namespace quantelo

@@ -4,7 +4,8 @@
 // in (the last responder), which tab containers, detached windows and the
 // full-screen host set. Key handling comes with the hot-keys package; until
 // then lastResponderChanged() only counts. Typed as QWidget so that this
-// folder needs nothing of the panels above it. Main thread.
+// folder needs nothing of the panels above it. The application root owns the
+// run's one; panels reach it through their context. Main thread.
 
 #include <QPointer>
 #include <QWidget>
@@ -13,8 +14,6 @@ namespace quantelo {
 
 class HotKeyManager {
 public:
-    static HotKeyManager& shared();
-
     QWidget* lastResponder() const { return lastResponder_; }
     void setLastResponder(QWidget* responder) { lastResponder_ = responder; }
 

@@ -9,6 +9,7 @@
 #include "platform/JsonFileStore.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/BoolStripeDynProperty.h"
@@ -133,15 +134,17 @@ Settings& Settings::shared() {
     static Settings* settings = [] {
         auto* made = new Settings();
         installColorThemeReader([made] { return made->defaultColorTheme_; });
-        made->statusObservation_ =
-            observe(NotificationCenter::defaultCenter(), "CONNECTION_STATUS_DID_CHANGED",
-                    [made](const Notification& note) {
-                        const SessionStatus* status = note.objectAs<SessionStatus>();
-                        if (!status) {
-                            return;
-                        }
-                        MainQueue::async([made, value = *status] { made->connectionStatusChanged(value); });
-                    });
+        made->statusObservation_ = observe(NotificationCenter::defaultCenter(),
+                                           "CONNECTION_STATUS_DID_CHANGED", [made](const Notification& note) {
+                                               const SessionStatus* status = note.objectAs<SessionStatus>();
+                                               if (!status) {
+                                                   return;
+                                               }
+                                               MainQueue::async([made, value = *status] {
+                                                   assertOnMainThread();
+                                                   made->connectionStatusChanged(value);
+                                               });
+                                           });
         return made;
     }();
     return *settings;

@@ -2,6 +2,7 @@
 
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
+#include "platform/QueueAffinity.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
@@ -68,8 +69,10 @@ SoundManager::SoundManager(Branding branding, std::shared_ptr<NotificationCenter
         return;
     }
     const auto onName = [this](const std::string& name) {
-        observers_.push_back(observe(
-            center_, name, [this](const Notification& notification) { reciveNotification(notification); }));
+        observers_.push_back(observe(center_, name, [this](const Notification& notification) {
+            assertOnMainThread();
+            reciveNotification(notification);
+        }));
     };
     onName(SessionNotification::soundClosePosition());
     onName(SessionNotification::soundConnectionFinished());
@@ -78,11 +81,17 @@ SoundManager::SoundManager(Branding branding, std::shared_ptr<NotificationCenter
     onName(SessionNotification::soundOrderRejected());
     onName(SessionNotification::connectionStop());
     onName("SOUND_SESSION_UPDATE");
+    observers_.push_back(observe(center_, SessionNotification::soundAlert(), [this](const Notification&) {
+        assertOnMainThread();
+        alert();
+    }));
     observers_.push_back(
-        observe(center_, SessionNotification::soundAlert(), [this](const Notification&) { alert(); }));
-    observers_.push_back(observe(center_, SessionNotification::soundAlort(),
-                                 [this](const Notification& notification) { alortExecute(notification); }));
+        observe(center_, SessionNotification::soundAlort(), [this](const Notification& notification) {
+            assertOnMainThread();
+            alortExecute(notification);
+        }));
     observers_.push_back(observe(center_, Settings::colorThemeNotification(), [this](const Notification&) {
+        assertOnMainThread();
         dynProperties.clear();
         buildProperties();
     }));

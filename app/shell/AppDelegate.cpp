@@ -6,6 +6,7 @@
 #include "login/LoginWindowController.h"
 #include "login/SavedConnections.h"
 #include "lookup/LookupPropertyEditors.h"
+#include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "protocol/LocalizationUtils.h"
@@ -77,7 +78,7 @@ AppDelegate::~AppDelegate() {
     if (numericControlServices_ && NumericControlServices::installed() == numericControlServices_.get()) {
         NumericControlServices::install(nullptr);
     }
-    if (alertEnvironment_ && ConfirmationPresenter::installed() == &AlertManager::shared()) {
+    if (root_ && ConfirmationPresenter::installed() == &root_->alerts()) {
         ConfirmationPresenter::install(nullptr);
     }
     // The launch made the process-wide manager over the defaults this delegate
@@ -125,7 +126,7 @@ void AppDelegate::launch() {
         return loginWC_.get();
     });
     AlertEnvironment::install(alertEnvironment_.get());
-    ConfirmationPresenter::install(&AlertManager::shared());
+    ConfirmationPresenter::install(&root_->alerts());
     numericControlServices_ = std::make_unique<NumericInputServices>();
     NumericControlServices::install(numericControlServices_.get());
     installTradingPropertyEditors();
@@ -139,7 +140,10 @@ void AppDelegate::launch() {
         defaults_.setBool(false, kAutoLoginKey);
     }
     colorThemeObserver_ = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
-                                  [this](const Notification&) { changeColorTheme(); });
+                                  [this](const Notification&) {
+                                      assertOnMainThread();
+                                      changeColorTheme();
+                                  });
     if (!loginWC_) {
         showLoginWindow();
     }
@@ -178,8 +182,8 @@ void AppDelegate::openMainWindow() {
     if (!mainWindow_) {
         mainWindow_ = std::make_unique<MainWindow>(SessionShared().sessionStatus());
         mainWindow_->setAttribute(Qt::WA_QuitOnClose, true);
-        if (factories_.rootWindow) {
-            rootWindowController_ = factories_.rootWindow(*mainWindow_);
+        if (factories_.rootWindow && root_) {
+            rootWindowController_ = factories_.rootWindow(*mainWindow_, *root_);
         }
         followConnectionLoss();
     }
@@ -226,6 +230,7 @@ void AppDelegate::followConnectionLoss() {
     }
     const auto& center = NotificationCenter::defaultCenter();
     stopObserver_ = observe(center, SessionNotification::connectionStop(), [this](const Notification& n) {
+        assertOnMainThread();
         if (const auto* message = n.objectAs<std::optional<std::string>>(); message && *message) {
             lastStopReason_ = **message;
         } else if (const auto* plain = n.objectAs<std::string>()) {
@@ -236,6 +241,7 @@ void AppDelegate::followConnectionLoss() {
     });
     lossObserver_ =
         observe(center, SessionNotification::connectionStatusDidChanged(), [this](const Notification& n) {
+            assertOnMainThread();
             const auto* status = n.objectAs<SessionStatus>();
             if (!status || *status != SessionStatus::empty || !mainWindow_ || !mainWindow_->isVisible()) {
                 return;
@@ -261,10 +267,10 @@ void AppDelegate::followConnectionLoss() {
 }
 
 void AppDelegate::showLoginWindow() {
-    if (!factories_.loginWindow) {
+    if (!factories_.loginWindow || !root_) {
         return;
     }
-    loginWC_ = factories_.loginWindow();
+    loginWC_ = factories_.loginWindow(*root_);
     if (loginWC_) {
         loginWC_->show();
         loginWC_->raise();

@@ -26,15 +26,18 @@ class UserDefaults;
 // their factories here as they arrive; a part without a factory is not made and
 // its launch step does nothing.
 struct ShellFactories {
-    // The login window, shown at launch and whenever the user goes back to it.
-    std::function<std::unique_ptr<QWidget>()> loginWindow;
+    // The login window, shown at launch and whenever the user goes back to it,
+    // over the run's root.
+    std::function<std::unique_ptr<QWidget>(ApplicationRoot& root)> loginWindow;
     // The owner of the main menu's run-time part, which builds it when made.
     std::function<std::shared_ptr<QObject>()> mainMenu;
     // The listener that shows server notifications as desktop notifications.
     std::function<std::shared_ptr<QObject>()> userNotificationListener;
     // The main window's controller, which takes over the main window (its
-    // content, its detached panel windows and its quit-time save).
-    std::function<std::unique_ptr<RootWindowController>(QMainWindow& window)> rootWindow;
+    // content, its detached panel windows and its quit-time save), over the
+    // run's root.
+    std::function<std::unique_ptr<RootWindowController>(QMainWindow& window, ApplicationRoot& root)>
+        rootWindow;
 };
 
 // The application's delegate: the launch sequence, the quit routine and the

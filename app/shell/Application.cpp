@@ -17,6 +17,7 @@
 #include "settings/BundledSoundPlayer.h"
 #include "settings/SoundManager.h"
 #include "shell/AppDelegate.h"
+#include "shell/ApplicationRoot.h"
 #include "shell/InnerIDManager.h"
 #include "shell/LoginRoad.h"
 #include "shell/LogonCheck.h"
@@ -40,7 +41,7 @@ namespace {
 // is made.
 ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delegate) {
     ShellFactories factories;
-    factories.loginWindow = [&defaults, &delegate]() -> std::unique_ptr<QWidget> {
+    factories.loginWindow = [&defaults, &delegate](ApplicationRoot& root) -> std::unique_ptr<QWidget> {
         LoginRoadHooks hooks;
         hooks.openMainWindow = [&delegate] {
             if (delegate) {
@@ -52,12 +53,13 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
                 delegate->saveAndCloseMainWindow();
             }
         };
-        return makeLoginWindow(defaults, std::move(hooks));
+        return makeLoginWindow(root, defaults, std::move(hooks));
     };
-    factories.rootWindow = [&defaults](QMainWindow& window) {
+    factories.rootWindow = [&defaults](QMainWindow& window, ApplicationRoot& root) {
         RootWindowController::Options options;
         options.startUserInnerVersionNumber = InnerIDManager::startUserInnerVersionNumber();
         options.defaults = &defaults;
+        options.registry = &root.registry();
         return std::make_unique<RootWindowController>(window, options);
     };
     return factories;

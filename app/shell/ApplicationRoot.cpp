@@ -1,16 +1,21 @@
 #include "shell/ApplicationRoot.h"
 
+#include "account/AlertManager.h"
+#include "login/AuthDataManager.h"
 #include "properties/model/LoggingManager.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "session/requests/ServerRequests.h"
+#include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "shell/PanelContextRoad.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/ProductBox.h"
+#include "tables/panel/WorkspaceTableHooks.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <cstdint>
 #include <utility>
@@ -20,25 +25,35 @@ namespace quantelo {
 ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Options{}) {}
 
 ApplicationRoot::ApplicationRoot(Session& session, Options options)
-    : session_(session), settings_(Settings::shared()), registry_(PanelRegistry::shared()),
-      logging_(LoggingManager::shared()), initialSymbols_(InitialSymbolsManager::shared()) {
+    : session_(session), settings_(Settings::shared()), registry_(std::make_unique<PanelRegistry>()),
+      logging_(LoggingManager::shared()), initialSymbols_(std::make_unique<InitialSymbolsManager>()),
+      alerts_(std::make_unique<AlertManager>()) {
     // The session gets its stores before anything can connect it.
     executor_ = options.compose ? composeSession(session) : std::move(options.executor);
     const SessionLookups lookups = makeSessionLookups(session);
     links_ = std::make_shared<LinkManager>([lookups] { return lookups.dataCache(); });
+    hotKeys_ = std::make_shared<HotKeyManager>();
+    // Read from the workspace folder at its first use: the launch may still
+    // reset an outdated data folder.
+    workspaces_ = std::make_shared<WorkspaceManager>();
 
     PanelContextParts parts;
     parts.executor = executor_;
     parts.links = links_;
+    parts.hotKeys = hotKeys_;
+    parts.workspaces = workspaces_;
+    parts.initialSymbols = initialSymbols_.get();
     context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
-    registry_.setContext(context_);
+    registry_->setContext(context_);
+    WorkspaceTableHooks::setFollowedQuotes(context_->quotes);
 
     settings_.setSession(makeSettingsSession(session));
     settings_.notificationProductsSource = [&session] {
         const std::shared_ptr<ProductBox> box = session.productBox();
         return box ? box->notificationProducts() : std::vector<std::shared_ptr<const Product>>{};
     };
-    initialSymbols_.lookups = lookups;
+    initialSymbols_->lookups = lookups;
+    initialSymbols_->settings = &settings_;
     // Change records go to the server as information messages of kind 0
     // while one is logged on; otherwise they are dropped.
     logging_.transport = [&session](const std::string& text) {
@@ -53,10 +68,19 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
 
 ApplicationRoot::~ApplicationRoot() {
     logging_.transport = nullptr;
-    initialSymbols_.lookups = SessionLookups{};
     settings_.notificationProductsSource = nullptr;
     settings_.setSession(SettingsSession{});
-    registry_.setContext(nullptr);
+    WorkspaceTableHooks::setFollowedQuotes(nullptr);
+    registry_->setContext(nullptr);
+}
+
+AuthDataManager& ApplicationRoot::authData() {
+    // Loading asks the keychain for the saved passwords: only the login road
+    // needs them.
+    if (!authData_) {
+        authData_ = std::make_unique<AuthDataManager>();
+    }
+    return *authData_;
 }
 
 } // namespace quantelo

@@ -2,11 +2,13 @@
 
 // The state of one run of the application over the composed session, made
 // and destroyed by the shell: the market operation executor the session's
-// stores place orders through, the workspace's link manager, the panels'
+// stores place orders through, the panel kinds, the workspace list, its link
+// manager and hot keys,
+// the stored logins, the initial instruments, the message boxes, the panels'
 // context (also handed to the panel registry) and the session's parts given
-// to the settings, the change logging and the initial instruments. Destroying
-// it takes every one of those back, so a test that makes its own root leaves
-// nothing behind.
+// to the settings and the change logging. It owns those it makes and hands
+// them to the rest of the application; destroying it destroys them and takes
+// back what it gave, so a test that makes its own root leaves nothing behind.
 //
 // Main thread.
 
@@ -17,6 +19,9 @@
 
 namespace quantelo {
 
+class AlertManager;
+class AuthDataManager;
+class HotKeyManager;
 class InitialSymbolsManager;
 class LinkManager;
 class LoggingManager;
@@ -24,6 +29,7 @@ class MarketOperationExecutor;
 class PanelRegistry;
 class Session;
 class Settings;
+class WorkspaceManager;
 
 class ApplicationRoot {
 public:
@@ -51,21 +57,31 @@ public:
     Session& session() const { return session_; }
     // The run's settings, panel kinds, change logging and initial instruments.
     Settings& settings() const { return settings_; }
-    PanelRegistry& registry() const { return registry_; }
+    PanelRegistry& registry() const { return *registry_; }
     LoggingManager& logging() const { return logging_; }
-    InitialSymbolsManager& initialSymbols() const { return initialSymbols_; }
+    InitialSymbolsManager& initialSymbols() const { return *initialSymbols_; }
+    // The stored logins, read from the data folder when first asked for.
+    AuthDataManager& authData();
+    // The message boxes; the shell installs them as the confirmation presenter.
+    AlertManager& alerts() const { return *alerts_; }
     const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
     const std::shared_ptr<LinkManager>& links() const { return links_; }
+    const std::shared_ptr<HotKeyManager>& hotKeys() const { return hotKeys_; }
+    const std::shared_ptr<WorkspaceManager>& workspaces() const { return workspaces_; }
     const PanelContext& panelContext() const { return *context_; }
 
 private:
     Session& session_;
     Settings& settings_;
-    PanelRegistry& registry_;
+    std::unique_ptr<PanelRegistry> registry_;
     LoggingManager& logging_;
-    InitialSymbolsManager& initialSymbols_;
+    std::unique_ptr<InitialSymbolsManager> initialSymbols_;
+    std::unique_ptr<AlertManager> alerts_;
+    std::unique_ptr<AuthDataManager> authData_;
     std::shared_ptr<MarketOperationExecutor> executor_;
     std::shared_ptr<LinkManager> links_;
+    std::shared_ptr<HotKeyManager> hotKeys_;
+    std::shared_ptr<WorkspaceManager> workspaces_;
     std::shared_ptr<const PanelContext> context_;
 };
 

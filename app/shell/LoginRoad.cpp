@@ -15,6 +15,7 @@
 #include "settings/connection/ConnectionManager.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "shell/ApplicationManager.h"
+#include "shell/ApplicationRoot.h"
 #include "shell/VersionManager.h"
 #include "theme/branding/KXBrandingSettings.h"
 
@@ -42,18 +43,19 @@ LoginFormRecord formRecord(const AuthData& data) {
 
 } // namespace
 
-LoginServices makeLoginServices(UserDefaults& defaults, LoginRoadHooks hooks) {
+LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, LoginRoadHooks hooks) {
     // Made (and loaded) before the form listens: the load announces each
     // record it makes active.
-    AuthDataManager::shared();
+    AuthDataManager& authData = root.authData();
+    Session& session = root.session();
     LoginServices services;
     services.defaults = &defaults;
-    services.activeRecord = []() -> std::optional<LoginFormRecord> {
-        const std::shared_ptr<AuthData>& active = AuthDataManager::shared().activeAuthData();
+    services.activeRecord = [&authData]() -> std::optional<LoginFormRecord> {
+        const std::shared_ptr<AuthData>& active = authData.activeAuthData();
         return active ? std::optional<LoginFormRecord>(formRecord(*active)) : std::nullopt;
     };
-    services.updateActiveRecord = [](const LoginFormRecord& record) {
-        const std::shared_ptr<AuthData>& active = AuthDataManager::shared().activeAuthData();
+    services.updateActiveRecord = [&authData](const LoginFormRecord& record) {
+        const std::shared_ptr<AuthData>& active = authData.activeAuthData();
         if (!active || formRecord(*active).id != record.id) {
             return;
         }
@@ -62,38 +64,37 @@ LoginServices makeLoginServices(UserDefaults& defaults, LoginRoadHooks hooks) {
         active->setPassword(record.password);
         active->setSavePassword(record.savePassword);
     };
-    services.setLogonRunning = [](bool running) {
-        if (const std::shared_ptr<AuthData>& active = AuthDataManager::shared().activeAuthData()) {
+    services.setLogonRunning = [&authData](bool running) {
+        if (const std::shared_ptr<AuthData>& active = authData.activeAuthData()) {
             active->setLogonRunning(running);
         }
     };
-    services.save = [] { AuthDataManager::shared().save(); };
-    services.checkPasswordStore = [](std::function<void(bool)> done) {
-        AuthDataManager::shared().checkPasswordStore(std::move(done));
+    services.save = [&authData] { authData.save(); };
+    services.checkPasswordStore = [&authData](std::function<void(bool)> done) {
+        authData.checkPasswordStore(std::move(done));
     };
-    services.selectRecord = [](const std::string& alias) { AuthDataManager::shared().selectAuthData(alias); };
+    services.selectRecord = [&authData](const std::string& alias) { authData.selectAuthData(alias); };
     services.connections = [] { return KXBrandingSettings::shared().serverSettings; };
     ConnectionManager::Parts parts;
     parts.defaults = &defaults;
-    parts.sessionConnect = [](const UserParams& params, const ServerInfo& server, const std::string& alias) {
-        SessionShared().connect(params, server, alias);
-    };
+    parts.sessionConnect = [&session](const UserParams& params, const ServerInfo& server,
+                                      const std::string& alias) { session.connect(params, server, alias); };
     const std::shared_ptr<ConnectionManager> connections = ConnectionManager::create(std::move(parts));
     services.applySelectedConnection = [connections] { connections->applySelectedServer(); };
     // Connects the selected connection's address on the trade queue; the
     // session answers through its notifications. A connection without TLS is
     // refused here.
     services.connect = [connections](const UserParams& params) { return connections->connect(params); };
-    services.loadInitialInstruments = [] {
-        InitialSymbolsManager::shared().loadInto(
-            [](std::vector<std::int32_t> ids) { SessionShared().setInitialInstrumentIDs(std::move(ids)); });
+    services.loadInitialInstruments = [&session, &initialSymbols = root.initialSymbols()] {
+        initialSymbols.loadInto(
+            [&session](std::vector<std::int32_t> ids) { session.setInitialInstrumentIDs(std::move(ids)); });
     };
-    services.sessionStatus = [] { return SessionShared().sessionStatus(); };
-    services.disconnect = [] { SessionShared().stop(std::nullopt); };
-    services.sendVerification = [](const std::string& code) {
-        SessionShared().connectWithVerificationPassword(code);
+    services.sessionStatus = [&session] { return session.sessionStatus(); };
+    services.disconnect = [&session] { session.stop(std::nullopt); };
+    services.sendVerification = [&session](const std::string& code) {
+        session.connectWithVerificationPassword(code);
     };
-    services.verificationDescription = [] { return SessionShared().verificationDescription(); };
+    services.verificationDescription = [&session] { return session.verificationDescription(); };
     services.acceptCertificate = [] { AsyncSocketSettings::setCertificateWarningAccepted(true); };
     services.externalAuthentication = [] { return BrandingSettings::shared().externalAuthentication(); };
     services.customerNumberMode = [] {
@@ -108,8 +109,8 @@ LoginServices makeLoginServices(UserDefaults& defaults, LoginRoadHooks hooks) {
     services.appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
     services.openMainWindow = hooks.openMainWindow;
     services.saveAndCloseMainWindow = hooks.saveAndCloseMainWindow;
-    services.transferFinished = [] {
-        Settings::shared().load();
+    services.transferFinished = [&settings = root.settings()] {
+        settings.load();
         SoundManager::shared().playSound(SoundManager::ESoundType::wellcome);
     };
     services.openURL = [](const std::string& url) {
@@ -119,8 +120,9 @@ LoginServices makeLoginServices(UserDefaults& defaults, LoginRoadHooks hooks) {
     return services;
 }
 
-std::unique_ptr<QWidget> makeLoginWindow(UserDefaults& defaults, LoginRoadHooks hooks) {
-    return std::make_unique<LoginWindowController>(makeLoginServices(defaults, std::move(hooks)));
+std::unique_ptr<QWidget> makeLoginWindow(ApplicationRoot& root, UserDefaults& defaults,
+                                         LoginRoadHooks hooks) {
+    return std::make_unique<LoginWindowController>(makeLoginServices(root, defaults, std::move(hooks)));
 }
 
 } // namespace quantelo

@@ -7,6 +7,7 @@ class QWidget;
 
 namespace quantelo {
 
+class ApplicationRoot;
 class UserDefaults;
 struct LoginServices;
 
@@ -18,11 +19,12 @@ struct LoginRoadHooks {
     std::function<void()> saveAndCloseMainWindow;
 };
 
-// The login window's services over the shared session, the branding's
-// connections, the user defaults, the settings and the sounds.
-LoginServices makeLoginServices(UserDefaults& defaults, LoginRoadHooks hooks);
+// The login window's services over the root's session, stored logins,
+// initial instruments and settings, the branding's connections, the user
+// defaults and the sounds. The root outlives the services.
+LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, LoginRoadHooks hooks);
 
 // A new login window over those services.
-std::unique_ptr<QWidget> makeLoginWindow(UserDefaults& defaults, LoginRoadHooks hooks);
+std::unique_ptr<QWidget> makeLoginWindow(ApplicationRoot& root, UserDefaults& defaults, LoginRoadHooks hooks);
 
 } // namespace quantelo

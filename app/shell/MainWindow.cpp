@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
@@ -21,10 +22,14 @@ MainWindow::MainWindow(SessionStatus status, QWidget* parent) : QMainWindow(pare
     showConnectionStatus(status);
     changeColorTheme();
     themeObserver_ = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
-                             [this](const Notification&) { changeColorTheme(); });
+                             [this](const Notification&) {
+                                 assertOnMainThread();
+                                 changeColorTheme();
+                             });
     statusObserver_ =
         observe(NotificationCenter::defaultCenter(), SessionNotification::connectionStatusDidChanged(),
                 [this](const Notification& notification) {
+                    assertOnMainThread();
                     if (const auto* changed = notification.objectAs<SessionStatus>()) {
                         showConnectionStatus(*changed);
                     }

@@ -69,16 +69,17 @@ std::shared_ptr<PanelQuoteStore> makeSessionQuoteStore(Session& session) {
     return std::make_shared<SessionPanelQuoteStore>(session);
 }
 
-PanelContext::Login makeInitialSymbolsLogin() {
+PanelContext::Login makeInitialSymbolsLogin(InitialSymbolsManager& initialSymbols) {
     // The manager writes its set to its file when the workspace is saved.
     PanelContext::Login login;
-    login.initialInstrumentIDs = [] {
-        const auto& ids = InitialSymbolsManager::shared().instrumentIDs;
+    login.initialInstrumentIDs = [&initialSymbols] {
+        const auto& ids = initialSymbols.instrumentIDs;
         return std::vector<std::int32_t>(ids.begin(), ids.end());
     };
-    login.setInitialInstrumentIDs = [](std::vector<std::int32_t> ids) {
-        InitialSymbolsManager::shared().instrumentIDs = std::set<std::int32_t>(ids.begin(), ids.end());
+    login.setInitialInstrumentIDs = [&initialSymbols](std::vector<std::int32_t> ids) {
+        initialSymbols.instrumentIDs = std::set<std::int32_t>(ids.begin(), ids.end());
     };
+    login.saveInitialInstruments = [&initialSymbols] { initialSymbols.save(); };
     return login;
 }
 
@@ -91,7 +92,11 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.connection.hasServer = [&session] { return session.hasServer(); };
     context.requests = [&session] { return session.requests(); };
     context.links = std::move(parts.links);
-    context.login = makeInitialSymbolsLogin();
+    context.hotKeys = std::move(parts.hotKeys);
+    context.workspaces = std::move(parts.workspaces);
+    if (parts.initialSymbols != nullptr) {
+        context.login = makeInitialSymbolsLogin(*parts.initialSymbols);
+    }
     context.notifications =
         parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     return context;

@@ -12,16 +12,24 @@
 
 namespace quantelo {
 
+class HotKeyManager;
+class InitialSymbolsManager;
 class LinkManager;
 class MarketOperationExecutor;
 class NotificationCenter;
 class Session;
+class WorkspaceManager;
 
 // The parts of a panel context that are not the session's.
 struct PanelContextParts {
     // The order commands go through it; none sends no command.
     std::shared_ptr<MarketOperationExecutor> executor;
     std::shared_ptr<LinkManager> links;
+    std::shared_ptr<HotKeyManager> hotKeys;
+    std::shared_ptr<WorkspaceManager> workspaces;
+    // The run's initial instruments; none keeps no instrument for the next
+    // logon.
+    InitialSymbolsManager* initialSymbols = nullptr;
     // The default centre when none is given.
     std::shared_ptr<NotificationCenter> notifications;
 };
@@ -30,8 +38,9 @@ struct PanelContextParts {
 SessionLookups makeSessionLookups(Session& session);
 // Subscriptions in the session's quote store. Main thread.
 std::shared_ptr<PanelQuoteStore> makeSessionQuoteStore(Session& session);
-// The instruments kept for the next logon, in the initial-symbols manager.
-PanelContext::Login makeInitialSymbolsLogin();
+// The instruments kept for the next logon, in the initial-symbols manager
+// (which outlives the answer).
+PanelContext::Login makeInitialSymbolsLogin(InitialSymbolsManager& initialSymbols);
 // The context every panel of the session is handed.
 PanelContext makePanelContext(Session& session, PanelContextParts parts);
 // What the settings use of the session.

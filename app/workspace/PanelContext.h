@@ -19,11 +19,13 @@
 
 namespace quantelo {
 
+class HotKeyManager;
 class LinkManager;
 class NotificationCenter;
 class PanelOrderCommands;
 class PanelQuoteStore;
 class ServerRequests;
+class WorkspaceManager;
 
 struct PanelContext {
     // ---- Look-ups: instruments and accounts of the session's data cache.
@@ -48,10 +50,21 @@ struct PanelContext {
     // ---- The workspace's colour links.
     std::shared_ptr<LinkManager> links;
 
+    // ---- The run's workspace list (the current workspace's toolbar); loaded
+    // at its first use, reloaded in place when the main window restores it.
+    std::shared_ptr<WorkspaceManager> workspaces;
+
+    // ---- The hot keys' dispatcher: the panel the user works in (the last
+    // responder), set as panels, tabs and detached windows get the focus.
+    std::shared_ptr<HotKeyManager> hotKeys;
+
     // ---- Stored-login facts: the instruments asked for at the next logon.
     struct Login {
         std::function<std::vector<std::int32_t>()> initialInstrumentIDs;
         std::function<void(std::vector<std::int32_t>)> setInitialInstrumentIDs;
+        // Gathers the run's instruments and writes them for the next logon
+        // (the workspace's save).
+        std::function<void()> saveInitialInstruments;
     } login;
 
     // ---- The notification centre the session and the settings post on.

@@ -15,6 +15,11 @@ namespace quantelo {
 // The settings change log: builds the records of changed settings and the
 // messages that carry them, and sends a message's JSON text to the trading
 // server as an information message. Main thread.
+//
+// Process-wide by nature, like the rest of the application's logging: every
+// property kind builds its records here without knowing the run. What belongs
+// to the run, the transport to the logged-on server, is installed by the
+// application root and taken back when it goes; without one nothing is sent.
 class LoggingManager {
 public:
     static constexpr const char* versionKey = "version";
@@ -28,6 +33,7 @@ public:
     static constexpr const char* headerValue1 = "General settings - snapshot";
     static constexpr const char* headerValue2 = "General settings";
 
+    // The one change log (see above).
     static LoggingManager& shared();
 
     // {"name", "value", "location", "action": "changed"}.

@@ -36,21 +36,16 @@ std::vector<std::int32_t> storedIDs(const std::set<std::int32_t>& ids) {
 
 } // namespace
 
-InitialSymbolsManager& InitialSymbolsManager::shared() {
-    static InitialSymbolsManager manager;
-    return manager;
-}
-
 void InitialSymbolsManager::addSubscriber(std::weak_ptr<InitialSymbolsOwner> owner) {
     subscribers.add(owner.lock());
 }
 
 const std::set<std::int32_t>& InitialSymbolsManager::collectInstrumentIDs() {
     const std::shared_ptr<DataCache> cache = lookups.dataCache();
-    if (!cache) {
+    if (!cache || settings == nullptr) {
         return instrumentIDs;
     }
-    return collectInstrumentIDs(*cache, Settings::shared());
+    return collectInstrumentIDs(*cache, *settings);
 }
 
 const std::set<std::int32_t>& InitialSymbolsManager::collectInstrumentIDs(const DataCache& cache,

@@ -4,7 +4,8 @@
 // ids gathered from the settings' current symbol, the registered owners and
 // the panels' selected symbols go to "InitDataSymbols.json" in the data
 // folder, and the logon hands that file's ids to the session as its initial
-// instruments. Ids are only ever added during a run. Main thread only.
+// instruments. Ids are only ever added during a run. The application root
+// owns the run's one. Main thread only.
 
 #include "controls/views/MulticastDelegate.h"
 #include "properties/model/SessionLookups.h"
@@ -25,8 +26,6 @@ class Settings;
 
 class InitialSymbolsManager {
 public:
-    static InitialSymbolsManager& shared();
-
     // Owners asked for their symbols at each collection; held weakly, an
     // owner that is gone is dropped at the next collection.
     MulticastDelegate<InitialSymbolsOwner> subscribers;
@@ -34,15 +33,16 @@ public:
     std::set<std::int32_t> instrumentIDs;
     // The file's name without ".json".
     const std::string fileName = "InitDataSymbols";
-    // The session's cache the collections without one look in; the shell
-    // sets it. Empty, they add nothing.
+    // The session's cache and the settings the collections without them look
+    // in; the shell sets both. Without either they add nothing.
     SessionLookups lookups;
+    Settings* settings = nullptr;
 
     void addSubscriber(std::weak_ptr<InitialSymbolsOwner> owner);
 
     // Adds the instruments of the current symbol and of every owner's symbols
     // that the cache knows, and answers everything gathered so far. The
-    // cache of the look-ups and the shared settings unless given.
+    // cache of the look-ups and the settings above unless given.
     const std::set<std::int32_t>& collectInstrumentIDs();
     const std::set<std::int32_t>& collectInstrumentIDs(const DataCache& cache, Settings& settings);
 

@@ -124,6 +124,7 @@ void TableViewController::updateTitle() {
     if (!isAttached()) {
         QPointer<TableViewController> weak(this);
         MainQueue::async([weak, current] {
+            assertOnMainThread();
             if (weak) {
                 weak->window()->setWindowTitle(current);
             }
@@ -161,6 +162,7 @@ void TableViewController::updateRowsCount() {
     search->updateResultLabel();
     QPointer<TableViewController> weak(this);
     MainQueue::async([weak] {
+        assertOnMainThread();
         if (weak && weak->tabItem) {
             weak->tabItem->update();
         }

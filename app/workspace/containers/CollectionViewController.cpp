@@ -10,9 +10,10 @@
 
 namespace quantelo {
 
-CollectionViewController::CollectionViewController(QWidget* parent) : QMenu(parent) {
+CollectionViewController::CollectionViewController(const PanelRegistry* registry, QWidget* parent)
+    : QMenu(parent) {
     for (const std::string_view name : PanelRegistry::panelRegistryNames()) {
-        if (PanelRegistry::shared().factory(name) == nullptr) {
+        if (registry == nullptr || registry->factory(name) == nullptr) {
             continue;
         }
         const std::string className(name);

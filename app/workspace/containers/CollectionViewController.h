@@ -12,10 +12,12 @@
 namespace quantelo {
 
 class CollectionViewControllerDelegate;
+class PanelRegistry;
 
 class CollectionViewController : public QMenu {
 public:
-    explicit CollectionViewController(QWidget* parent = nullptr);
+    // Offers the kinds the registry can make (none without one).
+    explicit CollectionViewController(const PanelRegistry* registry, QWidget* parent = nullptr);
 
     // Not owned.
     CollectionViewControllerDelegate* delegate = nullptr;

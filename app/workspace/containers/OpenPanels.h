@@ -19,6 +19,7 @@ namespace quantelo {
 
 struct Account;
 class BaseViewController;
+class PanelRegistry;
 class TabItem;
 class TabWindowController;
 
@@ -35,6 +36,9 @@ public:
     // The main user account whose rules limit new panels; none until the
     // root window installs it. The record is held while a check reads it.
     std::function<std::shared_ptr<const Account>()> mainAccount;
+    // The panel kinds the containers and windows make their panels from (the
+    // root window's, which outlives them); none makes no panel.
+    const PanelRegistry* registry = nullptr;
 
     void appendTab(TabItem* item);
     void removeTab(const TabItem* item);

@@ -4,7 +4,7 @@
 #include "controls/buttons/Alert.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "protocol/LocalizationUtilsFormat.h"
-#include "settings/Settings.h"
+#include "theme/ColorTheme.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -100,9 +100,8 @@ void showPanelLimitAlert(const QString& displayName) {
     Alert alert(AlertStyle::alertStyle);
     alert.setMessage(QString::fromStdString(
         localizedFormat("workspace.LimitOfAvailablePanelsHasBeenReached", {displayName.toStdString()})));
-    alert.imageName = Settings::shared().defaultColorTheme() == ColorTheme::dark
-                          ? QStringLiteral("infoIconSmallDark")
-                          : QStringLiteral("infoIconSmallLight");
+    alert.imageName = currentColorTheme() == ColorTheme::dark ? QStringLiteral("infoIconSmallDark")
+                                                              : QStringLiteral("infoIconSmallLight");
     alert.show(QApplication::activeWindow());
 }
 

@@ -19,9 +19,13 @@ namespace quantelo {
 namespace {
 
 // The allowed panel of the tab record, or nothing when it cannot be made.
-std::unique_ptr<BaseViewController> makeRestoredPanel(const WindowObject& tab, const std::string& folder) {
+std::unique_ptr<BaseViewController> makeRestoredPanel(const PanelRegistry* registry, const WindowObject& tab,
+                                                      const std::string& folder) {
+    if (registry == nullptr) {
+        return nullptr;
+    }
     try {
-        std::unique_ptr<BaseViewController> panel = makeController(tab, folder);
+        std::unique_ptr<BaseViewController> panel = makeController(*registry, tab, folder);
         if (panel) {
             panel->id = tab.id;
             panel->loadViewIfNeeded();
@@ -47,7 +51,7 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
         }
         std::unique_ptr<BaseViewController> panel;
         if (mayRestorePanel(tab->contentClassName, openPanels, *mainAccount)) {
-            panel = makeRestoredPanel(*tab, folder);
+            panel = makeRestoredPanel(openPanels.registry, *tab, folder);
         }
         if (!panel) {
             panel = std::make_unique<LockPanelViewController>(*tab, folder);

@@ -174,7 +174,9 @@ void TabItem::resizeEvent(QResizeEvent* event) {
 }
 
 void TabItem::updateAppearance(bool refreshLinkControl) {
-    const bool focused = tabController && HotKeyManager::shared().lastResponder() == tabController.data();
+    const std::shared_ptr<HotKeyManager>& hotKeys =
+        tabController ? tabController->panelContext().hotKeys : std::shared_ptr<HotKeyManager>();
+    const bool focused = hotKeys && hotKeys->lastResponder() == tabController.data();
     if (focused) {
         currentImage = focusedImage;
         currentLabelColor = labelFocusColor;
@@ -271,12 +273,12 @@ void TabItem::select() {
     if (!wasActive) {
         updateAppearance(false);
     }
-    if (tabController) {
-        HotKeyManager& hotKeys = HotKeyManager::shared();
-        QWidget* previous = hotKeys.lastResponder();
+    if (const std::shared_ptr<HotKeyManager> hotKeys =
+            tabController ? tabController->panelContext().hotKeys : nullptr) {
+        QWidget* previous = hotKeys->lastResponder();
         if (previous != tabController.data()) {
-            hotKeys.setLastResponder(tabController.data());
-            hotKeys.lastResponderChanged(previous);
+            hotKeys->setLastResponder(tabController.data());
+            hotKeys->lastResponderChanged(previous);
         }
     }
     if (!collection) {

@@ -1,6 +1,7 @@
 #include "workspace/containers/TabViewController.h"
 
 #include "platform/NotificationPosting.h"
+#include "platform/QueueAffinity.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "workspace/containers/CollectionTabsView.h"
@@ -66,7 +67,10 @@ TabViewController::TabViewController(OpenPanels& openPanels, QWidget* parent)
     controlView_->delegate = this;
     controlView_->hide();
     previewObservation_ = observe(NotificationCenter::defaultCenter(), PreviewWindow::didMoveNotification,
-                                  [this](const Notification&) { didMovePreviewWindow(); });
+                                  [this](const Notification&) {
+                                      assertOnMainThread();
+                                      didMovePreviewWindow();
+                                  });
 }
 
 TabViewController::~TabViewController() {
@@ -135,7 +139,7 @@ void TabViewController::showControlAction() {
     if (popover_) {
         popover_->deleteLater();
     }
-    popover_ = new CollectionViewController(this);
+    popover_ = new CollectionViewController(openPanels_.registry, this);
     popover_->delegate = this;
     popover_->showUnder(*dockButton_);
 }
@@ -150,7 +154,8 @@ void TabViewController::didSelectPanel(CollectionViewController& picker, const s
 }
 
 void TabViewController::didChoosePanel(const std::string& className) {
-    std::unique_ptr<BaseViewController> panel = makePanelController(className);
+    std::unique_ptr<BaseViewController> panel =
+        openPanels_.registry ? makePanelController(*openPanels_.registry, className) : nullptr;
     if (!panel) {
         return;
     }
@@ -166,8 +171,11 @@ void TabViewController::showControlView() {
     controlView_->show();
     controlView_->raise();
     dockButton_->setChecked(true);
-    closeAllObservation_ = observe(NotificationCenter::defaultCenter(), "closeAllNotification",
-                                   [this](const Notification&) { controlViewDidShown(); });
+    closeAllObservation_ =
+        observe(NotificationCenter::defaultCenter(), "closeAllNotification", [this](const Notification&) {
+            assertOnMainThread();
+            controlViewDidShown();
+        });
     setTabDockingActive(true);
 }
 

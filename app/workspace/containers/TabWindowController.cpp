@@ -2,6 +2,7 @@
 
 #include "controls/buttons/QLButton.h"
 #include "controls/views/ColoredView.h"
+#include "platform/QueueAffinity.h"
 #include "settings/HotKeyManager.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
@@ -182,8 +183,11 @@ void TabWindowController::windowDidLoad() {
         windowLevel_ = normalLevel;
     }
     setWindowFlag(Qt::WindowStaysOnTopHint, windowLevel_ == onTopLevel);
-    observers_.push_back(observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
-                                 [this](const Notification&) { changeColorTheme(); }));
+    observers_.push_back(
+        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
+            assertOnMainThread();
+            changeColorTheme();
+        }));
 }
 
 void TabWindowController::changeColorTheme() {
@@ -290,14 +294,14 @@ void TabWindowController::windowWillExitFullScreen() {
 }
 
 void TabWindowController::windowDidBecomeKey() {
-    QWidget* panel = content_.data();
-    HotKeyManager& hotKeys = HotKeyManager::shared();
-    QWidget* previous = hotKeys.lastResponder();
-    if (panel == nullptr || previous == panel) {
+    BaseViewController* panel = contentPanel();
+    const std::shared_ptr<HotKeyManager> hotKeys = panel ? panel->panelContext().hotKeys : nullptr;
+    if (!hotKeys || hotKeys->lastResponder() == panel) {
         return;
     }
-    hotKeys.setLastResponder(panel);
-    hotKeys.lastResponderChanged(previous);
+    QWidget* previous = hotKeys->lastResponder();
+    hotKeys->setLastResponder(panel);
+    hotKeys->lastResponderChanged(previous);
 }
 
 bool TabWindowController::rightMouseUp(const QPoint& position, const QPoint& globalPosition) {

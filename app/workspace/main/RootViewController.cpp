@@ -9,7 +9,6 @@
 #include "platform/JsonFileStore.h"
 #include "platform/QueueAffinity.h"
 #include "settings/Settings.h"
-#include "settings/connection/InitialSymbolsManager.h"
 #include "theme/Colors.h"
 #include "workspace/containers/ControlView.h"
 #include "workspace/containers/OpenPanels.h"
@@ -81,8 +80,9 @@ private:
 } // namespace
 
 RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
-    : QWidget(parent), openPanels_(openPanels) {
-    openPanels_.mainAccount = [] { return RootViewController::mainAccount(); };
+    : QWidget(parent), openPanels_(openPanels),
+      workspaces_(openPanels.registry ? openPanels.registry->context().workspaces : nullptr) {
+    openPanels_.mainAccount = [this] { return mainAccount(); };
     setObjectName(QStringLiteral("RootView"));
     mainView = this;
     auto* column = new QVBoxLayout(this);
@@ -95,9 +95,8 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
     toolBarDivider = new ColoredView(this);
     toolBarDivider->setFixedHeight(1);
     column->addWidget(toolBarDivider);
-    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
-    if (manager) {
-        workspaceView = new WorkspaceView(*manager, this);
+    if (workspaces_) {
+        workspaceView = new WorkspaceView(workspaces_->ensureLoaded(), this);
         column->addWidget(workspaceView);
     }
 
@@ -164,13 +163,15 @@ RootViewController::~RootViewController() {
 void RootViewController::viewDidLoad() {
     restoreSelectedTimeZone();
     if (workspaceView) {
-        workspaceView->setVisible(WorkspaceManager::shared() &&
-                                  WorkspaceManager::shared()->workspaces.size() != 1);
+        workspaceView->setVisible(workspaces_ && workspaces_->ensureLoaded().workspaces.size() != 1);
     }
     rebuildSplitView();
     // The clock: its first text now, then every second.
     clockTimer_.setInterval(std::chrono::seconds(1));
-    connect(&clockTimer_, &QTimer::timeout, this, [this] { updateClock(); });
+    connect(&clockTimer_, &QTimer::timeout, this, [this] {
+        assertOnMainThread();
+        updateClock();
+    });
     updateClock();
     clockTimer_.start();
     addNewPanelLabel->setText(rootViewText("panel.addNewLabel", "Add a panel"));
@@ -179,21 +180,31 @@ void RootViewController::viewDidLoad() {
     tradingPasswordBtn->setText(rootViewText("tradingPassword.lockTrading", "Lock trading"));
     tradingPasswordBtn->setToolTip(tradingPasswordBtn->text());
     const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
-    observers_.push_back(observe(center, std::string(didChangeCurrentWorkspaceNotification),
-                                 [this](const Notification&) { rebuildSplitView(); }));
     observers_.push_back(
-        observe(center, Settings::colorThemeNotification(), [this](const Notification&) { applyTheme(); }));
+        observe(center, std::string(didChangeCurrentWorkspaceNotification), [this](const Notification&) {
+            assertOnMainThread();
+            rebuildSplitView();
+        }));
+    observers_.push_back(observe(center, Settings::colorThemeNotification(), [this](const Notification&) {
+        assertOnMainThread();
+        applyTheme();
+    }));
     // The attach preview: shown, moved, dropped.
     observers_.push_back(observe(center, PreviewWindow::didShowNotification, [this](const Notification&) {
+        assertOnMainThread();
         if (addNewPanelButton) {
             addNewPanelButton->setChecked(false);
         }
     }));
-    observers_.push_back(observe(center, PreviewWindow::didMoveNotification,
-                                 [this](const Notification&) { trackPreviewOverAddButton(); }));
-    observers_.push_back(
-        observe(center, PreviewWindow::shouldAttachWindowNotification,
-                [this](const Notification& notification) { dropDetachedPanel(notification); }));
+    observers_.push_back(observe(center, PreviewWindow::didMoveNotification, [this](const Notification&) {
+        assertOnMainThread();
+        trackPreviewOverAddButton();
+    }));
+    observers_.push_back(observe(center, PreviewWindow::shouldAttachWindowNotification,
+                                 [this](const Notification& notification) {
+                                     assertOnMainThread();
+                                     dropDetachedPanel(notification);
+                                 }));
     applyTheme();
 }
 
@@ -289,8 +300,9 @@ void RootViewController::updateEmptyHint() {
     }
 }
 
-std::shared_ptr<const Account> RootViewController::mainAccount() {
-    const std::shared_ptr<DataCache> cache = PanelRegistry::shared().context().lookups.dataCache();
+std::shared_ptr<const Account> RootViewController::mainAccount() const {
+    const std::shared_ptr<DataCache> cache =
+        openPanels_.registry ? openPanels_.registry->context().lookups.dataCache() : nullptr;
     return cache ? cache->mainUsersAccount() : nullptr;
 }
 
@@ -302,7 +314,7 @@ void RootViewController::addNewPanel(QWidget* sender) {
     popover = new QMenu(this);
     popover->setObjectName(QStringLiteral("panelCollection"));
     for (std::string_view name : PanelRegistry::panelRegistryNames()) {
-        if (PanelRegistry::shared().factory(name) == nullptr) {
+        if (openPanels_.registry == nullptr || openPanels_.registry->factory(name) == nullptr) {
             continue;
         }
         const std::string_view key = LockPanelViewController::nameKey(name);
@@ -312,7 +324,7 @@ void RootViewController::addNewPanel(QWidget* sender) {
         QAction* action = popover->addAction(title);
         const std::string kind(name);
         connect(action, &QAction::triggered, this,
-                [this, kind] { addPanelToEmptyWorkspace(makePanelController(kind)); });
+                [this, kind] { addPanelToEmptyWorkspace(makePanelController(*openPanels_.registry, kind)); });
     }
     connect(popover, &QMenu::aboutToHide, this, [this] {
         if (addNewPanelButton) {
@@ -356,9 +368,9 @@ void RootViewController::rebuildSplitView() {
 }
 
 void RootViewController::restoreWorkspace() {
-    const WorkspacePtr current = WorkspaceManager::restore();
-    if (workspaceView && WorkspaceManager::shared()) {
-        workspaceView->setVisible(WorkspaceManager::shared()->workspaces.size() != 1);
+    const WorkspacePtr current = workspaces_ ? workspaces_->restore() : nullptr;
+    if (workspaceView && workspaces_) {
+        workspaceView->setVisible(workspaces_->workspaces.size() != 1);
     }
     const std::shared_ptr<const Account> account = mainAccount();
     restoredForAccount = account != nullptr;
@@ -388,10 +400,14 @@ bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManage
         }
     });
     current.mainWindow = record;
-    if (const std::shared_ptr<DataCache> cache = PanelRegistry::shared().context().lookups.dataCache()) {
+    static const PanelContext none;
+    const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
+    if (const std::shared_ptr<DataCache> cache = context.lookups.dataCache()) {
         IEventLogFile::installed().appendEvent(cache->eventItems.get());
     }
-    InitialSymbolsManager::shared().save();
+    if (context.login.saveInitialInstruments) {
+        context.login.saveInitialInstruments();
+    }
     return written;
 }
 

@@ -110,15 +110,19 @@ public:
     static bool saveSelectedTimeZone();
 
     OpenPanels& openPanels() const { return openPanels_; }
+    // The run's workspace list, that of the panels' context (none without
+    // one: nothing is restored or saved).
+    const std::shared_ptr<WorkspaceManager>& workspaces() const { return workspaces_; }
     // Whether the workspace area holds no pane.
     bool isWorkspaceEmpty() const;
     // The session's main user account, whose rules decide which panels open.
-    static std::shared_ptr<const Account> mainAccount();
+    std::shared_ptr<const Account> mainAccount() const;
 
 private:
     void updateEmptyHint();
 
     OpenPanels& openPanels_;
+    std::shared_ptr<WorkspaceManager> workspaces_;
     QTimer clockTimer_;
     std::vector<ObserverRegistration> observers_;
 };

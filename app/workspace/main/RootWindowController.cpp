@@ -4,9 +4,10 @@
 #include "cache/DataCache.h"
 #include "controls/buttons/Alert.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "protocol/LocalizationUtilsFormat.h"
-#include "settings/Settings.h"
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "workspace/containers/PanelPermission.h"
 #include "workspace/containers/TabWindowController.h"
@@ -95,6 +96,7 @@ QRectF centredFrame(const QPointF& centre, const QSizeF& size) {
 
 RootWindowController::RootWindowController(QMainWindow& window, Options options)
     : window_(&window), options_(options) {
+    openPanels.registry = options_.registry;
     rootView_ = new RootViewController(openPanels);
     window.setCentralWidget(rootView_);
     windowDidLoad();
@@ -136,8 +138,10 @@ void RootWindowController::windowDidLoad() {
     window.setObjectName(QStringLiteral("RootWindow"));
     const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
     observers_.push_back(
-        observe(center, shouldOpenTabInWindowNotification,
-                [this](const Notification& notification) { openPanelWindow(notification); }));
+        observe(center, shouldOpenTabInWindowNotification, [this](const Notification& notification) {
+            assertOnMainThread();
+            openPanelWindow(notification);
+        }));
 }
 
 bool RootWindowController::eventFilter(QObject* watched, QEvent* event) {
@@ -168,9 +172,8 @@ std::unique_ptr<Alert> RootWindowController::makePanelLimitAlert(const QString& 
                                         "The limit of available %@ panels has been reached.");
     const std::string name = panelName.toStdString();
     alert->setMessage(QString::fromStdString(fillLocalizedFormat(format, {name})));
-    alert->imageName = Settings::shared().defaultColorTheme() == ColorTheme::dark
-                           ? QStringLiteral("infoIconSmallDark")
-                           : QStringLiteral("infoIconSmallLight");
+    alert->imageName = currentColorTheme() == ColorTheme::dark ? QStringLiteral("infoIconSmallDark")
+                                                               : QStringLiteral("infoIconSmallLight");
     return alert;
 }
 
@@ -192,7 +195,8 @@ void RootWindowController::openPanelWindow(const Notification& notification) {
         return;
     }
     const std::string kind = registryName(panel).value_or(std::string());
-    const std::shared_ptr<const Account> account = RootViewController::mainAccount();
+    const std::shared_ptr<const Account> account =
+        openPanels.mainAccount ? openPanels.mainAccount() : nullptr;
     const PanelWindowAnswer answer = checkPanelWindowLimit(kind, openPanels, account.get());
     if (!answer.open) {
         if (!answer.limitNameKey.empty()) {
@@ -236,10 +240,11 @@ void RootWindowController::discardPostedPanel(BaseViewController* panel) {
 }
 
 void RootWindowController::restoreDetachedWindows() {
-    const std::shared_ptr<const Account> account = RootViewController::mainAccount();
-    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
-    const WorkspacePtr current = manager ? manager->currentWorkspace() : nullptr;
-    if (!account || !current) {
+    const std::shared_ptr<const Account> account =
+        openPanels.mainAccount ? openPanels.mainAccount() : nullptr;
+    const std::shared_ptr<WorkspaceManager> manager = rootView_ ? rootView_->workspaces() : nullptr;
+    const WorkspacePtr current = manager ? manager->ensureLoaded().currentWorkspace() : nullptr;
+    if (!account || !current || options_.registry == nullptr) {
         return;
     }
     const std::string folder = WorkspaceManager::folderPath() + "/";
@@ -250,7 +255,7 @@ void RootWindowController::restoreDetachedWindows() {
         std::unique_ptr<BaseViewController> panel;
         if (mayRestorePanel(entry->contentClassName, openPanels, *account)) {
             try {
-                panel = makeController(*entry, folder);
+                panel = makeController(*options_.registry, *entry, folder);
             } catch (const std::exception&) {
                 panel.reset();
             }
@@ -272,7 +277,7 @@ bool RootWindowController::saveState() {
         return false;
     }
     saved_ = true;
-    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
+    const std::shared_ptr<WorkspaceManager> manager = rootView_ ? rootView_->workspaces() : nullptr;
     // The list as it is now: closing a window takes it out.
     const std::vector<QPointer<TabWindowController>> saving = openPanels.opendTabWindowsList;
     bool written = false;

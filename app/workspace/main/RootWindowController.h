@@ -30,6 +30,7 @@ namespace quantelo {
 struct Account;
 class Alert;
 class BaseViewController;
+class PanelRegistry;
 class TabWindowController;
 class RootViewController;
 class UserDefaults;
@@ -69,6 +70,10 @@ public:
         int startUserInnerVersionNumber = 5;
         // Where the window's frame is kept; null: the standard user defaults.
         UserDefaults* defaults = nullptr;
+        // The panel kinds the window's containers make and restore panels
+        // from, with their context (the run's, which outlives the window);
+        // null: no panel is made or restored.
+        const PanelRegistry* registry = nullptr;
     };
 
     // Takes over the window (not owned): the root view becomes its content.

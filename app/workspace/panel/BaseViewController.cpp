@@ -101,7 +101,7 @@ BaseViewController::BaseViewController(QWidget* parent, std::optional<std::strin
 BaseViewController::BaseViewController(const PanelContext& context, QWidget* parent,
                                        std::optional<std::string> nib)
     : QWidget(parent), nibName(std::move(nib)), isNewController(true), context_(context) {
-    linkControl_ = new LinkControl(context_.lookups, this);
+    linkControl_ = new LinkControl(context_.lookups, context_.workspaces, this);
     linkControl_->setGeometry(0, 0, 110, 25);
     accessControl_ = new QPushButton(this);
     accessControl_->hide();
@@ -230,9 +230,8 @@ void BaseViewController::setSelectedSymbol(const SymbolPtr& symbol) {
 
 // ---- Account
 
-std::shared_ptr<Workspace> BaseViewController::currentWorkspace() {
-    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
-    return manager ? manager->currentWorkspace() : nullptr;
+std::shared_ptr<Workspace> BaseViewController::currentWorkspace() const {
+    return context_.workspaces ? context_.workspaces->ensureLoaded().currentWorkspace() : nullptr;
 }
 
 BaseViewController::AccountPtr BaseViewController::selectedAccount() {
@@ -356,6 +355,7 @@ void BaseViewController::setName(const QString& name) {
     // The views are touched on the main thread only, with the name current then.
     QPointer<BaseViewController> weak(this);
     MainQueue::async([weak] {
+        assertOnMainThread();
         if (weak) {
             weak->applyPanelName();
         }
@@ -575,10 +575,11 @@ void BaseViewController::fullScreenFinished(QWidget* window) {
         linkControl_->window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     keepWindowLevel.reset();
-    HotKeyManager& hotKeys = HotKeyManager::shared();
-    QWidget* previous = hotKeys.lastResponder();
-    hotKeys.setLastResponder(this);
-    hotKeys.lastResponderChanged(previous);
+    if (const std::shared_ptr<HotKeyManager>& hotKeys = context_.hotKeys) {
+        QWidget* previous = hotKeys->lastResponder();
+        hotKeys->setLastResponder(this);
+        hotKeys->lastResponderChanged(previous);
+    }
 }
 
 void BaseViewController::startAttach() {

@@ -237,7 +237,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     virtual void viewDidLoad();
     // The workspace the toolbar account belongs to; none without one.
-    static std::shared_ptr<Workspace> currentWorkspace();
+    std::shared_ptr<Workspace> currentWorkspace() const;
     // Ends the quote calls for good and lets the store drop the panel's
     // subscriptions. A panel that listens to quotes calls this first in its
     // destructor, so that no call reaches its half-destroyed listener side;

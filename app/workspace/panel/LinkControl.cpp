@@ -131,12 +131,13 @@ QImage headerIcon(const char* name, HeaderGlyph glyph) {
 
 } // namespace
 
-LinkControl::LinkControl(SessionLookups lookups, QWidget* parent)
-    : QWidget(parent), lookups_(std::move(lookups)) {
+LinkControl::LinkControl(SessionLookups lookups, std::shared_ptr<WorkspaceManager> workspaces,
+                         QWidget* parent)
+    : QWidget(parent), lookups_(std::move(lookups)), workspaces_(std::move(workspaces)) {
     setupButtons();
 }
 
-LinkControl::LinkControl(QWidget* parent) : LinkControl(SessionLookups{}, parent) {}
+LinkControl::LinkControl(QWidget* parent) : LinkControl(SessionLookups{}, nullptr, parent) {}
 
 LinkControl::~LinkControl() = default;
 
@@ -253,8 +254,7 @@ void LinkControl::setInstrumentLink(LinkColor color) {
 }
 
 bool LinkControl::accountLinkActive() const {
-    const std::shared_ptr<WorkspaceManager>& manager = WorkspaceManager::shared();
-    const WorkspacePtr current = manager ? manager->currentWorkspace() : nullptr;
+    const WorkspacePtr current = workspaces_ ? workspaces_->ensureLoaded().currentWorkspace() : nullptr;
     const std::shared_ptr<DataCache> cache = lookups_.dataCache();
     return current && current->toolbarPreferences.linkActive(cache.get());
 }
@@ -300,7 +300,7 @@ void LinkControl::updateLinkButton(LinkType type) {
 }
 
 std::unique_ptr<LinkControl> LinkControl::copy(QWidget* parent) const {
-    auto made = std::make_unique<LinkControl>(parent);
+    auto made = std::make_unique<LinkControl>(SessionLookups{}, workspaces_, parent);
     made->setGeometry(geometry());
     made->styleMask = styleMask;
     made->setInstrumentLink(instrumentLink_);

@@ -25,12 +25,15 @@ namespace quantelo {
 
 class LinkControlDelegate;
 class QLButton;
+class WorkspaceManager;
 
 class LinkControl : public QWidget {
     Q_OBJECT
 public:
-    // The look-ups tell whether the main account links the workspace's account.
-    explicit LinkControl(SessionLookups lookups, QWidget* parent = nullptr);
+    // The look-ups tell whether the main account links the workspace's
+    // account; the workspace list gives the current workspace's toolbar.
+    LinkControl(SessionLookups lookups, std::shared_ptr<WorkspaceManager> workspaces,
+                QWidget* parent = nullptr);
     explicit LinkControl(QWidget* parent = nullptr);
     ~LinkControl() override;
 
@@ -91,6 +94,7 @@ public:
 
 private:
     SessionLookups lookups_;
+    std::shared_ptr<WorkspaceManager> workspaces_;
     void setupButtons();
     void addSizeConstraints(QLButton* button);
     bool accountLinkActive() const;

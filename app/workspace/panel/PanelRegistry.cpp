@@ -23,11 +23,6 @@ const std::array<std::string_view, PanelRegistry::panelNameCount>& PanelRegistry
 
 bool PanelRegistry::isPanelName(std::string_view name) { return isWorkspacePanelName(name); }
 
-PanelRegistry& PanelRegistry::shared() {
-    static PanelRegistry registry;
-    return registry;
-}
-
 bool PanelRegistry::registerPanel(std::string_view name, PanelFactory factory) {
     if (!isPanelName(name)) {
         return false;
@@ -66,9 +61,9 @@ std::optional<std::string> registryName(const BaseViewController* panel) {
     return std::nullopt;
 }
 
-std::unique_ptr<BaseViewController> decodePanelController(std::string_view name, const std::string& data) {
-    const PanelFactory* factory =
-        PanelRegistry::isPanelName(name) ? PanelRegistry::shared().factory(name) : nullptr;
+std::unique_ptr<BaseViewController> decodePanelController(const PanelRegistry& registry,
+                                                          std::string_view name, const std::string& data) {
+    const PanelFactory* factory = PanelRegistry::isPanelName(name) ? registry.factory(name) : nullptr;
     if (factory == nullptr || !factory->decode) {
         return nullptr;
     }
@@ -78,15 +73,15 @@ std::unique_ptr<BaseViewController> decodePanelController(std::string_view name,
         return nullptr;
     }
     try {
-        return factory->decode(PanelRegistry::shared().context(), json);
+        return factory->decode(registry.context(), json);
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
-std::unique_ptr<BaseViewController> makePanelController(std::string_view name) {
-    const PanelFactory* factory =
-        PanelRegistry::isPanelName(name) ? PanelRegistry::shared().factory(name) : nullptr;
+std::unique_ptr<BaseViewController> makePanelController(const PanelRegistry& registry,
+                                                        std::string_view name) {
+    const PanelFactory* factory = PanelRegistry::isPanelName(name) ? registry.factory(name) : nullptr;
     if (factory == nullptr || !factory->decode) {
         return nullptr;
     }
@@ -99,7 +94,7 @@ std::unique_ptr<BaseViewController> makePanelController(std::string_view name) {
         std::printf("### CONTROLLER NO LOCAL DATA\n");
         return nullptr;
     }
-    std::unique_ptr<BaseViewController> panel = decodePanelController(name, *data);
+    std::unique_ptr<BaseViewController> panel = decodePanelController(registry, name, *data);
     if (!panel) {
         std::printf("### CONTROLLER DECODE FAILED 🤬\n");
         return nullptr;
@@ -108,7 +103,8 @@ std::unique_ptr<BaseViewController> makePanelController(std::string_view name) {
     return panel;
 }
 
-std::unique_ptr<BaseViewController> makeModalController(std::string_view name) {
+std::unique_ptr<BaseViewController> makeModalController(const PanelRegistry& registry,
+                                                        std::string_view name) {
     static const std::array<std::pair<std::string_view, std::string_view>, 5> modal = {{
         {"WithdrawalViewController", "WithdrawalViewController"},
         {"ReportViewController", "ReportViewController"},
@@ -121,11 +117,11 @@ std::unique_ptr<BaseViewController> makeModalController(std::string_view name) {
     if (entry == modal.end()) {
         return nullptr;
     }
-    const PanelFactory* factory = PanelRegistry::shared().factory(entry->second);
+    const PanelFactory* factory = registry.factory(entry->second);
     if (factory == nullptr) {
         return nullptr;
     }
-    const PanelContext& context = PanelRegistry::shared().context();
+    const PanelContext& context = registry.context();
     if (factory->makeModal) {
         return factory->makeModal(context, name);
     }
@@ -157,28 +153,28 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
     return writeJsonFile(data, folder, node.panelFileName());
 }
 
-std::unique_ptr<BaseViewController> makeController(const WindowObject& node, const std::string& folder) {
+std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,
+                                                   const std::string& folder) {
     const std::string fileName = node.panelFileName();
-    const PanelFactory* factory =
-        fileName.empty() ? nullptr : PanelRegistry::shared().factory(node.contentClassName);
+    const PanelFactory* factory = fileName.empty() ? nullptr : registry.factory(node.contentClassName);
     if (factory == nullptr || !factory->decode) {
         return nullptr;
     }
     const std::optional<std::string> data = readFileData(jsonFilePath(folder, fileName));
     if (!data) {
         std::printf("### CONTROLLER NO LOCAL DATA\n");
-        return makePanelController(node.contentClassName);
+        return makePanelController(registry, node.contentClassName);
     }
-    std::unique_ptr<BaseViewController> panel = decodePanelController(node.contentClassName, *data);
+    std::unique_ptr<BaseViewController> panel = decodePanelController(registry, node.contentClassName, *data);
     if (!panel) {
         std::printf("### CONTROLLER DECODE FAILED 🤬\n");
-        return makePanelController(node.contentClassName);
+        return makePanelController(registry, node.contentClassName);
     }
     return panel;
 }
 
-std::unique_ptr<BaseViewController> makeController(const WindowObject& node) {
-    return makeController(node, workspaceFolder());
+std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node) {
+    return makeController(registry, node, workspaceFolder());
 }
 
 } // namespace quantelo

@@ -1,9 +1,11 @@
 #pragma once
 
 // The panel kinds the workspace knows by name, and the factories that make
-// them. Each panel kind's package fills its slot with explicit calls made by
-// the application at start; a name without a filled slot makes nothing. Every
-// factory is handed the PanelContext the shell gave the registry.
+// them. The application root owns the run's registry; the shell fills its
+// slots with each panel kind's explicit calls at start and hands it to the
+// main window, whose containers make their panels from it. A name without a
+// filled slot makes nothing. Every factory is handed the PanelContext the
+// shell gave the registry. Main thread.
 
 #include "workspace/PanelContext.h"
 
@@ -47,8 +49,6 @@ public:
     // Whether the name is one of panelNames(), compared whole and by case.
     static bool isPanelName(std::string_view name);
 
-    static PanelRegistry& shared();
-
     // Fills the slot of a name of panelNames(); any other name is refused.
     bool registerPanel(std::string_view name, PanelFactory factory);
     // The filled slot of the name, or nothing.
@@ -77,17 +77,18 @@ std::optional<std::string> registryName(const BaseViewController* panel);
 // empty slot or a missing template; "### CONTROLLER NO LOCAL DATA" when the
 // template cannot be read and "### CONTROLLER DECODE FAILED 🤬" when it does
 // not decode.
-std::unique_ptr<BaseViewController> makePanelController(std::string_view name);
+std::unique_ptr<BaseViewController> makePanelController(const PanelRegistry& registry, std::string_view name);
 
 // Decodes the text as a panel of the kind; nothing when it is not JSON, the
 // slot is empty or the panel's decoding refuses it.
-std::unique_ptr<BaseViewController> decodePanelController(std::string_view name, const std::string& data);
+std::unique_ptr<BaseViewController> decodePanelController(const PanelRegistry& registry,
+                                                          std::string_view name, const std::string& data);
 
 // The modal dialogs by name: "WithdrawalViewController", "ReportViewController",
 // "ChangePasswordViewController", "ChangeTradingPasswordViewController" (the
 // password dialog for the trading password) and "ProductsViewController";
 // anything else, or an empty slot, gives nothing.
-std::unique_ptr<BaseViewController> makeModalController(std::string_view name);
+std::unique_ptr<BaseViewController> makeModalController(const PanelRegistry& registry, std::string_view name);
 
 // A window node's panel, filed by the registry (the node is a record and
 // knows no panel).
@@ -102,7 +103,8 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
 // default), or its kind's template when the file is missing or does not
 // decode. A name outside the panel table, a negative id or a kind whose slot
 // is empty gives nothing and touches no file.
-std::unique_ptr<BaseViewController> makeController(const WindowObject& node, const std::string& folder);
-std::unique_ptr<BaseViewController> makeController(const WindowObject& node);
+std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,
+                                                   const std::string& folder);
+std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node);
 
 } // namespace quantelo

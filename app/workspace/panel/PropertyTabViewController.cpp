@@ -1,6 +1,7 @@
 #include "workspace/panel/PropertyTabViewController.h"
 
 #include "controls/views/Font.h"
+#include "platform/QueueAffinity.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/BoolStripeDynProperty.h"
 #include "properties/model/CheckListDynProperty.h"
@@ -155,7 +156,10 @@ void PropertyTabViewController::loadView() {
     tableView->propertyTableDelegate = this;
 
     themeObserver_ = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
-                             [this](const Notification&) { changeColorTheme(); });
+                             [this](const Notification&) {
+                                 assertOnMainThread();
+                                 changeColorTheme();
+                             });
 }
 
 double PropertyTabViewController::calculateLabelWidth(const DynPropertyList& properties) const {

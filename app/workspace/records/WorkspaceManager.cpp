@@ -15,11 +15,6 @@ namespace quantelo {
 
 namespace {
 
-std::shared_ptr<WorkspaceManager>& sharedWorkspaceManager() {
-    static std::shared_ptr<WorkspaceManager> manager;
-    return manager;
-}
-
 std::string workspaceSibling(std::string_view suffix) {
     const std::string& base = dataFolder();
     return base.empty() ? std::string() : base + "/Workspace" + std::string(suffix);
@@ -63,16 +58,11 @@ void keepUnreadableFolder() {
 
 } // namespace
 
-const std::shared_ptr<WorkspaceManager>& WorkspaceManager::shared() {
-    std::shared_ptr<WorkspaceManager>& manager = sharedWorkspaceManager();
-    if (!manager) {
-        manager = load();
+WorkspaceManager& WorkspaceManager::ensureLoaded() {
+    if (workspaces.empty()) {
+        *this = std::move(*load());
     }
-    return manager;
-}
-
-void WorkspaceManager::setShared(std::shared_ptr<WorkspaceManager> manager) {
-    sharedWorkspaceManager() = std::move(manager);
+    return *this;
 }
 
 void WorkspaceManager::setCurrentWorkspaceIndex(int index) {
@@ -120,9 +110,8 @@ std::shared_ptr<WorkspaceManager> WorkspaceManager::load() {
 }
 
 WorkspacePtr WorkspaceManager::restore() {
-    std::shared_ptr<WorkspaceManager> manager = load();
-    setShared(manager);
-    WorkspacePtr current = manager->currentWorkspace();
+    *this = std::move(*load());
+    WorkspacePtr current = currentWorkspace();
     if (!current || !current->mainWindow) {
         // A first start (no folder yet) has nothing to restore: no failure.
         if (!current || workspacePathExists(folderPath())) {

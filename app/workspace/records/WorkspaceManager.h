@@ -2,7 +2,10 @@
 
 // The list of workspaces and the index of the current one, and the workspace
 // folder's files: "WorkspaceManager.json" (the index and one workspace) and
-// one file per panel, named by the panel's registry name and id.
+// one file per panel, named by the panel's registry name and id. The
+// application root owns the run's manager (empty until first used) and hands
+// it to the windows and panels through their context; restoring reloads that
+// same manager, so whoever holds it keeps a live one.
 //
 // Main thread only.
 
@@ -32,9 +35,9 @@ public:
     // numbers from 0 and never reuses an id.
     std::int64_t maxID = 0;
 
-    // The process-wide manager, loaded from the workspace folder on first use.
-    static const std::shared_ptr<WorkspaceManager>& shared();
-    static void setShared(std::shared_ptr<WorkspaceManager> manager);
+    // Loads the workspace folder's list into this manager while it has no
+    // workspace (the run's first use); answers this manager.
+    WorkspaceManager& ensureLoaded();
 
     int currentWorkspaceIndex() const { return currentWorkspaceIndex_; }
     // A value outside the list (negative included) is refused; a new valid
@@ -59,10 +62,10 @@ public:
     // unreadable file without a default) gives one fresh workspace, current.
     static std::shared_ptr<WorkspaceManager> load();
 
-    // Loads afresh, makes the result the shared manager and answers its current
-    // workspace when that has a main window; otherwise prints
-    // "Workspace restore failed" and answers nothing.
-    static WorkspacePtr restore();
+    // Loads afresh into this manager and answers its current workspace when
+    // that has a main window; otherwise prints "Workspace restore failed" and
+    // answers nothing.
+    WorkspacePtr restore();
 
     // Writes the current workspace: `storeLayout` rebuilds its mainWindow and
     // opendWindows and writes every panel's file into the folder it is given

@@ -73,7 +73,8 @@ TEST_F(AlertManagerTest, ConfirmationRunsItsCallbacksAndClosesOnCancelOnlyWhenTo
                 alert.yesButton->click();
             }
         });
-        const auto alert = AlertManager::shared().showConfirmation(
+        AlertManager alerts;
+        const auto alert = alerts.showConfirmation(
             "general.button.Ok", "A message that is no key", std::string("addListIcon"),
             std::string("general.button.Yes"), std::string("Keep it"),
             [&] { events.push_back(shown->isVisible() ? "confirm open" : "confirm closed"); },
@@ -106,19 +107,15 @@ TEST_F(AlertManagerTest, InfoHasOneButtonAndATitleOnlyWhenGiven) {
             title = alert.QWidget::windowTitle();
             alert.yesButton->click();
         });
-        const auto alert = AlertManager::shared().showInfo(c.titleKey, "Done", std::nullopt, std::nullopt,
-                                                           [&] { ++confirmations; }, {});
+        AlertManager alerts;
+        const auto alert =
+            alerts.showInfo(c.titleKey, "Done", std::nullopt, std::nullopt, [&] { ++confirmations; }, {});
         EXPECT_EQ(alert->style(), AlertStyle::infoStyle);
         EXPECT_FALSE(noShown);
         EXPECT_EQ(title, c.expectedTitle);
         EXPECT_EQ(confirmations, 1);
         EXPECT_EQ(alert->yesButton->text(), QStringLiteral("OK"));
     }
-}
-
-TEST_F(AlertManagerTest, IsTheConfirmationPresenterTheShellInstalls) {
-    ConfirmationPresenter& presenter = AlertManager::shared();
-    EXPECT_EQ(&presenter, &AlertManager::shared());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "shell/AppDelegate.h"
 
 #include "ShellTestSupport.h"
+#include "account/AlertManager.h"
+#include "controls/buttons/ConfirmationPresenter.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
@@ -11,6 +13,7 @@
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "shell/ApplicationManager.h"
+#include "shell/ApplicationRoot.h"
 #include "shell/InnerIDManager.h"
 #include "shell/LoginRoad.h"
 #include "shell/MainWindow.h"
@@ -77,10 +80,22 @@ TEST_F(AppDelegateTest, ALaterLaunchKeepsTheDataAndTheLoginSettings) {
     EXPECT_TRUE(sandbox_.defaults().boolForKey("autoLogin"));
 }
 
+// What the run owns lives as long as its delegate: the message boxes stand as
+// the confirmation presenter only while they exist.
+TEST_F(AppDelegateTest, TheRootsMessageBoxesArePresentedOnlyWhileTheDelegateLives) {
+    {
+        AppDelegate delegate(sandbox_.defaults());
+        delegate.launch();
+        ASSERT_TRUE(delegate.root());
+        EXPECT_EQ(ConfirmationPresenter::installed(), &delegate.root()->alerts());
+    }
+    EXPECT_EQ(ConfirmationPresenter::installed(), nullptr);
+}
+
 TEST_F(AppDelegateTest, TheLoginWindowComesFromItsFactoryWhenOneIsRegistered) {
     int made = 0;
     ShellFactories factories;
-    factories.loginWindow = [&made] {
+    factories.loginWindow = [&made](ApplicationRoot&) {
         ++made;
         return std::make_unique<QLabel>(QStringLiteral("login"));
     };
@@ -102,8 +117,10 @@ TEST_F(AppDelegateTest, TheLoginWindowComesFromItsFactoryWhenOneIsRegistered) {
 TEST_F(AppDelegateTest, WithALoginWindowTheMainWindowOpensOnlyAfterALogonAndOnce) {
     int roots = 0;
     ShellFactories factories;
-    factories.loginWindow = [] { return std::make_unique<QLabel>(QStringLiteral("login")); };
-    factories.rootWindow = [&roots](QMainWindow&) {
+    factories.loginWindow = [](ApplicationRoot&) {
+        return std::make_unique<QLabel>(QStringLiteral("login"));
+    };
+    factories.rootWindow = [&roots](QMainWindow&, ApplicationRoot&) {
         ++roots;
         return std::unique_ptr<RootWindowController>();
     };
@@ -165,7 +182,9 @@ TEST_F(AppDelegateTest, TheBrandingReadsTheUsersSavedConnections) {
 // window comes back over it with the reason, ready to log in again.
 TEST_F(AppDelegateTest, ALostSessionBringsTheLoginWindowBackWithTheReason) {
     ShellFactories factories;
-    factories.loginWindow = [this] { return makeLoginWindow(sandbox_.defaults(), LoginRoadHooks{}); };
+    factories.loginWindow = [this](ApplicationRoot& root) {
+        return makeLoginWindow(root, sandbox_.defaults(), LoginRoadHooks{});
+    };
     AppDelegate delegate(sandbox_.defaults(), std::move(factories));
     delegate.launch();
     ASSERT_NE(delegate.loginWC(), nullptr);

@@ -19,6 +19,7 @@
 #include "session/Session.h"
 #include "settings/ISoundPlayer.h"
 #include "settings/SoundManager.h"
+#include "shell/ApplicationRoot.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPki.h"
 #include "theme/branding/KXBrandingSettings.h"
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,7 @@ protected:
 
     void TearDown() override {
         form_.reset();
+        root_.reset();
         SessionShared().stop(std::nullopt);
         waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; });
         SimulatorFixture::TearDown();
@@ -73,7 +76,8 @@ protected:
                                                                      true, "", "", false, std::nullopt)};
         LoginRoadHooks hooks;
         hooks.openMainWindow = [this] { ++mainWindowsOpened_; };
-        LoginServices services = makeLoginServices(sandbox_.defaults(), std::move(hooks));
+        root_.emplace(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+        LoginServices services = makeLoginServices(*root_, sandbox_.defaults(), std::move(hooks));
         services.installationID = [] { return std::string("login-road-test"); };
         services.isAppVersionSupported = [] { return true; };
         form_ = std::make_unique<LoginViewController>(std::move(services));
@@ -91,6 +95,8 @@ protected:
 
     test::ShellSandbox sandbox_;
     std::vector<ServerSetting> savedConnections_;
+    // The form's stored logins and initial instruments; goes after the form.
+    std::optional<ApplicationRoot> root_;
     std::unique_ptr<LoginViewController> form_;
     int mainWindowsOpened_ = 0;
     std::shared_ptr<LoginRoadRecordingPlayer> player_ = std::make_shared<LoginRoadRecordingPlayer>();

@@ -141,9 +141,6 @@ TEST(PanelContextTest, ATablePanelUsesOnlyItsContextAndLeavesNothingBehind) {
         }
         // The panel's subscriptions lapse in its own store once it goes.
         EXPECT_EQ(session.quotes->calls.back(), "update");
-        // Nothing reached the application's shared objects.
-        EXPECT_EQ(PanelRegistry::shared().context().quotes, nullptr);
-        EXPECT_FALSE(PanelRegistry::shared().context().lookups);
     }
 }
 

@@ -115,11 +115,10 @@ TablePanelSession::TablePanelSession() {
     clear();
     manager_ = std::make_shared<WorkspaceManager>();
     manager_->workspaces = {std::make_shared<Workspace>()};
-    WorkspaceManager::setShared(manager_);
+    context.workspaces = manager_;
 }
 
 TablePanelSession::~TablePanelSession() {
-    WorkspaceManager::setShared(nullptr);
     clear();
     activeTableSession() = previous_;
 }

@@ -87,11 +87,10 @@ PanelSession::PanelSession() {
     addSymbol(3, kHiddenGroup);
     manager_ = std::make_shared<WorkspaceManager>();
     manager_->workspaces = {std::make_shared<Workspace>()};
-    WorkspaceManager::setShared(manager_);
+    context.workspaces = manager_;
 }
 
 PanelSession::~PanelSession() {
-    WorkspaceManager::setShared(nullptr);
     clear();
     activeSession() = previous_;
 }

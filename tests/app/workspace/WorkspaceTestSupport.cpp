@@ -50,11 +50,9 @@ WorkspaceFolders::WorkspaceFolders()
     workspaceApplication();
     dataGuard_.emplace(data_.string());
     bundleGuard_.emplace(bundle_);
-    PanelRegistry::shared().clear();
 }
 
 WorkspaceFolders::~WorkspaceFolders() {
-    PanelRegistry::shared().clear();
     bundleGuard_.reset();
     dataGuard_.reset();
     std::error_code ignored;
@@ -74,7 +72,7 @@ void WorkspaceFolders::registerFakeKind(const std::string& name) {
         panel->isNewController = false;
         return panel;
     };
-    PanelRegistry::shared().registerPanel(name, std::move(factory));
+    registry.registerPanel(name, std::move(factory));
 }
 
 } // namespace quantelo::test

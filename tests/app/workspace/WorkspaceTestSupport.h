@@ -48,7 +48,7 @@ std::map<std::string, std::string> folderContents(const std::filesystem::path& f
 
 void writeTextFile(const std::filesystem::path& path, const std::string& text);
 
-// A data folder and a bundle folder of their own, an empty panel registry and
+// A data folder and a bundle folder of their own, a panel registry of their own and
 // the console captured on demand.
 class WorkspaceFolders {
 public:
@@ -63,6 +63,8 @@ public:
     // else refuses. Counts the calls.
     void registerFakeKind(const std::string& name);
     int decodeCalls = 0;
+    // The test's panel kinds, empty at the start.
+    PanelRegistry registry;
 
 private:
     std::filesystem::path data_;

@@ -73,10 +73,7 @@ protected:
             timeout);
     }
 
-    void TearDown() override {
-        WorkspaceManager::setShared(nullptr);
-        SimulatorFixture::TearDown();
-    }
+    void TearDown() override { SimulatorFixture::TearDown(); }
 
     static std::optional<double> cellValue(const test::TestSymbolsPanel& panel, std::int64_t tradable,
                                            const char* column) {
@@ -114,12 +111,10 @@ TEST_F(SymbolsPanelSimulatorTest, TheSymbolsPanelFollowsTheQuoteNodeAndSubscribe
         return distinct.size();
     };
     ASSERT_TRUE(waitFor([&] { return symbolCount() >= 2; }));
-    auto manager = std::make_shared<WorkspaceManager>();
-    manager->workspaces = {std::make_shared<Workspace>()};
-    WorkspaceManager::setShared(manager);
-
-    // The fixture composed the session; the root gives the panels' context.
+    // The fixture composed the session; the root gives the panels' context
+    // (with one workspace).
     const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     test::TestSymbolsPanel panel(root.panelContext());
     panel.loadViewIfNeeded();
     EXPECT_EQ(panel.name(), "Symbols (" + QString::number(symbolCount()) + ")");

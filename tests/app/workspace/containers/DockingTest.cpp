@@ -110,7 +110,8 @@ protected:
                             const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
             return std::make_unique<test::ChartPanelViewController>(json);
         };
-        PanelRegistry::shared().registerPanel("ChartPanelViewController", std::move(factory));
+        folders_.registry.registerPanel("ChartPanelViewController", std::move(factory));
+        open_.registry = &folders_.registry;
         test::writeTextFile(folders_.bundle() / "ChartPanelViewController.json", R"({"from": "template"})");
         open_.limitAlert = [this](const QString& name) { alerts_.push_back(name.toStdString()); };
         open_.mainAccount = [this] { return std::shared_ptr<const Account>(&main_, [](const Account*) {}); };
@@ -150,7 +151,7 @@ protected:
 };
 
 TEST_F(TabDockingTest, AChosenPanelWaitsOnTheTargetsUntilOneIsClicked) {
-    CollectionViewController chooser;
+    CollectionViewController chooser(&folders_.registry);
     EXPECT_EQ(chooser.classNames(), std::vector<std::string>{"ChartPanelViewController"})
         << "only kinds with a package are offered";
 

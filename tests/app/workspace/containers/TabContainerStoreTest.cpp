@@ -64,7 +64,7 @@ protected:
         main_.rules.allowEventLog = true;
     }
 
-    static PanelRegistry& registry() { return PanelRegistry::shared(); }
+    PanelRegistry& registry() { return folders_.registry; }
 
     // A tab record of the class with its file written (unless the name is
     // no panel name), ids counted from 1.
@@ -99,6 +99,7 @@ protected:
         for (const std::string& name : classes) {
             record.tabs.push_back(tab(name));
         }
+        open_.registry = &folders_.registry;
         testing::internal::CaptureStdout();
         std::unique_ptr<TabViewController> container =
             makeTabContainer(record, open_, main, folders_.workspace().string());

@@ -84,6 +84,7 @@ protected:
     void openRoot() {
         RootWindowController::Options options;
         options.defaults = &fixture.defaults();
+        options.registry = &fixture.registry();
         window.setGeometry(100, 100, 1000, 700);
         root = std::make_unique<RootWindowController>(window, options);
         root->openPanels.limitAlert = [this](const QString& name) {

@@ -37,6 +37,7 @@ protected:
     OpenPanels openPanels;
     std::string previousZone = FormatType::globalTimeZone();
 
+    RootViewControllerTest() { openPanels.registry = &fixture.registry(); }
     ~RootViewControllerTest() override { FormatType::setGlobalTimeZone(previousZone); }
 
     void writeZone(const std::string& json) {

@@ -23,6 +23,7 @@ protected:
         RootWindowController::Options options;
         options.startUserInnerVersionNumber = innerVersion;
         options.defaults = &fixture.defaults();
+        options.registry = &fixture.registry();
         auto controller = std::make_unique<RootWindowController>(window, options);
         controller->openPanels.limitAlert = [this](const QString& name) {
             fixture.limitMessages().push_back(name);

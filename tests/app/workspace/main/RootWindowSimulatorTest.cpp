@@ -46,12 +46,6 @@ protected:
         SimulatorFixture::SetUp();
         folders.emplace();
         defaults = std::make_unique<UserDefaults>((folders->data() / "defaults.json").string());
-        PanelFactory factory;
-        factory.decode = [](const PanelContext&,
-                            const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
-            return std::make_unique<SimulatorTestPanel>(state);
-        };
-        PanelRegistry::shared().registerPanel("AccountDetailsTableViewController", std::move(factory));
         // The bundle's default workspace: one tab of the test kind.
         auto tab = std::make_shared<WindowObject>();
         tab->contentClassName = "AccountDetailsTableViewController";
@@ -66,15 +60,19 @@ protected:
         ASSERT_TRUE(saveJsonFile(bundled, folders->bundle().string(), "WorkspaceManager"));
         test::writeTextFile(folders->bundle() / "AccountDetailsTableViewController(1).json",
                             "{\"panel\": \"bundled\"}");
-        WorkspaceManager::setShared(WorkspaceManager::load());
         startSimulator(test::scenario("demo.json"));
         // The panels' context over the composed session.
         root_.emplace(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+        PanelFactory factory;
+        factory.decode = [](const PanelContext&,
+                            const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+            return std::make_unique<SimulatorTestPanel>(state);
+        };
+        root_->registry().registerPanel("AccountDetailsTableViewController", std::move(factory));
     }
 
     void TearDown() override {
         root_.reset();
-        WorkspaceManager::setShared(nullptr);
         SimulatorFixture::TearDown();
         defaults.reset();
         folders.reset();
@@ -88,6 +86,7 @@ protected:
     std::unique_ptr<RootWindowController> openMainWindow(QMainWindow& window) {
         RootWindowController::Options options;
         options.defaults = defaults.get();
+        options.registry = &root_->registry();
         return std::make_unique<RootWindowController>(window, options);
     }
 };

@@ -13,7 +13,7 @@ namespace quantelo::test {
 namespace {
 
 template <class Panel>
-void registerRootTestKind(const std::string& name) {
+void registerRootTestKind(PanelRegistry& registry, const std::string& name) {
     PanelFactory factory;
     factory.decode = [](const PanelContext&,
                         const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
@@ -21,22 +21,24 @@ void registerRootTestKind(const std::string& name) {
         panel->isNewController = false;
         return panel;
     };
-    PanelRegistry::shared().registerPanel(name, std::move(factory));
+    registry.registerPanel(name, std::move(factory));
 }
 
 } // namespace
 
 RootWindowFixture::RootWindowFixture()
     : defaults_(std::make_unique<UserDefaults>((folders_.data() / "defaults.json").string())),
-      account_(std::make_shared<Account>()), cache_(std::make_shared<DataCache>()) {
+      account_(std::make_shared<Account>()), cache_(std::make_shared<DataCache>()),
+      workspaces_(WorkspaceManager::load()) {
     auto context = std::make_shared<PanelContext>();
     context->lookups = SessionLookups::over(cache_);
-    PanelRegistry::shared().setContext(std::move(context));
-    registerRootTestKind<ChartPanelViewController>("ChartPanelViewController");
-    registerRootTestKind<ReportViewController>("ReportViewController");
-    registerRootTestKind<WatchListTableViewController>("WatchListTableViewController");
-    registerRootTestKind<SuperDOMViewController>("SuperDOMViewController");
-    registerRootTestKind<PlainTestPanel>("AccountDetailsTableViewController");
+    context->workspaces = workspaces_;
+    folders_.registry.setContext(std::move(context));
+    registerRootTestKind<ChartPanelViewController>(folders_.registry, "ChartPanelViewController");
+    registerRootTestKind<ReportViewController>(folders_.registry, "ReportViewController");
+    registerRootTestKind<WatchListTableViewController>(folders_.registry, "WatchListTableViewController");
+    registerRootTestKind<SuperDOMViewController>(folders_.registry, "SuperDOMViewController");
+    registerRootTestKind<PlainTestPanel>(folders_.registry, "AccountDetailsTableViewController");
     account_->accountID = 1;
     account_->rules.allowChart = true;
     account_->rules.allowReports = true;
@@ -47,14 +49,9 @@ RootWindowFixture::RootWindowFixture()
     account_->rules.superDOMPanelCount = {-1};
     cache_->setMainUsersAccount(account_);
     previousEventLog_ = IEventLogFile::install(&eventLog_);
-    WorkspaceManager::setShared(WorkspaceManager::load());
 }
 
-RootWindowFixture::~RootWindowFixture() {
-    IEventLogFile::install(previousEventLog_);
-    PanelRegistry::shared().setContext(nullptr);
-    WorkspaceManager::setShared(nullptr);
-}
+RootWindowFixture::~RootWindowFixture() { IEventLogFile::install(previousEventLog_); }
 
 void RootWindowFixture::logOut() { cache_->setMainUsersAccount(nullptr); }
 
@@ -86,7 +83,7 @@ void RootWindowFixture::writeWorkspace(std::shared_ptr<WindowObject> mainWindow,
     workspace->opendWindows = std::move(detached);
     manager.workspaces = {workspace};
     saveJsonFile(manager, folders_.workspace().string(), "WorkspaceManager");
-    WorkspaceManager::setShared(WorkspaceManager::load());
+    *workspaces_ = std::move(*WorkspaceManager::load());
 }
 
 nlohmann::json RootWindowFixture::storedWorkspace() const {

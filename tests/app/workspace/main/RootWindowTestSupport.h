@@ -14,6 +14,7 @@
 #include "support/ManualMainQueue.h"
 #include "workspace/main/IEventLogFile.h"
 #include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -51,6 +52,8 @@ public:
     ~RootWindowFixture();
 
     WorkspaceFolders& folders() { return folders_; }
+    // The windows' panel kinds, with the context over the fixture's session.
+    PanelRegistry& registry() { return folders_.registry; }
     UserDefaults& defaults() { return *defaults_; }
     // The logged-in user's rules; allowChart and allowReports on, no limits.
     Account& account() { return *account_; }
@@ -76,6 +79,8 @@ private:
     std::shared_ptr<Account> account_;
     // The session data the windows' panels see, through the registry's context.
     std::shared_ptr<DataCache> cache_;
+    // The windows' workspace list, in the registry's context.
+    std::shared_ptr<WorkspaceManager> workspaces_;
     std::vector<QString> limitMessages_;
     RecordingEventLogFile eventLog_;
     IEventLogFile* previousEventLog_ = nullptr;

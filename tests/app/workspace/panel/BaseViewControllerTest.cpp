@@ -218,8 +218,8 @@ TEST_F(BaseViewControllerTest, EncodingWritesTheBaseKeysInOrder) {
 // A panel's instrument is kept for the next start only while the user's list
 // of instruments is not fixed, and reaches the file the next logon reads.
 TEST_F(BaseViewControllerTest, EncodingKeepsThePanelsInstrumentForTheNextStart) {
-    auto& initial = InitialSymbolsManager::shared();
-    session.context.login = makeInitialSymbolsLogin();
+    InitialSymbolsManager initial;
+    session.context.login = makeInitialSymbolsLogin(initial);
     for (const bool unfixed : {false, true}) {
         SCOPED_TRACE(unfixed ? "unfixed list" : "fixed list");
         initial.instrumentIDs.clear();
@@ -237,7 +237,7 @@ TEST_F(BaseViewControllerTest, EncodingKeepsThePanelsInstrumentForTheNextStart) 
             EXPECT_NE(std::find(read->begin(), read->end(), 102), read->end());
         }
     }
-    initial.instrumentIDs.clear();
+    session.context.login = {};
     session.cache().user.set(nullptr);
 }
 

@@ -4,7 +4,6 @@
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
-#include "session/Session.h"
 
 #include "controls/buttons/QLButton.h"
 #include "workspace/panel/LinkControl.h"
@@ -36,28 +35,22 @@ protected:
         test::workspaceApplication();
         previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
-        auto manager = std::make_shared<WorkspaceManager>();
-        manager->workspaces = {std::make_shared<Workspace>()};
-        WorkspaceManager::setShared(manager);
+        workspaces_->workspaces = {std::make_shared<Workspace>()};
         // The toolbar's account link is active only with two accounts or more.
-        cache_ = SessionShared().dataCache();
         for (std::int64_t id : {1, 2}) {
             auto account = std::make_shared<Account>();
             account->accountID = id;
             cache_->accountsDictionary.setValue(account, id);
         }
     }
-    ~LinkControlTest() override {
-        cache_->accountsDictionary.removeAll();
-        WorkspaceManager::setShared(nullptr);
-        LanguageSwitch::setResourceRoot(previousRoot_);
-    }
+    ~LinkControlTest() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
     std::filesystem::path previousRoot_;
-    std::shared_ptr<DataCache> cache_;
+    std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
+    std::shared_ptr<WorkspaceManager> workspaces_ = std::make_shared<WorkspaceManager>();
 
-    static void setAccountLink(bool active) {
-        WorkspaceManager::shared()->currentWorkspace()->toolbarPreferences.storedLinkActive = active;
+    void setAccountLink(bool active) {
+        workspaces_->currentWorkspace()->toolbarPreferences.storedLinkActive = active;
     }
 
     // Which of full screen, on top, attach, instrument, account show.
@@ -111,7 +104,7 @@ TEST_F(LinkControlTest, TheStyleMaskTheHostAndTheColourDecideWhatShows) {
              Row{12, true, true, true, LinkColor::blue, "-xx--"},
          }) {
         setAccountLink(row.accountLink);
-        LinkControl control;
+        LinkControl control(SessionLookups::over(cache_), workspaces_);
         control.styleMask = LinkStyleMask(row.mask);
         control.inOwnWindow = row.inOwnWindow;
         control.setInstrumentLink(row.color);
@@ -168,7 +161,8 @@ TEST_F(LinkControlTest, ACopyKeepsTheMaskAndTheColour) {
 }
 
 // A tab header: the panel's name and, at its trailing end, the control.
-std::unique_ptr<QWidget> tabHeader(LinkControl*& control, const QString& name) {
+std::unique_ptr<QWidget> tabHeader(LinkControl*& control, const QString& name,
+                                   std::shared_ptr<WorkspaceManager> workspaces) {
     auto header = std::make_unique<QWidget>();
     header->setAutoFillBackground(true);
     header->setPalette(QPalette(QColor(0x2B, 0x2F, 0x36)));
@@ -177,7 +171,7 @@ std::unique_ptr<QWidget> tabHeader(LinkControl*& control, const QString& name) {
     auto* label = new QLabel(name, header.get());
     label->setStyleSheet(QStringLiteral("color: white;"));
     layout->addWidget(label);
-    control = new LinkControl(header.get());
+    control = new LinkControl(SessionLookups{}, std::move(workspaces), header.get());
     layout->addWidget(control);
     header->resize(260, 26);
     return header;
@@ -186,7 +180,7 @@ std::unique_ptr<QWidget> tabHeader(LinkControl*& control, const QString& name) {
 TEST_F(LinkControlTest, PicturesInATabHeaderAWindowTitleAndTheMenu) {
     setAccountLink(true);
     LinkControl* control = nullptr;
-    auto header = tabHeader(control, QStringLiteral("Chart"));
+    auto header = tabHeader(control, QStringLiteral("Chart"), workspaces_);
     control->setInstrumentLink(LinkColor::red);
     control->setLinkVisible(false);
     header->show();
@@ -200,7 +194,7 @@ TEST_F(LinkControlTest, PicturesInATabHeaderAWindowTitleAndTheMenu) {
     EXPECT_EQ(hovered.pixelColor(mark).red() > 200, true);
 
     LinkControl* titled = nullptr;
-    auto title = tabHeader(titled, QStringLiteral("Positions — own window"));
+    auto title = tabHeader(titled, QStringLiteral("Positions — own window"), workspaces_);
     titled->styleMask = LinkStyleMask(31);
     titled->inOwnWindow = true;
     titled->setInstrumentLink(LinkColor::green);

@@ -61,10 +61,7 @@ std::vector<std::string> quoteNodeRequests(const sim::Simulator& simulator) {
 
 class PanelLinkSimulatorTest : public test::SimulatorFixture {
 protected:
-    void TearDown() override {
-        WorkspaceManager::setShared(nullptr);
-        SimulatorFixture::TearDown();
-    }
+    void TearDown() override { SimulatorFixture::TearDown(); }
 
     std::shared_ptr<const SymbolInfo> symbolNamed(const std::string& name) const {
         for (const auto& symbol : SessionShared().dataCache()->symbolsDictionary.get()->allValues()) {
@@ -87,13 +84,10 @@ TEST_F(PanelLinkSimulatorTest, RedPanelsMoveTheNodesSubscriptionAndRenewItAfterA
                                   [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }));
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "panel-link-test"));
     ASSERT_TRUE(waitFor([&] { return symbolNamed("EUR/USD") && symbolNamed("GBP/USD"); }));
-    auto manager = std::make_shared<WorkspaceManager>();
-    manager->workspaces = {std::make_shared<Workspace>()};
-    WorkspaceManager::setShared(manager);
-
     // The panels' context over the composed session, with the session's
-    // quote store.
+    // quote store and one workspace.
     const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     test::ProbePanel first(root.panelContext()), second(root.panelContext());
     for (test::ProbePanel* panel : {&first, &second}) {
         panel->kinds = {KXSubscriptionType::quoteLevel1};

@@ -31,7 +31,7 @@ TEST(PanelRegistryNameTest, WholeNamesOnlyHolderFirst) {
     EXPECT_EQ(registryName(nullptr), std::nullopt);
     EXPECT_EQ(PanelRegistry::panelRegistryNames().front(), "WatchListTableViewController");
     EXPECT_EQ(PanelRegistry::panelRegistryNames().back(), "MarketConsensusViewController");
-    EXPECT_FALSE(PanelRegistry::shared().registerPanel("chartPanelViewController", {}));
+    EXPECT_FALSE(PanelRegistry().registerPanel("chartPanelViewController", {}));
 }
 
 class PanelCreationTest : public ::testing::Test {
@@ -47,7 +47,7 @@ protected:
         record.contentClassName = name;
         record.id = id;
         testing::internal::CaptureStdout();
-        std::unique_ptr<BaseViewController> panel = makeController(record);
+        std::unique_ptr<BaseViewController> panel = makeController(folders_.registry, record);
         console = testing::internal::GetCapturedStdout();
         return panel;
     }
@@ -94,7 +94,7 @@ TEST_F(PanelCreationTest, AFileOrElseTheTemplateMakesThePanel) {
     std::string console;
     EXPECT_EQ(make("ChartPanelViewController", 5, console), nullptr);
     EXPECT_EQ(console, "### CONTROLLER NO LOCAL DATA\n");
-    EXPECT_EQ(makePanelController("ChartPanelViewController"), nullptr);
+    EXPECT_EQ(makePanelController(folders_.registry, "ChartPanelViewController"), nullptr);
 }
 
 TEST_F(PanelCreationTest, NamesOutsideTheTableAndEmptySlotsMakeNothingAndReadNothing) {
@@ -116,13 +116,13 @@ TEST_F(PanelCreationTest, NamesOutsideTheTableAndEmptySlotsMakeNothingAndReadNot
         EXPECT_EQ(console, "") << row.name;
     }
     EXPECT_EQ(folders_.decodeCalls, 0);
-    EXPECT_EQ(makePanelController("../x"), nullptr);
+    EXPECT_EQ(makePanelController(folders_.registry, "../x"), nullptr);
 }
 
 TEST_F(PanelCreationTest, ModalPanelsByName) {
     // Every factory is handed the context the shell gave the registry.
     const auto context = std::make_shared<const PanelContext>();
-    PanelRegistry::shared().setContext(context);
+    folders_.registry.setContext(context);
     std::vector<std::string> asked;
     std::vector<const PanelContext*> handed;
     PanelFactory password;
@@ -132,15 +132,15 @@ TEST_F(PanelCreationTest, ModalPanelsByName) {
         handed.push_back(&given);
         return std::make_unique<test::FakePanel>("ChangePasswordViewController");
     };
-    PanelRegistry::shared().registerPanel("ChangePasswordViewController", std::move(password));
-    EXPECT_NE(makeModalController("ChangeTradingPasswordViewController"), nullptr);
-    EXPECT_NE(makeModalController("ChangePasswordViewController"), nullptr);
-    PanelRegistry::shared().setContext(nullptr);
+    folders_.registry.registerPanel("ChangePasswordViewController", std::move(password));
+    EXPECT_NE(makeModalController(folders_.registry, "ChangeTradingPasswordViewController"), nullptr);
+    EXPECT_NE(makeModalController(folders_.registry, "ChangePasswordViewController"), nullptr);
+    folders_.registry.setContext(nullptr);
     EXPECT_EQ(asked, (std::vector<std::string>{"ChangeTradingPasswordViewController",
                                                "ChangePasswordViewController"}));
     EXPECT_EQ(handed, (std::vector<const PanelContext*>{context.get(), context.get()}));
-    EXPECT_EQ(makeModalController("WithdrawalViewController"), nullptr); // empty slot
-    EXPECT_EQ(makeModalController("ChartPanelViewController"), nullptr); // not a dialog
+    EXPECT_EQ(makeModalController(folders_.registry, "WithdrawalViewController"), nullptr); // empty slot
+    EXPECT_EQ(makeModalController(folders_.registry, "ChartPanelViewController"), nullptr); // not a dialog
 }
 
 } // namespace

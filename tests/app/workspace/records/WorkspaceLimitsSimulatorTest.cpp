@@ -49,14 +49,14 @@ class WorkspaceLimitsSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
-        PanelRegistry::shared().registerPanel(
+        folders_.registry.registerPanel(
             "ChartPanelViewController",
             {nullptr,
              [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
                  return std::make_unique<test::ChartPanelViewController>(state);
              },
              nullptr});
-        PanelRegistry::shared().registerPanel(
+        folders_.registry.registerPanel(
             "ReportViewController",
             {nullptr,
              [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
@@ -67,7 +67,6 @@ protected:
 
     void TearDown() override {
         root_.reset();
-        WorkspaceManager::setShared(nullptr);
         SimulatorFixture::TearDown();
     }
 
@@ -113,10 +112,11 @@ protected:
     // main account's rules, as the root window does after a logon.
     void restoreMainWindow(const Account& main) {
         root_.reset();
-        const WorkspacePtr workspace = WorkspaceManager::restore();
+        const WorkspacePtr workspace = workspaces_.restore();
         ASSERT_NE(workspace, nullptr);
         ASSERT_NE(workspace->mainWindow, nullptr);
         root_ = std::make_unique<SplitViewController>();
+        open_.registry = &folders_.registry;
         root_->restoreLayout(*workspace->mainWindow, [&](const WindowObject& record) -> QWidget* {
             return makeTabContainer(record, open_, &main, WorkspaceManager::folderPath()).release();
         });
@@ -124,12 +124,12 @@ protected:
 
     // The quit-time save of the main window's panes.
     bool saveMainWindow() {
-        return WorkspaceManager::shared()->save([&](Workspace& current, const std::string& folder) {
+        return workspaces_.save([&](Workspace& current, const std::string& folder) {
             auto record = std::make_shared<WindowObject>();
             bool written = true;
             root_->storeLayout(*record, [&](WindowObject& pane, QWidget& container) {
-                written = storeTabContainer(pane, static_cast<TabViewController&>(container),
-                                            *WorkspaceManager::shared(), folder) &&
+                written = storeTabContainer(pane, static_cast<TabViewController&>(container), workspaces_,
+                                            folder) &&
                           written;
             });
             current.mainWindow = record;
@@ -161,6 +161,8 @@ protected:
     QApplication& application_ = test::workspaceApplication();
     test::WorkspaceFolders folders_;
     OpenPanels open_;
+    // The workspace list the main window restores and saves.
+    WorkspaceManager workspaces_;
     std::unique_ptr<SplitViewController> root_;
 };
 

@@ -172,13 +172,14 @@ TEST_F(WorkspaceSaveTest, ASecondSaveNumbersOnAndLeavesNoStaleFile) {
     EXPECT_FALSE(std::filesystem::exists(folders_.data() / "Workspace.old"));
 
     // And it reads back: the layout names the file, the file makes the panel.
-    WorkspacePtr restored = WorkspaceManager::restore();
+    WorkspaceManager next;
+    WorkspacePtr restored = next.restore();
     ASSERT_NE(restored, nullptr);
     ASSERT_EQ(restored->mainWindow->tabs.size(), 1u);
-    std::unique_ptr<BaseViewController> panel = makeController(*restored->mainWindow->tabs[0]);
+    std::unique_ptr<BaseViewController> panel =
+        makeController(folders_.registry, *restored->mainWindow->tabs[0]);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isNewController);
-    WorkspaceManager::setShared(nullptr);
 }
 
 TEST_F(WorkspaceSaveTest, AFailedWriteLeavesTheLastLayoutByteForByte) {
@@ -224,10 +225,9 @@ TEST_F(WorkspaceSaveTest, RestoreWithoutAWorkspaceOrMainWindowFails) {
           std::string(R"({"currentWorkspaceIndex": 0, "workspace": )") + workspaceText("") + "}"}) {
         test::writeTextFile(folders_.workspace() / "WorkspaceManager.json", file);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(WorkspaceManager::restore(), nullptr);
+        EXPECT_EQ(WorkspaceManager().restore(), nullptr);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Workspace restore failed\n");
     }
-    WorkspaceManager::setShared(nullptr);
 }
 
 TEST_F(WorkspaceSaveTest, AnUnreadableFileIsKeptAsideAndTheBundleDefaultIsUsed) {
@@ -268,28 +268,28 @@ TEST_F(WorkspaceSaveTest, AFirstStartOrAnUnreadableFileGoesOnWithAFreshWorkspace
         if (start.file) {
             test::writeTextFile(folders_.workspace() / "WorkspaceManager.json", start.file);
         }
+        const auto manager = std::make_shared<WorkspaceManager>();
         testing::internal::CaptureStdout();
-        EXPECT_EQ(WorkspaceManager::restore(), nullptr) << start.name;
+        EXPECT_EQ(manager->restore(), nullptr) << start.name;
         const std::string console = testing::internal::GetCapturedStdout();
         EXPECT_EQ(console.find("Cannot copy"), std::string::npos) << start.name << ": " << console;
         if (!start.file) {
             EXPECT_EQ(console, "") << "a missing folder is no error";
         }
         EXPECT_EQ(std::filesystem::exists(folders_.data() / "Workspace.bad"), start.keptAside) << start.name;
-        const std::shared_ptr<WorkspaceManager> manager = WorkspaceManager::shared();
         ASSERT_NE(manager->currentWorkspace(), nullptr) << start.name;
 
         // A panel is added; quitting saves.
         test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
         ASSERT_TRUE(saveTabs(*manager, {&chart})) << start.name;
 
-        // The next start finds it.
-        const WorkspacePtr again = WorkspaceManager::restore();
+        // The next start finds it; restoring reloads the same manager.
+        const WorkspacePtr again = manager->restore();
         ASSERT_NE(again, nullptr) << start.name;
         ASSERT_EQ(again->mainWindow->tabs.size(), 1u) << start.name;
         EXPECT_EQ(again->mainWindow->tabs[0]->contentClassName, "ChartPanelViewController") << start.name;
+        EXPECT_EQ(manager->currentWorkspace(), again) << start.name;
     }
-    WorkspaceManager::setShared(nullptr);
 }
 
 // A window `levels` tabs deep.
