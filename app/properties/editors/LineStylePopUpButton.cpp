@@ -1,5 +1,7 @@
 #include "properties/editors/LineStylePopUpButton.h"
 
+#include "theme/Colors.h"
+
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -18,6 +20,15 @@ LineStylePopUpButton::LineStylePopUpButton(std::vector<Pen> pens, const QRect& f
         selected_ = values_.front().dashStyle;
     }
     menu_ = new QMenu(this);
+    // The samples are drawn in the theme's text colour: button and menu take
+    // the theme's window colour under them.
+    QPalette themed = palette();
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Window, QPalette::Base}) {
+        themed.setColor(role, Colors::shared().windowsBackground());
+    }
+    themed.setColor(QPalette::ButtonText, Colors::shared().textFieldTextColor());
+    setPalette(themed);
+    menu_->setPalette(themed);
     setMenu(menu_);
     rebuildMenu();
 }

@@ -19,6 +19,11 @@ PropertyTable::PropertyTable(PropertyTableRecords records, bool editable, const 
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     tableView = new PropertyTableView(this);
+    QPalette cells = tableView->palette();
+    cells.setColor(QPalette::Base, cellColor);
+    cells.setColor(QPalette::AlternateBase, Colors::shared().tableOddRowBackgroundColor());
+    cells.setColor(QPalette::Text, Colors::shared().textFieldTextColor());
+    tableView->setPalette(cells);
     layout->addWidget(tableView, 1);
     setStyleSheet(QStringLiteral("quantelo--PropertyTable { border: 1px solid %1; }")
                       .arg(Colors::shared().hyperlinkTextColor().name()));
