@@ -7,7 +7,8 @@
 namespace quantelo {
 
 HotKey::HotKey(std::uint64_t modifierFlags, std::string keyName, std::uint16_t keyCode, std::string unichar)
-    : keyCode(keyCode), modifierFlags(modifierFlags), unichar(std::move(unichar)), keyName(std::move(keyName)) {}
+    : keyCode(keyCode), modifierFlags(modifierFlags), unichar(std::move(unichar)),
+      keyName(std::move(keyName)) {}
 
 std::shared_ptr<HotKey> HotKey::makeDefault() { return std::make_shared<HotKey>(0, "F1", f1KeyCode, "F1"); }
 
@@ -95,10 +96,16 @@ std::shared_ptr<HotKey> HotKey::fromJson(const nlohmann::json& in, std::string* 
     const auto* enabled = member("enabled", Type::boolean);
     const auto* localizedString = member("localizedString", Type::string);
     const auto* menuItem = member("menuItemEquivalentLocalizedString", Type::string);
-    for (const auto& [name, found] :
-         {std::pair{"keyCode", keyCode}, {"modifierFlags", flags}, {"unichar", unichar}, {"isHidden", hidden},
-          {"_keyName", keyName}, {"hasError", hasError}, {"errorString", errorString}, {"enabled", enabled},
-          {"localizedString", localizedString}, {"menuItemEquivalentLocalizedString", menuItem}}) {
+    for (const auto& [name, found] : {std::pair{"keyCode", keyCode},
+                                      {"modifierFlags", flags},
+                                      {"unichar", unichar},
+                                      {"isHidden", hidden},
+                                      {"_keyName", keyName},
+                                      {"hasError", hasError},
+                                      {"errorString", errorString},
+                                      {"enabled", enabled},
+                                      {"localizedString", localizedString},
+                                      {"menuItemEquivalentLocalizedString", menuItem}}) {
         if (found == nullptr) {
             return fail(std::string("a hot key lacks \"") + name + "\" or holds another type there");
         }

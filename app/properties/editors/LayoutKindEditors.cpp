@@ -1,9 +1,9 @@
 #include "properties/editors/LayoutKindEditors.h"
 
+#include "controls/buttons/QLButton.h"
 #include "controls/inputs/CustomStepper.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
-#include "controls/buttons/QLButton.h"
 #include "controls/pickers/TimePicker.h"
 #include "properties/editors/ColorWell.h"
 #include "properties/editors/DynPropertyTableView.h"
@@ -198,7 +198,8 @@ QWidget* makeRespondersEditor(DynProperty& property) {
     auto& kind = static_cast<RespondersDynProperty&>(property);
     auto* table = new DynPropertyTableView;
     table->resize(700, editorHeight(property));
-    table->propertyTableDelegate = new RespondersPropertyLink(weakKind<RespondersDynProperty>(property), table);
+    table->propertyTableDelegate =
+        new RespondersPropertyLink(weakKind<RespondersDynProperty>(property), table);
     table->setDynProperties(kind.makeCheckRows());
     table->reloadData();
     table->setTableMask(PropertyTabTableMask::dragAndDrop);
@@ -247,7 +248,8 @@ QWidget* makeTimePickerEditor(DynProperty& property) {
     }
     picker->layoutParts();
     picker->setFixedWidth(static_cast<int>(TimePicker::width));
-    picker->setTimePickerDelegate(new TimePickerPropertyLink(weakKind<TimePickerDynProperty>(property), picker));
+    picker->setTimePickerDelegate(
+        new TimePickerPropertyLink(weakKind<TimePickerDynProperty>(property), picker));
     return picker;
 }
 

@@ -97,10 +97,12 @@ void PropertyTable::reloadData() {
 }
 
 QWidget* PropertyTable::makeCellView(int column, int row) {
-    if (column < 0 || column > 1 || row < 0 || row >= static_cast<int>(values.size()) || presenter == nullptr) {
+    if (column < 0 || column > 1 || row < 0 || row >= static_cast<int>(values.size()) ||
+        presenter == nullptr) {
         return nullptr;
     }
-    std::shared_ptr<DynProperty> property = presenter->propertyForValue(values[static_cast<std::size_t>(row)], row);
+    std::shared_ptr<DynProperty> property =
+        presenter->propertyForValue(values[static_cast<std::size_t>(row)], row);
     if (!property) {
         return nullptr;
     }

@@ -2,11 +2,10 @@
 
 namespace quantelo {
 
-ConnectionSelectorDynproperty::ConnectionSelectorDynproperty(std::vector<ItemSelectionValue> values,
-                                                             std::string key, std::optional<std::string> tooltip,
-                                                             EPropertyGroupID groupID,
-                                                             EPropertySubGroupID subGroupId, EntryClosure closure,
-                                                             EntryClosure removingClosure)
+ConnectionSelectorDynproperty::ConnectionSelectorDynproperty(
+    std::vector<ItemSelectionValue> values, std::string key, std::optional<std::string> tooltip,
+    EPropertyGroupID groupID, EPropertySubGroupID subGroupId, EntryClosure closure,
+    EntryClosure removingClosure)
     : DynProperty([&] {
           const std::string description = key;
           return localizedInit(std::move(key), description, std::move(tooltip), groupID, subGroupId);
@@ -52,8 +51,9 @@ std::shared_ptr<DynProperty> ConnectionSelectorDynproperty::decode(const nlohman
         }
         entries.push_back(std::move(*entry));
     }
-    auto property = std::make_shared<ConnectionSelectorDynproperty>(
-        std::move(entries), std::string(), std::nullopt, EPropertyGroupID::general, EPropertySubGroupID::general);
+    auto property = std::make_shared<ConnectionSelectorDynproperty>(std::move(entries), std::string(),
+                                                                    std::nullopt, EPropertyGroupID::general,
+                                                                    EPropertySubGroupID::general);
     return property->decodeBaseKeys(in) ? property : nullptr;
 }
 

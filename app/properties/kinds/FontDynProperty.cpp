@@ -70,8 +70,8 @@ std::shared_ptr<DynProperty> FontDynProperty::decode(const nlohmann::json& in) {
     if (!stored) {
         return nullptr;
     }
-    auto property = std::make_shared<FontDynProperty>(defaultFont(), std::string(), std::nullopt,
-                                                      EPropertyGroupID::general, EPropertySubGroupID::general);
+    auto property = std::make_shared<FontDynProperty>(
+        defaultFont(), std::string(), std::nullopt, EPropertyGroupID::general, EPropertySubGroupID::general);
     // A face the system lacks keeps the default, size included.
     if (QFontDatabase::hasFamily(storedFamily(stored->name))) {
         property->value_ = stored->font(defaultFont());

@@ -27,7 +27,8 @@ DynProperty::Init hotkeyInit(const std::shared_ptr<HotKey>& hotkey, EPropertyGro
 HotkeyDynProperty::HotkeyDynProperty(std::shared_ptr<HotKey> hotkey, EPropertyGroupID groupID,
                                      EPropertySubGroupID subGroupId,
                                      std::function<void(const std::shared_ptr<HotKey>&)> closure)
-    : DynProperty(hotkeyInit(hotkey, groupID, subGroupId)), closure(std::move(closure)), value_(std::move(hotkey)) {}
+    : DynProperty(hotkeyInit(hotkey, groupID, subGroupId)), closure(std::move(closure)),
+      value_(std::move(hotkey)) {}
 
 std::shared_ptr<HotkeyDynProperty> HotkeyDynProperty::clone(const HotkeyDynProperty& source) {
     std::shared_ptr<HotKey> from = source.value_;
@@ -95,8 +96,9 @@ void HotkeyDynProperty::encode(nlohmann::json& out) const {
 }
 
 ChangeRecord HotkeyDynProperty::changeRecord() const {
-    const std::string text = value_ ? std::string(value_->enabled ? "true" : "false") + " " + value_->displayString()
-                                    : std::string();
+    const std::string text =
+        value_ ? std::string(value_->enabled ? "true" : "false") + " " + value_->displayString()
+               : std::string();
     return LoggingManager::shared().makeRecord(*this, text);
 }
 
@@ -111,8 +113,8 @@ std::shared_ptr<DynProperty> HotkeyDynProperty::decode(const nlohmann::json& in)
             return nullptr;
         }
     }
-    auto property = std::make_shared<HotkeyDynProperty>(nullptr, EPropertyGroupID::general,
-                                                        EPropertySubGroupID::general);
+    auto property =
+        std::make_shared<HotkeyDynProperty>(nullptr, EPropertyGroupID::general, EPropertySubGroupID::general);
     property->value_ = std::move(hotkey);
     return property->decodeBaseKeys(in) ? property : nullptr;
 }

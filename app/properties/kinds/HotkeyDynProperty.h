@@ -26,11 +26,14 @@ public:
 // Stored as "value", the hot key's own form, left out without a hot key.
 // The editor (a check box and a key field) is installed by the hot-key
 // package; without a hot key there is none.
-class HotkeyDynProperty : public DynProperty, public HotkeyControlDelegate, public ChangesLoggingDynPropertyProtocol {
+class HotkeyDynProperty : public DynProperty,
+                          public HotkeyControlDelegate,
+                          public ChangesLoggingDynPropertyProtocol {
 public:
     // The key, label and description are the hot key's localisation key
     // (the label and description localised); no title, no callback call.
-    HotkeyDynProperty(std::shared_ptr<HotKey> hotkey, EPropertyGroupID groupID, EPropertySubGroupID subGroupId,
+    HotkeyDynProperty(std::shared_ptr<HotKey> hotkey, EPropertyGroupID groupID,
+                      EPropertySubGroupID subGroupId,
                       std::function<void(const std::shared_ptr<HotKey>&)> closure = {});
     QUANTELO_DYN_PROPERTY_CLASS(HotkeyDynProperty)
 

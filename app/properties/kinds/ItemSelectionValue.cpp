@@ -31,7 +31,8 @@ std::optional<ItemSelectionValue> ItemSelectionValue::fromJson(const nlohmann::j
     out.selected = selected->get<bool>();
     out.canRemove = canRemove->get<bool>();
     if (const auto setting = in.find("setting"); setting != in.end() && !setting->is_null()) {
-        std::vector<ServerSetting> read = ServerSetting::listFromJson(nlohmann::json::array({*setting}).dump());
+        std::vector<ServerSetting> read =
+            ServerSetting::listFromJson(nlohmann::json::array({*setting}).dump());
         if (read.size() != 1 || read.front().fromJson != true) {
             return std::nullopt;
         }

@@ -7,7 +7,8 @@ namespace quantelo {
 // The levels of a Fibonacci tool.
 class LevelsTableDynProperty : public TableDynProperty {
 public:
-    using ViewClosure = std::function<std::shared_ptr<DynProperty>(const std::shared_ptr<PropertyTableRecord>&)>;
+    using ViewClosure =
+        std::function<std::shared_ptr<DynProperty>(const std::shared_ptr<PropertyTableRecord>&)>;
 
     LevelsTableDynProperty(PropertyTableRecords levels, std::string key, EPropertyGroupID groupID,
                            EPropertySubGroupID subGroupId, ViewClosure viewClosure = {},

@@ -46,9 +46,9 @@ std::shared_ptr<DynProperty> LineStyleDynProperty::decode(const nlohmann::json& 
     if (!pen) {
         return nullptr;
     }
-    auto property = std::make_shared<LineStyleDynProperty>(std::move(*pen), std::string(), std::string(),
-                                                           std::nullopt, EPropertyGroupID::general,
-                                                           EPropertySubGroupID::general);
+    auto property =
+        std::make_shared<LineStyleDynProperty>(std::move(*pen), std::string(), std::string(), std::nullopt,
+                                               EPropertyGroupID::general, EPropertySubGroupID::general);
     return property->decodeBaseKeys(in) ? property : nullptr;
 }
 

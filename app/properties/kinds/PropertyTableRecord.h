@@ -28,7 +28,8 @@ using PropertyTableRecords = std::vector<std::shared_ptr<PropertyTableRecord>>;
 // written back unchanged, for the tool that owns the table to read.
 class StoredTableRecord final : public PropertyTableRecord {
 public:
-    StoredTableRecord(std::string kind, nlohmann::json stored) : kind_(std::move(kind)), stored_(std::move(stored)) {}
+    StoredTableRecord(std::string kind, nlohmann::json stored)
+        : kind_(std::move(kind)), stored_(std::move(stored)) {}
 
     std::string_view recordKind() const override { return kind_; }
     nlohmann::json toJson() const override { return stored_; }

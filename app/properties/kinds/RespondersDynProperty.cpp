@@ -8,7 +8,8 @@
 
 namespace quantelo {
 
-RespondersDynProperty::RespondersDynProperty(std::vector<Control> chain, std::vector<Control> templateControls,
+RespondersDynProperty::RespondersDynProperty(std::vector<Control> chain,
+                                             std::vector<Control> templateControls,
                                              std::function<void(const std::vector<Control>&)> changeClosure)
     : DynProperty(Init{.key = std::string(),
                        .label = std::string(),
@@ -16,7 +17,8 @@ RespondersDynProperty::RespondersDynProperty(std::vector<Control> chain, std::ve
                        .descrip2 = std::string(),
                        .groupID = EPropertyGroupID::tabOrder,
                        .subGroupId = EPropertySubGroupID::view}),
-      changeClosure(std::move(changeClosure)), template_(std::move(templateControls)), values_(std::move(chain)) {
+      changeClosure(std::move(changeClosure)), template_(std::move(templateControls)),
+      values_(std::move(chain)) {
     height = 440;
 }
 

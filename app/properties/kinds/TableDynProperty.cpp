@@ -43,8 +43,8 @@ void TableDynProperty::valuesChanged(const PropertyTableRecords& records) {
     }
 }
 
-std::shared_ptr<DynProperty> TableDynProperty::propertyForValue(const std::shared_ptr<PropertyTableRecord>& record,
-                                                                int row) const {
+std::shared_ptr<DynProperty>
+TableDynProperty::propertyForValue(const std::shared_ptr<PropertyTableRecord>& record, int row) const {
     if (record == nullptr || record->recordKind() != recordKind()) {
         return nullptr;
     }

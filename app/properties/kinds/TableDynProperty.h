@@ -33,7 +33,8 @@ public:
     void valuesChanged(const PropertyTableRecords& records);
     // The property that presents a record of this kind at a row; nothing for
     // another kind or without a presenting callback.
-    std::shared_ptr<DynProperty> propertyForValue(const std::shared_ptr<PropertyTableRecord>& record, int row) const;
+    std::shared_ptr<DynProperty> propertyForValue(const std::shared_ptr<PropertyTableRecord>& record,
+                                                  int row) const;
 
     // Another table of the same class: its list becomes this one's and
     // changeClosure is told (the built table is not reloaded).

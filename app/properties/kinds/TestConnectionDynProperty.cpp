@@ -4,8 +4,8 @@ namespace quantelo {
 
 TestConnectionDynProperty::TestConnectionDynProperty(std::string text, std::string key,
                                                      const std::string& placeholderKey,
-                                                     std::optional<std::string> tooltip, EPropertyGroupID groupID,
-                                                     EPropertySubGroupID subGroupId,
+                                                     std::optional<std::string> tooltip,
+                                                     EPropertyGroupID groupID, EPropertySubGroupID subGroupId,
                                                      std::function<void(const std::string&)> closure)
     : DynProperty(localizedInit(std::move(key), placeholderKey, std::move(tooltip), groupID, subGroupId)),
       closure(std::move(closure)), value_(std::move(text)) {
@@ -41,9 +41,9 @@ std::shared_ptr<DynProperty> TestConnectionDynProperty::decode(const nlohmann::j
     if (!in.is_object() || !in.contains("value") || !in["value"].is_string()) {
         return nullptr;
     }
-    auto property = std::make_shared<TestConnectionDynProperty>(in["value"].get<std::string>(), std::string(),
-                                                                std::string(), std::nullopt,
-                                                                EPropertyGroupID::general, EPropertySubGroupID::general);
+    auto property = std::make_shared<TestConnectionDynProperty>(
+        in["value"].get<std::string>(), std::string(), std::string(), std::nullopt, EPropertyGroupID::general,
+        EPropertySubGroupID::general);
     return property->decodeBaseKeys(in) ? property : nullptr;
 }
 

@@ -13,11 +13,11 @@ constexpr const char* kValueKeys[4] = {"value1", "value2", "value3", "value4"};
 TimePickerDynProperty::TimePickerDynProperty(int startHour, int startMinute, int endHour, int endMinute,
                                              std::string key, const std::string& descriptionKey,
                                              std::optional<std::string> tooltip, EPropertyGroupID groupID,
-                                             EPropertySubGroupID subGroupId, Closure closure1, Closure closure2,
-                                             Closure closure3, Closure closure4)
+                                             EPropertySubGroupID subGroupId, Closure closure1,
+                                             Closure closure2, Closure closure3, Closure closure4)
     : DynProperty(localizedInit(std::move(key), descriptionKey, std::move(tooltip), groupID, subGroupId)),
-      values{startHour, startMinute, endHour, endMinute},
-      closures{std::move(closure1), std::move(closure2), std::move(closure3), std::move(closure4)} {
+      values{startHour, startMinute, endHour, endMinute}, closures{std::move(closure1), std::move(closure2),
+                                                                   std::move(closure3), std::move(closure4)} {
     title = label();
     height = 34;
 }
@@ -58,8 +58,9 @@ std::shared_ptr<DynProperty> TimePickerDynProperty::decode(const nlohmann::json&
     if (!in.is_object()) {
         return nullptr;
     }
-    auto property = std::make_shared<TimePickerDynProperty>(0, 0, 0, 0, std::string(), std::string(), std::nullopt,
-                                                            EPropertyGroupID::general, EPropertySubGroupID::general);
+    auto property =
+        std::make_shared<TimePickerDynProperty>(0, 0, 0, 0, std::string(), std::string(), std::nullopt,
+                                                EPropertyGroupID::general, EPropertySubGroupID::general);
     for (std::size_t index = 0; index < property->values.size(); ++index) {
         property->values[index] = std::nullopt;
         if (const auto it = in.find(kValueKeys[index]); it != in.end()) {

@@ -21,7 +21,8 @@ TEST(AccountsRowEditorTest, ShowsTheRowsAccountsAndHandsPicksOnWithoutKeepingThe
     test::testApplication();
     installLookupPropertyEditors();
     auto cache = std::make_shared<DataCache>();
-    for (const auto& [id, name] : {std::pair<std::int64_t, const char*>{3, "Third"}, {7, "Seventh"}, {9, "Ninth"}}) {
+    for (const auto& [id, name] :
+         {std::pair<std::int64_t, const char*>{3, "Third"}, {7, "Seventh"}, {9, "Ninth"}}) {
         auto account = std::make_shared<Account>();
         account->accountID = id;
         account->name = name;
@@ -29,8 +30,8 @@ TEST(AccountsRowEditorTest, ShowsTheRowsAccountsAndHandsPicksOnWithoutKeepingThe
     }
     std::vector<IdList> heard;
     auto row = std::make_shared<MultiSelectAccountDynProperty>(
-        IdList{7, 9}, "reports.accounts", "", std::nullopt, EPropertyGroupID::general, EPropertySubGroupID::view,
-        [&heard](const IdList& ids) { heard.push_back(ids); });
+        IdList{7, 9}, "reports.accounts", "", std::nullopt, EPropertyGroupID::general,
+        EPropertySubGroupID::view, [&heard](const IdList& ids) { heard.push_back(ids); });
     row->lookups = SessionLookups::over(cache);
     auto* view = dynamic_cast<SelectAccountView*>(row->presentationView());
     ASSERT_NE(view, nullptr);

@@ -2,6 +2,7 @@
 // manager and restored into a fresh list: every value the format stores comes
 // back.
 
+#include "PropertyFolders.h"
 #include "properties/kinds/ConnectionSelectorDynproperty.h"
 #include "properties/kinds/FontDynProperty.h"
 #include "properties/kinds/FreeSpaceProperty.h"
@@ -18,10 +19,8 @@
 #include "properties/model/LineDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "properties/model/PropertyObject.h"
-#include "PropertyFolders.h"
 
 #include <gtest/gtest.h>
-
 
 namespace quantelo {
 namespace {
@@ -41,21 +40,23 @@ DynPropertyList holderList(bool edited) {
         font.setPointSizeF(17);
         font.setBold(true);
     }
-    auto hotkey = std::make_shared<HotKey>(pick(HotKey::commandFlag, 0ULL), pick("K", ""), pick(40, 0), pick("k", ""));
+    auto hotkey =
+        std::make_shared<HotKey>(pick(HotKey::commandFlag, 0ULL), pick("K", ""), pick(40, 0), pick("k", ""));
     hotkey->localizedString = "hotkeys.test";
     ServerSetting setting;
     setting.alias = "Demo";
     setting.serverUrl = "demo.example:443";
     const std::vector<Control> templateControls = {{true, T::quantity}, {true, T::price}};
     return {
-        std::make_shared<LineStyleDynProperty>(pick(Pen::make(Qt::red, 3, DashStyle::dot), Pen()), "rt.pen", "",
-                                               std::nullopt, EPropertyGroupID::view, kView),
+        std::make_shared<LineStyleDynProperty>(pick(Pen::make(Qt::red, 3, DashStyle::dot), Pen()), "rt.pen",
+                                               "", std::nullopt, EPropertyGroupID::view, kView),
         std::make_shared<FontDynProperty>(font, "rt.font", std::nullopt, EPropertyGroupID::view, kView),
         std::make_shared<LabelDynProperty>(DynProperty::Init{.key = "rt.label", .label = "Heading"}),
         std::make_shared<LineDynProperty>(DynProperty::Init{.key = "rt.line"}),
         std::make_shared<FreeSpaceProperty>(DynProperty::Init{.key = "rt.gap"}),
-        std::make_shared<MultiSelectAccountDynProperty>(pick(std::vector<std::int64_t>{7, 9}, std::vector<std::int64_t>{}), "rt.accounts", "",
-                                                        std::nullopt, EPropertyGroupID::general, kView),
+        std::make_shared<MultiSelectAccountDynProperty>(
+            pick(std::vector<std::int64_t>{7, 9}, std::vector<std::int64_t>{}), "rt.accounts", "",
+            std::nullopt, EPropertyGroupID::general, kView),
         std::make_shared<HotkeyDynProperty>(hotkey, EPropertyGroupID::hotkeys, EPropertySubGroupID::chart),
         std::make_shared<LevelsTableDynProperty>(
             pick(PropertyTableRecords{storedRow("level", {{"screenPoints", false}, {"level", 0.5}})},
@@ -67,17 +68,20 @@ DynPropertyList holderList(bool edited) {
                  PropertyTableRecords{}),
             "rt.points", EPropertyGroupID::points, kView),
         std::make_shared<RespondersDynProperty>(
-            pick(std::vector<Control>{{false, T::price}, {true, T::quantity}}, templateControls), templateControls),
+            pick(std::vector<Control>{{false, T::price}, {true, T::quantity}}, templateControls),
+            templateControls),
         std::make_shared<TestConnectionDynProperty>(pick(std::string("demo.example"), std::string()),
                                                     "property.serverUrl", "property.serverUrl", std::nullopt,
                                                     EPropertyGroupID::connections, kView),
         std::make_shared<ConnectionSelectorDynproperty>(
-            pick(std::vector<ItemSelectionValue>{{setting, "Demo", true, false}}, std::vector<ItemSelectionValue>{}),
+            pick(std::vector<ItemSelectionValue>{{setting, "Demo", true, false}},
+                 std::vector<ItemSelectionValue>{}),
             "property.connection", std::nullopt, EPropertyGroupID::connections, kView),
         std::make_shared<TimePickerDynProperty>(pick(9, 0), pick(30, 0), pick(17, 0), pick(45, 0),
                                                 "property.indicator.startEndDayTime", "", std::nullopt,
                                                 EPropertyGroupID::properties, kView),
-        std::make_shared<StackDynProperty>(DynPropertyList{}, EPropertyGroupID::points, EPropertySubGroupID::general),
+        std::make_shared<StackDynProperty>(DynPropertyList{}, EPropertyGroupID::points,
+                                           EPropertySubGroupID::general),
     };
 }
 

@@ -75,8 +75,9 @@ TEST(HotKeyTest, StoredFormRoundTripsAndRefusesWhatItCannotRead) {
     EXPECT_FALSE(read->value.has_value());
     EXPECT_EQ(read->selector, "formatHardDisk:");
 
-    for (const char* required : {"keyCode", "modifierFlags", "unichar", "isHidden", "_keyName", "hasError",
-                                 "errorString", "enabled", "localizedString", "menuItemEquivalentLocalizedString"}) {
+    for (const char* required :
+         {"keyCode", "modifierFlags", "unichar", "isHidden", "_keyName", "hasError", "errorString", "enabled",
+          "localizedString", "menuItemEquivalentLocalizedString"}) {
         nlohmann::json missing = stored;
         missing.erase(required);
         std::string error;

@@ -77,9 +77,9 @@ TEST(KindPicturesTest, RowsInBothThemes) {
         ColorManager::applyTheme(theme);
 
         // The line style with its pop-up open and a sample under the pointer.
-        auto pen = std::make_shared<LineStyleDynProperty>(Pen::make(QColor(230, 80, 40), 2, DashStyle::shaped),
-                                                          "property.lineStyle", "", std::nullopt,
-                                                          EPropertyGroupID::view, EPropertySubGroupID::view);
+        auto pen = std::make_shared<LineStyleDynProperty>(
+            Pen::make(QColor(230, 80, 40), 2, DashStyle::shaped), "property.lineStyle", "", std::nullopt,
+            EPropertyGroupID::view, EPropertySubGroupID::view);
         auto linePage = pageOf({pen}, 320);
         auto* control = dynamic_cast<LineStyleControl*>(pen->innerView());
         ASSERT_NE(control, nullptr);
@@ -103,9 +103,9 @@ TEST(KindPicturesTest, RowsInBothThemes) {
         font.setBold(true);
         auto fontRow = std::make_shared<FontDynProperty>(font, "settings.drawing.position.font", std::nullopt,
                                                          EPropertyGroupID::view, EPropertySubGroupID::view);
-        auto alignment =
-            std::make_shared<AlignmentDynProperty>(TextAlignment::center, "property.ContentAlignment", std::nullopt,
-                                                   EPropertyGroupID::view, EPropertySubGroupID::view);
+        auto alignment = std::make_shared<AlignmentDynProperty>(
+            TextAlignment::center, "property.ContentAlignment", std::nullopt, EPropertyGroupID::view,
+            EPropertySubGroupID::view);
         savePicture(pageOf({fontRow, alignment}, 380)->grab().toImage(), "font-alignment-rows" + suffix);
 
         // A points table with its bar: each row a date and a price side by side.
@@ -116,9 +116,10 @@ TEST(KindPicturesTest, RowsInBothThemes) {
             [&keep](const std::shared_ptr<PropertyTableRecord>&, int index) -> std::shared_ptr<DynProperty> {
                 auto date = std::make_shared<StringDynProperty>("2026-12-19 15:30",
                                                                 DynProperty::Init{.key = "point.date"});
-                auto price = std::make_shared<StringDynProperty>("101.25", DynProperty::Init{.key = "point.price"});
-                auto stack = std::make_shared<StackDynProperty>(DynPropertyList{date, price},
-                                                                EPropertyGroupID::points, EPropertySubGroupID::view);
+                auto price =
+                    std::make_shared<StringDynProperty>("101.25", DynProperty::Init{.key = "point.price"});
+                auto stack = std::make_shared<StackDynProperty>(
+                    DynPropertyList{date, price}, EPropertyGroupID::points, EPropertySubGroupID::view);
                 stack->title = "Point " + std::to_string(index + 1);
                 keep.push_back(stack);
                 return stack;
@@ -141,9 +142,9 @@ TEST(KindPicturesTest, RowsInBothThemes) {
         savePicture(orderPage->grab().toImage(), "tab-order-drag" + suffix);
 
         // The time row.
-        auto time = std::make_shared<TimePickerDynProperty>(9, 30, 17, 0, "property.indicator.startEndDayTime",
-                                                            "property.indicator.lineStyle", std::nullopt,
-                                                            EPropertyGroupID::properties, EPropertySubGroupID::view);
+        auto time = std::make_shared<TimePickerDynProperty>(
+            9, 30, 17, 0, "property.indicator.startEndDayTime", "property.indicator.lineStyle", std::nullopt,
+            EPropertyGroupID::properties, EPropertySubGroupID::view);
         savePicture(pageOf({time}, 360)->grab().toImage(), "time-row" + suffix);
     }
     installColorThemeReader({});

@@ -102,8 +102,9 @@ TEST(LineStyleControlTest, ThePropertyShowsCopiedPensAndHearsEachReportOnce) {
     test::testApplication();
     std::vector<Pen> heard;
     auto property = std::make_shared<LineStyleDynProperty>(
-        Pen::make(Qt::blue, 1, DashStyle::solid), "property.lineStyle", "", std::nullopt, EPropertyGroupID::view,
-        EPropertySubGroupID::view, [&heard](const Pen& pen) { heard.push_back(pen); });
+        Pen::make(Qt::blue, 1, DashStyle::solid), "property.lineStyle", "", std::nullopt,
+        EPropertyGroupID::view, EPropertySubGroupID::view,
+        [&heard](const Pen& pen) { heard.push_back(pen); });
     EXPECT_TRUE(heard.empty()) << "construction calls nothing";
     EXPECT_EQ(property->innerView(), nullptr) << "nor builds the editor";
 

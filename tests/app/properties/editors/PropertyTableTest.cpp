@@ -28,8 +28,12 @@ public:
     double number;
 };
 
-std::shared_ptr<PropertyTableRecord> level(double number) { return std::make_shared<TestRecord>("level", number); }
-std::shared_ptr<PropertyTableRecord> point(double number) { return std::make_shared<TestRecord>("point", number); }
+std::shared_ptr<PropertyTableRecord> level(double number) {
+    return std::make_shared<TestRecord>("level", number);
+}
+std::shared_ptr<PropertyTableRecord> point(double number) {
+    return std::make_shared<TestRecord>("point", number);
+}
 
 // A row property with a text field; none for a record numbered 0.
 std::shared_ptr<DynProperty> rowFor(const std::shared_ptr<PropertyTableRecord>& record) {
@@ -58,7 +62,8 @@ struct LevelsFixture {
         if (withChange) {
             change = [this](const PropertyTableRecords& list) { changes.push_back(list); };
         }
-        property = std::make_shared<LevelsTableDynProperty>(std::move(rows), "fib table", EPropertyGroupID::fibonacci,
+        property = std::make_shared<LevelsTableDynProperty>(std::move(rows), "fib table",
+                                                            EPropertyGroupID::fibonacci,
                                                             EPropertySubGroupID::view, &rowFor, add, change);
     }
 
@@ -182,11 +187,12 @@ TEST(PropertyTableTest, PointsEncodeInOrderAndStoredRowsWriteBackUnchanged) {
     EXPECT_EQ(positions, 4) << "a record of another kind is not presented";
 
     // Rows this program reads no further go back as they were stored.
-    const nlohmann::json stored = {{"type", "LevelsTableDynProperty"},
-                                   {"dynProperty",
-                                    {{"value", {{{"screenPoints", true}, {"level", 0.618}, {"extra", "kept"}}}},
-                                     {"key", "fib table"},
-                                     {"groupID", 24}}}};
+    const nlohmann::json stored = {
+        {"type", "LevelsTableDynProperty"},
+        {"dynProperty",
+         {{"value", {{{"screenPoints", true}, {"level", 0.618}, {"extra", "kept"}}}},
+          {"key", "fib table"},
+          {"groupID", 24}}}};
     const DynPropertyEncoder read = DynPropertyEncoder::fromJson(stored);
     ASSERT_NE(read.dynProperty, nullptr);
     EXPECT_EQ(read.dynProperty->className(), "LevelsTableDynProperty");

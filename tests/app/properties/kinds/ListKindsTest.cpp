@@ -14,10 +14,10 @@
 #include "support/TestApplication.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QMimeData>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ using IdList = std::vector<std::int64_t>;
 TEST(ListKindsTest, AccountsKeepTheirIdsAndHandPicksOn) {
     std::vector<IdList> heard;
     auto property = std::make_shared<MultiSelectAccountDynProperty>(
-        IdList{7, 9}, "reports.accounts", "", std::nullopt, EPropertyGroupID::general, EPropertySubGroupID::view,
-        [&heard](const IdList& ids) { heard.push_back(ids); });
+        IdList{7, 9}, "reports.accounts", "", std::nullopt, EPropertyGroupID::general,
+        EPropertySubGroupID::view, [&heard](const IdList& ids) { heard.push_back(ids); });
     EXPECT_TRUE(heard.empty());
     property->accountsSelected(IdList{3});
     property->accountsSelected(std::nullopt);
@@ -138,7 +138,8 @@ TEST(ListKindsTest, HotKeyRowsShareTheirHotKey) {
 TEST(ListKindsTest, HotKeyRowsStoreTheirHotKey) {
     auto hotkey = optionKey("p");
     hotkey->selector = "zoomIn";
-    auto property = std::make_shared<HotkeyDynProperty>(hotkey, EPropertyGroupID::hotkeys, EPropertySubGroupID::chart);
+    auto property =
+        std::make_shared<HotkeyDynProperty>(hotkey, EPropertyGroupID::hotkeys, EPropertySubGroupID::chart);
     const nlohmann::json written = DynPropertyEncoder{property, {}}.toJson();
     const auto back =
         std::dynamic_pointer_cast<HotkeyDynProperty>(DynPropertyEncoder::fromJson(written).dynProperty);
@@ -170,7 +171,8 @@ TEST(ListKindsTest, TabOrderMergesWithTheTemplate) {
     const Case cases[] = {
         {chain({T::instrumentLookUp, T::quantity, T::price}), chain({T::price, T::quantity}),
          chain({T::price, T::quantity, T::instrumentLookUp})},
-        {chain({T::quantity, T::price}), chain({T::tp, T::price, T::quantity}), chain({T::price, T::quantity})},
+        {chain({T::quantity, T::price}), chain({T::tp, T::price, T::quantity}),
+         chain({T::price, T::quantity})},
         {{}, chain({T::price, T::quantity}), {}},
     };
     for (const Case& c : cases) {
@@ -262,13 +264,15 @@ TEST(ListKindsTest, ConnectionTextsAndList) {
     setting.brandingKey = "k3y";
     int told = 0;
     auto selector = std::make_shared<ConnectionSelectorDynproperty>(
-        std::vector<ItemSelectionValue>{{setting, "Demo", false, false}, {std::nullopt, "Two", true, true},
+        std::vector<ItemSelectionValue>{{setting, "Demo", false, false},
+                                        {std::nullopt, "Two", true, true},
                                         {std::nullopt, "Three", true, false}},
         "property.connection", std::nullopt, EPropertyGroupID::connections, EPropertySubGroupID::view,
         [&told](const auto&) { ++told; }, [&told](const auto&) { ++told; });
     EXPECT_EQ(selector->chosenIndex(), 1U);
     ConnectionSelectorDynproperty none({{std::nullopt, "One", false, false}}, "property.connection",
-                                       std::nullopt, EPropertyGroupID::connections, EPropertySubGroupID::view);
+                                       std::nullopt, EPropertyGroupID::connections,
+                                       EPropertySubGroupID::view);
     EXPECT_EQ(none.chosenIndex(), std::nullopt);
 
     const auto back = std::dynamic_pointer_cast<ConnectionSelectorDynproperty>(
@@ -347,9 +351,8 @@ TEST(ListKindsTest, AStackShowsTheEditorsItsPropertiesHave) {
     auto first = std::make_shared<StringDynProperty>("a", DynProperty::Init{.key = "first"});
     auto group = std::make_shared<GroupDynProperty>(DynProperty::Init{.key = "group"});
     auto last = std::make_shared<StringDynProperty>("b", DynProperty::Init{.key = "last"});
-    auto stack =
-        std::make_shared<StackDynProperty>(DynPropertyList{first, group, last}, EPropertyGroupID::points,
-                                           EPropertySubGroupID::view);
+    auto stack = std::make_shared<StackDynProperty>(DynPropertyList{first, group, last},
+                                                    EPropertyGroupID::points, EPropertySubGroupID::view);
     QWidget* row = stack->presentationView();
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->layout(), nullptr);

@@ -16,10 +16,10 @@
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 
-#include <QApplication>
-#include <QFontDatabase>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QFontDatabase>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@
 namespace quantelo {
 namespace {
 
-std::shared_ptr<DynProperty> roundTrip(const std::shared_ptr<DynProperty>& property, nlohmann::json* stored = nullptr) {
+std::shared_ptr<DynProperty> roundTrip(const std::shared_ptr<DynProperty>& property,
+                                       nlohmann::json* stored = nullptr) {
     const nlohmann::json written = DynPropertyEncoder{property, {}}.toJson();
     if (stored != nullptr) {
         *stored = written;
@@ -112,7 +113,8 @@ TEST(StyleKindsTest, LayoutRowsStoreBaseKeysAndShapeTheirViews) {
     ColorManager::applyTheme(ColorTheme::light);
     const auto group = EPropertyGroupID::view;
     const auto sub = EPropertySubGroupID::view;
-    const DynProperty::Init emptyKey{.key = std::string(), .label = "Heading", .groupID = group, .subGroupId = sub};
+    const DynProperty::Init emptyKey{
+        .key = std::string(), .label = "Heading", .groupID = group, .subGroupId = sub};
 
     // Each value-less kind is written with the base keys only and read back.
     const std::shared_ptr<DynProperty> rows[] = {std::make_shared<LabelDynProperty>(emptyKey),
