@@ -3,12 +3,11 @@
 #include "properties/editors/PenView.h"
 #include "theme/Pen.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 
 #include <vector>
-
-class QMenu;
 
 namespace quantelo {
 

@@ -8,9 +8,8 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
-
-class QToolButton;
 
 namespace quantelo {
 

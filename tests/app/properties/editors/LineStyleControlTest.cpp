@@ -1,5 +1,7 @@
 #include "properties/editors/LineStyleControl.h"
 
+#include "controls/inputs/CustomStepper.h"
+#include "controls/inputs/ScrollabelTextEdit.h"
 #include "properties/editors/KXColorWell.h"
 #include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/LineStyleDynProperty.h"
