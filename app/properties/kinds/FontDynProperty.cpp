@@ -4,6 +4,7 @@
 #include "theme/FontWrapper.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace quantelo {
 
@@ -72,8 +73,18 @@ std::shared_ptr<DynProperty> FontDynProperty::decode(const nlohmann::json& in) {
     }
     auto property = std::make_shared<FontDynProperty>(
         defaultFont(), std::string(), std::nullopt, EPropertyGroupID::general, EPropertySubGroupID::general);
-    // A face the system lacks keeps the default, size included.
-    if (QFontDatabase::hasFamily(storedFamily(stored->name))) {
+    // A face the system lacks keeps the default, size included. Without a
+    // GUI application there is no font database to ask (settings read by a
+    // tool or off screen): the stored face is kept as it stands.
+    if (QGuiApplication::instance() == nullptr) {
+        QFont font(storedFamily(stored->name));
+        if (stored->size > 0) {
+            font.setPointSizeF(stored->size);
+        }
+        font.setBold(stored->name.find(" Bold") != std::string::npos);
+        font.setItalic(stored->name.ends_with(" Italic"));
+        property->value_ = font;
+    } else if (QFontDatabase::hasFamily(storedFamily(stored->name))) {
         property->value_ = stored->font(defaultFont());
     }
     return property->decodeBaseKeys(in) ? property : nullptr;

@@ -37,6 +37,11 @@ std::optional<ItemSelectionValue> ItemSelectionValue::fromJson(const nlohmann::j
             return std::nullopt;
         }
         out.setting = std::move(read.front());
+        // The list reader marks what it read; the entry keeps its own flag.
+        const auto flag = setting->find("fromJson");
+        out.setting->fromJson = flag != setting->end() && flag->is_boolean()
+                                    ? std::optional<bool>(flag->get<bool>())
+                                    : std::nullopt;
     }
     return out;
 }

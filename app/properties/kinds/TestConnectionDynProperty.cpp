@@ -26,9 +26,13 @@ void TestConnectionDynProperty::setValue(std::string text) {
 void TestConnectionDynProperty::applyTextChange(const std::string& text) { setValue(text); }
 
 void TestConnectionDynProperty::copyValue(const DynProperty& other) {
-    if (const auto* source = dynamic_cast<const TestConnectionDynProperty*>(&other)) {
-        setValue(source->value_);
+    const auto* source = dynamic_cast<const TestConnectionDynProperty*>(&other);
+    // The secret is stored empty: an empty stored one carries nothing to take
+    // and must not wipe the key the user holds.
+    if (source == nullptr || (isSecret() && source->value_.empty())) {
+        return;
     }
+    setValue(source->value_);
 }
 
 void TestConnectionDynProperty::encode(nlohmann::json& out) const {

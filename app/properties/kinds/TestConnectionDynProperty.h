@@ -33,6 +33,8 @@ public:
     bool isSecret() const;
 
     void applyTextChange(const std::string& text) override;
+    // Takes the other's text and applies it; an empty text is not taken
+    // into the secret (it is what the secret is stored as).
     void copyValue(const DynProperty& other) override;
     // "value", the plain text ("" for the secret), and the base keys.
     void encode(nlohmann::json& out) const override;

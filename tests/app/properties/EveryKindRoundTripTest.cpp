@@ -19,6 +19,7 @@
 #include "properties/model/LineDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "properties/model/PropertyObject.h"
+#include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,8 @@ std::vector<nlohmann::json> storedForms(const DynPropertyList& list) {
 class EveryKindRoundTripTest : public test::PropertyFolders {};
 
 TEST_F(EveryKindRoundTripTest, ASavedHolderComesBackIntoAFreshList) {
+    // The holders live in the application, which asks the font database.
+    test::testApplication();
     const DynPropertyList saved = holderList(true);
     PropertyManager manager;
     manager.saveProperties(saved, userPropertiesFolder(), "PropertiesRoundTrip");

@@ -256,6 +256,11 @@ TEST(ListKindsTest, ConnectionTextsAndList) {
     nlohmann::json written;
     secret->encode(written);
     EXPECT_EQ(written["value"], "");
+    // Restoring that record leaves the key the user holds.
+    const auto restored = TestConnectionDynProperty::decode(written);
+    ASSERT_NE(restored, nullptr);
+    secret->copyValue(*restored);
+    EXPECT_EQ(secret->value(), "s3cret");
 
     // The list: the first selected entry is chosen; copy calls nothing.
     ServerSetting setting;

@@ -82,6 +82,20 @@ TEST(StyleKindsTest, AFontRoundTripsAsNameAndSizeAndShowsItsBoldness) {
     EXPECT_EQ(heard.size(), 1U);
 }
 
+// Settings read where no GUI application runs (a tool, a fuzz target) keep
+// the stored face: there is no font database to ask.
+TEST(StyleKindsTest, AFontReadsWithoutAGuiApplication) {
+    if (QCoreApplication::instance() != nullptr) {
+        GTEST_SKIP() << "another test of this run made the application";
+    }
+    const auto font = std::dynamic_pointer_cast<FontDynProperty>(FontDynProperty::decode(
+        {{"value", {{"name", "Some Face Bold"}, {"size", 11}}}, {"key", "k"}, {"groupID", 0}}));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->value().family(), "Some Face");
+    EXPECT_EQ(font->value().pointSizeF(), 11);
+    EXPECT_TRUE(font->value().bold());
+}
+
 TEST(StyleKindsTest, AlignmentKeepsThreeSegmentsAndStoredJustified) {
     test::testApplication();
     std::vector<TextAlignment> heard;
