@@ -7,6 +7,7 @@
 #include "lookup/SelectAccountView.h"
 #include "lookup/SelectInstrumentView.h"
 #include "properties/editors/DynPropertyEditors.h"
+#include "properties/kinds/MultiSelectAccountDynProperty.h"
 #include "properties/model/SelectAccountDynProperty.h"
 #include "properties/model/SelectSymbolDynProperty.h"
 
@@ -82,11 +83,36 @@ void showAccountRowValue(DynProperty& property, QWidget& editor) {
     }
 }
 
+// The accounts of a multi-select row: the selector shows the row's ids and
+// hands each pick to the row, which leaves its ids as they are.
+QWidget* makeAccountsRowEditor(DynProperty& property) {
+    auto& row = static_cast<MultiSelectAccountDynProperty&>(property);
+    auto* view = new SelectAccountView(row.lookups);
+    view->resize(165, static_cast<int>(row.height));
+    view->needRefreshAfterReconnect = false;
+    view->singleSelection = false;
+    view->subtype = AccountLookupSubType::all;
+    view->showAccount(row.value(), true);
+    std::weak_ptr<DynProperty> weak = row.weak_from_this();
+    view->accountSelected = [weak](std::shared_ptr<const Account> account) {
+        if (auto owner = std::static_pointer_cast<MultiSelectAccountDynProperty>(weak.lock())) {
+            owner->accountsSelected(account ? std::optional(std::vector<std::int64_t>{account->accountID})
+                                            : std::nullopt);
+        }
+    };
+    if (view->accountField != nullptr && view->accountField->textEdit != nullptr && row.key) {
+        view->accountField->textEdit->setObjectName(QString::fromStdString(*row.key));
+        view->accountField->textEdit->setAccessibleName(QString::fromStdString(*row.key));
+    }
+    return view;
+}
+
 } // namespace
 
 void installLookupPropertyEditors() {
     installDynPropertyEditor("SelectSymbolDynProperty", &makeInstrumentRowEditor, &showInstrumentRowValue);
     installDynPropertyEditor("SelectAccountDynProperty", &makeAccountRowEditor, &showAccountRowValue);
+    installDynPropertyEditor("MultiSelectAccountDynProperty", &makeAccountsRowEditor);
 }
 
 } // namespace quantelo

@@ -1,5 +1,6 @@
 #include "properties/editors/DynPropertyEditors.h"
 
+#include "properties/editors/LayoutKindEditors.h"
 #include "properties/editors/TradingKindEditors.h"
 #include "properties/editors/ValueKindEditors.h"
 
@@ -78,6 +79,17 @@ constexpr EditorClass kEditors[] = {
     {"LabelDynProperty", &makeLabelEditor, nullptr},
     {"LineDynProperty", &makeLineEditor, nullptr},
     {"AlignmentDynProperty", &makeAlignmentEditor, &showAlignmentValue},
+    {"PanelNameDynProperty", &makeNameEditor, &showTextValue},
+    {"ColumnDynProperty", &makeNameEditor, &showTextValue},
+    {"LineStyleDynProperty", &makeLineStyleEditor, &showLineStyleValue},
+    {"FontDynProperty", &makeFontEditor, &showFontValue},
+    {"FreeSpaceProperty", &makeFreeSpaceEditor, nullptr},
+    {"LevelsTableDynProperty", &makeTableEditor, nullptr},
+    {"PointsTableDynProperty", &makeTableEditor, nullptr},
+    {"RespondersDynProperty", &makeRespondersEditor, nullptr},
+    {"TestConnectionDynProperty", &makeTestConnectionEditor, &showTestConnectionValue},
+    {"TimePickerDynProperty", &makeTimePickerEditor, nullptr},
+    {"StackDynProperty", &makeStackEditor, nullptr},
 };
 
 const EditorClass* editorOf(const DynProperty& property) {

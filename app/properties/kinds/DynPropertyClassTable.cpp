@@ -7,11 +7,23 @@
 #include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
+#include "properties/kinds/ConnectionSelectorDynproperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
 #include "properties/kinds/DoubleRadioBoxProperty.h"
+#include "properties/kinds/FontDynProperty.h"
+#include "properties/kinds/FreeSpaceProperty.h"
+#include "properties/kinds/HotkeyDynProperty.h"
+#include "properties/kinds/LevelsTableDynProperty.h"
+#include "properties/kinds/LineStyleDynProperty.h"
+#include "properties/kinds/MultiSelectAccountDynProperty.h"
 #include "properties/kinds/NameDynProperty.h"
+#include "properties/kinds/PointsTableDynProperty.h"
+#include "properties/kinds/RespondersDynProperty.h"
+#include "properties/kinds/StackDynProperty.h"
 #include "properties/kinds/StringDynProperty.h"
+#include "properties/kinds/TestConnectionDynProperty.h"
+#include "properties/kinds/TimePickerDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/BoolStripeDynProperty.h"
 #include "properties/model/CheckListDynProperty.h"
@@ -19,6 +31,8 @@
 #include "properties/model/GroupDynProperty.h"
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/LabelDynProperty.h"
+#include "properties/model/LineDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "properties/model/SelectAccountDynProperty.h"
 #include "properties/model/SelectSymbolDynProperty.h"
@@ -28,14 +42,15 @@ namespace quantelo {
 namespace {
 
 constexpr DynPropertyClass kClasses[] = {
-    {"LabelDynProperty", nullptr, "LabelDynProperty"},
+    {"LabelDynProperty", &LabelDynProperty::decode, "LabelDynProperty"},
     {"PriceDynProperty", nullptr, "PriceDynProperty"},
     {"BoolDynProperty", &BoolDynProperty::decode, "BoolDynProperty"},
     {"SelectSymbolDynProperty", &SelectSymbolDynProperty::decode, "SelectSymbolDynProperty"},
     {"SelectAccountDynProperty", &SelectAccountDynProperty::decode, "SelectAccountDynProperty"},
-    {"MultiSelectAccountDynProperty", nullptr, "MultiSelectAccountDynProperty"},
-    {"HotkeyDynProperty", nullptr, "HotkeyDynProperty"},
-    {"LineStyleDynProperty", nullptr, "LineStyleDynProperty"},
+    {"MultiSelectAccountDynProperty", &MultiSelectAccountDynProperty::decode,
+     "MultiSelectAccountDynProperty"},
+    {"HotkeyDynProperty", &HotkeyDynProperty::decode, "HotkeyDynProperty"},
+    {"LineStyleDynProperty", &LineStyleDynProperty::decode, "LineStyleDynProperty"},
     {"BoolStripeDynProperty", &BoolStripeDynProperty::decode, "BoolStripeDynProperty"},
     {"DecimalNumberDynProperty", &DecimalNumberDynProperty::decode, "DecimalNumberDynProperty"},
     {"IntDynProperty", &IntDynProperty::decode, "IntDynProperty"},
@@ -44,26 +59,27 @@ constexpr DynPropertyClass kClasses[] = {
     {"ColorDynProperty", &ColorDynProperty::decode, "ColorDynProperty"},
     {"StringDynProperty", &StringDynProperty::decode, "StringDynProperty"},
     {"NameDynProperty", &NameDynProperty::decode, "NameDynProperty"},
-    {"FreeSpaceProperty", nullptr, "FreeSpaceProperty"},
-    {"LineDynProperty", nullptr, "LineDynProperty"},
+    {"FreeSpaceProperty", &FreeSpaceProperty::decode, "FreeSpaceProperty"},
+    {"LineDynProperty", &LineDynProperty::decode, "LineDynProperty"},
     {"ColorDoubleDynProperty", &ColorDoubleDynProperty::decode, "ColorDoubleDynProperty"},
     {"GroupDynProperty", &GroupDynProperty::decode, "GroupDynProperty"},
     {"CheckListDynProperty", &CheckListDynProperty::decode, "CheckListDynProperty"},
-    {"TestConnectionDynProperty", nullptr, "TestConnectionDynProperty"},
-    {"FontDynProperty", nullptr, "FontDynProperty"},
+    {"TestConnectionDynProperty", &TestConnectionDynProperty::decode, "TestConnectionDynProperty"},
+    {"FontDynProperty", &FontDynProperty::decode, "FontDynProperty"},
     {"AlignmentDynProperty", &AlignmentDynProperty::decode, "AlignmentDynProperty"},
     {"IntPopUpDynProperty", &IntPopUpDynProperty::decode, "IntPopUpDynProperty"},
     {"PopUpDynProperty", &PopUpDynProperty::decode, "PopUpDynProperty"},
-    {"ConnectionSelectorDynproperty", nullptr, "ConnectionSelectorDynproperty"},
-    {"RespondersDynProperty", nullptr, "RespondersDynProperty"},
-    {"PointsTableDynProperty", nullptr, "TableDynProperty"},
-    {"TimePickerDynProperty", nullptr, "TimePickerDynProperty"},
-    {"StackDynProperty", nullptr, "StackDynProperty"},
+    {"ConnectionSelectorDynproperty", &ConnectionSelectorDynproperty::decode,
+     "ConnectionSelectorDynproperty"},
+    {"RespondersDynProperty", &RespondersDynProperty::decode, "RespondersDynProperty"},
+    {"PointsTableDynProperty", &PointsTableDynProperty::decode, "TableDynProperty"},
+    {"TimePickerDynProperty", &TimePickerDynProperty::decode, "TimePickerDynProperty"},
+    {"StackDynProperty", &StackDynProperty::decode, "StackDynProperty"},
     {"ColoringMethodSourceTableDynProperty", nullptr, "ColoringMethodSourceTableDynProperty"},
     {"ColoringMethodVolumeTableDynProperty", nullptr, "ColoringMethodVolumeTableDynProperty"},
     {"DoubleRadioBoxProperty", &DoubleRadioBoxProperty::decode, "DoubleRadioBoxProperty"},
     {"ChartAggregationsCollectionDynProperty", nullptr, "ChartAggregationsCollectionDynProperty"},
-    {"LevelsTableDynProperty", nullptr, "LevelsTableDynProperty"},
+    {"LevelsTableDynProperty", &LevelsTableDynProperty::decode, "LevelsTableDynProperty"},
     {"MultiselectDynProperty", nullptr, "MultiselectDynProperty"},
 };
 static_assert(std::size(kClasses) == 37);

@@ -20,4 +20,9 @@ LabelDynProperty::LabelDynProperty(std::string titleText, EPropertyGroupID group
     setLabel(std::move(titleText));
 }
 
+std::shared_ptr<DynProperty> LabelDynProperty::decode(const nlohmann::json& in) {
+    auto property = std::make_shared<LabelDynProperty>(Init{});
+    return in.is_object() && property->decodeBaseKeys(in) ? property : nullptr;
+}
+
 } // namespace quantelo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "properties/kinds/TableDynProperty.h"
+
+namespace quantelo {
+
+// The anchor points of a drawing tool; its presenting callback also gets the
+// row's position.
+class PointsTableDynProperty : public TableDynProperty {
+public:
+    using ViewClosure =
+        std::function<std::shared_ptr<DynProperty>(const std::shared_ptr<PropertyTableRecord>&, int row)>;
+
+    PointsTableDynProperty(PropertyTableRecords points, std::string key, EPropertyGroupID groupID,
+                           EPropertySubGroupID subGroupId, ViewClosure viewClosure = {},
+                           std::function<std::shared_ptr<PropertyTableRecord>()> addClosure = {},
+                           std::function<void(const PropertyTableRecords&)> changeClosure = {});
+    QUANTELO_DYN_PROPERTY_CLASS(PointsTableDynProperty)
+
+    std::string_view recordKind() const override { return "point"; }
+    static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);
+
+    ViewClosure viewClosure;
+
+protected:
+    std::shared_ptr<DynProperty> propertyForRow(const std::shared_ptr<PropertyTableRecord>& record,
+                                                int row) const override;
+};
+
+} // namespace quantelo
