@@ -58,6 +58,9 @@ public:
                                              const IntellisenseObjectPtr& suggestion);
     // Shows the suggestions under the field (see the class comment).
     virtual void showIntellisense(const std::vector<IntellisenseObjectPtr>& suggestions);
+    // The pop-up's width for the suggestions: the field's, or the longest text
+    // and offsetToText when wider.
+    virtual double intellisensePanelWidth(const std::vector<IntellisenseObjectPtr>& suggestions) const;
     // The user changed the text: restarts the typing pause.
     virtual void controlTextDidChange();
     // The pause ended: an empty text clears the list and the mark, another is searched.
