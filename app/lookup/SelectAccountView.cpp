@@ -289,6 +289,9 @@ QString SelectAccountView::itemNotExistMessage() const {
 
 void SelectAccountView::focusLost(KXTextEdit& sender) {
     IntellisenseView::focusLost(sender);
+    if (focusWentToSuggestions()) {
+        return;
+    }
     showAccount(selectedIDs_, true, false);
 }
 

@@ -132,7 +132,6 @@ SelectInstrumentView::SelectInstrumentView(InstrumentSelectorServices services, 
     connect(timer_, &QTimer::timeout, this, [this] { processEndOfScroll(); });
     listRequestGiveUp_ = new QTimer(this);
     listRequestGiveUp_->setSingleShot(true);
-    listRequestGiveUp_->setInterval(kListRequestGiveUpMs);
     connect(listRequestGiveUp_, &QTimer::timeout, this, [this] {
         // The answer is not coming: the next request may go.
         requestInProcess_ = false;
@@ -462,7 +461,7 @@ void SelectInstrumentView::sendPendingInstrumentListRequest() {
     const InstrumentListRequestParams params = *instrumentListRequestParams_;
     instrumentListRequestParams_.reset();
     const std::uint64_t number = ++listRequestNumber_;
-    listRequestGiveUp_->start();
+    listRequestGiveUp_->start(listRequestGiveUpMs);
     QPointer<SelectInstrumentView> self(this);
     services_.requestInstrumentList(
         params, [self, sentText, number](const std::vector<std::shared_ptr<const SymbolInfo>>& symbols,
@@ -649,6 +648,9 @@ QString SelectInstrumentView::itemNotExistMessage() const {
 
 void SelectInstrumentView::focusLost(KXTextEdit& sender) {
     IntellisenseView::focusLost(sender);
+    if (focusWentToSuggestions()) {
+        return;
+    }
     setup(selectedSymbolID_, true);
 }
 
@@ -683,30 +685,32 @@ void SelectInstrumentView::updateTypePlate() {
     if (!selectedSymbol_) {
         return;
     }
-    if (typePlate_ != nullptr) {
-        delete typePlate_;
-        typePlate_ = nullptr;
-    }
-    if (!selectedSymbol_->instrument()) {
-        return;
-    }
-    const auto sign = InstrumentTypeSign::forInstrumentType(selectedSymbol_->instrument()->type);
+    const auto sign = selectedSymbol_->instrument()
+                          ? InstrumentTypeSign::forInstrumentType(selectedSymbol_->instrument()->type)
+                          : std::nullopt;
     if (!sign) {
+        if (typePlate_ != nullptr) {
+            delete typePlate_;
+            typePlate_ = nullptr;
+        }
         return;
     }
-    typePlate_ = new InstrumentTypeSignTextField(this);
+    // The plate is made once and refilled: the field's focus may be changing
+    // right now (focus loss shows the selection again), and a child widget made
+    // then would upset the window's focus chain.
+    if (typePlate_ == nullptr) {
+        typePlate_ = new InstrumentTypeSignTextField(this);
+        QFont font(QStringLiteral("Trebuchet MS"));
+        font.setPointSizeF(10);
+        typePlate_->setFont(font);
+        typePlate_->setToolTip(QString::fromStdString(localized("instrumentType.clickToOpenPanel")));
+    }
     typePlate_->setGeometry(5, (height() - 12) / 2, 24, 12);
-    QFont font(QStringLiteral("Trebuchet MS"));
-    font.setPointSizeF(10);
-    typePlate_->setFont(font);
     typePlate_->setText(sign->text());
-    typePlate_->setToolTip(QString::fromStdString(localized("instrumentType.clickToOpenPanel")));
     typePlate_->setBkgColor(sign->color);
     const auto data = cache();
     const auto main = data ? data->mainUsersAccount() : nullptr;
-    if (main && main->rules.allowSymbolInfo) {
-        typePlate_->setITypeDelegate(this);
-    }
+    typePlate_->setITypeDelegate(main && main->rules.allowSymbolInfo ? this : nullptr);
     typePlate_->show();
     showType = true;
     layoutButtons();

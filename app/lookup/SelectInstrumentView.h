@@ -1,6 +1,9 @@
 #pragma once
 
+// The request parameters' headers reach <concepts>, which moc cannot parse.
+#ifndef Q_MOC_RUN
 #include "cache/InstrumentListRequestParams.h"
+#endif
 #include "controls/WeakDelegate.h"
 #include "controls/inputs/InstrumentTypeSignTextField.h"
 #include "lookup/suggest/InstrumentSuggestions.h"
@@ -140,8 +143,8 @@ public:
                                            const std::string& searchText);
     // Asks for the contracts of a series that has only its placeholder.
     void loadSeriesContracts(SerieObject& serie);
-    // A request in flight longer than this is given up.
-    static constexpr int kListRequestGiveUpMs = 30000;
+    // A list request in flight longer than this (ms) is given up.
+    int listRequestGiveUpMs = 30000;
 
     const std::vector<IntellisenseObjectPtr>& baseObjects() const { return baseObjects_; }
     bool requestInProcess() const { return requestInProcess_; }

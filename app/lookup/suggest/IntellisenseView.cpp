@@ -8,6 +8,7 @@
 #include "theme/Colors.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -190,6 +191,11 @@ double IntellisenseView::intellisensePanelWidth(const std::vector<IntellisenseOb
             std::max(panelWidth, intellisencePanel->plainTextWidth((*longest)->string()) + offsetToText);
     }
     return panelWidth;
+}
+
+bool IntellisenseView::focusWentToSuggestions() const {
+    return intellisencePanel && intellisencePanel->isVisible() &&
+           QGuiApplication::focusWindow() == intellisencePanel->windowHandle();
 }
 
 bool IntellisenseView::listReachable() const {

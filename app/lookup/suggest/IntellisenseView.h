@@ -71,6 +71,9 @@ public:
 
     // Clears the mark and its popover, closes the list and ends it.
     void hideIntellisense();
+    // The focus has just gone to the shown pop-up, which hands it straight
+    // back: the field is still being typed into.
+    bool focusWentToSuggestions() const;
 
     void updateLayout() override;
     void applyThemeColors() override;
