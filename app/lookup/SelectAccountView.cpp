@@ -72,15 +72,22 @@ bool SelectAccountView::currenciesMixed() const {
     if (!data) {
         return false;
     }
+    // Two single-currency accounts differ in currency, an account without one
+    // counting as a currency of its own; multi-asset accounts take no part.
+    // Decided on the whole set, so the dictionary's order does not matter.
     std::optional<std::string> reference;
+    bool first = true;
     for (const auto& account : data->accountsDictionary.allValues()) {
-        if (!account) {
+        if (!account || account->isMultiAsset()) {
             continue;
         }
         const std::string currency = AccountLookupTree::currency(*account);
-        if (account->isMultiAsset() || !reference) {
-            reference = currency.empty() ? std::nullopt : std::optional<std::string>(currency);
-        } else if (currency.empty() || currency != *reference) {
+        const std::optional<std::string> own =
+            currency.empty() ? std::nullopt : std::optional<std::string>(currency);
+        if (first) {
+            reference = own;
+            first = false;
+        } else if (own != reference) {
             return true;
         }
     }
