@@ -435,13 +435,22 @@ void SelectInstrumentView::search(const QString& text) {
     std::vector<IntellisenseObjectPtr> result;
     symbolMap_.clear();
     if (const auto symbols = data->symbolsDictionary.get()) {
-        for (const auto& symbol : symbols->allValues()) {
-            if (symbol && symbolMatchesSearch(*symbol, upper)) {
-                auto rows = suggestions_.suggestionItems(symbol);
-                result.insert(result.end(), std::make_move_iterator(rows.begin()),
-                              std::make_move_iterator(rows.end()));
-                symbolMap_[symbol->symbolID()] = symbol;
+        // Matched under the dictionary's read lock, copying only the matches;
+        // their rows are made after it.
+        const auto matched = symbols->read([&upper](const auto& all) {
+            std::vector<std::shared_ptr<const SymbolInfo>> found;
+            for (const auto& [id, symbol] : all) {
+                if (symbol && symbolMatchesSearch(*symbol, upper)) {
+                    found.push_back(symbol);
+                }
             }
+            return found;
+        });
+        for (const auto& symbol : matched) {
+            auto rows = suggestions_.suggestionItems(symbol);
+            result.insert(result.end(), std::make_move_iterator(rows.begin()),
+                          std::make_move_iterator(rows.end()));
+            symbolMap_[symbol->symbolID()] = symbol;
         }
     }
     baseObjects_ = sortSuggestionItems(std::move(result), upper);

@@ -17,24 +17,38 @@ bool isCall(const SymbolInfo& symbol) {
     return type == SymbolOptionType::callVanilla || type == SymbolOptionType::callBinary;
 }
 
-// Whether the text, upper-cased, holds the upper-cased needle. ASCII texts are
-// compared in place; others are upper-cased whole first.
+// Whether the text, upper-cased, holds the upper-cased needle. ASCII texts
+// are compared in place in one pass; a text with any other byte is
+// upper-cased whole first (some letters upper-case into ASCII ones).
 bool containsUpper(const std::string& text, const std::string& needle) {
-    if (needle.empty()) {
+    const std::size_t m = needle.size();
+    if (m == 0) {
         return true;
     }
-    if (text.size() < needle.size()) {
+    const std::size_t n = text.size();
+    if (n < m) {
         return false;
     }
-    const bool ascii =
-        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) {
-        return upperCasedText(text).find(needle) != std::string::npos;
-    }
     const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    const auto found = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                                   [&upper](char a, char b) { return upper(a) == b; });
-    return found != text.end();
+    const char* data = text.data();
+    const char first = needle[0];
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return upperCasedText(text).find(needle) != std::string::npos;
+        }
+        if (i + m > n || upper(c) != first) {
+            continue;
+        }
+        std::size_t k = 1;
+        while (k < m && upper(data[i + k]) == needle[k]) {
+            ++k;
+        }
+        if (k == m) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<const SymbolInfo> rowSymbol(const IntellisenseObject& row) {
@@ -72,6 +86,15 @@ std::shared_ptr<const SymbolInfo> builtUnderlier(const SymbolInfo& option, std::
 } // namespace
 
 bool symbolMatchesSearch(const SymbolInfo& symbol, const std::string& upperText) {
+    // Without localisations the names are the default texts: read in place,
+    // not copied out of the symbol's kept names.
+    const auto& fields = symbol.fields();
+    if (!fields.localizationMap || fields.localizationMap->empty()) {
+        if (containsUpper(fields.defaultFullSymbolName, upperText)) {
+            return true;
+        }
+        return fields.defaultOverview && containsUpper(*fields.defaultOverview, upperText);
+    }
     if (containsUpper(symbol.fullSymbolName(), upperText)) {
         return true;
     }
