@@ -4,12 +4,22 @@
 #include "LookupTestSupport.h"
 
 #include "cache/DataCache.h"
+#include "cache/SymbolBox.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "controls/inputs/ScrollabelTextEdit.h"
+#include "lookup/SelectInstrumentView.h"
 #include "lookup/accounts/AccountLookupViewController.h"
+#include "lookup/suggest/IntellisensePanel.h"
+#include "messages/LogonMessage.h"
 #include "session/Session.h"
 #include "support/SimulatorFixture.h"
 
 #include <QApplication>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -55,6 +65,84 @@ TEST_F(LookupSimulatorTest, TheAccountLookupShowsTheScenariosGroupTree) {
               "Brokerage{Pro{P-Fund [USD] P-MAM [USD]} Retail{retail1{R-USD [USD]} retail2{R-EUR [EUR]}}} "
               "Desk{desk1{D-One [USD]} desk2{D-Two [USD]}} Solo{DEMO-1001 DEMO-1002 [EUR]} "
               "Linked accounts{D-Linked [USD]}");
+}
+
+TEST_F(LookupSimulatorTest, AnUnfixedListSearchAsksTheTradeNodeAndOpensASeries) {
+    const auto cache = SessionShared().dataCache();
+    ASSERT_TRUE(cache->user.get());
+    ASSERT_TRUE(cache->user.get()->isUseUnfixedList);
+    const auto box = std::dynamic_pointer_cast<SymbolBox>(SessionShared().symbolBox());
+    ASSERT_TRUE(box);
+    InstrumentSelectorServices services;
+    services.dataCache = [cache] { return cache; };
+    services.requestInstrumentList = [box](const InstrumentListRequestParams& params,
+                                           InstrumentSelectorServices::ListCompletion completion) {
+        box->requestInstrumentList(params, std::move(completion));
+    };
+    services.loadOptionSeries = [box](std::int64_t contractID,
+                                      const std::shared_ptr<const Instrument>& instrument,
+                                      InstrumentSelectorServices::SeriesCompletion completion) {
+        box->loadOptionSeries(contractID, instrument, std::move(completion));
+    };
+    QWidget window;
+    window.setGeometry(100, 100, 420, 80);
+    auto* view = new SelectInstrumentView(services, &window);
+    view->setGeometry(10, 10, 260, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    view->textEdit->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    view->isInFocuse = true;
+
+    const auto shown = [view] {
+        std::vector<std::string> texts;
+        if (view->intellisencePanel && view->intellisencePanel->isVisible()) {
+            for (const auto& row : view->intellisencePanel->objectArray) {
+                texts.push_back(row->string().toStdString());
+            }
+        }
+        return texts;
+    };
+    const auto waitShown = [&](const std::vector<std::string>& rows) {
+        return waitFor(
+            [&] {
+                QApplication::processEvents();
+                return shown() == rows;
+            },
+            10s);
+    };
+    view->textEdit->setText("OPTX");
+    view->search("OPTX");
+    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::instrumentListRequest) == 1; }, 10s));
+    for (const auto& received : sim_->received()) {
+        if (received.message->type() == static_cast<int16_t>(rawValue(MessageID::instrumentListRequest))) {
+            EXPECT_EQ(getString(*received.message, FieldID::name).value_or(""), "OPTX") << "the typed text";
+        }
+    }
+    ASSERT_TRUE(waitShown({"X"})) << "the answered option's underlier row";
+    const auto click = [view](const std::string& text) {
+        for (const auto& row : view->intellisencePanel->objectArray) {
+            if (row->string().toStdString() == text) {
+                view->didSelectIntellisenseObject(*view->intellisencePanel, row);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << text;
+    };
+    click("X");
+    ASSERT_EQ(shown().size(), 2U) << "its series placeholder";
+    click(shown()[1]);
+    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::instrumentStrikesRequest) == 1; }, 10s));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            QApplication::processEvents();
+            return shown().size() == 4;
+        },
+        10s));
+    const auto rows = shown();
+    EXPECT_NE(rows[2].find("OPTX"), std::string::npos);
+    EXPECT_NE(rows[3].find("OPTX"), std::string::npos);
 }
 
 } // namespace
