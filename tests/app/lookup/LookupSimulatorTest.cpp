@@ -1,5 +1,7 @@
 // End to end over the accounts scenario: after a logon to the simulated
-// platform the account lookup shows the scenario's group tree.
+// platform the account lookup shows the scenario's group tree, and the
+// instrument selector of a user with unfixed lists searches on the trade node
+// (which answers from the scenario's catalogue) and loads a series' strikes.
 
 #include "LookupTestSupport.h"
 
@@ -140,9 +142,15 @@ TEST_F(LookupSimulatorTest, AnUnfixedListSearchAsksTheTradeNodeAndOpensASeries) 
             return shown().size() == 4;
         },
         10s));
+    // The answered strikes that hold the text (not ZZZ), the call first.
     const auto rows = shown();
-    EXPECT_NE(rows[2].find("OPTX"), std::string::npos);
-    EXPECT_NE(rows[3].find("OPTX"), std::string::npos);
+    EXPECT_NE(rows[2].find("OPTX Dec26 C100"), std::string::npos) << rows[2];
+    EXPECT_NE(rows[3].find("OPTX Dec26 P100"), std::string::npos) << rows[3];
+    for (const auto& received : sim_->received()) {
+        if (received.message->type() == static_cast<int16_t>(rawValue(MessageID::instrumentStrikesRequest))) {
+            EXPECT_EQ(getInt64(*received.message, FieldID::contractID), 9100);
+        }
+    }
 }
 
 } // namespace
