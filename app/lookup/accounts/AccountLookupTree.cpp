@@ -25,11 +25,22 @@ AccountLookupSource AccountLookupSource::fromCache(const DataCache& cache) {
     return source;
 }
 
-std::string AccountLookupTree::currency(const Account& account) {
-    if (account.currentAsset && account.currentAsset->assetType) {
-        return account.currentAsset->assetType->name;
+namespace {
+
+// The account's currency in place; nullptr without one.
+const std::string* currencyOf(const Account& account) {
+    if (account.currentAsset && account.currentAsset->assetType &&
+        !account.currentAsset->assetType->name.empty()) {
+        return &account.currentAsset->assetType->name;
     }
-    return {};
+    return nullptr;
+}
+
+} // namespace
+
+std::string AccountLookupTree::currency(const Account& account) {
+    const std::string* name = currencyOf(account);
+    return name != nullptr ? *name : std::string();
 }
 
 bool AccountLookupTree::admits(AccountLookupSubType subtype, const Account& account,
@@ -146,18 +157,19 @@ AccountLookupTree AccountLookupTree::build(const AccountLookupSource& source, Ac
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    std::optional<std::string> previousCurrency;
+    const std::string* previousCurrency = nullptr;
     for (const auto& [upperName, pointer] : ordered) {
         const std::shared_ptr<const Account>& shared = *pointer;
         const Account& account = *shared;
         if (!admits(subtype, account, source.portfolioInvestors)) {
             continue;
         }
-        const std::string own = currency(account);
-        if (!account.isMultiAsset() && previousCurrency && (own.empty() || own != *previousCurrency)) {
+        const std::string* own = currencyOf(account);
+        if (!account.isMultiAsset() && previousCurrency != nullptr &&
+            (own == nullptr || *own != *previousCurrency)) {
             tree.showCurrency = true;
         }
-        previousCurrency = own.empty() ? std::nullopt : std::optional<std::string>(own);
+        previousCurrency = own;
         if (!filter.isEmpty() && !upperName.contains(filter)) {
             continue;
         }
