@@ -36,7 +36,7 @@ void copyRequestId(const Message& request, Message& reply) {
 } // namespace
 
 PlatformScript::PlatformScript(const Scenario& scenario, TokenStore& tokens, Placeholders placeholders)
-    : scenario_(scenario), tokens_(tokens), placeholders_(std::move(placeholders)) {}
+    : scenario_(scenario), catalogue_(scenario), tokens_(tokens), placeholders_(std::move(placeholders)) {}
 
 ScriptOutput PlatformScript::handle(ConnectionState& connection, const Message& request) {
     ScriptOutput out;
@@ -57,6 +57,12 @@ ScriptOutput PlatformScript::handle(ConnectionState& connection, const Message& 
             return refresh(request);
         return out;
     case MessageID::initDataRequest: return initialData(connection);
+    case MessageID::instrumentListRequest:
+    case MessageID::instrumentStrikesRequest:
+        // Searches of a logged-on trade connection, from the scenario's instruments.
+        if (connection.role == SimRole::tradeNode && connection.loggedOn)
+            out.replies = catalogue_.answer(request, placeholders_);
+        return out;
     default: return out;
     }
 }

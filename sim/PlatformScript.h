@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/InstrumentCatalogue.h"
+
 #include "sim/SimRole.h"
 #include "sim/WireTemplate.h"
 
@@ -70,6 +72,7 @@ private:
     std::shared_ptr<Message> transferFinished() const;
 
     const Scenario& scenario_;
+    InstrumentCatalogue catalogue_;
     TokenStore& tokens_;
     Placeholders placeholders_;
     uint64_t sessions_ = 0;

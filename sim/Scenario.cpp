@@ -906,8 +906,8 @@ public:
     Scenario scenario(const Json& root) {
         expectObject(root, "",
                      {"name", "description", "hello", "tokens", "refusingEntryAddresses", "nodes",
-                      "logonReply", "nodeLogonReply", "users", "transfer", "finishTransfer", "replies",
-                      "rejects", "controls", "quotes", "orders", "history"});
+                      "logonReply", "nodeLogonReply", "users", "transfer", "catalogue", "finishTransfer",
+                      "replies", "rejects", "controls", "quotes", "orders", "history"});
         Scenario out;
         out.logonReply.type = rawValue(MessageID::logon);
         out.nodeLogonReply.type = rawValue(MessageID::logon);
@@ -956,6 +956,13 @@ public:
         if (const Json* v = member(root, "transfer"))
             forEach(*v, "/transfer", [&](const Json& item, const std::string& at) {
                 out.transfer.push_back(message(item, at));
+            });
+        if (const Json* v = member(root, "catalogue"))
+            forEach(*v, "/catalogue", [&](const Json& item, const std::string& at) {
+                WireTemplate read = message(item, at);
+                if (read.type != rawValue(MessageID::instrument))
+                    fail(at + "/type", "an instrument message");
+                out.catalogue.push_back(std::move(read));
             });
         if (const Json* v = member(root, "finishTransfer"))
             out.finishTransfer = boolean(*v, "/finishTransfer");

@@ -261,6 +261,9 @@ struct OrderSettings {
 //                                                  "code", "verificationType", "description", "tokenId"},
 //                                 "logout": {fields of a logout message}}]
 //   "transfer"                  [message, ...]
+//   "catalogue"                 [instrument message, ...]: instruments the trade node finds for
+//                                instrument-list requests (with those of the transfer) and whose
+//                                strikes it sends on request, never sent in the transfer
 //   "finishTransfer"            a boolean (default true)
 //   "replies"                   [{"request": type, "role", "when": {fields}, "reply": message |
 //                                 "replies": [message, ...]}]
@@ -303,6 +306,8 @@ struct Scenario {
     // The initial transfer, in order; the transfer-finished property follows
     // when finishTransfer is set.
     std::vector<WireTemplate> transfer;
+    // Instruments served only in answers to instrument searches.
+    std::vector<WireTemplate> catalogue;
     bool finishTransfer = true;
     std::vector<ReplyRule> replies;
     ScenarioControls controls;

@@ -33,6 +33,22 @@ private:
     std::weak_ptr<DynProperty> row_;
 };
 
+// Hands the choices of an account row's selector to its property.
+class AccountRowHost final : public QObject, public SelectAccountViewDelegate {
+public:
+    AccountRowHost(std::weak_ptr<DynProperty> row, QObject* parent) : QObject(parent), row_(std::move(row)) {}
+
+    void accountSelected(const std::shared_ptr<const Account>& account, bool) override {
+        if (auto owner = std::static_pointer_cast<SelectAccountDynProperty>(row_.lock())) {
+            owner->accountSelected(account ? std::optional<std::int64_t>(account->accountID) : std::nullopt);
+        }
+    }
+    void accountsSelected(const std::optional<std::vector<std::int64_t>>&) override {}
+
+private:
+    std::weak_ptr<DynProperty> row_;
+};
+
 void nameSelectorField(LeftRighthButtonTextEdit& field, const DynProperty& row) {
     const QString key = QString::fromStdString(row.key.value_or(""));
     field.textEdit->setObjectName(key + "_field");
@@ -64,22 +80,19 @@ QWidget* makeAccountRowEditor(DynProperty& property) {
     auto* view = new SelectAccountView(row.lookups);
     view->resize(165, static_cast<int>(row.height));
     view->needRefreshAfterReconnect = false;
-    view->singleSelection = true;
+    view->type = AccountLookupType::singleSelect;
     view->subtype = row.subtype;
-    view->showAccount({row.value()}, true);
-    std::weak_ptr<DynProperty> weak = row.weak_from_this();
-    view->accountSelected = [weak](std::shared_ptr<const Account> account) {
-        if (auto owner = std::static_pointer_cast<SelectAccountDynProperty>(weak.lock())) {
-            owner->accountSelected(account ? std::optional<std::int64_t>(account->accountID) : std::nullopt);
-        }
-    };
-    nameSelectorField(*view->accountField, row);
+    view->makeAccountItems();
+    view->showAccount(std::vector<std::int64_t>{row.value()}, true);
+    view->setDelegate(new AccountRowHost(row.weak_from_this(), view));
+    nameSelectorField(*view, row);
     return view;
 }
 
 void showAccountRowValue(DynProperty& property, QWidget& editor) {
     if (auto* view = dynamic_cast<SelectAccountView*>(&editor)) {
-        view->showAccount({static_cast<SelectAccountDynProperty&>(property).value()}, true);
+        view->showAccount(std::vector<std::int64_t>{static_cast<SelectAccountDynProperty&>(property).value()},
+                          true);
     }
 }
 

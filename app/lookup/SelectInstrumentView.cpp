@@ -9,7 +9,13 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
+#include "lookup/highlight/HighlightedLabel.h"
+#include "lookup/highlight/SearchTextHighlight.h"
 #include "lookup/suggest/InstrumentTypeSign.h"
+#include "lookup/suggest/SerieObject.h"
+#include "lookup/suggest/SymbolIntellisenseTableCellView.h"
+#include "lookup/suggest/UnderlierObject.h"
+#include "lookup/tree/FilteredObject.h"
 #include "lookup/tree/QuoteDelaySource.h"
 #include "lookup/window/InstrumentLookupViewController.h"
 #include "messages/LogonMessage.h"
@@ -25,8 +31,11 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <charconv>
+#include <unordered_set>
 #include <utility>
 
 namespace quantelo {
@@ -124,6 +133,13 @@ SelectInstrumentView::SelectInstrumentView(InstrumentSelectorServices services, 
     timer_->setInterval(kStepReportPauseMs);
     // A QTimer also runs inside a modal dialog's event loop.
     connect(timer_, &QTimer::timeout, this, [this] { processEndOfScroll(); });
+    listRequestGiveUp_ = new QTimer(this);
+    listRequestGiveUp_->setSingleShot(true);
+    connect(listRequestGiveUp_, &QTimer::timeout, this, [this] {
+        // The answer is not coming: the next request may go.
+        requestInProcess_ = false;
+        sendPendingInstrumentListRequest();
+    });
     setToolTip(QString::fromStdString(localized("symbolsLookup.Tooltip.Text")));
     if (services_.notifications) {
         QPointer<SelectInstrumentView> self(this);
@@ -445,23 +461,243 @@ void SelectInstrumentView::cancelIntellisense() {
 }
 
 void SelectInstrumentView::search(const QString& text) {
-    // The full names that hold the text, in name order.
-    std::vector<IntellisenseObjectPtr> found;
-    for (const auto& symbol : allAvailableObjects_) {
-        const QString name = QString::fromStdString(symbol->fullSymbolName());
-        if (name.contains(text, Qt::CaseInsensitive)) {
-            found.push_back(std::make_shared<IntellisenseObject>(symbol, name));
+    const auto data = cache();
+    if (!data || !data->user.get()) {
+        return;
+    }
+    const std::string upper = upperCasedText(text.toStdString());
+    suggestions_.clear();
+    currentSearchText() = text;
+    if (data->user.get()->isUseUnfixedList) {
+        const InstrumentSearchSettings settings =
+            services_.searchSettings ? services_.searchSettings() : InstrumentSearchSettings{};
+        std::set<KXInstrumentType> types;
+        for (const std::int8_t code : InstrumentListRequestParams::allInstrumentTypeCodes()) {
+            types.insert(static_cast<KXInstrumentType>(code));
+        }
+        instrumentListRequestParams_ = InstrumentListRequestParams(
+            text.toStdString(), std::move(types), std::set<std::string>{std::string()}, settings.seriesFormat,
+            settings.strikeFormatIsShort, settings.separator, false, true, std::nullopt, std::nullopt, true);
+        sendPendingInstrumentListRequest();
+        return;
+    }
+    std::vector<IntellisenseObjectPtr> result;
+    symbolMap_.clear();
+    if (const auto symbols = data->symbolsDictionary.get()) {
+        // Matched under the dictionary's read lock, copying only the matches;
+        // their rows are made after it.
+        const auto matched = symbols->read([&upper](const auto& all) {
+            std::vector<std::shared_ptr<const SymbolInfo>> found;
+            for (const auto& [id, symbol] : all) {
+                if (symbol && symbolMatchesSearch(*symbol, upper)) {
+                    found.push_back(symbol);
+                }
+            }
+            return found;
+        });
+        for (const auto& symbol : matched) {
+            auto rows = suggestions_.suggestionItems(symbol);
+            result.insert(result.end(), std::make_move_iterator(rows.begin()),
+                          std::make_move_iterator(rows.end()));
+            symbolMap_[symbol->symbolID()] = symbol;
         }
     }
-    showIntellisense(found);
+    baseObjects_ = sortSuggestionItems(std::move(result), upper);
+    showIntellisense(baseObjects_);
+}
+
+void SelectInstrumentView::sendPendingInstrumentListRequest() {
+    if (!instrumentListRequestParams_ || requestInProcess_) {
+        return;
+    }
+    if (!services_.requestInstrumentList) {
+        instrumentListRequestParams_.reset();
+        return;
+    }
+    requestInProcess_ = true;
+    const std::string sentText = upperCasedText(textEdit->text().toStdString());
+    const InstrumentListRequestParams params = *instrumentListRequestParams_;
+    instrumentListRequestParams_.reset();
+    const std::uint64_t number = ++listRequestNumber_;
+    listRequestGiveUp_->start(listRequestGiveUpMs);
+    QPointer<SelectInstrumentView> self(this);
+    services_.requestInstrumentList(
+        params, [self, sentText, number](const std::vector<std::shared_ptr<const SymbolInfo>>& symbols,
+                                         const InstrumentListRequestParams& answered,
+                                         const std::optional<std::string>&) {
+            // The whole answer is handled on the main thread; the selector may be gone by then.
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, symbols, answered, sentText, number] {
+                    if (!self || number != self->listRequestNumber_) {
+                        return;
+                    }
+                    self->listRequestGiveUp_->stop();
+                    // An answer to an older text than the field's builds no rows.
+                    const bool current = !self->instrumentListRequestParams_ &&
+                                         upperCasedText(answered.searchText) ==
+                                             upperCasedText(self->textEdit->text().toStdString());
+                    if (current) {
+                        self->instrumnetListResponseWithSymbols(symbols, sentText);
+                    }
+                    self->requestInProcess_ = false;
+                    self->lastProcessedInstrumentListRequestParams_ = answered;
+                    self->sendPendingInstrumentListRequest();
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void SelectInstrumentView::instrumnetListResponseWithSymbols(
+    const std::vector<std::shared_ptr<const SymbolInfo>>& symbols, const std::string& searchText) {
+    mainSymbolsAndLastDemo_.clear();
+    std::unordered_set<const SymbolInfo*> seen;
+    const auto join = [this, &seen](const std::shared_ptr<const SymbolInfo>& symbol) {
+        if (symbol && seen.insert(symbol.get()).second) {
+            mainSymbolsAndLastDemo_.push_back(symbol);
+        }
+    };
+    const auto data = cache();
+    if (const auto cached = data ? data->symbolsDictionary.get() : nullptr) {
+        for (const auto& symbol : cached->allValues()) {
+            join(symbol);
+        }
+    }
+    for (const auto& symbol : symbols) {
+        join(symbol);
+    }
+    std::vector<IntellisenseObjectPtr> result;
+    // A symbol the cache and the answer both bring is listed once, the cache's first.
+    std::unordered_set<SymbolID> listed;
+    for (const auto& symbol : mainSymbolsAndLastDemo_) {
+        if (symbolMap_.count(symbol->symbolID()) != 0) {
+            continue;
+        }
+        if (!symbolMatchesSearch(*symbol, searchText) && !isSeriesPlaceholder(*symbol)) {
+            continue;
+        }
+        if (!symbol->isOption() && !listed.insert(symbol->symbolID()).second) {
+            continue;
+        }
+        auto rows = suggestions_.suggestionItems(symbol);
+        result.insert(result.end(), std::make_move_iterator(rows.begin()),
+                      std::make_move_iterator(rows.end()));
+    }
+    baseObjects_ = sortSuggestionItems(std::move(result), upperCasedText(currentSearchText().toStdString()));
+    showIntellisense(baseObjects_);
+}
+
+void SelectInstrumentView::loadSeriesContracts(SerieObject& serie) {
+    const auto stub = serie.stub;
+    if (!stub || !stub->fields().contractID || !stub->instrument() ||
+        !lastProcessedInstrumentListRequestParams_ || !services_.loadOptionSeries) {
+        return;
+    }
+    serie.inProgress = false;
+    QPointer<SelectInstrumentView> self(this);
+    // The series row lives in the current result; it is found again by its object.
+    std::weak_ptr<SerieObject> wanted;
+    for (const auto& [key, row] : suggestions_.underliers) {
+        for (const auto& serieRow : row->underlier()->subObjects) {
+            if (serieRow->serie() == &serie) {
+                wanted = std::get<std::shared_ptr<SerieObject>>(serieRow->object());
+            }
+        }
+    }
+    services_.loadOptionSeries(
+        *stub->fields().contractID, stub->instrument(),
+        [self, wanted](const std::vector<std::shared_ptr<const SymbolInfo>>& symbols) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, wanted, symbols] {
+                    if (!self) {
+                        return;
+                    }
+                    self->mainSymbolsAndLastDemo_.insert(self->mainSymbolsAndLastDemo_.end(), symbols.begin(),
+                                                         symbols.end());
+                    const std::string text = upperCasedText(self->textEdit->text().toStdString());
+                    for (const auto& symbol : symbols) {
+                        if (symbol && symbolMatchesSearch(*symbol, text)) {
+                            self->suggestions_.suggestionItems(symbol);
+                        }
+                    }
+                    if (const auto serie = wanted.lock()) {
+                        sortSeriesContracts(*serie);
+                    }
+                    self->showIntellisense(visibleSuggestionItems(self->baseObjects_));
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void SelectInstrumentView::didSelectIntellisenseObject(IntellisensePanel& panel,
                                                        const IntellisenseObjectPtr& suggestion) {
-    IntellisenseView::didSelectIntellisenseObject(panel, suggestion);
-    if (const auto* symbol = suggestion ? suggestion->symbol() : nullptr; symbol != nullptr && *symbol) {
-        selectSymbol((*symbol)->symbolID());
+    if (!suggestion) {
+        return;
     }
+    if (UnderlierObject* underlier = suggestion->underlier()) {
+        underlier->isOpen = !underlier->isOpen;
+        showIntellisense(visibleSuggestionItems(baseObjects_));
+        return;
+    }
+    if (SerieObject* serie = suggestion->serie()) {
+        serie->isOpen = !serie->isOpen;
+        if (serie->stub) {
+            serie->inProgress = true;
+            loadSeriesContracts(*serie);
+        }
+        showIntellisense(visibleSuggestionItems(baseObjects_));
+        return;
+    }
+    const auto* symbol = suggestion->symbol();
+    selectSymbol(symbol != nullptr && *symbol ? std::optional<SymbolID>((*symbol)->symbolID())
+                                              : std::nullopt);
+    panel.closePanel();
+    isIntellisenseActive = false;
+}
+
+double
+SelectInstrumentView::intellisensePanelWidth(const std::vector<IntellisenseObjectPtr>& suggestions) const {
+    // The longest text of each kind of row, the first of equal length.
+    struct Longest {
+        QString text;
+        QString exchange;
+        bool any = false;
+    };
+    Longest ordinary, contracts, underliers, series;
+    const auto keep = [](Longest& group, const QString& text, const QString& exchange) {
+        if (!group.any || text.size() > group.text.size()) {
+            group = {text, exchange, true};
+        }
+    };
+    for (const auto& row : suggestions) {
+        if (const auto* symbol = row->symbol(); symbol != nullptr && *symbol) {
+            const auto& instrument = (*symbol)->instrument();
+            const QString exchange =
+                QString::fromStdString(instrument ? instrument->tradingEx : std::string());
+            const bool contract = (*symbol)->isOption() && !isSeriesPlaceholder(**symbol);
+            keep(contract ? contracts : ordinary, row->string(), exchange);
+        } else if (const UnderlierObject* underlier = row->underlier()) {
+            const auto& instrument = underlier->symbol ? underlier->symbol->instrument() : nullptr;
+            keep(underliers, row->string(),
+                 QString::fromStdString(instrument ? instrument->tradingEx : std::string()));
+        } else if (row->serie() != nullptr) {
+            keep(series, row->string(), QString());
+        }
+    }
+    SymbolIntellisenseTableCellView cell;
+    const QFontMetricsF nameMetrics(cell.labelName->font());
+    const QFontMetricsF exchangeMetrics(cell.labelExchange->font());
+    const auto measured = [&](const Longest& group, double extra, bool withExchange) {
+        if (!group.any) {
+            return 0.0;
+        }
+        return nameMetrics.horizontalAdvance(group.text) +
+               (withExchange ? exchangeMetrics.horizontalAdvance(group.exchange) : 0.0) + extra;
+    };
+    const double widest = std::max({measured(ordinary, 108, true), measured(contracts, 155, true),
+                                    measured(underliers, 135, true), measured(series, 132, false)});
+    return std::max(static_cast<double>(width()), std::min(600.0, widest));
 }
 
 QString SelectInstrumentView::itemNotExistMessage() const {
@@ -470,6 +706,9 @@ QString SelectInstrumentView::itemNotExistMessage() const {
 
 void SelectInstrumentView::focusLost(KXTextEdit& sender) {
     IntellisenseView::focusLost(sender);
+    if (focusWentToSuggestions()) {
+        return;
+    }
     setup(selectedSymbolID_, true);
 }
 
@@ -504,30 +743,32 @@ void SelectInstrumentView::updateTypePlate() {
     if (!selectedSymbol_) {
         return;
     }
-    if (typePlate_ != nullptr) {
-        delete typePlate_;
-        typePlate_ = nullptr;
-    }
-    if (!selectedSymbol_->instrument()) {
-        return;
-    }
-    const auto sign = InstrumentTypeSign::forInstrumentType(selectedSymbol_->instrument()->type);
+    const auto sign = selectedSymbol_->instrument()
+                          ? InstrumentTypeSign::forInstrumentType(selectedSymbol_->instrument()->type)
+                          : std::nullopt;
     if (!sign) {
+        if (typePlate_ != nullptr) {
+            delete typePlate_;
+            typePlate_ = nullptr;
+        }
         return;
     }
-    typePlate_ = new InstrumentTypeSignTextField(this);
+    // The plate is made once and refilled: the field's focus may be changing
+    // right now (focus loss shows the selection again), and a child widget made
+    // then would upset the window's focus chain.
+    if (typePlate_ == nullptr) {
+        typePlate_ = new InstrumentTypeSignTextField(this);
+        QFont font(QStringLiteral("Trebuchet MS"));
+        font.setPointSizeF(10);
+        typePlate_->setFont(font);
+        typePlate_->setToolTip(QString::fromStdString(localized("instrumentType.clickToOpenPanel")));
+    }
     typePlate_->setGeometry(5, (height() - 12) / 2, 24, 12);
-    QFont font(QStringLiteral("Trebuchet MS"));
-    font.setPointSizeF(10);
-    typePlate_->setFont(font);
     typePlate_->setText(sign->text());
-    typePlate_->setToolTip(QString::fromStdString(localized("instrumentType.clickToOpenPanel")));
     typePlate_->setBkgColor(sign->color);
     const auto data = cache();
     const auto main = data ? data->mainUsersAccount() : nullptr;
-    if (main && main->rules.allowSymbolInfo) {
-        typePlate_->setITypeDelegate(this);
-    }
+    typePlate_->setITypeDelegate(main && main->rules.allowSymbolInfo ? this : nullptr);
     typePlate_->show();
     showType = true;
     layoutButtons();
@@ -602,6 +843,11 @@ void SelectInstrumentView::instrumentTypeSignClicked() {
 }
 
 void SelectInstrumentView::refreshAfterTransfer() {
+    // A list request lost with the connection no longer holds up the next one.
+    requestInProcess_ = false;
+    listRequestGiveUp_->stop();
+    ++listRequestNumber_;
+    sendPendingInstrumentListRequest();
     if (!needRefreshAfterReconnect) {
         return;
     }

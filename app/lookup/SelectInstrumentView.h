@@ -1,8 +1,13 @@
 #pragma once
 
+// The request parameters' headers reach <concepts>, which moc cannot parse.
+#ifndef Q_MOC_RUN
+#include "cache/InstrumentListRequestParams.h"
+#endif
 #include "controls/WeakDelegate.h"
 #include "controls/inputs/InstrumentTypeSignTextField.h"
 #include "controls/views/InfoPopoverViewController.h"
+#include "lookup/suggest/InstrumentSuggestions.h"
 #include "lookup/suggest/IntellisenseView.h"
 #include "platform/NotificationCenter.h"
 #include "properties/model/SessionLookups.h"
@@ -14,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +30,8 @@ class QTimer;
 namespace quantelo {
 
 class DataCache;
+class Instrument;
+class SerieObject;
 class SymbolInfo;
 class SelectInstrumentView;
 
@@ -42,6 +51,13 @@ public:
     virtual void instrumentConfirmed(const std::shared_ptr<const SymbolInfo>& symbol) { (void)symbol; }
 };
 
+// The display settings an instrument-list request carries.
+struct InstrumentSearchSettings {
+    std::string seriesFormat = "ddMMyyyy";
+    bool strikeFormatIsShort = true;
+    std::string separator = "_";
+};
+
 // What a selector reaches of the session: the data cache now, the quote
 // delays, the instrument requests and the notification centre that carries
 // the session's notifications. Hosts hand it in; a panel context fills it.
@@ -55,6 +71,18 @@ struct InstrumentSelectorServices {
     std::function<void(SelectInstrumentView&)> openLookup;
     // Opens the symbol info pop-up of the selection (the type plate).
     std::function<void(const std::shared_ptr<const SymbolInfo>&, QWidget* window)> showSymbolInfo;
+    // The server's instrument search (unfixed lists) and the strikes of an
+    // option series; each completion may run on any thread. None: nothing is asked.
+    using ListCompletion = std::function<void(const std::vector<std::shared_ptr<const SymbolInfo>>& symbols,
+                                              const InstrumentListRequestParams& params,
+                                              const std::optional<std::string>& error)>;
+    using SeriesCompletion =
+        std::function<void(const std::vector<std::shared_ptr<const SymbolInfo>>& symbols)>;
+    std::function<void(const InstrumentListRequestParams&, ListCompletion)> requestInstrumentList;
+    std::function<void(std::int64_t contractID, const std::shared_ptr<const Instrument>&, SeriesCompletion)>
+        loadOptionSeries;
+    // The settings' series format, strike format and option separator; none: the defaults.
+    std::function<InstrumentSearchSettings()> searchSettings;
 };
 
 // The instrument field of the panels and forms: the chosen instrument's full
@@ -113,7 +141,28 @@ public:
     // The account under which the symbol info pop-up opens.
     std::function<std::optional<std::int64_t>()> accountIDClosure;
 
+    // ---- The search: local over the data cache, or on the server for unfixed lists.
+    // Sends the waiting list request unless one is in flight.
+    void sendPendingInstrumentListRequest();
+    // Builds the rows of a server answer (`searchText` upper-cased).
+    void instrumnetListResponseWithSymbols(const std::vector<std::shared_ptr<const SymbolInfo>>& symbols,
+                                           const std::string& searchText);
+    // Asks for the contracts of a series that has only its placeholder.
+    void loadSeriesContracts(SerieObject& serie);
+    // A list request in flight longer than this (ms) is given up.
+    int listRequestGiveUpMs = 30000;
+
+    const std::vector<IntellisenseObjectPtr>& baseObjects() const { return baseObjects_; }
+    bool requestInProcess() const { return requestInProcess_; }
+    const std::optional<InstrumentListRequestParams>& instrumentListRequestParams() const {
+        return instrumentListRequestParams_;
+    }
+    const std::optional<InstrumentListRequestParams>& lastProcessedInstrumentListRequestParams() const {
+        return lastProcessedInstrumentListRequestParams_;
+    }
+
     // IntellisenseView
+    double intellisensePanelWidth(const std::vector<IntellisenseObjectPtr>& suggestions) const override;
     void cancelIntellisense() override;
     void selectNextItem() override { stepSymbol(1); }
     void selectPreviousItem() override { stepSymbol(-1); }
@@ -159,6 +208,18 @@ private:
     QLabel* delayQuote_ = nullptr;
     InstrumentTypeSignTextField* typePlate_ = nullptr;
     std::vector<ObserverRegistration> observers_;
+
+    // The search's state.
+    std::unordered_map<SymbolID, std::shared_ptr<const SymbolInfo>> symbolMap_;
+    std::optional<InstrumentListRequestParams> instrumentListRequestParams_;
+    std::optional<InstrumentListRequestParams> lastProcessedInstrumentListRequestParams_;
+    bool requestInProcess_ = false;
+    // Counts the list requests sent; an answer to one given up is dropped.
+    std::uint64_t listRequestNumber_ = 0;
+    QTimer* listRequestGiveUp_ = nullptr;
+    std::vector<std::shared_ptr<const SymbolInfo>> mainSymbolsAndLastDemo_;
+    std::vector<IntellisenseObjectPtr> baseObjects_;
+    InstrumentSuggestions suggestions_;
 };
 
 } // namespace quantelo

@@ -8,6 +8,7 @@
 #include "theme/Colors.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -168,14 +169,7 @@ void IntellisenseView::showIntellisense(const std::vector<IntellisenseObjectPtr>
     IntellisensePanel& panel = *intellisencePanel;
     panel.objectArray = suggestions;
     const QPoint origin = mapToGlobal(QPoint(0, 0));
-    double panelWidth = width();
-    const auto longest = std::max_element(suggestions.begin(), suggestions.end(),
-                                          [](const IntellisenseObjectPtr& a, const IntellisenseObjectPtr& b) {
-                                              return a->string().size() < b->string().size();
-                                          });
-    if (longest != suggestions.end()) {
-        panelWidth = std::max(panelWidth, panel.plainTextWidth((*longest)->string()) + offsetToText);
-    }
+    const double panelWidth = intellisensePanelWidth(suggestions);
     const int rows = std::min(static_cast<int>(suggestions.size()), MAX_ROW_COUNT);
     const double panelHeight = panel.tableRowHeight * rows + 3;
     panel.setGeometry(origin.x(), origin.y() + height(), static_cast<int>(std::ceil(panelWidth)),
@@ -184,6 +178,24 @@ void IntellisenseView::showIntellisense(const std::vector<IntellisenseObjectPtr>
     panel.reloadData();
     isIntellisenseActive = true;
     allowIntellisense = false;
+}
+
+double IntellisenseView::intellisensePanelWidth(const std::vector<IntellisenseObjectPtr>& suggestions) const {
+    double panelWidth = width();
+    const auto longest = std::max_element(suggestions.begin(), suggestions.end(),
+                                          [](const IntellisenseObjectPtr& a, const IntellisenseObjectPtr& b) {
+                                              return a->string().size() < b->string().size();
+                                          });
+    if (longest != suggestions.end() && intellisencePanel) {
+        panelWidth =
+            std::max(panelWidth, intellisencePanel->plainTextWidth((*longest)->string()) + offsetToText);
+    }
+    return panelWidth;
+}
+
+bool IntellisenseView::focusWentToSuggestions() const {
+    return intellisencePanel && intellisencePanel->isVisible() &&
+           QGuiApplication::focusWindow() == intellisencePanel->windowHandle();
 }
 
 bool IntellisenseView::listReachable() const {

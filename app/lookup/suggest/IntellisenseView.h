@@ -58,6 +58,9 @@ public:
                                              const IntellisenseObjectPtr& suggestion);
     // Shows the suggestions under the field (see the class comment).
     virtual void showIntellisense(const std::vector<IntellisenseObjectPtr>& suggestions);
+    // The pop-up's width for the suggestions: the field's, or the longest text
+    // and offsetToText when wider.
+    virtual double intellisensePanelWidth(const std::vector<IntellisenseObjectPtr>& suggestions) const;
     // The user changed the text: restarts the typing pause.
     virtual void controlTextDidChange();
     // The pause ended: an empty text clears the list and the mark, another is searched.
@@ -68,6 +71,9 @@ public:
 
     // Clears the mark and its popover, closes the list and ends it.
     void hideIntellisense();
+    // The focus has just gone to the shown pop-up, which hands it straight
+    // back: the field is still being typed into.
+    bool focusWentToSuggestions() const;
 
     void updateLayout() override;
     void applyThemeColors() override;

@@ -97,7 +97,7 @@ TEST_F(SelectorViewsTest, AKnownAccountCopiedInReachesTheField) {
     auto* view = dynamic_cast<SelectAccountView*>(row->presentationView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->subtype, AccountLookupSubType::own);
-    ScrollabelTextEdit* field = view->accountField->textEdit;
+    ScrollabelTextEdit* field = view->textEdit;
     EXPECT_EQ(field->text(), "") << "no account";
 
     auto stored = std::make_shared<SelectAccountDynProperty>(1001, "k", "", "", EPropertyGroupID::general,
