@@ -96,26 +96,39 @@ void showAccountRowValue(DynProperty& property, QWidget& editor) {
     }
 }
 
+// The host of a multi-select row: each selection the field reports goes to
+// the row, which leaves its stored ids as they are.
+class AccountsRowHost final : public QObject, public SelectAccountViewDelegate {
+public:
+    AccountsRowHost(std::weak_ptr<DynProperty> row, QObject* parent)
+        : QObject(parent), row_(std::move(row)) {}
+
+    void accountSelected(const std::shared_ptr<const Account>&, bool) override {}
+    void accountsSelected(const std::optional<std::vector<std::int64_t>>& accountIDs) override {
+        if (auto owner = std::static_pointer_cast<MultiSelectAccountDynProperty>(row_.lock())) {
+            owner->accountsSelected(accountIDs);
+        }
+    }
+
+private:
+    std::weak_ptr<DynProperty> row_;
+};
+
 // The accounts of a multi-select row: the selector shows the row's ids and
-// hands each pick to the row, which leaves its ids as they are.
+// hands each selection to the row.
 QWidget* makeAccountsRowEditor(DynProperty& property) {
     auto& row = static_cast<MultiSelectAccountDynProperty&>(property);
     auto* view = new SelectAccountView(row.lookups);
     view->resize(165, static_cast<int>(row.height));
     view->needRefreshAfterReconnect = false;
-    view->singleSelection = false;
+    view->type = AccountLookupType::multiSelect;
     view->subtype = AccountLookupSubType::all;
+    view->makeAccountItems();
     view->showAccount(row.value(), true);
-    std::weak_ptr<DynProperty> weak = row.weak_from_this();
-    view->accountSelected = [weak](std::shared_ptr<const Account> account) {
-        if (auto owner = std::static_pointer_cast<MultiSelectAccountDynProperty>(weak.lock())) {
-            owner->accountsSelected(account ? std::optional(std::vector<std::int64_t>{account->accountID})
-                                            : std::nullopt);
-        }
-    };
-    if (view->accountField != nullptr && view->accountField->textEdit != nullptr && row.key) {
-        view->accountField->textEdit->setObjectName(QString::fromStdString(*row.key));
-        view->accountField->textEdit->setAccessibleName(QString::fromStdString(*row.key));
+    view->setDelegate(new AccountsRowHost(row.weak_from_this(), view));
+    if (row.key) {
+        view->textEdit->setObjectName(QString::fromStdString(*row.key));
+        view->textEdit->setAccessibleName(QString::fromStdString(*row.key));
     }
     return view;
 }

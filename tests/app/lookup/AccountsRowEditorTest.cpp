@@ -35,13 +35,11 @@ TEST(AccountsRowEditorTest, ShowsTheRowsAccountsAndHandsPicksOnWithoutKeepingThe
     row->lookups = SessionLookups::over(cache);
     auto* view = dynamic_cast<SelectAccountView*>(row->presentationView());
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(view->singleSelection);
+    EXPECT_EQ(view->type, AccountLookupType::multiSelect);
     EXPECT_FALSE(view->needRefreshAfterReconnect);
     EXPECT_EQ(view->width(), 165);
-    ASSERT_EQ(view->accounts().size(), 2U);
-    EXPECT_EQ(view->accounts()[0]->accountID, 7);
-    EXPECT_EQ(view->accounts()[1]->accountID, 9);
-    EXPECT_EQ(view->accountField->textEdit->objectName(), "reports.accounts");
+    EXPECT_EQ(view->selectedIDs(), std::optional<IdList>(IdList{7, 9}));
+    EXPECT_EQ(view->textEdit->objectName(), "reports.accounts");
     EXPECT_TRUE(heard.empty()) << "showing the ids reports nothing";
 
     view->pick(cache->accountsDictionary.valueForKey(3).value_or(nullptr));
