@@ -469,6 +469,15 @@ TEST_F(TradingTablesTest, PositionTotalsAddUpAcrossCurrencies) {
          2,
          "USD"},
         {"no net P/L at all", {{eurAccount, buy, 1, 1, 1, none, 0}}, 1, 0, 0, 1, "EUR"},
+        {"a swap that is not a number is left out, in any place",
+         {{usdAccount, buy, 1, 1, 1, 1, 2},
+          {usdAccount, buy, 1, 1, 1, 1, none},
+          {usdAccount, buy, 1, 1, 1, 1, 3}},
+         3,
+         3,
+         5,
+         3,
+         "USD"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
