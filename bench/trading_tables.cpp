@@ -239,25 +239,32 @@ void BM_WorkingOrdersTableFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkingOrdersTableFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The whole totals pass over the 10,000 rows shown, as a reload or a filter
-// change runs it.
+// The whole totals pass over the 10,000 rows shown, as a filter change or a
+// sort runs it (argument 0: over the rows of the last pass), and as it runs
+// after a whole loadRows (argument 1: every row new, its figures read again).
 template <typename Adapter>
 void runTotalsPass(benchmark::State& state) {
     benchApplication();
     auto adapter = std::make_shared<Adapter>(tradingData().context());
     adapter->setUp(true);
     adapter->updateTotals();
+    const bool afterLoad = state.range(0) != 0;
     for (auto _ : state) {
+        if (afterLoad) {
+            state.PauseTiming();
+            adapter->loadRows();
+            state.ResumeTiming();
+        }
         adapter->calculateTotals(adapter->filteredArrayRowItems, *adapter->totalRowItem);
         benchmark::DoNotOptimize(adapter->totalRowItem.get());
     }
 }
 
 void BM_PositionsTotalsPass(benchmark::State& state) { runTotalsPass<PositionsTableAdapter>(state); }
-BENCHMARK(BM_PositionsTotalsPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PositionsTotalsPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WorkingOrdersTotalsPass(benchmark::State& state) { runTotalsPass<WorkingOrdersTableAdapter>(state); }
-BENCHMARK(BM_WorkingOrdersTotalsPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkingOrdersTotalsPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PositionsLoadRows(benchmark::State& state) {
     benchApplication();

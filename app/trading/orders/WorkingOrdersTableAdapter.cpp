@@ -15,6 +15,7 @@
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "theme/Colors.h"
+#include "trading/CountedRows.h"
 #include "trading/FixedSum.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
@@ -614,7 +615,8 @@ Decimal roundedDecimal(std::optional<double> value) {
 
 } // namespace
 
-// The figures of one order row as they were counted.
+// The figures of an order as the totals count them: its quantities, and
+// the filled, bought and sold values its cells show.
 struct OrderFigures {
     std::optional<double> amount, disclosed, filled, bought, sold;
     bool sell = false;
@@ -633,39 +635,16 @@ struct OrderTotalsState {
         int quantity = 0, disclosed = 0, filled = 0, bought = 0, sold = 0;
     };
 
-    // A row's figures, and the pass that counted them last.
-    struct Entry {
-        OrderFigures figures;
-        std::uint64_t pass = 0;
-    };
-    std::unordered_map<const RowItem*, Entry> counted;
+    CountedRows<OrderFigures> rows;
     FixedSum quantity, disclosed, filled, bought, sold;
     Counts counts;
     Methods methods;
-    std::uint64_t pass = 0;
 
-    // A whole pass starts: the sums from nothing; the rows' entries are kept
-    // for their places.
+    // A whole pass starts: the sums from nothing.
     void restart(const Methods& now) {
         methods = now;
         quantity = disclosed = filled = bought = sold = FixedSum();
         counts = {};
-        ++pass;
-    }
-    void count(const RowItem& row, std::optional<OrderFigures> figures) {
-        if (!figures) {
-            return;
-        }
-        Entry& entry = counted[&row];
-        if (entry.pass == pass) {
-            return;
-        }
-        apply(*figures, 1);
-        entry.figures = *figures;
-        entry.pass = pass;
-    }
-    void dropUncounted() {
-        std::erase_if(counted, [this](const auto& item) { return item.second.pass != pass; });
     }
 
     static double shapedOrderFigure(Method method, double value) {
@@ -702,19 +681,16 @@ struct OrderTotalsState {
     }
 
     void remove(const RowItem& row) {
-        const auto found = counted.find(&row);
-        if (found == counted.end()) {
-            return;
+        if (const auto figures = rows.remove(row)) {
+            apply(*figures, -1);
         }
-        apply(found->second.figures, -1);
-        counted.erase(found);
     }
 
-    void add(const RowItem& row, std::optional<OrderFigures> figures) {
+    void add(const RowItem& row, std::optional<OrderFigures> figures, unsigned tag) {
         remove(row);
         if (figures) {
             apply(*figures, 1);
-            counted.emplace(&row, Entry{*figures, pass});
+            rows.add(row, *figures, tag);
         }
     }
 
@@ -722,12 +698,8 @@ struct OrderTotalsState {
         if (now == methods) {
             return;
         }
-        methods = now;
-        quantity = disclosed = filled = bought = sold = FixedSum();
-        counts = {};
-        for (const auto& [row, entry] : counted) {
-            apply(entry.figures, 1);
-        }
+        restart(now);
+        rows.forEachCounted([this](const OrderFigures& figures) { apply(figures, 1); });
     }
 };
 
@@ -760,7 +732,7 @@ struct OrderFigureColumns {
 
 // The figures a row counts with; none for a row over no order, or an order
 // whose account or instrument is not known.
-std::optional<OrderFigures> orderFiguresOf(const RowItem& row, const OrderFigureColumns& columns) {
+std::optional<OrderFigures> figuresOfOrder(const RowItem& row, const OrderFigureColumns& columns) {
     // The exact type first: the general cast is most of a whole pass otherwise.
     const MarketOperation* operation = row.marketOperation().get();
     const Order* order = operation != nullptr && typeid(*operation) == typeid(Order)
@@ -787,6 +759,16 @@ std::optional<OrderFigures> orderFiguresOf(const RowItem& row, const OrderFigure
     return figures;
 }
 
+// Which of the filled, bought and sold cells the row has: its figures read
+// only the values of cells it has.
+unsigned figureCellsOf(const RowItem& row, const OrderFigureColumns& columns) {
+    auto hasCell = [&row](const TotalDecimalColumnItem* column) {
+        return column != nullptr && row.cellFor(*column) != nullptr;
+    };
+    return (hasCell(columns.filled) ? 1u : 0u) | (hasCell(columns.bought) ? 2u : 0u) |
+           (hasCell(columns.sold) ? 4u : 0u);
+}
+
 } // namespace
 
 void WorkingOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
@@ -797,12 +779,10 @@ void WorkingOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& r
     OrderTotalsState& state = *total->totals;
     state.restart(orderTotalMethods(columnsDictionary));
     const OrderFigureColumns columns(columnsDictionary);
-    for (const auto& row : rows) {
-        if (row) {
-            state.count(*row, orderFiguresOf(*row, columns));
-        }
-    }
-    state.dropUncounted();
+    state.rows.pass(
+        rows, [&columns](const RowItem& row) { return figuresOfOrder(row, columns); },
+        [&columns](const RowItem& row) { return figureCellsOf(row, columns); },
+        [&state](const OrderFigures& figures) { state.apply(figures, 1); });
     writeTotals(*total);
 }
 
@@ -816,7 +796,8 @@ void WorkingOrdersTableAdapter::addToTotals(const RowItem& row, RowItem& totalRo
     if (sign < 0) {
         state.remove(row);
     } else {
-        state.add(row, orderFiguresOf(row, OrderFigureColumns(columnsDictionary)));
+        const OrderFigureColumns columns(columnsDictionary);
+        state.add(row, figuresOfOrder(row, columns), figureCellsOf(row, columns));
     }
     writeTotals(*total);
 }

@@ -17,6 +17,7 @@
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "theme/Colors.h"
+#include "trading/CountedRows.h"
 #include "trading/FixedSum.h"
 #include "trading/Position.h"
 #include "trading/SideTotalColumnItem.h"
@@ -594,9 +595,9 @@ double shapedFigure(Method method, double value) {
 
 } // namespace
 
-// The figures of one row as they were counted, kept so that the row's
-// contribution can be taken out again exactly.
+// The figures of a position as the totals count them.
 struct PositionFigures {
+    // The asset the money figures are in.
     std::shared_ptr<const AssetType> asset;
     double gross = 0, grossServer = 0, net = 0, fee = 0, swap = 0;
     double exposure = 0, exposureServer = 0, value = 0, valueServer = 0;
@@ -625,41 +626,16 @@ struct PositionTotalsState {
             ticks = 0;
     };
 
-    // A row's figures, and the pass that counted them last.
-    struct Entry {
-        PositionFigures figures;
-        std::uint64_t pass = 0;
-    };
-    std::unordered_map<const RowItem*, Entry> counted;
+    CountedRows<PositionFigures> rows;
     std::map<std::string, AssetSums> byAsset;
     Counts counts;
     Methods methods;
-    std::uint64_t pass = 0;
 
-    // A whole pass starts: the sums from nothing. The entries of the rows
-    // are kept for their places (no allocation for a row counted again).
+    // A whole pass starts: the sums from nothing.
     void restart(const Methods& now) {
         methods = now;
         byAsset.clear();
         counts = {};
-        ++pass;
-    }
-    // Counts a row in the pass (once).
-    void count(const RowItem& row, std::optional<PositionFigures> figures) {
-        if (!figures) {
-            return;
-        }
-        Entry& entry = counted[&row];
-        if (entry.pass == pass) {
-            return;
-        }
-        apply(*figures, 1);
-        entry.figures = std::move(*figures);
-        entry.pass = pass;
-    }
-    // After the pass: the rows it did not count are forgotten.
-    void dropUncounted() {
-        std::erase_if(counted, [this](const auto& item) { return item.second.pass != pass; });
     }
 
     void apply(const PositionFigures& figures, int sign) {
@@ -731,19 +707,16 @@ struct PositionTotalsState {
 
     // Takes the row's figures out; nothing when it was not counted.
     void remove(const RowItem& row) {
-        const auto found = counted.find(&row);
-        if (found == counted.end()) {
-            return;
+        if (const auto figures = rows.remove(row)) {
+            apply(*figures, -1);
         }
-        apply(found->second.figures, -1);
-        counted.erase(found);
     }
 
     void add(const RowItem& row, std::optional<PositionFigures> figures) {
         remove(row);
         if (figures) {
             apply(*figures, 1);
-            counted.emplace(&row, Entry{std::move(*figures), pass});
+            rows.add(row, std::move(*figures), 0);
         }
     }
 
@@ -752,12 +725,8 @@ struct PositionTotalsState {
         if (now == methods) {
             return;
         }
-        methods = now;
-        byAsset.clear();
-        counts = {};
-        for (const auto& [row, entry] : counted) {
-            apply(entry.figures, 1);
-        }
+        restart(now);
+        rows.forEachCounted([this](const PositionFigures& figures) { apply(figures, 1); });
     }
 };
 
@@ -765,9 +734,9 @@ namespace {
 
 // The figures a row counts with; none for a row over no position, or a
 // position whose account, instrument or asset is not known.
-std::optional<PositionFigures> figuresOf(const RowItem& row) {
-    // The rows are the adapter's: the exact type is checked before the
-    // general cast, which a whole pass would otherwise spend much of its time in.
+std::optional<PositionFigures> figuresOfPosition(const RowItem& row) {
+    // The exact type is checked before the general cast, which a whole pass
+    // would otherwise spend much of its time in.
     const MarketOperation* operation = row.marketOperation().get();
     const Position* position = operation != nullptr && typeid(*operation) == typeid(Position)
                                    ? static_cast<const Position*>(operation)
@@ -825,12 +794,9 @@ void PositionsTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows,
     }
     PositionTotalsState& state = *total->totals;
     state.restart(totalMethods(columnsDictionary));
-    for (const auto& row : rows) {
-        if (row) {
-            state.count(*row, figuresOf(*row));
-        }
-    }
-    state.dropUncounted();
+    state.rows.pass(
+        rows, figuresOfPosition, [](const RowItem&) { return 0u; },
+        [&state](const PositionFigures& figures) { state.apply(figures, 1); });
     writeTotals(*total);
 }
 
@@ -844,7 +810,7 @@ void PositionsTableAdapter::addToTotals(const RowItem& row, RowItem& totalRow, i
     if (sign < 0) {
         state.remove(row);
     } else {
-        state.add(row, figuresOf(row));
+        state.add(row, figuresOfPosition(row));
     }
     writeTotals(*total);
 }

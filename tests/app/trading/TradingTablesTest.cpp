@@ -610,8 +610,9 @@ TEST_F(TradingTablesTest, UpdatingOneRowGivesWhatAReloadGives) {
         }
         inPlace->updateRow(id);
         // The in-place table totals once, when it first shows a row; after
-        // that its totals follow each row.
-        if (!inPlace->totalRowItem) {
+        // that its totals follow each row, with a whole pass now and then
+        // (which reads again only the rows whose position changed).
+        if (!inPlace->totalRowItem || step % 7 == 0) {
             inPlace->updateTotals();
         }
         reloaded->loadRows();
@@ -637,6 +638,22 @@ TEST_F(TradingTablesTest, UpdatingOneRowGivesWhatAReloadGives) {
             ASSERT_TRUE(dynamic_cast<const PositionsRowItem&>(*row).position()->isSuperPosition());
         }
     }
+
+    // A row given another position behind the totals' back is read again by
+    // the next whole pass.
+    ASSERT_FALSE(inPlace->filteredArrayRowItems.empty());
+    const RowItemPtr shown = inPlace->filteredArrayRowItems.front();
+    const auto* before = dynamic_cast<const PositionsRowItem&>(*shown).position();
+    auto moved = std::make_shared<Position>(Position::initCopy(*before));
+    moved->grossPnL = before->grossPnL + 1000;
+    moved->grossPnLServCurr = before->grossPnLServCurr + 1000;
+    inPlace->updateTotals();
+    const double grossBefore =
+        dynamic_cast<const PositionsRowItem&>(*inPlace->totalRowItem).totalPosition->grossPnL;
+    shown->setMarketOperation(moved);
+    inPlace->updateTotals();
+    EXPECT_NE(dynamic_cast<const PositionsRowItem&>(*inPlace->totalRowItem).totalPosition->grossPnL,
+              grossBefore);
 
     // Orders likewise: a cancelled order leaves, the other rows stay as they were.
     for (std::int64_t id = 1; id <= 3; ++id) {
