@@ -2,13 +2,14 @@
 // positions (2,000 of them with a sub-position) and 10,000 working orders,
 // each table in its own window offscreen. 1,000 changes a second arrive as
 // the valuation and the quote store publish them (P/L and current price):
-// each frame applies its 17 changes through updateRow, recalculates the
-// totals once and paints. The anchor is a plain QTableView over a
+// each frame applies its 17 changes through updateRow (the totals follow
+// each changed row) and paints. The anchor is a plain QTableView over a
 // QAbstractTableModel that emits dataChanged for the same cells and sums the
 // same columns. Goals: frame p99 under 16 ms, at most 1.5x the anchor's
 // frame time, the totals pass under 5 ms; a whole loadRows of 10,000 rows
-// under 100 ms. Each frame run reports median and p99 frame times and the
-// median totals pass (milliseconds).
+// under 100 ms. Each frame run reports median and p99 frame times
+// (milliseconds); the anchor also its summing time. The totals pass over all
+// rows, as a reload runs it, is measured on its own.
 
 #include "accounts/Account.h"
 #include "accounts/AssetAccount.h"
@@ -175,7 +176,7 @@ void report(benchmark::State& state, FrameTimes& times) {
     }
 }
 
-// One table's frames: changes stored, rows updated by id, totals once, paint.
+// One table's frames: changes stored, rows updated by id (totals following), paint.
 template <typename Adapter, typename Store>
 void runTableFrames(benchmark::State& state, Store store) {
     benchApplication();
@@ -211,11 +212,9 @@ void runTableFrames(benchmark::State& state, Store store) {
                     rows.push_back(change.row);
                 }
             }
+            // The totals follow each changed row (updateRow and the refresh).
             table.reloadRowsIfNeeded(rows);
             QCoreApplication::sendPostedEvents();
-            const auto totalsStart = Clock::now();
-            adapter->updateTotals();
-            times.totals.push_back(millisecondsSince(totalsStart));
             table.render(&image);
             const double ms = millisecondsSince(start);
             times.frames.push_back(ms);
@@ -239,6 +238,33 @@ void BM_WorkingOrdersTableFrames(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_WorkingOrdersTableFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The whole totals pass over the 10,000 rows shown, as a filter change or a
+// sort runs it (argument 0: over the rows of the last pass), and as it runs
+// after a whole loadRows (argument 1: every row new, its figures read again).
+template <typename Adapter>
+void runTotalsPass(benchmark::State& state) {
+    benchApplication();
+    auto adapter = std::make_shared<Adapter>(tradingData().context());
+    adapter->setUp(true);
+    adapter->updateTotals();
+    const bool afterLoad = state.range(0) != 0;
+    for (auto _ : state) {
+        if (afterLoad) {
+            state.PauseTiming();
+            adapter->loadRows();
+            state.ResumeTiming();
+        }
+        adapter->calculateTotals(adapter->filteredArrayRowItems, *adapter->totalRowItem);
+        benchmark::DoNotOptimize(adapter->totalRowItem.get());
+    }
+}
+
+void BM_PositionsTotalsPass(benchmark::State& state) { runTotalsPass<PositionsTableAdapter>(state); }
+BENCHMARK(BM_PositionsTotalsPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_WorkingOrdersTotalsPass(benchmark::State& state) { runTotalsPass<WorkingOrdersTableAdapter>(state); }
+BENCHMARK(BM_WorkingOrdersTotalsPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PositionsLoadRows(benchmark::State& state) {
     benchApplication();

@@ -7,6 +7,7 @@
 namespace quantelo {
 
 class Order;
+struct OrderTotalsState;
 
 // The row of one order, in every order table. The totals row keeps its
 // totals order (a private copy the totals are written into) beside it. Main
@@ -20,6 +21,8 @@ public:
     std::optional<std::string> accountID() const override;
 
     std::shared_ptr<Order> totalOrder;
+    // The totals row's rows counted, with their figures.
+    std::shared_ptr<OrderTotalsState> totals;
 };
 
 } // namespace quantelo

@@ -15,6 +15,8 @@
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "theme/Colors.h"
+#include "trading/CountedRows.h"
+#include "trading/FixedSum.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
 #include "trading/SideTotalColumnItem.h"
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace quantelo {
 
@@ -563,11 +567,14 @@ WorkingOrdersTableAdapter::RowChange WorkingOrdersTableAdapter::updateRow(std::i
         const RowItemPtr old = row;
         row = makeRow(order);
         rowsByID_[orderID] = row;
+        followInTotals(old, false);
         eraseRow(old);
         placeRow(row);
         moved = true;
     }
     const bool shownChanged = refilterRow(row);
+    followInTotals(row, std::find(filteredArrayRowItems.begin(), filteredArrayRowItems.end(), row) !=
+                            filteredArrayRowItems.end());
     return {row, moved || shownChanged};
 }
 
@@ -576,6 +583,7 @@ bool WorkingOrdersTableAdapter::removeRow(std::int64_t orderID) {
     if (found == rowsByID_.end()) {
         return false;
     }
+    followInTotals(found->second, false);
     eraseRow(found->second);
     rowsByID_.erase(found);
     return true;
@@ -590,6 +598,7 @@ RowItemPtr WorkingOrdersTableAdapter::makeTotalRow(const RowItemPtr& sample) {
     auto order = std::make_shared<Order>(Order::initCopy(*sampleOrder));
     auto row = std::make_shared<WorkingOrdersRowItem>(order, true);
     row->totalOrder = order;
+    row->totals = std::make_shared<OrderTotalsState>();
     row->makeCells(columnsDictionary);
     return row;
 }
@@ -600,27 +609,212 @@ TotalDecimalColumnItem* orderTotalColumn(ColumnsDictionary& columns, OrderInfoDa
     return dynamic_cast<TotalDecimalColumnItem*>(columns.column(caption(data)).get());
 }
 
-// A side's quantity as the column's method adds it; counts it.
-std::optional<double> sidedContribution(TotalDecimalColumnItem& column, const Order& order, double quantity) {
-    using Method = TotalDecimalColumnItem::CalculationMethod;
-    if (column.calculationMethod == Method::sum && order.isSell()) {
-        quantity = -quantity;
-    }
-    return column.totalValue(quantity, false);
-}
-
 Decimal roundedDecimal(std::optional<double> value) {
     return value ? Decimal::fromDouble(*value).rounded(10, Decimal::RoundingMode::plain) : Decimal::zero();
 }
 
 } // namespace
 
+// The figures of an order as the totals count them: its quantities, and
+// the filled, bought and sold values its cells show.
+struct OrderFigures {
+    std::optional<double> amount, disclosed, filled, bought, sold;
+    bool sell = false;
+};
+
+// The totals of one orders totals row: the rows counted with their figures
+// and the sums of those figures as the columns' methods count them, kept
+// row by row.
+struct OrderTotalsState {
+    using Method = TotalDecimalColumnItem::CalculationMethod;
+    struct Methods {
+        std::optional<Method> quantity, disclosed, filled, bought, sold;
+        bool operator==(const Methods&) const = default;
+    };
+    struct Counts {
+        int quantity = 0, disclosed = 0, filled = 0, bought = 0, sold = 0;
+    };
+
+    CountedRows<OrderFigures> rows;
+    FixedSum quantity, disclosed, filled, bought, sold;
+    Counts counts;
+    Methods methods;
+
+    // A whole pass starts: the sums from nothing.
+    void restart(const Methods& now) {
+        methods = now;
+        quantity = disclosed = filled = bought = sold = FixedSum();
+        counts = {};
+    }
+
+    static double shapedOrderFigure(Method method, double value) {
+        switch (method) {
+        case Method::count: return 1;
+        case Method::absoluteSum: return std::fabs(value);
+        default: return value;
+        }
+    }
+    // A side's quantity: sold quantities count negative in a plain sum.
+    static double sided(Method method, const OrderFigures& figures, double value) {
+        return method == Method::sum && figures.sell ? -value : value;
+    }
+
+    void apply(const OrderFigures& figures, int sign) {
+        auto one = [sign](const std::optional<Method>& method, std::optional<double> value, FixedSum& sum,
+                          int& count) {
+            if (method && value) {
+                count += sign;
+                sum.add(shapedOrderFigure(*method, *value), sign);
+            }
+        };
+        if (methods.quantity && figures.amount) {
+            one(methods.quantity, sided(*methods.quantity, figures, *figures.amount), quantity,
+                counts.quantity);
+        }
+        if (methods.disclosed && figures.disclosed) {
+            one(methods.disclosed, sided(*methods.disclosed, figures, *figures.disclosed), disclosed,
+                counts.disclosed);
+        }
+        one(methods.filled, figures.filled, filled, counts.filled);
+        one(methods.bought, figures.bought, bought, counts.bought);
+        one(methods.sold, figures.sold, sold, counts.sold);
+    }
+
+    void remove(const RowItem& row) {
+        if (const auto figures = rows.remove(row)) {
+            apply(*figures, -1);
+        }
+    }
+
+    void add(const RowItem& row, std::optional<OrderFigures> figures, unsigned tag) {
+        remove(row);
+        if (figures) {
+            apply(*figures, 1);
+            rows.add(row, *figures, tag);
+        }
+    }
+
+    void follow(const Methods& now) {
+        if (now == methods) {
+            return;
+        }
+        restart(now);
+        rows.forEachCounted([this](const OrderFigures& figures) { apply(figures, 1); });
+    }
+};
+
+namespace {
+
+OrderTotalsState::Methods orderTotalMethods(ColumnsDictionary& columns) {
+    auto method = [&columns](OrderInfoData data) -> std::optional<TotalDecimalColumnItem::CalculationMethod> {
+        const auto* column = orderTotalColumn(columns, data);
+        return column ? std::optional(column->calculationMethod) : std::nullopt;
+    };
+    OrderTotalsState::Methods methods;
+    methods.quantity = method(OrderInfoData::quantity);
+    methods.disclosed = method(OrderInfoData::disclosedQty);
+    methods.filled = method(OrderInfoData::filledQty);
+    methods.bought = method(OrderInfoData::bought);
+    methods.sold = method(OrderInfoData::sold);
+    return methods;
+}
+
+// The columns whose cells give figures, found once for a pass.
+struct OrderFigureColumns {
+    explicit OrderFigureColumns(ColumnsDictionary& columns)
+        : filled(orderTotalColumn(columns, OrderInfoData::filledQty)),
+          bought(orderTotalColumn(columns, OrderInfoData::bought)),
+          sold(orderTotalColumn(columns, OrderInfoData::sold)) {}
+    TotalDecimalColumnItem* filled;
+    TotalDecimalColumnItem* bought;
+    TotalDecimalColumnItem* sold;
+};
+
+// The figures a row counts with; none for a row over no order, or an order
+// whose account or instrument is not known.
+std::optional<OrderFigures> figuresOfOrder(const RowItem& row, const OrderFigureColumns& columns) {
+    // The exact type first: the general cast is most of a whole pass otherwise.
+    const MarketOperation* operation = row.marketOperation().get();
+    const Order* order = operation != nullptr && typeid(*operation) == typeid(Order)
+                             ? static_cast<const Order*>(operation)
+                             : orderOf(row);
+    if (order == nullptr || !orderComplete(*order)) {
+        return std::nullopt;
+    }
+    // The row's value in the column as its cell holds it (a hidden column's
+    // cell may not have been made).
+    auto cellValue = [&row](TotalDecimalColumnItem* column) -> std::optional<double> {
+        if (column == nullptr || !row.cellFor(*column) || !column->realValue) {
+            return std::nullopt;
+        }
+        return column->realValue(row);
+    };
+    OrderFigures figures;
+    figures.sell = order->isSell();
+    figures.amount = order->amountDouble();
+    figures.disclosed = order->disclosedAmountDouble();
+    figures.filled = cellValue(columns.filled);
+    figures.bought = cellValue(columns.bought);
+    figures.sold = cellValue(columns.sold);
+    return figures;
+}
+
+// Which of the filled, bought and sold cells the row has: its figures read
+// only the values of cells it has.
+unsigned figureCellsOf(const RowItem& row, const OrderFigureColumns& columns) {
+    auto hasCell = [&row](const TotalDecimalColumnItem* column) {
+        return column != nullptr && row.cellFor(*column) != nullptr;
+    };
+    return (hasCell(columns.filled) ? 1u : 0u) | (hasCell(columns.bought) ? 2u : 0u) |
+           (hasCell(columns.sold) ? 4u : 0u);
+}
+
+} // namespace
+
 void WorkingOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
     auto* total = dynamic_cast<WorkingOrdersRowItem*>(&totalRow);
-    if (total == nullptr || !total->totalOrder) {
+    if (total == nullptr || !total->totals) {
         return;
     }
-    Order& sum = *total->totalOrder;
+    OrderTotalsState& state = *total->totals;
+    state.restart(orderTotalMethods(columnsDictionary));
+    const OrderFigureColumns columns(columnsDictionary);
+    state.rows.pass(
+        rows, [&columns](const RowItem& row) { return figuresOfOrder(row, columns); },
+        [&columns](const RowItem& row) { return figureCellsOf(row, columns); },
+        [&state](const OrderFigures& figures) { state.apply(figures, 1); });
+    writeTotals(*total);
+}
+
+void WorkingOrdersTableAdapter::addToTotals(const RowItem& row, RowItem& totalRow, int sign) {
+    auto* total = dynamic_cast<WorkingOrdersRowItem*>(&totalRow);
+    if (total == nullptr || !total->totals) {
+        return;
+    }
+    OrderTotalsState& state = *total->totals;
+    state.follow(orderTotalMethods(columnsDictionary));
+    if (sign < 0) {
+        state.remove(row);
+    } else {
+        const OrderFigureColumns columns(columnsDictionary);
+        state.add(row, figuresOfOrder(row, columns), figureCellsOf(row, columns));
+    }
+    writeTotals(*total);
+}
+
+void WorkingOrdersTableAdapter::followInTotals(const RowItemPtr& row, bool counted) {
+    if (!totalRowItem || !row) {
+        return;
+    }
+    addToTotals(*row, *totalRowItem, counted ? 1 : -1);
+}
+
+void WorkingOrdersTableAdapter::writeTotals(WorkingOrdersRowItem& total) {
+    if (!total.totalOrder) {
+        return;
+    }
+    const OrderTotalsState& state = *total.totals;
+    Order& sum = *total.totalOrder;
     TotalDecimalColumnItem* quantityColumn = orderTotalColumn(columnsDictionary, OrderInfoData::quantity);
     TotalDecimalColumnItem* disclosedColumn =
         orderTotalColumn(columnsDictionary, OrderInfoData::disclosedQty);
@@ -638,64 +832,38 @@ void WorkingOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& r
     sum.boughtRealValue = 0;
     sum.soldRealValue = 0;
 
-    std::optional<double> quantity = 0.0;
-    std::optional<double> disclosed = 0.0;
-    double filled = 0;
-    double bought = 0;
-    double sold = 0;
-    // The row's value in the column, as its cell holds it (a hidden column's
-    // cell may not have been computed yet).
-    auto cellValue = [](const RowItem& row, TotalDecimalColumnItem* column) -> std::optional<double> {
-        if (column == nullptr || !row.cellFor(*column) || !column->realValue) {
-            return std::nullopt;
-        }
-        return column->realValue(row);
-    };
-    for (const auto& row : rows) {
-        const Order* order = orderOf(*row);
-        // Orders without their account or instrument cached are left out.
-        if (order == nullptr || !orderComplete(*order)) {
-            continue;
-        }
-        if (quantityColumn != nullptr && order->amountDouble()) {
-            TotalDecimalColumnItem::addValueOrStart(
-                quantity, sidedContribution(*quantityColumn, *order, *order->amountDouble()));
-        }
-        if (disclosedColumn != nullptr && order->disclosedAmountDouble()) {
-            TotalDecimalColumnItem::addValueOrStart(
-                disclosed, sidedContribution(*disclosedColumn, *order, *order->disclosedAmountDouble()));
-        }
-        if (const auto value = cellValue(*row, filledColumn)) {
-            TotalDecimalColumnItem::addValue(filled, filledColumn->totalValue(value, false));
-        }
-        if (const auto value = cellValue(*row, boughtColumn)) {
-            TotalDecimalColumnItem::addValue(bought, boughtColumn->totalValue(value, false));
-        }
-        if (const auto value = cellValue(*row, soldColumn)) {
-            TotalDecimalColumnItem::addValue(sold, soldColumn->totalValue(value, false));
-        }
-    }
+    // Quantities start at zero; an average divides by the values counted.
+    std::optional<double> quantity = state.quantity.value();
+    std::optional<double> disclosed = state.disclosed.value();
+    double filled = state.filled.value();
+    double bought = state.bought.value();
+    double sold = state.sold.value();
     if (disclosedColumn != nullptr) {
+        disclosedColumn->count = state.counts.disclosed;
         disclosedColumn->finishOptionalTotal(disclosed);
         sum.setDisclosedAmount(roundedDecimal(disclosed));
     }
     if (filledColumn != nullptr) {
+        filledColumn->count = state.counts.filled;
         filledColumn->finishTotal(filled);
         sum.setFilledAmount(roundedDecimal(filled));
     }
     if (soldColumn != nullptr) {
+        soldColumn->count = state.counts.sold;
         soldColumn->finishTotal(sold);
     }
     if (boughtColumn != nullptr) {
+        boughtColumn->count = state.counts.bought;
         boughtColumn->finishTotal(bought);
     }
     sum.boughtRealValue = bought;
     sum.soldRealValue = sold;
     if (quantityColumn != nullptr) {
+        quantityColumn->count = state.counts.quantity;
         quantityColumn->finishOptionalTotal(quantity);
         sum.setAmount(roundedDecimal(quantity));
     }
-    total->updateCells();
+    total.updateCells();
 }
 
 } // namespace quantelo

@@ -26,6 +26,10 @@ public:
     void loadRows() override;
     RowItemPtr makeTotalRow(const RowItemPtr& sample) override;
     void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+    // The totals add up row by row: each totals row keeps the figures of the
+    // rows it counts. The history table inherits both hooks.
+    bool totalsAddUp() const override { return true; }
+    void addToTotals(const RowItem& row, RowItem& totalRow, int sign) override;
 
     // One order changed, arrived or left: its row is remade in place, put
     // where a reload would put it and filtered alone. Answers the row (none
@@ -51,8 +55,12 @@ protected:
 
     std::shared_ptr<const TradingTableContext> context_;
 
+    // The table's totals follow one row: counted with its figures now, or taken out.
+    void followInTotals(const RowItemPtr& row, bool counted);
+
 private:
     void placeRow(const RowItemPtr& row);
+    void writeTotals(WorkingOrdersRowItem& total);
     std::unordered_map<std::int64_t, RowItemPtr> rowsByID_;
 };
 

@@ -9,6 +9,7 @@ namespace quantelo {
 struct Account;
 struct AssetAccount;
 class Position;
+struct PositionTotalsState;
 
 // The row of one position in the positions table; its sub-rows are the
 // position's sub-positions. The totals row keeps its synthetic position (a
@@ -31,6 +32,8 @@ public:
     std::shared_ptr<Position> totalPosition;
     std::shared_ptr<Account> totalAccount;
     std::shared_ptr<AssetAccount> totalAsset;
+    // The rows the totals count, with their figures.
+    std::shared_ptr<PositionTotalsState> totals;
 };
 
 } // namespace quantelo

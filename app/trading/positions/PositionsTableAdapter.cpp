@@ -17,6 +17,8 @@
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "theme/Colors.h"
+#include "trading/CountedRows.h"
+#include "trading/FixedSum.h"
 #include "trading/Position.h"
 #include "trading/SideTotalColumnItem.h"
 #include "trading/positions/PositionsRowItem.h"
@@ -24,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace quantelo {
 
@@ -506,11 +510,14 @@ PositionsTableAdapter::RowChange PositionsTableAdapter::updateRow(std::int64_t p
         made->expanded = static_cast<const PositionsRowItem&>(*old).expanded;
         row = made;
         rowsByID_[positionID] = row;
+        followInTotals(old, false);
         eraseRow(old);
         placeRow(row);
         moved = true;
     }
     const bool shownChanged = refilterRow(row);
+    followInTotals(row, std::find(filteredArrayRowItems.begin(), filteredArrayRowItems.end(), row) !=
+                            filteredArrayRowItems.end());
     return {row, moved || shownChanged};
 }
 
@@ -519,6 +526,7 @@ bool PositionsTableAdapter::removeRow(std::int64_t positionID) {
     if (found == rowsByID_.end()) {
         return false;
     }
+    followInTotals(found->second, false);
     eraseRow(found->second);
     rowsByID_.erase(found);
     return true;
@@ -549,6 +557,7 @@ RowItemPtr PositionsTableAdapter::makeTotalRow(const RowItemPtr& sample) {
     row->totalPosition = position;
     row->totalAccount = account;
     row->totalAsset = asset;
+    row->totals = std::make_shared<PositionTotalsState>();
     row->makeCells(columnsDictionary);
     return row;
 }
@@ -568,73 +577,269 @@ std::shared_ptr<const AssetType> rowAsset(const Position& position) {
     return account.currentAsset ? account.currentAsset->assetType : nullptr;
 }
 
-// The sums of the rows held in one asset, before they are converted.
-struct AssetSums {
-    std::shared_ptr<const AssetType> asset;
-    double gross = 0, grossServer = 0, exposure = 0, exposureServer = 0, value = 0, valueServer = 0;
-    std::optional<double> net;
-    double fee = 0, swap = 0;
-    std::optional<double> slValue;
-    bool grossSeen = false;
-};
-
-TotalDecimalColumnItem* positionTotalColumn(ColumnsDictionary& columns, const char* identifier) {
-    const auto column = columns.column(identifier);
+TotalDecimalColumnItem* positionTotalColumn(ColumnsDictionary& columns, PositionInfoData data) {
+    const auto column = columns.column(caption(data));
     return dynamic_cast<TotalDecimalColumnItem*>(column.get());
 }
 
-// A server-currency figure as the column's method takes a row's value
-// (without counting it again).
-double shaped(const TotalDecimalColumnItem* column, double value) {
-    using Method = TotalDecimalColumnItem::CalculationMethod;
-    if (std::isnan(value)) {
-        return 0;
-    }
-    switch (column->calculationMethod) {
+using Method = TotalDecimalColumnItem::CalculationMethod;
+
+// A row's value as the column's method counts it.
+double shapedFigure(Method method, double value) {
+    switch (method) {
     case Method::count: return 1;
-    case Method::absoluteSum: return std::abs(value);
+    case Method::absoluteSum: return std::fabs(value);
     default: return value;
     }
 }
 
-// Adds a NaN-free contribution; a NaN total takes the value instead.
-void addOrReplaceNaN(double& total, std::optional<double> contribution) {
-    if (!contribution) {
-        return;
+} // namespace
+
+// The figures of a position as the totals count them.
+struct PositionFigures {
+    // The asset the money figures are in.
+    std::shared_ptr<const AssetType> asset;
+    double gross = 0, grossServer = 0, net = 0, fee = 0, swap = 0;
+    double exposure = 0, exposureServer = 0, value = 0, valueServer = 0;
+    std::optional<double> slValue, ticks, amount;
+    bool sell = false;
+};
+
+// The totals of one totals row: the rows counted with their figures, and per
+// asset the sums of those figures as the columns' methods count them. Rows
+// are added and taken out one at a time; converting between the assets
+// happens when the totals are written.
+struct PositionTotalsState {
+    struct Methods {
+        std::optional<Method> gross, net, fee, swap, exposure, value, slValue, quantity, ticks;
+        bool operator==(const Methods&) const = default;
+    };
+    struct AssetSums {
+        std::shared_ptr<const AssetType> asset;
+        int rows = 0;
+        FixedSum gross, grossServer, net, fee, swap, exposure, exposureServer, value, valueServer;
+        FixedSum slValue, quantity, ticks;
+    };
+    // How many values each column counted (an average divides by it).
+    struct Counts {
+        int gross = 0, net = 0, fee = 0, swap = 0, exposure = 0, value = 0, slValue = 0, quantity = 0,
+            ticks = 0;
+    };
+
+    CountedRows<PositionFigures> rows;
+    std::map<std::string, AssetSums> byAsset;
+    Counts counts;
+    Methods methods;
+
+    // A whole pass starts: the sums from nothing.
+    void restart(const Methods& now) {
+        methods = now;
+        byAsset.clear();
+        counts = {};
     }
-    if (std::isnan(total)) {
-        total = *contribution;
-    } else {
-        total += *contribution;
+
+    void apply(const PositionFigures& figures, int sign) {
+        AssetSums& sums = byAsset[figures.asset->name];
+        sums.asset = figures.asset;
+        sums.rows += sign;
+        // Gross and net P/L: values that are not numbers add nothing.
+        if (methods.gross) {
+            counts.gross += sign;
+            if (std::isfinite(figures.gross)) {
+                sums.gross.add(shapedFigure(*methods.gross, figures.gross), sign);
+            }
+            if (!std::isnan(figures.grossServer)) {
+                sums.grossServer.add(shapedFigure(*methods.gross, figures.grossServer), sign);
+            }
+        }
+        if (methods.net) {
+            counts.net += sign;
+            if (std::isfinite(figures.net)) {
+                sums.net.add(shapedFigure(*methods.net, figures.net), sign);
+            }
+        }
+        // A fee or swap that is not a number is left out of the total.
+        if (methods.fee) {
+            counts.fee += sign;
+            if (!std::isnan(figures.fee)) {
+                sums.fee.add(shapedFigure(*methods.fee, figures.fee), sign);
+            }
+        }
+        if (methods.swap) {
+            counts.swap += sign;
+            if (!std::isnan(figures.swap)) {
+                sums.swap.add(shapedFigure(*methods.swap, figures.swap), sign);
+            }
+        }
+        // The others show nothing once one of their values is not a number.
+        if (methods.exposure) {
+            counts.exposure += sign;
+            sums.exposure.add(shapedFigure(*methods.exposure, figures.exposure), sign);
+            if (!std::isnan(figures.exposureServer)) {
+                sums.exposureServer.add(shapedFigure(*methods.exposure, figures.exposureServer), sign);
+            }
+        }
+        if (methods.value) {
+            counts.value += sign;
+            sums.value.add(shapedFigure(*methods.value, figures.value), sign);
+            if (!std::isnan(figures.valueServer)) {
+                sums.valueServer.add(shapedFigure(*methods.value, figures.valueServer), sign);
+            }
+        }
+        if (methods.slValue && figures.slValue) {
+            counts.slValue += sign;
+            sums.slValue.add(shapedFigure(*methods.slValue, *figures.slValue), sign);
+        }
+        if (methods.quantity && figures.amount) {
+            counts.quantity += sign;
+            const double amount =
+                figures.sell && *methods.quantity == Method::sum ? -*figures.amount : *figures.amount;
+            sums.quantity.add(shapedFigure(*methods.quantity, amount), sign);
+        }
+        if (methods.ticks && figures.ticks) {
+            counts.ticks += sign;
+            sums.ticks.add(shapedFigure(*methods.ticks, *figures.ticks), sign);
+        }
+        if (sums.rows <= 0) {
+            byAsset.erase(figures.asset->name);
+        }
     }
+
+    // Takes the row's figures out; nothing when it was not counted.
+    void remove(const RowItem& row) {
+        if (const auto figures = rows.remove(row)) {
+            apply(*figures, -1);
+        }
+    }
+
+    void add(const RowItem& row, std::optional<PositionFigures> figures) {
+        remove(row);
+        if (figures) {
+            apply(*figures, 1);
+            rows.add(row, std::move(*figures), 0);
+        }
+    }
+
+    // The columns' methods changed: the sums are made again from the rows' figures.
+    void follow(const Methods& now) {
+        if (now == methods) {
+            return;
+        }
+        restart(now);
+        rows.forEachCounted([this](const PositionFigures& figures) { apply(figures, 1); });
+    }
+};
+
+namespace {
+
+// The figures a row counts with; none for a row over no position, or a
+// position whose account, instrument or asset is not known.
+std::optional<PositionFigures> figuresOfPosition(const RowItem& row) {
+    // The exact type is checked before the general cast, which a whole pass
+    // would otherwise spend much of its time in.
+    const MarketOperation* operation = row.marketOperation().get();
+    const Position* position = operation != nullptr && typeid(*operation) == typeid(Position)
+                                   ? static_cast<const Position*>(operation)
+                                   : positionOf(row);
+    if (position == nullptr || !positionComplete(*position)) {
+        return std::nullopt;
+    }
+    PositionFigures figures;
+    figures.asset = rowAsset(*position);
+    if (!figures.asset) {
+        return std::nullopt;
+    }
+    figures.gross = position->grossPnL;
+    figures.grossServer = position->grossPnLServCurr;
+    figures.net = position->netPnL.value_or(std::nan(""));
+    // The fee column shows minus the commission.
+    figures.fee = -position->commission;
+    figures.swap = position->swap;
+    figures.exposure = position->exposure;
+    figures.exposureServer = position->exposureValueServCurr;
+    figures.value = position->positionValueAccCurr;
+    figures.valueServer = position->positionValueServCurr;
+    figures.slValue = position->SLValue;
+    figures.ticks = position->PnLTicks;
+    figures.amount = position->amountDouble();
+    figures.sell = position->isSell();
+    return figures;
+}
+
+// The methods of the columns that show totals; none for a column not shown.
+PositionTotalsState::Methods totalMethods(ColumnsDictionary& columnsDictionary) {
+    auto method = [&columnsDictionary](PositionInfoData data) -> std::optional<Method> {
+        const auto* column = positionTotalColumn(columnsDictionary, data);
+        return column ? std::optional<Method>(column->calculationMethod) : std::nullopt;
+    };
+    PositionTotalsState::Methods methods;
+    methods.gross = method(PositionInfoData::grossPL);
+    methods.net = method(PositionInfoData::netPL);
+    methods.fee = method(PositionInfoData::fee);
+    methods.swap = method(PositionInfoData::swaps);
+    methods.exposure = method(PositionInfoData::exposure);
+    methods.value = method(PositionInfoData::positionValue);
+    methods.slValue = method(PositionInfoData::slValue);
+    methods.quantity = method(PositionInfoData::quantity);
+    methods.ticks = method(PositionInfoData::plTicks);
+    return methods;
 }
 
 } // namespace
 
 void PositionsTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
     auto* total = dynamic_cast<PositionsRowItem*>(&totalRow);
-    if (total == nullptr || !total->totalPosition) {
+    if (total == nullptr || !total->totals) {
         return;
     }
-    Position& sum = *total->totalPosition;
-    TotalDecimalColumnItem* grossColumn =
-        positionTotalColumn(columnsDictionary, caption(PositionInfoData::grossPL));
-    TotalDecimalColumnItem* netColumn =
-        positionTotalColumn(columnsDictionary, caption(PositionInfoData::netPL));
+    PositionTotalsState& state = *total->totals;
+    state.restart(totalMethods(columnsDictionary));
+    state.rows.pass(
+        rows, figuresOfPosition, [](const RowItem&) { return 0u; },
+        [&state](const PositionFigures& figures) { state.apply(figures, 1); });
+    writeTotals(*total);
+}
+
+void PositionsTableAdapter::addToTotals(const RowItem& row, RowItem& totalRow, int sign) {
+    auto* total = dynamic_cast<PositionsRowItem*>(&totalRow);
+    if (total == nullptr || !total->totals) {
+        return;
+    }
+    PositionTotalsState& state = *total->totals;
+    state.follow(totalMethods(columnsDictionary));
+    if (sign < 0) {
+        state.remove(row);
+    } else {
+        state.add(row, figuresOfPosition(row));
+    }
+    writeTotals(*total);
+}
+
+void PositionsTableAdapter::followInTotals(const RowItemPtr& row, bool counted) {
+    if (!totalRowItem || !row) {
+        return;
+    }
+    addToTotals(*row, *totalRowItem, counted ? 1 : -1);
+}
+
+void PositionsTableAdapter::writeTotals(PositionsRowItem& total) {
+    if (!total.totalPosition) {
+        return;
+    }
+    const PositionTotalsState& state = *total.totals;
+    Position& sum = *total.totalPosition;
+    TotalDecimalColumnItem* grossColumn = positionTotalColumn(columnsDictionary, PositionInfoData::grossPL);
+    TotalDecimalColumnItem* netColumn = positionTotalColumn(columnsDictionary, PositionInfoData::netPL);
     TotalDecimalColumnItem* quantityColumn =
-        positionTotalColumn(columnsDictionary, caption(PositionInfoData::quantity));
-    TotalDecimalColumnItem* swapColumn =
-        positionTotalColumn(columnsDictionary, caption(PositionInfoData::swaps));
+        positionTotalColumn(columnsDictionary, PositionInfoData::quantity);
+    TotalDecimalColumnItem* swapColumn = positionTotalColumn(columnsDictionary, PositionInfoData::swaps);
     TotalDecimalColumnItem* exposureColumn =
-        positionTotalColumn(columnsDictionary, caption(PositionInfoData::exposure));
-    TotalDecimalColumnItem* feeColumn =
-        positionTotalColumn(columnsDictionary, caption(PositionInfoData::fee));
-    TotalDecimalColumnItem* ticksColumn =
-        positionTotalColumn(columnsDictionary, caption(PositionInfoData::plTicks));
-    TotalDecimalColumnItem* slColumn =
-        positionTotalColumn(columnsDictionary, caption(PositionInfoData::slValue));
+        positionTotalColumn(columnsDictionary, PositionInfoData::exposure);
+    TotalDecimalColumnItem* feeColumn = positionTotalColumn(columnsDictionary, PositionInfoData::fee);
+    TotalDecimalColumnItem* ticksColumn = positionTotalColumn(columnsDictionary, PositionInfoData::plTicks);
+    TotalDecimalColumnItem* slColumn = positionTotalColumn(columnsDictionary, PositionInfoData::slValue);
     TotalDecimalColumnItem* valueColumn =
-        positionTotalColumn(columnsDictionary, caption(PositionInfoData::positionValue));
+        positionTotalColumn(columnsDictionary, PositionInfoData::positionValue);
 
     sum.grossPnL = 0;
     sum.netPnL = 0;
@@ -650,156 +855,100 @@ void PositionsTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows,
 
     const auto main = context_->dataCache ? context_->dataCache->mainUsersAccount() : nullptr;
     if (!main) {
-        total->updateCells();
+        total.updateCells();
         return;
-    }
-
-    // One pass: every row's figures go into the sums of its asset; the
-    // quantity and ticks need no conversion and are totalled on the way.
-    std::map<std::string, AssetSums> byAsset;
-    const AssetType* lastAsset = nullptr;
-    AssetSums* lastSums = nullptr;
-    std::optional<double> quantity;
-    std::optional<double> ticks;
-    auto contribution = [](TotalDecimalColumnItem* column,
-                           std::optional<double> value) -> std::optional<double> {
-        return column ? column->totalValue(value, false) : std::nullopt;
-    };
-    auto finite = [](std::optional<double> value) -> std::optional<double> {
-        return value && !std::isnan(*value) ? value : std::nullopt;
-    };
-    for (const auto& row : rows) {
-        const Position* position = positionOf(*row);
-        // A position without its account or instrument cached is left out.
-        if (position == nullptr || !positionComplete(*position)) {
-            continue;
-        }
-        const auto asset = rowAsset(*position);
-        if (!asset) {
-            continue;
-        }
-        // Rows of one asset usually follow each other: the last bucket first.
-        if (asset.get() != lastAsset) {
-            lastSums = &byAsset[asset->name];
-            lastSums->asset = asset;
-            lastAsset = asset.get();
-        }
-        AssetSums& sums = *lastSums;
-        if (const auto gross = finite(contribution(grossColumn, position->grossPnL))) {
-            sums.gross += *gross;
-            sums.grossSeen = true;
-        }
-        if (grossColumn != nullptr && !std::isnan(position->grossPnLServCurr)) {
-            sums.grossServer += shaped(grossColumn, position->grossPnLServCurr);
-        }
-        if (const auto net = finite(contribution(netColumn, position->netPnL.value_or(std::nan(""))))) {
-            sums.net = sums.net.value_or(0) + *net;
-        }
-        addOrReplaceNaN(sums.fee, contribution(feeColumn, -position->commission));
-        addOrReplaceNaN(sums.swap, contribution(swapColumn, position->swap));
-        if (const auto exposure = contribution(exposureColumn, position->exposure)) {
-            sums.exposure += *exposure;
-            sums.exposureServer += shaped(exposureColumn, position->exposureValueServCurr);
-        }
-        if (const auto value = contribution(valueColumn, position->positionValueAccCurr)) {
-            sums.value += *value;
-            sums.valueServer += shaped(valueColumn, position->positionValueServCurr);
-        }
-        if (const auto sl = contribution(slColumn, position->SLValue)) {
-            sums.slValue = sums.slValue.value_or(0) + *sl;
-        }
-        if (quantityColumn != nullptr && position->amountDouble()) {
-            double amount = *position->amountDouble();
-            if (position->isSell() &&
-                quantityColumn->calculationMethod == TotalDecimalColumnItem::CalculationMethod::sum) {
-                amount = -amount;
-            }
-            TotalDecimalColumnItem::addValueOrStart(quantity, contribution(quantityColumn, amount));
-        }
-        TotalDecimalColumnItem::addValueOrStart(ticks, contribution(ticksColumn, position->PnLTicks));
     }
 
     // The total asset: the one asset every row is in, else the main
     // account's server currency.
     std::shared_ptr<const AssetType> totalAsset;
-    if (byAsset.size() == 1) {
-        totalAsset = byAsset.begin()->second.asset;
-    } else if (byAsset.size() > 1) {
+    if (state.byAsset.size() == 1) {
+        totalAsset = state.byAsset.begin()->second.asset;
+    } else if (state.byAsset.size() > 1) {
         totalAsset = main->rules.serverCurrencyAssetType(*context_->dataCache);
     }
-    if (total->totalAsset) {
-        total->totalAsset->assetType = totalAsset;
-        total->totalAsset->assetID = totalAsset ? totalAsset->assetID : -1;
+    if (total.totalAsset) {
+        total.totalAsset->assetType = totalAsset;
+        total.totalAsset->assetID = totalAsset ? totalAsset->assetID : -1;
     }
     const std::string totalName = totalAsset ? totalAsset->name : std::string();
     const bool totalIsServerCurrency = totalAsset && totalName == main->rules.serverCurrency;
 
     double gross = 0, exposure = 0, value = 0, fee = 0, swap = 0;
-    std::optional<double> net, slValue;
-    for (const auto& [name, sums] : byAsset) {
-        // Read once per pass for each asset.
+    std::optional<double> net, slValue, quantity, ticks;
+    for (const auto& [name, sums] : state.byAsset) {
+        // Read once for each asset each time the totals are written.
         const double rate = context_->rate(name, totalName);
         if (name == totalName) {
-            gross += sums.gross;
-            exposure += sums.exposure;
-            value += sums.value;
+            gross += sums.gross.value();
+            exposure += sums.exposure.value();
+            value += sums.value.value();
         } else if (totalIsServerCurrency) {
-            gross += sums.grossServer;
-            exposure += sums.exposureServer;
-            value += sums.valueServer;
+            gross += sums.grossServer.value();
+            exposure += sums.exposureServer.value();
+            value += sums.valueServer.value();
         } else {
             // No total adds two currencies: unconverted figures only when
             // they are in the currency of the total.
-            if (sums.grossSeen && !std::isnan(rate)) {
-                gross += sums.gross * rate;
+            if (!sums.gross.empty() && !std::isnan(rate)) {
+                gross += sums.gross.value() * rate;
             }
-            exposure += sums.exposure * rate;
-            value += sums.value * rate;
+            exposure += sums.exposure.value() * rate;
+            value += sums.value.value() * rate;
         }
-        if (sums.net && !std::isnan(rate)) {
-            net = net.value_or(0) + *sums.net * rate;
+        if (!sums.net.empty() && !std::isnan(rate)) {
+            net = net.value_or(0) + sums.net.value() * rate;
         }
         // A missing rate makes these totals not a number: they show nothing.
-        fee += sums.fee * rate;
-        swap += sums.swap * rate;
-        if (sums.slValue) {
-            slValue = slValue.value_or(0) + *sums.slValue * rate;
+        fee += sums.fee.value() * rate;
+        swap += sums.swap.value() * rate;
+        if (!sums.slValue.empty()) {
+            slValue = slValue.value_or(0) + sums.slValue.value() * rate;
+        }
+        // Quantities and ticks need no conversion.
+        if (!sums.quantity.empty()) {
+            quantity = quantity.value_or(0) + sums.quantity.value();
+        }
+        if (!sums.ticks.empty()) {
+            ticks = ticks.value_or(0) + sums.ticks.value();
         }
     }
 
-    auto finish = [](TotalDecimalColumnItem* column, double& field) {
+    // An average divides by the values its column counted.
+    auto finish = [](TotalDecimalColumnItem* column, int count, double& field) {
         if (column != nullptr) {
+            column->count = count;
             column->finishTotal(field);
         }
     };
-    auto finishOptional = [](TotalDecimalColumnItem* column, std::optional<double>& field) {
+    auto finishOptional = [](TotalDecimalColumnItem* column, int count, std::optional<double>& field) {
         if (column != nullptr) {
+            column->count = count;
             column->finishOptionalTotal(field);
         }
     };
+    finish(grossColumn, state.counts.gross, gross);
     sum.grossPnL = gross;
-    finish(grossColumn, sum.grossPnL);
+    finishOptional(netColumn, state.counts.net, net);
     sum.netPnL = net.value_or(0);
-    finishOptional(netColumn, sum.netPnL);
-    // The fee column shows minus the commission.
-    finish(feeColumn, fee);
+    finish(feeColumn, state.counts.fee, fee);
     sum.commission = -fee;
+    finish(swapColumn, state.counts.swap, swap);
     sum.swap = swap;
-    finish(swapColumn, sum.swap);
+    finish(exposureColumn, state.counts.exposure, exposure);
     sum.exposure = exposure;
-    finish(exposureColumn, sum.exposure);
+    finish(valueColumn, state.counts.value, value);
     sum.positionValueAccCurr = value;
-    finish(valueColumn, sum.positionValueAccCurr);
+    finishOptional(slColumn, state.counts.slValue, slValue);
     sum.SLValue = slValue.value_or(0);
-    finishOptional(slColumn, sum.SLValue);
+    finishOptional(ticksColumn, state.counts.ticks, ticks);
     sum.PnLTicks = ticks.value_or(0);
-    finishOptional(ticksColumn, sum.PnLTicks);
     if (quantityColumn != nullptr) {
-        finishOptional(quantityColumn, quantity);
+        finishOptional(quantityColumn, state.counts.quantity, quantity);
         sum.setAmount(quantity ? Decimal::fromDouble(*quantity).rounded(10, Decimal::RoundingMode::plain)
                                : Decimal::zero());
     }
-    total->updateCells();
+    total.updateCells();
 }
 
 } // namespace quantelo

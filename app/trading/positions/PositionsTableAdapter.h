@@ -26,6 +26,10 @@ public:
     void loadRows() override;
     RowItemPtr makeTotalRow(const RowItemPtr& sample) override;
     void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
+    // The totals add up row by row: each totals row keeps the figures of the
+    // rows it counts, per asset, and converts when it is written.
+    bool totalsAddUp() const override { return true; }
+    void addToTotals(const RowItem& row, RowItem& totalRow, int sign) override;
     bool showsTradeSubRows() const override { return true; }
 
     // One position changed, arrived or left (by its main position's id):
@@ -52,6 +56,10 @@ private:
     bool allowed(PositionInfoData column) const;
     // Puts the row at the place a reload gives it (newest first, then by id).
     void placeRow(const RowItemPtr& row);
+    // The table's totals follow one row: counted with its figures now, or
+    // taken out.
+    void followInTotals(const RowItemPtr& row, bool counted);
+    void writeTotals(PositionsRowItem& total);
 
     std::shared_ptr<const TradingTableContext> context_;
     std::unordered_map<std::int64_t, RowItemPtr> rowsByID_;

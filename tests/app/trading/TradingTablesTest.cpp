@@ -469,6 +469,15 @@ TEST_F(TradingTablesTest, PositionTotalsAddUpAcrossCurrencies) {
          2,
          "USD"},
         {"no net P/L at all", {{eurAccount, buy, 1, 1, 1, none, 0}}, 1, 0, 0, 1, "EUR"},
+        {"a swap that is not a number is left out, in any place",
+         {{usdAccount, buy, 1, 1, 1, 1, 2},
+          {usdAccount, buy, 1, 1, 1, 1, none},
+          {usdAccount, buy, 1, 1, 1, 1, 3}},
+         3,
+         3,
+         5,
+         3,
+         "USD"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -580,9 +589,17 @@ TEST_F(TradingTablesTest, UpdatingOneRowGivesWhatAReloadGives) {
         } else {
             // A new time (often the same as another's) and a symbol that
             // may take the position in or out of the filter.
-            auto made =
-                position(id, MarketOperationType::buy, 1, kNow + static_cast<std::int64_t>(random() % 5),
-                         nullptr, random() % 2 ? eurusd : gbpusd);
+            auto made = position(id, random() % 2 ? MarketOperationType::buy : MarketOperationType::sell,
+                                 static_cast<double>(1 + random() % 9) / 10,
+                                 kNow + static_cast<std::int64_t>(random() % 5),
+                                 random() % 3 ? usdAccount : eurAccount, random() % 2 ? eurusd : gbpusd);
+            // Figures in cents and one in ten not a number: the totals kept
+            // row by row must equal those summed again.
+            made->grossPnL = static_cast<double>(static_cast<int>(random() % 20001) - 10000) / 100;
+            made->grossPnLServCurr = made->grossPnL * 1.5;
+            made->netPnL = random() % 10 ? std::optional<double>(made->grossPnL - 0.07) : std::nan("");
+            made->swap = random() % 10 ? static_cast<double>(random() % 300) / 100 : std::nan("");
+            made->commission = static_cast<double>(random() % 500) / 100;
             if (change == 3) {
                 auto sub = std::make_shared<Position>(Position::initCopy(*made));
                 sub->positionID = id + 1000;
@@ -592,20 +609,58 @@ TEST_F(TradingTablesTest, UpdatingOneRowGivesWhatAReloadGives) {
             store(made);
         }
         inPlace->updateRow(id);
+        // The in-place table totals once, when it first shows a row; after
+        // that its totals follow each row, with a whole pass now and then
+        // (which reads again only the rows whose position changed).
+        if (!inPlace->totalRowItem || step % 7 == 0) {
+            inPlace->updateTotals();
+        }
         reloaded->loadRows();
+        reloaded->updateTotals();
         ASSERT_EQ(idsOf(inPlace->arrayRowItems), idsOf(reloaded->arrayRowItems)) << "step " << step;
         ASSERT_EQ(idsOf(inPlace->filteredArrayRowItems), idsOf(reloaded->filteredArrayRowItems))
             << "step " << step;
+        if (reloaded->totalRowItem) {
+            ASSERT_NE(inPlace->totalRowItem, nullptr);
+            const auto& kept = *dynamic_cast<const PositionsRowItem&>(*inPlace->totalRowItem).totalPosition;
+            const auto& summed =
+                *dynamic_cast<const PositionsRowItem&>(*reloaded->totalRowItem).totalPosition;
+            ASSERT_EQ(kept.grossPnL, summed.grossPnL) << "step " << step;
+            ASSERT_EQ(kept.netPnL, summed.netPnL) << "step " << step;
+            ASSERT_EQ(kept.swap, summed.swap) << "step " << step;
+            ASSERT_EQ(kept.commission, summed.commission) << "step " << step;
+            ASSERT_EQ(kept.amount(), summed.amount()) << "step " << step;
+            ASSERT_EQ(cell(*inPlace, inPlace->totalRowItem, "panel.positions.profit_usd").text,
+                      cell(*reloaded, reloaded->totalRowItem, "panel.positions.profit_usd").text)
+                << "step " << step;
+        }
         for (const auto& row : inPlace->arrayRowItems) {
             ASSERT_TRUE(dynamic_cast<const PositionsRowItem&>(*row).position()->isSuperPosition());
         }
     }
+
+    // A row given another position behind the totals' back is read again by
+    // the next whole pass.
+    ASSERT_FALSE(inPlace->filteredArrayRowItems.empty());
+    const RowItemPtr shown = inPlace->filteredArrayRowItems.front();
+    const auto* before = dynamic_cast<const PositionsRowItem&>(*shown).position();
+    auto moved = std::make_shared<Position>(Position::initCopy(*before));
+    moved->grossPnL = before->grossPnL + 1000;
+    moved->grossPnLServCurr = before->grossPnLServCurr + 1000;
+    inPlace->updateTotals();
+    const double grossBefore =
+        dynamic_cast<const PositionsRowItem&>(*inPlace->totalRowItem).totalPosition->grossPnL;
+    shown->setMarketOperation(moved);
+    inPlace->updateTotals();
+    EXPECT_NE(dynamic_cast<const PositionsRowItem&>(*inPlace->totalRowItem).totalPosition->grossPnL,
+              grossBefore);
 
     // Orders likewise: a cancelled order leaves, the other rows stay as they were.
     for (std::int64_t id = 1; id <= 3; ++id) {
         store(order(id, MarketOperationType::buy, 1, OrderType::limit));
     }
     const auto listed = orders();
+    listed->updateTotals();
     const RowItemPtr kept = listed->rowFor(3);
     cache->ordersDictionary.assign(2, std::nullopt);
     const auto change = listed->updateRow(2);
@@ -613,6 +668,15 @@ TEST_F(TradingTablesTest, UpdatingOneRowGivesWhatAReloadGives) {
     EXPECT_TRUE(change.rowsChanged);
     EXPECT_EQ(idsOf(listed->filteredArrayRowItems), (std::vector<std::int64_t>{1, 3}));
     EXPECT_EQ(listed->rowFor(3), kept);
+    // The totals follow without a pass: the cancelled order leaves them, a
+    // changed one counts as it is now.
+    const auto totalOrder = [&] {
+        return dynamic_cast<const WorkingOrdersRowItem&>(*listed->totalRowItem).totalOrder;
+    };
+    EXPECT_EQ(totalOrder()->amount(), Decimal(2));
+    store(order(3, MarketOperationType::buy, 4, OrderType::limit));
+    EXPECT_FALSE(listed->updateRow(3).rowsChanged);
+    EXPECT_EQ(totalOrder()->amount(), Decimal(5));
 }
 
 TEST_F(TradingTablesTest, PicturesOfBothTables) {

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "tables/engine/model/RowItem.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace quantelo {
+
+class MarketOperation;
+
+// The rows a totals row counts, each with the figures it was counted with,
+// so that a row's contribution can be taken out again exactly. The entries
+// are kept in the order of the last whole pass, beside the object each
+// row's figures were read from: the next pass walks them with its rows and
+// reads the figures of a row again only when the row shows another object
+// (or `tag`, what else the figures depend on, changed), so a pass over
+// unchanged rows touches no trading object. Main thread only.
+template <typename Figures>
+class CountedRows {
+public:
+    // A whole pass over the rows shown: `make(row)` gives the figures of a
+    // row (none: not counted), `tagOf(row)` what they depend on besides the
+    // row's object; `apply(figures)` counts them.
+    template <typename Make, typename TagOf, typename Apply>
+    void pass(const std::vector<RowItemPtr>& rows, Make&& make, TagOf&& tagOf, Apply&& apply) {
+        spare_.clear();
+        spare_.reserve(rows.size());
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            const RowItemPtr& row = rows[at];
+            if (!row) {
+                continue;
+            }
+            Entry* known = nullptr;
+            if (at < entries_.size() && entries_[at].row == row.get()) {
+                known = &entries_[at];
+            } else if (const auto found = indexed().find(row.get()); found != index_.end()) {
+                known = &entries_[found->second];
+            }
+            Entry entry{row.get(), nullptr, tagOf(*row), std::nullopt, false};
+            if (known != nullptr && !known->row) {
+                known = nullptr;
+            }
+            if (known != nullptr && known->readFrom(row->marketOperation()) && known->tag == entry.tag &&
+                known->hasFigures) {
+                // Taken over as they are (the owner is not written to either).
+                entry.source = std::move(known->source);
+                entry.figures = std::move(known->figures);
+            } else {
+                entry.source = row->marketOperation();
+                entry.figures = make(*row);
+            }
+            if (known != nullptr) {
+                // Each row is counted once in a pass.
+                known->row = nullptr;
+            }
+            entry.hasFigures = true;
+            if (entry.figures) {
+                entry.counted = true;
+                apply(*entry.figures);
+            }
+            spare_.push_back(std::move(entry));
+        }
+        entries_.swap(spare_);
+        spare_.clear();
+        index_.clear();
+        indexed_ = false;
+    }
+
+    // Takes the row out: its figures as counted, or none when it was not.
+    std::optional<Figures> remove(const RowItem& row) {
+        const auto found = indexed().find(&row);
+        if (found == index_.end()) {
+            return std::nullopt;
+        }
+        Entry& entry = entries_[found->second];
+        if (!entry.counted) {
+            return std::nullopt;
+        }
+        entry.counted = false;
+        entry.hasFigures = false;
+        return std::move(entry.figures);
+    }
+
+    // Counts the row with its figures now; it must not be counted already.
+    void add(const RowItem& row, Figures figures, unsigned tag) {
+        const auto found = indexed().find(&row);
+        Entry entry{&row, row.marketOperation(), tag, std::move(figures), true};
+        entry.hasFigures = true;
+        if (found != index_.end()) {
+            entries_[found->second] = std::move(entry);
+        } else {
+            index_.emplace(&row, entries_.size());
+            entries_.push_back(std::move(entry));
+        }
+    }
+
+    template <typename Apply>
+    void forEachCounted(Apply&& apply) const {
+        for (const Entry& entry : entries_) {
+            if (entry.counted && entry.figures) {
+                apply(*entry.figures);
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        Entry(const RowItem* row, const std::shared_ptr<const MarketOperation>& source, unsigned tag,
+              std::optional<Figures> figures, bool counted)
+            : row(row), source(source), tag(tag), figures(std::move(figures)), counted(counted) {}
+        // The same object, by its owner: the entry's weak reference keeps the
+        // owner's place, so a later object cannot take it. (Reads no owner.)
+        bool readFrom(const std::shared_ptr<const MarketOperation>& object) const {
+            return !source.owner_before(object) && !object.owner_before(source);
+        }
+        const RowItem* row;
+        std::weak_ptr<const MarketOperation> source;
+        unsigned tag;
+        std::optional<Figures> figures;
+        bool counted;
+        bool hasFigures = false;
+    };
+
+    // The place of each row's entry, made when first asked for after a pass.
+    const std::unordered_map<const RowItem*, std::size_t>& indexed() {
+        if (!indexed_) {
+            index_.reserve(entries_.size());
+            for (std::size_t at = 0; at < entries_.size(); ++at) {
+                if (entries_[at].row) {
+                    index_.emplace(entries_[at].row, at);
+                }
+            }
+            indexed_ = true;
+        }
+        return index_;
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<Entry> spare_;
+    std::unordered_map<const RowItem*, std::size_t> index_;
+    bool indexed_ = false;
+};
+
+} // namespace quantelo
