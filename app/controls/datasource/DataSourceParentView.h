@@ -1,0 +1,81 @@
+#pragma once
+
+#include "controls/WeakDelegate.h"
+#include "controls/datasource/DataSourceParentViewDelegate.h"
+#include "controls/datasource/DataSourceServices.h"
+#include "protocol/SymbolID.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace quantelo {
+
+class ButtonHovered;
+class ColoredView;
+class DataSourceWidgetView;
+
+// The base of the data-source hosts: it carries the data-source widget in a
+// trading panel, decides whether the widget may be offered, opens and closes
+// it with its open arrow, subscribes and drops the data-source quotes on the
+// panel's behalf and tells the panel how much room it needs.
+//
+// - Offered (isDataSourceAvailable): the panel has a symbol, the cache holds
+//   it and the subscribed products grant its instrument's data source.
+//   refresh hides the host when it is not; a refused data source (no data
+//   source; the instrument its own source on a route without quotes) closes
+//   the widget and disables the open arrow with the refusal as tool tip.
+// - Subscriptions: level 1 (with IDBM) then level 3 of the pair (symbol,
+//   its data source) for the panel's listener. The host keeps at most one
+//   set, for lastSymbolID: a subscribe of another symbol gives the old one
+//   up first. A symbol the cache lacks subscribes nothing and clears
+//   lastSymbolID; an instrument that is its own data source unsubscribes
+//   nothing.
+// Main thread only.
+class DataSourceParentView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataSourceParentView(QWidget* parent = nullptr);
+    ~DataSourceParentView() override;
+
+    // `delegate` must implement DataSourceParentViewDelegate.
+    void setDelegate(QObject* delegate) { delegate_.reset(delegate); }
+    DataSourceParentViewDelegate* delegate() const { return delegate_.get(); }
+    // What the host and its widget read of the session.
+    const DataSourceServices& services() const { return services_; }
+    void setServices(DataSourceServices services);
+
+    virtual bool isDataSourceAvailable() const;
+    virtual bool displayWidget() const { return displayWidget_; }
+    virtual void setDisplayWidget(bool display);
+    virtual void setupOpenArrowButton();
+    virtual void refresh();
+    virtual void updateWidget(const SymbolID& symbolID);
+    // The open arrow's tool tip: the text, else hide or show by displayWidget.
+    virtual void updateOpenArrowToolTip(const std::optional<QString>& text = std::nullopt);
+
+    void subscribe(const std::optional<SymbolID>& symbolID);
+    void unsubscribe(const std::optional<SymbolID>& symbolID);
+    // The open arrow's action.
+    void toggleWidget();
+
+    const std::optional<SymbolID>& lastSymbolID() const { return lastSymbolID_; }
+    ColoredView* view() const { return view_; }
+    ButtonHovered* openArrowBtn() const { return openArrowBtn_; }
+    DataSourceWidgetView* widgetVw() const { return widgetVw_; }
+
+protected:
+    // The parts, made by the subclass's layout.
+    ColoredView* view_ = nullptr;
+    ButtonHovered* openArrowBtn_ = nullptr;
+    DataSourceWidgetView* widgetVw_ = nullptr;
+    bool displayWidget_ = false;
+
+private:
+    WeakDelegate<DataSourceParentViewDelegate> delegate_;
+    DataSourceServices services_;
+    std::optional<SymbolID> lastSymbolID_;
+};
+
+} // namespace quantelo
