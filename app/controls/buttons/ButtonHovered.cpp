@@ -16,8 +16,13 @@ ButtonHovered::ButtonHovered(QWidget* parent) : QLButton(parent) {
 
 void ButtonHovered::applyStyle() {
     QLButton::applyStyle();
+    // No bezel: the styled button's fills and outlines are clear.
     backgroundColor = Qt::transparent;
     backgroundFocusedColor = Qt::transparent;
+    disabledBackground = Qt::transparent;
+    borderColor = Qt::transparent;
+    borderFocusedColor = Qt::transparent;
+    disabledBorder = Qt::transparent;
     lineColor = Colors::shared().dragButtonLineColor();
 }
 

@@ -30,7 +30,8 @@ enum class ButtonHoveredStyle { simple, onlyImage };
 //   with leftBorder or 1 to the left with rightBorder (not with both); a
 //   line of lineWidth in lineColor along the left and/or right edge. A
 //   missing image draws nothing.
-// - simple: the styled button's own drawing, with a clear background.
+// - simple: the styled button's own drawing (title and image), with clear
+//   fills and outlines.
 // Main thread only.
 class ButtonHovered : public QLButton {
     Q_OBJECT

@@ -104,9 +104,7 @@ QSizeF DataSourceArrowButtonView::notifySize() {
     } else {
         needed = QSizeF(bottomView_->size());
     }
-    if (DataSourceParentViewDelegate* owner = delegate()) {
-        owner->widgetSizeChanged(needed.width(), needed.height());
-    }
+    reportSize(needed.width(), needed.height());
     return needed;
 }
 

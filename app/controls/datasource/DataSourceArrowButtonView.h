@@ -27,7 +27,7 @@ public:
     void setDisplayWidget(bool display) override;
     void refresh() override;
     void updateWidget(const SymbolID& symbolID) override;
-    // Reports the size the host needs now to the delegate; answers it.
+    // Reports the size the host needs now to the delegate (when it changed); answers it.
     QSizeF notifySize();
     // The close arrow's action: closes (or opens) the widget.
     void closeWidget();

@@ -59,9 +59,7 @@ double DataSourceButtonView::notifyHeight() {
     const double extra = displayWidget() ? content + 2 * framePadding : 0;
     dsWidgetVwHeight_ = content;
     const double needed = titleVwHeight + extra;
-    if (DataSourceParentViewDelegate* owner = delegate()) {
-        owner->widgetHeightChanged(needed);
-    }
+    reportHeight(needed);
     return needed;
 }
 

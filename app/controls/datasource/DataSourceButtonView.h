@@ -19,7 +19,7 @@ public:
 
     void setDisplayWidget(bool display) override;
     void setupOpenArrowButton() override;
-    // Reports the height the host needs now to the delegate; answers it.
+    // Reports the height the host needs now to the delegate (when it changed); answers it.
     double notifyHeight();
 
     ColoredView* outerWidgetView() const { return outerWidgetView_; }

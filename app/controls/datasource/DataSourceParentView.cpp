@@ -24,6 +24,32 @@ DataSourceParentView::DataSourceParentView(QWidget* parent) : QWidget(parent) {}
 
 DataSourceParentView::~DataSourceParentView() = default;
 
+void DataSourceParentView::setDelegate(QObject* delegate) {
+    delegate_.reset(delegate);
+    // A new panel hears the current size again.
+    reportedSize_.reset();
+    reportedHeight_.reset();
+}
+
+void DataSourceParentView::reportSize(double width, double height) {
+    const QSizeF size(width, height);
+    DataSourceParentViewDelegate* owner = delegate();
+    if (owner == nullptr || reportedSize_ == size) {
+        return;
+    }
+    reportedSize_ = size;
+    owner->widgetSizeChanged(width, height);
+}
+
+void DataSourceParentView::reportHeight(double height) {
+    DataSourceParentViewDelegate* owner = delegate();
+    if (owner == nullptr || reportedHeight_ == height) {
+        return;
+    }
+    reportedHeight_ = height;
+    owner->widgetHeightChanged(height);
+}
+
 void DataSourceParentView::setServices(DataSourceServices services) {
     services_ = std::move(services);
     if (widgetVw_) {
@@ -156,7 +182,9 @@ void DataSourceParentView::unsubscribe(const std::optional<SymbolID>& symbolID) 
     if (!listener) {
         return;
     }
-    if (symbolID) {
+    // Only the set the host holds is given up: a symbol it never subscribed
+    // sends nothing.
+    if (symbolID && lastSymbolID_ && *symbolID == *lastSymbolID_) {
         const std::shared_ptr<const SymbolInfo> symbol = services_.symbol(*symbolID);
         const std::optional<SymbolID> dataSource = symbol ? symbol->dataSourceSymbolID() : std::nullopt;
         // An instrument that is its own data source has nothing to give up.
@@ -191,6 +219,23 @@ void DataSourceParentView::toggleWidget() {
     if (displayWidget()) {
         updateWidget(*current);
     }
+}
+
+void DataSourceParentView::panelSymbolChanged(const std::optional<SymbolID>& symbolID) {
+    if (widgetVw_) {
+        widgetVw_->updateTexts();
+    }
+    if (!(lastSymbolID_ && symbolID && *lastSymbolID_ == *symbolID)) {
+        unsubscribe(lastSymbolID_);
+    }
+    if (symbolID && isDataSourceAvailable()) {
+        if (displayWidget()) {
+            subscribe(symbolID);
+        } else {
+            unsubscribe(symbolID);
+        }
+    }
+    refresh();
 }
 
 } // namespace quantelo

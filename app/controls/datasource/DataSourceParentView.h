@@ -5,6 +5,7 @@
 #include "controls/datasource/DataSourceServices.h"
 #include "protocol/SymbolID.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -40,7 +41,7 @@ public:
     ~DataSourceParentView() override;
 
     // `delegate` must implement DataSourceParentViewDelegate.
-    void setDelegate(QObject* delegate) { delegate_.reset(delegate); }
+    void setDelegate(QObject* delegate);
     DataSourceParentViewDelegate* delegate() const { return delegate_.get(); }
     // What the host and its widget read of the session.
     const DataSourceServices& services() const { return services_; }
@@ -59,6 +60,12 @@ public:
     void unsubscribe(const std::optional<SymbolID>& symbolID);
     // The open arrow's action.
     void toggleWidget();
+    // What the panel does with its host when its instrument changes (its
+    // currentSymbolID already answers the new one): clears the widget,
+    // gives up lastSymbolID unless it is the new symbol, subscribes the new
+    // symbol while the widget is open (else drops it) when the data source
+    // is offered, then refreshes.
+    void panelSymbolChanged(const std::optional<SymbolID>& symbolID);
 
     const std::optional<SymbolID>& lastSymbolID() const { return lastSymbolID_; }
     ColoredView* view() const { return view_; }
@@ -66,6 +73,10 @@ public:
     DataSourceWidgetView* widgetVw() const { return widgetVw_; }
 
 protected:
+    // Tells the delegate the room the host needs, once per change.
+    void reportSize(double width, double height);
+    void reportHeight(double height);
+
     // The parts, made by the subclass's layout.
     ColoredView* view_ = nullptr;
     ButtonHovered* openArrowBtn_ = nullptr;
@@ -76,6 +87,8 @@ private:
     WeakDelegate<DataSourceParentViewDelegate> delegate_;
     DataSourceServices services_;
     std::optional<SymbolID> lastSymbolID_;
+    std::optional<QSizeF> reportedSize_;
+    std::optional<double> reportedHeight_;
 };
 
 } // namespace quantelo
