@@ -50,7 +50,6 @@ void ScrollUnderlinedButtonGroup::loadContent() {
     // The seen part moves: the arrows follow.
     connect(scrollView_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateArrows(); });
     connect(scrollView_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateArrows(); });
-    scrollView_->setGeometry(rect());
     layoutArrows();
 }
 
@@ -185,15 +184,14 @@ void ScrollUnderlinedButtonGroup::select(UnderlinedButton& button, bool scroll) 
 void ScrollUnderlinedButtonGroup::underlinedButtonTouched(UnderlinedButton& button) { select(button, true); }
 
 void ScrollUnderlinedButtonGroup::layoutArrows() {
+    // The arrows sit at the ends, the strip between them.
     leftArrowButton_->setGeometry(0, 0, arrowWidth, height());
     rightArrowButton_->setGeometry(width() - arrowWidth, 0, arrowWidth, height());
-    leftArrowButton_->raise();
-    rightArrowButton_->raise();
+    scrollView_->setGeometry(arrowWidth, 0, std::max(0, width() - 2 * arrowWidth), height());
 }
 
 void ScrollUnderlinedButtonGroup::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    scrollView_->setGeometry(rect());
     layoutArrows();
     if (event->oldSize().height() != event->size().height()) {
         relayoutButtons();
