@@ -26,18 +26,17 @@ void KXUnlockButton::setupView() {
     auto* layout = new QHBoxLayout(buttonView_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(label_);
-    updateButtonRect();
 }
 
-void KXUnlockButton::updateButtonRect() {
-    const QSize visible = buttonView_->size();
-    buttonRect_ = QRect(QPoint((width() - visible.width()) / 2, (height() - visible.height()) / 2), visible);
+QRect KXUnlockButton::buttonRect() const {
+    // The plate fills the view.
+    const QSize visible = size();
+    return QRect(QPoint((width() - visible.width()) / 2, (height() - visible.height()) / 2), visible);
 }
 
 void KXUnlockButton::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     buttonView_->setGeometry(rect());
-    updateButtonRect();
 }
 
 void KXUnlockButton::mouseEntered() {
@@ -58,7 +57,7 @@ void KXUnlockButton::onClick() {
 
 void KXUnlockButton::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
-    const bool inside = buttonRect_.contains(event->position().toPoint());
+    const bool inside = buttonRect().contains(event->position().toPoint());
     if (inside && !isInside_) {
         mouseEntered();
     } else if (!inside && isInside_) {
@@ -77,7 +76,7 @@ void KXUnlockButton::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void KXUnlockButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (event->button() == Qt::LeftButton && buttonRect_.contains(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && buttonRect().contains(event->position().toPoint())) {
         onClick();
     }
 }

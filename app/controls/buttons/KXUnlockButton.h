@@ -24,8 +24,8 @@ public:
 
     RoundedColoredView* buttonView() const { return buttonView_; }
     QLabel* label() const { return label_; }
-    // The plate's rectangle, centred in the bounds, whole pixels.
-    QRect buttonRect() const { return buttonRect_; }
+    // The plate's rectangle: its size centred in the bounds, whole pixels.
+    QRect buttonRect() const;
 
     // `delegate` must implement KXUnlockButtonDelegate; nullptr unsets it.
     void setDelegate(QObject* delegate) { delegate_.reset(delegate); }
@@ -44,12 +44,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void updateButtonRect();
-
     RoundedColoredView* buttonView_ = nullptr;
     QLabel* label_ = nullptr;
     WeakDelegate<KXUnlockButtonDelegate> delegate_;
-    QRect buttonRect_;
     bool isInside_ = false;
 };
 
