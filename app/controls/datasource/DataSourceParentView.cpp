@@ -6,6 +6,7 @@
 #include "controls/views/ColoredView.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/MainQueue.h"
 #include "theme/Colors.h"
 #include "trading/Validator.h"
 
@@ -219,6 +220,14 @@ void DataSourceParentView::toggleWidget() {
     if (displayWidget()) {
         updateWidget(*current);
     }
+}
+
+void DataSourceParentView::updateWidgetOnMain(QPointer<DataSourceParentView> host, const SymbolID& symbolID) {
+    MainQueue::async([host = std::move(host), symbolID] {
+        if (host) {
+            host->updateWidget(symbolID);
+        }
+    });
 }
 
 void DataSourceParentView::panelSymbolChanged(const std::optional<SymbolID>& symbolID) {

@@ -5,6 +5,7 @@
 #include "controls/datasource/DataSourceServices.h"
 #include "protocol/SymbolID.h"
 
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
@@ -66,6 +67,11 @@ public:
     // symbol while the widget is open (else drops it) when the data source
     // is offered, then refreshes.
     void panelSymbolChanged(const std::optional<SymbolID>& symbolID);
+
+    // For the panel's quote listener, which runs on "trade_queue": asks the
+    // host on the main thread to update its widget for the symbol; nothing
+    // happens once the host is gone.
+    static void updateWidgetOnMain(QPointer<DataSourceParentView> host, const SymbolID& symbolID);
 
     const std::optional<SymbolID>& lastSymbolID() const { return lastSymbolID_; }
     ColoredView* view() const { return view_; }

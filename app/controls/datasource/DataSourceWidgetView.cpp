@@ -14,6 +14,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <cmath>
 
 namespace quantelo {
 
@@ -31,21 +32,22 @@ QLabel* widgetLabel(QWidget* parent, const QFont& font, const QColor& color, Qt:
     return label;
 }
 
-// The venue's name in the route's source table; none when either is unknown.
-std::optional<std::string> widgetVenueName(const DataCache& cache, std::int32_t routeID,
-                                           std::int16_t venueID) {
-    return cache.sourceDictionary.read(
-        [&](const std::unordered_map<std::int32_t, std::unordered_map<std::int16_t, SourceInfo>>& routes)
-            -> std::optional<std::string> {
+// The names of the venues in the route's source table; none where the route
+// or the venue is unknown.
+void widgetVenueNames(const DataCache& cache, std::int32_t routeID, const std::int16_t (&venueIDs)[3],
+                      std::optional<std::string> (&names)[3]) {
+    cache.sourceDictionary.read(
+        [&](const std::unordered_map<std::int32_t, std::unordered_map<std::int16_t, SourceInfo>>& routes) {
             const auto route = routes.find(routeID);
             if (route == routes.end()) {
-                return std::nullopt;
+                return;
             }
-            const auto source = route->second.find(venueID);
-            if (source == route->second.end()) {
-                return std::nullopt;
+            for (int i = 0; i < 3; ++i) {
+                const auto source = route->second.find(venueIDs[i]);
+                if (source != route->second.end()) {
+                    names[i] = source->second.name();
+                }
             }
-            return source->second.name();
         });
 }
 
@@ -113,6 +115,7 @@ void DataSourceWidgetView::setAccessibilityIdentifiers() {
 }
 
 void DataSourceWidgetView::updateTexts() {
+    forgetShownValues();
     for (QLabel* label : {bidPriceLb, askPriceLb, lastPriceLb, bidSizeLb, askSizeLb, lastSizeLb, bidVenueLb,
                           askVenueLb, lastVenueLb}) {
         label->setText(noValue_);
@@ -138,31 +141,66 @@ void DataSourceWidgetView::updateData(const SymbolID& symbolID) {
     const QuoteSnapshot quote = symbol->quoteDataSource();
     const Quote* raw = quote.get();
     const SnapshotInfoMaker& maker = snapshotInfoMaker_;
-    auto show = [this](QLabel* label, const std::optional<ValueData>& value) {
-        const QString shown = value ? QString::fromStdString(value->value) : noValue_;
-        if (label->text() != shown) {
-            label->setText(shown);
+    if (shownSymbol_.lock() != symbol || shownSource_ != *dataSource) {
+        // Another symbol record or source: every value is formatted afresh.
+        forgetShownValues();
+        shownSymbol_ = symbol;
+        shownSource_ = *dataSource;
+    }
+    // A label is formatted again only when the number it shows changed.
+    auto show = [this](ShownValue& shown, QLabel* label, double input, auto&& format) {
+        if (shown.known && (shown.input == input || (std::isnan(shown.input) && std::isnan(input)))) {
+            return;
         }
+        const std::optional<ValueData> value = format();
+        const QString text = value ? QString::fromStdString(value->value) : noValue_;
+        if (label->text() != text) {
+            label->setText(text);
+        }
+        shown = ShownValue{input, true};
     };
-    show(bidPriceLb, maker.bidPriceInfo(*symbol, raw));
-    show(askPriceLb, maker.askPriceInfo(*symbol, raw));
-    show(lastPriceLb, maker.lastPriceInfo(*symbol, raw));
-    show(bidSizeLb, maker.bidSizeInfo(*symbol, raw));
-    show(askSizeLb, maker.askSizeInfo(*symbol, raw));
-    show(lastSizeLb, maker.lastSizeInfo(*symbol, raw));
+    const double nan = Quote::kNaN;
+    show(shown_[0], bidPriceLb, raw ? raw->bidForAccount(std::nullopt) : nan,
+         [&] { return maker.bidPriceInfo(*symbol, raw); });
+    show(shown_[1], askPriceLb, raw ? raw->askForAccount(std::nullopt) : nan,
+         [&] { return maker.askPriceInfo(*symbol, raw); });
+    show(shown_[2], lastPriceLb, raw ? raw->lastPrice() : nan,
+         [&] { return maker.lastPriceInfo(*symbol, raw); });
+    show(shown_[3], bidSizeLb, raw ? raw->bidSize : nan, [&] { return maker.bidSizeInfo(*symbol, raw); });
+    show(shown_[4], askSizeLb, raw ? raw->askSize : nan, [&] { return maker.askSizeInfo(*symbol, raw); });
+    show(shown_[5], lastSizeLb, raw ? raw->lastSize : nan, [&] { return maker.lastSizeInfo(*symbol, raw); });
 
+    // Venues: the source table of the data source's route, read once.
+    const std::int16_t venueIDs[3] = {raw ? raw->bidVenue : std::int16_t(-1),
+                                      raw ? raw->askVenue : std::int16_t(-1),
+                                      raw ? raw->lastVenue : std::int16_t(-1)};
+    QLabel* venueLabels[3] = {bidVenueLb, askVenueLb, lastVenueLb};
+    bool venuesKnown = true;
+    for (int i = 0; i < 3; ++i) {
+        const ShownValue& shown = shown_[6 + i];
+        venuesKnown = venuesKnown && shown.known && shown.input == venueIDs[i];
+    }
+    if (venuesKnown) {
+        return;
+    }
     const std::shared_ptr<const DataCache> cache = services.dataCache ? services.dataCache() : nullptr;
-    auto venue = [&](QLabel* label, std::int16_t venueID) {
-        std::optional<std::string> name;
-        if (cache && raw) {
-            name = widgetVenueName(*cache, dataSource->routeID(), venueID);
+    std::optional<std::string> names[3];
+    if (cache && raw) {
+        widgetVenueNames(*cache, dataSource->routeID(), venueIDs, names);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QString text = names[i] ? QString::fromStdString(*names[i]) : noValue_;
+        if (venueLabels[i]->text() != text) {
+            venueLabels[i]->setText(text);
         }
-        show(label,
-             name ? std::optional<ValueData>(ValueData{*name, std::nullopt, std::nullopt}) : std::nullopt);
-    };
-    venue(bidVenueLb, raw ? raw->bidVenue : -1);
-    venue(askVenueLb, raw ? raw->askVenue : -1);
-    venue(lastVenueLb, raw ? raw->lastVenue : -1);
+        shown_[6 + i] = ShownValue{static_cast<double>(venueIDs[i]), true};
+    }
+}
+
+void DataSourceWidgetView::forgetShownValues() {
+    for (ShownValue& shown : shown_) {
+        shown = ShownValue{};
+    }
 }
 
 void DataSourceWidgetView::setTitleHidden(bool hidden) {

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <array>
+#include <memory>
+
 class QLabel;
 
 namespace quantelo {
@@ -77,11 +80,23 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The number a value label was last formatted from.
+    struct ShownValue {
+        double input = 0;
+        bool known = false;
+    };
+
     void setupView();
     void layoutContent();
+    void forgetShownValues();
 
     QString noValue_;
     SnapshotInfoMaker snapshotInfoMaker_;
+    // Prices, sizes and venues (bid, ask, last each) as last shown, for the
+    // symbol record and source they were shown for.
+    std::array<ShownValue, 9> shown_{};
+    std::weak_ptr<const SymbolInfo> shownSymbol_;
+    SymbolID shownSource_;
 };
 
 } // namespace quantelo

@@ -206,21 +206,22 @@ TEST_F(HoverToggleButtonsTest, PicturesOfTheToggleButtonsInBothStatesAndThemes) 
     for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
         test::ScopedTheme scoped(theme);
         const char* themeName = theme == ColorTheme::dark ? "dark" : "light";
-        KXToggleButton toggle;
-        toggle.resize(24, 24);
+        // Both buttons on a panel-coloured plate: they are see-through.
+        ColoredView plate;
+        plate.setBackgroundColor(Colors::shared().tableBackgroundColor());
+        plate.resize(110, 32);
+        KXToggleButton toggle(&plate);
+        toggle.setGeometry(4, 4, 24, 24);
         toggle.setDefaultImage(square(Colors::shared().textFieldTextColor(), 12));
         toggle.setAlternativeImage(square(Colors::shared().lightBlueColor(), 12));
-        KXAlternativeToggleButton alternative;
+        KXAlternativeToggleButton alternative(&plate);
         alternative.setText(QStringLiteral("Start"));
         alternative.defaultImage = square(Colors::shared().textFieldTextColor(), 8);
         alternative.alternativeImage = square(Colors::shared().lightRedColor(), 8);
         alternative.hoverImage = alternative.defaultImage;
         alternative.alternativeHoverImage = alternative.alternativeImage;
         alternative.setImage(alternative.defaultImage);
-        alternative.resize(70, 24);
-        ColoredView plate;
-        plate.setBackgroundColor(Colors::shared().tableBackgroundColor());
-        plate.resize(24, 24);
+        alternative.setGeometry(34, 4, 70, 24);
         for (const bool on : {false, true}) {
             toggle.setChecked(on);
             if (alternative.onState() != on) {
@@ -228,12 +229,11 @@ TEST_F(HoverToggleButtonsTest, PicturesOfTheToggleButtonsInBothStatesAndThemes) 
                 alternative.mouseExited();
             }
             const std::string state = on ? "on" : "off";
-            const QImage t = test::savePicture(toggle, "toggle-" + state + "-" + themeName + ".png");
-            const QImage a =
-                test::savePicture(alternative, "alternative-toggle-" + state + "-" + themeName + ".png");
-            EXPECT_EQ(t.pixelColor(12, 12),
-                      (on ? toggle.alternativeImage() : toggle.defaultImage()).pixelColor(0, 0));
-            EXPECT_FALSE(a.isNull());
+            const QImage picture =
+                test::savePicture(plate, "toggle-buttons-" + state + "-" + themeName + ".png");
+            const QImage& shown = on ? toggle.alternativeImage() : toggle.defaultImage();
+            EXPECT_EQ(picture.pixelColor(16, 16), shown.pixelColor(0, 0));
+            EXPECT_EQ(alternative.image(), on ? alternative.alternativeImage : alternative.defaultImage);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "controls/views/ColoredView.h"
 #include "controls/views/InfoView.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "support/ManualMainQueue.h"
 
 #include <QLabel>
 
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace quantelo {
 namespace {
@@ -249,6 +251,25 @@ TEST_F(DataSourceHostTest, TheArrowHostShowsItsOwnDelayedMarkerAndTheWidgetsStay
     world.store->delays[world.sourceA] = 2;
     button.updateWidget(world.a);
     EXPECT_FALSE(button.widgetVw()->delayedInfoVw->isHidden());
+}
+
+TEST_F(DataSourceHostTest, AQuoteFromTheTradeQueueUpdatesTheHostOnTheMainThreadWhileItLives) {
+    test::ScopedManualMainQueue main;
+    panelTakes(arrow, world.a);
+    arrow.toggleWidget();
+    world.publishSource(world.a, [](Quote& quote) { quote.setLastPrice(12.5); });
+    auto gone = std::make_unique<DataSourceArrowButtonView>(&frame);
+    std::thread tradeQueue([&, host = QPointer<DataSourceParentView>(&arrow),
+                            doomed = QPointer<DataSourceParentView>(gone.get())] {
+        DataSourceParentView::updateWidgetOnMain(host, world.a);
+        DataSourceParentView::updateWidgetOnMain(doomed, world.a);
+    });
+    tradeQueue.join();
+    EXPECT_NE(arrow.widgetVw()->lastPriceLb->text(), QStringLiteral("12.50"))
+        << "not before the main thread runs";
+    gone.reset();
+    main->drain();
+    EXPECT_EQ(arrow.widgetVw()->lastPriceLb->text(), QStringLiteral("12.50"));
 }
 
 TEST_F(DataSourceHostTest, PicturesOfBothHostsClosedOpenAndRefused) {
