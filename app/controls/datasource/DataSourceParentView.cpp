@@ -90,8 +90,8 @@ void DataSourceParentView::setupOpenArrowButton() {
     openArrowBtn_->enabledTintColor = QColor(Qt::white);
     openArrowBtn_->buttonTextColor = Qt::white;
     openArrowBtn_->hasBorder = false;
-    connect(
-        openArrowBtn_, &QAbstractButton::clicked, this, [this] { toggleWidget(); }, Qt::UniqueConnection);
+    connect(openArrowBtn_, &QAbstractButton::clicked, this, &DataSourceParentView::toggleWidget,
+            Qt::UniqueConnection);
     openArrowBtn_->setAccessibleName(QStringLiteral("dswOpenBtn"));
 }
 

@@ -214,12 +214,12 @@ TEST_F(DataSourceHostTest, TheHostsReportTheRoomTheyNeedOncePerChange) {
     ASSERT_FALSE(panel.sizes.empty());
     EXPECT_EQ(panel.sizes.back(), closed);
     const std::size_t before = panel.sizes.size();
-    arrow.toggleWidget();
+    arrow.openArrowBtn()->click();
     EXPECT_EQ(panel.sizes.size(), before + 1);
     EXPECT_EQ(panel.sizes.back(), open);
     arrow.refresh();
     EXPECT_EQ(panel.sizes.size(), before + 1);
-    arrow.closeWidget();
+    arrow.closeArrowBtn()->click();
     EXPECT_EQ(panel.sizes.size(), before + 2);
     EXPECT_EQ(panel.sizes.back(), closed);
 
@@ -227,8 +227,8 @@ TEST_F(DataSourceHostTest, TheHostsReportTheRoomTheyNeedOncePerChange) {
     const double withWidget = titleOnly + button.widgetVw()->contentVw->height() + 16;
     button.setDisplayWidget(false);
     EXPECT_EQ(panel.heights, std::vector<double>{titleOnly});
-    button.toggleWidget();
-    button.toggleWidget();
+    button.openArrowBtn()->click();
+    button.openArrowBtn()->click();
     EXPECT_EQ(panel.heights, (std::vector<double>{titleOnly, withWidget, titleOnly}));
     // The order entry widget has no title line: its labels are shorter.
     EXPECT_EQ(button.widgetVw()->contentVw->height(),

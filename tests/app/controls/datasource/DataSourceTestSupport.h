@@ -139,6 +139,7 @@ struct DataSourceWorld {
         auto instrument = std::make_shared<Instrument>();
         instrument->instrumentID = instrumentID;
         instrument->type = KXInstrumentType::equities;
+        instrument->barType = QuoteBarType::trade;
         instrument->infoRouteIDs = std::move(infoRoutes);
         if (ownSource) {
             instrument->dataSourceTrInstrId = -1;
