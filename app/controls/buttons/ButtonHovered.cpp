@@ -24,6 +24,8 @@ void ButtonHovered::applyStyle() {
     borderFocusedColor = Qt::transparent;
     disabledBorder = Qt::transparent;
     lineColor = Colors::shared().dragButtonLineColor();
+    // A new theme's title colour gives way to the tint in force.
+    applyHoverTint();
 }
 
 void ButtonHovered::adoptImages() {

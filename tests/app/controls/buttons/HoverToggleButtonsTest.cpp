@@ -133,7 +133,7 @@ TEST_F(HoverToggleButtonsTest, TintsFollowEnabledAndHoverAndADisabledTitleKeepsI
     button.buttonStyle = ButtonHoveredStyle::simple;
     button.setText(QStringLiteral("Data source"));
     button.setImage(square(Qt::black, 4));
-    button.enabledTintColor = QColor(Qt::white);
+    button.enabledTintColor = QColor(Qt::magenta);
     button.disabledTintColor = QColor(Qt::darkGray);
     button.hoveredTintColor = QColor(Qt::cyan);
     button.setEnabled(false);
@@ -144,7 +144,10 @@ TEST_F(HoverToggleButtonsTest, TintsFollowEnabledAndHoverAndADisabledTitleKeepsI
     EXPECT_EQ(button.buttonTextColor, QColor(Qt::cyan));
     EXPECT_EQ(button.image().pixelColor(1, 1), QColor(Qt::cyan));
     button.mouseExited();
-    EXPECT_EQ(button.buttonTextColor, QColor(Qt::white));
+    EXPECT_EQ(button.buttonTextColor, QColor(Qt::magenta));
+    // A theme change keeps the tint.
+    test::ScopedTheme dark(ColorTheme::dark);
+    EXPECT_EQ(button.buttonTextColor, QColor(Qt::magenta));
 }
 
 TEST_F(HoverToggleButtonsTest, EveryButtonsToolTipIsItsAccessibleDescription) {
