@@ -782,4 +782,22 @@ Text Validator::checkDataSource(const SymbolInfo* symbolInfo) {
     return std::nullopt;
 }
 
+Text Validator::dataSourceRefusal(const SymbolInfo& symbolInfo) {
+    const std::optional<SymbolID> dataSource = symbolInfo.dataSourceSymbolID();
+    if (!dataSource) {
+        return text("dsw.error.noAllowInstrument");
+    }
+    if (*dataSource == symbolInfo.quoteSymbolID()) {
+        const auto& instrument = symbolInfo.instrument();
+        const std::int32_t routeID = symbolInfo.symbolID().routeID();
+        const bool quoted =
+            instrument && std::find(instrument->infoRouteIDs.begin(), instrument->infoRouteIDs.end(),
+                                    routeID) != instrument->infoRouteIDs.end();
+        if (!quoted) {
+            return text("dsw.error.notAllowRoute");
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace quantelo

@@ -68,6 +68,11 @@ public:
     // The order's price (and its second price for stop-limit and OCO), then
     // the stop-loss, its limit and the take-profit as absolute prices.
     static Text checkPriceLimits(const MarketOperation& operation);
+    // Why the instrument's data-source quotes may not be shown: it has no
+    // data source ("dsw.error.noAllowInstrument"), or it is its own data
+    // source and the symbol's route is not among the instrument's quote
+    // routes ("dsw.error.notAllowRoute").
+    static Text dataSourceRefusal(const SymbolInfo& symbolInfo);
 
     // --- Bool checks ---
 

@@ -8,6 +8,7 @@
 #include "session/requests/ServerRequests.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "stores/MarketOperationExecutor.h"
+#include "stores/ProductBox.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -83,6 +84,17 @@ PanelContext::Login makeInitialSymbolsLogin(InitialSymbolsManager& initialSymbol
     return login;
 }
 
+DataSourceServices makeDataSourceServices(Session& session) {
+    DataSourceServices services;
+    services.dataCache = [&session]() -> std::shared_ptr<const DataCache> { return session.dataCache(); };
+    services.isDataSource = [&session](const Instrument& instrument) {
+        const std::shared_ptr<ProductBox> products = session.productBox();
+        return products && products->isDataSource(instrument);
+    };
+    services.quotes = DataSourceQuoteStore::overQuoteBox([&session] { return &session.quoteBox(); });
+    return services;
+}
+
 PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     PanelContext context;
     context.lookups = makeSessionLookups(session);
@@ -97,6 +109,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     if (parts.initialSymbols != nullptr) {
         context.login = makeInitialSymbolsLogin(*parts.initialSymbols);
     }
+    context.dataSource = makeDataSourceServices(session);
     context.notifications =
         parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     return context;

@@ -41,6 +41,9 @@ std::shared_ptr<PanelQuoteStore> makeSessionQuoteStore(Session& session);
 // The instruments kept for the next logon, in the initial-symbols manager
 // (which outlives the answer).
 PanelContext::Login makeInitialSymbolsLogin(InitialSymbolsManager& initialSymbols);
+// What the data-source hosts use of the session: its cache, its product
+// store and its quote store.
+DataSourceServices makeDataSourceServices(Session& session);
 // The context every panel of the session is handed.
 PanelContext makePanelContext(Session& session, PanelContextParts parts);
 // What the settings use of the session.

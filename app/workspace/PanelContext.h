@@ -9,6 +9,7 @@
 // A member left empty makes the panel do without it: no look-up answers, no
 // quote is subscribed, no order command is sent, no link is followed.
 
+#include "controls/datasource/DataSourceServices.h"
 #include "properties/model/SessionLookups.h"
 #include "session/connection/SessionStatus.h"
 
@@ -66,6 +67,11 @@ struct PanelContext {
         // (the workspace's save).
         std::function<void()> saveInitialInstruments;
     } login;
+
+    // ---- What the data-source widget and its hosts read and subscribe:
+    // symbols, venue names, the products' data-source grant and the
+    // data-source quotes. Main thread, except its delay look-up.
+    DataSourceServices dataSource;
 
     // ---- The notification centre the session and the settings post on.
     std::shared_ptr<NotificationCenter> notifications;

@@ -1,5 +1,6 @@
 #include "controls/buttons/QLButton.h"
 
+#include "controls/buttons/ButtonToolTip.h"
 #include "controls/inputs/FocusNotification.h"
 #include "controls/inputs/FocusedButtonController.h"
 #include "controls/views/ImageUtils.h"
@@ -260,7 +261,7 @@ void QLButton::setDisabledTooltip(std::optional<QString> tooltip) {
 
 void QLButton::updateTooltip() {
     const auto& tooltip = isEnabled() ? enabledTooltip_ : disabledTooltip_;
-    setToolTip(tooltip.value_or(QString()));
+    setButtonToolTip(*this, tooltip.value_or(QString()));
 }
 
 void QLButton::setVisible(bool visible) { QAbstractButton::setVisible(visible && !isForbiddenByBranding()); }

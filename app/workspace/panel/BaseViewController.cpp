@@ -200,6 +200,17 @@ PanelQuoteStore& BaseViewController::quoteStore() const {
 
 IQuoteListener* BaseViewController::quoteTarget() { return dynamic_cast<IQuoteListener*>(this); }
 
+std::shared_ptr<IQuoteListener> BaseViewController::panelQuoteListener() {
+    IQuoteListener* target = quoteTarget();
+    if (target == nullptr) {
+        return nullptr;
+    }
+    if (!quoteListener_) {
+        quoteListener_ = std::make_shared<PanelQuoteListener>(target);
+    }
+    return quoteListener_;
+}
+
 BaseViewController::SymbolPtr BaseViewController::selectedSymbol() {
     if (pSelectedSymbol) {
         return pSelectedSymbol;

@@ -247,6 +247,10 @@ protected:
     virtual void logSystemLine(std::string_view text);
     // The context's quote store; one that subscribes nothing without one.
     PanelQuoteStore& quoteStore() const;
+    // The panel's quote listener as the store holds it (made on first use),
+    // for what subscribes on the panel's behalf, such as a data-source host;
+    // nullptr for a panel that does not listen to quotes.
+    std::shared_ptr<IQuoteListener> panelQuoteListener();
 
     std::string tableControllerName_;
 

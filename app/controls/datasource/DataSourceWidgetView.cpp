@@ -1,0 +1,247 @@
+#include "controls/datasource/DataSourceWidgetView.h"
+
+#include "cache/DataCache.h"
+#include "controls/views/Font.h"
+#include "controls/views/InfoView.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Quote.h"
+#include "instruments/SourceInfo.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/NamedImage.h"
+#include "theme/Colors.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+#include <array>
+#include <cmath>
+
+namespace quantelo {
+
+namespace {
+
+QString widgetText(const char* key) { return QString::fromStdString(localized(key)); }
+
+QLabel* widgetLabel(QWidget* parent, const QFont& font, const QColor& color, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+// The names of the venues in the route's source table; none where the route
+// or the venue is unknown.
+void widgetVenueNames(const DataCache& cache, std::int32_t routeID, const std::int16_t (&venueIDs)[3],
+                      std::optional<std::string> (&names)[3]) {
+    cache.sourceDictionary.read(
+        [&](const std::unordered_map<std::int32_t, std::unordered_map<std::int16_t, SourceInfo>>& routes) {
+            const auto route = routes.find(routeID);
+            if (route == routes.end()) {
+                return;
+            }
+            for (int i = 0; i < 3; ++i) {
+                const auto source = route->second.find(venueIDs[i]);
+                if (source != route->second.end()) {
+                    names[i] = source->second.name();
+                }
+            }
+        });
+}
+
+} // namespace
+
+DataSourceWidgetView::DataSourceWidgetView(QWidget* parent)
+    : ColoredView(parent), noValue_(widgetText("nothing")), snapshotInfoMaker_(localized("nothing")) {
+    setupView();
+}
+
+void DataSourceWidgetView::setupView() {
+    const QColor captionColor = QColor(0xa0, 0xa4, 0xab);
+    const QColor valueColor = Qt::white;
+    contentVw = new QWidget(this);
+    dataSourceLb = widgetLabel(contentVw, Font::infoText(), valueColor, Qt::AlignLeft);
+    delayedInfoVw = new InfoView(contentVw);
+    delayedInfoVw->setPixmap(QPixmap::fromImage(namedImage(QStringLiteral("infoIconSmallLight"))));
+    delayedInfoVw->setScaledContents(false);
+    for (QLabel** caption : {&lastLb, &bidLb, &askLb}) {
+        *caption = widgetLabel(contentVw, Font::infoDetail(), captionColor, Qt::AlignLeft);
+    }
+    for (QLabel** caption : {&priceLb, &sizeLb, &venueLb}) {
+        *caption = widgetLabel(contentVw, Font::infoDetail(), captionColor, Qt::AlignLeft);
+    }
+    for (QLabel** value : {&lastPriceLb, &bidPriceLb, &askPriceLb, &lastSizeLb, &bidSizeLb, &askSizeLb,
+                           &lastVenueLb, &bidVenueLb, &askVenueLb}) {
+        *value = widgetLabel(contentVw, Font::infoDetail(), valueColor, Qt::AlignLeft);
+    }
+    dataSourceLb->setText(widgetText("dsw.title.dataSource"));
+    lastLb->setText(widgetText("dsw.title.last"));
+    bidLb->setText(widgetText("dsw.title.bid"));
+    askLb->setText(widgetText("dsw.title.ask"));
+    priceLb->setText(widgetText("dsw.title.price") + QStringLiteral(":"));
+    sizeLb->setText(widgetText("dsw.title.size") + QStringLiteral(":"));
+    venueLb->setText(widgetText("dsw.title.venue") + QStringLiteral(":"));
+    delayedInfoVw->hide();
+    delayedInfoVw->infoViewText = widgetText("dsw.info.delayed");
+    updateTexts();
+    setAccessibilityIdentifiers();
+    layoutContent();
+}
+
+void DataSourceWidgetView::setAccessibilityIdentifiers() {
+    const std::array<std::pair<QWidget*, const char*>, 16> names{{
+        {delayedInfoVw, "dswDelayedInfoVw"},
+        {lastLb, "dswLastLb"},
+        {bidLb, "dswBidLb"},
+        {askLb, "dswAskLb"},
+        {priceLb, "dswPriceLb"},
+        {sizeLb, "dswSizeLb"},
+        {venueLb, "dswVenueLb"},
+        {lastPriceLb, "dswLastPriceLb"},
+        {bidPriceLb, "dswBidPriceLb"},
+        {askPriceLb, "dswAskPriceLb"},
+        {lastSizeLb, "dswLastSizeLb"},
+        {bidSizeLb, "dswBidSizeLb"},
+        {askSizeLb, "dswAskSizeLb"},
+        {lastVenueLb, "dswLastVenueLb"},
+        {bidVenueLb, "dswBidVenueLb"},
+        {askVenueLb, "dswAskVenueLb"},
+    }};
+    for (const auto& [view, name] : names) {
+        view->setAccessibleName(QString::fromLatin1(name));
+    }
+}
+
+void DataSourceWidgetView::updateTexts() {
+    forgetShownValues();
+    for (QLabel* label : {bidPriceLb, askPriceLb, lastPriceLb, bidSizeLb, askSizeLb, lastSizeLb, bidVenueLb,
+                          askVenueLb, lastVenueLb}) {
+        label->setText(noValue_);
+    }
+}
+
+void DataSourceWidgetView::updateData(const SymbolID& symbolID) {
+    const std::shared_ptr<const SymbolInfo> symbol = services.symbol(symbolID);
+    if (!symbol) {
+        return;
+    }
+    const std::optional<SymbolID> dataSource = symbol->dataSourceSymbolID();
+    if (!dataSource) {
+        return;
+    }
+    if (useDelayInfoLbl) {
+        const std::int64_t delay = services.quoteDelay(
+            *dataSource, {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel3});
+        delayedInfoVw->setVisible(delay >= 1);
+    } else {
+        delayedInfoVw->hide();
+    }
+    const QuoteSnapshot quote = symbol->quoteDataSource();
+    const Quote* raw = quote.get();
+    const SnapshotInfoMaker& maker = snapshotInfoMaker_;
+    if (shownSymbol_.lock() != symbol || shownSource_ != *dataSource) {
+        // Another symbol record or source: every value is formatted afresh.
+        forgetShownValues();
+        shownSymbol_ = symbol;
+        shownSource_ = *dataSource;
+    }
+    // A label is formatted again only when the number it shows changed.
+    auto show = [this](ShownValue& shown, QLabel* label, double input, auto&& format) {
+        if (shown.known && (shown.input == input || (std::isnan(shown.input) && std::isnan(input)))) {
+            return;
+        }
+        const std::optional<ValueData> value = format();
+        const QString text = value ? QString::fromStdString(value->value) : noValue_;
+        if (label->text() != text) {
+            label->setText(text);
+        }
+        shown = ShownValue{input, true};
+    };
+    const double nan = Quote::kNaN;
+    show(shown_[0], bidPriceLb, raw ? raw->bidForAccount(std::nullopt) : nan,
+         [&] { return maker.bidPriceInfo(*symbol, raw); });
+    show(shown_[1], askPriceLb, raw ? raw->askForAccount(std::nullopt) : nan,
+         [&] { return maker.askPriceInfo(*symbol, raw); });
+    show(shown_[2], lastPriceLb, raw ? raw->lastPrice() : nan,
+         [&] { return maker.lastPriceInfo(*symbol, raw); });
+    show(shown_[3], bidSizeLb, raw ? raw->bidSize : nan, [&] { return maker.bidSizeInfo(*symbol, raw); });
+    show(shown_[4], askSizeLb, raw ? raw->askSize : nan, [&] { return maker.askSizeInfo(*symbol, raw); });
+    show(shown_[5], lastSizeLb, raw ? raw->lastSize : nan, [&] { return maker.lastSizeInfo(*symbol, raw); });
+
+    // Venues: the source table of the data source's route, read once.
+    const std::int16_t venueIDs[3] = {raw ? raw->bidVenue : std::int16_t(-1),
+                                      raw ? raw->askVenue : std::int16_t(-1),
+                                      raw ? raw->lastVenue : std::int16_t(-1)};
+    QLabel* venueLabels[3] = {bidVenueLb, askVenueLb, lastVenueLb};
+    bool venuesKnown = true;
+    for (int i = 0; i < 3; ++i) {
+        const ShownValue& shown = shown_[6 + i];
+        venuesKnown = venuesKnown && shown.known && shown.input == venueIDs[i];
+    }
+    if (venuesKnown) {
+        return;
+    }
+    const std::shared_ptr<const DataCache> cache = services.dataCache ? services.dataCache() : nullptr;
+    std::optional<std::string> names[3];
+    if (cache && raw) {
+        widgetVenueNames(*cache, dataSource->routeID(), venueIDs, names);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QString text = names[i] ? QString::fromStdString(*names[i]) : noValue_;
+        if (venueLabels[i]->text() != text) {
+            venueLabels[i]->setText(text);
+        }
+        shown_[6 + i] = ShownValue{static_cast<double>(venueIDs[i]), true};
+    }
+}
+
+void DataSourceWidgetView::forgetShownValues() {
+    for (ShownValue& shown : shown_) {
+        shown = ShownValue{};
+    }
+}
+
+void DataSourceWidgetView::setTitleHidden(bool hidden) {
+    dataSourceLb->setHidden(hidden);
+    layoutContent();
+}
+
+void DataSourceWidgetView::resizeEvent(QResizeEvent* event) {
+    ColoredView::resizeEvent(event);
+    layoutContent();
+}
+
+void DataSourceWidgetView::layoutContent() {
+    const int margin = contentMargin;
+    const bool titled = !dataSourceLb->isHidden();
+    contentVw->setGeometry(0, 0, width(), contentHeight - (titled ? 0 : titleHeight));
+    const int inner = std::max(0, width() - 2 * margin);
+    dataSourceLb->setGeometry(margin, margin, inner - 20, titleHeight);
+    delayedInfoVw->setGeometry(margin + inner - 16, margin + 1, 16, 16);
+    // Columns: captions, price, size, venue.
+    const int captionWidth = inner * 18 / 100;
+    const int priceWidth = inner * 32 / 100;
+    const int sizeWidth = inner * 22 / 100;
+    const int venueWidth = inner - captionWidth - priceWidth - sizeWidth;
+    const std::array<int, 4> x{margin, margin + captionWidth, margin + captionWidth + priceWidth,
+                               margin + captionWidth + priceWidth + sizeWidth};
+    const std::array<int, 4> w{captionWidth, priceWidth, sizeWidth, venueWidth};
+    const int top = margin + (titled ? titleHeight : 0);
+    const std::array<std::array<QLabel*, 4>, 4> grid{{
+        {nullptr, priceLb, sizeLb, venueLb},
+        {lastLb, lastPriceLb, lastSizeLb, lastVenueLb},
+        {bidLb, bidPriceLb, bidSizeLb, bidVenueLb},
+        {askLb, askPriceLb, askSizeLb, askVenueLb},
+    }};
+    for (std::size_t row = 0; row < grid.size(); ++row) {
+        for (std::size_t column = 0; column < 4; ++column) {
+            if (QLabel* label = grid[row][column]) {
+                label->setGeometry(x[column], top + static_cast<int>(row) * rowHeight, w[column], rowHeight);
+            }
+        }
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "controls/datasource/DataSourceServices.h"
+#include "controls/datasource/SnapshotInfoMaker.h"
+#include "controls/views/ColoredView.h"
+#include "protocol/SymbolID.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+
+namespace quantelo {
+
+class InfoView;
+
+// The data-source widget: for the instrument a trading panel shows, the
+// level 1 quote of the instrument's data source: last, bid and ask, each
+// with price, size and venue, and an info marker while those data arrive
+// delayed. It never stands alone: a data-source host owns it, subscribes its
+// quotes and asks it to refresh; it has no subscription and no timer of its
+// own and keeps the last values it showed until updateTexts clears them.
+//
+// The fixed accessibility names are those of the labels' outlets
+// ("dswLastPriceLb" and so on, "dswDelayedInfoVw" for the marker).
+// Main thread only.
+class DataSourceWidgetView : public ColoredView {
+    Q_OBJECT
+public:
+    // The height of the block of labels; the hosts size themselves on it.
+    static constexpr int titleHeight = 18;
+    static constexpr int rowHeight = 16;
+    static constexpr int contentMargin = 4;
+    static constexpr int contentHeight = titleHeight + 4 * rowHeight + 2 * contentMargin;
+
+    explicit DataSourceWidgetView(QWidget* parent = nullptr);
+
+    // What the widget reads: symbols, venue names and quote delays.
+    DataSourceServices services;
+    // Whether the widget's own delayed marker is used; a host that shows
+    // its own marker turns it off.
+    bool useDelayInfoLbl = true;
+
+    // Puts the no-value text into the nine value labels.
+    void updateTexts();
+    // The values and the marker for the panel's symbol, from its data-source
+    // quote. A symbol the cache lacks, or one without a data source, leaves
+    // everything as it is.
+    void updateData(const SymbolID& symbolID);
+    void setAccessibilityIdentifiers();
+    // Hides or shows the title line; the block of labels shrinks or grows
+    // by its height.
+    void setTitleHidden(bool hidden);
+
+    const QString& noValue() const { return noValue_; }
+    const SnapshotInfoMaker& snapshotInfoMaker() const { return snapshotInfoMaker_; }
+
+    QWidget* contentVw = nullptr;
+    InfoView* delayedInfoVw = nullptr;
+    QLabel* dataSourceLb = nullptr;
+    QLabel* lastLb = nullptr;
+    QLabel* bidLb = nullptr;
+    QLabel* askLb = nullptr;
+    QLabel* priceLb = nullptr;
+    QLabel* sizeLb = nullptr;
+    QLabel* venueLb = nullptr;
+    QLabel* lastPriceLb = nullptr;
+    QLabel* bidPriceLb = nullptr;
+    QLabel* askPriceLb = nullptr;
+    QLabel* lastSizeLb = nullptr;
+    QLabel* bidSizeLb = nullptr;
+    QLabel* askSizeLb = nullptr;
+    QLabel* lastVenueLb = nullptr;
+    QLabel* bidVenueLb = nullptr;
+    QLabel* askVenueLb = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The number a value label was last formatted from.
+    struct ShownValue {
+        double input = 0;
+        bool known = false;
+    };
+
+    void setupView();
+    void layoutContent();
+    void forgetShownValues();
+
+    QString noValue_;
+    SnapshotInfoMaker snapshotInfoMaker_;
+    // Prices, sizes and venues (bid, ask, last each) as last shown, for the
+    // symbol record and source they were shown for.
+    std::array<ShownValue, 9> shown_{};
+    std::weak_ptr<const SymbolInfo> shownSymbol_;
+    SymbolID shownSource_;
+};
+
+} // namespace quantelo

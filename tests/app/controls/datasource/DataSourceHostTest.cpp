@@ -1,0 +1,316 @@
+#include "../ControlsTestSupport.h"
+#include "DataSourceTestSupport.h"
+
+#include "controls/buttons/ButtonHovered.h"
+#include "controls/datasource/DataSourceArrowButtonView.h"
+#include "controls/datasource/DataSourceButtonView.h"
+#include "controls/datasource/DataSourceWidgetView.h"
+#include "controls/views/ColoredView.h"
+#include "controls/views/InfoView.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "support/ManualMainQueue.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace quantelo {
+namespace {
+
+QString dswText(const char* key) { return QString::fromStdString(localized(key)); }
+
+class DataSourceHostTest : public ::testing::Test {
+protected:
+    DataSourceHostTest() {
+        frame.resize(400, 300);
+        arrow.setServices(world.services());
+        arrow.setDelegate(&panel);
+        button.setServices(world.services());
+        button.setDelegate(&panel);
+    }
+
+    // The panel shows the symbol and tells its host, as a trading panel does.
+    void panelTakes(DataSourceParentView& host, const std::optional<SymbolID>& symbol) {
+        panel.symbol = symbol;
+        host.panelSymbolChanged(symbol);
+    }
+
+    std::vector<test::DataSourceCall> calls(std::initializer_list<std::vector<test::DataSourceCall>> parts) {
+        std::vector<test::DataSourceCall> all;
+        for (const auto& part : parts) {
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    }
+
+    test::ControlsApplicationFirst application;
+    test::DataSourceWorld world;
+    test::FakeDataSourcePanel panel;
+    // The hosts sit in a panel's view: hiding one is what the panel sees.
+    QWidget frame;
+    DataSourceArrowButtonView arrow{&frame};
+    DataSourceButtonView button{&frame};
+};
+
+TEST_F(DataSourceHostTest, AvailabilityDecidesWhetherTheHostShowsAndWhetherItsArrowWorks) {
+    const struct {
+        const char* name;
+        bool withDelegate;
+        std::optional<SymbolID> symbol;
+        bool available;
+        bool hidden;
+        bool arrowEnabled;
+        QString toolTip;
+    } cases[] = {
+        {"no delegate", false, world.a, false, false, true, dswText("dsw.tooltip.show")},
+        {"delegate without symbol", true, std::nullopt, false, false, true, dswText("dsw.tooltip.show")},
+        {"symbol not cached", true, world.notCached, false, false, true, dswText("dsw.tooltip.show")},
+        {"product without the data source", true, world.noProduct, false, true, true,
+         dswText("dsw.tooltip.show")},
+        {"own source on a route without quotes", true, world.ownRefused, true, false, false,
+         dswText("dsw.error.notAllowRoute")},
+        {"no data source", true, world.noSource, true, false, false, dswText("dsw.error.noAllowInstrument")},
+        {"available", true, world.a, true, false, true, dswText("dsw.tooltip.show")},
+        {"own source on a quoted route", true, world.ownAllowed, true, false, true,
+         dswText("dsw.tooltip.show")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        DataSourceArrowButtonView host(&parent);
+        host.setServices(world.services());
+        test::FakeDataSourcePanel owner;
+        owner.symbol = c.symbol;
+        if (c.withDelegate) {
+            host.setDelegate(&owner);
+        }
+        EXPECT_EQ(host.isDataSourceAvailable(), c.available);
+        host.refresh();
+        EXPECT_EQ(host.isHidden(), c.hidden);
+        EXPECT_EQ(host.openArrowBtn()->isEnabled(), c.arrowEnabled);
+        EXPECT_EQ(host.openArrowBtn()->toolTip(), c.toolTip);
+        EXPECT_EQ(host.openArrowBtn()->accessibleDescription(), c.toolTip);
+        EXPECT_FALSE(host.displayWidget());
+    }
+}
+
+TEST_F(DataSourceHostTest, ARefreshClosesTheOpenWidgetOnceTheDataSourceGoes) {
+    for (DataSourceParentView* host :
+         {static_cast<DataSourceParentView*>(&arrow), static_cast<DataSourceParentView*>(&button)}) {
+        world.grantedInstruments.insert(101);
+        world.store->calls.clear();
+        panelTakes(*host, world.a);
+        host->toggleWidget();
+        ASSERT_TRUE(host->displayWidget());
+        world.grantedInstruments.erase(101);
+        host->refresh();
+        EXPECT_FALSE(host->displayWidget());
+        EXPECT_TRUE(host->isHidden());
+        EXPECT_FALSE(host->lastSymbolID());
+        EXPECT_EQ(world.store->calls, calls({test::pairCalls(true, world.a, world.sourceA),
+                                             test::pairCalls(false, world.a, world.sourceA)}));
+    }
+}
+
+TEST_F(DataSourceHostTest, TheHostKeepsAtMostOneSetOfSubscriptions) {
+    using test::pairCalls;
+    const struct {
+        const char* name;
+        std::function<void()> steps;
+        std::vector<test::DataSourceCall> expected;
+        std::optional<SymbolID> last;
+    } cases[] = {
+        {"open subscribes the source once",
+         [&] {
+             panelTakes(arrow, world.a);
+             arrow.toggleWidget();
+         },
+         pairCalls(true, world.a, world.sourceA), world.a},
+        {"switching gives A up before B is subscribed",
+         [&] {
+             panelTakes(arrow, world.a);
+             arrow.toggleWidget();
+             panelTakes(arrow, world.b);
+         },
+         calls({pairCalls(true, world.a, world.sourceA), pairCalls(false, world.a, world.sourceA),
+                pairCalls(true, world.b, world.sourceB)}),
+         world.b},
+        {"close unsubscribes",
+         [&] {
+             panelTakes(arrow, world.a);
+             arrow.toggleWidget();
+             arrow.toggleWidget();
+         },
+         calls({pairCalls(true, world.a, world.sourceA), pairCalls(false, world.a, world.sourceA)}),
+         std::nullopt},
+        {"open, then the same symbol again: one subscribe",
+         [&] {
+             panelTakes(arrow, world.a);
+             arrow.toggleWidget();
+             panelTakes(arrow, world.a);
+             arrow.subscribe(world.a);
+         },
+         pairCalls(true, world.a, world.sourceA), world.a},
+        {"a symbol not cached sends nothing", [&] { arrow.subscribe(world.notCached); }, {}, std::nullopt},
+        {"a new symbol gives up the old one even when the panel did not",
+         [&] {
+             panelTakes(arrow, world.a);
+             arrow.toggleWidget();
+             arrow.subscribe(world.b);
+         },
+         calls({pairCalls(true, world.a, world.sourceA), pairCalls(false, world.a, world.sourceA),
+                pairCalls(true, world.b, world.sourceB)}),
+         world.b},
+        {"a symbol not cached still gives up the old one",
+         [&] {
+             panelTakes(arrow, world.a);
+             arrow.toggleWidget();
+             arrow.subscribe(world.notCached);
+         },
+         calls({pairCalls(true, world.a, world.sourceA), pairCalls(false, world.a, world.sourceA)}),
+         std::nullopt},
+        {"closing an instrument that is its own source unsubscribes nothing",
+         [&] {
+             panelTakes(arrow, world.ownAllowed);
+             arrow.toggleWidget();
+             world.store->calls.clear();
+             arrow.toggleWidget();
+         },
+         {},
+         std::nullopt},
+        {"a panel without a listener subscribes nothing",
+         [&] {
+             panel.listener.reset();
+             panelTakes(arrow, world.a);
+             arrow.toggleWidget();
+         },
+         {},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (arrow.displayWidget()) {
+            arrow.setDisplayWidget(false);
+        }
+        arrow.unsubscribe(arrow.lastSymbolID());
+        panel.listener = std::make_shared<IQuoteListener>();
+        world.store->calls.clear();
+        c.steps();
+        EXPECT_EQ(world.store->calls, c.expected);
+        EXPECT_EQ(arrow.lastSymbolID(), c.last);
+    }
+}
+
+TEST_F(DataSourceHostTest, TheHostsReportTheRoomTheyNeedOncePerChange) {
+    panelTakes(arrow, world.a);
+    panelTakes(button, world.a);
+    const QSizeF closed(DataSourceArrowButtonView::bottomViewSize);
+    const QSizeF open(320,
+                      DataSourceArrowButtonView::topViewHeight + DataSourceWidgetView::contentHeight + 8);
+    ASSERT_FALSE(panel.sizes.empty());
+    EXPECT_EQ(panel.sizes.back(), closed);
+    const std::size_t before = panel.sizes.size();
+    arrow.openArrowBtn()->click();
+    EXPECT_EQ(panel.sizes.size(), before + 1);
+    EXPECT_EQ(panel.sizes.back(), open);
+    arrow.refresh();
+    EXPECT_EQ(panel.sizes.size(), before + 1);
+    arrow.closeArrowBtn()->click();
+    EXPECT_EQ(panel.sizes.size(), before + 2);
+    EXPECT_EQ(panel.sizes.back(), closed);
+
+    const double titleOnly = DataSourceButtonView::titleVwHeight;
+    const double withWidget = titleOnly + button.widgetVw()->contentVw->height() + 16;
+    button.setDisplayWidget(false);
+    EXPECT_EQ(panel.heights, std::vector<double>{titleOnly});
+    button.openArrowBtn()->click();
+    button.openArrowBtn()->click();
+    EXPECT_EQ(panel.heights, (std::vector<double>{titleOnly, withWidget, titleOnly}));
+    // The order entry widget has no title line: its labels are shorter.
+    EXPECT_EQ(button.widgetVw()->contentVw->height(),
+              DataSourceWidgetView::contentHeight - DataSourceWidgetView::titleHeight);
+}
+
+TEST_F(DataSourceHostTest, TheArrowHostShowsItsOwnDelayedMarkerAndTheWidgetsStaysOff) {
+    panelTakes(arrow, world.a);
+    arrow.toggleWidget();
+    world.store->delays[world.sourceA] = 2;
+    arrow.updateWidget(world.a);
+    EXPECT_FALSE(arrow.delayedInfoBtn()->isHidden());
+    EXPECT_TRUE(arrow.widgetVw()->delayedInfoVw->isHidden());
+    world.store->delays[world.sourceA] = 0;
+    arrow.updateWidget(world.a);
+    EXPECT_TRUE(arrow.delayedInfoBtn()->isHidden());
+
+    panelTakes(button, world.a);
+    button.toggleWidget();
+    world.store->delays[world.sourceA] = 2;
+    button.updateWidget(world.a);
+    EXPECT_FALSE(button.widgetVw()->delayedInfoVw->isHidden());
+}
+
+TEST_F(DataSourceHostTest, AQuoteFromTheTradeQueueUpdatesTheHostOnTheMainThreadWhileItLives) {
+    test::ScopedManualMainQueue main;
+    panelTakes(arrow, world.a);
+    arrow.toggleWidget();
+    world.publishSource(world.a, [](Quote& quote) { quote.setLastPrice(12.5); });
+    auto gone = std::make_unique<DataSourceArrowButtonView>(&frame);
+    std::thread tradeQueue([&, host = QPointer<DataSourceParentView>(&arrow),
+                            doomed = QPointer<DataSourceParentView>(gone.get())] {
+        DataSourceParentView::updateWidgetOnMain(host, world.a);
+        DataSourceParentView::updateWidgetOnMain(doomed, world.a);
+    });
+    tradeQueue.join();
+    EXPECT_NE(arrow.widgetVw()->lastPriceLb->text(), QStringLiteral("12.50"))
+        << "not before the main thread runs";
+    gone.reset();
+    main->drain();
+    EXPECT_EQ(arrow.widgetVw()->lastPriceLb->text(), QStringLiteral("12.50"));
+}
+
+TEST_F(DataSourceHostTest, PicturesOfBothHostsClosedOpenAndRefused) {
+    world.publishSource(world.a, [](Quote& quote) {
+        quote.setLastPrice(101.5);
+        quote.setRealBid(101.25);
+        quote.setRealAsk(101.75);
+        quote.lastSize = 300;
+        quote.bidSize = 100;
+        quote.askSize = 200;
+        quote.bidVenue = 1;
+        quote.askVenue = 2;
+    });
+    const auto fit = [&] {
+        const QSizeF size = panel.sizes.back();
+        arrow.resize(size.toSize());
+        button.resize(280, static_cast<int>(panel.heights.back()));
+    };
+    panelTakes(arrow, world.a);
+    panelTakes(button, world.a);
+    button.setDisplayWidget(false);
+    fit();
+    const QImage arrowClosed = test::savePicture(arrow, "dsw-arrow-host-closed.png");
+    const QImage buttonClosed = test::savePicture(button, "dsw-button-host-closed.png");
+    arrow.toggleWidget();
+    button.toggleWidget();
+    fit();
+    test::savePicture(arrow, "dsw-arrow-host-open.png");
+    test::savePicture(button, "dsw-button-host-open.png");
+    arrow.toggleWidget();
+    button.toggleWidget();
+    panelTakes(arrow, world.ownRefused);
+    panelTakes(button, world.ownRefused);
+    fit();
+    const QImage arrowRefused = test::savePicture(arrow, "dsw-arrow-host-refused.png");
+    const QImage buttonRefused = test::savePicture(button, "dsw-button-host-refused.png");
+    EXPECT_FALSE(arrow.openArrowBtn()->isEnabled());
+    EXPECT_EQ(arrow.openArrowBtn()->toolTip(), dswText("dsw.error.notAllowRoute"));
+    EXPECT_NE(arrowClosed, arrowRefused);
+    EXPECT_NE(buttonClosed, buttonRefused);
+}
+
+} // namespace
+} // namespace quantelo
