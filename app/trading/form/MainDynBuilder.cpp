@@ -1,19 +1,42 @@
 #include "trading/form/MainDynBuilder.h"
 
 #include "accounts/Account.h"
+#include "accounts/AssetAccount.h"
+#include "accounts/AssetType.h"
 #include "cache/DataCache.h"
+#include "controls/pickers/DatePickerControl.h"
+#include "controls/pickers/KXDatePicker.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "instruments/AccountTradingRules.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/QueueAffinity.h"
+#include "properties/kinds/CurrentPriceDynProperty.h"
+#include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DoubleRadioBoxProperty.h"
 #include "properties/kinds/FreeSpaceProperty.h"
+#include "properties/kinds/FullTifDynProperty.h"
 #include "properties/kinds/OrderTypeDynProperty.h"
+#include "properties/kinds/PriceDynProperty.h"
+#include "properties/kinds/QtyDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 #include "properties/model/SelectAccountDynProperty.h"
 #include "properties/model/SelectSymbolDynProperty.h"
 #include "protocol/LocalizationUtils.h"
 #include "settings/Settings.h"
+#include "theme/Colors.h"
+#include "trading/OperationAssets.h"
+#include "trading/OperationTicks.h"
+#include "trading/Order.h"
 #include "trading/OrderSideRow.h"
+#include "trading/Position.h"
+#include "trading/QuantityControl.h"
 #include "trading/model/MarketOperationsBuilder.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quantelo {
 
@@ -82,12 +105,18 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildDynProperties(bool compact, b
         return rows;
     }
     addSideRow(rows);
-    // The quantity row comes with its own build; until then the disclosed
-    // quantity follows the quantity.
-    if (!builder_->isDisclosedQuantityAvailable()) {
+    rows[PropertyType::quantity] = makeAmountProperty(*symbol, *account);
+    if (builder_->isDisclosedQuantityAvailable()) {
+        rows[PropertyType::discQuantity] = makeDisclosedAmountProperty(*symbol, *account);
+    } else {
+        state_->discAmountDP.reset();
         builder_->discAmount = builder_->amount;
     }
     addOrderTypeRows(rows, *symbol, *account);
+    // Each group sees the corrections the groups before it wrote.
+    rows.merge(buildValidityProperties(*symbol, compact, !availableOrderTypes.empty(), allOrderTypes));
+    rows.merge(buildPriceProperties(*symbol, *account));
+    rows.merge(buildLeverageProperties());
     return rows;
 }
 
@@ -155,7 +184,8 @@ void MainDynBuilder::addSymbolRow(RowDictionary& rows) {
                 }
             });
     } else if (builder_->symbolID) {
-        symbolDP->symbolSelected(builder_->symbolID);
+        // The builder's instrument, shown: a rebuild is no user's choice.
+        symbolDP->showSymbol(builder_->symbolID);
     }
     if (!builder_->symbolID && symbolDP->value()) {
         builder_->symbolID = symbolDP->value();
@@ -253,8 +283,10 @@ MainDynBuilder::RowList MainDynBuilder::modifyOrderProperties() {
     if (!symbol || !account) {
         return list;
     }
-    // The quantity, disclosed quantity, product type and current price rows
-    // come with their own builds.
+    list.push_back(makeAmountProperty(*symbol, *account));
+    if (builder_->isDisclosedQuantityAvailable()) {
+        list.push_back(makeDisclosedAmountProperty(*symbol, *account));
+    }
     const bool tifModifiable = symbol->route() && symbol->route()->allowsTifModification;
     for (auto& row : makeValidityProperties(*symbol)) {
         if (!tifModifiable) {
@@ -262,6 +294,8 @@ MainDynBuilder::RowList MainDynBuilder::modifyOrderProperties() {
         }
         list.push_back(std::move(row));
     }
+    // The product type row comes with the sizing and product rows.
+    list.push_back(makeCurrentPriceRow(symbol, account));
     for (auto& row : makePriceProperties(*symbol, *account)) {
         list.push_back(std::move(row));
     }
@@ -287,9 +321,20 @@ MainDynBuilder::RowList MainDynBuilder::modifyPositionProperties() {
     return list;
 }
 
-MainDynBuilder::RowList MainDynBuilder::makeValidityProperties(const SymbolInfo&) { return {}; }
+MainDynBuilder::RowList MainDynBuilder::makeValidityProperties(const SymbolInfo& symbol) {
+    RowList list;
+    appendPresent(list, buildValidityProperties(symbol, false, true, false),
+                  {PropertyType::tif, PropertyType::goodTilDate});
+    return list;
+}
 
-MainDynBuilder::RowList MainDynBuilder::makePriceProperties(const SymbolInfo&, const Account&) { return {}; }
+MainDynBuilder::RowList MainDynBuilder::makePriceProperties(const SymbolInfo& symbol,
+                                                            const Account& account) {
+    RowList list;
+    appendPresent(list, buildPriceProperties(symbol, account),
+                  {PropertyType::price2, PropertyType::price, PropertyType::trStop});
+    return list;
+}
 
 MainDynBuilder::RowList MainDynBuilder::makeSlTpProperties(const SymbolInfo&, const Account&) { return {}; }
 
@@ -305,6 +350,600 @@ void MainDynBuilder::setRowError(const std::optional<std::string>& message, Prop
     if (const auto owner = delegate()) {
         owner->validate(level);
     }
+}
+
+// --- Quantity, validity and leverage ---
+
+namespace {
+
+const std::vector<OrderType>& everyOrderType() {
+    static const std::vector<OrderType> types{
+        OrderType::market,    OrderType::limit,        OrderType::stop, OrderType::stopLimitInsteadStop,
+        OrderType::stopLimit, OrderType::trailingStop, OrderType::OCO};
+    return types;
+}
+
+// The validities these rows may offer; the route's list keeps its order.
+bool offeredValidity(OrderValidity validity) {
+    switch (validity) {
+    case OrderValidity::day:
+    case OrderValidity::gtc:
+    case OrderValidity::ioc:
+    case OrderValidity::fok:
+    case OrderValidity::gtd:
+    case OrderValidity::gts: return true;
+    default: return false;
+    }
+}
+
+std::optional<QColor> highlightColor(bool highlighted) {
+    return highlighted ? std::optional<QColor>(Colors::shared().oeHighlightedQtyColor()) : std::nullopt;
+}
+
+// The quantity editor of a row, when it was built.
+QuantityControl* quantityEditor(QtyDynProperty& row) {
+    return qobject_cast<QuantityControl*>(row.presentationView());
+}
+
+Decimal decimalOr(const std::optional<Decimal>& value, const Decimal& fallback) {
+    return value && !value->isNaN() ? *value : fallback;
+}
+
+} // namespace
+
+Decimal MainDynBuilder::lotFactor(const SymbolInfo& symbol) const {
+    const auto& settings = builder_->environment().settings;
+    if (!settings || settings->showQuantityInLots) {
+        return Decimal::one();
+    }
+    const auto& size = symbol.lotSize();
+    return size && !size->isNaN() && !size->isZero() ? *size : Decimal::one();
+}
+
+bool MainDynBuilder::useStopLimitInsteadStop() const {
+    const auto& settings = builder_->environment().settings;
+    return settings && settings->useStopLimitInsteadStop();
+}
+
+OffsetType MainDynBuilder::offsetType() const {
+    const auto& settings = builder_->environment().settings;
+    return settings ? settings->offsetType : OffsetType::ticks;
+}
+
+// The editor's limits from the instrument and the account; the order keeps
+// the value as they corrected it. The check made here only records its
+// error: the host validates once the form is built.
+void MainDynBuilder::applyQuantityLimits(QtyDynProperty& row, const SymbolInfo& symbol,
+                                         const Account& account, const Decimal& factor,
+                                         std::optional<Decimal>& stored) {
+    auto* editor = quantityEditor(row);
+    if (!editor) {
+        return;
+    }
+    auto reportError = std::move(row.errorClosure);
+    std::weak_ptr<MarketOperationsBuilder> weakBuilder = builder_;
+    const PropertyType kind = row.propertyType;
+    row.errorClosure = [weakBuilder, kind](const std::optional<std::string>& message) {
+        if (const auto builder = weakBuilder.lock()) {
+            if (message) {
+                builder->errors[kind] = *message;
+            } else {
+                builder->errors.erase(kind);
+            }
+        }
+    };
+    const auto& settings = builder_->environment().settings;
+    editor->updateLimits(&symbol, &account, !settings || settings->showQuantityInLots);
+    row.errorClosure = std::move(reportError);
+    const Decimal corrected = editor->value;
+    if (!corrected.isNaN()) {
+        stored = corrected / factor;
+    }
+}
+
+std::shared_ptr<QtyDynProperty> MainDynBuilder::makeAmountProperty(const SymbolInfo& symbol,
+                                                                   const Account& account) {
+    if (!builder_->amount) {
+        builder_->amount = symbol.minimalQuantity(account.accountID, builder_->productType);
+        builder_->discAmount = builder_->amount;
+    }
+    const Decimal factor = lotFactor(symbol);
+    std::weak_ptr<MarketOperationsBuilder> weakBuilder = builder_;
+    std::weak_ptr<State> weakState = state_;
+
+    std::function<void()> calculator;
+    const auto cache = builder_->environment().dataCache();
+    const auto mainAccount = cache ? cache->mainUsersAccount() : nullptr;
+    if (panel_ == MainDynBuilderPanel::marketOperation && !builder_->initMarketOperation && mainAccount &&
+        mainAccount->rules.allowPositionSizing) {
+        calculator = [weakBuilder, weakState] {
+            const auto builder = weakBuilder.lock();
+            if (!builder) {
+                return;
+            }
+            builder->calculatorIsOpened = !builder->calculatorIsOpened;
+            builder->slControlEnabled = true;
+            if (const auto owner = delegateOf(weakState)) {
+                owner->rebuildProperties(false);
+                owner->calculatorToggled();
+            }
+        };
+    }
+    const bool opened = builder_->calculatorIsOpened;
+    const bool mayOpen =
+        account.rules.allowSLTP && isStopLossTypeAllowed(symbol, account, useStopLimitInsteadStop());
+
+    auto onValue = [weakBuilder, weakState, factor](const Decimal& shown) {
+        const auto builder = weakBuilder.lock();
+        if (!builder) {
+            return;
+        }
+        builder->amount = shown / factor;
+        builder->discAmount = builder->amount;
+        const auto state = weakState.lock();
+        if (state && state->discAmountDP) {
+            if (auto* disclosed = quantityEditor(*state->discAmountDP)) {
+                disclosed->setValue(shown);
+                disclosed->validateValue(false);
+            }
+        }
+        if (const auto owner = delegateOf(weakState)) {
+            owner->updateMarginInfo();
+            owner->validate(ValidationLevel::level2);
+        }
+    };
+    auto onError = [weakBuilder, weakState](const std::optional<std::string>& message) {
+        const auto builder = weakBuilder.lock();
+        if (!builder) {
+            return;
+        }
+        if (message) {
+            builder->errors[PropertyType::quantity] = *message;
+        } else {
+            builder->errors.erase(PropertyType::quantity);
+        }
+        if (const auto owner = delegateOf(weakState)) {
+            owner->validate(ValidationLevel::level2);
+        }
+    };
+    auto row = std::make_shared<QtyDynProperty>(*builder_->amount * factor, "panel.newOrderEntry.amountLabel",
+                                                "", std::nullopt, highlightColor(opened), opened, mayOpen,
+                                                PropertyType::quantity, std::move(calculator),
+                                                std::move(onValue), std::move(onError));
+    applyQuantityLimits(*row, symbol, account, factor, builder_->amount);
+    state_->amountDP = row;
+    return row;
+}
+
+std::shared_ptr<QtyDynProperty> MainDynBuilder::makeDisclosedAmountProperty(const SymbolInfo& symbol,
+                                                                            const Account& account) {
+    Decimal value = Decimal::one();
+    if (builder_->discAmount && !builder_->discAmount->isNaN()) {
+        value = *builder_->discAmount;
+    } else {
+        const auto entries = symbol.riskPlanEntries(account.accountID);
+        if (!entries.empty() && entries.begin()->second) {
+            value = decimalOr(entries.begin()->second->minimalLotBDForSymbol(symbol), Decimal::one());
+        }
+    }
+    const Decimal factor = lotFactor(symbol);
+    std::weak_ptr<MarketOperationsBuilder> weakBuilder = builder_;
+    std::weak_ptr<State> weakState = state_;
+    const bool opened = builder_->calculatorIsOpened;
+    auto onValue = [weakBuilder, weakState, factor](const Decimal& shown) {
+        const auto builder = weakBuilder.lock();
+        if (!builder) {
+            return;
+        }
+        builder->discAmount = shown / factor;
+        if (const auto owner = delegateOf(weakState)) {
+            owner->validate(ValidationLevel::level2);
+        }
+    };
+    // Kept for the check like the quantity's, so that a disclosed quantity
+    // the control refused never reaches the send.
+    auto onError = [weakBuilder, weakState](const std::optional<std::string>& message) {
+        const auto builder = weakBuilder.lock();
+        if (!builder) {
+            return;
+        }
+        if (message) {
+            builder->errors[PropertyType::discQuantity] = *message;
+        } else {
+            builder->errors.erase(PropertyType::discQuantity);
+        }
+        if (const auto owner = delegateOf(weakState)) {
+            owner->validate(ValidationLevel::level2);
+        }
+    };
+    auto row = std::make_shared<QtyDynProperty>(
+        value * factor, "panel.newOrderEntry.discAmountLabel", "",
+        std::optional<std::string>("panel.newOrderEntry.tooltip.discAmountLabel"), highlightColor(opened),
+        false, true, PropertyType::discQuantity, std::function<void()>{}, std::move(onValue),
+        std::move(onError));
+    applyQuantityLimits(*row, symbol, account, factor, builder_->discAmount);
+    state_->discAmountDP = row;
+    return row;
+}
+
+MainDynBuilder::RowDictionary MainDynBuilder::buildValidityProperties(const SymbolInfo& symbol, bool compact,
+                                                                      bool useValidities,
+                                                                      bool allOrderTypes) {
+    std::vector<OrderValidity> offered;
+    const auto& route = symbol.route();
+    if (useValidities && route) {
+        const bool stopLimit = useStopLimitInsteadStop();
+        const auto add = [&offered](const std::vector<OrderValidity>& list) {
+            for (const OrderValidity validity : list) {
+                if (offeredValidity(validity) &&
+                    std::find(offered.begin(), offered.end(), validity) == offered.end()) {
+                    offered.push_back(validity);
+                }
+            }
+        };
+        if (allOrderTypes) {
+            for (const OrderType type : everyOrderType()) {
+                add(route->validities(type, stopLimit));
+            }
+        } else {
+            add(route->validities(builder_->orderType, stopLimit));
+        }
+    }
+    if (!offered.empty() && std::find(offered.begin(), offered.end(), builder_->validity) == offered.end()) {
+        builder_->validity = offered.front();
+    }
+    if (!builder_->goodTillDate) {
+        builder_->goodTillDate = dateFromMilliseconds(builder_->environment().now());
+    }
+
+    std::weak_ptr<MarketOperationsBuilder> weakBuilder = builder_;
+    std::weak_ptr<State> weakState = state_;
+    const auto validityChosen = [weakBuilder, weakState](OrderValidity validity) {
+        const auto builder = weakBuilder.lock();
+        if (!builder) {
+            return;
+        }
+        builder->validity = validity;
+        if (const auto owner = delegateOf(weakState)) {
+            owner->validate(ValidationLevel::level2);
+            owner->updateMarginInfo();
+            owner->rebuildProperties(false);
+        }
+    };
+    const auto dateChosen = [weakBuilder](std::int64_t milliseconds) {
+        if (const auto builder = weakBuilder.lock()) {
+            builder->goodTillDate = dateFromMilliseconds(milliseconds);
+        }
+    };
+
+    RowDictionary rows;
+    if (compact) {
+        rows[PropertyType::fullTif] = std::make_shared<FullTifDynProperty>(
+            builder_->validity, builder_->goodTillDate, offered, "panel.newOrderEntry.tifPanel", "",
+            std::nullopt, validityChosen,
+            [dateChosen](const Date& date) { dateChosen(millisecondsSince1970(date)); });
+        return rows;
+    }
+
+    std::vector<std::string> titles;
+    int selected = 0;
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        titles.push_back(localizedName(offered[i]));
+        if (offered[i] == builder_->validity) {
+            selected = static_cast<int>(i);
+        }
+    }
+    auto popUp = std::make_shared<PopUpDynProperty>(
+        std::move(titles), selected, DynProperty::localizedInit("panel.newOrderEntry.tifPanel", ""),
+        [validityChosen, offered](int index) {
+            if (index >= 0 && static_cast<std::size_t>(index) < offered.size()) {
+                validityChosen(offered[static_cast<std::size_t>(index)]);
+            }
+        });
+    popUp->allowResizeContentWidth = true;
+    rows[PropertyType::tif] = std::move(popUp);
+
+    if (builder_->validity == OrderValidity::gtd) {
+        const QDateTime shown =
+            QDateTime::fromMSecsSinceEpoch(millisecondsSince1970(*builder_->goodTillDate), Qt::UTC);
+        auto date = std::make_shared<DatePickerDynProperty>(
+            shown, true, "panel.newOrderEntry.tifGTD", "", std::nullopt,
+            [dateChosen](const QDateTime& picked) { dateChosen(picked.toMSecsSinceEpoch()); });
+        const bool maturing = symbol.isFuturesOrFuturesCfd() || symbol.isOption();
+        const std::int64_t maturity = symbol.fields().maturityDate;
+        if (maturing && maturity > 0) {
+            if (auto* control = qobject_cast<DatePickerControl*>(date->presentationView());
+                control && control->datePicker) {
+                // Whole seconds, as the instrument's maturity is kept.
+                control->datePicker->setMaximumDateTime(
+                    QDateTime::fromSecsSinceEpoch(maturity / 1000, Qt::UTC));
+            }
+        }
+        rows[PropertyType::goodTilDate] = std::move(date);
+    }
+    return rows;
+}
+
+MainDynBuilder::RowDictionary MainDynBuilder::buildLeverageProperties() {
+    RowDictionary rows;
+    std::vector<MarginLeverage> leverages = builder_->availableLeverages();
+    if (leverages.empty() || !builder_->isLeverageAvailable()) {
+        builder_->leverageShort.reset();
+        return rows;
+    }
+    std::stable_sort(
+        leverages.begin(), leverages.end(),
+        [](const MarginLeverage& a, const MarginLeverage& b) { return a.leverageShort < b.leverageShort; });
+    std::vector<IntPopUpDynProperty::Item> items;
+    bool chosenOffered = false;
+    for (const MarginLeverage& leverage : leverages) {
+        items.emplace_back(leverage.leverageShort, LocalizationUtils::leverageText(leverage.leverageShort));
+        chosenOffered =
+            chosenOffered || (builder_->leverageShort && *builder_->leverageShort == leverage.leverageShort);
+    }
+    if (!chosenOffered) {
+        builder_->leverageShort = leverages.back().leverageShort;
+    }
+    std::weak_ptr<MarketOperationsBuilder> weakBuilder = builder_;
+    rows[PropertyType::leverage] = std::make_shared<OrderTypeDynProperty>(
+        std::move(items), *builder_->leverageShort,
+        DynProperty::localizedInit("panel.newOrderEntry.leverage", ""), [weakBuilder](int value) {
+            if (const auto builder = weakBuilder.lock()) {
+                builder->leverageShort = static_cast<std::int16_t>(value);
+            }
+        });
+    return rows;
+}
+
+bool MainDynBuilder::isStopLossTypeAllowed(const SymbolInfo& symbol, const Account& account,
+                                           bool useStopLimit) const {
+    const OrderType type = useStopLimit ? OrderType::stopLimit : OrderType::stop;
+    AccountTradingRules rules = formTradingRules(account);
+    if (symbol.isOrderTypeAllowed(type, rules)) {
+        return true;
+    }
+    const auto* position = dynamic_cast<const Position*>(builder_->initMarketOperation.get());
+    return position && position->stopLossOrder() && position->stopLossOrder()->orderType == type;
+}
+
+std::optional<std::string> MainDynBuilder::alternativeAssetRiskText() const {
+    const auto cache = builder_->environment().dataCache();
+    if (!builder_->symbolID || !cache) {
+        return std::nullopt;
+    }
+    const auto asset = OperationAssets::resolveAssetAccount(*cache, builder_->accountID, *builder_->symbolID,
+                                                            builder_->side);
+    if (!asset) {
+        return std::nullopt;
+    }
+    const Decimal funds = roundedDecimal(asset->availableFunds);
+    if (builder_->accountRiskType == AccountRiskType::realValue) {
+        if (funds.isZero()) {
+            return localized("nothing");
+        }
+        const Decimal percent = builder_->accountRiskValue * Decimal(std::int64_t{100}) / funds;
+        return NumberFormatting::formatAmount(percent.doubleValue() + 0.000000000001, 2, 2,
+                                              std::string_view("%"));
+    }
+    const Decimal money = builder_->accountRiskValue * funds / Decimal(std::int64_t{100});
+    if (!asset->assetType) {
+        return NumberFormatting::formatAmount(money.doubleValue(), 2, 2);
+    }
+    return asset->assetType->formattedText(money.doubleValue(), CurrencySymbolFormat::acronym, true);
+}
+
+// --- Prices ---
+
+std::optional<Decimal> MainDynBuilder::currentPriceForSide(const SymbolInfo& symbol) const {
+    const auto account = builder_->account();
+    if (!account) {
+        return Decimal::zero();
+    }
+    const double bid = OperationTicks::bidForAccount(symbol, account->accountID);
+    const double ask = OperationTicks::askForAccount(symbol, account->accountID);
+    double chosen = builder_->side == MarketOperationType::sell ? ask : bid;
+    if (std::isnan(chosen)) {
+        chosen = builder_->side == MarketOperationType::sell ? bid : ask;
+    }
+    if (std::isnan(chosen)) {
+        const auto quote = symbol.quote();
+        chosen = quote ? quote->lastPrice() : std::nan("");
+        if (std::isnan(chosen)) {
+            return std::nullopt;
+        }
+        return Decimal::fromDouble(chosen);
+    }
+    return roundedDecimal(chosen);
+}
+
+void MainDynBuilder::fillFollowedPrice(const SymbolInfo& symbol, std::optional<Decimal>& price,
+                                       bool& follow) const {
+    if (price && !follow) {
+        return;
+    }
+    follow = false;
+    price = currentPriceForSide(symbol);
+    if (!price) {
+        // No quote yet: the smallest price step, and the next build tries again.
+        follow = true;
+        price = symbol.defaultTickGroup() ? symbol.defaultTickGroup()->tickSizeDN() : Decimal::zero();
+    }
+}
+
+std::shared_ptr<DynProperty> MainDynBuilder::makePriceRow(const SymbolInfo& symbol, const Decimal& value,
+                                                          const char* titleKey, PropertyType row,
+                                                          bool highlighted) {
+    const auto shared = builder_->symbolInfo();
+    std::weak_ptr<MarketOperationsBuilder> weakBuilder = builder_;
+    std::weak_ptr<State> weakState = state_;
+    const MainDynBuilderPanel panel = panel_;
+    const OffsetType offsets = offsetType();
+    std::shared_ptr<const SymbolInfo> held = shared ? shared : std::make_shared<SymbolInfo>(symbol);
+    auto onValue = [weakBuilder, weakState, row, panel, offsets, held](const Decimal& value) {
+        const auto builder = weakBuilder.lock();
+        if (!builder) {
+            return;
+        }
+        if (row == PropertyType::price) {
+            builder->needUpdatePriceToCurrentPrice = false;
+            builder->price = value;
+        } else if (row == PropertyType::price2) {
+            builder->needUpdatePrice2ToCurrentPrice = false;
+            builder->price2 = value;
+        } else {
+            builder->trailingOffsetInTicks =
+                offsets == OffsetType::points ? held->pointsToTicks(value) : value;
+        }
+        const auto owner = delegateOf(weakState);
+        if (!owner) {
+            return;
+        }
+        owner->updateMarginInfo();
+        owner->validate(row == PropertyType::trStop ? ValidationLevel::level2 : ValidationLevel::level1);
+        if (row == PropertyType::price && panel == MainDynBuilderPanel::marketOperation &&
+            !builder->initMarketOperation) {
+            owner->updateRiskInfo();
+        }
+    };
+    auto onError = [weakBuilder, weakState, row](const std::optional<std::string>& message) {
+        if (const auto builder = weakBuilder.lock()) {
+            if (message) {
+                builder->errors[row] = *message;
+            } else {
+                builder->errors.erase(row);
+            }
+        }
+        if (const auto owner = delegateOf(weakState)) {
+            owner->validate(row == PropertyType::trStop ? ValidationLevel::level2 : ValidationLevel::level1);
+        }
+    };
+    PriceControlType kind = PriceControlType::price;
+    if (row == PropertyType::trStop) {
+        kind = offsets == OffsetType::points ? PriceControlType::offsetInPoints : PriceControlType::offset;
+    }
+    return std::make_shared<PriceDynProperty>(value, held, kind, titleKey, "", std::nullopt,
+                                              highlightColor(highlighted), row, false, false,
+                                              std::move(onValue), std::move(onError));
+}
+
+MainDynBuilder::RowDictionary MainDynBuilder::buildPriceProperties(const SymbolInfo& symbol,
+                                                                   const Account& account) {
+    RowDictionary rows;
+    const OrderType type = builder_->orderType;
+    const bool allowed = symbol.isOrderTypeAllowed(type, formTradingRules(account));
+    const bool twoPrices =
+        type == OrderType::stopLimit || type == OrderType::OCO || type == OrderType::stopLimitInsteadStop;
+    const auto* modified = dynamic_cast<const Order*>(builder_->initMarketOperation.get());
+
+    if (twoPrices && allowed) {
+        fillFollowedPrice(symbol, builder_->price2, builder_->needUpdatePrice2ToCurrentPrice);
+        auto row = makePriceRow(symbol, builder_->price2.value_or(Decimal::zero()),
+                                "panel.newOrderEntry.stopPricePanel", PropertyType::price2, false);
+        if (modified && modified->isActivated) {
+            row->setEnable(false);
+        }
+        rows[PropertyType::price2] = std::move(row);
+    }
+    if ((twoPrices || type == OrderType::stop || type == OrderType::limit) && allowed) {
+        fillFollowedPrice(symbol, builder_->price, builder_->needUpdatePriceToCurrentPrice);
+        if (type == OrderType::stopLimit && builder_->price2 && builder_->price) {
+            const auto* source = builder_->initMarketOperation.get();
+            const bool sourceIsStopLimit = source && (source->orderType == OrderType::stopLimit ||
+                                                      source->orderType == OrderType::stopLimitInsteadStop);
+            if (!sourceIsStopLimit && !(*builder_->price2 < *builder_->price) && !builder_->isDuplicate &&
+                builder_->needUpdatePriceToCurrentPrice) {
+                const Decimal step =
+                    builder_->side == MarketOperationType::buy ? Decimal::one() : Decimal::minusOne();
+                builder_->price = OperationTicks::shiftPriceByTicks(symbol, *builder_->price2, step);
+            }
+        }
+        const char* title = type == OrderType::stop    ? "panel.newOrderEntry.stopPricePanel"
+                            : type == OrderType::limit ? "panel.newOrderEntry.pricePanel"
+                                                       : "panel.newOrderEntry.limitPricePanel";
+        rows[PropertyType::price] = makePriceRow(symbol, builder_->price.value_or(Decimal::zero()), title,
+                                                 PropertyType::price, builder_->calculatorIsOpened);
+    }
+    if (type == OrderType::market && (!builder_->price || builder_->needUpdatePriceToCurrentPrice)) {
+        builder_->needUpdatePriceToCurrentPrice = false;
+        builder_->price = currentPriceForSide(symbol);
+        if (!builder_->price) {
+            builder_->price =
+                symbol.defaultTickGroup() ? symbol.defaultTickGroup()->tickSizeDN() : Decimal::zero();
+            const auto quote = symbol.quote();
+            builder_->needUpdatePriceToCurrentPrice = !quote || !quote->lastUpdate;
+        }
+    }
+    if (type == OrderType::trailingStop && allowed) {
+        if (!builder_->trailingOffsetInTicks) {
+            builder_->trailingOffsetInTicks = Decimal::one();
+        }
+        const Decimal shown = offsetType() == OffsetType::points
+                                  ? symbol.ticksToPoints(*builder_->trailingOffsetInTicks)
+                                  : *builder_->trailingOffsetInTicks;
+        rows[PropertyType::trStop] = makePriceRow(symbol, shown, "panel.newOrderEntry.trailingStopPricePanel",
+                                                  PropertyType::trStop, false);
+    }
+    return rows;
+}
+
+void MainDynBuilder::marketPriceButtonPressed(const SymbolInfo& symbol, const Account& account) {
+    const bool buy = builder_->side == MarketOperationType::buy;
+    const Decimal market =
+        Decimal::fromDouble(buy ? OperationTicks::askForAccount(symbol, account.accountID)
+                                : OperationTicks::bidForAccount(symbol, account.accountID));
+    switch (builder_->orderType) {
+    case OrderType::null:
+    case OrderType::manual:
+    case OrderType::market:
+    case OrderType::stop:
+    case OrderType::limit:
+    case OrderType::trailingStop:
+    case OrderType::OCO: builder_->price = market; break;
+    default: break;
+    }
+    const auto* modified = dynamic_cast<const Order*>(builder_->initMarketOperation.get());
+    const bool stopLimit =
+        builder_->orderType == OrderType::stopLimit || builder_->orderType == OrderType::stopLimitInsteadStop;
+    if (stopLimit && modified && modified->isActivated) {
+        builder_->price = market;
+    } else {
+        builder_->price2 = market;
+    }
+    if (const auto owner = delegate()) {
+        owner->rebuildProperties(false);
+        owner->validate(ValidationLevel::level1);
+    }
+}
+
+std::shared_ptr<DynProperty> MainDynBuilder::makeCurrentPriceRow(std::shared_ptr<const SymbolInfo> symbol,
+                                                                 std::shared_ptr<const Account> account) {
+    std::weak_ptr<State> weakState = state_;
+    MainDynBuilder* self = this;
+    // The row lives with the host's rows, which the host drops before this
+    // form builder; the state tells whether the form builder is still there.
+    auto row = std::make_shared<CurrentPriceDynProperty>(
+        builder_->orderType, builder_->side, symbol, account, "screen.modifyOrder.market_price", "",
+        std::nullopt, [weakState, self, symbol, account] {
+            if (weakState.lock() && symbol && account) {
+                self->marketPriceButtonPressed(*symbol, *account);
+            }
+        });
+    row->quoteBox = builder_->environment().quotes();
+    return row;
+}
+
+Order MainDynBuilder::makeDraftOrder() const {
+    Order order;
+    order.operationType = builder_->side;
+    order.orderType = builder_->orderType;
+    order.setPrice(builder_->price.value_or(Decimal::zero()));
+    order.setPrice2(builder_->price2);
+    order.trailingOffset = builder_->trailingOffsetInTicks;
+    if (auto account = builder_->account()) {
+        order.account = account;
+        order.accountID = account->accountID;
+    }
+    return order;
 }
 
 } // namespace quantelo

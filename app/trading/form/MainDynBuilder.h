@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/locale/LibraryEnums.h"
+#include "foundation/numbers/Decimal.h"
 #include "properties/model/PropertyType.h"
 #include "protocol/OrderEnums.h"
 #include "trading/form/MainDynBuilderDelegate.h"
@@ -16,6 +18,8 @@ namespace quantelo {
 
 class DynProperty;
 class MarketOperationsBuilder;
+class Order;
+class QtyDynProperty;
 class SelectSymbolDynProperty;
 class SymbolInfo;
 struct Account;
@@ -59,12 +63,68 @@ public:
     // one spacer when there are fewer than two.
     RowList modifyPositionProperties();
 
-    // The rows of the groups the next builds add (empty for now): the
-    // validity rows (tif, then goodTilDate), the price rows (price2, price,
-    // trStop) and the stop-loss and take-profit rows.
+    // The rows of one group in their order: the validity rows (tif, then
+    // goodTilDate), the price rows (price2, price, trStop) and the stop-loss
+    // and take-profit rows (none yet).
     virtual RowList makeValidityProperties(const SymbolInfo& symbol);
     virtual RowList makePriceProperties(const SymbolInfo& symbol, const Account& account);
     virtual RowList makeSlTpProperties(const SymbolInfo& symbol, const Account& account);
+
+    // --- Quantity, validity and leverage ---
+
+    // The quantity row, shown in lots or units as the settings say. A new
+    // order without an amount takes the instrument's default quantity (also
+    // as its disclosed amount). The calculator button exists only in the
+    // order entry of a new order while the main account may size positions,
+    // and may be pressed only while stop losses are allowed. Kept as
+    // amountDP().
+    std::shared_ptr<QtyDynProperty> makeAmountProperty(const SymbolInfo& symbol, const Account& account);
+    // The disclosed quantity row (default: the first risk-plan entry's
+    // minimal lot, or 1). Its errors are kept under discQuantity and checked
+    // at level 2 like the quantity's. Kept as discAmountDP().
+    std::shared_ptr<QtyDynProperty> makeDisclosedAmountProperty(const SymbolInfo& symbol,
+                                                                const Account& account);
+    // The validities the route offers for the order type (or, with
+    // allOrderTypes, for every order type in first-seen order), and either
+    // the combined picker (compact: fullTif) or the pop-up (tif) with a date
+    // row for good-till-date orders (goodTilDate, capped at the maturity of
+    // futures, futures CFDs and options). A validity outside the offered
+    // ones becomes the first offered; an instrument without a route offers
+    // none and keeps the order's validity.
+    RowDictionary buildValidityProperties(const SymbolInfo& symbol, bool compact, bool useValidities,
+                                          bool allOrderTypes);
+    // The leverage row (ascending, the largest chosen by default), or none
+    // while the order offers no leverage (which clears its leverage).
+    RowDictionary buildLeverageProperties();
+    // A stop loss of the kind the stop-limit switch gives may be placed.
+    bool isStopLossTypeAllowed(const SymbolInfo& symbol, const Account& account, bool useStopLimit) const;
+    // The position-sizing risk in the other unit (money as a percentage of
+    // the available funds, or a percentage as money); none without an
+    // instrument or its asset account.
+    std::optional<std::string> alternativeAssetRiskText() const;
+
+    // --- Prices ---
+
+    // The price a new order of the side starts from: the bid of a buy (the
+    // ask without a bid), the ask of a sell (the bid without an ask), both
+    // after the account's spread plan, else the last price; zero while the
+    // account is unknown; none without any price.
+    std::optional<Decimal> currentPriceForSide(const SymbolInfo& symbol) const;
+    // The price rows of the order type (price2, price, trStop). A price that
+    // follows the market (none, or its flag set) is filled from
+    // currentPriceForSide(), else the default tick and it keeps following.
+    RowDictionary buildPriceProperties(const SymbolInfo& symbol, const Account& account);
+    // The modify dialog's to-market button: the ask of a buy or the bid of a
+    // sell goes into the price, the second price or both, as the order type
+    // and its activation say; then the form is rebuilt and checked.
+    void marketPriceButtonPressed(const SymbolInfo& symbol, const Account& account);
+    // An order of the side, type, prices, trailing offset and account being
+    // edited, for the information the protective rows show; never sent.
+    Order makeDraftOrder() const;
+
+    // The rows of the last build.
+    std::shared_ptr<QtyDynProperty> amountDP() const { return state_->amountDP; }
+    std::shared_ptr<QtyDynProperty> discAmountDP() const { return state_->discAmountDP; }
 
     // Stores the row's error text in the order (none removes it), then asks
     // the delegate to validate at the level.
@@ -95,12 +155,28 @@ private:
     void addSymbolRow(RowDictionary& rows);
     void addSideRow(RowDictionary& rows);
     void addOrderTypeRows(RowDictionary& rows, const SymbolInfo& symbol, const Account& account);
+    void applyQuantityLimits(QtyDynProperty& row, const SymbolInfo& symbol, const Account& account,
+                             const Decimal& factor, std::optional<Decimal>& stored);
+    // The modify dialog's current price with its to-market button.
+    std::shared_ptr<DynProperty> makeCurrentPriceRow(std::shared_ptr<const SymbolInfo> symbol,
+                                                     std::shared_ptr<const Account> account);
+    std::shared_ptr<DynProperty> makePriceRow(const SymbolInfo& symbol, const Decimal& value,
+                                              const char* titleKey, PropertyType row, bool highlighted);
 
     // What the rows' handlers reach while the form builder lives.
     struct State {
         std::weak_ptr<MainDynBuilderDelegate> delegate;
         bool needCalculateRisks = true;
+        std::shared_ptr<QtyDynProperty> amountDP;
+        std::shared_ptr<QtyDynProperty> discAmountDP;
     };
+    // Rows show builder quantities times this: 1 in lots, else the lot size.
+    Decimal lotFactor(const SymbolInfo& symbol) const;
+    bool useStopLimitInsteadStop() const;
+    OffsetType offsetType() const;
+    // Rule of the followed prices: none or followed takes the market, else
+    // the default tick and the flag stays set.
+    void fillFollowedPrice(const SymbolInfo& symbol, std::optional<Decimal>& price, bool& follow) const;
     std::shared_ptr<MarketOperationsBuilder> builder_;
     Qt::Orientation orientation_;
     MainDynBuilderPanel panel_;

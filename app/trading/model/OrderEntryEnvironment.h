@@ -9,6 +9,7 @@
 namespace quantelo {
 
 class DataCache;
+class QuoteBox;
 class Settings;
 
 // What the order being edited reads of the session and of the application:
@@ -29,9 +30,12 @@ struct OrderEntryEnvironment {
     std::function<bool()> showDisclosedQty;
     // Milliseconds since 1970.
     std::function<std::int64_t()> nowMilliseconds;
+    // The session's quote store, which live prices of the form follow.
+    std::function<std::shared_ptr<QuoteBox>()> quoteBox;
 
     std::shared_ptr<const DataCache> dataCache() const { return cache ? cache() : nullptr; }
     SettingsRules rules() const { return settingsRules ? settingsRules() : SettingsRules{}; }
+    std::shared_ptr<QuoteBox> quotes() const { return quoteBox ? quoteBox() : nullptr; }
     bool disclosedQuantityShown() const { return showDisclosedQty && showDisclosedQty(); }
     std::int64_t now() const;
 };
