@@ -8,14 +8,17 @@
 #include "controls/pickers/KXDatePicker.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
+#include "foundation/numbers/StepRounding.h"
 #include "instruments/AccountTradingRules.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/QueueAffinity.h"
+#include "properties/kinds/AccountRiskDynProperty.h"
 #include "properties/kinds/CurrentPriceDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DoubleRadioBoxProperty.h"
 #include "properties/kinds/FreeSpaceProperty.h"
 #include "properties/kinds/FullTifDynProperty.h"
+#include "properties/kinds/InfoDynProperty.h"
 #include "properties/kinds/OrderTypeDynProperty.h"
 #include "properties/kinds/PriceDynProperty.h"
 #include "properties/kinds/QtyDynProperty.h"
@@ -32,11 +35,13 @@
 #include "trading/Position.h"
 #include "trading/QuantityControl.h"
 #include "trading/model/MarketOperationsBuilder.h"
+#include "trading/texts/MarketOperationUtils.h"
 
 #include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace quantelo {
 
@@ -115,7 +120,9 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildDynProperties(bool compact, b
     addOrderTypeRows(rows, *symbol, *account);
     // Each group sees the corrections the groups before it wrote.
     rows.merge(buildValidityProperties(*symbol, compact, !availableOrderTypes.empty(), allOrderTypes));
+    rows.merge(buildProductTypeProperties(*symbol, *account));
     rows.merge(buildPriceProperties(*symbol, *account));
+    rows.merge(buildPositionSizingProperties());
     rows.merge(buildLeverageProperties());
     return rows;
 }
@@ -294,7 +301,13 @@ MainDynBuilder::RowList MainDynBuilder::modifyOrderProperties() {
         }
         list.push_back(std::move(row));
     }
-    // The product type row comes with the sizing and product rows.
+    if (builder_->productType != ProductType::general) {
+        auto products = buildProductTypeProperties(*symbol, *account);
+        if (const auto found = products.find(PropertyType::productType); found != products.end()) {
+            found->second->setEnable(false);
+            list.push_back(found->second);
+        }
+    }
     list.push_back(makeCurrentPriceRow(symbol, account));
     for (auto& row : makePriceProperties(*symbol, *account)) {
         list.push_back(std::move(row));
@@ -730,6 +743,145 @@ std::optional<std::string> MainDynBuilder::alternativeAssetRiskText() const {
         return NumberFormatting::formatAmount(money.doubleValue(), 2, 2);
     }
     return asset->assetType->formattedText(money.doubleValue(), CurrencySymbolFormat::acronym, true);
+}
+
+// --- Position sizing and product type ---
+
+MainDynBuilder::RowDictionary MainDynBuilder::buildPositionSizingProperties() {
+    RowDictionary rows;
+    const auto cache = builder_->environment().dataCache();
+    if (!builder_->calculatorIsOpened || !builder_->symbolID || !cache) {
+        return rows;
+    }
+    const auto asset = OperationAssets::resolveAssetAccount(*cache, builder_->accountID, *builder_->symbolID,
+                                                            builder_->side);
+    if (!asset) {
+        return rows;
+    }
+    const std::optional<QColor> color = highlightColor(true);
+    std::weak_ptr<MarketOperationsBuilder> weakBuilder = builder_;
+    std::weak_ptr<State> weakState = state_;
+    const AssetAccount funds = *asset;
+    auto switchKind = [weakBuilder, weakState, funds] {
+        const auto builder = weakBuilder.lock();
+        if (!builder) {
+            return;
+        }
+        const Decimal available = roundedDecimal(funds.availableFunds);
+        const Decimal hundred(std::int64_t{100});
+        if (builder->accountRiskType == AccountRiskType::realValue) {
+            Decimal percent = Decimal::zero();
+            if (!available.isZero()) {
+                percent = Utils::roundDecimalToStep(builder->accountRiskValue * hundred / available,
+                                                    Decimal::fromString("0.01"), Decimal::RoundingMode::down);
+                if (percent > hundred) {
+                    percent = hundred;
+                }
+            }
+            builder->accountRiskType = AccountRiskType::percentage;
+            builder->accountRiskValue = percent;
+        } else {
+            const Decimal step = funds.assetType && !funds.assetType->minChangeDN.isNaN() &&
+                                         !funds.assetType->minChangeDN.isZero()
+                                     ? funds.assetType->minChangeDN
+                                     : Decimal::fromString("0.01");
+            builder->accountRiskType = AccountRiskType::realValue;
+            builder->accountRiskValue = Utils::roundDecimalToStep(
+                builder->accountRiskValue * available / hundred, step, Decimal::RoundingMode::down);
+        }
+        if (const auto owner = delegateOf(weakState)) {
+            owner->rebuildProperties(false);
+        }
+    };
+    MainDynBuilder* self = this;
+    auto valueChanged = [weakBuilder, weakState, self](const Decimal& value) {
+        const auto builder = weakBuilder.lock();
+        const auto state = weakState.lock();
+        if (!builder || !state) {
+            return;
+        }
+        builder->accountRiskValue = value;
+        if (state->alternativeAssetRiskDP) {
+            state->alternativeAssetRiskDP->value1 = self->alternativeAssetRiskText().value_or("");
+            state->alternativeAssetRiskDP->value2.clear();
+            state->alternativeAssetRiskDP->announceValueToBuiltEditor();
+        }
+        if (const auto owner = state->delegate.lock()) {
+            owner->updateRiskInfo();
+        }
+    };
+    auto errorChanged = [weakBuilder, weakState](const std::optional<std::string>& message) {
+        if (const auto builder = weakBuilder.lock()) {
+            if (message) {
+                builder->errors[PropertyType::accountRisk] = *message;
+            } else {
+                builder->errors.erase(PropertyType::accountRisk);
+            }
+        }
+        if (const auto owner = delegateOf(weakState)) {
+            owner->validate(ValidationLevel::level2);
+        }
+    };
+    rows[PropertyType::accountRisk] = std::make_shared<AccountRiskDynProperty>(
+        builder_->accountRiskValue, builder_->accountRiskType, *asset, "screen.positionSizing.accountRisk",
+        std::optional<std::string>("screen.positionSizing.accountRisk.tooltip"), color,
+        PropertyType::accountRisk, std::move(switchKind), std::move(valueChanged), std::move(errorChanged));
+    const char* convertedKey = builder_->accountRiskType == AccountRiskType::percentage
+                                   ? "screen.positionSizing.cashRisk"
+                                   : "screen.positionSizing.percentageRisk";
+    auto converted = std::make_shared<InfoDynProperty>(alternativeAssetRiskText().value_or(""), std::nullopt,
+                                                       "", std::nullopt, convertedKey, convertedKey,
+                                                       std::optional<std::string>(convertedKey), color);
+    state_->alternativeAssetRiskDP = converted;
+    rows[PropertyType::accountRiskConverted] = std::move(converted);
+    return rows;
+}
+
+MainDynBuilder::RowDictionary MainDynBuilder::buildProductTypeProperties(const SymbolInfo& symbol,
+                                                                         const Account& account) {
+    RowDictionary rows;
+    std::set<ProductType> available;
+    for (const auto& [raw, entry] : symbol.riskPlanEntries(account.accountID)) {
+        const auto type = EnumTraits<ProductType>::fromRaw(raw);
+        available.insert(type && *type != ProductType::null ? *type : ProductType::general);
+    }
+    productTypesSorted = MarketOperationUtils::sortedProductTypes(available);
+    if (productTypesSorted.empty() || std::find(productTypesSorted.begin(), productTypesSorted.end(),
+                                                builder_->productType) == productTypesSorted.end()) {
+        builder_->productType =
+            productTypesSorted.empty() ? ProductType::general : productTypesSorted.front();
+    }
+    if ((available.size() == 1 && *available.begin() == ProductType::general) || productTypesSorted.empty()) {
+        builder_->productType = ProductType::general;
+        return rows;
+    }
+    const KXInstrumentType instrumentType =
+        symbol.instrument() ? symbol.instrument()->type : KXInstrumentType::unknown;
+    std::vector<IntPopUpDynProperty::Item> items;
+    for (const ProductType type : productTypesSorted) {
+        items.emplace_back(static_cast<int>(type), LocalizationUtils::productTypeText(
+                                                       static_cast<std::int64_t>(type), instrumentType));
+    }
+    std::weak_ptr<MarketOperationsBuilder> weakBuilder = builder_;
+    std::weak_ptr<State> weakState = state_;
+    auto row = std::make_shared<IntPopUpDynProperty>(
+        std::move(items), static_cast<int>(builder_->productType),
+        DynProperty::localizedInit("panel.newOrderEntry.ProductType", ""), [weakBuilder, weakState](int tag) {
+            const auto builder = weakBuilder.lock();
+            if (!builder) {
+                return;
+            }
+            const auto type = EnumTraits<ProductType>::fromRaw(tag);
+            builder->productType = type && *type != ProductType::null ? *type : ProductType::general;
+            builder->leverageShort.reset();
+            if (const auto owner = delegateOf(weakState)) {
+                owner->rebuildProperties(true);
+                owner->updateMarginInfo();
+            }
+        });
+    row->setEnable(productTypesSorted.size() > 1);
+    rows[PropertyType::productType] = std::move(row);
+    return rows;
 }
 
 // --- Prices ---

@@ -4,6 +4,7 @@
 #include "foundation/numbers/Decimal.h"
 #include "properties/model/PropertyType.h"
 #include "protocol/OrderEnums.h"
+#include "protocol/PositionEnums.h"
 #include "trading/form/MainDynBuilderDelegate.h"
 
 #include <Qt>
@@ -17,6 +18,7 @@
 namespace quantelo {
 
 class DynProperty;
+class InfoDynProperty;
 class MarketOperationsBuilder;
 class Order;
 class QtyDynProperty;
@@ -103,6 +105,20 @@ public:
     // instrument or its asset account.
     std::optional<std::string> alternativeAssetRiskText() const;
 
+    // --- Position sizing and product type ---
+
+    // The risk row and the converted risk while the calculator is open and
+    // the order has an asset account; else none.
+    RowDictionary buildPositionSizingProperties();
+    // The product types the instrument's risk plan offers the account (none
+    // when it offers general alone); a product type outside them becomes the
+    // first offered. The pop-up may be changed only with two or more.
+    RowDictionary buildProductTypeProperties(const SymbolInfo& symbol, const Account& account);
+    // The product types of the last product type row.
+    std::vector<ProductType> productTypesSorted;
+    // The converted risk row of the last build.
+    std::shared_ptr<InfoDynProperty> alternativeAssetRiskDP() const { return state_->alternativeAssetRiskDP; }
+
     // --- Prices ---
 
     // The price a new order of the side starts from: the bid of a buy (the
@@ -169,6 +185,7 @@ private:
         bool needCalculateRisks = true;
         std::shared_ptr<QtyDynProperty> amountDP;
         std::shared_ptr<QtyDynProperty> discAmountDP;
+        std::shared_ptr<InfoDynProperty> alternativeAssetRiskDP;
     };
     // Rows show builder quantities times this: 1 in lots, else the lot size.
     Decimal lotFactor(const SymbolInfo& symbol) const;

@@ -7,12 +7,15 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/RiskPlanSource.h"
 #include "platform/BundleResources.h"
+#include "properties/kinds/AccountRiskDynProperty.h"
 #include "properties/kinds/CurrentPriceDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/FullTifDynProperty.h"
+#include "properties/kinds/InfoDynProperty.h"
 #include "properties/kinds/OrderTypeDynProperty.h"
 #include "properties/kinds/PriceDynProperty.h"
 #include "properties/kinds/QtyDynProperty.h"
+#include "properties/model/IntPopUpDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "support/DecimalLiteral.h"
 #include "support/ScopedInstall.h"
@@ -512,6 +515,152 @@ TEST_F(OrderFormRowsTest, ConvertedRiskNamesTheOtherUnit) {
     }
     world.account->currentAsset.reset();
     EXPECT_EQ(formFor()->alternativeAssetRiskText(), std::nullopt) << "no asset account";
+}
+
+TEST_F(OrderFormRowsTest, RiskSwitchesBetweenPercentAndMoney) {
+    auto asset = std::make_shared<AssetAccount>();
+    asset->availableFunds = 20000;
+    world.account->currentAsset = asset;
+    struct Case {
+        AccountRiskType from;
+        const char* value;
+        AccountRiskType to;
+        const char* converted;
+    };
+    const Case cases[] = {
+        {AccountRiskType::percentage, "5", AccountRiskType::realValue, "1000"},
+        {AccountRiskType::realValue, "1000", AccountRiskType::percentage, "5"},
+        {AccountRiskType::realValue, "30000", AccountRiskType::percentage, "100"},
+        {AccountRiskType::realValue, "333", AccountRiskType::percentage, "1.66"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto form = formFor([&c](MarketOperationsBuilder& b) {
+            b.calculatorIsOpened = true;
+            b.accountRiskType = c.from;
+            b.accountRiskValue = dec(c.value);
+        });
+        auto rows = form->buildPositionSizingProperties();
+        ASSERT_EQ(rows.count(PropertyType::accountRisk), 1u);
+        EXPECT_EQ(rows.at(PropertyType::accountRiskConverted)->key,
+                  c.from == AccountRiskType::percentage ? "screen.positionSizing.cashRisk"
+                                                        : "screen.positionSizing.percentageRisk");
+        host->calls.clear();
+        rowOf<AccountRiskDynProperty>(rows, PropertyType::accountRisk).toggleRiskType();
+        EXPECT_EQ(order->accountRiskType, c.to);
+        EXPECT_EQ(order->accountRiskValue, dec(c.converted));
+        EXPECT_EQ(host->calls, (std::vector<std::string>{"rebuild"}));
+    }
+
+    // A new value updates the converted row and asks for the sizing.
+    auto form = formFor([](MarketOperationsBuilder& b) {
+        b.calculatorIsOpened = true;
+        b.accountRiskType = AccountRiskType::percentage;
+    });
+    auto rows = form->buildPositionSizingProperties();
+    host->calls.clear();
+    rowOf<AccountRiskDynProperty>(rows, PropertyType::accountRisk).valueChanged(dec("10"));
+    EXPECT_EQ(form->alternativeAssetRiskDP()->value1, "2000.00");
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"risk"}));
+    order->calculatorIsOpened = false;
+    EXPECT_TRUE(form->buildPositionSizingProperties().empty()) << "closed calculator";
+}
+
+TEST_F(OrderFormRowsTest, ProductTypesComeFromTheRiskPlan) {
+    using P = ProductType;
+    const auto entries = [](std::vector<P> types) {
+        RiskPlanEntries made;
+        for (const P type : types) {
+            made[static_cast<std::int64_t>(type)] = std::make_shared<RiskPlanEntry>();
+        }
+        return made;
+    };
+    struct Case {
+        const char* name;
+        std::vector<P> plan;
+        KXInstrumentType instrument;
+        P start;
+        bool row;
+        std::vector<int> items;
+        P chosen;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"general alone: no row",
+         {P::general},
+         KXInstrumentType::equities,
+         P::intraday,
+         false,
+         {},
+         P::general,
+         false},
+        {"intraday-delivery alone",
+         {P::intradayDelivery},
+         KXInstrumentType::futures,
+         P::general,
+         true,
+         {1, 2},
+         P::intraday,
+         true},
+        {"two: kept",
+         {P::general, P::delivery},
+         KXInstrumentType::equities,
+         P::delivery,
+         true,
+         {0, 2},
+         P::delivery,
+         true},
+        {"two: switched",
+         {P::general, P::delivery},
+         KXInstrumentType::equities,
+         P::intraday,
+         true,
+         {0, 2},
+         P::general,
+         true},
+        {"one other: shown, fixed",
+         {P::intraday},
+         KXInstrumentType::equities,
+         P::general,
+         true,
+         {1},
+         P::intraday,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedInstall<RiskPlanSource> plan(std::make_shared<RowsPlanSource>(entries(c.plan)));
+        world.symbolBuilder().instrumentType(c.instrument);
+        auto form = formFor([&c](MarketOperationsBuilder& b) { b.productType = c.start; });
+        const auto rows = form->buildProductTypeProperties(*order->symbolInfo(), *order->account());
+        EXPECT_EQ(rows.count(PropertyType::productType), c.row ? 1u : 0u);
+        EXPECT_EQ(order->productType, c.chosen);
+        if (!c.row) {
+            continue;
+        }
+        const auto& row = rowOf<IntPopUpDynProperty>(rows, PropertyType::productType);
+        std::vector<int> tags;
+        for (const auto& item : row.items) {
+            tags.push_back(item.first);
+        }
+        EXPECT_EQ(tags, c.items);
+        EXPECT_EQ(row.enable(), c.enabled);
+        if (c.instrument == KXInstrumentType::futures) {
+            EXPECT_EQ(row.items.back().second, localized("symbolInfo.ProductType.carryForward"));
+        }
+    }
+
+    // Another product type clears the leverage and rebuilds with fresh prices.
+    ScopedInstall<RiskPlanSource> plan(std::make_shared<RowsPlanSource>(entries({P::general, P::intraday})));
+    auto form = formFor([](MarketOperationsBuilder& b) {
+        b.productType = P::general;
+        b.leverageShort = 50;
+    });
+    auto rows = form->buildProductTypeProperties(*order->symbolInfo(), *order->account());
+    rowOf<IntPopUpDynProperty>(rows, PropertyType::productType).userChose(1);
+    EXPECT_EQ(order->productType, P::intraday);
+    EXPECT_FALSE(order->leverageShort);
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"rebuild(reset)", "margin"}));
 }
 
 TEST_F(OrderFormRowsTest, RebuildKeepsTheEditedOrderAndAsksNothing) {
