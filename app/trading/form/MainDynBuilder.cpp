@@ -4,6 +4,8 @@
 #include "accounts/AssetAccount.h"
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
+#include "controls/inputs/LeftRightButtonNumericControl.h"
+#include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "controls/pickers/DatePickerControl.h"
 #include "controls/pickers/KXDatePicker.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -22,12 +24,15 @@
 #include "properties/kinds/OrderTypeDynProperty.h"
 #include "properties/kinds/PriceDynProperty.h"
 #include "properties/kinds/QtyDynProperty.h"
+#include "properties/kinds/SLDynProperty.h"
+#include "properties/kinds/TPDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "properties/model/SelectAccountDynProperty.h"
 #include "properties/model/SelectSymbolDynProperty.h"
 #include "protocol/LocalizationUtils.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
@@ -124,6 +129,7 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildDynProperties(bool compact, b
     rows.merge(buildPriceProperties(*symbol, *account));
     rows.merge(buildPositionSizingProperties());
     rows.merge(buildLeverageProperties());
+    rows.merge(buildSlTpProperties(*symbol, *account));
     return rows;
 }
 
@@ -349,7 +355,13 @@ MainDynBuilder::RowList MainDynBuilder::makePriceProperties(const SymbolInfo& sy
     return list;
 }
 
-MainDynBuilder::RowList MainDynBuilder::makeSlTpProperties(const SymbolInfo&, const Account&) { return {}; }
+MainDynBuilder::RowList MainDynBuilder::makeSlTpProperties(const SymbolInfo& symbol, const Account& account) {
+    RowList list;
+    appendPresent(list, buildSlTpProperties(symbol, account),
+                  {PropertyType::slPrice, PropertyType::slLimitPrice, PropertyType::slInfo,
+                   PropertyType::tpPrice, PropertyType::tpInfo});
+    return list;
+}
 
 void MainDynBuilder::setRowError(const std::optional<std::string>& message, PropertyType row,
                                  ValidationLevel level) {
@@ -743,6 +755,319 @@ std::optional<std::string> MainDynBuilder::alternativeAssetRiskText() const {
         return NumberFormatting::formatAmount(money.doubleValue(), 2, 2);
     }
     return asset->assetType->formattedText(money.doubleValue(), CurrencySymbolFormat::acronym, true);
+}
+
+// --- Stop loss and take profit ---
+
+void MainDynBuilder::setBuilderFlag(bool checked, bool MarketOperationsBuilder::*flag) {
+    (*builder_).*flag = checked;
+    if (const auto owner = delegate()) {
+        owner->rebuildProperties(false);
+        owner->validate(ValidationLevel::level1);
+    }
+}
+
+MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolInfo& symbol,
+                                                                  const Account& account) {
+    RowDictionary rows;
+    state_->slInfoDP.reset();
+    state_->tpInfoDP.reset();
+    state_->slLimitDP.reset();
+    const auto* position = dynamic_cast<const Position*>(builder_->initMarketOperation.get());
+    const auto* modifiedOrder = dynamic_cast<const Order*>(builder_->initMarketOperation.get());
+    if (!account.rules.allowSLTP &&
+        !(modifiedOrder && builder_->environment().rules().allowProtectiveOrders && modifiedOrder->isOpen)) {
+        return rows;
+    }
+    if (!showClosingOrders) {
+        return rows;
+    }
+    // The operation the default prices are taken from.
+    std::optional<Order> draft;
+    const MarketOperation* reference = position;
+    if (!reference) {
+        draft = makeDraftOrder();
+        reference = &*draft;
+    }
+    const bool offsetMode = MarketOperationsBuilder::isSlTpInOffset(
+        builder_->environment(), builder_->initMarketOperation.get(), builder_->orderType);
+    const bool points = offsetType() == OffsetType::points;
+    const AccountTradingRules rules = formTradingRules(account);
+    const auto held = builder_->symbolInfo() ? builder_->symbolInfo() : std::make_shared<SymbolInfo>(symbol);
+    const auto tick = [&symbol] {
+        return symbol.defaultTickGroup() ? symbol.defaultTickGroup()->tickSizeDN() : Decimal::zero();
+    };
+    const auto shownOffset = [&symbol, points](const Decimal& ticks) {
+        return points ? symbol.ticksToPoints(ticks) : ticks;
+    };
+    const PriceControlType offsetKind = points ? PriceControlType::offsetInPoints : PriceControlType::offset;
+    const bool highlighted = builder_->calculatorIsOpened;
+    const bool newOrderEntry =
+        panel_ == MainDynBuilderPanel::marketOperation && !builder_->initMarketOperation;
+    std::weak_ptr<MarketOperationsBuilder> weakBuilder = builder_;
+    std::weak_ptr<State> weakState = state_;
+    const auto storedTicks = [held, points](const Decimal& value) {
+        return points ? held->pointsToTicks(value) : value;
+    };
+
+    if (isStopLossTypeAllowed(symbol, account, useStopLimitInsteadStop())) {
+        const bool trailingAllowed = symbol.isOrderTypeAllowed(OrderType::trailingStop, rules) ||
+                                     (position && position->stopLossOrder() &&
+                                      position->stopLossOrder()->orderType == OrderType::trailingStop);
+        const bool trailing = builder_->slTrailingEnabled && trailingAllowed;
+        std::optional<Decimal> value;
+        PriceControlType kind = PriceControlType::price;
+        if (trailing || offsetMode) {
+            std::optional<Decimal>& field = trailing ? builder_->slTrOffsetInTicks : builder_->slOffset;
+            if (!field) {
+                field = Decimal::one();
+            }
+            value = shownOffset(*field);
+            kind = offsetKind;
+        } else {
+            if (!builder_->slPrice && builder_->price && !builder_->needUpdatePriceToCurrentPrice) {
+                const Decimal fallback =
+                    MarketOperationUtils::defaultSlPrice(*reference, Decimal::one(), true, symbol);
+                builder_->slPrice = fallback.isNaN() ? tick() : fallback;
+            }
+            value = symbol.roundDecimalPrice(builder_->slPrice, true);
+        }
+        const bool showsPrice = kind == PriceControlType::price;
+        auto onValue = [weakBuilder, weakState, offsetMode, storedTicks,
+                        newOrderEntry](const Decimal& shown) {
+            const auto builder = weakBuilder.lock();
+            if (!builder) {
+                return;
+            }
+            if (builder->slTrailingEnabled) {
+                builder->slTrOffsetInTicks = storedTicks(shown);
+            } else if (offsetMode) {
+                builder->slOffset = storedTicks(shown);
+            } else {
+                builder->slPrice = shown;
+            }
+            if (const auto owner = delegateOf(weakState)) {
+                owner->validate(ValidationLevel::level1);
+                if (newOrderEntry) {
+                    owner->updateRiskInfo();
+                }
+            }
+        };
+        MainDynBuilder* self = this;
+        auto onCheck = [weakState, self](bool checked) {
+            if (weakState.lock()) {
+                self->setBuilderFlag(checked, &MarketOperationsBuilder::slControlEnabled);
+            }
+        };
+        auto onTrailing = [weakBuilder, weakState, newOrderEntry](bool on) {
+            const auto builder = weakBuilder.lock();
+            const auto state = weakState.lock();
+            if (!builder || !state) {
+                return;
+            }
+            builder->slTrailingEnabled = on;
+            if (state->slLimitDP) {
+                state->slLimitDP->setHidden(on || !builder->slControlEnabled);
+            }
+            if (const auto owner = state->delegate.lock()) {
+                owner->rebuildProperties(false);
+                owner->validate(ValidationLevel::level1);
+                if (newOrderEntry) {
+                    owner->updateRiskInfo();
+                }
+            }
+        };
+        auto onError = [weakBuilder, weakState](const std::optional<std::string>& message) {
+            if (const auto builder = weakBuilder.lock()) {
+                if (message) {
+                    builder->errors[PropertyType::slPrice] = *message;
+                } else {
+                    builder->errors.erase(PropertyType::slPrice);
+                }
+            }
+            if (const auto owner = delegateOf(weakState)) {
+                owner->validate(ValidationLevel::level1);
+            }
+        };
+        auto slRow = std::make_shared<SLDynProperty>(
+            value, held, builder_->slControlEnabled, builder_->slTrailingEnabled,
+            !builder_->calculatorIsOpened, kind,
+            showsPrice ? "panel.newOrderEntry.stopLossCheckBox"
+                       : "panel.newOrderEntry.stopLossCheckBox.offset",
+            "", std::nullopt, highlightColor(highlighted), false, std::move(onValue), std::move(onCheck),
+            std::move(onTrailing), std::move(onError));
+        slRow->propertyType = PropertyType::slPrice;
+        if (!trailingAllowed) {
+            if (auto* control = qobject_cast<LeftRightButtonNumericControl*>(slRow->presentationView())) {
+                LeftRighthButtonTextEdit& edit = *control->leftRightButtonTextEdit;
+                edit.useRightButton = false;
+                edit.rightBtn->setHidden(true);
+                edit.updateLayout();
+            }
+        }
+        if (!builder_->slTrailingEnabled && position && position->stopLossOrder() &&
+            position->stopLossOrder()->isActivated) {
+            slRow->setEnable(false);
+        }
+        rows[PropertyType::slPrice] = slRow;
+
+        // The stop-loss limit: kept by a modified operation only when its
+        // stop loss has one; else as the stop-limit switch says.
+        const MarketOperation* source = builder_->initMarketOperation.get();
+        const bool sourceHasStop =
+            source && source->stopLossPrice && source->slPriceType != PriceType::trailingOffset;
+        const auto& settings = builder_->environment().settings;
+        const bool limitRow = sourceHasStop ? static_cast<bool>(source->slLimitPrice)
+                                            : (settings && settings->storedUseStopLimitInsteadStop() &&
+                                               KXBrandingSettings::shared().showUseStopLimitInsteadStop);
+        if (!limitRow) {
+            builder_->slLimitPrice.reset();
+            builder_->slLimitOffset.reset();
+        } else {
+            const Decimal limitTicks = settings ? settings->limitOffsetTicks : Decimal::one();
+            const bool buy = builder_->side == MarketOperationType::buy;
+            Decimal limitValue = Decimal::zero();
+            PriceControlType limitKind = kind;
+            if (!offsetMode && builder_->orderType != OrderType::trailingStop) {
+                if (!builder_->slLimitPrice && builder_->slPrice) {
+                    const Decimal ticks = symbol.ticksForDecimalPrice(*builder_->slPrice);
+                    builder_->slLimitPrice =
+                        symbol.decimalPriceForTicks(buy ? ticks - limitTicks : ticks + limitTicks);
+                }
+                limitValue = symbol.roundDecimalPrice(builder_->slLimitPrice, true).value_or(Decimal::zero());
+            } else {
+                if (!builder_->slLimitOffset) {
+                    builder_->slLimitOffset = limitTicks;
+                }
+                limitValue = shownOffset(*builder_->slLimitOffset);
+                if (points) {
+                    limitKind = PriceControlType::offsetInPoints;
+                }
+            }
+            const bool limitShowsPrice = limitKind == PriceControlType::price;
+            auto onLimit = [weakBuilder, weakState, offsetMode, storedTicks,
+                            newOrderEntry](const Decimal& shown) {
+                const auto builder = weakBuilder.lock();
+                if (!builder) {
+                    return;
+                }
+                if (offsetMode) {
+                    builder->slLimitOffset = storedTicks(shown);
+                } else {
+                    builder->slLimitPrice = shown;
+                }
+                if (const auto owner = delegateOf(weakState); owner && newOrderEntry) {
+                    owner->updateRiskInfo();
+                }
+            };
+            auto limit = std::make_shared<PriceDynProperty>(
+                limitValue, held, limitKind,
+                limitShowsPrice ? "panel.newOrderEntry.slLimitPrice" : "panel.newOrderEntry.slLimitOffset",
+                "",
+                std::optional<std::string>(limitShowsPrice ? "panel.newOrderEntry.tooltip.slLimitPrice"
+                                                           : "panel.newOrderEntry.tooltip.slLimitOffset"),
+                highlightColor(highlighted), PropertyType::slLimitPrice, true, false, std::move(onLimit),
+                [weakBuilder, weakState](const std::optional<std::string>& message) {
+                    if (const auto builder = weakBuilder.lock()) {
+                        if (message) {
+                            builder->errors[PropertyType::slLimitPrice] = *message;
+                        } else {
+                            builder->errors.erase(PropertyType::slLimitPrice);
+                        }
+                    }
+                    if (const auto owner = delegateOf(weakState)) {
+                        owner->validate(ValidationLevel::level1);
+                    }
+                });
+            limit->setHidden(builder_->slTrailingEnabled || !builder_->slControlEnabled);
+            state_->slLimitDP = limit;
+            rows[PropertyType::slLimitPrice] = std::move(limit);
+        }
+
+        // The information texts come with their own build: the rows stand
+        // empty until then.
+        if (builder_->slControlEnabled) {
+            auto info =
+                std::make_shared<InfoDynProperty>("", std::nullopt, "", std::nullopt,
+                                                  showsPrice ? "panel.newOrderEntry.stopLossCheckBox.offset"
+                                                             : "panel.newOrderEntry.stopLossCheckBox",
+                                                  "", std::nullopt, highlightColor(highlighted));
+            state_->slInfoDP = info;
+            rows[PropertyType::slInfo] = std::move(info);
+        }
+    }
+
+    const bool takeProfitAllowed =
+        symbol.isOrderTypeAllowed(OrderType::limit, rules) || (position && position->takeProfitOrder());
+    if (!takeProfitAllowed) {
+        return rows;
+    }
+    std::optional<Decimal> tpValue;
+    PriceControlType tpKind = PriceControlType::price;
+    const char* tpKey = "panel.newOrderEntry.takeProfitCheckBox";
+    if (!offsetMode && builder_->orderType != OrderType::trailingStop) {
+        if (!builder_->tpPrice && builder_->price && !builder_->needUpdatePriceToCurrentPrice) {
+            const Decimal fallback =
+                MarketOperationUtils::defaultTpPrice(*reference, Decimal::one(), true, symbol);
+            builder_->tpPrice = fallback.isNaN() ? tick() : fallback;
+        }
+        tpValue = symbol.roundDecimalPrice(builder_->tpPrice, true);
+    } else {
+        if (!builder_->tpOffset) {
+            builder_->tpOffset = Decimal::one();
+        }
+        tpValue = shownOffset(*builder_->tpOffset);
+        tpKind = offsetKind;
+        if (offsetMode) {
+            tpKey = "panel.newOrderEntry.takeProfitCheckBox.offset";
+        }
+    }
+    MainDynBuilder* self = this;
+    auto tpRow = std::make_shared<TPDynProperty>(
+        tpValue, held, builder_->tpControlEnabled, tpKind, tpKey, "", std::nullopt, false,
+        [weakBuilder, weakState, offsetMode, storedTicks](const Decimal& shown) {
+            const auto builder = weakBuilder.lock();
+            if (!builder) {
+                return;
+            }
+            if (offsetMode) {
+                builder->tpOffset = storedTicks(shown);
+            } else {
+                builder->tpPrice = shown;
+            }
+            if (const auto owner = delegateOf(weakState)) {
+                owner->validate(ValidationLevel::level1);
+            }
+        },
+        [weakState, self](bool checked) {
+            if (weakState.lock()) {
+                self->setBuilderFlag(checked, &MarketOperationsBuilder::tpControlEnabled);
+            }
+        },
+        [weakBuilder, weakState](const std::optional<std::string>& message) {
+            if (const auto builder = weakBuilder.lock()) {
+                if (message) {
+                    builder->errors[PropertyType::tpPrice] = *message;
+                } else {
+                    builder->errors.erase(PropertyType::tpPrice);
+                }
+            }
+            if (const auto owner = delegateOf(weakState)) {
+                owner->validate(ValidationLevel::level1);
+            }
+        });
+    tpRow->propertyType = PropertyType::tpPrice;
+    rows[PropertyType::tpPrice] = std::move(tpRow);
+    if (builder_->tpControlEnabled) {
+        auto info =
+            std::make_shared<InfoDynProperty>("", std::nullopt, "", std::nullopt,
+                                              offsetMode ? "panel.newOrderEntry.takeProfitCheckBox"
+                                                         : "panel.newOrderEntry.takeProfitCheckBox.offset",
+                                              "");
+        state_->tpInfoDP = info;
+        rows[PropertyType::tpInfo] = std::move(info);
+    }
+    return rows;
 }
 
 // --- Position sizing and product type ---

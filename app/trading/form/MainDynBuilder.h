@@ -105,6 +105,21 @@ public:
     // instrument or its asset account.
     std::optional<std::string> alternativeAssetRiskText() const;
 
+    // --- Stop loss and take profit ---
+
+    // The stop-loss row (with its trailing switch), the stop-loss limit row
+    // and the take-profit row, each as a price or an offset, and their
+    // information rows while switched on; none without the right to protect
+    // (a working open order may keep them while protective orders are
+    // allowed) or while closing orders are not shown.
+    RowDictionary buildSlTpProperties(const SymbolInfo& symbol, const Account& account);
+    // The check box of the stop-loss or take-profit row.
+    void setBuilderFlag(bool checked, bool MarketOperationsBuilder::*flag);
+    // The information rows of the last build (none while switched off).
+    std::shared_ptr<InfoDynProperty> slInfoDP() const { return state_->slInfoDP; }
+    std::shared_ptr<InfoDynProperty> tpInfoDP() const { return state_->tpInfoDP; }
+    std::shared_ptr<DynProperty> slLimitDP() const { return state_->slLimitDP; }
+
     // --- Position sizing and product type ---
 
     // The risk row and the converted risk while the calculator is open and
@@ -186,6 +201,9 @@ private:
         std::shared_ptr<QtyDynProperty> amountDP;
         std::shared_ptr<QtyDynProperty> discAmountDP;
         std::shared_ptr<InfoDynProperty> alternativeAssetRiskDP;
+        std::shared_ptr<InfoDynProperty> slInfoDP;
+        std::shared_ptr<InfoDynProperty> tpInfoDP;
+        std::shared_ptr<DynProperty> slLimitDP;
     };
     // Rows show builder quantities times this: 1 in lots, else the lot size.
     Decimal lotFactor(const SymbolInfo& symbol) const;

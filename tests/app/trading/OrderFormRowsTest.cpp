@@ -15,12 +15,14 @@
 #include "properties/kinds/OrderTypeDynProperty.h"
 #include "properties/kinds/PriceDynProperty.h"
 #include "properties/kinds/QtyDynProperty.h"
+#include "properties/kinds/SLDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "support/DecimalLiteral.h"
 #include "support/ScopedInstall.h"
 #include "support/TestApplication.h"
 #include "trading/Order.h"
+#include "trading/Position.h"
 #include "trading/QuantityControl.h"
 #include "trading/RiskPlanEntry.h"
 #include "trading/TradingPropertyEditors.h"
@@ -661,6 +663,122 @@ TEST_F(OrderFormRowsTest, ProductTypesComeFromTheRiskPlan) {
     EXPECT_EQ(order->productType, P::intraday);
     EXPECT_FALSE(order->leverageShort);
     EXPECT_EQ(host->calls, (std::vector<std::string>{"rebuild(reset)", "margin"}));
+}
+
+TEST_F(OrderFormRowsTest, ProtectiveRowsFollowTheRights) {
+    struct Case {
+        const char* name;
+        bool allowSLTP;
+        bool modifyingOpenOrder;
+        bool protectiveOrders;
+        bool rows;
+    };
+    const Case cases[] = {
+        {"allowed", true, false, false, true},
+        {"new order without the right", false, false, true, false},
+        {"working order, protective orders allowed", false, true, true, true},
+        {"working order, protective orders not allowed", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.account->rules.allowSLTP = c.allowSLTP;
+        world.rules.allowProtectiveOrders = c.protectiveOrders;
+        auto form = formFor([&c](MarketOperationsBuilder& b) {
+            b.orderType = OrderType::limit;
+            if (c.modifyingOpenOrder) {
+                b.initMarketOperation = std::make_shared<Order>();
+            }
+        });
+        const auto rows = form->buildSlTpProperties(*order->symbolInfo(), *order->account());
+        EXPECT_EQ(rows.count(PropertyType::slPrice), c.rows ? 1u : 0u);
+        EXPECT_EQ(rows.count(PropertyType::tpPrice), c.rows ? 1u : 0u);
+    }
+    world.account->rules.allowSLTP = true;
+    auto hidden = formFor([](MarketOperationsBuilder& b) { b.orderType = OrderType::limit; });
+    hidden->showClosingOrders = false;
+    EXPECT_TRUE(hidden->buildSlTpProperties(*order->symbolInfo(), *order->account()).empty());
+
+    // The check box rebuilds with the information row.
+    auto form = formFor([](MarketOperationsBuilder& b) {
+        b.orderType = OrderType::limit;
+        b.price = dec("99.5");
+    });
+    auto rows = form->buildSlTpProperties(*order->symbolInfo(), *order->account());
+    EXPECT_EQ(rows.count(PropertyType::slInfo), 0u);
+    EXPECT_EQ(order->slPrice, dec("99.49")) << "the default one tick from the order price";
+    rowOf<SLDynProperty>(rows, PropertyType::slPrice).leftButtonPressed(true);
+    EXPECT_TRUE(order->slControlEnabled);
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"rebuild", "validate1"}));
+    rows = form->buildSlTpProperties(*order->symbolInfo(), *order->account());
+    EXPECT_EQ(rows.count(PropertyType::slInfo), 1u);
+    EXPECT_EQ(form->slInfoDP(), rows.at(PropertyType::slInfo));
+}
+
+TEST_F(OrderFormRowsTest, ProtectiveOffsetsLimitsAndActivatedStops) {
+    world.account->rules.allowSLTP = true;
+    world.symbolBuilder().tickSize(0.25, 2);
+    // Points typed in an offset row (an OCO is always in offsets) go in as ticks.
+    world.settings->offsetType = OffsetType::points;
+    auto form = formFor([](MarketOperationsBuilder& b) { b.orderType = OrderType::OCO; });
+    auto rows = form->buildSlTpProperties(*order->symbolInfo(), *order->account());
+    auto& offset = rowOf<SLDynProperty>(rows, PropertyType::slPrice);
+    EXPECT_EQ(offset.value(), dec("0.25")) << "one tick, in points";
+    EXPECT_EQ(offset.priceControlType, PriceControlType::offsetInPoints);
+    offset.valueChanged(dec("5"));
+    EXPECT_EQ(order->slOffset, dec("20"));
+    rows = form->buildSlTpProperties(*order->symbolInfo(), *order->account());
+    EXPECT_EQ(rowOf<SLDynProperty>(rows, PropertyType::slPrice).value(), dec("5"));
+    world.settings->offsetType = OffsetType::ticks;
+
+    // The limit of a stop-limit stop loss, two ticks of 0.5 beyond it.
+    world.useStopLimitInsteadStop(true);
+    world.settings->limitOffsetTicks = dec("2");
+    world.symbolBuilder().tickSize(0.5, 1);
+    for (const auto side : {MarketOperationType::buy, MarketOperationType::sell}) {
+        auto limited = formFor([side](MarketOperationsBuilder& b) {
+            b.orderType = OrderType::limit;
+            b.side = side;
+            b.slPrice = dec("100");
+            b.slControlEnabled = true;
+        });
+        const auto built = limited->buildSlTpProperties(*order->symbolInfo(), *order->account());
+        ASSERT_EQ(built.count(PropertyType::slLimitPrice), 1u);
+        EXPECT_EQ(order->slLimitPrice, side == MarketOperationType::buy ? dec("99") : dec("101"));
+        EXPECT_FALSE(built.at(PropertyType::slLimitPrice)->hidden());
+    }
+
+    // A modified order whose stop loss has no limit: no row, the fields cleared.
+    auto modified = std::make_shared<Order>();
+    modified->stopLossPrice = dec("95");
+    modified->slPriceType = PriceType::price;
+    auto modifying = formFor([&modified](MarketOperationsBuilder& b) {
+        b.orderType = OrderType::limit;
+        b.initMarketOperation = modified;
+        b.slLimitPrice = dec("94");
+        b.slLimitOffset = dec("3");
+    });
+    const auto built = modifying->buildSlTpProperties(*order->symbolInfo(), *order->account());
+    EXPECT_EQ(built.count(PropertyType::slLimitPrice), 0u);
+    EXPECT_FALSE(order->slLimitPrice);
+    EXPECT_FALSE(order->slLimitOffset);
+
+    // An activated stop loss of a modified position is fixed unless trailing.
+    auto position = std::make_shared<Position>();
+    Order stop;
+    stop.orderType = OrderType::stopLimit;
+    stop.isActivated = true;
+    position->setStopLossOrder(stop);
+    for (const bool trailing : {false, true}) {
+        auto positionForm = formFor([&](MarketOperationsBuilder& b) {
+            b.orderType = OrderType::market;
+            b.initMarketOperation = position;
+            b.slTrailingEnabled = trailing;
+            b.slPrice = dec("90");
+        });
+        const auto positionRows = positionForm->buildSlTpProperties(*order->symbolInfo(), *order->account());
+        ASSERT_EQ(positionRows.count(PropertyType::slPrice), 1u);
+        EXPECT_EQ(positionRows.at(PropertyType::slPrice)->enable(), trailing);
+    }
 }
 
 TEST_F(OrderFormRowsTest, RebuildKeepsTheEditedOrderAndAsksNothing) {
