@@ -14,6 +14,7 @@
 #include "instruments/AccountTradingRules.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/QueueAffinity.h"
+#include "properties/editors/InfoDynPropertyControl.h"
 #include "properties/kinds/AccountRiskDynProperty.h"
 #include "properties/kinds/CurrentPriceDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
@@ -211,17 +212,23 @@ void MainDynBuilder::addSideRow(RowDictionary& rows) {
         builder_->environment().settings && builder_->environment().settings->reversButtonsOrders;
     std::weak_ptr<MarketOperationsBuilder> weakBuilder = builder_;
     std::weak_ptr<State> weakState = state_;
-    auto row = makeOrderSideRow(builder_->side, reversed, [weakBuilder, weakState](MarketOperationType side) {
-        const auto builder = weakBuilder.lock();
-        if (!builder) {
-            return;
-        }
-        builder->side = side;
-        if (const auto owner = delegateOf(weakState)) {
-            owner->updateMarginInfo();
-            owner->rebuildProperties(true);
-        }
-    });
+    MainDynBuilder* self = this;
+    auto row =
+        makeOrderSideRow(builder_->side, reversed, [weakBuilder, weakState, self](MarketOperationType side) {
+            const auto builder = weakBuilder.lock();
+            if (!builder) {
+                return;
+            }
+            builder->side = side;
+            if (const auto owner = delegateOf(weakState)) {
+                owner->updateMarginInfo();
+                owner->rebuildProperties(true);
+            }
+            if (weakState.lock()) {
+                self->refreshInfo(ControlType::sl);
+                self->refreshInfo(ControlType::tp);
+            }
+        });
     rows[PropertyType::side] = std::move(row);
 }
 
@@ -401,6 +408,15 @@ bool offeredValidity(OrderValidity validity) {
     }
 }
 
+// The colour of a profit text by its sign.
+QColor profitColor(double amount) {
+    const Colors& colors = Colors::shared();
+    if (amount < 0) {
+        return colors.tableNegativeTextColor();
+    }
+    return amount > 0 ? colors.tablePositiveTextColor() : colors.textFieldTextColor();
+}
+
 std::optional<QColor> highlightColor(bool highlighted) {
     return highlighted ? std::optional<QColor>(Colors::shared().oeHighlightedQtyColor()) : std::nullopt;
 }
@@ -498,7 +514,8 @@ std::shared_ptr<QtyDynProperty> MainDynBuilder::makeAmountProperty(const SymbolI
     const bool mayOpen =
         account.rules.allowSLTP && isStopLossTypeAllowed(symbol, account, useStopLimitInsteadStop());
 
-    auto onValue = [weakBuilder, weakState, factor](const Decimal& shown) {
+    MainDynBuilder* self = this;
+    auto onValue = [weakBuilder, weakState, self, factor](const Decimal& shown) {
         const auto builder = weakBuilder.lock();
         if (!builder) {
             return;
@@ -515,6 +532,10 @@ std::shared_ptr<QtyDynProperty> MainDynBuilder::makeAmountProperty(const SymbolI
         if (const auto owner = delegateOf(weakState)) {
             owner->updateMarginInfo();
             owner->validate(ValidationLevel::level2);
+        }
+        if (state) {
+            self->refreshInfo(ControlType::sl);
+            self->refreshInfo(ControlType::tp);
         }
     };
     auto onError = [weakBuilder, weakState](const std::optional<std::string>& message) {
@@ -833,7 +854,8 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
             value = symbol.roundDecimalPrice(builder_->slPrice, true);
         }
         const bool showsPrice = kind == PriceControlType::price;
-        auto onValue = [weakBuilder, weakState, offsetMode, storedTicks,
+        MainDynBuilder* self = this;
+        auto onValue = [weakBuilder, weakState, self, offsetMode, storedTicks,
                         newOrderEntry](const Decimal& shown) {
             const auto builder = weakBuilder.lock();
             if (!builder) {
@@ -852,8 +874,10 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
                     owner->updateRiskInfo();
                 }
             }
+            if (weakState.lock()) {
+                self->refreshInfo(ControlType::sl);
+            }
         };
-        MainDynBuilder* self = this;
         auto onCheck = [weakState, self](bool checked) {
             if (weakState.lock()) {
                 self->setBuilderFlag(checked, &MarketOperationsBuilder::slControlEnabled);
@@ -945,7 +969,7 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
                 }
             }
             const bool limitShowsPrice = limitKind == PriceControlType::price;
-            auto onLimit = [weakBuilder, weakState, offsetMode, storedTicks,
+            auto onLimit = [weakBuilder, weakState, self, offsetMode, storedTicks,
                             newOrderEntry](const Decimal& shown) {
                 const auto builder = weakBuilder.lock();
                 if (!builder) {
@@ -955,6 +979,9 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
                     builder->slLimitOffset = storedTicks(shown);
                 } else {
                     builder->slLimitPrice = shown;
+                }
+                if (weakState.lock()) {
+                    self->refreshInfo(ControlType::sl);
                 }
                 if (const auto owner = delegateOf(weakState); owner && newOrderEntry) {
                     owner->updateRiskInfo();
@@ -984,14 +1011,17 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
             rows[PropertyType::slLimitPrice] = std::move(limit);
         }
 
-        // The information texts come with their own build: the rows stand
-        // empty until then.
         if (builder_->slControlEnabled) {
-            auto info =
-                std::make_shared<InfoDynProperty>("", std::nullopt, "", std::nullopt,
-                                                  showsPrice ? "panel.newOrderEntry.stopLossCheckBox.offset"
-                                                             : "panel.newOrderEntry.stopLossCheckBox",
-                                                  "", std::nullopt, highlightColor(highlighted));
+            const std::string distance = slTpDistanceText(symbol, account, ControlType::sl);
+            const auto [profit, amount] = slTpProfitText(symbol, account, ControlType::sl);
+            const bool calculator = panel_ == MainDynBuilderPanel::sizeCalculator;
+            auto info = std::make_shared<InfoDynProperty>(
+                calculator ? distance : profit,
+                calculator ? std::nullopt : std::optional<QColor>(profitColor(amount)),
+                calculator ? std::string() : distance, std::nullopt,
+                showsPrice ? "panel.newOrderEntry.stopLossCheckBox.offset"
+                           : "panel.newOrderEntry.stopLossCheckBox",
+                "", std::nullopt, highlightColor(highlighted));
             state_->slInfoDP = info;
             rows[PropertyType::slInfo] = std::move(info);
         }
@@ -1025,7 +1055,7 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
     MainDynBuilder* self = this;
     auto tpRow = std::make_shared<TPDynProperty>(
         tpValue, held, builder_->tpControlEnabled, tpKind, tpKey, "", std::nullopt, false,
-        [weakBuilder, weakState, offsetMode, storedTicks](const Decimal& shown) {
+        [weakBuilder, weakState, self, offsetMode, storedTicks](const Decimal& shown) {
             const auto builder = weakBuilder.lock();
             if (!builder) {
                 return;
@@ -1037,6 +1067,9 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
             }
             if (const auto owner = delegateOf(weakState)) {
                 owner->validate(ValidationLevel::level1);
+            }
+            if (weakState.lock()) {
+                self->refreshInfo(ControlType::tp);
             }
         },
         [weakState, self](bool checked) {
@@ -1059,8 +1092,10 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
     tpRow->propertyType = PropertyType::tpPrice;
     rows[PropertyType::tpPrice] = std::move(tpRow);
     if (builder_->tpControlEnabled) {
+        const std::string distance = slTpDistanceText(symbol, account, ControlType::tp);
+        const auto [profit, amount] = slTpProfitText(symbol, account, ControlType::tp);
         auto info =
-            std::make_shared<InfoDynProperty>("", std::nullopt, "", std::nullopt,
+            std::make_shared<InfoDynProperty>(profit, profitColor(amount), distance, std::nullopt,
                                               offsetMode ? "panel.newOrderEntry.takeProfitCheckBox"
                                                          : "panel.newOrderEntry.takeProfitCheckBox.offset",
                                               "");
@@ -1068,6 +1103,198 @@ MainDynBuilder::RowDictionary MainDynBuilder::buildSlTpProperties(const SymbolIn
         rows[PropertyType::tpInfo] = std::move(info);
     }
     return rows;
+}
+
+// --- Protective information texts ---
+
+Decimal MainDynBuilder::priceAtOffset(const Decimal& base, const Decimal& offsetTicks,
+                                      const SymbolInfo& symbol, ControlType kind) const {
+    if (base.isNaN()) {
+        return Decimal::zero();
+    }
+    const MarketOperationType side = builder_->side;
+    const bool stopLoss = kind == ControlType::sl;
+    const bool up =
+        (side == MarketOperationType::buy && !stopLoss) || (side == MarketOperationType::sell && stopLoss);
+    const Decimal ticks = symbol.ticksForDecimalPrice(base);
+    return symbol.decimalPriceForTicks(up ? ticks + offsetTicks : ticks - offsetTicks);
+}
+
+std::optional<Decimal> MainDynBuilder::protectiveEntryPrice(const SymbolInfo& symbol,
+                                                            const Account& account) const {
+    if (builder_->orderType == OrderType::trailingStop) {
+        const auto stop = Order::trailingStopPrice(
+            account.accountID, &symbol, builder_->trailingOffsetInTicks, builder_->orderType, builder_->side);
+        return stop ? *stop : Decimal::minusOne();
+    }
+    return builder_->price;
+}
+
+std::optional<Decimal> MainDynBuilder::offsetExitPrice(const SymbolInfo& symbol, const Decimal& entry,
+                                                       ControlType kind,
+                                                       const std::optional<Decimal>& trailingBase) const {
+    const MarketOperationType side = builder_->side;
+    if (kind != ControlType::sl) {
+        if (!builder_->tpOffset) {
+            return std::nullopt;
+        }
+        return priceAtOffset(entry, *builder_->tpOffset, symbol, kind);
+    }
+    if (builder_->slTrailingEnabled) {
+        if (!builder_->slTrOffsetInTicks) {
+            return std::nullopt;
+        }
+        return priceAtOffset(trailingBase.value_or(entry), *builder_->slTrOffsetInTicks, symbol, kind);
+    }
+    if (!builder_->slOffset) {
+        return std::nullopt;
+    }
+    Decimal exit = priceAtOffset(entry, *builder_->slOffset, symbol, kind);
+    if (builder_->slLimitOffset) {
+        const Decimal ticks = symbol.ticksForDecimalPrice(exit);
+        exit =
+            symbol.decimalPriceForTicks(side == MarketOperationType::buy ? ticks - *builder_->slLimitOffset
+                                                                         : ticks + *builder_->slLimitOffset);
+    }
+    return exit;
+}
+
+std::pair<std::string, double>
+MainDynBuilder::slTpProfitText(const SymbolInfo& symbol, const Account& account, ControlType kind) const {
+    const std::pair<std::string, double> none{std::string(), 0.0};
+    const auto entry = protectiveEntryPrice(symbol, account);
+    if (!entry) {
+        return none;
+    }
+    const bool offsetMode = MarketOperationsBuilder::isSlTpInOffset(
+        builder_->environment(), builder_->initMarketOperation.get(), builder_->orderType);
+    std::optional<Decimal> exit;
+    if (kind == ControlType::sl) {
+        if (!offsetMode && !builder_->slTrailingEnabled) {
+            exit = builder_->slLimitPrice ? builder_->slLimitPrice : builder_->slPrice;
+        } else {
+            std::optional<Decimal> base;
+            if (const auto* position = dynamic_cast<const Position*>(builder_->initMarketOperation.get())) {
+                const double close = position->currentClosePrice().price;
+                if (!std::isnan(close)) {
+                    base = roundedDecimal(close);
+                }
+            }
+            exit = offsetExitPrice(symbol, *entry, kind, base);
+        }
+    } else {
+        exit = offsetMode ? offsetExitPrice(symbol, *entry, kind, std::nullopt) : builder_->tpPrice;
+    }
+    if (!exit || !builder_->amount) {
+        return none;
+    }
+    // The asset the money counts in: the one of the instrument's currency on
+    // a multi-asset account, else (and failing that) the account's first.
+    std::shared_ptr<const AssetAccount> asset;
+    const auto cache = builder_->environment().dataCache();
+    if (account.isMultiAsset() && cache) {
+        asset = OperationAssets::resolveAssetAccount(*cache, account.accountID, symbol.symbolID(),
+                                                     MarketOperationType::buy);
+    }
+    if (!asset && !account.assetAccounts.empty()) {
+        asset = account.assetAccounts.begin()->second;
+    }
+    const auto& profitOf = builder_->environment().profitForClose;
+    const auto amount = profitOf ? profitOf(symbol, account, builder_->side, builder_->amount->doubleValue(),
+                                            entry->doubleValue(), exit->doubleValue())
+                                 : std::nullopt;
+    if (!amount) {
+        return none;
+    }
+    std::string text;
+    if (asset && asset->assetType) {
+        text = asset->assetType->formattedText(*amount, CurrencySymbolFormat::acronym, true);
+        // One money text for an OCO: its two legs would repeat it.
+        if (builder_->orderType != OrderType::OCO && asset->balance != 0) {
+            text += " (" +
+                    NumberFormatting::formatAmount(*amount * 100 / asset->balance + 0.000000000001, 2, 2,
+                                                   std::string_view("%")) +
+                    ")";
+        }
+    }
+    return {text, *amount};
+}
+
+std::string MainDynBuilder::slTpDistanceText(const SymbolInfo& symbol, const Account& account,
+                                             ControlType kind) const {
+    if (builder_->orderType == OrderType::OCO && (!builder_->price || builder_->price->isNaN())) {
+        return {};
+    }
+    const auto entry = protectiveEntryPrice(symbol, account);
+    if (!entry) {
+        return {};
+    }
+    const bool offsetMode = MarketOperationsBuilder::isSlTpInOffset(
+        builder_->environment(), builder_->initMarketOperation.get(), builder_->orderType);
+    const bool priceMode =
+        kind == ControlType::sl ? !offsetMode && !builder_->slTrailingEnabled : !offsetMode;
+    if (priceMode) {
+        const auto exit = kind == ControlType::sl
+                              ? (builder_->slLimitPrice ? builder_->slLimitPrice : builder_->slPrice)
+                              : builder_->tpPrice;
+        if (!exit) {
+            return {};
+        }
+        Decimal distance = symbol.ticksForDecimalPrice(*entry) - symbol.ticksForDecimalPrice(*exit);
+        if (distance.isNegative()) {
+            distance = -distance;
+        }
+        if (offsetType() == OffsetType::points) {
+            return symbol.formatPrice(std::optional<Decimal>(symbol.ticksToPoints(distance)));
+        }
+        return distance.description();
+    }
+    std::optional<Decimal> trailingBase;
+    if (kind == ControlType::sl && builder_->slTrailingEnabled &&
+        dynamic_cast<const Position*>(builder_->initMarketOperation.get())) {
+        trailingBase = currentPriceForSide(symbol);
+    }
+    const auto exit = offsetExitPrice(symbol, *entry, kind, trailingBase);
+    return exit ? symbol.formatPrice(exit) : std::string();
+}
+
+void MainDynBuilder::updateSlTpInfo(const SymbolInfo& symbol, const Account& account, ControlType kind) {
+    const std::string distance = slTpDistanceText(symbol, account, kind);
+    const auto [profit, amount] = slTpProfitText(symbol, account, kind);
+    const QColor color = profitColor(amount);
+    const auto row = kind == ControlType::sl ? state_->slInfoDP : state_->tpInfoDP;
+    if (!row) {
+        return;
+    }
+    row->value1 = profit;
+    row->color1 = color;
+    row->value2 = distance;
+    if (auto* control = dynamic_cast<InfoDynPropertyControl*>(row->presentationView())) {
+        control->setValues(QString::fromStdString(profit), QString::fromStdString(distance), color,
+                           std::nullopt);
+    }
+}
+
+void MainDynBuilder::refreshInfo(ControlType kind) {
+    const auto symbol = builder_->symbolInfo();
+    const auto account = builder_->account();
+    if (symbol && account) {
+        updateSlTpInfo(*symbol, *account, kind);
+    }
+}
+
+void MainDynBuilder::refreshSlTpInfo() {
+    const auto symbol = builder_->symbolInfo();
+    const auto account = builder_->account();
+    if (!symbol || !account) {
+        return;
+    }
+    if (builder_->slControlEnabled || builder_->slTrailingEnabled) {
+        updateSlTpInfo(*symbol, *account, ControlType::sl);
+    }
+    if (builder_->tpControlEnabled) {
+        updateSlTpInfo(*symbol, *account, ControlType::tp);
+    }
 }
 
 // --- Position sizing and product type ---

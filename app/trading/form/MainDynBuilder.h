@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/inputs/ControlType.h"
 #include "foundation/locale/LibraryEnums.h"
 #include "foundation/numbers/Decimal.h"
 #include "properties/model/PropertyType.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -115,6 +117,26 @@ public:
     RowDictionary buildSlTpProperties(const SymbolInfo& symbol, const Account& account);
     // The check box of the stop-loss or take-profit row.
     void setBuilderFlag(bool checked, bool MarketOperationsBuilder::*flag);
+    // The price `offsetTicks` ticks from the base on the protective side of
+    // the order: above for a buy's take profit and a sell's stop loss, below
+    // otherwise; zero for a base that is not a number.
+    Decimal priceAtOffset(const Decimal& base, const Decimal& offsetTicks, const SymbolInfo& symbol,
+                          ControlType kind) const;
+    // The profit or loss of closing at the stop loss (ControlType::sl) or
+    // take profit (any other kind): the asset's money text and, but for OCO
+    // orders, its share of the balance; with the amount that colours it.
+    // Empty and 0 when anything is missing.
+    std::pair<std::string, double> slTpProfitText(const SymbolInfo& symbol, const Account& account,
+                                                  ControlType kind) const;
+    // The distance from the order price in ticks or points, or in offset
+    // mode the price the offset gives; empty when anything is missing.
+    std::string slTpDistanceText(const SymbolInfo& symbol, const Account& account, ControlType kind) const;
+    // Shows both texts again in the stop-loss or take-profit information row.
+    void updateSlTpInfo(const SymbolInfo& symbol, const Account& account, ControlType kind);
+    // The information rows of what is switched on, for new profits.
+    void refreshSlTpInfo();
+    // One information row again, with the order's instrument and account.
+    void refreshInfo(ControlType kind);
     // The information rows of the last build (none while switched off).
     std::shared_ptr<InfoDynProperty> slInfoDP() const { return state_->slInfoDP; }
     std::shared_ptr<InfoDynProperty> tpInfoDP() const { return state_->tpInfoDP; }
@@ -209,6 +231,12 @@ private:
     Decimal lotFactor(const SymbolInfo& symbol) const;
     bool useStopLimitInsteadStop() const;
     OffsetType offsetType() const;
+    // The price the protective texts start from: the order price, or for a
+    // trailing stop the stop price the market gives (-1 when it cannot).
+    std::optional<Decimal> protectiveEntryPrice(const SymbolInfo& symbol, const Account& account) const;
+    // The stop loss's exit price in offset or trailing terms.
+    std::optional<Decimal> offsetExitPrice(const SymbolInfo& symbol, const Decimal& entry, ControlType kind,
+                                           const std::optional<Decimal>& trailingBase) const;
     // Rule of the followed prices: none or followed takes the market, else
     // the default tick and the flag stays set.
     void fillFollowedPrice(const SymbolInfo& symbol, std::optional<Decimal>& price, bool& follow) const;

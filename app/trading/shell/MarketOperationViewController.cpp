@@ -227,10 +227,11 @@ void MarketOperationViewController::startObserving() {
     }
     formObservers_.push_back(observe(center_, Settings::showQuantityDidChangedNotification(),
                                      [this](const Notification&) { rebuildProperties(false); }));
-    // The protective information rows come with their own build; the forms
-    // hear of the new profits here.
-    formObservers_.push_back(observe(center_, SessionNotification::profitsUpdated(),
-                                     [this](const Notification&) { profitsUpdated(); }));
+    formObservers_.push_back(
+        observe(center_, SessionNotification::profitsUpdated(), [this](const Notification&) {
+            dpBuilder_->refreshSlTpInfo();
+            profitsUpdated();
+        }));
 }
 
 void MarketOperationViewController::stopObserving() { formObservers_.clear(); }

@@ -62,7 +62,8 @@ public:
 
     // Fills marketOperationsDynProperties.
     virtual void buildProperties() {}
-    // "PROFITS_UPDATED" arrived while the form is shown.
+    // "PROFITS_UPDATED" arrived while the form is shown (after the
+    // protective information rows were refreshed).
     virtual void profitsUpdated() {}
     // Places or modifies what the form holds.
     virtual void sendOperation(QWidget* /*sender*/) {}

@@ -1,6 +1,8 @@
 #include "OrderEntryTestSupport.h"
 
 #include "accounts/AssetAccount.h"
+#include "accounts/AssetType.h"
+#include "theme/Colors.h"
 
 #include "controls/pickers/DatePickerControl.h"
 #include "controls/pickers/KXDatePicker.h"
@@ -779,6 +781,93 @@ TEST_F(OrderFormRowsTest, ProtectiveOffsetsLimitsAndActivatedStops) {
         ASSERT_EQ(positionRows.count(PropertyType::slPrice), 1u);
         EXPECT_EQ(positionRows.at(PropertyType::slPrice)->enable(), trailing);
     }
+}
+
+TEST_F(OrderFormRowsTest, ProtectiveInformationTexts) {
+    world.account->rules.allowSLTP = true;
+    world.symbolBuilder().tickSize(0.25, 2);
+    // Offsets from 100 on the protective side.
+    struct Offset {
+        MarketOperationType side;
+        ControlType kind;
+        const char* price;
+    };
+    const Offset offsets[] = {
+        {MarketOperationType::buy, ControlType::tp, "101"},
+        {MarketOperationType::buy, ControlType::sl, "99"},
+        {MarketOperationType::sell, ControlType::sl, "101"},
+        {MarketOperationType::sell, ControlType::tp, "99"},
+    };
+    for (const Offset& o : offsets) {
+        auto form = formFor([&o](MarketOperationsBuilder& b) { b.side = o.side; });
+        EXPECT_EQ(form->priceAtOffset(dec("100"), dec("4"), *order->symbolInfo(), o.kind), dec(o.price));
+    }
+
+    // A stop loss losing 50 of a balance of 10,000.
+    auto assetType = std::make_shared<AssetType>("USD");
+    auto asset = std::make_shared<AssetAccount>();
+    asset->balance = 10000;
+    asset->assetType = assetType;
+    world.account->assetAccounts[1] = asset;
+    double asked = 0;
+    const auto environmentWithProfit = [&] {
+        auto environment = world.environment();
+        environment.profitForClose = [&asked](const SymbolInfo&, const Account&, MarketOperationType,
+                                              double quantity, double open,
+                                              double close) -> std::optional<double> {
+            asked = quantity;
+            return (close - open) * quantity * 100;
+        };
+        return environment;
+    };
+    order = std::make_shared<MarketOperationsBuilder>(environmentWithProfit());
+    order->orderType = OrderType::limit;
+    order->side = MarketOperationType::buy;
+    order->price = dec("100");
+    order->amount = dec("2");
+    order->slControlEnabled = true;
+    order->slPrice = dec("99.75");
+    MainDynBuilder form(order, Qt::Horizontal, MainDynBuilderPanel::marketOperation);
+    const auto symbol = order->symbolInfo();
+    const auto [profit, amount] = form.slTpProfitText(*symbol, *order->account(), ControlType::sl);
+    EXPECT_DOUBLE_EQ(amount, -50);
+    EXPECT_DOUBLE_EQ(asked, 2);
+    EXPECT_EQ(profit, assetType->formattedText(-50.0, CurrencySymbolFormat::acronym, true) + " (-0.50%)");
+    EXPECT_EQ(form.slTpDistanceText(*symbol, *order->account(), ControlType::sl), "1");
+    auto rows = form.buildSlTpProperties(*symbol, *order->account());
+    auto& info = rowOf<InfoDynProperty>(rows, PropertyType::slInfo);
+    EXPECT_EQ(info.value1, profit);
+    EXPECT_EQ(info.color1, Colors::shared().tableNegativeTextColor());
+
+    // Three ticks away in points.
+    world.settings->offsetType = OffsetType::points;
+    order->slPrice = dec("99.25");
+    EXPECT_EQ(form.slTpDistanceText(*symbol, *order->account(), ControlType::sl), "0.75");
+    world.settings->offsetType = OffsetType::ticks;
+
+    // The size calculator's row shows the distance alone, a later update both.
+    order = std::make_shared<MarketOperationsBuilder>(environmentWithProfit());
+    order->orderType = OrderType::limit;
+    order->price = dec("100");
+    order->amount = dec("1");
+    order->slControlEnabled = true;
+    order->slPrice = dec("99.50");
+    MainDynBuilder calculator(order, Qt::Horizontal, MainDynBuilderPanel::sizeCalculator);
+    rows = calculator.buildSlTpProperties(*symbol, *order->account());
+    EXPECT_EQ(rowOf<InfoDynProperty>(rows, PropertyType::slInfo).value1, "2");
+    EXPECT_EQ(rowOf<InfoDynProperty>(rows, PropertyType::slInfo).value2, "");
+    calculator.updateSlTpInfo(*symbol, *order->account(), ControlType::sl);
+    EXPECT_EQ(calculator.slInfoDP()->value2, "2");
+    EXPECT_NE(calculator.slInfoDP()->value1, "2");
+
+    // New profits with trailing on but the check box off still reach the row.
+    order->slControlEnabled = false;
+    order->slTrailingEnabled = true;
+    order->slTrOffsetInTicks = dec("4");
+    calculator.slInfoDP()->value2 = "stale";
+    calculator.refreshSlTpInfo();
+    EXPECT_EQ(calculator.slInfoDP()->value2,
+              order->symbolInfo()->formatPrice(std::optional<Decimal>(dec("99"))));
 }
 
 TEST_F(OrderFormRowsTest, RebuildKeepsTheEditedOrderAndAsksNothing) {
