@@ -43,6 +43,7 @@
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/texts/MarketOperationUtils.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 
 #include <algorithm>
