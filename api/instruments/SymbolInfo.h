@@ -272,6 +272,10 @@ public:
     // The decimal forms: the whole tick count of a price, the price of a tick
     // count, and a price moved by a number of ticks.
     Decimal ticksForDecimalPrice(const Decimal& price) const;
+    // An offset in ticks as price points and back: × / ÷ the default tick
+    // size (NaN without a default group or, for points, with a zero tick).
+    Decimal ticksToPoints(const Decimal& ticks) const;
+    Decimal pointsToTicks(const Decimal& points) const;
     Decimal decimalPriceForTicks(const Decimal& ticks) const;
     Decimal shiftDecimalPrice(const Decimal& price, const Decimal& ticks) const;
     // |shiftDecimalPrice(price, ticks) - price|.

@@ -90,6 +90,15 @@ Decimal SymbolInfo::divideByTickSize(const Decimal& value) const {
     return value.dividing(fields_.defaultTickGroup->tickSizeDN());
 }
 
+Decimal SymbolInfo::ticksToPoints(const Decimal& ticks) const { return multiplyByTickSize(ticks); }
+
+Decimal SymbolInfo::pointsToTicks(const Decimal& points) const {
+    if (fields_.defaultTickGroup && fields_.defaultTickGroup->tickSizeDN().isZero()) {
+        return Decimal::notANumber();
+    }
+    return divideByTickSize(points);
+}
+
 } // namespace quantelo
 
 namespace quantelo {

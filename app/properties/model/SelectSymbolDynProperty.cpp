@@ -41,6 +41,11 @@ void SelectSymbolDynProperty::symbolSelected(std::optional<SymbolID> symbol) {
     }
 }
 
+void SelectSymbolDynProperty::showSymbol(std::optional<SymbolID> symbol) {
+    value_ = std::move(symbol);
+    announceValueToBuiltEditor();
+}
+
 void SelectSymbolDynProperty::copyValue(const DynProperty& other) {
     const auto* source = dynamic_cast<const SelectSymbolDynProperty*>(&other);
     if (!source) {

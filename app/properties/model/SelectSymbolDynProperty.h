@@ -36,6 +36,9 @@ public:
     // The user picked an instrument (or none): it becomes the value, the change
     // callback and then the logging callback hear of it.
     void symbolSelected(std::optional<SymbolID> symbol);
+    // The owner's instrument shown as the value (and in a built editor)
+    // without telling closure: no user choice was made.
+    void showSymbol(std::optional<SymbolID> symbol);
 
     void copyValue(const DynProperty& other) override;
     // "value" (the instrument's coded form) when one is chosen, and the base

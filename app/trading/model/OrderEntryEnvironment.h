@@ -1,14 +1,19 @@
 #pragma once
 
+#include "protocol/OrderEnums.h"
 #include "session/settings/SettingsRules.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quantelo {
 
 class DataCache;
+class QuoteBox;
+class SymbolInfo;
+struct Account;
 class Settings;
 
 // What the order being edited reads of the session and of the application:
@@ -29,9 +34,17 @@ struct OrderEntryEnvironment {
     std::function<bool()> showDisclosedQty;
     // Milliseconds since 1970.
     std::function<std::int64_t()> nowMilliseconds;
+    // The session's quote store, which live prices of the form follow.
+    std::function<std::shared_ptr<QuoteBox>()> quoteBox;
+    // The session's profit of closing a quantity (lots) opened at one price
+    // at another, in the account's currency; none when it cannot say.
+    std::function<std::optional<double>(const SymbolInfo&, const Account&, MarketOperationType side,
+                                        double quantity, double openPrice, double closePrice)>
+        profitForClose;
 
     std::shared_ptr<const DataCache> dataCache() const { return cache ? cache() : nullptr; }
     SettingsRules rules() const { return settingsRules ? settingsRules() : SettingsRules{}; }
+    std::shared_ptr<QuoteBox> quotes() const { return quoteBox ? quoteBox() : nullptr; }
     bool disclosedQuantityShown() const { return showDisclosedQty && showDisclosedQty(); }
     std::int64_t now() const;
 };

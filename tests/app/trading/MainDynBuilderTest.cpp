@@ -248,11 +248,11 @@ TEST_F(MainDynBuilderTest, ListsPlaceSpacersBetweenTheirGroups) {
     for (const auto& row : entry.list) {
         kinds.emplace_back(row->className());
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{"SelectAccountDynProperty", "SelectSymbolDynProperty",
-                                               "DoubleRadioBoxProperty", "FreeSpaceProperty",
-                                               "OrderTypeDynProperty"}))
+    EXPECT_EQ(kinds, (std::vector<std::string>{
+                         "SelectAccountDynProperty", "SelectSymbolDynProperty", "DoubleRadioBoxProperty",
+                         "QtyDynProperty", "FreeSpaceProperty", "OrderTypeDynProperty", "PopUpDynProperty"}))
         << "no price or protective spacer without their rows";
-    EXPECT_DOUBLE_EQ(entry.list[3]->height, 22 - FreeSpaceProperty::kHeightReduction);
+    EXPECT_DOUBLE_EQ(entry.list[4]->height, 22 - FreeSpaceProperty::kHeightReduction);
     const std::shared_ptr<DynProperty> symbolRow = form->symbolDP;
     EXPECT_EQ(symbolRow, entry.dictionary.at(PropertyType::symbol));
     EXPECT_EQ(form->orderEntryProperties().dictionary.at(PropertyType::symbol), symbolRow)
@@ -263,10 +263,13 @@ TEST_F(MainDynBuilderTest, ListsPlaceSpacersBetweenTheirGroups) {
         order = std::make_shared<MarketOperationsBuilder>(world.environment());
         FilledSlots filled(order, Qt::Horizontal, MainDynBuilderPanel::marketOperation);
         const auto modify = filled.modifyOrderProperties();
-        ASSERT_EQ(modify.size(), 4u);
-        EXPECT_EQ(modify[0]->enable(), modifiable);
+        // Quantity, validity and date, current price, spacer, stop loss.
+        ASSERT_EQ(modify.size(), 6u);
+        EXPECT_EQ(modify[0]->className(), "QtyDynProperty");
         EXPECT_EQ(modify[1]->enable(), modifiable);
-        EXPECT_EQ(modify[2]->className(), "FreeSpaceProperty");
+        EXPECT_EQ(modify[2]->enable(), modifiable);
+        EXPECT_EQ(modify[3]->className(), "CurrentPriceDynProperty");
+        EXPECT_EQ(modify[4]->className(), "FreeSpaceProperty");
         EXPECT_EQ(filled.modifyPositionProperties().size(), 2u) << "one row gets a spacer";
         filled.protectiveRows = 2;
         EXPECT_EQ(filled.modifyPositionProperties().size(), 2u) << "two rows get none";

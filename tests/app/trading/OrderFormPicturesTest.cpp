@@ -20,6 +20,7 @@
 #include "trading/model/MarketOperationsBuilder.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -124,6 +125,60 @@ TEST_F(OrderFormPicturesTest, FormRowsForOneAndTwoAccountsWithReversedSides) {
         auto view = formView(rows.list, world);
         save(*view, twoAccounts ? "order-form-two-accounts.png" : "order-form-one-account.png");
     }
+}
+
+TEST_F(OrderFormPicturesTest, LimitStopLimitAndOcoPriceRows) {
+    world.extraAccounts.clear();
+    world.quote.setRealBid(49.98);
+    world.quote.setRealAsk(50.02);
+    auto strip = std::make_unique<QWidget>();
+    QPalette palette = strip->palette();
+    palette.setColor(QPalette::Window, Colors::shared().windowsBackground());
+    strip->setPalette(palette);
+    strip->setAutoFillBackground(true);
+    auto* columns = new QHBoxLayout(strip.get());
+    std::vector<std::unique_ptr<MainDynBuilder>> forms;
+    for (const OrderType type : {OrderType::limit, OrderType::stopLimit, OrderType::OCO}) {
+        auto order = std::make_shared<MarketOperationsBuilder>(world.environment());
+        order->orderType = type;
+        order->side = MarketOperationType::buy;
+        order->price.reset();
+        order->price2.reset();
+        forms.push_back(
+            std::make_unique<MainDynBuilder>(order, Qt::Horizontal, MainDynBuilderPanel::marketOperation));
+        const auto rows = forms.back()->orderEntryProperties();
+        EXPECT_EQ(rows.dictionary.count(PropertyType::price2), type == OrderType::limit ? 0u : 1u);
+        columns->addWidget(formView(rows.list, world).release());
+    }
+    save(*strip, "order-form-limit-stoplimit-oco.png");
+}
+
+TEST_F(OrderFormPicturesTest, BuyLimitWithStopLossTrailingStopAndTakeProfit) {
+    world.extraAccounts.clear();
+    world.account->rules.allowSLTP = true;
+    auto strip = std::make_unique<QWidget>();
+    QPalette palette = strip->palette();
+    palette.setColor(QPalette::Window, Colors::shared().windowsBackground());
+    strip->setPalette(palette);
+    strip->setAutoFillBackground(true);
+    auto* columns = new QHBoxLayout(strip.get());
+    std::vector<std::unique_ptr<MainDynBuilder>> forms;
+    for (const bool trailing : {false, true}) {
+        auto order = std::make_shared<MarketOperationsBuilder>(world.environment());
+        order->orderType = OrderType::limit;
+        order->side = MarketOperationType::buy;
+        order->price = dec("49.90");
+        order->slControlEnabled = true;
+        order->slTrailingEnabled = trailing;
+        order->tpControlEnabled = true;
+        forms.push_back(
+            std::make_unique<MainDynBuilder>(order, Qt::Horizontal, MainDynBuilderPanel::marketOperation));
+        const auto rows = forms.back()->orderEntryProperties();
+        EXPECT_EQ(rows.dictionary.count(PropertyType::slInfo), 1u);
+        EXPECT_EQ(rows.dictionary.count(PropertyType::tpInfo), 1u);
+        columns->addWidget(formView(rows.list, world).release());
+    }
+    save(*strip, "order-form-buy-limit-sl-trailing-tp.png");
 }
 
 TEST_F(OrderFormPicturesTest, StopLossCheckedAndUncheckedAndANotMultiplePrice) {

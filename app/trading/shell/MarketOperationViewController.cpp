@@ -1,0 +1,239 @@
+#include "trading/shell/MarketOperationViewController.h"
+
+#include "controls/buttons/QLTradeButton.h"
+#include "properties/model/DynFocusProtocol.h"
+#include "session/connection/SessionNotification.h"
+#include "settings/Settings.h"
+#include "theme/Colors.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/quote/CenterInfoView.h"
+#include "workspace/PanelContext.h"
+#include "workspace/panel/PropertyTabViewController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace quantelo {
+
+// Hands the rows' requests to the form while it lives: the form builder
+// holds its delegate weakly, and a panel is no shared object.
+class MarketOperationViewController::Relay : public MainDynBuilderDelegate {
+public:
+    explicit Relay(MarketOperationViewController* form) : form_(form) {}
+    void rebuildProperties(bool resetPrices) override {
+        if (form_) {
+            form_->rebuildProperties(resetPrices);
+        }
+    }
+    void updateMarginInfo() override {
+        if (form_) {
+            form_->updateMarginInfo();
+        }
+    }
+    void validate(ValidationLevel level) override {
+        if (form_) {
+            form_->validate(level);
+        }
+    }
+    void updateRiskInfo() override {
+        if (form_) {
+            form_->updateRiskInfo();
+        }
+    }
+    void calculatorToggled() override {
+        if (form_) {
+            form_->calculatorToggled();
+        }
+    }
+
+private:
+    QPointer<MarketOperationViewController> form_;
+};
+
+MarketOperationViewController::MarketOperationViewController(const PanelContext& context,
+                                                             std::shared_ptr<MarketOperationsBuilder> builder,
+                                                             std::optional<std::string> nibName,
+                                                             QWidget* parent)
+    : BaseViewController(context, parent, std::move(nibName)),
+      center_(context.notifications ? context.notifications : NotificationCenter::defaultCenter()),
+      relay_(std::make_shared<Relay>(this)),
+      dpBuilder_(std::make_shared<MainDynBuilder>(std::move(builder), Qt::Horizontal,
+                                                  MainDynBuilderPanel::marketOperation)) {
+    dpBuilder_->setDelegate(relay_);
+    marketOperationContainerView = new QWidget(this);
+    containerLayout_ = new QVBoxLayout(marketOperationContainerView);
+    containerLayout_->setContentsMargins(0, 0, 0, 0);
+    containerLayout_->setSpacing(4);
+}
+
+MarketOperationViewController::~MarketOperationViewController() { stopObserving(); }
+
+const std::shared_ptr<MarketOperationsBuilder>& MarketOperationViewController::builder() const {
+    return dpBuilder_->marketOperationsBuilder();
+}
+
+std::vector<KXSubscriptionType> MarketOperationViewController::subscriptionTypes() const {
+    return {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel3};
+}
+
+void MarketOperationViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    tabViewController = new PropertyTabViewController(marketOperationContainerView);
+    tabViewController->type = ControllerType::tradingPanelType;
+    tabViewController->loadView();
+    buildProperties();
+    tabViewController->rebuildViews(marketOperationsDynProperties);
+    containerLayout_->insertWidget(0, tabViewController);
+}
+
+void MarketOperationViewController::applyInfoBackground() {
+    if (infoStackVeiw) {
+        QPalette palette = infoStackVeiw->palette();
+        palette.setColor(QPalette::Window, Colors::shared().marketOperationInfoBackground());
+        infoStackVeiw->setPalette(palette);
+        infoStackVeiw->setAutoFillBackground(true);
+    }
+}
+
+void MarketOperationViewController::setupInfoStack() {
+    infoStackVeiw = new QWidget(this);
+    infoLayout_ = new QVBoxLayout(infoStackVeiw);
+    infoLayout_->setContentsMargins(0, 0, 0, 0);
+    infoLayout_->setSpacing(0);
+    infoLayout_->setAlignment(Qt::AlignTop);
+}
+
+CenterInfoView* MarketOperationViewController::addInfoRow(const QString& left, const QString& right,
+                                                          const std::optional<QColor>& rightColor) {
+    if (!infoStackVeiw) {
+        setupInfoStack();
+    }
+    auto* row = new CenterInfoView(QRect(0, 0, 100, 18), infoStackVeiw);
+    row->leftLabel->setText(left);
+    row->rightLabel->setText(right);
+    if (rightColor) {
+        QPalette palette = row->rightLabel->palette();
+        palette.setColor(QPalette::WindowText, *rightColor);
+        row->rightLabel->setPalette(palette);
+    }
+    row->setFixedHeight(18);
+    infoLayout_->addWidget(row);
+    return row;
+}
+
+void MarketOperationViewController::setupTradeButton() {
+    tradeButton = new QLTradeButton(marketOperationContainerView);
+    tradeButton->setObjectName(QStringLiteral("MarketOperationTradeBtn"));
+    tradeButton->setAccessibleName(QStringLiteral("MarketOperationTradeBtn"));
+    tradeButton->setFixedHeight(20);
+    connect(tradeButton, &QAbstractButton::clicked, this, [this] { onClickTradeButton(); });
+    containerLayout_->addWidget(tradeButton);
+
+    errorBox = new QLabel(marketOperationContainerView);
+    errorBox->setObjectName(QStringLiteral("MarketOperationErrorField"));
+    errorBox->setAccessibleName(QStringLiteral("MarketOperationErrorField"));
+    errorBox->setAlignment(Qt::AlignCenter);
+    errorBox->setWordWrap(true);
+    errorBox->setTextInteractionFlags(Qt::NoTextInteraction);
+    QPalette palette = errorBox->palette();
+    palette.setColor(QPalette::WindowText, Colors::shared().ecErrorTextColor());
+    errorBox->setPalette(palette);
+    errorBox->setHidden(true);
+    containerLayout_->addWidget(errorBox);
+
+    // An error set before the views existed is dropped: the button shows.
+    error_.reset();
+    tradeButton->setHidden(false);
+}
+
+QWidget* MarketOperationViewController::makeSpacer(int height) {
+    auto* spacer = new QWidget;
+    spacer->resize(10, 10);
+    spacer->setFixedHeight(height);
+    return spacer;
+}
+
+void MarketOperationViewController::setError(std::optional<std::string> error) {
+    std::optional<std::string> old = std::move(error_);
+    error_ = std::move(error);
+    errorDidChange(old);
+}
+
+void MarketOperationViewController::errorDidChange(const std::optional<std::string>& oldValue) {
+    if (!errorBox) {
+        return;
+    }
+    if (error_) {
+        if (oldValue == error_) {
+            return;
+        }
+        tradeButton->setHidden(true);
+        setTradeSurroundingsHidden(true);
+        const QString text = QString::fromStdString(*error_);
+        errorBox->setText(text);
+        errorBox->setHidden(false);
+        const int width = (marketOperationContainerView ? marketOperationContainerView->width() : 0) - 10;
+        const QRect measured = errorBox->fontMetrics().boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX),
+                                                                    Qt::TextWordWrap | Qt::AlignCenter, text);
+        errorBox->setFixedHeight(measured.height());
+        return;
+    }
+    if (!oldValue) {
+        return;
+    }
+    tradeButton->setHidden(false);
+    setTradeSurroundingsHidden(false);
+    errorBox->setHidden(true);
+}
+
+void MarketOperationViewController::rebuildProperties(bool resetPrices) {
+    const auto& order = builder();
+    if (resetPrices && order) {
+        order->needUpdatePriceToCurrentPrice = true;
+        order->needUpdatePrice2ToCurrentPrice = true;
+    }
+    const auto focused = focusedDynRow(marketOperationsDynProperties);
+    if (order) {
+        order->currentSelection = focused ? std::optional<PropertyType>(focused->type) : std::nullopt;
+    }
+    buildProperties();
+    if (tabViewController) {
+        tabViewController->rebuildViews(marketOperationsDynProperties);
+    }
+    if (focused) {
+        restoreFocusedDynRow(marketOperationsDynProperties, *focused);
+    }
+    updateGeometry();
+}
+
+void MarketOperationViewController::showEvent(QShowEvent* event) {
+    BaseViewController::showEvent(event);
+    applyInfoBackground();
+    startObserving();
+}
+
+void MarketOperationViewController::hideEvent(QHideEvent* event) {
+    BaseViewController::hideEvent(event);
+    stopObserving();
+}
+
+void MarketOperationViewController::startObserving() {
+    if (!formObservers_.empty()) {
+        return;
+    }
+    formObservers_.push_back(observe(center_, Settings::showQuantityDidChangedNotification(),
+                                     [this](const Notification&) { rebuildProperties(false); }));
+    formObservers_.push_back(
+        observe(center_, SessionNotification::profitsUpdated(), [this](const Notification&) {
+            dpBuilder_->refreshSlTpInfo();
+            profitsUpdated();
+        }));
+}
+
+void MarketOperationViewController::stopObserving() { formObservers_.clear(); }
+
+} // namespace quantelo

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "properties/model/DynProperty.h"
+#include "trading/form/MainDynBuilder.h"
+#include "workspace/panel/BaseViewController.h"
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace quantelo {
+
+class CenterInfoView;
+class MarketOperationsBuilder;
+class PropertyTabViewController;
+class QLTradeButton;
+
+// The base of the order forms (order entry, modify order, the position
+// dialogs): a panel that owns the order being edited through its form
+// builder, shows the rows in a property table above a trade button 20 high,
+// and one error at a time in an error box that takes the trade button's
+// place and grows to its wrapped text. The concrete forms fill the hooks:
+// they build the rows, check the order and send it; the shell sends
+// nothing. While shown it follows "PROFITS_UPDATED" and the change of the
+// quantity unit. Main thread only.
+//
+// What each check level means here: level0, the form's own checks; level1,
+// the library's trading check of the order, then the form's own; level2,
+// the form's own, keeping an error the trading check reported (lastErrorLevel
+// level1). A form that finds nothing sets lastErrorLevel to level0 and clears
+// the error.
+class MarketOperationViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    MarketOperationViewController(const PanelContext& context,
+                                  std::shared_ptr<MarketOperationsBuilder> builder,
+                                  std::optional<std::string> nibName = std::nullopt,
+                                  QWidget* parent = nullptr);
+    ~MarketOperationViewController() override;
+
+    // --- What the rows ask of the form (MainDynBuilderDelegate) ---
+
+    // Marks both prices to follow the market (with resetPrices), keeps the
+    // focused row's kind, builds the rows again, shows them and gives the
+    // focus back to a row of the same kind.
+    virtual void rebuildProperties(bool resetPrices);
+    virtual void updateMarginInfo() {}
+    virtual void validate(ValidationLevel /*level*/) {}
+    virtual void updateRiskInfo() {}
+    virtual void calculatorToggled() {}
+
+    // --- Hooks of the concrete forms ---
+
+    // Fills marketOperationsDynProperties.
+    virtual void buildProperties() {}
+    // "PROFITS_UPDATED" arrived while the form is shown (after the
+    // protective information rows were refreshed).
+    virtual void profitsUpdated() {}
+    // Places or modifies what the form holds.
+    virtual void sendOperation(QWidget* /*sender*/) {}
+    // The trade button was pressed.
+    virtual void onClickTradeButton() {}
+    virtual void applyInfoBackground();
+
+    // --- Layout ---
+
+    void setupInfoStack();
+    // A caption and value line at the end of the information rows; the
+    // value in `rightColor` when given.
+    CenterInfoView* addInfoRow(const QString& left, const QString& right,
+                               const std::optional<QColor>& rightColor = std::nullopt);
+    // The trade button and the hidden error box at the end of the container;
+    // an error set before is dropped.
+    void setupTradeButton();
+    // A plain view of the given height.
+    static QWidget* makeSpacer(int height);
+
+    // The error shown instead of the trade button; none shows the button.
+    const std::optional<std::string>& error() const { return error_; }
+    void setError(std::optional<std::string> error);
+
+    std::vector<KXSubscriptionType> subscriptionTypes() const override;
+
+    // The form builder and, through it, the order.
+    const std::shared_ptr<MainDynBuilder>& dpBuilder() const { return dpBuilder_; }
+    const std::shared_ptr<MarketOperationsBuilder>& builder() const;
+
+    QWidget* infoStackVeiw = nullptr;
+    QLabel* errorBox = nullptr;
+    ValidationLevel lastErrorLevel = ValidationLevel::level0;
+    QWidget* marketOperationContainerView = nullptr;
+    QLTradeButton* tradeButton = nullptr;
+    PropertyTabViewController* tabViewController = nullptr;
+    DynPropertyList marketOperationsDynProperties;
+
+protected:
+    void viewDidLoad() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Hides or shows whatever sits beside the trade button (the order
+    // entry's alert bar); nothing here.
+    virtual void setTradeSurroundingsHidden(bool /*hidden*/) {}
+
+private:
+    class Relay;
+    void errorDidChange(const std::optional<std::string>& oldValue);
+    void startObserving();
+    void stopObserving();
+
+    std::shared_ptr<NotificationCenter> center_;
+    std::shared_ptr<Relay> relay_;
+    std::shared_ptr<MainDynBuilder> dpBuilder_;
+    QVBoxLayout* containerLayout_ = nullptr;
+    QBoxLayout* infoLayout_ = nullptr;
+    std::optional<std::string> error_;
+    std::vector<ObserverRegistration> formObservers_;
+};
+
+} // namespace quantelo
