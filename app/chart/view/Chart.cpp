@@ -24,6 +24,7 @@
 #include "chart/view/CashItemSeriesPointConverter.h"
 #include "chart/view/ChartDelegate.h"
 #include "chart/view/ChartWindowContainer.h"
+#include "controls/datasource/DataSourceArrowButtonView.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
@@ -39,6 +40,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -171,11 +173,16 @@ void Chart::createRenderers() {
 }
 
 void Chart::installDataSourceButton() {
-    // The data-source button's place at the lower left, 92 × 24, kept at
-    // dswVwBottomPadding from the bottom edge as the chart resizes.
-    dswView = new QWidget(this);
-    dswView->setObjectName(QStringLiteral("dataSourceButtonView"));
-    dswView->setFixedSize(92, 24);
+    // At the lower left, kept at dswVwBottomPadding from the bottom edge as
+    // the chart resizes; the panel resizes it as it opens and closes. It
+    // starts at 92 × 24, or at the size the closed button asks for when that
+    // is larger (its title would be cut otherwise).
+    auto* button = new DataSourceArrowButtonView(this);
+    button->setServices(services_.dataSource);
+    dswView = button;
+    const QSizeF wanted = button->notifySize();
+    dswView->resize(std::max(92, static_cast<int>(std::ceil(wanted.width()))),
+                    std::max(24, static_cast<int>(std::ceil(wanted.height()))));
     dswView->move(0, height() - static_cast<int>(dswVwBottomPadding) - dswView->height());
 }
 

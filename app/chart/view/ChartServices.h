@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/datasource/DataSourceServices.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +28,8 @@ struct ChartServices {
     std::function<bool()> regionalFormatting;
     // The branding's test mode: the chart publishes snapshots of itself.
     bool testMode = false;
+    // What the data-source button reads of the session.
+    DataSourceServices dataSource;
 };
 
 } // namespace quantelo

@@ -21,6 +21,7 @@
 #include "chart/view/Chart.h"
 #include "chart/view/ChartDelegate.h"
 #include "chart/view/ChartWindowContainer.h"
+#include "controls/datasource/DataSourceArrowButtonView.h"
 #include "controls/views/EmptyContentView.h"
 #include "messages/ProductMessages.h"
 #include "session/connection/SessionNotification.h"
@@ -93,7 +94,9 @@ TEST_F(ChartTest, SetUpBuildsOneMainPaneWithEveryRendererInItsList) {
     EXPECT_EQ(chart.paddingHistoryStrategy->progressIndicator()->parentWidget(), &chart);
     EXPECT_TRUE(chart.paddingHistoryStrategy->progressIndicator()->isHidden());
     ASSERT_TRUE(chart.dswView);
-    EXPECT_EQ(chart.dswView->size(), QSize(92, 24));
+    EXPECT_GE(chart.dswView->width(), 92);
+    EXPECT_EQ(chart.dswView->height(), 24);
+    EXPECT_NE(qobject_cast<DataSourceArrowButtonView*>(chart.dswView.data()), nullptr);
 
     // Chart ids are random in [0, 1,000,000).
     std::set<std::int64_t> ids;
