@@ -50,7 +50,10 @@ InstrumentSelectorServices lookupServices(const SessionLookups& lookups) {
     InstrumentSelectorServices services;
     services.dataCache = [lookups] { return lookups.dataCache(); };
     services.quoteDelay = [](const SymbolID&) -> std::int64_t { return 0; };
-    services.requestInstrument = [](std::int32_t) {};
+    services.requestInstrument =
+        lookups.requests.requestInstrument ? lookups.requests.requestInstrument : [](std::int32_t) {};
+    services.requestInstrumentList = lookups.requests.requestInstrumentList;
+    services.loadOptionSeries = lookups.requests.loadOptionSeries;
     services.notifications = NotificationCenter::defaultCenter();
     return services;
 }

@@ -1,6 +1,8 @@
 #include "shell/PanelContextRoad.h"
 
+#include "cache/InstrumentListRequestParams.h"
 #include "cache/QuoteBox.h"
+#include "cache/SymbolBox.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QueueAffinity.h"
 #include "services/LogBox.h"
@@ -63,7 +65,29 @@ private:
 } // namespace
 
 SessionLookups makeSessionLookups(Session& session) {
-    return SessionLookups([&session] { return session.dataCache(); });
+    SessionLookups lookups([&session] { return session.dataCache(); });
+    // The symbol store of the session logged in when a request is made.
+    const auto symbols = [&session] { return std::dynamic_pointer_cast<SymbolBox>(session.symbolBox()); };
+    lookups.requests.requestInstrument = [symbols](std::int32_t instrumentID) {
+        if (const auto box = symbols()) {
+            box->requestInstrument(instrumentID);
+        }
+    };
+    lookups.requests.requestInstrumentList =
+        [symbols](const InstrumentListRequestParams& params,
+                  SessionLookups::SymbolRequests::ListCompletion completion) {
+            if (const auto box = symbols()) {
+                box->requestInstrumentList(params, std::move(completion));
+            }
+        };
+    lookups.requests.loadOptionSeries =
+        [symbols](std::int64_t contractID, const std::shared_ptr<const Instrument>& instrument,
+                  SessionLookups::SymbolRequests::SeriesCompletion completion) {
+            if (const auto box = symbols()) {
+                box->loadOptionSeries(contractID, instrument, std::move(completion));
+            }
+        };
+    return lookups;
 }
 
 std::shared_ptr<PanelQuoteStore> makeSessionQuoteStore(Session& session) {

@@ -11,11 +11,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quantelo {
 
 struct Account;
 class DataCache;
+class Instrument;
+struct InstrumentListRequestParams;
 class SymbolInfo;
 
 class SessionLookups {
@@ -35,6 +40,26 @@ public:
     std::shared_ptr<const SymbolInfo> symbol(const SymbolID& symbolID) const;
     // The cached account of the id, or nullptr.
     std::shared_ptr<const Account> account(std::int64_t accountID) const;
+
+    // What a selector may ask of the session's symbol store, filled by the
+    // shell; a request left empty asks nothing. Completions may run on any
+    // thread.
+    struct SymbolRequests {
+        using Symbols = std::vector<std::shared_ptr<const SymbolInfo>>;
+        using ListCompletion =
+            std::function<void(const Symbols& symbols, const InstrumentListRequestParams& params,
+                               const std::optional<std::string>& error)>;
+        using SeriesCompletion = std::function<void(const Symbols& symbols)>;
+        // The instrument of the id, when the cache does not hold it.
+        std::function<void(std::int32_t instrumentID)> requestInstrument;
+        // The server's instrument search (unfixed lists).
+        std::function<void(const InstrumentListRequestParams&, ListCompletion)> requestInstrumentList;
+        // The strikes of an option series.
+        std::function<void(std::int64_t contractID, const std::shared_ptr<const Instrument>&,
+                           SeriesCompletion)>
+            loadOptionSeries;
+    };
+    SymbolRequests requests;
 
 private:
     Source source_;

@@ -1,0 +1,67 @@
+// The look-ups the shell hands panels and property rows reach the session's
+// symbol store: a selector built over them searches the server's list.
+#include "ShellTestSupport.h"
+#include "support/SimulatorFixture.h"
+
+#include "cache/InstrumentListRequestParams.h"
+#include "instruments/SymbolInfo.h"
+#include "lookup/SelectInstrumentView.h"
+#include "session/Session.h"
+#include "shell/PanelContextRoad.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+class PanelContextRoadSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario("accounts.json"));
+        ASSERT_NO_FATAL_FAILURE(logOn("accounts", "context-road-test"));
+    }
+};
+
+TEST_F(PanelContextRoadSimulatorTest, TheSessionLookupsSearchTheServersListAndLoadSeries) {
+    const SessionLookups lookups = makeSessionLookups(SessionShared());
+    ASSERT_TRUE(lookups.requests.requestInstrumentList);
+    ASSERT_TRUE(lookups.requests.loadOptionSeries);
+    ASSERT_TRUE(lookups.requests.requestInstrument);
+
+    std::mutex mutex;
+    std::vector<std::string> names;
+    std::atomic<bool> answered{false};
+    InstrumentListRequestParams params;
+    params.searchText = "OPTX";
+    lookups.requests.requestInstrumentList(params, [&](const SessionLookups::SymbolRequests::Symbols& symbols,
+                                                       const InstrumentListRequestParams&,
+                                                       const std::optional<std::string>& error) {
+        std::lock_guard lock(mutex);
+        EXPECT_FALSE(error) << *error;
+        for (const auto& symbol : symbols) {
+            names.push_back(symbol->fullSymbolName());
+        }
+        answered = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return answered.load(); }));
+    std::lock_guard lock(mutex);
+    EXPECT_FALSE(names.empty()) << "the catalogue's OPTX rows";
+
+    // A selector over the same look-ups (a property row's) searches the
+    // server's list when the user types.
+    const std::size_t before = receivedCount(MessageID::instrumentListRequest);
+    SelectInstrumentView selector(lookups);
+    selector.search(QStringLiteral("OPT"));
+    EXPECT_TRUE(waitFor([&] { return receivedCount(MessageID::instrumentListRequest) > before; }));
+}
+
+} // namespace
+} // namespace quantelo
