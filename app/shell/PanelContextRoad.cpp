@@ -126,6 +126,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.orders = PanelOrderCommands::overExecutor(std::move(parts.executor), context.lookups);
     context.connection.status = [&session] { return session.sessionStatus(); };
     context.connection.hasServer = [&session] { return session.hasServer(); };
+    context.connection.isTradingUnlocked = [&session] { return session.isTradingUnlocked(); };
     context.requests = [&session] { return session.requests(); };
     context.links = std::move(parts.links);
     context.hotKeys = std::move(parts.hotKeys);

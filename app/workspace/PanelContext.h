@@ -43,6 +43,9 @@ struct PanelContext {
         std::function<SessionStatus()> status;
         // Whether a server is chosen (a connection was made or is being made).
         std::function<bool()> hasServer;
+        // Whether trading is unlocked (a broker's trading password typed, or
+        // none asked). Unset (a context of tests): unlocked.
+        std::function<bool()> isTradingUnlocked;
     } connection;
 
     // ---- The request senders panels use; nullptr before a logon.

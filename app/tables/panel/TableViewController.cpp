@@ -634,9 +634,11 @@ std::string TableViewController::propertiesKey() const {
 }
 
 bool TableViewController::quickTableTradingAllowed(QuickTable& /*table*/) {
-    const auto cache = panelContext().lookups.dataCache();
+    const PanelContext& context = panelContext();
+    const auto cache = context.lookups.dataCache();
     const auto account = cache ? cache->mainUsersAccount() : nullptr;
-    return account && account->rules.allowTrading;
+    const bool unlocked = !context.connection.isTradingUnlocked || context.connection.isTradingUnlocked();
+    return account && account->rules.allowTrading && unlocked;
 }
 
 } // namespace quantelo

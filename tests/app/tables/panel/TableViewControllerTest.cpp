@@ -530,6 +530,16 @@ TEST_F(TableViewControllerTest, CloseImagesAreEnabledOnlyWhenTheMainAccountMayTr
         session.cache().setMainUsersAccount(account);
         EXPECT_EQ(delegate->quickTableTradingAllowed(table), allowed);
     }
+    // Trading locked by the broker's trading password: no close image either.
+    bool unlocked = false;
+    PanelContext context = session.context;
+    context.connection.isTradingUnlocked = [&unlocked] { return unlocked; };
+    RecordsPanel locked(context, {});
+    locked.loadViewIfNeeded();
+    auto& lockedTable = *locked.quickTable();
+    EXPECT_FALSE(lockedTable.delegate()->quickTableTradingAllowed(lockedTable));
+    unlocked = true;
+    EXPECT_TRUE(lockedTable.delegate()->quickTableTradingAllowed(lockedTable));
 }
 
 } // namespace
