@@ -12,14 +12,18 @@ namespace quantelo {
 std::string symbolListKey(const std::optional<std::string>& login,
                           const std::vector<ServerSetting>& connections,
                           std::optional<std::int64_t> selectedServerIndex) {
-    if (!login || login->empty()) {
-        return std::string();
-    }
-    std::string alias;
+    std::optional<std::string> alias;
     if (!connections.empty()) {
         alias = connections[selectedConnectionIndex(selectedServerIndex, connections.size())].alias;
     }
-    return "SymbolListID_" + *login + "_" + alias;
+    return symbolListKey(login, alias);
+}
+
+std::string symbolListKey(const std::optional<std::string>& login, const std::optional<std::string>& alias) {
+    if (!login || login->empty()) {
+        return std::string();
+    }
+    return "SymbolListID_" + *login + "_" + alias.value_or(std::string());
 }
 
 WatchListManager::WatchListManager(Dependencies dependencies) : dependencies_(std::move(dependencies)) {

@@ -51,6 +51,8 @@ struct JsonTypeText<WatchListSymbols> {
 std::string symbolListKey(const std::optional<std::string>& login,
                           const std::vector<ServerSetting>& connections,
                           std::optional<std::int64_t> selectedServerIndex);
+// The same from the chosen connection's alias (none: an empty alias).
+std::string symbolListKey(const std::optional<std::string>& login, const std::optional<std::string>& alias);
 
 class WatchListManager : public InitialSymbolsOwner {
 public:
