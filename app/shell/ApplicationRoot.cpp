@@ -2,6 +2,7 @@
 
 #include "account/AlertManager.h"
 #include "login/AuthDataManager.h"
+#include "market/watchlist/WatchListManager.h"
 #include "properties/model/LoggingManager.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
@@ -54,6 +55,15 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     };
     initialSymbols_->lookups = lookups;
     initialSymbols_->settings = &settings_;
+    WatchListManager::Dependencies watchListSources;
+    watchListSources.listKey = [this] {
+        const std::shared_ptr<AuthData>& active = authData().activeAuthData();
+        return symbolListKey(active ? active->login : std::nullopt, Settings::selectedServerAlias());
+    };
+    // What the watchlists hold is asked for early at the next logon.
+    watchListSources.saveInitialSymbols = [this] { initialSymbols_->save(); };
+    watchLists_ = std::make_shared<WatchListManager>(std::move(watchListSources));
+    initialSymbols_->addSubscriber(watchLists_);
     // Change records go to the server as information messages of kind 0
     // while one is logged on; otherwise they are dropped.
     logging_.transport = [&session](const std::string& text) {

@@ -29,6 +29,7 @@ class MarketOperationExecutor;
 class PanelRegistry;
 class Session;
 class Settings;
+class WatchListManager;
 class WorkspaceManager;
 
 class ApplicationRoot {
@@ -69,6 +70,9 @@ public:
     const std::shared_ptr<HotKeyManager>& hotKeys() const { return hotKeys_; }
     const std::shared_ptr<WorkspaceManager>& workspaces() const { return workspaces_; }
     const PanelContext& panelContext() const { return *context_; }
+    // The user's watchlists, keyed by the active stored login and the chosen
+    // connection; one of the initial instruments' owners.
+    const std::shared_ptr<WatchListManager>& watchLists() const { return watchLists_; }
 
 private:
     Session& session_;
@@ -83,6 +87,7 @@ private:
     std::shared_ptr<HotKeyManager> hotKeys_;
     std::shared_ptr<WorkspaceManager> workspaces_;
     std::shared_ptr<const PanelContext> context_;
+    std::shared_ptr<WatchListManager> watchLists_;
 };
 
 } // namespace quantelo

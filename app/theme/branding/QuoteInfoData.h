@@ -3,6 +3,8 @@
 #include "theme/branding/RawTextEnum.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace quantelo {
 
@@ -79,5 +81,12 @@ template <>
 struct RawTextEnumTraits<QuoteInfoData> {
     static std::span<const std::string_view> rawValues() noexcept;
 };
+
+// The caption key of the case (its column header and item label); empty for a
+// value that is no case.
+std::string_view localizedKey(QuoteInfoData value) noexcept;
+// The caption in the display language; a key without a translation shows as
+// the key itself.
+std::string description(QuoteInfoData value);
 
 } // namespace quantelo

@@ -1,3 +1,5 @@
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/BundleResources.h"
 #include "theme/branding/AccountDetailsInfoData.h"
 #include "theme/branding/AssetsInfoData.h"
 #include "theme/branding/ChartAggregationType.h"
@@ -132,6 +134,42 @@ TEST(BrandingEnumerationsTest, IntegerRawValuesOutsideTheirRangeNameNoCase) {
     }
     EXPECT_EQ(allCases<WatermarkMode>().size(), 5u);
     EXPECT_EQ(allCases<ChartAggregationType>().size(), 3u);
+}
+
+TEST(BrandingEnumerationsTest, QuoteInfoFieldsByRawKeyWithTheirCaptionKeys) {
+    // Exact text only: neither letter case nor spaces are forgiven.
+    EXPECT_EQ(fromRawValue<QuoteInfoData>("BID"), QuoteInfoData::bid);
+    for (const char* raw : {"bid", "Bid", " BID", "BID ", ""}) {
+        EXPECT_FALSE(fromRawValue<QuoteInfoData>(raw)) << '"' << raw << '"';
+    }
+    struct Case {
+        std::string_view raw;
+        QuoteInfoData value;
+        std::string_view captionKey;
+    };
+    const Case cases[] = {
+        {"EMPTY", QuoteInfoData::empty, "panel.detail.Empty"},
+        {"DAY_HIGH_OPEN_INTEREST", QuoteInfoData::dayHightOpenInterest,
+         "panel.watchlist.dayHightOpenInterest"},
+        {"DAY_LOW_OPEN_INTEREST", QuoteInfoData::dayLowOpenInterest, "panel.watchlist.dayLowtOpenInterest"},
+        {"TRADING_EXCHANGE", QuoteInfoData::tradingExchange, "common.trading.exchange"},
+        {"VALUE", QuoteInfoData::value, "panel.marketDepth.value"},
+        {"COUNTDOWN", QuoteInfoData::countdown, "panel.quoteInfo.countdown"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fromRawValue<QuoteInfoData>(c.raw), c.value) << c.raw;
+        EXPECT_EQ(localizedKey(c.value), c.captionKey) << c.raw;
+    }
+    // Every case has a caption key of its own, and every caption has a text.
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    std::unordered_set<std::string_view> keys;
+    for (const QuoteInfoData value : allCases<QuoteInfoData>()) {
+        EXPECT_FALSE(localizedKey(value).empty()) << rawValue(value);
+        EXPECT_NE(description(value), localizedKey(value)) << rawValue(value);
+        keys.insert(localizedKey(value));
+    }
+    EXPECT_EQ(keys.size(), 63u);
+    EXPECT_EQ(localizedKey(static_cast<QuoteInfoData>(63)), "");
 }
 
 } // namespace
