@@ -152,7 +152,9 @@ Settings& Settings::shared() {
 
 std::shared_ptr<Settings> Settings::makeForTesting() { return std::shared_ptr<Settings>(new Settings()); }
 
-Settings::Settings() : commonSettings_(std::make_shared<CommonSettingsValues>()) {
+Settings::Settings()
+    : commonSettings_(std::make_shared<CommonSettingsValues>()),
+      properties_(std::make_shared<PropertyManager>()) {
     const KXBrandingSettings& branding = KXBrandingSettings::shared();
     allowLackOfMargin = branding.allowLackOfMargin;
     orderTypes = branding.availableOrderTypes;
@@ -203,21 +205,23 @@ void Settings::load() {
     JsonFileRead<std::map<std::string, PropertyObject>> stored =
         readJsonFile<std::map<std::string, PropertyObject>>({}, generalPropertiesFolder(), kFileName);
     if (stored.value) {
-        const auto entry = stored.value->find(PropertyManager::shared().key);
+        const auto entry = stored.value->find(properties_->key);
         if (entry != stored.value->end()) {
-            PropertyManager::shared().applyPropertyObject(entry->second, list, false);
+            properties_->applyPropertyObject(entry->second, list, false);
         }
     }
     publishCommonSettings();
 }
 
-void Settings::save() {
-    PropertyManager::shared().saveProperties(getProperties(), generalPropertiesFolder(), kFileName);
+void Settings::save() { properties_->saveProperties(getProperties(), generalPropertiesFolder(), kFileName); }
+
+void Settings::setPropertyManager(std::shared_ptr<PropertyManager> manager) {
+    properties_ = manager ? std::move(manager) : std::make_shared<PropertyManager>();
 }
 
 void Settings::applyLaunchPreferences() {
     // Read again here: the start may have emptied the folders they came from.
-    SoundManager::shared().restore(PropertyManager::shared());
+    SoundManager::shared().restore(*properties_);
     UserDefaults& defaults = UserDefaults::standard();
     shouldAutoLogin = defaults.boolForKey("autoLogin");
     defaults.setBool(shouldAutoLogin, "autoLogin");

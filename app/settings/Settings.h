@@ -205,6 +205,12 @@ public:
     void setSession(SettingsSession session);
     SettingsSession session() const;
 
+    // The property layers the settings and the sounds are read and written
+    // through; the shell gives the run's one at launch. Without one (tests,
+    // before a launch, nullptr given) a plain manager of the settings' own.
+    void setPropertyManager(std::shared_ptr<PropertyManager> manager);
+    PropertyManager& propertyManager() const { return *properties_; }
+
 private:
     Settings();
     void setUseStopLimitInsteadStop(bool value);
@@ -213,6 +219,7 @@ private:
     bool _useStopLimitInsteadStop = false;
     ColorTheme defaultColorTheme_ = ColorTheme::dark;
     std::shared_ptr<CommonSettingsValues> commonSettings_;
+    std::shared_ptr<PropertyManager> properties_;
     mutable Mutex sessionMutex_;
     SettingsSession session_ GUARDED_BY(sessionMutex_);
     ObserverRegistration statusObservation_;

@@ -3,6 +3,7 @@
 #include "account/AlertManager.h"
 #include "login/AuthDataManager.h"
 #include "properties/model/LoggingManager.h"
+#include "properties/model/PropertyManager.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "session/requests/ServerRequests.h"
@@ -25,9 +26,9 @@ namespace quantelo {
 ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Options{}) {}
 
 ApplicationRoot::ApplicationRoot(Session& session, Options options)
-    : session_(session), settings_(Settings::shared()), registry_(std::make_unique<PanelRegistry>()),
-      logging_(LoggingManager::shared()), initialSymbols_(std::make_unique<InitialSymbolsManager>()),
-      alerts_(std::make_unique<AlertManager>()) {
+    : session_(session), properties_(std::make_shared<PropertyManager>()), settings_(Settings::shared()),
+      registry_(std::make_unique<PanelRegistry>()), logging_(LoggingManager::shared()),
+      initialSymbols_(std::make_unique<InitialSymbolsManager>()), alerts_(std::make_unique<AlertManager>()) {
     // The session gets its stores before anything can connect it.
     executor_ = options.compose ? composeSession(session) : std::move(options.executor);
     const SessionLookups lookups = makeSessionLookups(session);
@@ -42,12 +43,14 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     parts.links = links_;
     parts.hotKeys = hotKeys_;
     parts.workspaces = workspaces_;
+    parts.properties = properties_;
     parts.initialSymbols = initialSymbols_.get();
     context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
     registry_->setContext(context_);
     WorkspaceTableHooks::setFollowedQuotes(context_->quotes);
 
     settings_.setSession(makeSettingsSession(session));
+    settings_.setPropertyManager(properties_);
     settings_.notificationProductsSource = [&session] {
         const std::shared_ptr<ProductBox> box = session.productBox();
         return box ? box->notificationProducts() : std::vector<std::shared_ptr<const Product>>{};
@@ -70,6 +73,7 @@ ApplicationRoot::~ApplicationRoot() {
     logging_.transport = nullptr;
     settings_.notificationProductsSource = nullptr;
     settings_.setSession(SettingsSession{});
+    settings_.setPropertyManager(nullptr);
     WorkspaceTableHooks::setFollowedQuotes(nullptr);
     registry_->setContext(nullptr);
 }
@@ -78,7 +82,7 @@ AuthDataManager& ApplicationRoot::authData() {
     // Loading asks the keychain for the saved passwords: only the login road
     // needs them.
     if (!authData_) {
-        authData_ = std::make_unique<AuthDataManager>();
+        authData_ = std::make_unique<AuthDataManager>(properties_);
     }
     return *authData_;
 }

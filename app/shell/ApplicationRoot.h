@@ -4,7 +4,7 @@
 // and destroyed by the shell: the market operation executor the session's
 // stores place orders through, the panel kinds, the workspace list, its link
 // manager and hot keys,
-// the stored logins, the initial instruments, the message boxes, the panels'
+// the property layers, the stored logins, the initial instruments, the message boxes, the panels'
 // context (also handed to the panel registry) and the session's parts given
 // to the settings and the change logging. It owns those it makes and hands
 // them to the rest of the application; destroying it destroys them and takes
@@ -27,6 +27,7 @@ class LinkManager;
 class LoggingManager;
 class MarketOperationExecutor;
 class PanelRegistry;
+class PropertyManager;
 class Session;
 class Settings;
 class WorkspaceManager;
@@ -62,6 +63,8 @@ public:
     InitialSymbolsManager& initialSymbols() const { return *initialSymbols_; }
     // The stored logins, read from the data folder when first asked for.
     AuthDataManager& authData();
+    // The property layers the panels, settings, stored logins and sounds use.
+    const std::shared_ptr<PropertyManager>& properties() const { return properties_; }
     // The message boxes; the shell installs them as the confirmation presenter.
     AlertManager& alerts() const { return *alerts_; }
     const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
@@ -72,6 +75,7 @@ public:
 
 private:
     Session& session_;
+    std::shared_ptr<PropertyManager> properties_;
     Settings& settings_;
     std::unique_ptr<PanelRegistry> registry_;
     LoggingManager& logging_;

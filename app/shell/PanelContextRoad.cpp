@@ -106,6 +106,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.links = std::move(parts.links);
     context.hotKeys = std::move(parts.hotKeys);
     context.workspaces = std::move(parts.workspaces);
+    context.properties = std::move(parts.properties);
     if (parts.initialSymbols != nullptr) {
         context.login = makeInitialSymbolsLogin(*parts.initialSymbols);
     }

@@ -25,6 +25,7 @@ class LinkManager;
 class NotificationCenter;
 class PanelOrderCommands;
 class PanelQuoteStore;
+class PropertyManager;
 class ServerRequests;
 class WorkspaceManager;
 
@@ -58,6 +59,10 @@ struct PanelContext {
     // ---- The hot keys' dispatcher: the panel the user works in (the last
     // responder), set as panels, tabs and detached windows get the focus.
     std::shared_ptr<HotKeyManager> hotKeys;
+
+    // ---- The run's property layers (factory, user and instance values of a
+    // panel's settings); a panel given none uses a plain manager of its own.
+    std::shared_ptr<PropertyManager> properties;
 
     // ---- Stored-login facts: the instruments asked for at the next logon.
     struct Login {

@@ -101,6 +101,9 @@ BaseViewController::BaseViewController(QWidget* parent, std::optional<std::strin
 BaseViewController::BaseViewController(const PanelContext& context, QWidget* parent,
                                        std::optional<std::string> nib)
     : QWidget(parent), nibName(std::move(nib)), isNewController(true), context_(context) {
+    if (!context_.properties) {
+        context_.properties = std::make_shared<PropertyManager>();
+    }
     linkControl_ = new LinkControl(context_.lookups, context_.workspaces, this);
     linkControl_->setGeometry(0, 0, 110, 25);
     accessControl_ = new QPushButton(this);
@@ -395,7 +398,7 @@ void BaseViewController::encode(nlohmann::ordered_json& object) {
     } else if (nibName) {
         object["nibName"] = *nibName;
     }
-    PropertyManager::shared().makePropertyObject(getProperties(), propertyObject);
+    propertyManager().makePropertyObject(getProperties(), propertyObject);
     object["propertyObject"] = nlohmann::ordered_json(propertyObject.toJson());
     object["instrumentLink"] =
         static_cast<std::int64_t>(linkControl_ ? linkControl_->instrumentLink() : LinkColor::none);
@@ -498,7 +501,7 @@ PropertiesViewController* BaseViewController::showSettingsAction(QAction* sender
     if (!propertyHolder_) {
         propertyHolder_ = std::shared_ptr<IProperty>(static_cast<IProperty*>(this), [](IProperty*) {});
     }
-    auto* dialog = new PropertiesViewController(this);
+    auto* dialog = new PropertiesViewController(context_.properties, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setPropertyHolder(propertyHolder_);
     const auto* menu = sender ? qobject_cast<QMenu*>(sender->parent()) : nullptr;
@@ -520,9 +523,7 @@ void BaseViewController::showSettingsHotKey() {
     }
 }
 
-void BaseViewController::restoreColumnsAction() {
-    PropertyManager::shared().resetProperties(*this, true, true);
-}
+void BaseViewController::restoreColumnsAction() { propertyManager().resetProperties(*this, true, true); }
 
 std::optional<EPropertySubGroupID> BaseViewController::hotKeysGroup() const {
     const std::string_view holder = holderClassName();
@@ -745,7 +746,7 @@ void BaseViewController::viewWillAppear() {
     loadViewIfNeeded();
     if (shoudLoadProperties) {
         shoudLoadProperties = false;
-        PropertyManager::shared().restoreProperties(*this, isNewController ? nullptr : &propertyObject);
+        propertyManager().restoreProperties(*this, isNewController ? nullptr : &propertyObject);
     }
     if (isFirstLoad) {
         isFirstLoad = false;

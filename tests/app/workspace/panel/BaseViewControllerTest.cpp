@@ -244,8 +244,8 @@ TEST_F(BaseViewControllerTest, EncodingKeepsThePanelsInstrumentForTheNextStart) 
 TEST_F(BaseViewControllerTest, RestoredOwnValuesBeatTheUserSet) {
     ProbePanel templatePanel;
     templatePanel.flag->setValue(true);
-    PropertyManager::shared().setAsDefault(templatePanel, generalPropertiesFolder());
-    PropertyManager::shared().setAsDefault(templatePanel);
+    templatePanel.propertyManager().setAsDefault(templatePanel, generalPropertiesFolder());
+    templatePanel.propertyManager().setAsDefault(templatePanel);
 
     ProbePanel saved;
     saved.flag->setValue(false);
