@@ -30,6 +30,7 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/ProductMessages.h"
 #include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
 #include "trading/Product.h"
@@ -101,6 +102,7 @@ void Chart::setUp() {
         observe(center, SessionNotification::productStatusUpdate(), [self](const Notification& notification) {
             // Posted from the session's queues: handled on the main thread.
             MainQueue::async([self, notification] {
+                assertOnMainThread();
                 if (self) {
                     self->productStatusChanged(notification);
                 }
@@ -245,6 +247,7 @@ void Chart::cancelHistoryLoading() {
     }
     QPointer<Chart> self(this);
     MainQueue::async([self] {
+        assertOnMainThread();
         if (self) {
             self->endLoading();
         }

@@ -1,6 +1,7 @@
 #include "properties/editors/PropertiesViewController.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/PropertyManager.h"
 #include "theme/Colors.h"
@@ -84,6 +85,7 @@ PropertiesViewController::PropertiesViewController(std::shared_ptr<PropertyManag
     refreshObserver_ = observe(center, refreshNotification, [self](const Notification&) {
         if (self) {
             QMetaObject::invokeMethod(self, [self] {
+                assertOnMainThread();
                 if (self) {
                     self->reloadTabs();
                 }
@@ -93,6 +95,7 @@ PropertiesViewController::PropertiesViewController(std::shared_ptr<PropertyManag
     colorObserver_ = observe(center, colorThemeNotification, [self](const Notification&) {
         if (self) {
             QMetaObject::invokeMethod(self, [self] {
+                assertOnMainThread();
                 if (self) {
                     self->applyColors();
                 }
