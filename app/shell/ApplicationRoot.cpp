@@ -44,6 +44,8 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     parts.hotKeys = hotKeys_;
     parts.workspaces = workspaces_;
     parts.properties = properties_;
+    // The settings outlive the root for now; the context does not own them.
+    parts.settings = std::shared_ptr<Settings>(&settings_, [](Settings*) {});
     parts.initialSymbols = initialSymbols_.get();
     context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
     registry_->setContext(context_);

@@ -107,6 +107,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.hotKeys = std::move(parts.hotKeys);
     context.workspaces = std::move(parts.workspaces);
     context.properties = std::move(parts.properties);
+    context.settings = std::move(parts.settings);
     if (parts.initialSymbols != nullptr) {
         context.login = makeInitialSymbolsLogin(*parts.initialSymbols);
     }

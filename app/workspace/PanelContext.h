@@ -27,6 +27,7 @@ class PanelOrderCommands;
 class PanelQuoteStore;
 class PropertyManager;
 class ServerRequests;
+class Settings;
 class WorkspaceManager;
 
 struct PanelContext {
@@ -63,6 +64,11 @@ struct PanelContext {
     // ---- The run's property layers (factory, user and instance values of a
     // panel's settings); a panel given none uses a plain manager of its own.
     std::shared_ptr<PropertyManager> properties;
+
+    // ---- The run's preferences: the default instrument and trading account a
+    // panel starts with, the docking switch. None: no default instrument or
+    // account.
+    std::shared_ptr<Settings> settings;
 
     // ---- Stored-login facts: the instruments asked for at the next logon.
     struct Login {

@@ -116,7 +116,7 @@ BaseViewController::BaseViewController(const PanelContext& context, QWidget* par
     connect(settingsMenuItem_, &QAction::triggered, this, [this] { showSettingsAction(settingsMenuItem_); });
     // The settings' current symbol, set directly: nothing is subscribed yet.
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
-    selectedSymbolID_ = cache ? Settings::shared().currentSymbol(*cache) : std::nullopt;
+    selectedSymbolID_ = cache && context_.settings ? context_.settings->currentSymbol(*cache) : std::nullopt;
 }
 
 BaseViewController::~BaseViewController() {
@@ -225,8 +225,8 @@ BaseViewController::SymbolPtr BaseViewController::selectedSymbol() {
     }
     // The settings' current symbol, which falls back to the first instrument
     // in a fixed order; only the cache changes, never selectedSymbolID.
-    if (cache) {
-        pSelectedSymbol = cachedSymbol(cache.get(), Settings::shared().currentSymbol(*cache));
+    if (cache && context_.settings) {
+        pSelectedSymbol = cachedSymbol(cache.get(), context_.settings->currentSymbol(*cache));
     }
     return pSelectedSymbol;
 }
@@ -710,8 +710,8 @@ void BaseViewController::viewDidLoad() {
         const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
         if (workspace->toolbarPreferences.linkActive(cache.get())) {
             selectedAccountID = workspace->toolbarPreferences.widgetAccountID;
-        } else if (selectedAccountID == -1) {
-            selectedAccountID = Settings::shared().tradingAccount();
+        } else if (selectedAccountID == -1 && context_.settings) {
+            selectedAccountID = context_.settings->tradingAccount();
         }
     }
     for (QAction* item : {settingsMenuItem_, restoreMenuItem_, showHotKeysMenuItem_}) {
