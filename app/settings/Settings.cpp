@@ -130,24 +130,22 @@ SettingsSession Settings::session() const {
     return session_;
 }
 
-Settings& Settings::shared() {
-    static Settings* settings = [] {
-        auto* made = new Settings();
-        installColorThemeReader([made] { return made->defaultColorTheme_; });
-        made->statusObservation_ = observe(NotificationCenter::defaultCenter(),
-                                           "CONNECTION_STATUS_DID_CHANGED", [made](const Notification& note) {
-                                               const SessionStatus* status = note.objectAs<SessionStatus>();
-                                               if (!status) {
-                                                   return;
-                                               }
-                                               MainQueue::async([made, value = *status] {
-                                                   assertOnMainThread();
-                                                   made->connectionStatusChanged(value);
-                                               });
-                                           });
-        return made;
-    }();
-    return *settings;
+void Settings::observeConnectionStatus(const std::shared_ptr<NotificationCenter>& center) {
+    statusObservation_ = observe(center, "CONNECTION_STATUS_DID_CHANGED",
+                                 [this, alive = std::weak_ptr<bool>(alive_)](const Notification& note) {
+                                     const SessionStatus* status = note.objectAs<SessionStatus>();
+                                     if (!status) {
+                                         return;
+                                     }
+                                     // The settings may be gone when the main queue runs it.
+                                     MainQueue::async([this, alive, value = *status] {
+                                         assertOnMainThread();
+                                         const std::shared_ptr<bool> living = alive.lock();
+                                         if (living && *living) {
+                                             connectionStatusChanged(value);
+                                         }
+                                     });
+                                 });
 }
 
 std::shared_ptr<Settings> Settings::makeForTesting() { return std::shared_ptr<Settings>(new Settings()); }

@@ -26,9 +26,10 @@ namespace quantelo {
 ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Options{}) {}
 
 ApplicationRoot::ApplicationRoot(Session& session, Options options)
-    : session_(session), properties_(std::make_shared<PropertyManager>()), settings_(Settings::shared()),
-      registry_(std::make_unique<PanelRegistry>()), logging_(LoggingManager::shared()),
-      initialSymbols_(std::make_unique<InitialSymbolsManager>()), alerts_(std::make_unique<AlertManager>()) {
+    : session_(session), properties_(std::make_shared<PropertyManager>()),
+      settings_(std::make_shared<Settings>()), registry_(std::make_unique<PanelRegistry>()),
+      logging_(LoggingManager::shared()), initialSymbols_(std::make_unique<InitialSymbolsManager>()),
+      alerts_(std::make_unique<AlertManager>()) {
     // The session gets its stores before anything can connect it.
     executor_ = options.compose ? composeSession(session) : std::move(options.executor);
     const SessionLookups lookups = makeSessionLookups(session);
@@ -44,21 +45,22 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     parts.hotKeys = hotKeys_;
     parts.workspaces = workspaces_;
     parts.properties = properties_;
-    // The settings outlive the root for now; the context does not own them.
-    parts.settings = std::shared_ptr<Settings>(&settings_, [](Settings*) {});
+    parts.settings = settings_;
     parts.initialSymbols = initialSymbols_.get();
     context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
     registry_->setContext(context_);
     WorkspaceTableHooks::setFollowedQuotes(context_->quotes);
 
-    settings_.setSession(makeSettingsSession(session));
-    settings_.setPropertyManager(properties_);
-    settings_.notificationProductsSource = [&session] {
+    installColorThemeReader([settings = settings_.get()] { return settings->defaultColorTheme(); });
+    settings_->observeConnectionStatus(NotificationCenter::defaultCenter());
+    settings_->setSession(makeSettingsSession(session));
+    settings_->setPropertyManager(properties_);
+    settings_->notificationProductsSource = [&session] {
         const std::shared_ptr<ProductBox> box = session.productBox();
         return box ? box->notificationProducts() : std::vector<std::shared_ptr<const Product>>{};
     };
     initialSymbols_->lookups = lookups;
-    initialSymbols_->settings = &settings_;
+    initialSymbols_->settings = settings_.get();
     // Change records go to the server as information messages of kind 0
     // while one is logged on; otherwise they are dropped.
     logging_.transport = [&session](const std::string& text) {
@@ -73,9 +75,9 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
 
 ApplicationRoot::~ApplicationRoot() {
     logging_.transport = nullptr;
-    settings_.notificationProductsSource = nullptr;
-    settings_.setSession(SettingsSession{});
-    settings_.setPropertyManager(nullptr);
+    settings_->notificationProductsSource = nullptr;
+    settings_->setSession(SettingsSession{});
+    installColorThemeReader(nullptr);
     WorkspaceTableHooks::setFollowedQuotes(nullptr);
     registry_->setContext(nullptr);
 }

@@ -824,7 +824,8 @@ TEST_F(SettingsGroupsTest, AnOrderFormsSelectorsLeaveTheApplicationsChoicesAlone
     data.addAccount(1002);
     data.addSymbol(chosen, "EURUSD");
     data.addSymbol(formInstrument, "AUDUSD");
-    Settings& settings = Settings::shared();
+    const std::shared_ptr<Settings> own = Settings::makeForTesting();
+    Settings& settings = *own;
     const auto keptAccount = settings.pTradingAccountId;
     const auto keptSymbol = settings.pCurrentSymbolId;
     settings.pTradingAccountId = 1001;
