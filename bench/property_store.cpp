@@ -58,11 +58,11 @@ struct Folders {
 
     Folders() {
         std::filesystem::create_directories(root / "data");
+        PropertyManager properties;
         WideTable factory(true);
-        PropertyManager::shared().saveProperties(factory.list, generalPropertiesFolder(),
-                                                 "PropertiesWideTable");
+        properties.saveProperties(factory.list, generalPropertiesFolder(), "PropertiesWideTable");
         WideTable user(false);
-        PropertyManager::shared().setAsDefault(user);
+        properties.setAsDefault(user);
     }
     ~Folders() { std::filesystem::remove_all(root); }
 
@@ -85,8 +85,9 @@ BENCHMARK(Anchor_ParseAndDump)->Unit(benchmark::kMicrosecond);
 void Save(benchmark::State& state) {
     Folders folders;
     WideTable table(false);
+    PropertyManager properties;
     for (auto _ : state) {
-        PropertyManager::shared().setAsDefault(table);
+        properties.setAsDefault(table);
     }
 }
 BENCHMARK(Save)->Unit(benchmark::kMicrosecond);
@@ -94,8 +95,9 @@ BENCHMARK(Save)->Unit(benchmark::kMicrosecond);
 void Restore(benchmark::State& state) {
     Folders folders;
     WideTable table(true);
+    PropertyManager properties;
     for (auto _ : state) {
-        PropertyManager::shared().restoreProperties(table, nullptr);
+        properties.restoreProperties(table, nullptr);
     }
 }
 BENCHMARK(Restore)->Unit(benchmark::kMicrosecond);
@@ -106,8 +108,9 @@ void Apply(benchmark::State& state) {
         loadJsonFile<std::map<std::string, PropertyObject>>({}, userPropertiesFolder(), "PropertiesWideTable")
             ->at("propertyObject");
     WideTable table(true);
+    PropertyManager properties;
     for (auto _ : state) {
-        PropertyManager::shared().applyPropertyObject(stored, table.list, false);
+        properties.applyPropertyObject(stored, table.list, false);
     }
 }
 BENCHMARK(Apply)->Unit(benchmark::kMicrosecond);

@@ -16,7 +16,9 @@
 
 namespace quantelo {
 
-AuthDataManager::AuthDataManager() : keychainQueue_(std::make_shared<SerialQueue>("auth_data_keychain")) {
+AuthDataManager::AuthDataManager(std::shared_ptr<PropertyManager> properties)
+    : properties_(properties ? std::move(properties) : std::make_shared<PropertyManager>()),
+      keychainQueue_(std::make_shared<SerialQueue>("auth_data_keychain")) {
     load();
 }
 
@@ -60,7 +62,7 @@ void AuthDataManager::load() {
     for (const auto& [id, object] : read.value->authDataPropertyObjects) {
         auto record = std::make_shared<AuthData>();
         record->ID = id;
-        PropertyManager::shared().applyPropertyObject(object, record->getProperties(), false);
+        properties_->applyPropertyObject(object, record->getProperties(), false);
         if (keychainAnswers && record->loadPassword() == KeychainStatus::unavailable) {
             keychainAnswers = false;
         }
@@ -76,7 +78,7 @@ void AuthDataManager::save() {
     AuthDataObjects objects;
     for (const std::shared_ptr<AuthData>& record : arrayAuthData_) {
         PropertyObject object;
-        PropertyManager::shared().makePropertyObject(record->getProperties(), object);
+        properties_->makePropertyObject(record->getProperties(), object);
         objects.authDataPropertyObjects[record->ID.value_or(-1)] = std::move(object);
         // Copied here, on the record's thread: the queue never reads the record.
         keychainQueue_->async(

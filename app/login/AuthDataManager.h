@@ -10,6 +10,7 @@
 
 namespace quantelo {
 
+class PropertyManager;
 class SerialQueue;
 
 // Owns the stored login data of every connection and knows the active record.
@@ -28,9 +29,10 @@ public:
     static constexpr const char* kActiveAuthDataChanged = "ACTIVE_AUTH_DATA_CHANGED";
     static constexpr const char* kFileName = "AuthDataProperties";
 
-    // Loads the file of the data folder. The application root owns the run's
+    // Loads the file of the data folder, its records through `properties` (a
+    // plain manager when none is given). The application root owns the run's
     // one; destroying it runs the keychain work already queued.
-    AuthDataManager();
+    explicit AuthDataManager(std::shared_ptr<PropertyManager> properties = nullptr);
     ~AuthDataManager();
     AuthDataManager(const AuthDataManager&) = delete;
     AuthDataManager& operator=(const AuthDataManager&) = delete;
@@ -70,6 +72,7 @@ public:
 private:
     void makeActive(std::shared_ptr<AuthData> record);
 
+    std::shared_ptr<PropertyManager> properties_;
     std::vector<std::shared_ptr<AuthData>> arrayAuthData_;
     std::map<std::string, std::shared_ptr<AuthData>> dictinaryAuthData_;
     std::shared_ptr<AuthData> activeAuthData_;

@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 
 #include <QAbstractButton>
@@ -41,6 +42,7 @@ SelectAccountView::SelectAccountView(AccountSelectorServices services, QWidget* 
                 QMetaObject::invokeMethod(
                     self.data() != nullptr ? static_cast<QObject*>(self.data()) : qApp,
                     [self, action] {
+                        assertOnMainThread();
                         if (self) {
                             ((*self).*action)();
                         }

@@ -20,6 +20,7 @@
 #include "lookup/window/InstrumentLookupViewController.h"
 #include "messages/LogonMessage.h"
 #include "platform/NamedImage.h"
+#include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 #include "trading/Validator.h"
 #include "workspace/panel/BaseViewController.h"
@@ -139,6 +140,7 @@ SelectInstrumentView::SelectInstrumentView(InstrumentSelectorServices services, 
     listRequestGiveUp_ = new QTimer(this);
     listRequestGiveUp_->setSingleShot(true);
     connect(listRequestGiveUp_, &QTimer::timeout, this, [this] {
+        assertOnMainThread();
         // The answer is not coming: the next request may go.
         requestInProcess_ = false;
         sendPendingInstrumentListRequest();
@@ -152,6 +154,7 @@ SelectInstrumentView::SelectInstrumentView(InstrumentSelectorServices services, 
                 QMetaObject::invokeMethod(
                     self.data() != nullptr ? static_cast<QObject*>(self.data()) : qApp,
                     [self, action, notification] {
+                        assertOnMainThread();
                         if (self) {
                             action(*self, notification);
                         }
@@ -532,6 +535,7 @@ void SelectInstrumentView::sendPendingInstrumentListRequest() {
             QMetaObject::invokeMethod(
                 qApp,
                 [self, symbols, answered, sentText, number] {
+                    assertOnMainThread();
                     if (!self || number != self->listRequestNumber_) {
                         return;
                     }
@@ -613,6 +617,7 @@ void SelectInstrumentView::loadSeriesContracts(SerieObject& serie) {
             QMetaObject::invokeMethod(
                 qApp,
                 [self, wanted, symbols] {
+                    assertOnMainThread();
                     if (!self) {
                         return;
                     }

@@ -130,29 +130,29 @@ SettingsSession Settings::session() const {
     return session_;
 }
 
-Settings& Settings::shared() {
-    static Settings* settings = [] {
-        auto* made = new Settings();
-        installColorThemeReader([made] { return made->defaultColorTheme_; });
-        made->statusObservation_ = observe(NotificationCenter::defaultCenter(),
-                                           "CONNECTION_STATUS_DID_CHANGED", [made](const Notification& note) {
-                                               const SessionStatus* status = note.objectAs<SessionStatus>();
-                                               if (!status) {
-                                                   return;
-                                               }
-                                               MainQueue::async([made, value = *status] {
-                                                   assertOnMainThread();
-                                                   made->connectionStatusChanged(value);
-                                               });
-                                           });
-        return made;
-    }();
-    return *settings;
+void Settings::observeConnectionStatus(const std::shared_ptr<NotificationCenter>& center) {
+    statusObservation_ = observe(center, "CONNECTION_STATUS_DID_CHANGED",
+                                 [this, alive = std::weak_ptr<bool>(alive_)](const Notification& note) {
+                                     const SessionStatus* status = note.objectAs<SessionStatus>();
+                                     if (!status) {
+                                         return;
+                                     }
+                                     // The settings may be gone when the main queue runs it.
+                                     MainQueue::async([this, alive, value = *status] {
+                                         assertOnMainThread();
+                                         const std::shared_ptr<bool> living = alive.lock();
+                                         if (living && *living) {
+                                             connectionStatusChanged(value);
+                                         }
+                                     });
+                                 });
 }
 
 std::shared_ptr<Settings> Settings::makeForTesting() { return std::shared_ptr<Settings>(new Settings()); }
 
-Settings::Settings() : commonSettings_(std::make_shared<CommonSettingsValues>()) {
+Settings::Settings()
+    : commonSettings_(std::make_shared<CommonSettingsValues>()),
+      properties_(std::make_shared<PropertyManager>()) {
     const KXBrandingSettings& branding = KXBrandingSettings::shared();
     allowLackOfMargin = branding.allowLackOfMargin;
     orderTypes = branding.availableOrderTypes;
@@ -203,21 +203,23 @@ void Settings::load() {
     JsonFileRead<std::map<std::string, PropertyObject>> stored =
         readJsonFile<std::map<std::string, PropertyObject>>({}, generalPropertiesFolder(), kFileName);
     if (stored.value) {
-        const auto entry = stored.value->find(PropertyManager::shared().key);
+        const auto entry = stored.value->find(properties_->key);
         if (entry != stored.value->end()) {
-            PropertyManager::shared().applyPropertyObject(entry->second, list, false);
+            properties_->applyPropertyObject(entry->second, list, false);
         }
     }
     publishCommonSettings();
 }
 
-void Settings::save() {
-    PropertyManager::shared().saveProperties(getProperties(), generalPropertiesFolder(), kFileName);
+void Settings::save() { properties_->saveProperties(getProperties(), generalPropertiesFolder(), kFileName); }
+
+void Settings::setPropertyManager(std::shared_ptr<PropertyManager> manager) {
+    properties_ = manager ? std::move(manager) : std::make_shared<PropertyManager>();
 }
 
 void Settings::applyLaunchPreferences() {
     // Read again here: the start may have emptied the folders they came from.
-    SoundManager::shared().restore(PropertyManager::shared());
+    SoundManager::shared().restore(*properties_);
     UserDefaults& defaults = UserDefaults::standard();
     shouldAutoLogin = defaults.boolForKey("autoLogin");
     defaults.setBool(shouldAutoLogin, "autoLogin");

@@ -32,10 +32,11 @@ class PropertyManager;
 
 // The terminal's own preferences: confirmations and warnings before trading
 // actions, order-entry defaults, display switches, automatic login and
-// reconnection, the inactivity switch and the colour theme. One instance, made
-// on first use on the main thread; making it installs its theme as the one in
-// force for the palette's readers and its library-facing values as the
-// session's common settings. Stored as property lists under "Settings" in the
+// reconnection, the inactivity switch and the colour theme. The application
+// root owns the run's one: it installs their theme as the one in force for
+// the palette's readers, has them follow the connection status and gives
+// them the session, which takes their library-facing values as its common
+// settings. Stored as property lists under "Settings" in the
 // general properties folder. Main thread only; the library reads the published
 // copy (commonSettings()), never these fields.
 class Settings : public IProperty {
@@ -52,8 +53,8 @@ public:
     static const std::string& useStopLimitInsteadStopNotification();
     static const std::string& dockingStateChangedNotification();
 
-    static Settings& shared();
-
+    // With the branding's defaults, installed nowhere.
+    Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
     ~Settings() override;
@@ -205,14 +206,24 @@ public:
     void setSession(SettingsSession session);
     SettingsSession session() const;
 
+    // The property layers the settings and the sounds are read and written
+    // through; the shell gives the run's one at launch. Without one (tests,
+    // before a launch, nullptr given) a plain manager of the settings' own.
+    void setPropertyManager(std::shared_ptr<PropertyManager> manager);
+    PropertyManager& propertyManager() const { return *properties_; }
+
+    // Follows the connection status posted on `center` (on the main queue)
+    // until these settings go.
+    void observeConnectionStatus(const std::shared_ptr<NotificationCenter>& center);
+
 private:
-    Settings();
     void setUseStopLimitInsteadStop(bool value);
     void requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> property);
 
     bool _useStopLimitInsteadStop = false;
     ColorTheme defaultColorTheme_ = ColorTheme::dark;
     std::shared_ptr<CommonSettingsValues> commonSettings_;
+    std::shared_ptr<PropertyManager> properties_;
     mutable Mutex sessionMutex_;
     SettingsSession session_ GUARDED_BY(sessionMutex_);
     ObserverRegistration statusObservation_;

@@ -172,7 +172,10 @@ void AppDelegate::finishLaunch() {
         return;
     }
     launchRestPending_ = false;
-    Settings& settings = root_ ? root_->settings() : Settings::shared();
+    if (!root_) {
+        return;
+    }
+    Settings& settings = root_->settings();
     settings.load();
     settings.applyLaunchPreferences();
 }
@@ -213,7 +216,7 @@ void AppDelegate::saveApplicationState() {
 }
 
 void AppDelegate::changeColorTheme() {
-    const ColorTheme theme = (root_ ? root_->settings() : Settings::shared()).defaultColorTheme();
+    const ColorTheme theme = root_ ? root_->settings().defaultColorTheme() : currentColorTheme();
     std::printf("defaultColorTheme: %d\n", rawValue(theme));
     std::fflush(stdout);
     ColorManager::applyTheme(theme);

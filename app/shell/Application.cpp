@@ -92,7 +92,6 @@ int runApplication(UserDefaults& defaults) {
     installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
     SoundManager& sounds = SoundManager::shared();
     sounds.setPlayer(std::make_shared<BundledSoundPlayer>());
-    sounds.restore(PropertyManager::shared());
 
     // The library's error log: standard error goes to its file, and the file
     // goes to the broker while the session is ready.
@@ -115,13 +114,17 @@ int runApplication(UserDefaults& defaults) {
     delegatePointer = &delegate;
     const bool logonCheck = QApplication::arguments().contains(QStringLiteral("--logon-check"));
     delegate.launch();
+    // The sound switches go through the run's property layers, made with the
+    // root at launch and before the event loop plays anything.
+    PropertyManager& properties = *delegate.root()->properties();
+    sounds.restore(properties);
     std::unique_ptr<LogonCheck> check;
     if (logonCheck) {
         check = std::make_unique<LogonCheck>(dynamic_cast<LoginWindowController*>(delegate.loginWC()));
     }
     const int code = QApplication::exec();
     delegate.saveApplicationState();
-    sounds.save(PropertyManager::shared());
+    sounds.save(properties);
     // The player's sound effects go before Qt's multimedia statics do.
     sounds.setPlayer(nullptr);
     logBox.stopSendLogTimer();

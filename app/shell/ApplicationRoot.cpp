@@ -4,6 +4,7 @@
 #include "login/AuthDataManager.h"
 #include "market/watchlist/WatchListManager.h"
 #include "properties/model/LoggingManager.h"
+#include "properties/model/PropertyManager.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "session/requests/ServerRequests.h"
@@ -26,7 +27,8 @@ namespace quantelo {
 ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Options{}) {}
 
 ApplicationRoot::ApplicationRoot(Session& session, Options options)
-    : session_(session), settings_(Settings::shared()), registry_(std::make_unique<PanelRegistry>()),
+    : session_(session), properties_(std::make_shared<PropertyManager>()),
+      settings_(std::make_shared<Settings>()), registry_(std::make_unique<PanelRegistry>()),
       logging_(LoggingManager::shared()), initialSymbols_(std::make_unique<InitialSymbolsManager>()),
       alerts_(std::make_unique<AlertManager>()) {
     // The session gets its stores before anything can connect it.
@@ -43,18 +45,23 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     parts.links = links_;
     parts.hotKeys = hotKeys_;
     parts.workspaces = workspaces_;
+    parts.properties = properties_;
+    parts.settings = settings_;
     parts.initialSymbols = initialSymbols_.get();
     context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
     registry_->setContext(context_);
     WorkspaceTableHooks::setFollowedQuotes(context_->quotes);
 
-    settings_.setSession(makeSettingsSession(session));
-    settings_.notificationProductsSource = [&session] {
+    installColorThemeReader([settings = settings_.get()] { return settings->defaultColorTheme(); });
+    settings_->observeConnectionStatus(NotificationCenter::defaultCenter());
+    settings_->setSession(makeSettingsSession(session));
+    settings_->setPropertyManager(properties_);
+    settings_->notificationProductsSource = [&session] {
         const std::shared_ptr<ProductBox> box = session.productBox();
         return box ? box->notificationProducts() : std::vector<std::shared_ptr<const Product>>{};
     };
     initialSymbols_->lookups = lookups;
-    initialSymbols_->settings = &settings_;
+    initialSymbols_->settings = settings_.get();
     WatchListManager::Dependencies watchListSources;
     watchListSources.listKey = [this] {
         const std::shared_ptr<AuthData>& active = authData().activeAuthData();
@@ -78,8 +85,9 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
 
 ApplicationRoot::~ApplicationRoot() {
     logging_.transport = nullptr;
-    settings_.notificationProductsSource = nullptr;
-    settings_.setSession(SettingsSession{});
+    settings_->notificationProductsSource = nullptr;
+    settings_->setSession(SettingsSession{});
+    installColorThemeReader(nullptr);
     WorkspaceTableHooks::setFollowedQuotes(nullptr);
     registry_->setContext(nullptr);
 }
@@ -88,7 +96,7 @@ AuthDataManager& ApplicationRoot::authData() {
     // Loading asks the keychain for the saved passwords: only the login road
     // needs them.
     if (!authData_) {
-        authData_ = std::make_unique<AuthDataManager>();
+        authData_ = std::make_unique<AuthDataManager>(properties_);
     }
     return *authData_;
 }

@@ -3,12 +3,13 @@
 // The state of one run of the application over the composed session, made
 // and destroyed by the shell: the market operation executor the session's
 // stores place orders through, the panel kinds, the workspace list, its link
-// manager and hot keys,
-// the stored logins, the initial instruments, the message boxes, the panels'
-// context (also handed to the panel registry) and the session's parts given
-// to the settings and the change logging. It owns those it makes and hands
-// them to the rest of the application; destroying it destroys them and takes
-// back what it gave, so a test that makes its own root leaves nothing behind.
+// manager and hot keys, the settings (their theme installed as the one in
+// force), the property layers, the stored logins, the initial instruments,
+// the message boxes, the panels' context (also handed to the panel registry)
+// and the session's parts given to the settings and the change logging. It
+// owns those it makes and hands them to the rest of the application;
+// destroying it destroys them and takes back what it gave, so a test that
+// makes its own root leaves nothing behind.
 //
 // Main thread.
 
@@ -27,6 +28,7 @@ class LinkManager;
 class LoggingManager;
 class MarketOperationExecutor;
 class PanelRegistry;
+class PropertyManager;
 class Session;
 class Settings;
 class WatchListManager;
@@ -57,12 +59,14 @@ public:
 
     Session& session() const { return session_; }
     // The run's settings, panel kinds, change logging and initial instruments.
-    Settings& settings() const { return settings_; }
+    Settings& settings() const { return *settings_; }
     PanelRegistry& registry() const { return *registry_; }
     LoggingManager& logging() const { return logging_; }
     InitialSymbolsManager& initialSymbols() const { return *initialSymbols_; }
     // The stored logins, read from the data folder when first asked for.
     AuthDataManager& authData();
+    // The property layers the panels, settings, stored logins and sounds use.
+    const std::shared_ptr<PropertyManager>& properties() const { return properties_; }
     // The message boxes; the shell installs them as the confirmation presenter.
     AlertManager& alerts() const { return *alerts_; }
     const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
@@ -76,7 +80,8 @@ public:
 
 private:
     Session& session_;
-    Settings& settings_;
+    std::shared_ptr<PropertyManager> properties_;
+    std::shared_ptr<Settings> settings_;
     std::unique_ptr<PanelRegistry> registry_;
     LoggingManager& logging_;
     std::unique_ptr<InitialSymbolsManager> initialSymbols_;

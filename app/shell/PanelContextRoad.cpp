@@ -131,6 +131,8 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.links = std::move(parts.links);
     context.hotKeys = std::move(parts.hotKeys);
     context.workspaces = std::move(parts.workspaces);
+    context.properties = std::move(parts.properties);
+    context.settings = std::move(parts.settings);
     if (parts.initialSymbols != nullptr) {
         context.login = makeInitialSymbolsLogin(*parts.initialSymbols);
     }

@@ -27,6 +27,8 @@ struct PanelContextParts {
     std::shared_ptr<LinkManager> links;
     std::shared_ptr<HotKeyManager> hotKeys;
     std::shared_ptr<WorkspaceManager> workspaces;
+    std::shared_ptr<PropertyManager> properties;
+    std::shared_ptr<Settings> settings;
     // The run's initial instruments; none keeps no instrument for the next
     // logon.
     InitialSymbolsManager* initialSymbols = nullptr;

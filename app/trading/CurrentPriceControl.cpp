@@ -9,6 +9,7 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
+#include "platform/QueueAffinity.h"
 #include "theme/Colors.h"
 #include "trading/OperationTicks.h"
 
@@ -33,6 +34,7 @@ public:
         }
         QPointer<CurrentPriceControl> control = control_;
         MainQueue::async([control] {
+            assertOnMainThread();
             if (control) {
                 control->updatePrice();
             }

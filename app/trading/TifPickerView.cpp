@@ -5,6 +5,7 @@
 #include "platform/NamedImage.h"
 #include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QueueAffinity.h"
 #include "properties/kinds/FullTifDynProperty.h"
 
 #include <QComboBox>
@@ -60,6 +61,7 @@ void TifPickerView::applySelection(int position, bool moveFocus) {
     if (moveFocus) {
         const std::string title = localizedName(tif);
         QTimer::singleShot(kTifFocusDelayMilliseconds, this, [this, title] {
+            assertOnMainThread();
             NotificationCenter::defaultCenter()->post(Notification(FocusNotification::focusNextView(),
                                                                    static_cast<QWidget*>(this),
                                                                    UserInfo{{std::string(), title}}));

@@ -25,7 +25,9 @@ class LinkManager;
 class NotificationCenter;
 class PanelOrderCommands;
 class PanelQuoteStore;
+class PropertyManager;
 class ServerRequests;
+class Settings;
 class WorkspaceManager;
 
 struct PanelContext {
@@ -61,6 +63,15 @@ struct PanelContext {
     // ---- The hot keys' dispatcher: the panel the user works in (the last
     // responder), set as panels, tabs and detached windows get the focus.
     std::shared_ptr<HotKeyManager> hotKeys;
+
+    // ---- The run's property layers (factory, user and instance values of a
+    // panel's settings); a panel given none uses a plain manager of its own.
+    std::shared_ptr<PropertyManager> properties;
+
+    // ---- The run's preferences: the default instrument and trading account a
+    // panel starts with, the docking switch. None: no default instrument or
+    // account.
+    std::shared_ptr<Settings> settings;
 
     // ---- Stored-login facts: the instruments asked for at the next logon.
     struct Login {

@@ -1,5 +1,6 @@
 #include "chart/renderers/ChartBaseScaleRendererSettings.h"
 
+#include "platform/QueueAffinity.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 
@@ -25,8 +26,11 @@ ChartBaseScaleRendererSettings::ChartBaseScaleRendererSettings()
       scaleTextColor(palette(ColorEntry::chart_PriceScaleTextColor)), scaleFont(defaultScaleFont()) {
     // The observer is virtual-dispatched: a subclass's override runs once the
     // whole object is built, as theme changes arrive only after construction.
-    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
-                             [this](const Notification&) { themeChanged(); });
+    themeObserver_ =
+        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
+            assertOnMainThread();
+            themeChanged();
+        });
 }
 
 ChartBaseScaleRendererSettings::~ChartBaseScaleRendererSettings() = default;

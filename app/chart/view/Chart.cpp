@@ -31,6 +31,7 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/ProductMessages.h"
 #include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
 #include "trading/Product.h"
@@ -103,6 +104,7 @@ void Chart::setUp() {
         observe(center, SessionNotification::productStatusUpdate(), [self](const Notification& notification) {
             // Posted from the session's queues: handled on the main thread.
             MainQueue::async([self, notification] {
+                assertOnMainThread();
                 if (self) {
                     self->productStatusChanged(notification);
                 }
@@ -252,6 +254,7 @@ void Chart::cancelHistoryLoading() {
     }
     QPointer<Chart> self(this);
     MainQueue::async([self] {
+        assertOnMainThread();
         if (self) {
             self->endLoading();
         }

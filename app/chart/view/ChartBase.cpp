@@ -6,6 +6,7 @@
 #include "chart/renderers/ChartWindowContainerBase.h"
 #include "controls/views/EmptyContentView.h"
 #include "controls/views/InfoPopoverViewController.h"
+#include "platform/QueueAffinity.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -78,6 +79,7 @@ void ChartBase::startUpdateTimer() {
     timer_->setInterval(1000);
     QPointer<ChartBase> self(this);
     connect(timer_, &QTimer::timeout, timer_, [self] {
+        assertOnMainThread();
         if (self) {
             self->refresh(false, true);
         }
@@ -95,6 +97,7 @@ void ChartBase::startTooltipTimer() {
     tooltipTimer_->setInterval(500);
     QPointer<ChartBase> self(this);
     connect(tooltipTimer_, &QTimer::timeout, tooltipTimer_, [self] {
+        assertOnMainThread();
         if (self) {
             self->tooltipTick();
         }

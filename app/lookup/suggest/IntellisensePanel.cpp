@@ -15,6 +15,7 @@
 #include "lookup/suggest/SymbolIntellisenseTableCellView.h"
 #include "lookup/suggest/UnderlierObject.h"
 #include "platform/NamedImage.h"
+#include "platform/QueueAffinity.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
@@ -242,6 +243,7 @@ void IntellisensePanel::showWindow(QWidget* sender) {
     eventMonitor_->start();
     themeObserver_ =
         observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [self](const Notification&) {
+            assertOnMainThread();
             if (self) {
                 self->applyTheme();
             }

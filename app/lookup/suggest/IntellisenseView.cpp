@@ -4,6 +4,7 @@
 #include "controls/views/InfoPopoverViewController.h"
 #include "controls/views/IntellisenseTableView.h"
 #include "platform/NamedImage.h"
+#include "platform/QueueAffinity.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 
@@ -68,6 +69,7 @@ void IntellisenseView::updateLayout() {
             }
         });
         connect(controlTextInputTimer, &QTimer::timeout, this, [self] {
+            assertOnMainThread();
             if (self) {
                 self->processTypedText();
             }

@@ -2,6 +2,7 @@
 
 #include "controls/inputs/FocusNotification.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 
@@ -27,8 +28,11 @@ PopUpControl::PopUpControl(const std::vector<std::string>& titles,
     copySelectedTooltip();
     layout->addWidget(popUpButton);
     QObject::connect(popUpButton, &QComboBox::activated, this, [this](int) { popUpButtonClicked(); });
-    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
-                             [this](const Notification&) { changeColorTheme(); });
+    themeObserver_ =
+        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
+            assertOnMainThread();
+            changeColorTheme();
+        });
     changeColorTheme();
 }
 

@@ -1,6 +1,7 @@
 #include "properties/editors/PropertiesViewController.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/PropertyManager.h"
 #include "theme/Colors.h"
@@ -51,7 +52,12 @@ bool forbiddenByBranding(const DynProperty& property) {
 } // namespace
 
 PropertiesViewController::PropertiesViewController(QWidget* parent)
-    : QDialog(parent), reloader_(std::make_shared<Reloader>(this)) {
+    : PropertiesViewController(nullptr, parent) {}
+
+PropertiesViewController::PropertiesViewController(std::shared_ptr<PropertyManager> properties,
+                                                   QWidget* parent)
+    : QDialog(parent), properties_(properties ? std::move(properties) : std::make_shared<PropertyManager>()),
+      reloader_(std::make_shared<Reloader>(this)) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     tabView_ = new QTabWidget(this);
@@ -79,6 +85,7 @@ PropertiesViewController::PropertiesViewController(QWidget* parent)
     refreshObserver_ = observe(center, refreshNotification, [self](const Notification&) {
         if (self) {
             QMetaObject::invokeMethod(self, [self] {
+                assertOnMainThread();
                 if (self) {
                     self->reloadTabs();
                 }
@@ -88,6 +95,7 @@ PropertiesViewController::PropertiesViewController(QWidget* parent)
     colorObserver_ = observe(center, colorThemeNotification, [self](const Notification&) {
         if (self) {
             QMetaObject::invokeMethod(self, [self] {
+                assertOnMainThread();
                 if (self) {
                     self->applyColors();
                 }
@@ -154,7 +162,7 @@ void PropertiesViewController::reloadTabs() {
 
 void PropertiesViewController::defaultButtonClicked() {
     if (std::shared_ptr<IProperty> holder = propertyHolder_.lock()) {
-        PropertyManager::shared().setAsDefault(*holder);
+        properties_->setAsDefault(*holder);
     }
 }
 
@@ -167,7 +175,7 @@ void PropertiesViewController::resetSelected(int index) {
     if (!holder || (index != 1 && index != 2)) {
         return;
     }
-    PropertyManager::shared().resetProperties(*holder, index == 2, false);
+    properties_->resetProperties(*holder, index == 2, false);
     reloadTabs();
 }
 

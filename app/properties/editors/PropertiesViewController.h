@@ -17,6 +17,8 @@ class QTabWidget;
 
 namespace quantelo {
 
+class PropertyManager;
+
 // The settings window of one holder: one tab per settings group (a settings
 // page each), a set-as-default button and a pull-down to reset to the user's
 // or the factory defaults. Edits reach the holder at once through the
@@ -30,7 +32,10 @@ public:
     // The notification that re-applies the colours (the settings' theme switch).
     static constexpr const char* colorThemeNotification = "SettingsColorThemeNotification";
 
+    // The defaults and resets go through `properties` (the run's property
+    // layers); without one, through a plain manager of the dialog's own.
     explicit PropertiesViewController(QWidget* parent = nullptr);
+    explicit PropertiesViewController(std::shared_ptr<PropertyManager> properties, QWidget* parent = nullptr);
     ~PropertiesViewController() override;
 
     // Shows the holder's settings.
@@ -60,6 +65,7 @@ protected:
 private:
     class Reloader;
 
+    std::shared_ptr<PropertyManager> properties_;
     std::weak_ptr<IProperty> propertyHolder_;
     std::map<EPropertyGroupID, DynPropertyList> tabDictionary_;
     std::shared_ptr<Reloader> reloader_;

@@ -27,11 +27,6 @@ void keepUndecodableFile(const std::string& path) {
 
 } // namespace
 
-PropertyManager& PropertyManager::shared() {
-    static PropertyManager manager;
-    return manager;
-}
-
 bool PropertyManager::makePropertyObject(const DynPropertyList& properties, PropertyObject& object) {
     bool changed = false;
     for (const auto& property : properties) {

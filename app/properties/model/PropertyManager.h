@@ -13,10 +13,13 @@ namespace quantelo {
 // user's defaults ("UserProperties") and the values one holder instance keeps
 // in its own record. A holder's file is "Properties" + holderClassName() +
 // ".json", one object whose member `key` holds a PropertyObject. Main thread.
+//
+// The application root owns the run's manager and hands it to the panels (in
+// their context), the settings, the stored logins and the sounds. It keeps
+// nothing between calls but the files it reads and writes, so a holder made
+// without one (a test's panel, a dialog on its own) uses a plain one of its own.
 class PropertyManager {
 public:
-    static PropertyManager& shared();
-
     PropertyManager() = default;
     virtual ~PropertyManager() = default;
 

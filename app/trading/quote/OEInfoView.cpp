@@ -10,6 +10,7 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
 #include "services/PanelValidator.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
@@ -269,6 +270,7 @@ void OEInfoView::requestSnapshot() {
     // The answer comes on the store's queue; the block may be gone by then.
     services_.snapshots->requestSnapshot(*lastSymbolID, [self, show](const SnapshotResult& result) {
         MainQueue::async([self, show, result] {
+            assertOnMainThread();
             if (self && show) {
                 show(result);
             }

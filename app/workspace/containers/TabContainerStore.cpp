@@ -58,8 +58,8 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
             panel->id = tab->id;
             panel->loadViewIfNeeded();
         }
-        PropertyManager::shared().restoreProperties(*panel, panel->isNewController ? nullptr
-                                                                                   : &panel->propertyObject);
+        panel->propertyManager().restoreProperties(*panel,
+                                                   panel->isNewController ? nullptr : &panel->propertyObject);
         panel->shoudLoadProperties = false;
         panel->setIsAttached(true);
         auto* item = new TabItem(panel.release());

@@ -26,13 +26,14 @@ namespace quantelo {
 
 namespace {
 
-// Settings' docking flag; a change is posted on the main queue.
-void setTabDockingActive(bool active) {
-    Settings& settings = Settings::shared();
-    if (settings.dockingActive == active) {
+// Settings' docking flag (of the panels' context); a change is posted on the
+// main queue.
+void setTabDockingActive(const OpenPanels& openPanels, bool active) {
+    Settings* settings = openPanels.registry ? openPanels.registry->context().settings.get() : nullptr;
+    if (settings == nullptr || settings->dockingActive == active) {
         return;
     }
-    settings.dockingActive = active;
+    settings->dockingActive = active;
     postNotification(Settings::dockingStateChangedNotification());
 }
 
@@ -132,7 +133,7 @@ void TabViewController::dockingDidFinish() {
     controlView_->removeTargetTracking();
     controlView_->clearHighlights();
     dockButton_->setChecked(false);
-    setTabDockingActive(false);
+    setTabDockingActive(openPanels_, false);
 }
 
 void TabViewController::showControlAction() {
@@ -159,7 +160,7 @@ void TabViewController::didChoosePanel(const std::string& className) {
     if (!panel) {
         return;
     }
-    setTabDockingActive(true);
+    setTabDockingActive(openPanels_, true);
     panel->isNewController = true;
     controlView_->vc = std::move(panel);
     controlView_->installTargetTracking();
@@ -176,12 +177,12 @@ void TabViewController::showControlView() {
             assertOnMainThread();
             controlViewDidShown();
         });
-    setTabDockingActive(true);
+    setTabDockingActive(openPanels_, true);
 }
 
 void TabViewController::controlViewDidShown() {
     controlView_->hide();
-    setTabDockingActive(false);
+    setTabDockingActive(openPanels_, false);
     // Removing the observer from inside its own call is allowed.
     closeAllObservation_.reset();
 }

@@ -101,6 +101,9 @@ BaseViewController::BaseViewController(QWidget* parent, std::optional<std::strin
 BaseViewController::BaseViewController(const PanelContext& context, QWidget* parent,
                                        std::optional<std::string> nib)
     : QWidget(parent), nibName(std::move(nib)), isNewController(true), context_(context) {
+    if (!context_.properties) {
+        context_.properties = std::make_shared<PropertyManager>();
+    }
     linkControl_ = new LinkControl(context_.lookups, context_.workspaces, this);
     linkControl_->setGeometry(0, 0, 110, 25);
     accessControl_ = new QPushButton(this);
@@ -113,7 +116,7 @@ BaseViewController::BaseViewController(const PanelContext& context, QWidget* par
     connect(settingsMenuItem_, &QAction::triggered, this, [this] { showSettingsAction(settingsMenuItem_); });
     // The settings' current symbol, set directly: nothing is subscribed yet.
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
-    selectedSymbolID_ = cache ? Settings::shared().currentSymbol(*cache) : std::nullopt;
+    selectedSymbolID_ = cache && context_.settings ? context_.settings->currentSymbol(*cache) : std::nullopt;
 }
 
 BaseViewController::~BaseViewController() {
@@ -222,8 +225,8 @@ BaseViewController::SymbolPtr BaseViewController::selectedSymbol() {
     }
     // The settings' current symbol, which falls back to the first instrument
     // in a fixed order; only the cache changes, never selectedSymbolID.
-    if (cache) {
-        pSelectedSymbol = cachedSymbol(cache.get(), Settings::shared().currentSymbol(*cache));
+    if (cache && context_.settings) {
+        pSelectedSymbol = cachedSymbol(cache.get(), context_.settings->currentSymbol(*cache));
     }
     return pSelectedSymbol;
 }
@@ -395,7 +398,7 @@ void BaseViewController::encode(nlohmann::ordered_json& object) {
     } else if (nibName) {
         object["nibName"] = *nibName;
     }
-    PropertyManager::shared().makePropertyObject(getProperties(), propertyObject);
+    propertyManager().makePropertyObject(getProperties(), propertyObject);
     object["propertyObject"] = nlohmann::ordered_json(propertyObject.toJson());
     object["instrumentLink"] =
         static_cast<std::int64_t>(linkControl_ ? linkControl_->instrumentLink() : LinkColor::none);
@@ -498,7 +501,7 @@ PropertiesViewController* BaseViewController::showSettingsAction(QAction* sender
     if (!propertyHolder_) {
         propertyHolder_ = std::shared_ptr<IProperty>(static_cast<IProperty*>(this), [](IProperty*) {});
     }
-    auto* dialog = new PropertiesViewController(this);
+    auto* dialog = new PropertiesViewController(context_.properties, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setPropertyHolder(propertyHolder_);
     const auto* menu = sender ? qobject_cast<QMenu*>(sender->parent()) : nullptr;
@@ -520,9 +523,7 @@ void BaseViewController::showSettingsHotKey() {
     }
 }
 
-void BaseViewController::restoreColumnsAction() {
-    PropertyManager::shared().resetProperties(*this, true, true);
-}
+void BaseViewController::restoreColumnsAction() { propertyManager().resetProperties(*this, true, true); }
 
 std::optional<EPropertySubGroupID> BaseViewController::hotKeysGroup() const {
     const std::string_view holder = holderClassName();
@@ -709,8 +710,8 @@ void BaseViewController::viewDidLoad() {
         const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
         if (workspace->toolbarPreferences.linkActive(cache.get())) {
             selectedAccountID = workspace->toolbarPreferences.widgetAccountID;
-        } else if (selectedAccountID == -1) {
-            selectedAccountID = Settings::shared().tradingAccount();
+        } else if (selectedAccountID == -1 && context_.settings) {
+            selectedAccountID = context_.settings->tradingAccount();
         }
     }
     for (QAction* item : {settingsMenuItem_, restoreMenuItem_, showHotKeysMenuItem_}) {
@@ -745,7 +746,7 @@ void BaseViewController::viewWillAppear() {
     loadViewIfNeeded();
     if (shoudLoadProperties) {
         shoudLoadProperties = false;
-        PropertyManager::shared().restoreProperties(*this, isNewController ? nullptr : &propertyObject);
+        propertyManager().restoreProperties(*this, isNewController ? nullptr : &propertyObject);
     }
     if (isFirstLoad) {
         isFirstLoad = false;

@@ -81,6 +81,9 @@ public:
     ~BaseViewController() override;
 
     const PanelContext& panelContext() const { return context_; }
+    // The context's property layers (a plain manager of the panel's own when
+    // the context has none).
+    PropertyManager& propertyManager() const { return *context_.properties; }
 
     // ---- Fields
     // Written as "nibName"; none for panels without one.

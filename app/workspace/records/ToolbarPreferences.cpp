@@ -44,7 +44,8 @@ void ToolbarPreferences::setWidgetAccountID(std::int64_t accountID, bool force, 
 }
 
 std::shared_ptr<const Account> ToolbarPreferences::widgetAccount(const std::vector<LocalAccountType>& sources,
-                                                                 const DataCache* cache) const {
+                                                                 const DataCache* cache,
+                                                                 Settings* settings) const {
     if (cache == nullptr) {
         return nullptr;
     }
@@ -67,7 +68,9 @@ std::shared_ptr<const Account> ToolbarPreferences::widgetAccount(const std::vect
         case LocalAccountType::widget: found = lookUp(widgetAccountID); break;
         case LocalAccountType::tradingSetting:
             // Repairs the stored setting as a side effect, also with no accounts.
-            found = lookUp(Settings::shared().tradingAccount(*cache));
+            if (settings != nullptr) {
+                found = lookUp(settings->tradingAccount(*cache));
+            }
             break;
         }
         if (found) {
@@ -77,9 +80,11 @@ std::shared_ptr<const Account> ToolbarPreferences::widgetAccount(const std::vect
     return nullptr;
 }
 
-std::shared_ptr<const AssetAccount> ToolbarPreferences::selectedAsset(const DataCache* cache) const {
-    const std::shared_ptr<const Account> account = widgetAccount(
-        {LocalAccountType::link, LocalAccountType::widget, LocalAccountType::tradingSetting}, cache);
+std::shared_ptr<const AssetAccount> ToolbarPreferences::selectedAsset(const DataCache* cache,
+                                                                      Settings* settings) const {
+    const std::shared_ptr<const Account> account =
+        widgetAccount({LocalAccountType::link, LocalAccountType::widget, LocalAccountType::tradingSetting},
+                      cache, settings);
     if (!account || account->assetAccounts.empty()) {
         return nullptr;
     }

@@ -17,6 +17,7 @@ namespace quantelo {
 struct Account;
 struct AssetAccount;
 class DataCache;
+class Settings;
 
 // The sources ToolbarPreferences::widgetAccount tries, in the order a caller
 // gives: the main user's account, the toolbar account while the account link
@@ -53,14 +54,16 @@ public:
 
     // The first account the sources yield, in the order given; none when none
     // does (always none with no accounts). The trading-setting source first
-    // repairs a stale or unset default trading account in the settings.
+    // repairs a stale or unset default trading account in the settings (and
+    // yields nothing without them).
     std::shared_ptr<const Account> widgetAccount(const std::vector<LocalAccountType>& sources,
-                                                 const DataCache* cache) const;
+                                                 const DataCache* cache, Settings* settings = nullptr) const;
 
     // The asset account of the toolbar account (link, widget, trading
     // setting): its only one whatever assetID says, else the one under
     // assetID, else its first one; none without account or assets.
-    std::shared_ptr<const AssetAccount> selectedAsset(const DataCache* cache) const;
+    std::shared_ptr<const AssetAccount> selectedAsset(const DataCache* cache,
+                                                      Settings* settings = nullptr) const;
 
     bool operator==(const ToolbarPreferences&) const = default;
 };

@@ -70,7 +70,7 @@ protected:
         record->login = login;
         record->setSavePassword(savePassword);
         PropertyObject object;
-        PropertyManager::shared().makePropertyObject(record->getProperties(), object);
+        PropertyManager{}.makePropertyObject(record->getProperties(), object);
         return object.toJson();
     }
 
@@ -308,7 +308,7 @@ int silentKeychainRun() {
         record->serverAlias = "saved " + std::to_string(id);
         record->setSavePassword(true);
         PropertyObject object;
-        PropertyManager::shared().makePropertyObject(record->getProperties(), object);
+        PropertyManager{}.makePropertyObject(record->getProperties(), object);
         pairs.push_back(id);
         pairs.push_back(object.toJson());
     }

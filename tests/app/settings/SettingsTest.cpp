@@ -783,7 +783,7 @@ TEST_F(SettingsGroupsTest, ThePreferencesListAddsTheSoundsAndTheNewsLabel) {
     const auto allOff = std::dynamic_pointer_cast<BoolDynProperty>(sounds.dynProperties[0]);
     ASSERT_NE(allOff, nullptr);
     allOff->tap(true);
-    sounds.save(PropertyManager::shared());
+    sounds.save(settings->propertyManager());
     allOff->tap(false);
     ASSERT_FALSE(sounds.shouldDisableAllSounds);
     settings->applyLaunchPreferences();
@@ -824,7 +824,8 @@ TEST_F(SettingsGroupsTest, AnOrderFormsSelectorsLeaveTheApplicationsChoicesAlone
     data.addAccount(1002);
     data.addSymbol(chosen, "EURUSD");
     data.addSymbol(formInstrument, "AUDUSD");
-    Settings& settings = Settings::shared();
+    const std::shared_ptr<Settings> own = Settings::makeForTesting();
+    Settings& settings = *own;
     const auto keptAccount = settings.pTradingAccountId;
     const auto keptSymbol = settings.pCurrentSymbolId;
     settings.pTradingAccountId = 1001;
@@ -849,7 +850,7 @@ TEST_F(SettingsGroupsTest, AnOrderFormsSelectorsLeaveTheApplicationsChoicesAlone
     };
     // Saved and restored as a panel's settings are: filed, written as JSON,
     // read back and copied into a new form.
-    PropertyManager& manager = PropertyManager::shared();
+    PropertyManager manager;
     PropertyObject saved;
     ASSERT_TRUE(manager.makePropertyObject(form(1002, formInstrument), saved));
     const nlohmann::json text = nlohmann::json::parse(saved.toJson().dump());
@@ -866,9 +867,9 @@ TEST_F(SettingsGroupsTest, AnOrderFormsSelectorsLeaveTheApplicationsChoicesAlone
 
 TEST_F(SettingsGroupsTest, AManagersPropertiesGoToTheUserFolderUnlessAnotherIsGiven) {
     auto settings = test::sessionSettings();
-    Settings::saveManagerProperties(*settings, std::nullopt, PropertyManager::shared());
+    Settings::saveManagerProperties(*settings, std::nullopt, settings->propertyManager());
     EXPECT_TRUE(std::filesystem::exists(data / "UserProperties" / "PropertiesSettings.json"));
-    Settings::saveManagerProperties(*settings, generalPropertiesFolder(), PropertyManager::shared());
+    Settings::saveManagerProperties(*settings, generalPropertiesFolder(), settings->propertyManager());
     EXPECT_TRUE(std::filesystem::exists(data / "GeneralProperties" / "PropertiesSettings.json"));
 }
 

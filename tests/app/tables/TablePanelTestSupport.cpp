@@ -110,6 +110,7 @@ TablePanelSession::TablePanelSession() {
     context.lookups = SessionLookups::over(cache_);
     context.quotes = quotes;
     context.links = std::make_shared<LinkManager>([cache = cache_] { return cache; });
+    context.settings = Settings::makeForTesting();
     previous_ = std::exchange(activeTableSession(), this);
     tablesApplication();
     clear();
@@ -128,8 +129,8 @@ void TablePanelSession::clear() {
     cache_->symbolsDictionary.set(nullptr);
     cache_->symbolsByTradableID.set({});
     cache_->setMainUsersAccount(nullptr);
-    Settings::shared().pCurrentSymbolId.reset();
-    Settings::shared().pTradingAccountId.reset();
+    context.settings->pCurrentSymbolId.reset();
+    context.settings->pTradingAccountId.reset();
     context.links->reset();
 }
 

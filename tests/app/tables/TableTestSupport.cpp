@@ -59,14 +59,11 @@ QApplication& tablesApplication() {
 
 LightPalette::LightPalette() {
     tablesApplication();
-    Settings::shared();
     ColorManager::applyTheme(ColorTheme::light);
     installColorThemeReader([] { return ColorTheme::light; });
 }
 
-LightPalette::~LightPalette() {
-    installColorThemeReader([] { return Settings::shared().defaultColorTheme(); });
-}
+LightPalette::~LightPalette() { installColorThemeReader(nullptr); }
 
 std::filesystem::path tablesArtefactFolder() {
     const std::filesystem::path folder = test::artefactFolder("tables");

@@ -79,6 +79,7 @@ PanelSession::PanelSession() {
     context.quotes = quotes;
     context.orders = orders;
     context.links = std::make_shared<LinkManager>([cache = cache_] { return cache; });
+    context.settings = Settings::makeForTesting();
     previous_ = std::exchange(activeSession(), this);
     workspaceApplication();
     clear();
@@ -99,8 +100,8 @@ void PanelSession::clear() {
     cache_->accountsDictionary.removeAll();
     cache_->symbolsDictionary.set(nullptr);
     cache_->setMainUsersAccount(nullptr);
-    Settings::shared().pCurrentSymbolId.reset();
-    Settings::shared().pTradingAccountId.reset();
+    context.settings->pCurrentSymbolId.reset();
+    context.settings->pTradingAccountId.reset();
     context.links->reset();
 }
 

@@ -1,6 +1,7 @@
 #include "tables/engine/view/QuickTable.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
 #include "session/connection/SessionNotification.h"
@@ -123,6 +124,7 @@ QuickTable::QuickTable(QWidget* parent)
     emptyContentView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     autoresortingTimer_.setTimerType(Qt::CoarseTimer);
     connect(&autoresortingTimer_, &QTimer::timeout, this, [this] {
+        assertOnMainThread();
         // The first run comes at once, the next ones every period.
         autoresortingTimer_.setInterval(autoresortingPeriod);
         reloadData(true, false, true);
@@ -145,6 +147,7 @@ void QuickTable::observeNotifications() {
                 QMetaObject::invokeMethod(
                     weak.data(),
                     [weak, work] {
+                        assertOnMainThread();
                         if (weak) {
                             work(*weak);
                         }
@@ -614,6 +617,7 @@ void QuickTable::scheduleReload(bool redrawAll) {
     timerScheduled_ = true;
     // The timer goes with the table.
     QTimer::singleShot(200, this, [this, redrawAll] {
+        assertOnMainThread();
         timerScheduled_ = false;
         reloadData(false, redrawAll, true);
     });
@@ -658,7 +662,13 @@ template <typename Work>
 void QuickTable::onMainQueue(Work work) {
     // Queued on the table's thread even from the main thread, so changes apply in
     // call order; the event goes with the table when it is destroyed first.
-    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [work = std::move(work)]() mutable {
+            assertOnMainThread();
+            work();
+        },
+        Qt::QueuedConnection);
 }
 
 void QuickTable::removeAllRows() {

@@ -124,7 +124,7 @@ std::filesystem::path dialogPictureFolder() {
 TEST_F(PropertiesViewControllerTest, ResetsAndSetAsDefaultGoThroughTheManagerAndRebuildTheTabs) {
     dialogApplication();
     auto holder = std::make_shared<KindsHolder>();
-    PropertyManager::shared().restoreProperties(*holder, nullptr); // the factory file: "Desk"
+    PropertyManager{}.restoreProperties(*holder, nullptr); // the factory file: "Desk"
     PropertiesViewController dialog;
     dialog.setPropertyHolder(holder);
     ASSERT_EQ(dialog.tabView()->count(), 2);

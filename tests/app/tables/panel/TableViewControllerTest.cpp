@@ -447,7 +447,6 @@ TEST_F(TableViewControllerTest, ATablePanelKeepsASnapshotOfItsTableOnlyInTestMod
 }
 
 TEST_F(TableViewControllerTest, PicturesOfSearchGroupingAndTitle) {
-    Settings::shared();
     ColorManager::applyTheme(ColorTheme::light);
     installColorThemeReader([] { return ColorTheme::light; });
     // The search bar open with its match drawn highlighted.

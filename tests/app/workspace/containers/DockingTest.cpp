@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "support/ManualMainQueue.h"
 #include "theme/ColorManager.h"
+#include "workspace/PanelContext.h"
 #include "workspace/containers/CollectionTabsView.h"
 #include "workspace/containers/CollectionViewController.h"
 #include "workspace/containers/ControlView.h"
@@ -111,6 +112,9 @@ protected:
             return std::make_unique<test::ChartPanelViewController>(json);
         };
         folders_.registry.registerPanel("ChartPanelViewController", std::move(factory));
+        auto context = std::make_shared<PanelContext>();
+        context->settings = settings_;
+        folders_.registry.setContext(std::move(context));
         open_.registry = &folders_.registry;
         test::writeTextFile(folders_.bundle() / "ChartPanelViewController.json", R"({"from": "template"})");
         open_.limitAlert = [this](const QString& name) { alerts_.push_back(name.toStdString()); };
@@ -124,7 +128,7 @@ protected:
                   nullptr);
         right_ = static_cast<TabViewController*>(root_.tabControllers().back());
         root_.show();
-        Settings::shared().dockingActive = false;
+        settings_->dockingActive = false;
     }
 
     // Where the preview's pointer is, then its move.
@@ -142,6 +146,8 @@ protected:
         return application;
     }();
     test::WorkspaceFolders folders_;
+    // The docking switch the containers set, in the registry's context.
+    std::shared_ptr<Settings> settings_ = Settings::makeForTesting();
     OpenPanels open_;
     SplitViewController root_;
     Account main_;
@@ -158,7 +164,7 @@ TEST_F(TabDockingTest, AChosenPanelWaitsOnTheTargetsUntilOneIsClicked) {
     // A kind that makes no panel changes nothing.
     left_->didChoosePanel("MarketDepthTableViewController");
     EXPECT_FALSE(left_->controlView()->isVisible());
-    EXPECT_FALSE(Settings::shared().dockingActive);
+    EXPECT_FALSE(settings_->dockingActive);
 
     left_->showControlAction();
     ASSERT_NE(left_->popover(), nullptr);
@@ -167,7 +173,7 @@ TEST_F(TabDockingTest, AChosenPanelWaitsOnTheTargetsUntilOneIsClicked) {
     ControlView& overlay = *left_->controlView();
     EXPECT_TRUE(overlay.isVisible());
     EXPECT_TRUE(left_->dockButton()->isChecked());
-    EXPECT_TRUE(Settings::shared().dockingActive);
+    EXPECT_TRUE(settings_->dockingActive);
     ASSERT_NE(overlay.vc, nullptr);
     EXPECT_TRUE(overlay.vc->isNewController);
     EXPECT_EQ(overlay.trackingsAreas.size(), 5U);
@@ -180,7 +186,7 @@ TEST_F(TabDockingTest, AChosenPanelWaitsOnTheTargetsUntilOneIsClicked) {
     EXPECT_TRUE(strip.back()->active) << "the placed panel is the selected last tab";
     EXPECT_FALSE(overlay.isVisible());
     EXPECT_FALSE(left_->dockButton()->isChecked());
-    EXPECT_FALSE(Settings::shared().dockingActive);
+    EXPECT_FALSE(settings_->dockingActive);
     EXPECT_TRUE(overlay.trackingsAreas.empty());
 
     // Over the limit the placement is refused with the message, and the
@@ -198,7 +204,7 @@ TEST_F(TabDockingTest, AChosenPanelWaitsOnTheTargetsUntilOneIsClicked) {
     ASSERT_TRUE(overlay.isVisible());
     NotificationCenter::defaultCenter()->post(Notification("closeAllNotification"));
     EXPECT_FALSE(overlay.isVisible());
-    EXPECT_FALSE(Settings::shared().dockingActive);
+    EXPECT_FALSE(settings_->dockingActive);
 }
 
 TEST_F(TabDockingTest, ADraggedPreviewShowsTheOverlayOfTheContainerUnderIt) {
@@ -210,7 +216,7 @@ TEST_F(TabDockingTest, ADraggedPreviewShowsTheOverlayOfTheContainerUnderIt) {
     EXPECT_FALSE(rightOverlay.isVisible());
     EXPECT_TRUE(leftOverlay.trackingsAreas.empty()) << "the preview, not hovering, drives the highlight";
     EXPECT_TRUE(leftOverlay.fullscreenButton->highlighted);
-    EXPECT_TRUE(Settings::shared().dockingActive);
+    EXPECT_TRUE(settings_->dockingActive);
 
     movePreviewTo(centreOnScreen(*right_->container()));
     EXPECT_FALSE(leftOverlay.isVisible()) << "the container the pointer left hides its overlay";
@@ -231,7 +237,7 @@ TEST_F(TabDockingTest, ADraggedPreviewShowsTheOverlayOfTheContainerUnderIt) {
     // Closing the last tab hides the overlay and ends docking.
     right_->collectionTabsView()->tabItems.front()->actionDelete();
     EXPECT_FALSE(rightOverlay.isVisible());
-    EXPECT_FALSE(Settings::shared().dockingActive);
+    EXPECT_FALSE(settings_->dockingActive);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

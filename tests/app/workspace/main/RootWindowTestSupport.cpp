@@ -2,6 +2,7 @@
 
 #include "cache/DataCache.h"
 #include "platform/JsonFileStore.h"
+#include "settings/Settings.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -33,6 +34,7 @@ RootWindowFixture::RootWindowFixture()
     auto context = std::make_shared<PanelContext>();
     context->lookups = SessionLookups::over(cache_);
     context->workspaces = workspaces_;
+    context->settings = Settings::makeForTesting();
     folders_.registry.setContext(std::move(context));
     registerRootTestKind<ChartPanelViewController>(folders_.registry, "ChartPanelViewController");
     registerRootTestKind<ReportViewController>(folders_.registry, "ReportViewController");

@@ -231,7 +231,7 @@ TEST_F(BaseViewControllerTest, EncodingKeepsThePanelsInstrumentForTheNextStart) 
         panel.encoded();
         EXPECT_EQ(initial.instrumentIDs.count(102), unfixed ? 1U : 0U);
         if (unfixed) {
-            ASSERT_TRUE(initial.save(session.cache(), Settings::shared()));
+            ASSERT_TRUE(initial.save(session.cache(), *session.context.settings));
             const auto read = initial.readInstrumentIDs();
             ASSERT_TRUE(read.has_value());
             EXPECT_NE(std::find(read->begin(), read->end(), 102), read->end());
@@ -244,8 +244,8 @@ TEST_F(BaseViewControllerTest, EncodingKeepsThePanelsInstrumentForTheNextStart) 
 TEST_F(BaseViewControllerTest, RestoredOwnValuesBeatTheUserSet) {
     ProbePanel templatePanel;
     templatePanel.flag->setValue(true);
-    PropertyManager::shared().setAsDefault(templatePanel, generalPropertiesFolder());
-    PropertyManager::shared().setAsDefault(templatePanel);
+    templatePanel.propertyManager().setAsDefault(templatePanel, generalPropertiesFolder());
+    templatePanel.propertyManager().setAsDefault(templatePanel);
 
     ProbePanel saved;
     saved.flag->setValue(false);

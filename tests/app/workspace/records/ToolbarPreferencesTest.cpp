@@ -81,13 +81,14 @@ TEST_F(ToolbarPreferencesTest, SetWidgetAccountIDMovesOnlyWhenLinkedOrForcedAndP
 TEST_F(ToolbarPreferencesTest, WidgetAccountRepairsAStaleTradingAccountSetting) {
     session.addAccount(1, true);
     session.addAccount(2);
-    Settings::shared().pTradingAccountId = 99;
+    const std::shared_ptr<Settings> settings = Settings::makeForTesting();
+    settings->pTradingAccountId = 99;
     ToolbarPreferences toolbar;
     const std::shared_ptr<const Account> found = toolbar.widgetAccount(
-        {LocalAccountType::tradingSetting, LocalAccountType::primary}, &session.cache());
+        {LocalAccountType::tradingSetting, LocalAccountType::primary}, &session.cache(), settings.get());
     ASSERT_TRUE(found);
     EXPECT_EQ(found->accountID, 1);
-    EXPECT_EQ(Settings::shared().pTradingAccountId, std::optional<std::int64_t>(1));
+    EXPECT_EQ(settings->pTradingAccountId, std::optional<std::int64_t>(1));
 
     // The link source yields nothing while the link is off; the widget source does.
     toolbar.widgetAccountID = 2;

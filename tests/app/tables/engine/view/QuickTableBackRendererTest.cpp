@@ -43,7 +43,6 @@ public:
 // The application with the light palette in force, before any table reads it.
 QApplication& backRendererApplication() {
     auto& application = test::tablesApplication();
-    Settings::shared();
     ColorManager::applyTheme(ColorTheme::light);
     installColorThemeReader([] { return ColorTheme::light; });
     return application;
@@ -51,9 +50,7 @@ QApplication& backRendererApplication() {
 
 class QuickTableBackRendererTest : public ::testing::Test {
 protected:
-    ~QuickTableBackRendererTest() override {
-        installColorThemeReader([] { return Settings::shared().defaultColorTheme(); });
-    }
+    ~QuickTableBackRendererTest() override { installColorThemeReader(nullptr); }
     QuickTableBackRendererTest() {
         table.setAdapter(adapter);
         table.setDelegate(delegate);

@@ -29,7 +29,6 @@ using test::namesOf;
 // The application with the light palette in force, before any table reads it.
 QApplication& groupingApplication() {
     auto& application = test::tablesApplication();
-    Settings::shared();
     ColorManager::applyTheme(ColorTheme::light);
     installColorThemeReader([] { return ColorTheme::light; });
     return application;
@@ -51,9 +50,7 @@ public:
 
 class QuickTableGroupingTest : public ::testing::Test {
 protected:
-    ~QuickTableGroupingTest() override {
-        installColorThemeReader([] { return Settings::shared().defaultColorTheme(); });
-    }
+    ~QuickTableGroupingTest() override { installColorThemeReader(nullptr); }
     QuickTableGroupingTest() {
         test::tablesApplication();
         QObject::connect(&table, &QuickTable::reloaded,

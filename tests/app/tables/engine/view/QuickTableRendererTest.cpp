@@ -41,7 +41,6 @@ using test::namesOf;
 // The application with the light palette in force, before any table reads it.
 QApplication& rendererApplication() {
     auto& application = test::tablesApplication();
-    Settings::shared();
     ColorManager::applyTheme(ColorTheme::light);
     installColorThemeReader([] { return ColorTheme::light; });
     return application;
@@ -96,9 +95,7 @@ DualRow dualLine(std::optional<KXColor> nameText, std::optional<KXColor> valueTe
 
 class QuickTableRendererTest : public ::testing::Test {
 protected:
-    ~QuickTableRendererTest() override {
-        installColorThemeReader([] { return Settings::shared().defaultColorTheme(); });
-    }
+    ~QuickTableRendererTest() override { installColorThemeReader(nullptr); }
     QuickTableRendererTest() { test::tablesApplication(); }
 
     // `count` rows named r1, r2, … in a table of 400 × (header + band).

@@ -383,7 +383,6 @@ TEST_F(QuickTableTest, RemovingTheRowsOfAnOrderKeepsTheRestInOrder) {
 }
 
 TEST_F(QuickTableTest, PicturesOfATableWithTotalsUnderBothThemes) {
-    Settings::shared();
     std::optional<QRgb> lightBackground;
     for (const auto theme : {ColorTheme::light, ColorTheme::dark}) {
         SCOPED_TRACE(rawValue(theme));
@@ -415,11 +414,10 @@ TEST_F(QuickTableTest, PicturesOfATableWithTotalsUnderBothThemes) {
         drainMainQueue();
         EXPECT_EQ(adapter->totalRowItem, nullptr);
     }
-    installColorThemeReader([] { return Settings::shared().defaultColorTheme(); });
+    installColorThemeReader(nullptr);
 }
 
 TEST_F(QuickTableTest, TheThemeSwitchRecoloursWhatFollowsThePalette) {
-    Settings::shared();
     ColorManager::applyTheme(ColorTheme::light);
     installColorThemeReader([] { return ColorTheme::light; });
     QuickTable table;
@@ -454,7 +452,7 @@ TEST_F(QuickTableTest, TheThemeSwitchRecoloursWhatFollowsThePalette) {
     drainMainQueue();
     EXPECT_EQ(table.rowTextColor.currentColor(), lightRows);
     EXPECT_EQ(table.selectedRowTextColor.light, QColor(Qt::magenta));
-    installColorThemeReader([] { return Settings::shared().defaultColorTheme(); });
+    installColorThemeReader(nullptr);
 }
 
 TEST_F(QuickTableTest, TablesWithDashedCellsFollowThePointerUntilReset) {
