@@ -10,6 +10,7 @@
 #include "history/TimeFrameInfo.h"
 #include "history/bars/BaseInterval.h"
 #include "history/series/CashItem.h"
+#include "support/GivenBarsCashItem.h"
 #include "support/ManualMainQueue.h"
 
 #include <QDateTime>
@@ -30,36 +31,7 @@ constexpr std::int64_t kMinute = 60'000;
 constexpr std::int64_t kT = 1'800'000'000'000 / 86'400'000 * 86'400'000 + 10 * 60 * kMinute;
 constexpr std::int64_t kWide = std::int64_t{1} << 50;
 
-// A bar series whose bars the test sets, with no session behind it.
-class GivenBars : public CashItem {
-public:
-    static std::shared_ptr<GivenBars> make(std::int64_t period, bool renko = false) {
-        std::shared_ptr<const TFAggregationMode> mode;
-        if (renko) {
-            mode = std::make_shared<const TFAggregationModeRenko>();
-        }
-        TimeFrameInfo info(SymbolID(1, 7), period, QuoteBarType::bid, mode);
-        return std::shared_ptr<GivenBars>(new GivenBars(info));
-    }
-
-    void set(std::vector<std::shared_ptr<BaseInterval>> bars) {
-        perform([&] {
-            BaseIntervalHolder holder(period());
-            holder.setArray(std::move(bars));
-            setBars(std::move(holder));
-        });
-    }
-    void append(std::shared_ptr<BaseInterval> bar) {
-        perform([&] {
-            BaseIntervalHolder holder = bars();
-            holder.append(std::move(bar));
-            setBars(std::move(holder));
-        });
-    }
-
-private:
-    explicit GivenBars(const TimeFrameInfo& info) : CashItem(info, SymbolID(1, 7), false, nullptr) {}
-};
+using GivenBars = test::GivenBarsCashItem;
 
 std::shared_ptr<BaseInterval> bar(std::int64_t left, std::int64_t right, double price = 10,
                                   TradeSessionPeriodType session = TradeSessionPeriodType::null) {

@@ -1,0 +1,207 @@
+// The main price renderer: the bar geometry and pens of each zoom, the range
+// it gives the autoscale, and what it paints of candles, forests and runs of
+// the line styles split by holes.
+
+#include "chart/renderers/ChartMainPriceRenderer.h"
+
+#include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
+#include "chart/renderers/ChartWindowContainerBase.h"
+#include "chart/view/CashItemSeriesPointConverter.h"
+#include "support/GivenBarsCashItem.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kBar = 60'000;
+constexpr std::int64_t kT0 = 1'800'000'000'000 / 86'400'000 * 86'400'000;
+using test::givenBar;
+
+TEST(ChartMainPriceRendererTest, BarGeometryAndZoomPens) {
+    struct Geometry {
+        double xScale, width, offset;
+    };
+    const Geometry cases[] = {{1.5, 1.5, 0}, {2, 1, 1}, {3, 2, 1},  {4, 3, 1},   {5, 3, 1},  {7, 3, 2},
+                              {7.5, 3.5, 2}, {8, 5, 2}, {12, 7, 3}, {25, 17, 4}, {26, 15, 6}};
+    for (const Geometry& c : cases) {
+        const auto [width, offset] = ChartMainPriceRenderer::barGeometry(c.xScale);
+        EXPECT_DOUBLE_EQ(width, c.width) << c.xScale;
+        EXPECT_DOUBLE_EQ(offset, c.offset) << c.xScale;
+    }
+
+    ChartMainPriceRenderer renderer;
+    ChartWindow window;
+    const Pen own = Pen::make(QColor(Qt::red), 5, DashStyle::dot);
+    struct Width {
+        double xScale, candle, bar;
+    };
+    const Width widths[] = {{15, 5, 5}, {16, 1, 2}, {25, 1, 2}, {26, 5, 5}, {50, 3, 3}, {201, 5, 5}};
+    for (const Width& c : widths) {
+        window.xScale = c.xScale;
+        renderer.chartDrawingType = ChartDrawingType::candle;
+        EXPECT_DOUBLE_EQ(renderer.adjustedPen(window, own).lineWidth, c.candle) << c.xScale;
+        renderer.chartDrawingType = ChartDrawingType::bar;
+        const Pen adjusted = renderer.adjustedPen(window, own);
+        EXPECT_DOUBLE_EQ(adjusted.lineWidth, c.bar) << c.xScale;
+        EXPECT_EQ(adjusted.dashStyle, c.xScale == 15 ? DashStyle::dot : DashStyle::solid) << c.xScale;
+        renderer.chartDrawingType = ChartDrawingType::line;
+        EXPECT_EQ(renderer.adjustedPen(window, own), own) << c.xScale;
+    }
+
+    double min = 0;
+    double max = 0;
+    std::map<double, double> top;
+    std::map<double, double> bottom;
+    EXPECT_FALSE(renderer.findMinMax(min, max, top, bottom, &window));
+    EXPECT_EQ(min, std::numeric_limits<double>::max());
+
+    renderer.barUpColorPen.color = Qt::green;
+    renderer.solidPriceColor = Qt::blue;
+    renderer.updatePens(false);
+    EXPECT_EQ(renderer.barUpColorPen.color, QColor(Qt::green));
+    EXPECT_EQ(renderer.solidPriceColor, QColor(Qt::blue));
+    renderer.updateGradientColors();
+    EXPECT_NEAR(renderer.solidPriceColorGradient0.alphaF(), 0.5, 1.0 / 255);
+    EXPECT_EQ(renderer.solidPriceColorGradient1.alphaF(), 0.0F);
+}
+
+// A main pane 200 × 100 with slots 20 wide (the last position ends at the
+// right edge) and y = 100 − (price + 10) × 5.
+class ChartMainPriceRendererPaintTest : public ::testing::Test {
+protected:
+    void build(std::vector<std::shared_ptr<BaseInterval>> bars, bool renko = false,
+               bool showEmptyBars = false) {
+        item = test::GivenBarsCashItem::make(Periods::minute, renko);
+        item->set(std::move(bars));
+        auto settings = std::make_shared<ChartCashItemSeriesSettings>();
+        settings->showEmptyBars = showEmptyBars;
+        series = std::make_shared<ChartCashItemSeries>(item, 0, std::int64_t{1} << 50, settings, nullptr);
+        window = std::make_shared<ChartWindow>();
+        window->rectangle = QRectF(0, 0, 200, 100);
+        window->paddingRight = 0;
+        window->xScale = 20;
+        window->i1 = static_cast<double>(series->count() - 1);
+        window->fMinFloatY = -10;
+        window->fMaxFloatY = 10;
+        window->yScale = 5;
+        window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, series);
+        series->updateScreenData(0, series->count() - 1);
+        model.chartDrawingType = ChartDrawingType::candle;
+        if (renko) {
+            auto mode = std::make_shared<TFAggregationModeRenko>();
+            mode->showWicks = false;
+            model.setTimeFrameInfo(TimeFrameInfo(SymbolID(1, 7), Periods::minute, QuoteBarType::bid, mode));
+        }
+        renderer.chart.series = [this] { return series; };
+        renderer.chart.model = [this]() -> const ChartMVCModel* { return &model; };
+        for (Pen* pen : {&renderer.barsHighLowColorPen, &renderer.barsUpBorderColorPen,
+                         &renderer.barsDownBorderColorPen, &renderer.barsForestPen}) {
+            pen->color = Qt::black;
+        }
+        renderer.wickUpBorderColorPen.color = Qt::red;
+        renderer.wickDownBorderColorPen.color = Qt::red;
+        renderer.barUpColorPen.color = Qt::green;
+        renderer.barDownColorPen.color = Qt::green;
+    }
+    QImage paint() {
+        QImage image(200, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ChartRendererDrawingAdvancedParams params;
+        auto container = std::make_shared<ChartWindowContainerBase>();
+        renderer.draw(painter, window.get(), *container, &params);
+        painter.end();
+        return image;
+    }
+    // Whether a pixel of the row between the columns is not white.
+    static bool inked(const QImage& image, int fromX, int toX, int y) {
+        for (int x = fromX; x <= toX; ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::white)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static int yOf(double price) { return static_cast<int>(100 - (price + 10) * 5); }
+
+    std::shared_ptr<test::GivenBarsCashItem> item;
+    std::shared_ptr<ChartCashItemSeries> series;
+    std::shared_ptr<ChartWindow> window;
+    ChartMVCModel model;
+    ChartMainPriceRenderer renderer;
+};
+
+TEST_F(ChartMainPriceRendererPaintTest, RenkoWithoutWicksKeepsTheDojiLines) {
+    for (const bool renko : {false, true}) {
+        SCOPED_TRACE(renko);
+        // A doji at position 1 (x 160), a rising bar with long wicks at 2 (x 180).
+        build({givenBar(kT0, kT0 + kBar, 1, 1, 1, 1), givenBar(kT0 + kBar, kT0 + 2 * kBar, 0, 2, -2, 0),
+               givenBar(kT0 + 2 * kBar, kT0 + 3 * kBar, -2, 8, -8, 2)},
+              renko);
+        const QImage image = paint();
+        // Slot 20: body 13 wide from x + 4; the wick at x + 10.5.
+        EXPECT_TRUE(inked(image, 170, 171, yOf(1.5))) << "doji's high-low line";
+        EXPECT_TRUE(inked(image, 165, 175, yOf(0))) << "doji's open line";
+        EXPECT_EQ(inked(image, 190, 191, yOf(6)), !renko) << "rising bar's upper wick";
+        EXPECT_TRUE(inked(image, 186, 195, yOf(0))) << "rising bar's body";
+    }
+}
+
+TEST_F(ChartMainPriceRendererPaintTest, ForestOfOneBarStandsOnZero) {
+    build({givenBar(kT0, kT0 + kBar, 5, 6, 4, 6)});
+    renderer.chartDrawingType = ChartDrawingType::forest;
+    const QImage image = paint();
+    EXPECT_TRUE(inked(image, 10, 10, yOf(0)));
+    EXPECT_TRUE(inked(image, 189, 191, yOf(3)));
+}
+
+// Records the runs the line styles draw.
+class RunRecorder : public ChartMainPriceRenderer {
+public:
+    std::vector<std::size_t> runs;
+
+protected:
+    void drawLinePoints(QPainter& painter, const Pass& pass, std::vector<QPointF>& closePoints,
+                        const std::vector<QPointF>& openPoints, const std::vector<QRectF>& dots,
+                        const std::vector<bool>& falling) override {
+        if (!closePoints.empty()) {
+            runs.push_back(closePoints.size());
+        }
+        ChartMainPriceRenderer::drawLinePoints(painter, pass, closePoints, openPoints, dots, falling);
+    }
+};
+
+TEST_F(ChartMainPriceRendererPaintTest, AHoleSplitsTheLineStyles) {
+    // Two bars, an empty bar, three bars; prices at 0 and below are drawn.
+    build({givenBar(kT0, kT0 + kBar, 1, 2, 0, 1), givenBar(kT0 + kBar, kT0 + 2 * kBar, 0, 1, -1, 0),
+           givenBar(kT0 + 3 * kBar, kT0 + 4 * kBar, -1, 0, -2, -1),
+           givenBar(kT0 + 4 * kBar, kT0 + 5 * kBar, -2, 0, -3, -3),
+           givenBar(kT0 + 5 * kBar, kT0 + 6 * kBar, 2, 3, 1, 2)},
+          false, true);
+    ASSERT_EQ(series->count(), 7);
+    for (const ChartDrawingType style :
+         {ChartDrawingType::line, ChartDrawingType::solid, ChartDrawingType::dotLine}) {
+        RunRecorder recorder;
+        recorder.chart = renderer.chart;
+        recorder.chartDrawingType = style;
+        ChartRendererDrawingAdvancedParams params;
+        QImage image(200, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        auto container = std::make_shared<ChartWindowContainerBase>();
+        recorder.draw(painter, window.get(), *container, &params);
+        EXPECT_EQ(recorder.runs, (std::vector<std::size_t>{3, 2})) << static_cast<int>(style);
+    }
+}
+
+} // namespace
+} // namespace quantelo
