@@ -10,6 +10,10 @@
 #include "controls/views/PathUtils.h"
 #include "history/TFAggregationModeRenko.h"
 #include "history/series/CashItem.h"
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/kinds/ColorDynProperty.h"
+#include "properties/kinds/LineStyleDynProperty.h"
+#include "properties/model/IntPopUpDynProperty.h"
 #include "theme/Colors.h"
 
 #include <QLinearGradient>
@@ -58,6 +62,31 @@ const TFAggregationModeRenko* renkoMode(const ChartMVCModel* model) {
     }
     return dynamic_cast<const TFAggregationModeRenko*>(model->timeFrameInfo()->aggregationMode.get());
 }
+
+const char* drawingTypeKey(ChartDrawingType type) {
+    switch (type) {
+    case ChartDrawingType::line: return "chart.tool.line";
+    case ChartDrawingType::bar: return "chart.tool.bar";
+    case ChartDrawingType::candle: return "chart.tool.candle";
+    case ChartDrawingType::dot: return "chart.tool.dots";
+    case ChartDrawingType::dotLine: return "chart.tool.dottedLine";
+    case ChartDrawingType::forest: return "chart.tool.forest";
+    case ChartDrawingType::solid: return "chart.tool.area";
+    case ChartDrawingType::ticTac: return "chart.tool.tictac";
+    case ChartDrawingType::kagi: return "chart.tool.kagi";
+    case ChartDrawingType::linesBreak: return "chart.tool.threelines";
+    case ChartDrawingType::cluster: return "chart.tool.cluster";
+    case ChartDrawingType::profile: return "chart.tool.profile";
+    }
+    return "";
+}
+
+bool tickFrame(const ChartMVCModel& model) {
+    return model.timeFrameInfo() && model.timeFrameInfo()->period == 0;
+}
+
+// The nine style settings in the order they are made.
+enum StyleRow { body, border, wick, doji, histogramLine, line, bidLine, askLine, area, styleRows };
 
 } // namespace
 
@@ -174,7 +203,8 @@ void ChartMainPriceRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
     if (!visible() || params == nullptr || !series || window == nullptr) {
         return;
     }
-    params->tag[ChartRendererDrawingAdvancedParamsEnum::currentDrawingType] = ChartToolRendererDrawingType::foreground;
+    params->tag[ChartRendererDrawingAdvancedParamsEnum::currentDrawingType] =
+        ChartToolRendererDrawingType::foreground;
     painter.save();
     painter.setClipRect(window->clientRectangle());
     const auto& storage = series->chartScreenData().storage;
@@ -475,6 +505,148 @@ void ChartMainPriceRenderer::drawLinePoints(QPainter& painter, const Pass& pass,
     }
     default: break;
     }
+}
+
+DynPropertyList ChartMainPriceRenderer::properties() {
+    ChartMVCModel* model = chart.model ? chart.model() : nullptr;
+    if (!chart.model || !chart.series) {
+        return {};
+    }
+    const std::weak_ptr<ChartMainPriceRenderer> weak = weak_from_this();
+    const auto group = EPropertyGroupID::agregationStyle;
+    const auto subGroup = EPropertySubGroupID::view;
+    const auto penColorSetter = [weak](Pen ChartMainPriceRenderer::*pen) {
+        return [weak, pen](const std::optional<KXColor>& color) {
+            const auto self = weak.lock();
+            if (!self || !color) {
+                return;
+            }
+            (self.get()->*pen).color = color->currentColor();
+            if (self->chart.refresh) {
+                self->chart.refresh();
+            }
+        };
+    };
+    const auto penSetter = [weak](Pen ChartMainPriceRenderer::*pen) {
+        return [weak, pen](const Pen& value) {
+            if (const auto self = weak.lock()) {
+                self.get()->*pen = value;
+                if (self->chart.refresh) {
+                    self->chart.refresh();
+                }
+            }
+        };
+    };
+    const auto twoColors = [&](const char* key, Pen ChartMainPriceRenderer::*first,
+                               Pen ChartMainPriceRenderer::*second) {
+        return std::make_shared<ColorDoubleDynProperty>(
+            KXColor((this->*first).color), KXColor((this->*second).color), key, "property.Up",
+            "property.Down", std::nullopt, group, subGroup, penColorSetter(first), penColorSetter(second));
+    };
+    const auto oneColor = [&](const char* key, Pen ChartMainPriceRenderer::*pen) {
+        auto setter = penColorSetter(pen);
+        return std::make_shared<ColorDynProperty>(KXColor((this->*pen).color), key, "", std::nullopt, group,
+                                                  subGroup,
+                                                  [setter](const KXColor& color) { setter(color); });
+    };
+    const auto linePen = [&](const char* key, Pen ChartMainPriceRenderer::*pen) {
+        return std::make_shared<LineStyleDynProperty>(this->*pen, key, key, std::nullopt, group, subGroup,
+                                                      penSetter(pen));
+    };
+
+    DynPropertyList styles(styleRows);
+    styles[body] = twoColors("property.Body", &ChartMainPriceRenderer::barUpColorPen,
+                             &ChartMainPriceRenderer::barDownColorPen);
+    styles[border] = twoColors("property.Border", &ChartMainPriceRenderer::barsUpBorderColorPen,
+                               &ChartMainPriceRenderer::barsDownBorderColorPen);
+    styles[wick] = twoColors("property.Wick", &ChartMainPriceRenderer::wickUpBorderColorPen,
+                             &ChartMainPriceRenderer::wickDownBorderColorPen);
+    styles[doji] = oneColor("property.Doji", &ChartMainPriceRenderer::barsHighLowColorPen);
+    styles[histogramLine] = oneColor("property.HistogramLine", &ChartMainPriceRenderer::barsForestPen);
+    styles[line] = linePen("property.Line", &ChartMainPriceRenderer::barsLineColorPen);
+    styles[bidLine] = linePen("property.bidLine", &ChartMainPriceRenderer::bidLineColorPen);
+    styles[askLine] = linePen("property.askLine", &ChartMainPriceRenderer::askLineColorPen);
+    {
+        styles[area] =
+            std::make_shared<ColorDynProperty>(KXColor(solidPriceColor), "property.Area", "", std::nullopt,
+                                               group, subGroup, [weak](const KXColor& color) {
+                                                   if (const auto self = weak.lock()) {
+                                                       self->solidPriceColor = color.currentColor();
+                                                       self->updateGradientColors();
+                                                       if (self->chart.refresh) {
+                                                           self->chart.refresh();
+                                                       }
+                                                   }
+                                               });
+    }
+    updatePropertyVisibility(styles);
+
+    std::vector<IntPopUpDynProperty::Item> styleItems;
+    std::vector<IntPopUpDynProperty::Item> typeItems;
+    int typeValue = 0;
+    if (model != nullptr) {
+        for (const ChartDrawingType style : model->currentAllowedStyles) {
+            styleItems.emplace_back(static_cast<int>(style), drawingTypeKey(style));
+        }
+        const bool tick = tickFrame(*model);
+        for (const ChartHistoryTypeEnum type : availableChartHistoryTypes(tick, model->chartHistoryType)) {
+            typeItems.emplace_back(static_cast<int>(type),
+                                   chartHistoryTypeTitle(model->symbol(), tick, type));
+        }
+        typeValue = static_cast<int>(model->chartHistoryType);
+    }
+    const auto modelSource = chart.model;
+    auto stylePopUp = std::make_shared<IntPopUpDynProperty>(
+        std::move(styleItems), static_cast<int>(chartDrawingType),
+        DynProperty::localizedInit("property.gr_type", "", std::nullopt, group, subGroup),
+        [weak, modelSource, styles](int value) {
+            ChartMVCModel* target = modelSource ? modelSource() : nullptr;
+            if (target != nullptr && value >= 0 && value <= static_cast<int>(ChartDrawingType::profile)) {
+                target->applyStyle(static_cast<ChartDrawingType>(value));
+            }
+            if (const auto self = weak.lock()) {
+                self->updatePropertyVisibility(styles);
+            }
+        });
+    auto typePopUp = std::make_shared<IntPopUpDynProperty>(
+        std::move(typeItems), typeValue,
+        DynProperty::localizedInit("property.HistoryType", "", std::nullopt, group, subGroup),
+        [weak, modelSource, styles](int value) {
+            const auto self = weak.lock();
+            ChartMVCModel* target = modelSource ? modelSource() : nullptr;
+            if (self && target != nullptr) {
+                target->chartHistoryType =
+                    chartHistoryTypeFromRaw(value).value_or(ChartHistoryTypeEnum::default_);
+                target->recalculateTimeFrameInfo();
+            }
+            if (self) {
+                self->updatePropertyVisibility(styles);
+            }
+        });
+    return {stylePopUp,   typePopUp,    styles[body],          styles[border],  styles[wick],   styles[doji],
+            styles[line], styles[area], styles[histogramLine], styles[bidLine], styles[askLine]};
+}
+
+void ChartMainPriceRenderer::updatePropertyVisibility(const DynPropertyList& styles) const {
+    const ChartMVCModel* model = chart.model ? chart.model() : nullptr;
+    if (model == nullptr || styles.size() != static_cast<std::size_t>(styleRows)) {
+        return;
+    }
+    using S = ChartDrawingType;
+    const S s = model->chartDrawingType;
+    const bool tick = tickFrame(*model);
+    const bool bidAsk = tick && effectiveChartHistoryType(model->symbol(), tick, model->chartHistoryType) ==
+                                    ChartHistoryTypeEnum::byBid;
+    const auto show = [&](StyleRow row, bool shown) { styles[row]->setHidden(!shown); };
+    show(body, s == S::candle || s == S::dot || s == S::dotLine);
+    show(border, s == S::bar || s == S::candle);
+    show(wick, s == S::candle);
+    show(doji, s == S::bar || s == S::candle);
+    show(line, (s == S::line || s == S::solid) && !bidAsk);
+    show(bidLine, bidAsk);
+    show(askLine, bidAsk);
+    show(area, s == S::solid);
+    show(histogramLine, s == S::forest);
 }
 
 } // namespace quantelo

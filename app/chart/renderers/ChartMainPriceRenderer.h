@@ -25,13 +25,16 @@ class ChartMVCModel;
 // gives the pane's autoscale the range of the visible bars and takes its
 // pens' colours from the theme. Missing data are holes: a price of 0 or
 // below is drawn. Main thread only.
-class ChartMainPriceRenderer : public ChartBaseRenderer {
+class ChartMainPriceRenderer : public ChartBaseRenderer,
+                               public std::enable_shared_from_this<ChartMainPriceRenderer> {
 public:
     // What the renderer reads of its chart, which it must not keep alive:
     // each closure answers null once the chart is gone.
     struct ChartLink {
         std::function<std::shared_ptr<ChartCashItemSeries>()> series;
-        std::function<const ChartMVCModel*()> model;
+        std::function<ChartMVCModel*()> model;
+        // Redraws the chart after a setting changed.
+        std::function<void()> refresh;
     };
 
     ChartMainPriceRenderer();
@@ -58,6 +61,13 @@ public:
     bool findMinMax(double& min, double& max, std::map<double, double>& topRoom,
                     std::map<double, double>& bottomRoom, ChartWindow* window) override;
     void updatePens(bool fromPalette) override;
+    // The style settings: style and data-type pop-ups, then the colours and
+    // pens of the styles, each written straight into the renderer or the
+    // chart's model when edited. Empty once the chart is gone.
+    DynPropertyList properties() override;
+    // Shows the style settings the model's style and data type use (body,
+    // border, wick, doji, line, ask line, bid line, area, histogram line).
+    void updatePropertyVisibility(const DynPropertyList& styleProperties) const;
 
     // The gradient of the area style from its colour.
     void updateGradientColors();

@@ -137,11 +137,17 @@ void Chart::createRenderers() {
     mainWindow->pointConverter = std::make_shared<CashItemSeriesPointConverter>(mainWindow, nullptr);
 
     mainPriceRenderer = std::make_shared<ChartMainPriceRenderer>();
-    mainPriceRenderer->chart.series = [chart = QPointer<Chart>(this)]() -> std::shared_ptr<ChartCashItemSeries> {
+    mainPriceRenderer->chart.series = [chart =
+                                           QPointer<Chart>(this)]() -> std::shared_ptr<ChartCashItemSeries> {
         return chart ? chart->mainCashItemSeries : nullptr;
     };
-    mainPriceRenderer->chart.model = [chart = QPointer<Chart>(this)]() -> const ChartMVCModel* {
+    mainPriceRenderer->chart.model = [chart = QPointer<Chart>(this)]() -> ChartMVCModel* {
         return chart ? chart->model.get() : nullptr;
+    };
+    mainPriceRenderer->chart.refresh = [chart = QPointer<Chart>(this)] {
+        if (chart) {
+            chart->refresh(true, true);
+        }
     };
     windowContainer =
         std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);

@@ -10,13 +10,18 @@
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
+#include "instruments/Instrument.h"
+#include "properties/kinds/LineStyleDynProperty.h"
+#include "properties/model/IntPopUpDynProperty.h"
 #include "support/GivenBarsCashItem.h"
+#include "support/SymbolBuilder.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace quantelo {
@@ -102,7 +107,7 @@ protected:
             model.setTimeFrameInfo(TimeFrameInfo(SymbolID(1, 7), Periods::minute, QuoteBarType::bid, mode));
         }
         renderer.chart.series = [this] { return series; };
-        renderer.chart.model = [this]() -> const ChartMVCModel* { return &model; };
+        renderer.chart.model = [this]() -> ChartMVCModel* { return &model; };
         for (Pen* pen : {&renderer.barsHighLowColorPen, &renderer.barsUpBorderColorPen,
                          &renderer.barsDownBorderColorPen, &renderer.barsForestPen}) {
             pen->color = Qt::black;
@@ -201,6 +206,116 @@ TEST_F(ChartMainPriceRendererPaintTest, AHoleSplitsTheLineStyles) {
         recorder.draw(painter, window.get(), *container, &params);
         EXPECT_EQ(recorder.runs, (std::vector<std::size_t>{3, 2})) << static_cast<int>(style);
     }
+}
+
+// The settings over a model whose style, time frame and symbol the test sets.
+class ChartMainPriceRendererSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        renderer = std::make_shared<ChartMainPriceRenderer>();
+        renderer->chart.series = [] { return std::make_shared<ChartCashItemSeries>(); };
+        renderer->chart.model = [this]() -> ChartMVCModel* { return &model; };
+        renderer->chart.refresh = [this] { ++refreshes; };
+    }
+    void frame(std::int64_t period, QuoteBarType chartBarType) {
+        auto instrument = std::make_shared<Instrument>();
+        instrument->chartBarType = chartBarType;
+        model.setSymbol(
+            test::SymbolBuilder().id(SymbolID(7, 1001)).name("ACME").instrument(instrument).shared());
+        model.setTimeFrameInfo(TimeFrameInfo(SymbolID(7, 1001), period, QuoteBarType::bid, nullptr));
+    }
+    // The keys of the shown rows.
+    static std::vector<std::string> shown(const DynPropertyList& list) {
+        std::vector<std::string> keys;
+        for (const auto& property : list) {
+            if (!property->hidden()) {
+                keys.push_back(property->key.value_or(""));
+            }
+        }
+        return keys;
+    }
+
+    ChartMVCModel model;
+    std::shared_ptr<ChartMainPriceRenderer> renderer;
+    int refreshes = 0;
+};
+
+TEST_F(ChartMainPriceRendererSettingsTest, RowsInOrderAndShownByStyleAndDataType) {
+    frame(Periods::minute, QuoteBarType::bid);
+    model.chartDrawingType = ChartDrawingType::candle;
+    auto list = renderer->properties();
+    std::vector<std::string> keys;
+    for (const auto& property : list) {
+        keys.push_back(property->key.value_or(""));
+        EXPECT_EQ(property->groupID, EPropertyGroupID::agregationStyle);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"property.gr_type", "property.HistoryType", "property.Body",
+                                              "property.Border", "property.Wick", "property.Doji",
+                                              "property.Line", "property.Area", "property.HistogramLine",
+                                              "property.bidLine", "property.askLine"}));
+    EXPECT_EQ(shown(list),
+              (std::vector<std::string>{"property.gr_type", "property.HistoryType", "property.Body",
+                                        "property.Border", "property.Wick", "property.Doji"}));
+    model.chartDrawingType = ChartDrawingType::solid;
+    EXPECT_EQ(shown(renderer->properties()),
+              (std::vector<std::string>{"property.gr_type", "property.HistoryType", "property.Line",
+                                        "property.Area"}));
+    model.chartDrawingType = ChartDrawingType::forest;
+    EXPECT_EQ(
+        shown(renderer->properties()),
+        (std::vector<std::string>{"property.gr_type", "property.HistoryType", "property.HistogramLine"}));
+
+    // Ticks by bid and ask: the two lines in every style, never Line.
+    frame(Periods::tick, QuoteBarType::bid);
+    for (const ChartDrawingType style : {ChartDrawingType::line, ChartDrawingType::candle}) {
+        model.chartDrawingType = style;
+        const auto rows = shown(renderer->properties());
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "property.bidLine"), 1);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "property.askLine"), 1);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "property.Line"), 0);
+    }
+    // Ticks by trades: Line in the line style, no bid or ask line.
+    frame(Periods::tick, QuoteBarType::trade);
+    model.chartDrawingType = ChartDrawingType::line;
+    EXPECT_EQ(shown(renderer->properties()),
+              (std::vector<std::string>{"property.gr_type", "property.HistoryType", "property.Line"}));
+}
+
+TEST_F(ChartMainPriceRendererSettingsTest, PopUpsAndChanges) {
+    frame(Periods::minute, QuoteBarType::bid);
+    model.currentAllowedStyles = {ChartDrawingType::bar, ChartDrawingType::candle, ChartDrawingType::line};
+    renderer->chartDrawingType = ChartDrawingType::line;
+    auto list = renderer->properties();
+    auto& style = dynamic_cast<IntPopUpDynProperty&>(*list[0]);
+    EXPECT_EQ(style.items, (std::vector<IntPopUpDynProperty::Item>{
+                               {1, "chart.tool.bar"}, {2, "chart.tool.candle"}, {0, "chart.tool.line"}}));
+    EXPECT_EQ(style.value(), 0);
+    style.userChose(0);
+    EXPECT_EQ(model.chartDrawingType, ChartDrawingType::bar);
+    // Visibility follows at once: Border and Doji of the bar style.
+    EXPECT_FALSE(list[3]->hidden());
+    EXPECT_TRUE(list[2]->hidden());
+
+    auto& type = dynamic_cast<IntPopUpDynProperty&>(*list[1]);
+    ASSERT_EQ(type.items.size(), 4U);
+    type.userChose(3);
+    EXPECT_EQ(model.chartHistoryType, ChartHistoryTypeEnum::byAsk);
+    type.closure(4);
+    EXPECT_EQ(model.chartHistoryType, ChartHistoryTypeEnum::default_);
+
+    // Pens are written straight into the renderer and redraw the chart.
+    auto& line = dynamic_cast<LineStyleDynProperty&>(*list[6]);
+    const Pen pen = Pen::make(QColor(Qt::magenta), 3, DashStyle::dot);
+    line.setPen(pen);
+    EXPECT_EQ(renderer->barsLineColorPen, pen);
+    EXPECT_GE(refreshes, 1);
+
+    // Without a model the pop-ups have no items.
+    renderer->chart.model = [] { return static_cast<ChartMVCModel*>(nullptr); };
+    list = renderer->properties();
+    EXPECT_TRUE(dynamic_cast<IntPopUpDynProperty&>(*list[0]).items.empty());
+    renderer->chart.series = nullptr;
+    EXPECT_TRUE(renderer->properties().empty());
 }
 
 } // namespace
