@@ -169,6 +169,54 @@ TEST_F(ChartMainPriceRendererPaintTest, ForestOfOneBarStandsOnZero) {
     EXPECT_TRUE(inked(image, 189, 191, yOf(3)));
 }
 
+// Whether any pixel has the colour.
+bool holdsColour(const QImage& image, const QColor& colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(ChartMainPriceRendererPaintTest, TwoClosePointsDrawASegmentAndTicksDrawTheirLines) {
+    build({givenBar(kT0, kT0 + kBar, 1, 2, 0, 1), givenBar(kT0 + kBar, kT0 + 2 * kBar, 1, 6, 0, 5)});
+    renderer.chartDrawingType = ChartDrawingType::line;
+    renderer.barsLineColorPen = Pen::make(QColor(Qt::black), 1, DashStyle::solid);
+    EXPECT_TRUE(inked(paint(), 175, 185, yOf(3)));
+
+    // Ticks by bid and ask: the ask (closes) and bid (opens) lines; by trades
+    // one line with the bars line pen.
+    for (const QuoteBarType history : {QuoteBarType::bid, QuoteBarType::trade}) {
+        SCOPED_TRACE(static_cast<int>(history));
+        item = test::GivenBarsCashItem::make(Periods::tick, false, history);
+        item->set({givenBar(kT0, kT0, 1, 1, 1, 3), givenBar(kT0 + 1000, kT0 + 1000, -1, -1, -1, 2),
+                   givenBar(kT0 + 2000, kT0 + 2000, 0, 0, 0, 4)});
+        series = std::make_shared<ChartCashItemSeries>(item, 0, std::int64_t{1} << 50, nullptr, nullptr);
+        window->i1 = 2;
+        window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, series);
+        series->updateScreenData(0, 2);
+        auto instrument = std::make_shared<Instrument>();
+        instrument->chartBarType = history;
+        model.setSymbol(
+            test::SymbolBuilder().id(SymbolID(7, 1001)).name("ACME").instrument(instrument).shared());
+        model.setTimeFrameInfo(TimeFrameInfo(SymbolID(7, 1001), Periods::tick, history, nullptr));
+        renderer.askLineColorPen = Pen::make(QColor(Qt::red), 2, DashStyle::solid);
+        renderer.bidLineColorPen = Pen::make(QColor(Qt::blue), 2, DashStyle::solid);
+        renderer.barsLineColorPen = Pen::make(QColor(Qt::darkGreen), 2, DashStyle::solid);
+        for (const ChartDrawingType style : {ChartDrawingType::line, ChartDrawingType::solid}) {
+            renderer.chartDrawingType = style;
+            const QImage image = paint();
+            const bool trades = history == QuoteBarType::trade;
+            EXPECT_EQ(holdsColour(image, Qt::red), !trades);
+            EXPECT_EQ(holdsColour(image, Qt::blue), !trades);
+            EXPECT_EQ(holdsColour(image, Qt::darkGreen), trades);
+        }
+    }
+}
+
 // Records the runs the line styles draw.
 class RunRecorder : public ChartMainPriceRenderer {
 public:
