@@ -4,6 +4,7 @@
 
 #include "chart/renderers/ChartMainPriceRenderer.h"
 
+#include "ChartTestApplication.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
@@ -15,6 +16,7 @@
 #include "properties/model/IntPopUpDynProperty.h"
 #include "support/GivenBarsCashItem.h"
 #include "support/SymbolBuilder.h"
+#include "theme/Colors.h"
 
 #include <QImage>
 #include <QPainter>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace quantelo {
@@ -214,6 +217,64 @@ TEST_F(ChartMainPriceRendererPaintTest, TwoClosePointsDrawASegmentAndTicksDrawTh
             EXPECT_EQ(holdsColour(image, Qt::blue), !trades);
             EXPECT_EQ(holdsColour(image, Qt::darkGreen), trades);
         }
+    }
+}
+
+// Pictures of every style with the theme's pens, for a look: artefacts/chart.
+TEST_F(ChartMainPriceRendererPaintTest, PicturesOfTheStyles) {
+    test::chartApplication();
+    std::vector<std::shared_ptr<BaseInterval>> bars;
+    double price = -4;
+    for (int i = 0; i < 60; ++i) {
+        const double next = price + std::sin(i * 0.7) * 1.5 + (i % 7 == 3 ? 0 : 0.2);
+        const double open = i % 9 == 4 ? next : price;
+        bars.push_back(givenBar(kT0 + i * kBar, kT0 + (i + 1) * kBar, open, std::max(open, next) + 1,
+                                std::min(open, next) - 1, next));
+        price = next;
+    }
+    // An empty bar after bar 40.
+    bars.erase(bars.begin() + 41);
+    build(bars, false, true);
+    ChartMainPriceRenderer themed;
+    themed.chart = renderer.chart;
+    struct Shot {
+        const char* file;
+        ChartDrawingType style;
+        double xScale;
+    };
+    const Shot shots[] = {
+        {"price-candles-2.png", ChartDrawingType::candle, 2},
+        {"price-candles-8.png", ChartDrawingType::candle, 8},
+        {"price-candles-30.png", ChartDrawingType::candle, 30},
+        {"price-bars.png", ChartDrawingType::bar, 8},
+        {"price-line.png", ChartDrawingType::line, 8},
+        {"price-dots.png", ChartDrawingType::dot, 8},
+        {"price-dotted-line.png", ChartDrawingType::dotLine, 8},
+        {"price-area.png", ChartDrawingType::solid, 8},
+        {"price-forest.png", ChartDrawingType::forest, 8},
+    };
+    for (const Shot& shot : shots) {
+        window->rectangle = QRectF(0, 0, 480, 200);
+        window->xScale = shot.xScale;
+        window->yScale = 10;
+        window->fMinFloatY = -12;
+        series->updateScreenData(
+            std::max<std::int64_t>(0, series->count() - 480 / static_cast<int>(shot.xScale) - 1),
+            series->count() - 1);
+        themed.chartDrawingType = shot.style;
+        QImage image(480, 200, QImage::Format_ARGB32);
+        image.fill(Colors::shared().color(ColorEntry::chart_BackgroundColor));
+        QPainter painter(&image);
+        ChartRendererDrawingAdvancedParams params;
+        auto container = std::make_shared<ChartWindowContainerBase>();
+        themed.draw(painter, window.get(), *container, &params);
+        painter.end();
+        image.save(QString::fromStdString((test::chartArtefactFolder() / shot.file).string()));
+        EXPECT_TRUE(holdsColour(image, shot.style == ChartDrawingType::candle
+                                           ? themed.barUpColorPen.color
+                                           : themed.barsLineColorPen.color) ||
+                    shot.style != ChartDrawingType::candle)
+            << shot.file;
     }
 }
 
