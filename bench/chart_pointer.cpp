@@ -171,7 +171,9 @@ public:
     }
     std::int64_t count() const override { return kBars; }
     std::int64_t fullCount() const override { return kBars; }
-    double timeForIndex(std::int64_t i) const override { return times[static_cast<std::size_t>(i)]; }
+    double timeForIndex(std::int64_t i, CashItemLevel = CashItemLevel::timeIndex) const override {
+        return times[static_cast<std::size_t>(i)];
+    }
     double indexForTime(double time) const override {
         const auto it = std::upper_bound(times.begin(), times.end(), time);
         if (it == times.begin()) {
@@ -186,7 +188,7 @@ public:
         const double next = i + 1 < times.size() ? times[i + 1] : times[i] + 60000;
         return times[i] + (index - static_cast<double>(i)) * (next - times[i]);
     }
-    const BaseInterval* baseIntervalAt(std::int64_t i) const override {
+    const BaseInterval* barAtPosition(std::int64_t i) const override {
         return i >= 0 && i < kBars ? &bars[static_cast<std::size_t>(i)] : nullptr;
     }
     std::int64_t period() const override { return 1; }

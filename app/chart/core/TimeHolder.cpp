@@ -30,6 +30,17 @@ void TimeHolder::splitDate() {
     _weekOfYear = parts->weekOfYear;
 }
 
+void TimeHolder::storeSplit(bool known, int year, int month, int day, int weekOfYear) {
+    split_ = true;
+    if (!known) {
+        return;
+    }
+    _year = year;
+    _month = month;
+    _day = day;
+    _weekOfYear = weekOfYear;
+}
+
 void TimeHolder::ensureSplit() {
     if (!split_) {
         splitDate();

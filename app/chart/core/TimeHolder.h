@@ -29,6 +29,9 @@ public:
     // Stores year, month, day and week of year of the date in `calendar`
     // only when all four are known (and a calendar is set); else nothing.
     void splitDate();
+    // Stores parts split earlier in the same calendar, as splitDate would;
+    // `known` false stores none.
+    void storeSplit(bool known, int year, int month, int day, int weekOfYear);
     // Split first while the holder has not been split (asking for the date
     // alone does not count).
     int day();

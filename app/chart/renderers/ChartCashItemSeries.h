@@ -1,45 +1,219 @@
 #pragma once
 
+#include "chart/core/ChartCashItemSeriesCacheScreenData.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
+#include "history/bars/BaseIntervalHolder.h"
+#include "history/bars/CashItemLevel.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 
 class BaseInterval;
+class CashItem;
+class ChartCalendar;
 
-// The chart's main bar series as the chart's panes read it: screen
-// positions (bars, empty bars and padding slots, oldest first) with their
-// times, and the bar drawn at a position through the series' index map. The
-// series builds its map on its own queue; the main thread reads it after
-// that. This base is the least form: it holds no bars and answers neutrally
-// (no positions, times 0, no bar), for the bar series to complete.
-class ChartCashItemSeries {
+// The screen record of the visible positions: one entry per position that is
+// not a padding slot, in position order, with the price range of its bars.
+struct ChartCashItemSeriesCacheScreenDataStorage {
+    double minLow = std::numeric_limits<double>::max();
+    double maxHigh = -std::numeric_limits<double>::max();
+    std::vector<ChartCashItemSeriesCacheScreenData> storage;
+};
+
+// The chart's main bar series: the bars of a `CashItem` laid on the time
+// axis. A position is a slot of that axis, left to right: a bar (its index in
+// the bar list), an empty bar (a bar period without a bar, shown when the
+// settings ask for empty bars) or a padding slot left of the first bar. The
+// series converts times and positions (also before the first and after the
+// last position), builds the screen record of the visible positions and
+// folds live bar changes into throttled chart refreshes.
+//
+// Threads: the index map and the screen record change only on the bar
+// series' queue, entered from the main thread through `CashItem::perform`,
+// so the main thread reads them once the call has returned. `barsUpdated`
+// and `markNewBar` are called on that queue and only post to the main
+// thread; the throttle itself lives on the main thread.
+//
+// A series made without a `CashItem` (the default constructor) holds no
+// bars and answers neutrally; stand-ins of the tests derive from it.
+class ChartCashItemSeries : public std::enable_shared_from_this<ChartCashItemSeries> {
 public:
-    ChartCashItemSeries() = default;
-    virtual ~ChartCashItemSeries() = default;
+    // An `indexList` entry of a padding slot; other negative entries -k are
+    // empty bars whose time is `zeroTimes` at k.
+    static constexpr std::int64_t paddingMarker = -123456789;
+    // Live changes refresh the chart at most this often (seconds); a burst
+    // is folded into one refresh `trailingDelay` later.
+    static constexpr double minUpdateTime = 0.2;
+    static constexpr double trailingDelay = 0.3;
+
+    // What the series asks of its chart (which it must not keep alive): each
+    // closure answers for a chart that is gone as stated.
+    struct ChartLink {
+        // Whether the chart loads history now; none when the chart is gone.
+        std::function<std::optional<bool>()> loadingNow;
+        // Redraws the chart (main thread); nothing when it is gone.
+        std::function<void()> refresh;
+    };
+    // The clock and timer of the throttle (main thread). Empty members use a
+    // steady clock and a Qt single-shot timer.
+    struct Scheduler {
+        // Seconds on a steady clock.
+        std::function<double()> now;
+        // Runs the task on the main thread after the delay in seconds.
+        std::function<void(double, std::function<void()>)> runAfter;
+    };
+
+    ChartCashItemSeries();
+    // Builds the index map of the bars of [fromMs, toMs) at once (on the
+    // bar series' queue). A null calendar leaves the calendar parts and date
+    // marks out of the screen record.
+    ChartCashItemSeries(std::shared_ptr<CashItem> cashItem, std::int64_t fromMs, std::int64_t toMs,
+                        std::shared_ptr<ChartCashItemSeriesSettings> settings,
+                        std::shared_ptr<const ChartCalendar> calendar, ChartLink chart = {},
+                        Scheduler scheduler = {});
+    virtual ~ChartCashItemSeries();
     ChartCashItemSeries(const ChartCashItemSeries&) = delete;
     ChartCashItemSeries& operator=(const ChartCashItemSeries&) = delete;
 
-    // The loaded bars.
-    virtual std::int64_t count() const { return 0; }
-    // The screen positions, padding slots and empty bars included.
-    virtual std::int64_t fullCount() const { return 0; }
-    // The time at the left edge of a position.
-    virtual double timeForIndex(std::int64_t) const { return 0; }
-    // The fractional position of a time.
-    virtual double indexForTime(double) const { return 0; }
-    virtual double timeForFractionalIndex(double) const { return 0; }
-    // The bar drawn at a position; null for a padding slot or an empty bar.
-    virtual const BaseInterval* baseIntervalAt(std::int64_t) const { return nullptr; }
+    // ---- Queries (main thread, after a build has returned)
+    // The positions: padding slots, empty bars and bars.
+    virtual std::int64_t count() const;
+    // The loaded bars at the last screen record.
+    virtual std::int64_t fullCount() const { return fullCount_; }
+    // The value of a level at a position; for the time levels also of padding
+    // slots, empty bars and positions after the last one. 0 where none.
+    virtual double timeForIndex(std::int64_t index, CashItemLevel level = CashItemLevel::timeIndex) const;
+    // The fractional position of a time, and its inverse.
+    virtual double indexForTime(double time) const;
+    virtual double timeForFractionalIndex(double index) const;
+    // The position whose slot holds the time; -1 when none.
+    std::int64_t screenIndexForTime(double time) const;
+    // The slot [start, end) of a position in ms; (0, 0) when none.
+    std::pair<double, double> timeRangeForIndex(std::int64_t index) const;
+    // The milliseconds k bars span after the last bar.
+    double durationOfBars(std::int64_t k) const;
+    // The left time of the first indexed bar.
+    std::int64_t dataStartTime() const;
+    // The loaded bar of a bar index (a copy of the live last bar); null
+    // outside the bars.
+    std::shared_ptr<const BaseInterval> baseIntervalAt(std::int64_t barIndex) const;
+    // The bar drawn at a visible position (from the screen snapshot); null
+    // for a padding slot, an empty bar or a position not on screen. Valid
+    // until the next screen record.
+    virtual const BaseInterval* barAtPosition(std::int64_t position) const;
     // The history period; 0 for ticks.
-    virtual std::int64_t period() const { return 0; }
+    virtual std::int64_t period() const { return period_; }
+    const ChartCashItemSeriesCacheScreenDataStorage& chartScreenData() const { return chartScreenData_; }
+    const std::vector<std::int64_t>& indexList() const { return indexList_; }
+    std::int64_t leftRelativeBorder() const { return leftRelativeBorder_; }
+    std::int64_t rightRelativeBorder() const { return rightRelativeBorder_; }
+    std::int64_t barDuration() const { return barDuration_; }
+    bool nonLinearTimeLine() const { return nonLinearTimeLine_; }
+    bool dayBasedData() const { return dayBasedData_; }
+    std::int64_t paddingBarsCount() const { return paddingBarsCount_; }
+    std::shared_ptr<CashItem> cashItem() const { return cashItem_.lock(); }
 
-    virtual ChartCashItemSeriesSettings& settings() { return settings_; }
-    virtual const ChartCashItemSeriesSettings& settings() const { return settings_; }
+    virtual ChartCashItemSeriesSettings& settings() { return *settings_; }
+    virtual const ChartCashItemSeriesSettings& settings() const { return *settings_; }
+
+    // ---- Builds (main thread; each runs on the bar series' queue)
+    void setPaddingBarsCount(std::int64_t count);
+    // Rebuilds (false) or extends with the bars after the last indexed one
+    // (true) the index map.
+    void recalculateIndices(bool incremental);
+    // Rebuilds the screen record of positions from...to and the snapshot of
+    // their bars; a record without a bar keeps the previous one.
+    void updateScreenData(std::int64_t from, std::int64_t to);
+
+    // ---- Live changes (the bar series' queue)
+    // A bar was appended: the next applied update extends the index map.
+    void markNewBar();
+    // A bar changed: posts the throttle's step to the main thread, at most
+    // one post pending.
+    void barsUpdated();
+
+    // ---- Throttle (main thread)
+    void scheduleUpdate();
+    void applyUpdate();
+    bool timerScheduled() const { return timerScheduled_; }
+
+    // The maximal run of missing bars still filled with empty bars.
+    static std::int64_t maxGap(std::int64_t period);
 
 private:
-    ChartCashItemSeriesSettings settings_;
+    void deriveTimeFrameFields();
+    void recalculateIndicesOnQueue(bool incremental, CashItem& item);
+    void updateScreenDataOnQueue(std::int64_t from, std::int64_t to, CashItem& item);
+    void receiveBarsUpdated();
+    double now() const;
+    // The left and right time of an indexed bar.
+    std::int64_t barLeft(std::int64_t barIndex) const;
+    std::int64_t barRight(std::int64_t barIndex) const;
+    // Slot of a position; an empty bar's slot is its time and one bar.
+    std::pair<std::int64_t, std::int64_t> slot(std::int64_t index) const;
+    double barValue(std::int64_t barIndex, CashItemLevel level) const;
+    double lastPosition() const;
+    bool isRenko() const;
+
+    std::weak_ptr<CashItem> cashItem_;
+    std::shared_ptr<ChartCashItemSeriesSettings> settings_;
+    std::shared_ptr<const ChartCalendar> calendar_;
+    ChartLink chart_;
+    Scheduler scheduler_;
+    std::int64_t fromMs_ = 0;
+    std::int64_t toMs_ = 0;
+
+    // Derived from the bar series' period.
+    std::int64_t period_ = 0;
+    bool renko_ = false;
+    bool nonLinearTimeLine_ = false;
+    std::int64_t barDuration_ = 1;
+    std::int64_t relativePeriodBar_ = 1;
+    std::int64_t tickInOneBar_ = 1;
+    bool dayBasedData_ = false;
+
+    // The index map (built on the queue).
+    std::int64_t paddingBarsCount_ = 0;
+    std::vector<std::int64_t> indexList_;
+    std::vector<double> zeroTimes_;
+    std::int64_t leftRelativeBorder_ = 0;
+    std::int64_t rightRelativeBorder_ = 0;
+    // The left time of the first indexed bar, once one is indexed.
+    std::optional<std::int64_t> firstDataLeft_;
+    std::int64_t lastIndexedBar_ = -1;
+    // The ranges of the loaded bars up to the last indexed one, by bar index.
+    std::vector<std::int64_t> barLefts_;
+    std::vector<std::int64_t> barRights_;
+    std::int64_t loadedBars_ = 0;
+    bool needIncrementallyRecalcIndices_ = false;
+
+    // The screen record and its snapshot (built on the queue).
+    std::int64_t fullCount_ = 0;
+    std::int64_t lastStart_ = 0;
+    std::int64_t guiFrom_ = 0;
+    std::int64_t guiTo_ = 0;
+    BaseIntervalHolder guiNonEmptyCashArray_{1440};
+    ChartCashItemSeriesCacheScreenDataStorage chartScreenData_;
+    // Calendar parts of each bar time split so far, kept for the series' life.
+    struct Parts {
+        int year, month, day, weekOfYear;
+        bool known;
+    };
+    std::unordered_map<std::int64_t, Parts> splitTimes_;
+
+    // The throttle (main thread) and its hop from the queue.
+    double lastUpdate_ = 0;
+    bool timerScheduled_ = false;
+    std::atomic<bool> updatePosted_{false};
 };
 
 } // namespace quantelo

@@ -2,14 +2,103 @@
 
 #include "chart/core/ChartDrawingType.h"
 #include "chart/renderers/ChartBaseRenderer.h"
+#include "theme/Pen.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 
-// The renderer of the main price series and its drawing style. This least
-// form draws nothing.
-class ChartMainPriceRenderer : public ChartBaseRenderer {
+class ChartCashItemSeries;
+class ChartMVCModel;
+
+// Draws the chart's bar series in the main pane in the chosen style:
+// candles, OHLC bars, a smoothed line, dots, a dotted line, an area with its
+// gradient or a forest; on tick charts that are not Renko charts the line
+// styles give way to straight ask and bid lines (one line by trades). It
+// gives the pane's autoscale the range of the visible bars and takes its
+// pens' colours from the theme. Missing data are holes: a price of 0 or
+// below is drawn. Main thread only.
+class ChartMainPriceRenderer : public ChartBaseRenderer,
+                               public std::enable_shared_from_this<ChartMainPriceRenderer> {
 public:
+    // What the renderer reads of its chart, which it must not keep alive:
+    // each closure answers null once the chart is gone.
+    struct ChartLink {
+        std::function<std::shared_ptr<ChartCashItemSeries>()> series;
+        std::function<ChartMVCModel*()> model;
+        // Redraws the chart after a setting changed.
+        std::function<void()> refresh;
+    };
+
+    ChartMainPriceRenderer();
+
+    ChartLink chart;
     ChartDrawingType chartDrawingType = ChartDrawingType::candle;
+    Pen barsForestPen;
+    Pen barUpColorPen;
+    Pen barDownColorPen;
+    Pen barsHighLowColorPen;
+    Pen barsLineColorPen;
+    Pen wickUpBorderColorPen;
+    Pen wickDownBorderColorPen;
+    Pen bidLineColorPen;
+    Pen askLineColorPen;
+    Pen barsUpBorderColorPen;
+    Pen barsDownBorderColorPen;
+    QColor solidPriceColor;
+    QColor solidPriceColorGradient0;
+    QColor solidPriceColorGradient1;
+
+    void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
+              ChartRendererDrawingAdvancedParams* params) override;
+    bool findMinMax(double& min, double& max, std::map<double, double>& topRoom,
+                    std::map<double, double>& bottomRoom, ChartWindow* window) override;
+    void updatePens(bool fromPalette) override;
+    // The style settings: style and data-type pop-ups, then the colours and
+    // pens of the styles, each written straight into the renderer or the
+    // chart's model when edited. Empty once the chart is gone.
+    DynPropertyList properties() override;
+    // Shows the style settings the model's style and data type use (body,
+    // border, wick, doji, line, ask line, bid line, area, histogram line).
+    void updatePropertyVisibility(const DynPropertyList& styleProperties) const;
+
+    // The gradient of the area style from its colour.
+    void updateGradientColors();
+    // (body width, offset of the body in the slot) at a zoom.
+    static std::pair<double, double> barGeometry(double xScale);
+    std::pair<double, double> barGeometry(const ChartWindow& window) const;
+    // The pen as the zoom draws it: wider when zoomed in, except in the line
+    // and area styles.
+    Pen adjustedPen(const ChartWindow& window, const Pen& pen) const;
+
+protected:
+    // x of the last bar's slot and the body's geometry, as the pass made them.
+    struct Pass {
+        ChartWindow& window;
+        ChartCashItemSeries& series;
+        double xScale;
+        double lastX;
+        double offset;
+        double width;
+    };
+    virtual void drawForest(QPainter& painter, const Pass& pass);
+    virtual void drawCandles(QPainter& painter, const Pass& pass);
+    virtual void drawBars(QPainter& painter, const Pass& pass);
+    virtual void gatherLinePoints(QPainter& painter, const Pass& pass);
+    virtual void drawLinePoints(QPainter& painter, const Pass& pass, std::vector<QPointF>& closePoints,
+                                const std::vector<QPointF>& openPoints, const std::vector<QRectF>& dots,
+                                const std::vector<bool>& falling);
+
+private:
+    double yOf(const Pass& pass, double price) const;
+    double centreX(const Pass& pass, double x) const;
 };
 
 } // namespace quantelo

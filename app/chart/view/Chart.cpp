@@ -4,6 +4,7 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartMVCModelItem.h"
 #include "chart/renderers/ChartActionProcessor.h"
+#include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
 #include "chart/renderers/ChartCreateAlertRenderer.h"
 #include "chart/renderers/ChartCrossHairRenderer.h"
@@ -140,6 +141,18 @@ void Chart::createRenderers() {
     mainWindow->pointConverter = std::make_shared<CashItemSeriesPointConverter>(mainWindow, nullptr);
 
     mainPriceRenderer = std::make_shared<ChartMainPriceRenderer>();
+    mainPriceRenderer->chart.series = [chart =
+                                           QPointer<Chart>(this)]() -> std::shared_ptr<ChartCashItemSeries> {
+        return chart ? chart->mainCashItemSeries : nullptr;
+    };
+    mainPriceRenderer->chart.model = [chart = QPointer<Chart>(this)]() -> ChartMVCModel* {
+        return chart ? chart->model.get() : nullptr;
+    };
+    mainPriceRenderer->chart.refresh = [chart = QPointer<Chart>(this)] {
+        if (chart) {
+            chart->refresh(true, true);
+        }
+    };
     windowContainer =
         std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);
     // One point below the view, as wide and high as it once laid out.

@@ -32,7 +32,7 @@ bool accepted(double dx, double dy) {
 bool ScreenPointsConverterSnap::nearestBarPoint(const ChartCashItemSeries& series,
                                                 const IPointConverter& converter, double x, double y,
                                                 std::int64_t position, double& dx, double& dy) {
-    const BaseInterval* bar = series.baseIntervalAt(position);
+    const BaseInterval* bar = series.barAtPosition(position);
     if (bar == nullptr) {
         return false;
     }
@@ -89,7 +89,7 @@ bool ScreenPointsConverterSnap::convert(const ChartWindow* window, double& x, do
         return false;
     }
     const auto i = static_cast<std::int64_t>(std::trunc(index));
-    const std::int64_t fullCount = series->fullCount();
+    const std::int64_t fullCount = series->count();
     if (i < 0 || i >= fullCount) {
         return false;
     }

@@ -195,7 +195,9 @@ class LinearSeries : public ChartCashItemSeries {
 public:
     std::int64_t fullCount() const override { return 100; }
     std::int64_t count() const override { return 100; }
-    double timeForIndex(std::int64_t i) const override { return static_cast<double>(i) * 60000; }
+    double timeForIndex(std::int64_t i, CashItemLevel = CashItemLevel::timeIndex) const override {
+        return static_cast<double>(i) * 60000;
+    }
     double indexForTime(double t) const override { return t / 60000; }
     double timeForFractionalIndex(double i) const override { return i * 60000; }
     std::int64_t period() const override { return 1; }

@@ -36,13 +36,15 @@ public:
             bars_.push_back(bar);
         }
     }
-    std::int64_t count() const override { return static_cast<std::int64_t>(bars_.size()); }
-    std::int64_t fullCount() const override { return padding_ + count(); }
-    double timeForIndex(std::int64_t i) const override { return static_cast<double>(i) * 60000; }
+    std::int64_t fullCount() const override { return static_cast<std::int64_t>(bars_.size()); }
+    std::int64_t count() const override { return padding_ + fullCount(); }
+    double timeForIndex(std::int64_t i, CashItemLevel = CashItemLevel::timeIndex) const override {
+        return static_cast<double>(i) * 60000;
+    }
     double indexForTime(double t) const override { return t / 60000; }
     double timeForFractionalIndex(double i) const override { return i * 60000; }
-    const BaseInterval* baseIntervalAt(std::int64_t position) const override {
-        if (position < padding_ || position >= fullCount() || holes_.count(position) > 0) {
+    const BaseInterval* barAtPosition(std::int64_t position) const override {
+        if (position < padding_ || position >= count() || holes_.count(position) > 0) {
             return nullptr;
         }
         return &bars_[static_cast<std::size_t>(position - padding_)];

@@ -1,0 +1,661 @@
+#include "chart/renderers/ChartCashItemSeries.h"
+
+#include "chart/core/ChartCalendar.h"
+#include "history/ChartDataType.h"
+#include "history/Periods.h"
+#include "history/bars/BaseInterval.h"
+#include "history/series/CashItem.h"
+#include "platform/MainQueue.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace quantelo {
+
+namespace {
+
+bool seriesSecondsPeriod(std::int64_t p) { return p != 0 && p % Periods::second == 0; }
+bool seriesRangePeriod(std::int64_t p) { return p != 0 && p % Periods::range == 0; }
+bool seriesTimeBasedPeriod(std::int64_t p) { return p >= 1 && !seriesRangePeriod(p); }
+
+double seriesClockSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A time in whole ms, or none when it is not finite or outside int64.
+std::optional<std::int64_t> seriesWholeMs(double t) {
+    if (!std::isfinite(t) || t < -9.2e18 || t > 9.2e18) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(t);
+}
+
+} // namespace
+
+ChartCashItemSeries::ChartCashItemSeries()
+    : settings_(std::make_shared<ChartCashItemSeriesSettings>()), lastUpdate_(seriesClockSeconds()) {}
+
+ChartCashItemSeries::ChartCashItemSeries(std::shared_ptr<CashItem> cashItem, std::int64_t fromMs,
+                                         std::int64_t toMs,
+                                         std::shared_ptr<ChartCashItemSeriesSettings> settings,
+                                         std::shared_ptr<const ChartCalendar> calendar, ChartLink chart,
+                                         Scheduler scheduler)
+    : cashItem_(cashItem),
+      settings_(settings ? std::move(settings) : std::make_shared<ChartCashItemSeriesSettings>()),
+      calendar_(std::move(calendar)), chart_(std::move(chart)), scheduler_(std::move(scheduler)),
+      fromMs_(fromMs), toMs_(toMs) {
+    lastUpdate_ = now();
+    deriveTimeFrameFields();
+    recalculateIndices(false);
+}
+
+ChartCashItemSeries::~ChartCashItemSeries() = default;
+
+double ChartCashItemSeries::now() const { return scheduler_.now ? scheduler_.now() : seriesClockSeconds(); }
+
+bool ChartCashItemSeries::isRenko() const { return renko_; }
+
+void ChartCashItemSeries::deriveTimeFrameFields() {
+    const auto item = cashItem_.lock();
+    if (!item) {
+        tickInOneBar_ = 1;
+        return;
+    }
+    const std::int64_t p = item->period();
+    period_ = p;
+    renko_ = item->chartDataType() == ChartDataType::renko;
+    if (p < 1) {
+        relativePeriodBar_ = 0;
+    } else if (seriesSecondsPeriod(p)) {
+        relativePeriodBar_ = p / Periods::second * 1000;
+    } else if (!seriesRangePeriod(p)) {
+        relativePeriodBar_ = p * 60000;
+    } else {
+        relativePeriodBar_ = 0;
+    }
+    if (seriesTimeBasedPeriod(p)) {
+        barDuration_ = seriesSecondsPeriod(p) ? p / Periods::second * 1000 : p * 60000;
+    } else {
+        barDuration_ = 1000;
+    }
+    if (p == Periods::minute || p == Periods::day) {
+        nonLinearTimeLine_ = item->chartDataType() != ChartDataType::default_;
+    } else {
+        nonLinearTimeLine_ = true;
+    }
+    dayBasedData_ = p >= Periods::day && p <= Periods::week;
+    tickInOneBar_ = p != 0 ? p * 60000 : 1;
+}
+
+std::int64_t ChartCashItemSeries::maxGap(std::int64_t p) {
+    if (p < 1) {
+        return 0;
+    }
+    if (p < Periods::day) {
+        return Periods::day / p;
+    }
+    if (p < Periods::month) {
+        return Periods::month / p;
+    }
+    return 12;
+}
+
+// ---- Builds
+
+void ChartCashItemSeries::setPaddingBarsCount(std::int64_t count) {
+    paddingBarsCount_ = std::max<std::int64_t>(count, 0);
+    recalculateIndices(false);
+}
+
+void ChartCashItemSeries::recalculateIndices(bool incremental) {
+    const auto item = cashItem_.lock();
+    if (!item) {
+        return;
+    }
+    item->perform([&] { recalculateIndicesOnQueue(incremental, *item); });
+}
+
+void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& item) {
+    const BaseIntervalHolder& holder = item.nonEmptyCashArray();
+    const std::int64_t p = item.period();
+    const std::int64_t gap = maxGap(p);
+    const std::int64_t loaded = holder.count();
+    const std::int64_t firstBarDuration = loaded > 0 ? holder.rightTime(0) - holder.leftTime(0) : 0;
+
+    // Extending a map that holds no bar yet is a full build: the padding
+    // slots are placed left of the first bar.
+    if (incremental && (!firstDataLeft_ || lastIndexedBar_ < 0)) {
+        incremental = false;
+    }
+    std::int64_t first = 0;
+    if (!incremental) {
+        indexList_.clear();
+        zeroTimes_.assign(1, 0.0);
+        leftRelativeBorder_ = 0;
+        rightRelativeBorder_ = 0;
+        firstDataLeft_.reset();
+        lastIndexedBar_ = -1;
+        barLefts_.clear();
+        barRights_.clear();
+        indexList_.assign(static_cast<std::size_t>(paddingBarsCount_), paddingMarker);
+        first = holder.indexAtOrBefore(fromMs_);
+    } else {
+        first = lastIndexedBar_ + 1;
+        // The last indexed bar may have grown since.
+        const auto last = static_cast<std::size_t>(lastIndexedBar_);
+        barRights_[last] = holder.rightTime(lastIndexedBar_);
+        rightRelativeBorder_ = barRights_[last];
+    }
+    if (zeroTimes_.empty()) {
+        zeroTimes_.assign(1, 0.0);
+    }
+    barLefts_.resize(static_cast<std::size_t>(std::max(loaded, lastIndexedBar_ + 1)), 0);
+    barRights_.resize(barLefts_.size(), 0);
+
+    const SymbolInfo* symbol = nullptr;
+    std::shared_ptr<const SymbolInfo> symbolHolder;
+    if (settings_->showEmptyBars) {
+        symbolHolder = item.symbol();
+        symbol = symbolHolder.get();
+    }
+    for (std::int64_t b = first; b < loaded && holder.leftTime(b) < toMs_; ++b) {
+        const std::int64_t left = holder.leftTime(b);
+        const std::int64_t right = holder.rightTime(b);
+        if (leftRelativeBorder_ == 0 && !firstDataLeft_) {
+            leftRelativeBorder_ = left;
+        }
+        rightRelativeBorder_ = right;
+        if (settings_->showEmptyBars && lastIndexedBar_ >= 0) {
+            const std::int64_t prevRight = barRights_[static_cast<std::size_t>(lastIndexedBar_)];
+            if (prevRight < left) {
+                const std::int64_t missing =
+                    holder.bar(lastIndexedBar_)
+                        .periodsUntil(left, symbol, item.showExtendedSession(), p, item.instrumentCalendar());
+                if (missing >= 1 && missing < gap) {
+                    for (std::int64_t k = 0; k <= missing; ++k) {
+                        zeroTimes_.push_back(static_cast<double>(prevRight + k * firstBarDuration));
+                        indexList_.push_back(-static_cast<std::int64_t>(zeroTimes_.size() - 1));
+                    }
+                }
+            }
+        }
+        if (!firstDataLeft_) {
+            firstDataLeft_ = left;
+        }
+        barLefts_[static_cast<std::size_t>(b)] = left;
+        barRights_[static_cast<std::size_t>(b)] = right;
+        indexList_.push_back(b);
+        lastIndexedBar_ = b;
+    }
+    if (!incremental && paddingBarsCount_ > 0) {
+        leftRelativeBorder_ -= paddingBarsCount_ * barDuration_;
+    }
+    loadedBars_ = loaded;
+}
+
+void ChartCashItemSeries::updateScreenData(std::int64_t from, std::int64_t to) {
+    const auto item = cashItem_.lock();
+    if (!item || to < std::max<std::int64_t>(from, 0)) {
+        return;
+    }
+    item->perform([&] { updateScreenDataOnQueue(from, to, *item); });
+}
+
+void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_t to, CashItem& item) {
+    const BaseIntervalHolder& holder = item.nonEmptyCashArray();
+    const std::int64_t p = item.period();
+    const std::int64_t start = std::max<std::int64_t>(from, 0);
+    const auto n = static_cast<std::int64_t>(indexList_.size());
+    const std::int64_t loaded = holder.count();
+
+    // The snapshot of the visible bars; the live last bar is copied, the
+    // others no longer change.
+    BaseIntervalHolder snapshot(p);
+    {
+        std::vector<BaseIntervalHolder::BarPtr> bars;
+        for (std::int64_t b = start; b <= to && b < loaded; ++b) {
+            const BaseIntervalHolder::BarPtr& bar = holder.array()[static_cast<std::size_t>(b)];
+            bars.push_back(b == loaded - 1 ? bar->clone() : bar);
+        }
+        snapshot.setArray(std::move(bars));
+    }
+    lastStart_ = from;
+    guiFrom_ = start;
+    guiTo_ = to;
+    guiNonEmptyCashArray_ = std::move(snapshot);
+    fullCount_ = loaded;
+    if (renko_) {
+        rightRelativeBorder_ = loaded > 0 ? holder.rightTime(loaded - 1) : 0;
+    }
+    // The last indexed bar may have grown since the map was built.
+    if (lastIndexedBar_ >= 0 && lastIndexedBar_ < loaded) {
+        barRights_[static_cast<std::size_t>(lastIndexedBar_)] = holder.rightTime(lastIndexedBar_);
+        if (!renko_) {
+            rightRelativeBorder_ = barRights_[static_cast<std::size_t>(lastIndexedBar_)];
+        }
+    }
+
+    ChartCashItemSeriesCacheScreenDataStorage record;
+    record.storage.reserve(static_cast<std::size_t>(to - start + 1));
+
+    const auto split = [&](TimeHolder& holderOfTime) {
+        if (!calendar_) {
+            holderOfTime.storeSplit(false, 0, 0, 0, 0);
+            return;
+        }
+        auto found = splitTimes_.find(holderOfTime.time);
+        if (found == splitTimes_.end()) {
+            Parts parts{0, 0, 0, 0, false};
+            if (const auto made = calendar_->split(static_cast<double>(holderOfTime.time))) {
+                parts = Parts{made->year, made->month, made->day, made->weekOfYear, true};
+            }
+            found = splitTimes_.emplace(holderOfTime.time, parts).first;
+        }
+        const Parts& parts = found->second;
+        holderOfTime.storeSplit(parts.known, parts.year, parts.month, parts.day, parts.weekOfYear);
+    };
+
+    const auto timeAt = [&](std::int64_t position) {
+        return seriesWholeMs(timeForIndex(position, CashItemLevel::timeIndex)).value_or(0);
+    };
+    TimeHolder prev(calendar_, from > 0 ? timeAt(from - 1) : timeAt(from));
+    split(prev);
+
+    const bool markDays = p <= Periods::day || seriesRangePeriod(p) || seriesSecondsPeriod(p);
+    const bool markWeeks = p <= Periods::week || seriesRangePeriod(p) || seriesSecondsPeriod(p);
+    const bool markMonths = p <= Periods::month || seriesSecondsPeriod(p);
+    const bool markYears = p <= Periods::year || seriesSecondsPeriod(p);
+    bool pendingWeek = false;
+    bool pendingMonth = false;
+    using Mark = ChartCashItemSeriesCacheScreenDataDateChangeType;
+
+    for (std::int64_t i = start; i <= to; ++i) {
+        std::int64_t v = -1;
+        if (i < n) {
+            v = indexList_[static_cast<std::size_t>(i)];
+            if (v == paddingMarker) {
+                continue;
+            }
+        }
+        ChartCashItemSeriesCacheScreenData e(calendar_, timeAt(i));
+        const BaseInterval* bar = nullptr;
+        if (i < n) {
+            e.baseIntervalIndex = v;
+            if (v < 0) {
+                e.hole = true;
+            } else if (v < loaded) {
+                bar = &holder.bar(v);
+                if (bar->sessionPeriodType != TradeSessionPeriodType::null) {
+                    e.setSessionPeriodType(bar->sessionPeriodType);
+                }
+                e.separator = bar->separator;
+            } else {
+                // A bar the series no longer holds is drawn as a hole.
+                e.hole = true;
+            }
+        } else {
+            e.hole = true;
+            e.baseIntervalIndex = -1;
+            e.time = rightRelativeBorder_ + (i - n) * barDuration_;
+        }
+        if (bar != nullptr) {
+            e.open = holder.value(v, CashItemLevel::openIndex);
+            e.close = holder.value(v, CashItemLevel::closeIndex);
+            e.volume = holder.value(v, CashItemLevel::volumeIndex);
+            if (p == 0 && !renko_) {
+                e.high = e.close;
+                e.low = e.open;
+            } else {
+                e.high = holder.value(v, CashItemLevel::highIndex);
+                e.low = holder.value(v, CashItemLevel::lowIndex);
+            }
+        }
+        if (!e.hole) {
+            const double lo = p == 0 ? std::min(e.open, e.close) : e.low;
+            const double hi = p == 0 ? std::max(e.open, e.close) : e.high;
+            if (lo < record.minLow) {
+                record.minLow = lo;
+            }
+            if (hi > record.maxHigh) {
+                record.maxHigh = hi;
+            }
+        }
+
+        split(e);
+        const bool dayChanged = prev.day() != e.day();
+        if (markDays && dayChanged) {
+            e.dateChangeType = Mark::day;
+        }
+        if (markWeeks && (prev.weekOfYear() != e.weekOfYear() || pendingWeek)) {
+            if (dayChanged) {
+                e.dateChangeType = Mark::week;
+                pendingWeek = false;
+            } else {
+                pendingWeek = true;
+            }
+        }
+        if (markMonths) {
+            bool monthMark = false;
+            if (prev.month() != e.month()) {
+                if (dayChanged) {
+                    monthMark = true;
+                } else {
+                    pendingMonth = true;
+                }
+            } else if (pendingMonth && dayChanged) {
+                monthMark = true;
+            }
+            if (monthMark) {
+                pendingMonth = false;
+                e.dateChangeType = e.dateChangeType == Mark::week ? Mark::monthWeek : Mark::month;
+            }
+        }
+        if (markYears && prev.year() != e.year()) {
+            e.dateChangeType = e.dateChangeType == Mark::monthWeek ? Mark::yearWeek : Mark::year;
+        }
+        if (e.time >= 1) {
+            prev = e;
+        }
+        record.storage.push_back(std::move(e));
+    }
+    if (record.minLow != std::numeric_limits<double>::max() &&
+        record.maxHigh != -std::numeric_limits<double>::max()) {
+        chartScreenData_ = std::move(record);
+    }
+    // Indicator screen series are built with the indicator renderers.
+}
+
+// ---- Queries
+
+std::int64_t ChartCashItemSeries::count() const { return static_cast<std::int64_t>(indexList_.size()); }
+
+std::int64_t ChartCashItemSeries::barLeft(std::int64_t barIndex) const {
+    if (barIndex < 0 || barIndex >= static_cast<std::int64_t>(barLefts_.size())) {
+        return -1;
+    }
+    return barLefts_[static_cast<std::size_t>(barIndex)];
+}
+
+std::int64_t ChartCashItemSeries::barRight(std::int64_t barIndex) const {
+    if (barIndex < 0 || barIndex >= static_cast<std::int64_t>(barRights_.size())) {
+        return -1;
+    }
+    return barRights_[static_cast<std::size_t>(barIndex)];
+}
+
+double ChartCashItemSeries::barValue(std::int64_t barIndex, CashItemLevel level) const {
+    if (level == CashItemLevel::timeIndex) {
+        return static_cast<double>(barLeft(barIndex));
+    }
+    if (level == CashItemLevel::timeCloseIndex) {
+        return static_cast<double>(barRight(barIndex));
+    }
+    if (barIndex >= guiFrom_ && barIndex <= guiTo_ && barIndex - guiFrom_ < guiNonEmptyCashArray_.count()) {
+        return guiNonEmptyCashArray_.value(barIndex - guiFrom_, level);
+    }
+    const auto bar = baseIntervalAt(barIndex);
+    if (!bar) {
+        return 0;
+    }
+    BaseIntervalHolder one(period_);
+    one.append(std::const_pointer_cast<BaseInterval>(bar));
+    return one.value(0, level);
+}
+
+double ChartCashItemSeries::timeForIndex(std::int64_t index, CashItemLevel level) const {
+    if (cashItem_.expired() || index < 0) {
+        return 0;
+    }
+    const auto n = static_cast<std::int64_t>(indexList_.size());
+    const bool timeLevel = level == CashItemLevel::timeIndex || level == CashItemLevel::timeCloseIndex;
+    if (!timeLevel) {
+        if (index >= n) {
+            return 0;
+        }
+        const std::int64_t entry = indexList_[static_cast<std::size_t>(index)];
+        return entry < 0 ? 0 : barValue(entry, level);
+    }
+    if (index >= n) {
+        const std::int64_t last = n > 0 ? indexList_.back() : -1;
+        const double base =
+            static_cast<double>(level == CashItemLevel::timeIndex ? barLeft(last) : barRight(last));
+        const std::int64_t k = index - n + (renko_ ? 0 : 1);
+        return base + durationOfBars(k);
+    }
+    const std::int64_t entry = indexList_[static_cast<std::size_t>(index)];
+    if (entry == paddingMarker) {
+        return static_cast<double>(dataStartTime() + (index - paddingBarsCount_) * barDuration_);
+    }
+    if (entry < 0) {
+        const auto k = static_cast<std::size_t>(-entry);
+        return k < zeroTimes_.size() ? zeroTimes_[k] : 0;
+    }
+    return barValue(entry, level);
+}
+
+double ChartCashItemSeries::durationOfBars(std::int64_t k) const {
+    if (cashItem_.expired()) {
+        return 0;
+    }
+    return static_cast<double>(k) * static_cast<double>(barDuration_);
+}
+
+std::int64_t ChartCashItemSeries::dataStartTime() const {
+    if (paddingBarsCount_ >= 1 && firstDataLeft_) {
+        return *firstDataLeft_;
+    }
+    return leftRelativeBorder_;
+}
+
+std::pair<std::int64_t, std::int64_t> ChartCashItemSeries::slot(std::int64_t index) const {
+    const std::int64_t entry = indexList_[static_cast<std::size_t>(index)];
+    if (entry == paddingMarker) {
+        const std::int64_t startTime = dataStartTime() + (index - paddingBarsCount_) * barDuration_;
+        return {startTime, startTime + barDuration_};
+    }
+    if (entry < 0) {
+        const auto k = static_cast<std::size_t>(-entry);
+        const auto startTime = static_cast<std::int64_t>(k < zeroTimes_.size() ? zeroTimes_[k] : 0);
+        // An empty bar spans one bar of the first bar's length.
+        const std::int64_t length = barRights_.empty() ? 0 : barRight(0) - barLeft(0);
+        return {startTime, startTime + length};
+    }
+    return {barLeft(entry), barRight(entry)};
+}
+
+std::pair<double, double> ChartCashItemSeries::timeRangeForIndex(std::int64_t index) const {
+    if (cashItem_.expired() || index < 0 || index >= count()) {
+        return {0, 0};
+    }
+    const auto [a, b] = slot(index);
+    return {static_cast<double>(a), static_cast<double>(b)};
+}
+
+std::int64_t ChartCashItemSeries::screenIndexForTime(double t) const {
+    const std::int64_t n = count();
+    if (cashItem_.expired() || n == 0) {
+        return -1;
+    }
+    const auto inSlot = [t](std::pair<std::int64_t, std::int64_t> s) {
+        return static_cast<double>(s.first) <= t && t < static_cast<double>(s.second);
+    };
+    if (n == 1) {
+        return inSlot(slot(0)) ? 0 : -1;
+    }
+    std::int64_t lo = 0;
+    std::int64_t hi = n - 1;
+    while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (static_cast<double>(slot(mid).first) <= t) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    const auto low = slot(lo);
+    const auto high = slot(hi);
+    if (hi == n - 1 && inSlot(high)) {
+        return hi;
+    }
+    if (inSlot(low)) {
+        return lo;
+    }
+    if (inSlot(high)) {
+        return hi;
+    }
+    if (static_cast<double>(low.first) < t && t < static_cast<double>(high.first)) {
+        return lo;
+    }
+    if (hi == loadedBars_ - 1) {
+        return hi;
+    }
+    if (static_cast<double>(low.second) < t) {
+        return -1;
+    }
+    if (lo >= 1) {
+        return lo - 1;
+    }
+    return static_cast<std::int64_t>((t - timeForIndex(0, CashItemLevel::timeIndex)) /
+                                     static_cast<double>(tickInOneBar_));
+}
+
+double ChartCashItemSeries::lastPosition() const {
+    const auto n = static_cast<double>(count());
+    return (!cashItem_.expired() && period_ == 0) ? n - 1 : n;
+}
+
+double ChartCashItemSeries::indexForTime(double t) const {
+    const auto left = static_cast<double>(leftRelativeBorder_);
+    const auto right = static_cast<double>(rightRelativeBorder_);
+    const auto d = static_cast<double>(barDuration_);
+    if (t < left) {
+        return (t - left) / d;
+    }
+    if (t >= right) {
+        return (t - right) / d + lastPosition();
+    }
+    const std::int64_t i = screenIndexForTime(t);
+    const double t0 = timeForIndex(i, CashItemLevel::timeIndex);
+    const double t1 = period_ == 0 ? timeForIndex(i + 1, CashItemLevel::timeIndex)
+                                   : timeForIndex(i, CashItemLevel::timeCloseIndex);
+    // A zero-length slot (ticks of one time, an empty bar) is its whole position.
+    if (t1 == t0) {
+        return static_cast<double>(i);
+    }
+    return static_cast<double>(i) + (t - t0) / (t1 - t0);
+}
+
+double ChartCashItemSeries::timeForFractionalIndex(double x) const {
+    const auto d = static_cast<double>(barDuration_);
+    const double m = lastPosition();
+    if (x < 0) {
+        return static_cast<double>(leftRelativeBorder_) + d * x;
+    }
+    if (x > m) {
+        return static_cast<double>(rightRelativeBorder_) + (x - m) * d;
+    }
+    const auto i = static_cast<std::int64_t>(std::trunc(x));
+    const double f = x - static_cast<double>(i);
+    const double t0 = timeForIndex(i, CashItemLevel::timeIndex);
+    if (period_ == 0) {
+        return t0 + f * (timeForIndex(i + 1, CashItemLevel::timeIndex) - t0);
+    }
+    if (nonLinearTimeLine_) {
+        return t0 + f * (timeForIndex(i, CashItemLevel::timeCloseIndex) - t0);
+    }
+    return t0 + f * d;
+}
+
+std::shared_ptr<const BaseInterval> ChartCashItemSeries::baseIntervalAt(std::int64_t barIndex) const {
+    const auto item = cashItem_.lock();
+    if (!item || barIndex < 0) {
+        return nullptr;
+    }
+    if (barIndex >= guiFrom_ && barIndex <= guiTo_ && barIndex - guiFrom_ < guiNonEmptyCashArray_.count()) {
+        return guiNonEmptyCashArray_.array()[static_cast<std::size_t>(barIndex - guiFrom_)];
+    }
+    std::shared_ptr<const BaseInterval> bar;
+    item->perform([&] {
+        const BaseIntervalHolder& holder = item->nonEmptyCashArray();
+        if (barIndex < holder.count()) {
+            bar = holder.bar(barIndex).clone();
+        }
+    });
+    return bar;
+}
+
+const BaseInterval* ChartCashItemSeries::barAtPosition(std::int64_t position) const {
+    if (position < 0 || position >= count()) {
+        return nullptr;
+    }
+    const std::int64_t entry = indexList_[static_cast<std::size_t>(position)];
+    if (entry < guiFrom_ || entry > guiTo_ || entry - guiFrom_ >= guiNonEmptyCashArray_.count()) {
+        return nullptr;
+    }
+    return guiNonEmptyCashArray_.array()[static_cast<std::size_t>(entry - guiFrom_)].get();
+}
+
+// ---- Live changes and the throttle
+
+void ChartCashItemSeries::markNewBar() { needIncrementallyRecalcIndices_ = true; }
+
+void ChartCashItemSeries::barsUpdated() {
+    if (updatePosted_.exchange(true)) {
+        return;
+    }
+    MainQueue::async([weak = weak_from_this()] {
+        if (const auto series = weak.lock()) {
+            series->updatePosted_ = false;
+            series->receiveBarsUpdated();
+        }
+    });
+}
+
+void ChartCashItemSeries::receiveBarsUpdated() {
+    if (now() - lastUpdate_ < minUpdateTime) {
+        scheduleUpdate();
+    } else {
+        applyUpdate();
+    }
+}
+
+void ChartCashItemSeries::scheduleUpdate() {
+    if (timerScheduled_) {
+        return;
+    }
+    timerScheduled_ = true;
+    auto step = [weak = weak_from_this()] {
+        if (const auto series = weak.lock()) {
+            series->applyUpdate();
+            series->timerScheduled_ = false;
+        }
+    };
+    if (scheduler_.runAfter) {
+        scheduler_.runAfter(trailingDelay, std::move(step));
+    } else {
+        QTimer::singleShot(static_cast<int>(trailingDelay * 1000), std::move(step));
+    }
+}
+
+void ChartCashItemSeries::applyUpdate() {
+    const auto item = cashItem_.lock();
+    const std::optional<bool> loading = chart_.loadingNow ? chart_.loadingNow() : std::nullopt;
+    if (item && loading && !*loading) {
+        item->perform([&] {
+            if (needIncrementallyRecalcIndices_) {
+                recalculateIndicesOnQueue(true, *item);
+                needIncrementallyRecalcIndices_ = false;
+            }
+        });
+        if (chart_.refresh) {
+            chart_.refresh();
+        }
+    }
+    lastUpdate_ = now();
+}
+
+} // namespace quantelo

@@ -1,0 +1,370 @@
+// The chart's bar series over a bar series of given bars: its positions and
+// times (padding slots, empty bars, slots after the last bar), the screen
+// record with its calendar marks, and the throttle of live updates.
+
+#include "chart/renderers/ChartCashItemSeries.h"
+
+#include "chart/core/ChartCalendar.h"
+#include "history/Periods.h"
+#include "history/TFAggregationModeRenko.h"
+#include "history/TimeFrameInfo.h"
+#include "history/bars/BaseInterval.h"
+#include "history/series/CashItem.h"
+#include "support/GivenBarsCashItem.h"
+#include "support/ManualMainQueue.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kMinute = 60'000;
+// 2027-01-15 10:00 UTC.
+constexpr std::int64_t kT = 1'800'000'000'000 / 86'400'000 * 86'400'000 + 10 * 60 * kMinute;
+constexpr std::int64_t kWide = std::int64_t{1} << 50;
+
+using GivenBars = test::GivenBarsCashItem;
+
+std::shared_ptr<BaseInterval> bar(std::int64_t left, std::int64_t right, double price = 10,
+                                  TradeSessionPeriodType session = TradeSessionPeriodType::null) {
+    auto made = BaseInterval::withRange(left, right, 1);
+    made->open = price;
+    made->close = price + 1;
+    made->high = price + 2;
+    made->low = price - 1;
+    made->volume = 5;
+    made->sessionPeriodType = session;
+    return made;
+}
+
+// Consecutive bars of `length` from `start`.
+std::vector<std::shared_ptr<BaseInterval>> run(std::int64_t start, std::int64_t length, int count) {
+    std::vector<std::shared_ptr<BaseInterval>> bars;
+    for (int i = 0; i < count; ++i) {
+        bars.push_back(bar(start + i * length, start + (i + 1) * length, 10 + i));
+    }
+    return bars;
+}
+
+std::shared_ptr<ChartCashItemSeries> seriesOf(const std::shared_ptr<GivenBars>& item,
+                                              std::shared_ptr<ChartCashItemSeriesSettings> settings = nullptr,
+                                              std::shared_ptr<const ChartCalendar> calendar = nullptr,
+                                              ChartCashItemSeries::ChartLink link = {},
+                                              ChartCashItemSeries::Scheduler scheduler = {}) {
+    return std::make_shared<ChartCashItemSeries>(item, 0, kWide, std::move(settings), std::move(calendar),
+                                                 std::move(link), std::move(scheduler));
+}
+
+std::int64_t utcDay(int year, int month, int day) {
+    return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+}
+
+TEST(ChartCashItemSeriesTest, NoBarsPaddingAndSlotsAfterTheLastBar) {
+    {
+        auto item = GivenBars::make(Periods::minute);
+        auto series = seriesOf(item);
+        EXPECT_EQ(series->count(), 0);
+        EXPECT_EQ(series->leftRelativeBorder(), 0);
+        EXPECT_EQ(series->rightRelativeBorder(), 0);
+        EXPECT_EQ(series->screenIndexForTime(kT), -1);
+        EXPECT_DOUBLE_EQ(series->indexForTime(600'000), 10.0);
+    }
+    {
+        // Three padding slots: the first bar stands at position 3.
+        auto item = GivenBars::make(Periods::minute);
+        item->set(run(kT, kMinute, 5));
+        auto series = seriesOf(item);
+        series->setPaddingBarsCount(3);
+        ASSERT_EQ(series->count(), 8);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(series->indexList()[static_cast<std::size_t>(i)], ChartCashItemSeries::paddingMarker);
+        }
+        EXPECT_EQ(series->indexList()[3], 0);
+        EXPECT_DOUBLE_EQ(series->timeForIndex(0), static_cast<double>(kT - 180'000));
+        EXPECT_EQ(series->leftRelativeBorder(), kT - 180'000);
+        EXPECT_DOUBLE_EQ(series->timeForIndex(2), static_cast<double>(kT - kMinute));
+        EXPECT_DOUBLE_EQ(series->timeForIndex(3), static_cast<double>(kT));
+        EXPECT_EQ(series->dataStartTime(), kT);
+        EXPECT_EQ(series->screenIndexForTime(static_cast<double>(kT - 90'000)), 1);
+        EXPECT_EQ(series->screenIndexForTime(static_cast<double>(kT + 30'000)), 3);
+        EXPECT_EQ(series->timeForIndex(1, CashItemLevel::closeIndex), 0);
+        EXPECT_EQ(series->timeForIndex(3, CashItemLevel::closeIndex), 11);
+    }
+    // Positions after the last bar (which starts at kT).
+    struct Case {
+        const char* name;
+        std::int64_t period;
+        bool renko;
+        std::int64_t length;
+        double first, third;
+    };
+    const Case cases[] = {
+        {"one minute", Periods::minute, false, kMinute, kT + 60'000.0, kT + 180'000.0},
+        {"renko", Periods::minute, true, kMinute, kT + 0.0, kT + 120'000.0},
+        {"five seconds", 5 * Periods::second, false, 5'000, kT + 5'000.0, kT + 15'000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = GivenBars::make(c.period, c.renko);
+        item->set(run(kT - 2 * c.length, c.length, 3));
+        auto series = seriesOf(item);
+        const std::int64_t n = series->count();
+        ASSERT_EQ(n, 3);
+        EXPECT_DOUBLE_EQ(series->timeForIndex(n), c.first);
+        EXPECT_DOUBLE_EQ(series->timeForIndex(n + 2), c.third);
+        // A time after the last slot lies on the same ladder.
+        const double after = static_cast<double>(series->rightRelativeBorder() + 4 * c.length);
+        EXPECT_DOUBLE_EQ(series->indexForTime(after), static_cast<double>(n + 4));
+    }
+}
+
+TEST(ChartCashItemSeriesTest, MaxGapOfPeriods) {
+    const std::pair<std::int64_t, std::int64_t> cases[] = {{Periods::minute, 1440}, {Periods::hour, 24},
+                                                           {Periods::day, 30},      {Periods::week, 4},
+                                                           {Periods::month, 12},    {Periods::tick, 0}};
+    for (const auto& [period, gap] : cases) {
+        EXPECT_EQ(ChartCashItemSeries::maxGap(period), gap) << period;
+    }
+}
+
+TEST(ChartCashItemSeriesTest, EmptyBarsFillShortGapsOnly) {
+    auto settings = std::make_shared<ChartCashItemSeriesSettings>();
+    settings->showEmptyBars = true;
+    auto item = GivenBars::make(Periods::minute);
+    // Bars 10:00–10:01 and 10:03–10:04: the library counts two missing periods.
+    item->set({bar(kT, kT + kMinute), bar(kT + 3 * kMinute, kT + 4 * kMinute)});
+    auto series = seriesOf(item, settings);
+    ASSERT_EQ(series->indexList(), (std::vector<std::int64_t>{0, -1, -2, -3, 1}));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_DOUBLE_EQ(series->timeForIndex(1 + k), static_cast<double>(kT + (1 + k) * kMinute));
+        EXPECT_DOUBLE_EQ(series->timeForIndex(1 + k, CashItemLevel::timeCloseIndex),
+                         static_cast<double>(kT + (1 + k) * kMinute));
+        EXPECT_EQ(series->timeForIndex(1 + k, CashItemLevel::highIndex), 0);
+    }
+    // A time in an empty bar maps to finite positions.
+    EXPECT_TRUE(std::isfinite(series->indexForTime(static_cast<double>(kT + 2 * kMinute + 1000))));
+    series->updateScreenData(0, 4);
+    const auto& storage = series->chartScreenData().storage;
+    ASSERT_EQ(storage.size(), 5U);
+    EXPECT_FALSE(storage[0].hole);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_TRUE(storage[static_cast<std::size_t>(k)].hole);
+        EXPECT_EQ(storage[static_cast<std::size_t>(k)].baseIntervalIndex, -k);
+    }
+
+    // A gap of maxGap periods (24 on hour bars) adds no empty bar.
+    auto hours = GivenBars::make(Periods::hour);
+    const std::int64_t hour = 60 * kMinute;
+    hours->set({bar(kT, kT + hour), bar(kT + 25 * hour, kT + 26 * hour)});
+    EXPECT_EQ(seriesOf(hours, settings)->count(), 2);
+    hours->set({bar(kT, kT + hour), bar(kT + 24 * hour, kT + 25 * hour)});
+    EXPECT_EQ(seriesOf(hours, settings)->count(), 2 + 24);
+}
+
+TEST(ChartCashItemSeriesTest, TimesAndPositionsInvertAndTickFractions) {
+    auto item = GivenBars::make(Periods::minute);
+    item->set(run(kT, kMinute, 10));
+    auto series = seriesOf(item);
+    series->setPaddingBarsCount(2);
+    for (const double t : {kT - 10 * kMinute - 7000.0, kT - 2.5 * kMinute, kT + 3.25 * kMinute,
+                           kT + 10.0 * kMinute, kT + 14.5 * kMinute}) {
+        const double x = series->indexForTime(t);
+        EXPECT_NEAR(series->timeForFractionalIndex(x), t, 1e-6) << x;
+    }
+    EXPECT_DOUBLE_EQ(series->indexForTime(kT - 3.0 * kMinute), -1.0);
+    EXPECT_DOUBLE_EQ(series->indexForTime(kT + 3.5 * kMinute), 5.5);
+
+    // Ticks at 1000, 2000, 2000, 4000 and 5000: linear between two ticks,
+    // whole between two of one time, counted from the last tick after it.
+    auto ticks = GivenBars::make(Periods::tick);
+    std::vector<std::shared_ptr<BaseInterval>> points;
+    for (const std::int64_t t : {1000, 2000, 2000, 4000, 5000}) {
+        points.push_back(bar(t, t));
+    }
+    ticks->set(points);
+    auto tickSeries = seriesOf(ticks);
+    EXPECT_DOUBLE_EQ(tickSeries->indexForTime(1500), 0.5);
+    EXPECT_DOUBLE_EQ(tickSeries->indexForTime(3000), 2.5);
+    EXPECT_DOUBLE_EQ(tickSeries->indexForTime(2000), 1.0);
+    EXPECT_DOUBLE_EQ(tickSeries->indexForTime(7000), 6.0);
+    EXPECT_DOUBLE_EQ(tickSeries->timeForFractionalIndex(6.0), 7000.0);
+    EXPECT_DOUBLE_EQ(tickSeries->timeForFractionalIndex(2.5), 3000.0);
+
+    // A zero-length bar answers its whole position, not a division by 0.
+    auto flat = GivenBars::make(Periods::minute);
+    flat->set(
+        {bar(kT, kT + kMinute), bar(kT + kMinute, kT + kMinute), bar(kT + 2 * kMinute, kT + 3 * kMinute)});
+    EXPECT_DOUBLE_EQ(seriesOf(flat)->indexForTime(static_cast<double>(kT + kMinute)), 1.0);
+}
+
+TEST(ChartCashItemSeriesTest, IncrementalBuildEqualsFullBuild) {
+    auto settings = std::make_shared<ChartCashItemSeriesSettings>();
+    settings->showEmptyBars = true;
+    auto item = GivenBars::make(Periods::minute);
+    item->set(run(kT, kMinute, 4));
+    auto series = seriesOf(item, settings);
+    series->setPaddingBarsCount(3);
+    item->append(bar(kT + 6 * kMinute, kT + 7 * kMinute));
+    item->append(bar(kT + 7 * kMinute, kT + 8 * kMinute));
+    series->recalculateIndices(true);
+
+    auto full = seriesOf(item, settings);
+    full->setPaddingBarsCount(3);
+    EXPECT_EQ(series->indexList(), full->indexList());
+    EXPECT_EQ(series->leftRelativeBorder(), full->leftRelativeBorder());
+    EXPECT_EQ(series->rightRelativeBorder(), full->rightRelativeBorder());
+    EXPECT_EQ(series->dataStartTime(), full->dataStartTime());
+    for (std::int64_t i = 0; i < full->count() + 3; ++i) {
+        EXPECT_DOUBLE_EQ(series->timeForIndex(i), full->timeForIndex(i)) << i;
+    }
+}
+
+class FixedWeekCalendar : public ChartCalendar {
+public:
+    FixedWeekCalendar() : ChartCalendar("UTC", "en_GB") {}
+};
+
+TEST(ChartCashItemSeriesTest, ScreenRecordMarksAndSessions) {
+    using Mark = ChartCashItemSeriesCacheScreenDataDateChangeType;
+    const auto calendar = std::make_shared<FixedWeekCalendar>();
+    const auto marksOf = [&](std::int64_t period, const std::vector<std::int64_t>& days) {
+        auto item = GivenBars::make(period);
+        std::vector<std::shared_ptr<BaseInterval>> bars;
+        for (const std::int64_t day : days) {
+            bars.push_back(bar(day, day + 86'400'000));
+        }
+        item->set(bars);
+        auto series = seriesOf(item, nullptr, calendar);
+        series->updateScreenData(0, static_cast<std::int64_t>(days.size()) - 1);
+        std::vector<Mark> marks;
+        for (const auto& entry : series->chartScreenData().storage) {
+            marks.push_back(entry.dateChangeType);
+        }
+        return marks;
+    };
+    // Daily (weeks start on Monday; 1 January 2027 is in the last week of 2026).
+    EXPECT_EQ(marksOf(Periods::day,
+                      {utcDay(2026, 12, 31), utcDay(2027, 1, 1), utcDay(2027, 1, 27), utcDay(2027, 1, 28),
+                       utcDay(2027, 2, 1), utcDay(2027, 2, 8), utcDay(2027, 3, 31), utcDay(2027, 4, 1),
+                       utcDay(2027, 12, 31), utcDay(2028, 1, 3)}),
+              (std::vector<Mark>{Mark::none, Mark::year, Mark::week, Mark::day, Mark::monthWeek, Mark::week,
+                                 Mark::monthWeek, Mark::month, Mark::monthWeek, Mark::yearWeek}));
+    // Monthly bars on the first of each month never change day: year marks only.
+    EXPECT_EQ(marksOf(Periods::month,
+                      {utcDay(2026, 11, 1), utcDay(2026, 12, 1), utcDay(2027, 1, 1), utcDay(2027, 2, 1)}),
+              (std::vector<Mark>{Mark::none, Mark::none, Mark::year, Mark::none}));
+    EXPECT_EQ(marksOf(Periods::year, {utcDay(2025, 1, 1), utcDay(2026, 1, 1), utcDay(2027, 1, 1)}),
+              (std::vector<Mark>{Mark::none, Mark::year, Mark::year}));
+
+    // Session marks, and a record of holes only keeps the previous one.
+    auto item = GivenBars::make(Periods::minute);
+    item->set({bar(kT, kT + kMinute, 10, TradeSessionPeriodType::mainContinuous1),
+               bar(kT + kMinute, kT + 2 * kMinute, 11, TradeSessionPeriodType::preOpenContinuous),
+               bar(kT + 2 * kMinute, kT + 3 * kMinute, 12)});
+    auto series = seriesOf(item, nullptr, calendar);
+    series->updateScreenData(-1, 5);
+    const auto& record = series->chartScreenData();
+    ASSERT_EQ(record.storage.size(), 6U);
+    EXPECT_EQ(record.storage[0].isMainSession, std::optional<bool>(true));
+    EXPECT_EQ(record.storage[1].isMainSession, std::optional<bool>(false));
+    EXPECT_EQ(record.storage[2].isMainSession, std::nullopt);
+    EXPECT_TRUE(record.storage[3].hole);
+    EXPECT_EQ(record.storage[3].time, kT + 3 * kMinute);
+    EXPECT_DOUBLE_EQ(record.minLow, 9);
+    EXPECT_DOUBLE_EQ(record.maxHigh, 14);
+    series->updateScreenData(10, 20);
+    EXPECT_EQ(series->chartScreenData().storage.size(), 6U);
+    // The visible bars come from the snapshot; others through the series.
+    ASSERT_NE(series->baseIntervalAt(1), nullptr);
+    EXPECT_EQ(series->baseIntervalAt(3), nullptr);
+}
+
+TEST(ChartCashItemSeriesTest, ScreenRecordDrawsPricesAtZeroAndBelow) {
+    auto item = GivenBars::make(Periods::minute);
+    item->set({bar(kT, kT + kMinute, -5), bar(kT + kMinute, kT + 2 * kMinute, 0)});
+    auto series = seriesOf(item);
+    series->updateScreenData(0, 1);
+    EXPECT_DOUBLE_EQ(series->chartScreenData().minLow, -6);
+    EXPECT_DOUBLE_EQ(series->chartScreenData().maxHigh, 2);
+}
+
+// A clock the test moves and the delayed tasks due on it.
+struct FakeClock {
+    double now = 0;
+    std::vector<std::pair<double, std::function<void()>>> due;
+
+    ChartCashItemSeries::Scheduler scheduler() {
+        return {[this] { return now; },
+                [this](double delay, std::function<void()> task) {
+                    due.emplace_back(now + delay, std::move(task));
+                }};
+    }
+    void advance(double to) {
+        now = to;
+        auto pending = std::move(due);
+        due.clear();
+        for (auto& [when, task] : pending) {
+            if (when <= now + 1e-9) {
+                task();
+            } else {
+                due.emplace_back(when, std::move(task));
+            }
+        }
+    }
+};
+
+TEST(ChartCashItemSeriesTest, ThrottledRefreshes) {
+    test::ScopedManualMainQueue mainQueue;
+    FakeClock clock;
+    std::vector<double> refreshes;
+    auto item = GivenBars::make(Periods::minute);
+    item->set(run(kT, kMinute, 3));
+    std::shared_ptr<ChartCashItemSeries> series;
+    ChartCashItemSeries::ChartLink link{[] { return std::optional<bool>(false); },
+                                        [&] { refreshes.push_back(clock.now); }};
+    series = seriesOf(item, nullptr, nullptr, link, clock.scheduler());
+
+    clock.advance(10.0);
+    series->barsUpdated();
+    series->barsUpdated();
+    EXPECT_EQ(mainQueue->pending(), 1U);
+    mainQueue->drain();
+    EXPECT_EQ(refreshes, (std::vector<double>{10.0}));
+
+    clock.advance(10.05);
+    item->append(bar(kT + 3 * kMinute, kT + 4 * kMinute));
+    series->markNewBar();
+    series->barsUpdated();
+    mainQueue->drain();
+    clock.advance(10.10);
+    series->barsUpdated();
+    mainQueue->drain();
+    EXPECT_EQ(refreshes.size(), 1U);
+    EXPECT_EQ(series->count(), 3);
+    EXPECT_TRUE(series->timerScheduled());
+
+    clock.advance(10.35);
+    EXPECT_EQ(refreshes, (std::vector<double>{10.0, 10.35}));
+    EXPECT_EQ(series->count(), 4);
+    EXPECT_FALSE(series->timerScheduled());
+
+    // A series gone before its trailing refresh refreshes nothing.
+    clock.advance(10.40);
+    series->barsUpdated();
+    mainQueue->drain();
+    ASSERT_EQ(clock.due.size(), 1U);
+    series.reset();
+    clock.advance(11.0);
+    EXPECT_EQ(refreshes.size(), 2U);
+}
+
+} // namespace
+} // namespace quantelo

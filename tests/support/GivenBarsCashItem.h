@@ -1,0 +1,59 @@
+#pragma once
+
+#include "history/Periods.h"
+#include "history/TFAggregationModeRenko.h"
+#include "history/TimeFrameInfo.h"
+#include "history/bars/BaseInterval.h"
+#include "history/series/CashItem.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quantelo::test {
+
+// A bar series whose bars the test sets, with no session behind it.
+class GivenBarsCashItem : public CashItem {
+public:
+    static std::shared_ptr<GivenBarsCashItem> make(std::int64_t period, bool renko = false,
+                                                   QuoteBarType historyType = QuoteBarType::bid) {
+        std::shared_ptr<const TFAggregationMode> mode;
+        if (renko) {
+            mode = std::make_shared<const TFAggregationModeRenko>();
+        }
+        TimeFrameInfo info(SymbolID(1, 7), period, historyType, mode);
+        return std::shared_ptr<GivenBarsCashItem>(new GivenBarsCashItem(info));
+    }
+
+    void set(std::vector<std::shared_ptr<BaseInterval>> bars) {
+        perform([&] {
+            BaseIntervalHolder holder(period());
+            holder.setArray(std::move(bars));
+            setBars(std::move(holder));
+        });
+    }
+    void append(std::shared_ptr<BaseInterval> bar) {
+        perform([&] {
+            BaseIntervalHolder holder = bars();
+            holder.append(std::move(bar));
+            setBars(std::move(holder));
+        });
+    }
+
+private:
+    explicit GivenBarsCashItem(const TimeFrameInfo& info) : CashItem(info, SymbolID(1, 7), false, nullptr) {}
+};
+
+// A bar of [left, right) with open, high, low and close.
+inline std::shared_ptr<BaseInterval> givenBar(std::int64_t left, std::int64_t right, double open, double high,
+                                              double low, double close) {
+    auto made = BaseInterval::withRange(left, right, 1);
+    made->open = open;
+    made->high = high;
+    made->low = low;
+    made->close = close;
+    made->volume = 5;
+    return made;
+}
+
+} // namespace quantelo::test
