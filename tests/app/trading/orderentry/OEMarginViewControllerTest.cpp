@@ -11,6 +11,7 @@
 #include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
 #include "support/TestApplication.h"
+#include "support/TestPaths.h"
 #include "tables/engine/model/DualRowItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/Colors.h"
@@ -18,6 +19,7 @@
 #include "trading/model/MarketOperationsBuilder.h"
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,12 @@ TEST_F(OEMarginViewControllerTest, TheAnswerReachesTheTableStripedOverTheRowsSho
     }
     EXPECT_EQ(risk.objects[1]->dualRowObject()->name, localized("OrderEntry.InfoBlock.IncomingFunds"));
     EXPECT_EQ(block->adapter()->lastResponse->marginGroups.size(), 1u);
+    const QImage filled = block->grab().toImage();
+    ASSERT_FALSE(filled.isNull());
+    filled.save(QString::fromStdString((test::artefactFolder("trading") / "margin-block.png").string()));
+    auto fresh = makeBlock();
+    const QImage empty = fresh->grab().toImage();
+    empty.save(QString::fromStdString((test::artefactFolder("trading") / "margin-block-empty.png").string()));
 
     // An answer after the block closed is dropped.
     clock = 300;

@@ -9,11 +9,13 @@
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "support/TestApplication.h"
+#include "support/TestPaths.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/PanelContext.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -257,6 +259,14 @@ TEST_F(OrderEntryViewControllerTest, MissingAccountPlaysNoSoundAndARefusalAtSend
     panel->onClickTradeButton();
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(panel->error(), std::string("trading is locked"));
+    // The error box in place of the trade button, the margin block beside the form.
+    panel->show();
+    const QImage picture = panel->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    picture.save(
+        QString::fromStdString((test::artefactFolder("trading") / "order-entry-error.png").string()));
+    EXPECT_FALSE(panel->marginViewController->isHidden());
+    EXPECT_EQ(panel->marginViewController->x(), 460 - 230);
 }
 
 } // namespace
