@@ -3,6 +3,7 @@
 #include "theme/branding/RawTextEnum.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace quantelo {
 
@@ -27,5 +28,10 @@ template <>
 struct RawTextEnumTraits<CommissionInfoData> {
     static std::span<const std::string_view> rawValues() noexcept;
 };
+
+// The localisation keys of the row's name and of its description (the swaps
+// take their name key again).
+std::string_view nameKey(CommissionInfoData row) noexcept;
+std::string_view descriptionKey(CommissionInfoData row) noexcept;
 
 } // namespace quantelo

@@ -1,0 +1,188 @@
+#include "trading/orderentry/OEMarginViewController.h"
+
+#include "foundation/locale/LanguageSwitch.h"
+#include "messages/RuleMessages.h"
+#include "platform/MainQueue.h"
+#include "tables/engine/model/DualRowItem.h"
+#include "tables/engine/view/QuickTable.h"
+#include "theme/Colors.h"
+#include "trading/form/MainDynBuilder.h"
+#include "trading/model/MarketOperationsBuilder.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace quantelo {
+
+OEMarginViewController::OEMarginViewController(Services services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
+    adapter_ = std::make_shared<MarginTableAdapter>(services_.branding);
+    adapter_->setUp(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    marginTable_ = new QuickTable(this);
+    marginTable_->setAdapter(adapter_);
+    marginTable_->setShowTotal(false);
+    marginTable_->setShowHeader(false);
+    marginTable_->setIsGrouped(true);
+    marginTable_->gridType = GridType::none;
+    marginTable_->setAccessibleName(QStringLiteral("OEMarginViewController_tableID"));
+    if (auto* empty = qobject_cast<QLabel*>(marginTable_->emptyContentView())) {
+        empty->setText(QString::fromStdString(localized("OrderEntry.InfoBlock.NODataAvailable")));
+    }
+    layout->addWidget(marginTable_);
+
+    refreshView_ = new RefreshButton(this);
+    refreshView_->setRefreshDelegate(this);
+    refreshView_->move(4, 4);
+    refreshView_->raise();
+
+    updateTimer_ = new QTimer(this);
+    updateTimer_->setSingleShot(true);
+    updateTimer_->setInterval(1000);
+    connect(updateTimer_, &QTimer::timeout, this, &OEMarginViewController::runScheduledUpdate);
+
+    lastUpdate = now();
+}
+
+OEMarginViewController::~OEMarginViewController() = default;
+
+double OEMarginViewController::now() const {
+    if (services_.now) {
+        return services_.now();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void OEMarginViewController::applyColors() {
+    const Colors& colors = Colors::shared();
+    marginTable_->backgroundColor = KXColor(colors.commonContainerBackground());
+    setStyleSheet(QStringLiteral("OEMarginViewController { border: 1px solid %1; }")
+                      .arg(colors.tableBorderColor().name(QColor::HexArgb)));
+    refreshView_->update();
+    marginTable_->update();
+}
+
+void OEMarginViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshView_->startTimer();
+    applyColors();
+}
+
+void OEMarginViewController::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A hidden block asks nothing: its countdown stops until it shows again.
+    if (refreshView_->timer()) {
+        refreshView_->timer()->stop();
+    }
+}
+
+void OEMarginViewController::updateMarginInfo() {
+    const double current = now();
+    if (current - lastUpdate < minUpdateTime) {
+        scheduleUpdate();
+        return;
+    }
+    if (!dpBuilder) {
+        lastUpdate = current;
+        return;
+    }
+    const auto& builder = dpBuilder->marketOperationsBuilder();
+    orderForRequest = builder ? builder->makeOrder() : std::nullopt;
+    if (!orderForRequest) {
+        auto empty = std::make_shared<CheckMarginResponse>();
+        auto groups = adapter_->buildGroups(builder.get(), empty);
+        marginTable_->setTableGroups(groups.value_or(std::vector<TableGroup>{}));
+        marginTable_->update();
+    } else {
+        sendRequest();
+    }
+    lastUpdate = current;
+}
+
+void OEMarginViewController::scheduleUpdate() {
+    if (timerScheduled) {
+        return;
+    }
+    timerScheduled = true;
+    updateTimer_->start();
+}
+
+void OEMarginViewController::runScheduledUpdate() {
+    updateTimer_->stop();
+    if (!isHidden()) {
+        updateMarginInfo();
+    }
+    timerScheduled = false;
+}
+
+void OEMarginViewController::sendRequest() {
+    if (!orderForRequest) {
+        return;
+    }
+    Order order = std::move(*orderForRequest);
+    orderForRequest.reset();
+    if (order.orderType == OrderType::trailingStop) {
+        const auto price = order.currentTrailingStopPrice();
+        if (!price || price->isNaN()) {
+            return;
+        }
+        order.setPrice(*price);
+    }
+    if (!services_.checkMargin) {
+        return;
+    }
+    QPointer<OEMarginViewController> self(this);
+    services_.checkMargin(order, [self](const std::shared_ptr<CheckMarginResponse>& response) {
+        if (!response) {
+            return;
+        }
+        // A copy of the answer goes to the main thread; a block gone by then drops it.
+        auto copy = std::make_shared<const CheckMarginResponse>(*response);
+        MainQueue::async([self, copy] {
+            if (self) {
+                self->showResponse(copy);
+            }
+        });
+    });
+}
+
+void OEMarginViewController::showResponse(const std::shared_ptr<const CheckMarginResponse>& response) {
+    const Colors& colors = Colors::shared();
+    const KXColor text(colors.columnTextColor());
+    const KXColor even(colors.tableCellBackgroundColor());
+    const KXColor odd(colors.tableCellAlternativeBackgroundColor());
+    MarketOperationsBuilder* builder = dpBuilder ? dpBuilder->marketOperationsBuilder().get() : nullptr;
+    auto groups = adapter_->buildGroups(builder, response).value_or(std::vector<TableGroup>{});
+    for (TableGroup& group : groups) {
+        std::size_t number = 0;
+        for (const auto& object : group.objects) {
+            auto* item = dynamic_cast<DualRowItem*>(object.get());
+            if (item == nullptr) {
+                continue;
+            }
+            const KXColor& stripe = number % 2 == 0 ? even : odd;
+            item->line()->nameTextColor = text;
+            item->line()->nameBackgroundColor = stripe;
+            item->line()->valueBackgroundColor = stripe;
+            ++number;
+        }
+    }
+    QPointer<OEMarginViewController> self(this);
+    MainQueue::async([self, groups = std::move(groups)]() mutable {
+        if (self) {
+            self->installGroups(std::move(groups));
+        }
+    });
+}
+
+void OEMarginViewController::installGroups(std::vector<TableGroup> groups) {
+    marginTable_->setTableGroups(std::move(groups));
+    marginTable_->update();
+}
+
+} // namespace quantelo

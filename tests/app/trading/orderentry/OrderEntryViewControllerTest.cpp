@@ -1,0 +1,273 @@
+#include "trading/orderentry/OrderEntryViewController.h"
+
+#include "../OrderEntryTestSupport.h"
+
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/QLTradeButton.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
+#include "platform/BundleResources.h"
+#include "platform/NotificationCenter.h"
+#include "support/TestApplication.h"
+#include "support/TestPaths.h"
+#include "trading/TradingPropertyEditors.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "workspace/PanelContext.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+using test::OrderEntryWorld;
+
+class OrderEntryViewControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::testApplication();
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        installTradingPropertyEditors();
+        context.notifications = std::make_shared<NotificationCenter>();
+        world.account->rules.allowTradingOutOfSession = true;
+        world.symbolBuilder().instrument(std::make_shared<Instrument>());
+        world.settings->confirmOrderPlacement = false;
+        world.settings->warnIdenticalOrder = false;
+        world.settings->warnIfAggressiveOrder = true;
+    }
+    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
+
+    std::unique_ptr<OrderEntryViewController> makePanel(OrderType type = OrderType::market) {
+        order = std::make_shared<MarketOperationsBuilder>(world.environment());
+        order->accountID = OrderEntryWorld::kAccountID;
+        order->symbolID = world.symbolID;
+        order->orderType = type;
+        order->side = MarketOperationType::buy;
+        order->amount = Decimal::one();
+        order->price = Decimal::fromDouble(49.0);
+        OrderEntryViewController::Services services;
+        services.placeOrder = [this](const Order& sentOrder) { sent.push_back(sentOrder); };
+        services.tradingCheck = [this](const Order&, const Account*) { return refusal; };
+        services.isRepeatOfLastSentOrder = [this](std::int64_t, const Order&) { return repeat; };
+        services.playOrderSound = [this] { ++sounds; };
+        services.runConfirmation = [this](Alert& alert) {
+            Dialog seen;
+            seen.title = alert.titleLabel ? alert.titleLabel->text().toStdString() : std::string();
+            seen.message = alert.message ? alert.message->toStdString() : std::string();
+            seen.second =
+                alert.secondMessageLbl ? alert.secondMessageLbl->text().toStdString() : std::string();
+            seen.checkBox = alert.checkBox && !alert.checkBox->isHidden();
+            dialogs.push_back(seen);
+            if (pressAgain) {
+                pressAgain();
+            }
+            if (tickBox && alert.checkBox) {
+                alert.checkBox->setChecked(true);
+            }
+            return answerOK;
+        };
+        auto panel = std::make_unique<OrderEntryViewController>(context, order, services);
+        panel->resize(460, 400);
+        panel->loadViewIfNeeded();
+        return panel;
+    }
+
+    struct Dialog {
+        std::string title;
+        std::string message;
+        std::string second;
+        bool checkBox = false;
+    };
+
+    OrderEntryWorld world;
+    PanelContext context;
+    std::shared_ptr<MarketOperationsBuilder> order;
+    std::optional<std::string> refusal;
+    bool repeat = false;
+    bool answerOK = true;
+    bool tickBox = false;
+    // A second press while the dialog is open (a double click, a key repeat).
+    std::function<void()> pressAgain;
+    int sounds = 0;
+    std::vector<Order> sent;
+    std::vector<Dialog> dialogs;
+
+private:
+    std::filesystem::path previousRoot_;
+};
+
+TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder) {
+    auto panel = makePanel(OrderType::limit);
+    const std::string incorrectAccount = localized("alert_incorrect_account");
+    const std::string incorrectSymbol = localized("alert_incorrect_symbol");
+    const std::string session = localized("alert_operation_is_not_allowed_by_session");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        ValidationLevel level;
+        std::optional<std::string> error;
+        ValidationLevel levelAfter;
+    };
+    const std::vector<Step> steps{
+        {"missing account", [&] { order->accountID = 99; }, ValidationLevel::level1, incorrectAccount,
+         ValidationLevel::level0},
+        {"missing instrument",
+         [&] {
+             order->accountID = OrderEntryWorld::kAccountID;
+             order->symbolID.reset();
+         },
+         ValidationLevel::level1, incorrectSymbol, ValidationLevel::level0},
+        {"trading check refuses",
+         [&] {
+             order->symbolID = world.symbolID;
+             refusal = "refused by the server's rules";
+         },
+         ValidationLevel::level1, std::string("refused by the server's rules"), ValidationLevel::level1},
+        {"level2 keeps the refusal", [&] { refusal.reset(); }, ValidationLevel::level2,
+         std::string("refused by the server's rules"), ValidationLevel::level1},
+        {"level1 that passes clears it", [] {}, ValidationLevel::level1, std::nullopt,
+         ValidationLevel::level0},
+        {"a row's error", [&] { order->errors[PropertyType::quantity] = "row error"; },
+         ValidationLevel::level0, std::string("row error"), ValidationLevel::level2},
+        {"out of session without the right",
+         [&] {
+             order->errors.clear();
+             world.account->rules.allowTradingOutOfSession = false;
+         },
+         // The session rule leaves the level as it was.
+         ValidationLevel::level0, session, ValidationLevel::level2},
+        {"out of session with the right", [&] { world.account->rules.allowTradingOutOfSession = true; },
+         ValidationLevel::level0, std::nullopt, ValidationLevel::level0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        panel->validate(step.level);
+        EXPECT_EQ(panel->error(), step.error) << step.what;
+        EXPECT_EQ(panel->lastErrorLevel, step.levelAfter) << step.what;
+    }
+}
+
+TEST_F(OrderEntryViewControllerTest, TheTradeRoadAsksAsTheSettingsAndWarningsSay) {
+    struct Case {
+        const char* what;
+        bool confirmSetting;
+        bool identical;
+        bool answer;
+        bool dialog;
+        bool titled;
+        bool checkBox;
+        std::size_t sentCount;
+    };
+    const Case cases[] = {
+        {"no setting, no warning: sent at once", false, false, true, false, false, false, 1},
+        {"identical order: the warning alone, no box", false, true, true, true, false, false, 1},
+        {"confirm on: the order's text and the box", true, false, true, true, true, true, 1},
+        {"confirm on, cancelled", true, false, false, true, true, true, 0},
+        {"confirm and identical", true, true, true, true, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        world.settings->confirmOrderPlacement = c.confirmSetting;
+        world.settings->warnIdenticalOrder = true;
+        repeat = c.identical;
+        answerOK = c.answer;
+        sent.clear();
+        dialogs.clear();
+        sounds = 0;
+        auto panel = makePanel();
+        panel->onClickTradeButton();
+        ASSERT_EQ(dialogs.size(), c.dialog ? 1u : 0u) << c.what;
+        if (c.dialog) {
+            EXPECT_EQ(!dialogs.front().title.empty(), c.titled) << c.what;
+            EXPECT_EQ(!dialogs.front().second.empty(), c.identical) << c.what;
+            EXPECT_EQ(dialogs.front().checkBox, c.checkBox) << c.what;
+        }
+        ASSERT_EQ(sent.size(), c.sentCount) << c.what;
+        EXPECT_EQ(sounds, static_cast<int>(c.sentCount)) << c.what;
+        if (c.sentCount == 1) {
+            EXPECT_EQ(sent.front().clientPanelID, KXPanelId::desktop_OE);
+        }
+        EXPECT_EQ(panel->tradeButton->buttonTextColor, QColor(Qt::white)) << c.what;
+    }
+}
+
+TEST_F(OrderEntryViewControllerTest, TheBoxTakesEffectOnOKOnly) {
+    world.settings->confirmOrderPlacement = true;
+    tickBox = true;
+    answerOK = false;
+    auto panel = makePanel();
+    panel->onClickTradeButton();
+    EXPECT_TRUE(world.settings->confirmOrderPlacement);
+    answerOK = true;
+    panel->onClickTradeButton();
+    EXPECT_FALSE(world.settings->confirmOrderPlacement);
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(OrderEntryViewControllerTest, APressWhileTheRoadRunsPlacesNothingMore) {
+    world.settings->confirmOrderPlacement = true;
+    auto panel = makePanel();
+    OrderEntryViewController* raw = panel.get();
+    pressAgain = [raw] { raw->onClickTradeButton(); };
+    panel->onClickTradeButton();
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(panel->isSending());
+}
+
+TEST_F(OrderEntryViewControllerTest, AMarketOrderTakesItsSidesPriceWhenSent) {
+    struct Case {
+        MarketOperationType side;
+        double price;
+    };
+    for (const Case& c : {Case{MarketOperationType::buy, 50.02}, Case{MarketOperationType::sell, 49.98}}) {
+        sent.clear();
+        sounds = 0;
+        auto panel = makePanel();
+        order->side = c.side;
+        panel->onClickTradeButton();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_DOUBLE_EQ(sent.front().price().doubleValue(), c.price);
+    }
+    // No price on the side: nothing is sent, the error box says why.
+    sent.clear();
+    sounds = 0;
+    world.quote = Quote();
+    auto panel = makePanel();
+    panel->onClickTradeButton();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(panel->error(), localized("alert.noMarketPrice"));
+    EXPECT_EQ(sounds, 0);
+}
+
+TEST_F(OrderEntryViewControllerTest, MissingAccountPlaysNoSoundAndARefusalAtSendTimeSendsNothing) {
+    auto panel = makePanel();
+    order->accountID = 99;
+    panel->onClickTradeButton();
+    EXPECT_EQ(panel->error(), localized("alert_incorrect_account"));
+    EXPECT_EQ(sounds, 0);
+    order->accountID = OrderEntryWorld::kAccountID;
+    refusal = "trading is locked";
+    panel->onClickTradeButton();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(panel->error(), std::string("trading is locked"));
+    // The error box in place of the trade button, the margin block beside the form.
+    panel->show();
+    const QImage picture = panel->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    picture.save(
+        QString::fromStdString((test::artefactFolder("trading") / "order-entry-error.png").string()));
+    EXPECT_FALSE(panel->marginViewController->isHidden());
+    EXPECT_EQ(panel->marginViewController->x(), 460 - 230);
+}
+
+} // namespace
+} // namespace quantelo
