@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace quantelo {
@@ -39,6 +40,21 @@ constexpr const char* kReversingKey = "general.settings.confirm.PositionReversin
 constexpr const char* kTradingRulesChanged = "FUNCTION_TRADING_DID_CHANGED";
 
 QString text(const char* key) { return QString::fromStdString(localized(key)); }
+
+// The text with each "%@" in turn replaced by the next argument.
+QString formatted(const char* key, std::initializer_list<QString> arguments) {
+    QString result = text(key);
+    qsizetype from = 0;
+    for (const QString& argument : arguments) {
+        const qsizetype at = result.indexOf(QStringLiteral("%@"), from);
+        if (at < 0) {
+            break;
+        }
+        result.replace(at, 2, argument);
+        from = at + argument.size();
+    }
+    return result;
+}
 
 const Position* positionOf(const RowItemPtr& row) {
     const auto* positions = dynamic_cast<const PositionsRowItem*>(row.get());
@@ -713,9 +729,9 @@ QString PositionsTableViewController::symbolAccountTitle(const char* shortKey, c
     if (cache && cache->accountsDictionary.count() >= 2) {
         const std::shared_ptr<const Account> account = panelContext().lookups.account(position.accountID);
         const QString accountName = account ? QString::fromStdString(account->name) : QString();
-        return text(namedKey).arg(name, accountName) + QLatin1Char('?');
+        return formatted(namedKey, {name, accountName}) + QLatin1Char('?');
     }
-    return text(shortKey).arg(name) + QLatin1Char('?');
+    return formatted(shortKey, {name}) + QLatin1Char('?');
 }
 
 // ---- Bar actions: each asks as the context menu does, then stamps the bar's id.
@@ -852,8 +868,9 @@ void PositionsTableViewController::clxAllBtnAction() {
         }
     }
     const QString title = text("panel.positions.alert.clxAll");
-    const QString message =
-        text("panel.positions.alert.clxAllCounts").arg(orders).arg(positions.size()).arg(accounts.size());
+    const QString message = formatted(
+        "panel.positions.alert.clxAllCounts",
+        {QString::number(orders), QString::number(positions.size()), QString::number(accounts.size())});
     confirmPositionAction({Kind::clx, std::nullopt, title, message}, [weak = QPointer(this)] {
         if (weak) {
             weak->cancelOrdersWhere([](const Order&) { return true; }, KXPanelId::desktop_Positions_HotBtn);
@@ -927,7 +944,7 @@ void PositionsTableViewController::reverseForInstrumentBtnAction() {
         reference.symbol() ? QString::fromStdString(reference.symbol()->fullSymbolName()) : QString();
     confirmPositionAction({Kind::reverse,
                            std::nullopt,
-                           text("panel.positions.menu.reverseForSymbol").arg(name) + QLatin1Char('?'),
+                           formatted("panel.positions.menu.reverseForSymbol", {name}) + QLatin1Char('?'),
                            {}},
                           [weak = QPointer(this), reference] {
                               if (weak) {
