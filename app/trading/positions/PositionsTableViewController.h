@@ -10,7 +10,9 @@
 // position notifications, which update the rows in place. Main thread only.
 
 #include "protocol/KXPanelId.h"
+#include "tables/engine/model/RowItem.h"
 #include "tables/panel/TableViewController.h"
+#include "trading/Position.h"
 #include "trading/TradingTableContext.h"
 
 #include <QPointer>
@@ -31,7 +33,6 @@ namespace quantelo {
 class Alert;
 class AlternativeButton;
 class Order;
-class Position;
 class PositionsTableAdapter;
 
 // What the panel reads and writes of the user's settings and of the session
