@@ -151,10 +151,28 @@ void PositionsTableViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
     setName(text(kIdentifier));
     tableIdentifierPanel = kIdentifier;
+    // Group by the columns the branding does not forbid.
+    const std::pair<const char*, PositionInfoData> groupings[] = {
+        {"panel.positions.Account", PositionInfoData::accountName},
+        {"panel.positions.Login", PositionInfoData::login},
+        {"panel.positions.ExpirationDate", PositionInfoData::expirationDate},
+        {"panel.positions.type", PositionInfoData::symbolType},
+        {"panel.positions.Operation", PositionInfoData::side},
+        {"panel.positions.Symbol", PositionInfoData::fullSymbolName},
+        {"panel.positions.Asset", PositionInfoData::asset},
+        {"panel.positions.leverage", PositionInfoData::leverage},
+    };
+    const auto& forbidden = tables_.forbiddenPositionColumns;
+    for (const auto& [key, column] : groupings) {
+        if (std::find(forbidden.begin(), forbidden.end(), column) == forbidden.end()) {
+            addGroupByItem(key);
+        }
+    }
     setSelectionButtonsEnabled(false);
     placeButtons();
     updateBulkControls();
     setSelectionButtonsEnabled(false);
+    quickTable()->sortByColumn("panel.positions.date_time", false);
     quickTable()->setShowTotal(true);
     quickTable()->reloadData(true, false, true);
 }

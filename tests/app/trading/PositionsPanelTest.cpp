@@ -26,9 +26,11 @@
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMenu>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -432,6 +434,23 @@ TEST_F(PositionsPanelTest, BackOfficeAdministratorsGetFourButtons) {
     main->rules.functionBOAdmin = false;
     open();
     EXPECT_EQ(panel->toolBar()->allButtons().size(), 12U);
+}
+
+TEST_F(PositionsPanelTest, GroupByLeavesOutForbiddenColumns) {
+    const auto keys = [this] {
+        std::vector<std::string> out;
+        for (QAction* item : panel->groupByMenu->actions()) {
+            out.push_back(item->data().toString().toStdString());
+        }
+        return out;
+    };
+    open();
+    EXPECT_EQ(keys().size(), 8U);
+    tables.forbiddenPositionColumns = {PositionInfoData::asset, PositionInfoData::leverage};
+    open();
+    const auto shown = keys();
+    EXPECT_EQ(shown.size(), 6U);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "panel.positions.Asset"), 0);
 }
 
 TEST_F(PositionsPanelTest, ActionsHandOverThePositionsTheyName) {
