@@ -61,7 +61,37 @@ public:
         }
     }
 
+    void closePositionList(std::vector<Position> positions, KXPanelId panel) override {
+        if (const std::shared_ptr<PositionBox> box = positionBox()) {
+            stamp(positions, panel);
+            box->closePositions(positions, {});
+        }
+    }
+    void reversePositionList(std::vector<Position> positions, KXPanelId panel) override {
+        if (const std::shared_ptr<PositionBox> box = positionBox()) {
+            stamp(positions, panel);
+            box->reversePositions(positions);
+        }
+    }
+    void cancelOrderList(std::vector<Order> orders, KXPanelId panel) override {
+        if (const std::shared_ptr<OrderBox> box = orderBox()) {
+            stamp(orders, panel);
+            box->cancelOrderList(orders);
+        }
+    }
+
 private:
+    template <typename T>
+    static void stamp(std::vector<T>& operations, KXPanelId panel) {
+        for (T& operation : operations) {
+            operation.clientPanelID = panel;
+        }
+    }
+    std::shared_ptr<PositionBox> positionBox() const {
+        const std::shared_ptr<IPositionActions> actions =
+            executor_->targets().positionBox ? executor_->targets().positionBox() : nullptr;
+        return std::dynamic_pointer_cast<PositionBox>(actions);
+    }
     std::shared_ptr<OrderBox> orderBox() const {
         const MarketOperationExecutor::Targets targets = executor_->targets();
         return targets.orderBox ? targets.orderBox() : nullptr;

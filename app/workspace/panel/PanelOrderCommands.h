@@ -6,6 +6,7 @@
 // sent. Main thread.
 
 #include "properties/model/SessionLookups.h"
+#include "protocol/KXPanelId.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/SymbolID.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quantelo {
 
@@ -36,6 +38,13 @@ public:
                                        std::shared_ptr<const Account> account) = 0;
     // Every position the filter accepts (all of them without one).
     virtual void closePositions(std::function<bool(const Position&)> filter) = 0;
+
+    // The positions panel's commands: the listed positions (or orders), each
+    // stamped with the panel id, closed, reversed or cancelled by the stores,
+    // which check each one and log the refusals. Nothing is sent by default.
+    virtual void closePositionList(std::vector<Position> /*positions*/, KXPanelId /*panel*/) {}
+    virtual void reversePositionList(std::vector<Position> /*positions*/, KXPanelId /*panel*/) {}
+    virtual void cancelOrderList(std::vector<Order> /*orders*/, KXPanelId /*panel*/) {}
 
     // The commands over the executor's stores and the session's data cache.
     static std::shared_ptr<PanelOrderCommands> overExecutor(std::shared_ptr<MarketOperationExecutor> executor,

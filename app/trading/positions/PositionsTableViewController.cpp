@@ -1,0 +1,1197 @@
+#include "trading/positions/PositionsTableViewController.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/AlternativeButton.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
+#include "properties/model/BoolDynProperty.h"
+#include "session/connection/SessionNotification.h"
+#include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/engine/view/QuickTableRenderer.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
+#include "trading/positions/PositionsRowItem.h"
+#include "trading/positions/PositionsTableAdapter.h"
+#include "workspace/PanelContext.h"
+#include "workspace/panel/PanelOrderCommands.h"
+
+#include <QCheckBox>
+#include <QTimer>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+constexpr double kPnLBand = 1e-9;
+constexpr const char* kClosingKey = "general.settings.confirm.PositionClosing";
+constexpr const char* kReversingKey = "general.settings.confirm.PositionReversing";
+// The library's literal name of an account's trading rule change.
+constexpr const char* kTradingRulesChanged = "FUNCTION_TRADING_DID_CHANGED";
+
+QString text(const char* key) { return QString::fromStdString(localized(key)); }
+
+// The text with each "%@" in turn replaced by the next argument.
+QString formatted(const char* key, std::initializer_list<QString> arguments) {
+    QString result = text(key);
+    qsizetype from = 0;
+    for (const QString& argument : arguments) {
+        const qsizetype at = result.indexOf(QStringLiteral("%@"), from);
+        if (at < 0) {
+            break;
+        }
+        result.replace(at, 2, argument);
+        from = at + argument.size();
+    }
+    return result;
+}
+
+const Position* positionOf(const RowItemPtr& row) {
+    const auto* positions = dynamic_cast<const PositionsRowItem*>(row.get());
+    return positions == nullptr || positions->isTotal ? nullptr : positions->position();
+}
+
+std::vector<Position> positionsOf(const std::vector<RowItemPtr>& rows) {
+    std::vector<Position> positions;
+    for (const auto& row : rows) {
+        if (const Position* position = positionOf(row)) {
+            positions.push_back(*position);
+        }
+    }
+    return positions;
+}
+
+const Instrument* instrumentOf(const Position& position) {
+    const auto& symbol = position.symbol();
+    return symbol ? symbol->instrument().get() : nullptr;
+}
+
+bool isCorporateAction(const Position& position) {
+    return position.productType == ProductType::corporateAction;
+}
+
+bool isLosing(const Position& position) { return position.netPnL && *position.netPnL < -kPnLBand; }
+bool isProfitable(const Position& position) { return position.netPnL && *position.netPnL > kPnLBand; }
+
+bool sameInstrumentAndAccountAs(const MarketOperation& candidate, const Position& reference) {
+    return candidate.symbolID == reference.symbolID && candidate.accountID == reference.accountID;
+}
+
+void setEnabledIfChanged(QWidget* control, bool enabled) {
+    if (control != nullptr && control->isEnabled() != enabled) {
+        control->setEnabled(enabled);
+    }
+}
+
+} // namespace
+
+PositionsTableViewController::PositionsTableViewController(const PanelContext& context,
+                                                           TradingTableContext tables,
+                                                           PositionsPanelServices services)
+    : TableViewController(context), tables_(std::move(tables)), services_(std::move(services)) {
+    createButtons();
+    confirmationAlert = new Alert(AlertStyle::confirmationStyle, this);
+    allowTrading_ = isTradingAllowed();
+    adapter_ = std::make_shared<PositionsTableAdapter>(tables_);
+    adapter_->setUp();
+    quickTable()->setAdapter(adapter_);
+    observe();
+}
+
+PositionsTableViewController::~PositionsTableViewController() {
+    observers_.clear();
+    *alive_ = false;
+}
+
+// ---- Set-up
+
+void PositionsTableViewController::createButtons() {
+    const auto make = [this](AlternativeButton*& button, const char* key,
+                             void (PositionsTableViewController::*action)()) {
+        button = new AlternativeButton(text(key), this);
+        button->setObjectName(QString::fromLatin1(key));
+        QObject::connect(button, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
+    };
+    make(closeSelectedButton, "panels.positions.buttons.closeSelected",
+         &PositionsTableViewController::closeSelectedAction);
+    make(reverseSelectedButton, "panels.positions.buttons.reverseSelected",
+         &PositionsTableViewController::reverseSelectedAction);
+    make(closeForInstrumentButton, "panels.positions.buttons.closeForInstrument",
+         &PositionsTableViewController::closeForInstrumentBtnAction);
+    make(reverseForInstrumentButton, "panels.positions.buttons.reverseForInstrument",
+         &PositionsTableViewController::reverseForInstrumentBtnAction);
+    make(clxForInstrumentButton, "panels.positions.buttons.clxForInstrument",
+         &PositionsTableViewController::clxForInstrumentBtnAction);
+    make(closeAllButton, "panels.positions.buttons.closeAll",
+         &PositionsTableViewController::closeAllBtnAction);
+    make(closeNegativeButton, "panels.positions.buttons.closeNegative",
+         &PositionsTableViewController::closeNegativeBtnAction);
+    make(closePositiveButton, "panels.positions.buttons.closePositive",
+         &PositionsTableViewController::closePositiveBtnAction);
+    make(reverseAllButton, "panels.positions.buttons.reverseAll",
+         &PositionsTableViewController::reverseAllBtnAction);
+    make(closeLongButton, "panels.positions.buttons.closeLong",
+         &PositionsTableViewController::closeLongBtnAction);
+    make(closeShortButton, "panels.positions.buttons.closeShort",
+         &PositionsTableViewController::closeShortBtnAction);
+    make(clxAllButton, "panels.positions.buttons.clxAll", &PositionsTableViewController::clxAllBtnAction);
+}
+
+void PositionsTableViewController::viewDidLoad() {
+    TableViewController::viewDidLoad();
+    setName(text(kIdentifier));
+    tableIdentifierPanel = kIdentifier;
+    // Group by the columns the branding does not forbid.
+    const std::pair<const char*, PositionInfoData> groupings[] = {
+        {"panel.positions.Account", PositionInfoData::accountName},
+        {"panel.positions.Login", PositionInfoData::login},
+        {"panel.positions.ExpirationDate", PositionInfoData::expirationDate},
+        {"panel.positions.type", PositionInfoData::symbolType},
+        {"panel.positions.Operation", PositionInfoData::side},
+        {"panel.positions.Symbol", PositionInfoData::fullSymbolName},
+        {"panel.positions.Asset", PositionInfoData::asset},
+        {"panel.positions.leverage", PositionInfoData::leverage},
+    };
+    const auto& forbidden = tables_.forbiddenPositionColumns;
+    for (const auto& [key, column] : groupings) {
+        if (std::find(forbidden.begin(), forbidden.end(), column) == forbidden.end()) {
+            addGroupByItem(key);
+        }
+    }
+    setSelectionButtonsEnabled(false);
+    placeButtons();
+    updateBulkControls();
+    setSelectionButtonsEnabled(false);
+    quickTable()->sortByColumn("panel.positions.date_time", false);
+    quickTable()->setShowTotal(true);
+    quickTable()->reloadData(true, false, true);
+}
+
+void PositionsTableViewController::placeButtons() {
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+    std::vector<AlternativeButton*> order;
+    if (main && main->rules.functionBOAdmin) {
+        order = {closeSelectedButton, closeForInstrumentButton, reverseSelectedButton,
+                 reverseForInstrumentButton};
+    } else {
+        order = {closeAllButton,           closeLongButton,       closeShortButton,
+                 closeNegativeButton,      closePositiveButton,   closeSelectedButton,
+                 closeForInstrumentButton, clxAllButton,          clxForInstrumentButton,
+                 reverseAllButton,         reverseSelectedButton, reverseForInstrumentButton};
+    }
+    // Handed over shown: the toolbar's menu starts with every one ticked.
+    for (AlternativeButton* button : order) {
+        toolBar()->appendMenuItemForControl(button);
+    }
+    for (AlternativeButton* button :
+         {closeSelectedButton, reverseSelectedButton, closeForInstrumentButton, reverseForInstrumentButton,
+          clxForInstrumentButton, closeAllButton, closeNegativeButton, closePositiveButton, reverseAllButton,
+          closeLongButton, closeShortButton, clxAllButton}) {
+        if (std::find(order.begin(), order.end(), button) == order.end()) {
+            button->hide();
+        }
+    }
+    toolBar()->layoutItems();
+}
+
+void PositionsTableViewController::observe() {
+    const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;
+    if (!center) {
+        return;
+    }
+    const auto add = [&](std::string name, std::function<void(const Notification&)> handler) {
+        observers_.emplace_back(center, center->addObserver(std::move(name), std::move(handler)));
+    };
+    for (std::string name : {StoreNotification::positionAdd(), StoreNotification::positionChange(),
+                             StoreNotification::positionRemove()}) {
+        add(std::move(name), [this](const Notification& notification) { notePosition(notification); });
+    }
+    add(StoreNotification::orderChange(), [this](const Notification&) { scheduleButtonPass(); });
+    add(SessionNotification::profitsUpdated(), [this](const Notification&) {
+        quickTable()->update();
+        refreshTradingPermission();
+    });
+    add(SessionNotification::tradingLockStatusChanged(),
+        [this](const Notification&) { refreshTradingPermission(); });
+    add(kTradingRulesChanged, [this](const Notification&) { refreshTradingPermission(); });
+    // A refused action brings no position message: its positions may be sent again.
+    add(StoreNotification::userNotification(), [this](const Notification&) { inFlight_.clear(); });
+}
+
+// ---- Notifications
+
+void PositionsTableViewController::notePosition(const Notification& notification) {
+    assertOnMainThread();
+    const auto* position = notification.objectAs<std::shared_ptr<const Position>>();
+    if (position == nullptr || !*position) {
+        reloadNoted_ = true;
+    } else {
+        const Position& shown = **position;
+        inFlight_.erase(shown.positionID);
+        notedRows_.insert(shown.isSuperPosition() ? shown.positionID : *shown.superPositionID);
+    }
+    if (std::exchange(rowsPassPosted_, true)) {
+        return;
+    }
+    // Notifications posted together are taken in together.
+    const std::weak_ptr<bool> alive = alive_;
+    MainQueue::async([alive, this] {
+        if (!alive.expired()) {
+            applyPendingUpdates();
+        }
+    });
+}
+
+void PositionsTableViewController::updateSubscriptions() {
+    TableViewController::updateSubscriptions();
+    inFlight_.clear();
+    scheduleButtonPass();
+}
+
+void PositionsTableViewController::applyPendingUpdates() {
+    assertOnMainThread();
+    rowsPassPosted_ = false;
+    std::set<std::int64_t> noted;
+    noted.swap(notedRows_);
+    if (std::exchange(reloadNoted_, false)) {
+        adapter_->loadRows();
+        quickTable()->reloadData(true, false, true);
+    } else if (!noted.empty()) {
+        std::vector<RowItemPtr> rows;
+        bool rowsChanged = false;
+        for (const std::int64_t id : noted) {
+            const auto change = adapter_->updateRow(id);
+            rowsChanged = rowsChanged || change.rowsChanged;
+            if (change.row) {
+                rows.push_back(change.row);
+            }
+        }
+        if (rowsChanged) {
+            quickTable()->reloadData(true, false, true);
+        } else {
+            quickTable()->reloadRowsIfNeeded(std::move(rows));
+            quickTable()->update();
+        }
+    }
+    if (std::exchange(buttonPassDue_, false) || !noted.empty()) {
+        buttonPass();
+    }
+}
+
+void PositionsTableViewController::scheduleButtonPass() {
+    buttonPassDue_ = true;
+    if (std::exchange(buttonPassPosted_, true)) {
+        return;
+    }
+    // One pass per turn of the main queue however many notifications came.
+    const std::weak_ptr<bool> alive = alive_;
+    MainQueue::async([alive, this] {
+        if (alive.expired()) {
+            return;
+        }
+        buttonPassPosted_ = false;
+        if (std::exchange(buttonPassDue_, false)) {
+            buttonPass();
+        }
+    });
+}
+
+void PositionsTableViewController::buttonPass() {
+    updateBulkControls();
+    updateClxAllState(true);
+}
+
+void PositionsTableViewController::quickTableDidReload(QuickTable& table) {
+    TableViewController::quickTableDidReload(table);
+    scheduleButtonPass();
+}
+
+// ---- Trading permission
+
+bool PositionsTableViewController::isTradingAllowed() const {
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+    return main && main->rules.allowTrading && services_.isTradingUnlocked && services_.isTradingUnlocked();
+}
+
+void PositionsTableViewController::refreshTradingPermission() {
+    allowTrading_ = isTradingAllowed();
+    scheduleButtonPass();
+}
+
+// ---- Enabling
+
+void PositionsTableViewController::setSelectionButtonsEnabled(bool enabled) {
+    const bool on = enabled && allowTrading();
+    for (AlternativeButton* button : {closeSelectedButton, reverseSelectedButton, closeForInstrumentButton,
+                                      reverseForInstrumentButton, clxForInstrumentButton}) {
+        button->setEnabled(on);
+    }
+}
+
+void PositionsTableViewController::updateBulkControls() {
+    if (adapter_->filteredArrayRowItems.empty()) {
+        for (QAbstractButton* button : toolBar()->allButtons()) {
+            button->setEnabled(false);
+        }
+        updateClxAllState(true);
+        return;
+    }
+    bool hasNegative = false;
+    bool hasPositive = false;
+    bool hasLong = false;
+    bool hasShort = false;
+    bool anySpreadBet = false;
+    bool anyMultiplePerSide = false;
+    bool hasPositions = false;
+    for (const auto& row : adapter_->filteredArrayRowItems) {
+        const Position* position = positionOf(row);
+        if (position == nullptr) {
+            continue;
+        }
+        if (isCorporateAction(*position)) {
+            break;
+        }
+        hasPositions = true;
+        hasNegative = hasNegative || isLosing(*position);
+        hasPositive = hasPositive || isProfitable(*position);
+        hasLong = hasLong || position->isBuy();
+        hasShort = hasShort || position->isSell();
+        if (const Instrument* instrument = instrumentOf(*position)) {
+            anySpreadBet = anySpreadBet || instrument->isSpreadBet();
+            anyMultiplePerSide = anyMultiplePerSide || instrument->tradingPositionType ==
+                                                           TradingPositionType::multiplePositionPerSide;
+        }
+        if (hasNegative && hasPositive && hasLong && hasShort && anySpreadBet) {
+            break;
+        }
+    }
+    const bool trading = allowTrading();
+    setEnabledIfChanged(closeNegativeButton, hasNegative && trading);
+    setEnabledIfChanged(closePositiveButton, hasPositive && trading);
+    setEnabledIfChanged(closeLongButton, hasLong && trading);
+    setEnabledIfChanged(closeShortButton, hasShort && trading);
+    setEnabledIfChanged(reverseAllButton, hasPositions && !anySpreadBet && !anyMultiplePerSide && trading);
+    setEnabledIfChanged(closeAllButton, hasPositions && trading);
+    if (updateClxAllState(hasPositions)) {
+        updateSelectionControls(quickTable()->renderer().selectedRowItems());
+    }
+}
+
+bool PositionsTableViewController::updateClxAllState(bool hasPositions) {
+    bool state = hasPositions && allowTrading();
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    if (adapter_->arrayRowItems.empty() && (!cache || cache->ordersDictionary.isEmpty())) {
+        state = false;
+    }
+    if (clxAllButton->isEnabled() == state) {
+        return false;
+    }
+    clxAllButton->setEnabled(state);
+    return true;
+}
+
+void PositionsTableViewController::updateSelectionControls(const std::vector<RowItemPtr>& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    const Position* first = positionOf(rows.front());
+    if (first == nullptr || !first->symbol()) {
+        return;
+    }
+    const std::vector<Position> selection = selectedPositions();
+    bool anyCorporateAction = false;
+    for (const Position& position : selection) {
+        anyCorporateAction = anyCorporateAction || isCorporateAction(position);
+    }
+    setSelectionButtonsEnabled(!anyCorporateAction);
+    const bool canReverse = !first->symbol()->isSpreadBet() &&
+                            !containsMultiplePositionPerSideInstrument(selection) && allowTrading() &&
+                            !isCorporateAction(*first) && first->isSuperPosition();
+    reverseSelectedButton->setEnabled(canReverse);
+    reverseForInstrumentButton->setEnabled(canReverse);
+    if (rows.size() >= 2) {
+        for (AlternativeButton* button :
+             {clxForInstrumentButton, closeForInstrumentButton, reverseForInstrumentButton}) {
+            button->setEnabled(false);
+        }
+        clxForInstrumentButton->setText(text("panels.positions.buttons.clxForInstrument"));
+        closeForInstrumentButton->setText(text("panels.positions.buttons.closeForInstrument"));
+        reverseForInstrumentButton->setText(text("panels.positions.buttons.reverseForInstrument"));
+    } else {
+        if (first->optionExerciseStatus == OptionExerciseStatus::pendingExercise) {
+            for (AlternativeButton* button : {closeSelectedButton, reverseSelectedButton,
+                                              closeForInstrumentButton, reverseForInstrumentButton}) {
+                button->setEnabled(false);
+            }
+        }
+        clxForInstrumentButton->setText(instrumentTitle("panels.positions.buttons.clxForInstrument", first));
+        closeForInstrumentButton->setText(
+            instrumentTitle("panels.positions.buttons.closeForInstrument", first));
+        reverseForInstrumentButton->setText(
+            instrumentTitle("panels.positions.buttons.reverseForInstrument", first));
+    }
+    for (QAbstractButton* button : toolBar()->allButtons()) {
+        if (auto* alternative = dynamic_cast<AlternativeButton*>(button)) {
+            alternative->sizeToFit();
+        }
+    }
+    toolBar()->layoutItems();
+}
+
+void PositionsTableViewController::resetInstrumentButtons() {
+    setSelectionButtonsEnabled(false);
+    clxForInstrumentButton->setText(text("panels.positions.buttons.clxForInstrument"));
+    closeForInstrumentButton->setText(text("panels.positions.buttons.closeForInstrument"));
+    reverseForInstrumentButton->setText(text("panels.positions.buttons.reverseForInstrument"));
+    for (QAbstractButton* button : toolBar()->allButtons()) {
+        if (auto* alternative = dynamic_cast<AlternativeButton*>(button)) {
+            alternative->sizeToFit();
+        }
+    }
+    toolBar()->layoutItems();
+}
+
+void PositionsTableViewController::resetSelection() {
+    for (const auto& row : adapter_->filteredArrayRowItems) {
+        if (row) {
+            row->isSelected = false;
+        }
+    }
+    quickTable()->renderer().clearSelection();
+    quickTable()->renderer().clearRightSelection();
+    quickTable()->update();
+    setSelectionButtonsEnabled(false);
+}
+
+void PositionsTableViewController::resetSelectionLater() {
+    if (!resetTimer_) {
+        resetTimer_ = new QTimer(this);
+        resetTimer_->setSingleShot(true);
+        resetTimer_->setInterval(100);
+        QObject::connect(resetTimer_, &QTimer::timeout, this, [this] { resetSelection(); });
+    }
+    resetTimer_->start();
+}
+
+QString PositionsTableViewController::instrumentTitle(const char* key, const Position* position) const {
+    QString title = text(key);
+    if (position != nullptr && position->symbol()) {
+        title += QLatin1Char(' ') + QString::fromStdString(position->symbol()->fullSymbolName());
+    }
+    return title;
+}
+
+// ---- Table hooks
+
+void PositionsTableViewController::quickTableDidSelectRows(QuickTable& table, const Rows& rows) {
+    TableViewController::quickTableDidSelectRows(table, rows);
+    resetInstrumentButtons();
+    updateSelectionControls(rows);
+}
+
+void PositionsTableViewController::quickTableClickedOutsideRows(QuickTable& /*table*/) {
+    setSelectionButtonsEnabled(false);
+}
+
+void PositionsTableViewController::quickTableDidFilterRows(QuickTable& /*table*/, const Rows& /*rows*/) {
+    // Bulk actions now work on the rows the filter lets through only.
+    clxAllButton->setEnabled(false);
+}
+
+void PositionsTableViewController::quickTableDidClearFilter(QuickTable& /*table*/) {
+    updateClxAllState(true);
+}
+
+void PositionsTableViewController::quickTableDoubleClickRow(QuickTable& /*table*/, RowItem& row) {
+    const auto* positions = dynamic_cast<const PositionsRowItem*>(&row);
+    if (positions != nullptr && !positions->isTotal && positions->position() != nullptr) {
+        Position position = *positions->position();
+        position.clientPanelID = KXPanelId::desktop_Positions_DC;
+        closePositionWithConfirmation(position);
+    }
+}
+
+// ---- Predicates
+
+bool PositionsTableViewController::containsMultiplePositionPerSideInstrument(
+    const std::vector<Position>& positions) {
+    for (const Position& position : positions) {
+        const Instrument* instrument = instrumentOf(position);
+        if (instrument != nullptr &&
+            instrument->tradingPositionType == TradingPositionType::multiplePositionPerSide) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PositionsTableViewController::containsSpreadBetInstrument(const std::vector<Position>& positions) {
+    for (const Position& position : positions) {
+        const Instrument* instrument = instrumentOf(position);
+        if (instrument != nullptr && instrument->isSpreadBet()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PositionsTableViewController::containsNonAmericanExerciseInstrument(
+    const std::vector<Position>& positions) {
+    for (const Position& position : positions) {
+        const Instrument* instrument = instrumentOf(position);
+        if (instrument != nullptr && instrument->exerciseStyle != ExerciseStyle::american) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Lists
+
+std::vector<Position> PositionsTableViewController::displayedPositions() const {
+    return positionsOf(adapter_->filteredArrayRowItems);
+}
+
+std::vector<Position> PositionsTableViewController::selectedPositions() const {
+    return positionsOf(quickTable()->renderer().selectedRowItems());
+}
+
+std::vector<Position> PositionsTableViewController::rightSelectedPositions() const {
+    return positionsOf(quickTable()->renderer().selectedRightRowItems());
+}
+
+std::vector<Position> PositionsTableViewController::allPositions() const {
+    std::vector<Position> positions;
+    if (const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache()) {
+        for (const auto& [id, position] : cache->positionsDictionary.elements()) {
+            if (position) {
+                positions.push_back(*position);
+            }
+        }
+    }
+    return positions;
+}
+
+std::vector<Position>
+PositionsTableViewController::sameInstrumentAndAccount(const Position& reference) const {
+    std::vector<Position> positions;
+    for (Position& position : allPositions()) {
+        if (sameInstrumentAndAccountAs(position, reference)) {
+            positions.push_back(std::move(position));
+        }
+    }
+    return positions;
+}
+
+std::vector<Position> PositionsTableViewController::sameInstrument(const Position& reference) const {
+    std::vector<Position> positions;
+    if (!reference.symbolID) {
+        return positions;
+    }
+    for (Position& position : allPositions()) {
+        if (position.symbolID == reference.symbolID) {
+            positions.push_back(std::move(position));
+        }
+    }
+    return positions;
+}
+
+// ---- Sending
+
+std::vector<Position> PositionsTableViewController::takeNotInFlight(std::vector<Position> positions) {
+    std::vector<Position> taken;
+    for (Position& position : positions) {
+        if (inFlight_.insert(position.positionID).second) {
+            taken.push_back(std::move(position));
+        }
+    }
+    return taken;
+}
+
+void PositionsTableViewController::closeList(std::vector<Position> positions, KXPanelId panel) {
+    PanelOrderCommands* commands = panelContext().orders.get();
+    if (commands == nullptr) {
+        return;
+    }
+    positions = takeNotInFlight(std::move(positions));
+    if (!positions.empty()) {
+        commands->closePositionList(std::move(positions), panel);
+    }
+}
+
+void PositionsTableViewController::reverseList(std::vector<Position> positions, KXPanelId panel) {
+    PanelOrderCommands* commands = panelContext().orders.get();
+    if (commands == nullptr) {
+        return;
+    }
+    positions = takeNotInFlight(std::move(positions));
+    if (!positions.empty()) {
+        commands->reversePositionList(std::move(positions), panel);
+    }
+}
+
+void PositionsTableViewController::cancelOrdersWhere(const std::function<bool(const Order&)>& matches,
+                                                     KXPanelId panel) {
+    PanelOrderCommands* commands = panelContext().orders.get();
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    if (commands == nullptr || !cache) {
+        return;
+    }
+    std::vector<Order> orders;
+    for (const auto& [id, order] : cache->ordersDictionary.elements()) {
+        if (order && order->isOpen && matches(*order)) {
+            orders.push_back(*order);
+        }
+    }
+    if (!orders.empty()) {
+        commands->cancelOrderList(std::move(orders), panel);
+    }
+}
+
+// ---- Confirmation
+
+bool PositionsTableViewController::asks(Kind kind) const {
+    const bool closing = services_.confirmPositionClosing && services_.confirmPositionClosing();
+    const bool reversing = services_.confirmPositionReversing && services_.confirmPositionReversing();
+    switch (kind) {
+    case Kind::close: return closing;
+    case Kind::reverse: return reversing;
+    case Kind::clx:
+        // A CLX closes as well as cancels: either confirmation asks.
+        return closing || reversing;
+    }
+    return true;
+}
+
+void PositionsTableViewController::confirmPositionAction(Ask ask, std::function<void()> perform) {
+    if (!asks(ask.kind)) {
+        perform();
+        return;
+    }
+    QString errorText;
+    if (ask.position && ask.position->symbolID) {
+        const Position& position = *ask.position;
+        if (!panelContext().lookups.account(position.accountID) ||
+            !panelContext().lookups.symbol(*position.symbolID)) {
+            return;
+        }
+        if (services_.positionTexts) {
+            if (const auto texts = services_.positionTexts(position, ask.kind == Kind::reverse)) {
+                if (ask.title.isEmpty()) {
+                    ask.title = QString::fromStdString(texts->title);
+                }
+                if (ask.message.isEmpty()) {
+                    ask.message = QString::fromStdString(texts->message);
+                }
+            }
+        }
+        if (services_.closeQuantityCheck) {
+            if (const auto check = services_.closeQuantityCheck(position)) {
+                const bool warn =
+                    services_.warnIfQtyToCloseMoreMaxLot && services_.warnIfQtyToCloseMoreMaxLot();
+                if (check->isError || warn) {
+                    errorText = QString::fromStdString(check->text);
+                }
+            }
+        }
+    }
+    // The check box writes its setting only when the user confirms.
+    const std::string key = ask.kind == Kind::close ? kClosingKey : kReversingKey;
+    auto ticked = std::make_shared<bool>(false);
+    Alert& alert = *confirmationAlert;
+    alert.setMessage(ask.message);
+    alert.setTitle(ask.title);
+    alert.setErrorText(errorText);
+    alert.checkBox->setVisible(true);
+    alert.checkBox->setChecked(false);
+    alert.propertykey = key;
+    alert.checkBoxHandler = [ticked](bool checked) { *ticked = checked; };
+    const QPointer<PositionsTableViewController> weak(this);
+    auto completion = [weak, ticked, key, perform = std::move(perform)] {
+        if (!weak) {
+            return;
+        }
+        if (*ticked) {
+            if (weak->services_.writeSetting) {
+                weak->services_.writeSetting(key, false);
+            }
+        }
+        perform();
+    };
+    alert.configureButtons(std::move(completion), [] {}, {});
+    if (services_.presentConfirmation) {
+        services_.presentConfirmation(alert);
+        return;
+    }
+    alert.setWindowModality(Qt::WindowModal);
+    alert.open();
+}
+
+QString PositionsTableViewController::symbolAccountTitle(const char* shortKey, const char* namedKey,
+                                                         const Position& position) const {
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const QString name =
+        position.symbol() ? QString::fromStdString(position.symbol()->fullSymbolName()) : QString();
+    if (cache && cache->accountsDictionary.count() >= 2) {
+        const std::shared_ptr<const Account> account = panelContext().lookups.account(position.accountID);
+        const QString accountName = account ? QString::fromStdString(account->name) : QString();
+        return formatted(namedKey, {name, accountName}) + QLatin1Char('?');
+    }
+    return formatted(shortKey, {name}) + QLatin1Char('?');
+}
+
+// ---- Bar actions: each asks as the context menu does, then stamps the bar's id.
+
+void PositionsTableViewController::closeAllBtnAction() {
+    const QString title = text("panel.positions.alert.cloaseAllPositions");
+    confirmPositionAction(
+        {Kind::close, std::nullopt, title, title + QLatin1Char('?')}, [weak = QPointer(this)] {
+            if (weak) {
+                weak->closeList(weak->displayedPositions(), KXPanelId::desktop_Positions_HotBtn);
+                weak->resetSelection();
+            }
+        });
+}
+
+namespace {
+template <typename Predicate>
+std::vector<Position> keep(std::vector<Position> positions, Predicate predicate) {
+    std::vector<Position> kept;
+    for (Position& position : positions) {
+        if (predicate(position)) {
+            kept.push_back(std::move(position));
+        }
+    }
+    return kept;
+}
+} // namespace
+
+void PositionsTableViewController::closeLongBtnAction() {
+    const QString title = text("panel.positions.alert.cloaseAllLong");
+    confirmPositionAction(
+        {Kind::close, std::nullopt, title, title + QLatin1Char('?')}, [weak = QPointer(this)] {
+            if (weak) {
+                weak->closeList(keep(weak->displayedPositions(), [](const Position& p) { return p.isBuy(); }),
+                                KXPanelId::desktop_Positions_HotBtn);
+                weak->resetSelection();
+            }
+        });
+}
+
+void PositionsTableViewController::closeShortBtnAction() {
+    const QString title = text("panel.positions.alert.cloaseAllShort");
+    confirmPositionAction({Kind::close, std::nullopt, title, title + QLatin1Char('?')}, [weak =
+                                                                                             QPointer(this)] {
+        if (weak) {
+            weak->closeList(keep(weak->displayedPositions(), [](const Position& p) { return p.isSell(); }),
+                            KXPanelId::desktop_Positions_HotBtn);
+            weak->resetSelection();
+        }
+    });
+}
+
+void PositionsTableViewController::closeNegativeBtnAction() {
+    const QString title = text("panel.positions.alert.cloaseAllNegative");
+    confirmPositionAction({Kind::close, std::nullopt, title, title + QLatin1Char('?')}, [weak =
+                                                                                             QPointer(this)] {
+        if (weak) {
+            weak->closeList(keep(weak->displayedPositions(), isLosing), KXPanelId::desktop_Positions_HotBtn);
+            weak->resetSelection();
+        }
+    });
+}
+
+void PositionsTableViewController::closePositiveBtnAction() {
+    const QString title = text("panel.positions.alert.cloaseAllPositive");
+    confirmPositionAction({Kind::close, std::nullopt, title, title + QLatin1Char('?')},
+                          [weak = QPointer(this)] {
+                              if (weak) {
+                                  weak->closeList(keep(weak->displayedPositions(), isProfitable),
+                                                  KXPanelId::desktop_Positions_HotBtn);
+                                  weak->resetSelection();
+                              }
+                          });
+}
+
+void PositionsTableViewController::closeSelectedAction() {
+    const std::vector<Position> selected = selectedPositions();
+    if (selected.empty()) {
+        return;
+    }
+    Ask ask{Kind::close, std::nullopt, {}, {}};
+    if (selected.size() == 1) {
+        ask.position = selected.front();
+    } else {
+        ask.title = text("panel.positions.alert.closeSelected");
+        ask.message = ask.title + QLatin1Char('?');
+    }
+    confirmPositionAction(std::move(ask), [weak = QPointer(this), selected] {
+        if (weak) {
+            weak->closeList(selected, KXPanelId::desktop_Positions_HotBtn);
+            weak->resetSelection();
+        }
+    });
+}
+
+void PositionsTableViewController::closeForInstrumentBtnAction() {
+    const std::vector<Position> selected = selectedPositions();
+    if (selected.empty()) {
+        return;
+    }
+    const Position reference = selected.front();
+    confirmPositionAction({Kind::close,
+                           std::nullopt,
+                           symbolAccountTitle("panel.positions.menu.closeForSymbol",
+                                              "panel.positions.menu.closeForSymbolName", reference),
+                           {}},
+                          [weak = QPointer(this), reference] {
+                              if (weak) {
+                                  weak->closeList(weak->sameInstrumentAndAccount(reference),
+                                                  KXPanelId::desktop_Positions_HotBtn);
+                                  weak->resetSelection();
+                              }
+                          });
+}
+
+void PositionsTableViewController::clxAllBtnAction() {
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    std::size_t orders = 0;
+    if (cache) {
+        for (const auto& [id, order] : cache->ordersDictionary.elements()) {
+            orders += order && order->isOpen ? 1 : 0;
+        }
+    }
+    const std::vector<Position> positions = allPositions();
+    std::set<std::int64_t> accounts;
+    for (const Position& position : positions) {
+        accounts.insert(position.accountID);
+    }
+    if (cache) {
+        for (const auto& [id, order] : cache->ordersDictionary.elements()) {
+            if (order && order->isOpen) {
+                accounts.insert(order->accountID);
+            }
+        }
+    }
+    const QString title = text("panel.positions.alert.clxAll");
+    const QString message = formatted(
+        "panel.positions.alert.clxAllCounts",
+        {QString::number(orders), QString::number(positions.size()), QString::number(accounts.size())});
+    confirmPositionAction({Kind::clx, std::nullopt, title, message}, [weak = QPointer(this)] {
+        if (weak) {
+            weak->cancelOrdersWhere([](const Order&) { return true; }, KXPanelId::desktop_Positions_HotBtn);
+            weak->closeList(weak->allPositions(), KXPanelId::desktop_Positions_HotBtn);
+            weak->resetSelection();
+        }
+    });
+}
+
+void PositionsTableViewController::clxForInstrumentBtnAction() {
+    const std::vector<Position> selected = selectedPositions();
+    if (selected.empty()) {
+        return;
+    }
+    const Position reference = selected.front();
+    confirmPositionAction(
+        {Kind::clx,
+         std::nullopt,
+         symbolAccountTitle("panel.positions.menu.clxForAccount", "panel.positions.menu.clxForAccountName",
+                            reference),
+         {}},
+        [weak = QPointer(this), reference] {
+            if (weak) {
+                weak->cancelOrdersWhere(
+                    [reference](const Order& order) { return sameInstrumentAndAccountAs(order, reference); },
+                    KXPanelId::desktop_Positions_HotBtn);
+                weak->closeList(weak->sameInstrumentAndAccount(reference),
+                                KXPanelId::desktop_Positions_HotBtn);
+                weak->resetSelection();
+            }
+        });
+}
+
+void PositionsTableViewController::reverseAllBtnAction() {
+    confirmPositionAction(
+        {Kind::reverse, std::nullopt, text("panel.positions.alert.reverseAllPositions"), {}},
+        [weak = QPointer(this)] {
+            if (weak) {
+                weak->reverseList(weak->displayedPositions(), KXPanelId::desktop_Positions_HotBtn);
+                weak->resetSelection();
+            }
+        });
+}
+
+void PositionsTableViewController::reverseSelectedAction() {
+    const std::vector<Position> selected = selectedPositions();
+    if (selected.empty()) {
+        return;
+    }
+    Ask ask{Kind::reverse, std::nullopt, {}, {}};
+    if (selected.size() == 1) {
+        ask.position = selected.front();
+    } else {
+        ask.title = text("alert.reverseSelected");
+    }
+    confirmPositionAction(std::move(ask), [weak = QPointer(this), selected] {
+        if (weak) {
+            weak->reverseList(selected, KXPanelId::desktop_Positions_HotBtn);
+            weak->resetSelection();
+        }
+    });
+}
+
+void PositionsTableViewController::reverseForInstrumentBtnAction() {
+    const std::vector<Position> selected = selectedPositions();
+    if (selected.empty() || !selected.front().symbolID) {
+        return;
+    }
+    const Position reference = selected.front();
+    const QString name =
+        reference.symbol() ? QString::fromStdString(reference.symbol()->fullSymbolName()) : QString();
+    confirmPositionAction({Kind::reverse,
+                           std::nullopt,
+                           formatted("panel.positions.menu.reverseForSymbol", {name}) + QLatin1Char('?'),
+                           {}},
+                          [weak = QPointer(this), reference] {
+                              if (weak) {
+                                  weak->reverseList(weak->sameInstrument(reference),
+                                                    KXPanelId::desktop_Positions_HotBtn);
+                                  weak->resetSelection();
+                              }
+                          });
+}
+
+// ---- Context-menu actions
+
+void PositionsTableViewController::closeSymbolForAccountMenuAction() {
+    const std::vector<Position> clicked = rightSelectedPositions();
+    if (clicked.empty()) {
+        return;
+    }
+    const Position reference = clicked.front();
+    confirmPositionAction({Kind::close,
+                           reference,
+                           symbolAccountTitle("panel.positions.menu.closeForSymbol",
+                                              "panel.positions.menu.closeForSymbolName", reference),
+                           {}},
+                          [weak = QPointer(this), reference] {
+                              if (weak) {
+                                  weak->closeList(weak->sameInstrumentAndAccount(reference),
+                                                  KXPanelId::desktop_Positions_DC);
+                                  weak->resetSelection();
+                              }
+                          });
+}
+
+void PositionsTableViewController::closeForSelectedPositionMenuAction() {
+    const std::vector<Position> clicked = rightSelectedPositions();
+    if (clicked.empty()) {
+        return;
+    }
+    Ask ask{Kind::close, std::nullopt, {}, {}};
+    if (clicked.size() == 1) {
+        ask.position = clicked.front();
+    } else {
+        ask.title = text("panel.positions.alert.closeSelected");
+        ask.message = ask.title + QLatin1Char('?');
+    }
+    confirmPositionAction(std::move(ask), [weak = QPointer(this), clicked] {
+        if (weak) {
+            weak->closeList(clicked, KXPanelId::desktop_Positions_DC);
+            weak->resetSelectionLater();
+        }
+    });
+}
+
+void PositionsTableViewController::reverseSymbolForAccountMenuAction() {
+    const std::vector<Position> clicked = rightSelectedPositions();
+    if (clicked.empty()) {
+        return;
+    }
+    const Position reference = clicked.front();
+    confirmPositionAction({Kind::reverse,
+                           std::nullopt,
+                           symbolAccountTitle("panel.positions.menu.reverseForSymbol",
+                                              "panel.positions.menu.reverseForSymbolName", reference),
+                           {}},
+                          [weak = QPointer(this), reference] {
+                              if (weak) {
+                                  weak->reverseList(weak->sameInstrumentAndAccount(reference),
+                                                    KXPanelId::desktop_Positions_DC);
+                                  weak->resetSelection();
+                              }
+                          });
+}
+
+void PositionsTableViewController::reverseForSelectedPositonMenuAction() {
+    const std::vector<Position> clicked = rightSelectedPositions();
+    if (clicked.empty()) {
+        return;
+    }
+    Ask ask{Kind::reverse, std::nullopt, {}, {}};
+    if (clicked.size() == 1) {
+        ask.position = clicked.front();
+    } else {
+        ask.title = text("alert.reverseSelected");
+    }
+    confirmPositionAction(std::move(ask), [weak = QPointer(this), clicked] {
+        if (weak) {
+            weak->reverseList(clicked, KXPanelId::desktop_Positions_DC);
+            weak->resetSelection();
+        }
+    });
+}
+
+void PositionsTableViewController::clxSymbolForAccountMenuAction() {
+    const std::vector<Position> clicked = rightSelectedPositions();
+    if (clicked.empty()) {
+        return;
+    }
+    const Position reference = clicked.front();
+    confirmPositionAction(
+        {Kind::clx,
+         std::nullopt,
+         symbolAccountTitle("panel.positions.menu.clxForAccount", "panel.positions.menu.clxForAccountName",
+                            reference),
+         {}},
+        [weak = QPointer(this), reference] {
+            if (weak) {
+                weak->cancelOrdersWhere(
+                    [reference](const Order& order) { return sameInstrumentAndAccountAs(order, reference); },
+                    KXPanelId::desktop_Positions_DC);
+                weak->closeList(weak->sameInstrumentAndAccount(reference), KXPanelId::desktop_Positions_DC);
+                weak->resetSelection();
+            }
+        });
+}
+
+void PositionsTableViewController::reverseAllAction() {
+    confirmPositionAction(
+        {Kind::reverse, std::nullopt, text("panel.positions.alert.reverseAllPositions"), {}},
+        [weak = QPointer(this)] {
+            if (weak) {
+                weak->reverseList(weak->displayedPositions(), KXPanelId::desktop_Positions_DC);
+                weak->resetSelection();
+            }
+        });
+}
+
+void PositionsTableViewController::closeShortAction() {
+    const QString title = text("panel.positions.alert.cloaseAllShort");
+    confirmPositionAction({Kind::close, std::nullopt, title, title + QLatin1Char('?')}, [weak =
+                                                                                             QPointer(this)] {
+        if (weak) {
+            weak->closeList(keep(weak->displayedPositions(), [](const Position& p) { return p.isSell(); }),
+                            KXPanelId::desktop_Positions_DC);
+            weak->resetSelection();
+        }
+    });
+}
+
+void PositionsTableViewController::closeLongAction() {
+    const QString title = text("panel.positions.alert.cloaseAllLong");
+    confirmPositionAction(
+        {Kind::close, std::nullopt, title, title + QLatin1Char('?')}, [weak = QPointer(this)] {
+            if (weak) {
+                weak->closeList(keep(weak->displayedPositions(), [](const Position& p) { return p.isBuy(); }),
+                                KXPanelId::desktop_Positions_DC);
+                weak->resetSelection();
+            }
+        });
+}
+
+void PositionsTableViewController::closeNegativeAction() {
+    const QString title = text("panel.positions.alert.cloaseAllNegative");
+    confirmPositionAction(
+        {Kind::close, std::nullopt, title, title + QLatin1Char('?')}, [weak = QPointer(this)] {
+            if (weak) {
+                weak->closeList(keep(weak->displayedPositions(), isLosing), KXPanelId::desktop_Positions_DC);
+                weak->resetSelection();
+            }
+        });
+}
+
+void PositionsTableViewController::closePositiveAction() {
+    const QString title = text("panel.positions.alert.cloaseAllPositive");
+    confirmPositionAction({Kind::close, std::nullopt, title, title + QLatin1Char('?')}, [weak =
+                                                                                             QPointer(this)] {
+        if (weak) {
+            weak->closeList(keep(weak->displayedPositions(), isProfitable), KXPanelId::desktop_Positions_DC);
+            weak->resetSelection();
+        }
+    });
+}
+
+void PositionsTableViewController::closeAllAction() {
+    const QString title = text("panel.positions.alert.cloaseAllPositions");
+    confirmPositionAction(
+        {Kind::close, std::nullopt, title, title + QLatin1Char('?')}, [weak = QPointer(this)] {
+            if (weak) {
+                weak->closeList(weak->displayedPositions(), KXPanelId::server_CloseAllPositions);
+                weak->resetSelection();
+            }
+        });
+}
+
+void PositionsTableViewController::clxAllAction() {
+    confirmPositionAction(
+        {Kind::clx, std::nullopt, text("panel.positions.alert.clxAll"), {}}, [weak = QPointer(this)] {
+            if (weak) {
+                weak->cancelOrdersWhere([](const Order&) { return true; }, KXPanelId::server_CancelAllOrders);
+                weak->closeList(weak->allPositions(), KXPanelId::server_CloseAllPositions);
+                weak->resetSelection();
+            }
+        });
+}
+
+void PositionsTableViewController::closePositionWithConfirmation(const Position& position) {
+    confirmPositionAction({Kind::close, position, {}, {}}, [weak = QPointer(this), position] {
+        if (weak) {
+            weak->closeList({position}, position.clientPanelID);
+        }
+    });
+}
+
+// ---- Settings
+
+DynPropertyList PositionsTableViewController::getProperties() {
+    DynPropertyList properties = tableProperties(false);
+    auto init = DynProperty::localizedInit(kDisplayTradesKey, kDisplayTradesKey,
+                                           std::string(kDisplayTradesKey) + ".tooltip",
+                                           EPropertyGroupID::view, EPropertySubGroupID::view);
+    const QPointer<PositionsTableViewController> weak(this);
+    auto display = std::make_shared<BoolDynProperty>(quickTable()->displayTrades, init, [weak](bool value) {
+        if (!weak) {
+            return;
+        }
+        weak->quickTable()->displayTrades = value;
+        weak->quickTable()->update();
+        if (weak->displayTradesItem != nullptr) {
+            weak->displayTradesItem->setChecked(value);
+        }
+    });
+    display->priority = 887;
+    properties.push_back(display);
+    return properties;
+}
+
+DynPropertyList PositionsTableViewController::getDefaultProperties() {
+    DynPropertyList properties = getProperties();
+    DynPropertyList defaults = tableProperties(true);
+    defaults.push_back(properties.back());
+    return defaults;
+}
+
+} // namespace quantelo

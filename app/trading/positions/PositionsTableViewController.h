@@ -1,0 +1,215 @@
+#pragma once
+
+// The positions panel: the positions table with its bar of twelve buttons
+// (close, reverse and CLX of the selection, of its instrument, of every shown
+// position or of its long, short, losing or profitable ones), kept enabled as
+// the shown positions, the selection, the account's rules and the trading
+// lock allow. The actions hand the positions (and, for CLX, the orders) to
+// the trading stores through the context's order commands, each stamped with
+// the panel id of where the action came from; the result comes back as
+// position notifications, which update the rows in place. Main thread only.
+
+#include "protocol/KXPanelId.h"
+#include "tables/engine/model/RowItem.h"
+#include "tables/panel/TableViewController.h"
+#include "trading/Position.h"
+#include "trading/TradingTableContext.h"
+
+#include <QPointer>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace quantelo {
+
+class Alert;
+class AlternativeButton;
+class Order;
+class PositionsTableAdapter;
+
+// What the panel reads and writes of the user's settings and of the session
+// besides its context. Empty members answer "no" and write nothing.
+struct PositionsPanelServices {
+    // "general.settings.confirm.PositionClosing" / "...PositionReversing".
+    std::function<bool()> confirmPositionClosing;
+    std::function<bool()> confirmPositionReversing;
+    std::function<bool()> warnIfQtyToCloseMoreMaxLot;
+    // Writes a Boolean setting and saves the settings.
+    std::function<void(const std::string& key, bool value)> writeSetting;
+    // The session's trading lock is open.
+    std::function<bool()> isTradingUnlocked;
+    // The confirmation title and message of one position's close or reverse;
+    // none keeps the panel's own texts.
+    struct Texts {
+        std::string title;
+        std::string message;
+    };
+    std::function<std::optional<Texts>(const Position&, bool reverse)> positionTexts;
+    // The closing quantity's check: a text and whether it is an error (else a
+    // warning above the maximum lot); none when the quantity passes.
+    struct QuantityCheck {
+        std::string text;
+        bool isError = false;
+    };
+    std::function<std::optional<QuantityCheck>(const Position&)> closeQuantityCheck;
+    // Shows the filled confirmation box; its completion and cancel handlers
+    // answer it. Without one the box runs modally over the panel.
+    std::function<void(Alert&)> presentConfirmation;
+};
+
+class PositionsTableViewController : public TableViewController {
+public:
+    QUANTELO_PROPERTY_HOLDER(PositionsTableViewController)
+
+    static constexpr const char* kRegistryName = "PositionsTableViewController";
+    static constexpr const char* kIdentifier = "panel.positions";
+    static constexpr const char* kDisplayTradesKey = "general.settings.view.DisplayTrades";
+
+    PositionsTableViewController(const PanelContext& context, TradingTableContext tables,
+                                 PositionsPanelServices services);
+    ~PositionsTableViewController() override;
+
+    // ---- The bar, in declaration order.
+    AlternativeButton* closeSelectedButton = nullptr;
+    AlternativeButton* reverseSelectedButton = nullptr;
+    AlternativeButton* closeForInstrumentButton = nullptr;
+    AlternativeButton* reverseForInstrumentButton = nullptr;
+    AlternativeButton* clxForInstrumentButton = nullptr;
+    AlternativeButton* closeAllButton = nullptr;
+    AlternativeButton* closeNegativeButton = nullptr;
+    AlternativeButton* closePositiveButton = nullptr;
+    AlternativeButton* reverseAllButton = nullptr;
+    AlternativeButton* closeLongButton = nullptr;
+    AlternativeButton* closeShortButton = nullptr;
+    AlternativeButton* clxAllButton = nullptr;
+    // The reusable confirmation box.
+    Alert* confirmationAlert = nullptr;
+
+    std::shared_ptr<PositionsTableAdapter> adapter() const { return adapter_; }
+    bool allowTrading() const { return allowTrading_.load(); }
+
+    // ---- Enabling
+    bool isTradingAllowed() const;
+    void refreshTradingPermission();
+    void setSelectionButtonsEnabled(bool enabled);
+    void updateBulkControls();
+    // Whether it changed the CLX-all button.
+    bool updateClxAllState(bool hasPositions);
+    void updateSelectionControls(const std::vector<RowItemPtr>& rows);
+    void resetInstrumentButtons();
+    // Empties the selection; the selection buttons are off until the next.
+    void resetSelection();
+    // Runs the button pass now when one is due (tests; otherwise once a turn).
+    void applyPendingUpdates();
+
+    // ---- Bar actions
+    void closeAllBtnAction();
+    void closeLongBtnAction();
+    void closeShortBtnAction();
+    void closeNegativeBtnAction();
+    void closePositiveBtnAction();
+    void closeSelectedAction();
+    void closeForInstrumentBtnAction();
+    void clxAllBtnAction();
+    void clxForInstrumentBtnAction();
+    void reverseAllBtnAction();
+    void reverseSelectedAction();
+    void reverseForInstrumentBtnAction();
+
+    // ---- Context-menu actions (over the right-clicked rows)
+    void closeSymbolForAccountMenuAction();
+    void closeForSelectedPositionMenuAction();
+    void reverseSymbolForAccountMenuAction();
+    void reverseForSelectedPositonMenuAction();
+    void clxSymbolForAccountMenuAction();
+    void reverseAllAction();
+    void closeShortAction();
+    void closeLongAction();
+    void closeNegativeAction();
+    void closePositiveAction();
+    void closeAllAction();
+    void clxAllAction();
+    // A double click or a row's close button: one position, asked first.
+    void closePositionWithConfirmation(const Position& position);
+
+    // ---- Selection predicates
+    static bool containsMultiplePositionPerSideInstrument(const std::vector<Position>& positions);
+    static bool containsSpreadBetInstrument(const std::vector<Position>& positions);
+    static bool containsNonAmericanExerciseInstrument(const std::vector<Position>& positions);
+
+    // The positions of the rows shown, selected and right-clicked (rows over
+    // something else are skipped).
+    std::vector<Position> displayedPositions() const;
+    std::vector<Position> selectedPositions() const;
+    std::vector<Position> rightSelectedPositions() const;
+
+    DynPropertyList getProperties() override;
+    DynPropertyList getDefaultProperties() override;
+    bool hasViewMenu() const override { return true; }
+    bool hasDisplayTrades() const override { return true; }
+
+protected:
+    void viewDidLoad() override;
+    void quickTableDidReload(QuickTable& table) override;
+    void quickTableDidSelectRows(QuickTable& table, const Rows& rows) override;
+    void quickTableClickedOutsideRows(QuickTable& table) override;
+    void quickTableDidFilterRows(QuickTable& table, const Rows& rows) override;
+    void quickTableDidClearFilter(QuickTable& table) override;
+    void quickTableDoubleClickRow(QuickTable& table, RowItem& row) override;
+    void updateSubscriptions() override;
+
+private:
+    enum class Kind { close, reverse, clx };
+    struct Ask {
+        Kind kind = Kind::close;
+        std::optional<Position> position;
+        QString title;
+        QString message;
+    };
+    void confirmPositionAction(Ask ask, std::function<void()> perform);
+    bool asks(Kind kind) const;
+    void createButtons();
+    void placeButtons();
+    void observe();
+    void notePosition(const Notification& notification);
+    void scheduleButtonPass();
+    void buttonPass();
+    QString instrumentTitle(const char* key, const Position* position) const;
+    QString symbolAccountTitle(const char* shortKey, const char* namedKey, const Position& position) const;
+
+    // Sends the positions not already in flight, marking them.
+    void closeList(std::vector<Position> positions, KXPanelId panel);
+    void reverseList(std::vector<Position> positions, KXPanelId panel);
+    void cancelOrdersWhere(const std::function<bool(const Order&)>& matches, KXPanelId panel);
+    std::vector<Position> allPositions() const;
+    std::vector<Position> sameInstrumentAndAccount(const Position& reference) const;
+    std::vector<Position> sameInstrument(const Position& reference) const;
+    std::vector<Position> takeNotInFlight(std::vector<Position> positions);
+    // The reset 100 ms after a context-menu close.
+    void resetSelectionLater();
+
+    TradingTableContext tables_;
+    PositionsPanelServices services_;
+    std::shared_ptr<PositionsTableAdapter> adapter_;
+    std::atomic<bool> allowTrading_{false};
+    std::vector<ObserverRegistration> observers_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::set<std::int64_t> notedRows_;
+    bool reloadNoted_ = false;
+    bool rowsPassPosted_ = false;
+    bool buttonPassPosted_ = false;
+    bool buttonPassDue_ = false;
+    // Positions whose close or reverse is out, until a message about them.
+    std::set<std::int64_t> inFlight_;
+    QPointer<QTimer> resetTimer_;
+};
+
+} // namespace quantelo

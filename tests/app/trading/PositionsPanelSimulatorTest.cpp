@@ -1,0 +1,237 @@
+// End to end over the demo platform: a position filled on the trade node
+// appears in the positions panel; closing it from the bar sends one close
+// stamped with the bar's panel id and the row leaves; reversing flips it;
+// CLX for its instrument cancels the instrument's working order and closes
+// the position.
+
+#include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/AlternativeButton.h"
+#include "platform/GlobalQueues.h"
+#include "platform/NotificationCenter.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "stores/MarketOperationExecutor.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestApplication.h"
+#include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/engine/view/QuickTableRenderer.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
+#include "trading/positions/PositionsRowItem.h"
+#include "trading/positions/PositionsTableAdapter.h"
+#include "trading/positions/PositionsTableViewController.h"
+#include "workspace/PanelContext.h"
+#include "workspace/panel/PanelOrderCommands.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kAccount = 1001;
+constexpr std::int32_t kRoute = 1;
+constexpr std::int64_t kEurUsd = 1001;
+const std::set<std::int64_t> kTransferPositions = {7001, 7002};
+
+class PositionsPanelSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::testApplication();
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario(
+            "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kAccount); }));
+        SessionParts parts;
+        parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
+            return makeSessionStores(SessionShared(), setupCache, executor);
+        };
+        composeSession(SessionShared(), std::move(parts));
+    }
+
+    void TearDown() override {
+        panel_.reset();
+        SimulatorFixture::TearDown();
+        SessionShared().setStoresFactory({});
+        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        main_->drain();
+    }
+
+    bool waitFor(const std::function<bool()>& condition) {
+        return SimulatorFixture::waitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                return condition();
+            },
+            std::chrono::seconds(10));
+    }
+
+    PositionsTableViewController& openPanel() {
+        PanelContext context;
+        context.lookups = SessionLookups([] { return SessionShared().dataCache(); });
+        context.notifications = NotificationCenter::defaultCenter();
+        context.orders = PanelOrderCommands::overExecutor(executor_, context.lookups);
+        TradingTableContext tables;
+        tables.dataCache = SessionShared().dataCache();
+        tables.crossRate = [](const std::string& from, const std::string& to) {
+            return SessionShared().quoteBox().crossRate(from, to);
+        };
+        PositionsPanelServices services;
+        services.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
+        services.confirmPositionClosing = [] { return true; };
+        services.confirmPositionReversing = [] { return true; };
+        services.presentConfirmation = [this](Alert& alert) {
+            ++confirmations_;
+            alert.okAction();
+        };
+        panel_ = std::make_unique<PositionsTableViewController>(context, tables, services);
+        panel_->resize(1400, 400);
+        panel_->loadViewIfNeeded();
+        return *panel_;
+    }
+
+    // A limit on EUR/USD beyond the market fills at once; a sell far above
+    // it stays working.
+    void place(MarketOperationType side, int amount, const char* price) {
+        Order order;
+        order.symbolID = SymbolID(kRoute, kEurUsd);
+        order.accountID = kAccount;
+        order.operationType = side;
+        order.orderType = OrderType::limit;
+        order.validity = OrderValidity::gtc;
+        order.setAmount(Decimal(amount));
+        order.setPrice(Decimal::fromString(price));
+        executor_->placeOrder(order);
+    }
+
+    // The panel's row of a position opened in this test; none yet.
+    std::shared_ptr<const Position> newPosition() const {
+        for (const auto& row : panel_->adapter()->filteredArrayRowItems) {
+            const auto* positions = dynamic_cast<const PositionsRowItem*>(row.get());
+            const Position* shown = positions ? positions->position() : nullptr;
+            if (shown != nullptr && !kTransferPositions.contains(shown->positionID)) {
+                return std::make_shared<Position>(*shown);
+            }
+        }
+        return nullptr;
+    }
+    bool hasRow(std::int64_t id) const { return panel_->adapter()->rowFor(id) != nullptr; }
+
+    void select(std::int64_t id) {
+        QuickTable& table = *panel_->quickTable();
+        table.grab();
+        auto& renderer = table.renderer();
+        const auto& shown = panel_->adapter()->filteredArrayRowItems;
+        for (std::size_t index = 0; index < shown.size() && index < renderer.rowRects.size(); ++index) {
+            const auto* row = dynamic_cast<const PositionsRowItem*>(shown[index].get());
+            if (row != nullptr && row->position() != nullptr && row->position()->positionID == id) {
+                renderer.processMouseDown(renderer.rowRects[index].rect.center(), 1, {});
+                renderer.processMouseUp(renderer.rowRects[index].rect.center());
+            }
+        }
+    }
+
+    // Closing orders the trade node received for the position, with the panel id.
+    std::vector<int> closesOf(std::int64_t positionID) const {
+        std::vector<int> panels;
+        for (const sim::ReceivedMessage& received : sim_->received()) {
+            if (received.role != sim::SimRole::tradeNode ||
+                received.message->type() != static_cast<int16_t>(rawValue(MessageID::newOrder))) {
+                continue;
+            }
+            if (const auto* groups = received.message->groupsForType(GroupType::order)) {
+                for (const auto& group : *groups) {
+                    const auto* closed = group->groupsForType(GroupType::orderId);
+                    if (closed == nullptr) {
+                        continue;
+                    }
+                    for (const auto& id : *closed) {
+                        if (getInt64(*id, FieldID::orderId).value_or(0) == positionID) {
+                            panels.push_back(getInt8(*group, FieldID::clientPanelID).value_or(-1));
+                        }
+                    }
+                }
+            }
+        }
+        return panels;
+    }
+
+    std::shared_ptr<MarketOperationExecutor> executor_ = std::make_shared<MarketOperationExecutor>();
+    std::unique_ptr<PositionsTableViewController> panel_;
+    int confirmations_ = 0;
+};
+
+TEST_F(PositionsPanelSimulatorTest, AFilledPositionIsClosedReversedAndClxedFromTheBar) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "positions-panel-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    PositionsTableViewController& panel = openPanel();
+    ASSERT_TRUE(waitFor([&] { return hasRow(7001) && hasRow(7002); }));
+
+    // Filled: the row appears; closed from the bar after the confirmation.
+    place(MarketOperationType::buy, 2, "1.0900");
+    ASSERT_TRUE(waitFor([&] { return newPosition() != nullptr; }));
+    const auto first = newPosition();
+    panel.refreshTradingPermission();
+    select(first->positionID);
+    EXPECT_TRUE(panel.closeSelectedButton->isEnabled());
+    panel.closeSelectedButton->click();
+    // A second press while the close is out sends nothing more.
+    select(first->positionID);
+    panel.closeSelectedAction();
+    ASSERT_TRUE(waitFor([&] { return !hasRow(first->positionID); }));
+    EXPECT_EQ(closesOf(first->positionID),
+              std::vector<int>{static_cast<int>(KXPanelId::desktop_Positions_HotBtn)});
+    EXPECT_GE(confirmations_, 1);
+
+    // Reverse: the long is closed and a short of the same quantity opens.
+    place(MarketOperationType::buy, 3, "1.0900");
+    ASSERT_TRUE(waitFor([&] { return newPosition() != nullptr; }));
+    const auto second = newPosition();
+    select(second->positionID);
+    panel.reverseSelectedAction();
+    ASSERT_TRUE(waitFor([&] {
+        const auto now = newPosition();
+        return now && now->positionID != second->positionID;
+    }));
+    const auto reversed = newPosition();
+    EXPECT_EQ(reversed->operationType, MarketOperationType::sell);
+    EXPECT_EQ(reversed->amount().doubleValue(), 3.0);
+    EXPECT_FALSE(hasRow(second->positionID));
+
+    // CLX for the instrument: its working order is cancelled, the short
+    // closed. (The transfer's orders are not in the trade node's book.)
+    const auto workingOrder = [] {
+        for (const auto& [id, order] : SessionShared().dataCache()->ordersDictionary.elements()) {
+            if (order && order->isOpen && id != 5001 && id != 5002) {
+                return id;
+            }
+        }
+        return std::int64_t{0};
+    };
+    place(MarketOperationType::sell, 1, "1.5000");
+    ASSERT_TRUE(waitFor([&] { return workingOrder() != 0; }));
+    const std::int64_t working = workingOrder();
+    select(reversed->positionID);
+    panel.clxForInstrumentBtnAction();
+    ASSERT_TRUE(waitFor([&] { return !hasRow(reversed->positionID); }));
+    ASSERT_TRUE(waitFor([&] { return workingOrder() == 0; }));
+    EXPECT_EQ(closesOf(reversed->positionID),
+              std::vector<int>{static_cast<int>(KXPanelId::desktop_Positions_HotBtn)});
+    EXPECT_NE(working, 0);
+}
+
+} // namespace
+} // namespace quantelo

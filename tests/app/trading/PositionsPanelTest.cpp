@@ -1,0 +1,770 @@
+#include "accounts/Account.h"
+#include "accounts/AssetAccount.h"
+#include "accounts/AssetType.h"
+#include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/AlternativeButton.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
+#include "platform/BundleResources.h"
+#include "platform/NotificationCenter.h"
+#include "platform/QtMainQueue.h"
+#include "support/SymbolBuilder.h"
+#include "support/TestApplication.h"
+#include "support/TestPaths.h"
+#include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/engine/view/QuickTableRenderer.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
+#include "trading/positions/PositionsRowItem.h"
+#include "trading/positions/PositionsTableAdapter.h"
+#include "trading/positions/PositionsTableViewController.h"
+#include "workspace/PanelContext.h"
+#include "workspace/panel/PanelOrderCommands.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kNow = 1'766'000'000'000;
+
+void drainQueue() {
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+std::shared_ptr<Account> makeAccount(std::int64_t id, const std::shared_ptr<const AssetType>& asset) {
+    auto account = std::make_shared<Account>();
+    account->accountID = id;
+    account->name = "Account " + std::to_string(id);
+    account->userLogin = "trader" + std::to_string(id);
+    account->rules.serverCurrency = "USD";
+    account->rules.allowTrading = true;
+    auto holding = std::make_shared<AssetAccount>();
+    holding->assetID = asset->assetID;
+    holding->assetType = asset;
+    account->assetAccounts[holding->assetID] = holding;
+    account->currentAsset = holding;
+    return account;
+}
+
+std::shared_ptr<SymbolInfo> makeSymbol(const std::string& name, std::int32_t id,
+                                       const std::function<void(Instrument&)>& adjust = {}) {
+    auto instrument = std::make_shared<Instrument>();
+    instrument->type = KXInstrumentType::forex;
+    instrument->tradingEx = "FXCM";
+    if (adjust) {
+        adjust(*instrument);
+    }
+    auto route = std::make_shared<Route>();
+    route->routeID = 7;
+    auto symbol = test::SymbolBuilder()
+                      .instrumentID(id)
+                      .name(name)
+                      .instrument(instrument)
+                      .id(SymbolID(7, id))
+                      .route(route)
+                      .tickSize(0.01, 2)
+                      .shared();
+    symbol->setDefaultFullSymbolName(name);
+    symbol->setDefaultSymbol(name);
+    return symbol;
+}
+
+// One command the panel handed to the stores.
+struct Sent {
+    std::string what; // "close", "reverse", "cancel"
+    std::vector<std::int64_t> ids;
+    KXPanelId panel;
+    bool operator==(const Sent&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Sent& sent) {
+    out << sent.what << "(";
+    for (const auto id : sent.ids) {
+        out << id << " ";
+    }
+    return out << ") panel " << static_cast<int>(sent.panel);
+}
+
+class RecordingCommands : public PanelOrderCommands {
+public:
+    void cancelLastOrder(std::int64_t, const std::optional<SymbolID>&) override {}
+    void cancelOrders(std::function<bool(const Order&)>) override {}
+    void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
+                               std::shared_ptr<const Account>) override {}
+    void closePositions(std::function<bool(const Position&)>) override {}
+    void closePositionList(std::vector<Position> positions, KXPanelId panel) override {
+        sent.push_back({"close", idsOf(positions), panel});
+    }
+    void reversePositionList(std::vector<Position> positions, KXPanelId panel) override {
+        sent.push_back({"reverse", idsOf(positions), panel});
+    }
+    void cancelOrderList(std::vector<Order> orders, KXPanelId panel) override {
+        std::vector<std::int64_t> ids;
+        for (const Order& order : orders) {
+            ids.push_back(order.orderID);
+        }
+        std::sort(ids.begin(), ids.end());
+        sent.push_back({"cancel", ids, panel});
+    }
+    template <typename T>
+    static std::vector<std::int64_t> idsOf(const std::vector<T>& positions) {
+        std::vector<std::int64_t> ids;
+        for (const auto& position : positions) {
+            ids.push_back(position.positionID);
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    std::vector<Sent> sent;
+};
+
+// How the user answers the confirmation box.
+enum class Answer { ok, cancel, tickThenCancel, tickThenOk };
+
+class PositionsPanelTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        test::testApplication();
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        usd = std::make_shared<AssetType>("USD");
+        usd->assetID = 1;
+        cache->assetTypeByNameDictionary.setValue(usd, "USD");
+        main = makeAccount(10, usd);
+        other = makeAccount(20, usd);
+        cache->accountsDictionary.setValue(main, main->accountID);
+        cache->setMainUsersAccount(main);
+        eurusd = makeSymbol("EURUSD", 1);
+        gbpusd = makeSymbol("GBPUSD", 2);
+        spreadBet = makeSymbol("UK100", 3, [](Instrument& i) { i.type = KXInstrumentType::spteadbet; });
+        perSide = makeSymbol("ES", 4, [](Instrument& i) {
+            i.tradingPositionType = TradingPositionType::multiplePositionPerSide;
+        });
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+        for (const auto& symbol : {eurusd, gbpusd, spreadBet, perSide}) {
+            symbols->setValue(symbol, symbol->symbolID());
+        }
+        cache->symbolsDictionary.set(symbols);
+        tables.dataCache = cache;
+        tables.crossRate = [](const std::string&, const std::string&) { return 1.0; };
+        context.lookups = SessionLookups::over(cache);
+        context.orders = commands;
+        context.notifications = center;
+        services.isTradingUnlocked = [this] { return unlocked; };
+        services.confirmPositionClosing = [this] { return confirmClosing; };
+        services.confirmPositionReversing = [this] { return confirmReversing; };
+        services.warnIfQtyToCloseMoreMaxLot = [this] { return warnAboveMaxLot; };
+        services.writeSetting = [this](const std::string& key, bool value) {
+            written.push_back(key + "=" + (value ? "1" : "0"));
+        };
+        services.presentConfirmation = [this](Alert& alert) {
+            ++asked;
+            askedTitle = alert.titleLabel->text().toStdString();
+            askedMessage = alert.label->toPlainText().toStdString();
+            askedError = alert.error->toPlainText().toStdString();
+            askedKey = alert.propertykey;
+            if (answer == Answer::tickThenCancel || answer == Answer::tickThenOk) {
+                alert.checkBox->click();
+            }
+            if (answer == Answer::ok || answer == Answer::tickThenOk) {
+                alert.okAction();
+            } else {
+                alert.cancelAction();
+            }
+        };
+    }
+    void TearDown() override {
+        panel.reset();
+        LanguageSwitch::setResourceRoot(previousRoot_);
+    }
+
+    std::shared_ptr<Position> position(std::int64_t id, MarketOperationType side,
+                                       std::shared_ptr<SymbolInfo> symbol = nullptr,
+                                       std::optional<double> netPnL = 0,
+                                       const std::shared_ptr<Account>& account = nullptr) {
+        auto made = std::make_shared<Position>();
+        made->positionID = id;
+        made->account = account ? account : main;
+        made->accountID = made->account->accountID;
+        made->setSymbol(symbol ? symbol : eurusd);
+        made->operationType = side;
+        made->setAmount(Decimal::fromDouble(1));
+        made->createdDate = dateFromMilliseconds(kNow - id * 1000);
+        made->openPrice = 1.1;
+        made->currentPrice = 1.2;
+        made->netPnL = netPnL;
+        made->grossPnL = 0;
+        made->commission = 0;
+        made->swap = 0;
+        return made;
+    }
+    void store(const std::shared_ptr<const Position>& made) {
+        cache->positionsDictionary.setValue(made, made->positionID);
+        cache->allPositionDictionary.setValue(made, made->positionID);
+    }
+    void storeOrder(std::int64_t id, const std::shared_ptr<SymbolInfo>& symbol, std::int64_t accountID,
+                    bool open = true) {
+        auto made = std::make_shared<Order>();
+        made->orderID = id;
+        made->accountID = accountID;
+        made->account = accountID == main->accountID ? main : other;
+        made->setSymbol(symbol);
+        made->operationType = MarketOperationType::buy;
+        made->orderType = OrderType::limit;
+        made->isOpen = open;
+        made->setAmount(Decimal::fromDouble(1));
+        cache->ordersDictionary.setValue(made, id);
+    }
+    void addOtherAccount() { cache->accountsDictionary.setValue(other, other->accountID); }
+
+    PositionsTableViewController& open() {
+        panel = std::make_unique<PositionsTableViewController>(context, tables, services);
+        panel->resize(1400, 400);
+        panel->loadViewIfNeeded();
+        panel->adapter()->loadRows();
+        panel->quickTable()->reloadData(true, false, true);
+        drainQueue();
+        panel->applyPendingUpdates();
+        panel->updateBulkControls();
+        return *panel;
+    }
+    // The row of the position in the table (its place in the rows shown).
+    void select(std::vector<std::int64_t> ids, bool right = false) {
+        QuickTable& table = *panel->quickTable();
+        table.grab();
+        auto& renderer = table.renderer();
+
+        const auto& shown = panel->adapter()->filteredArrayRowItems;
+        bool first = true;
+        for (const std::int64_t id : ids) {
+            for (std::size_t index = 0; index < shown.size() && index < renderer.rowRects.size(); ++index) {
+                const auto* row = dynamic_cast<const PositionsRowItem*>(shown[index].get());
+                if (row != nullptr && row->position() != nullptr && row->position()->positionID == id) {
+                    renderer.processMouseDown(renderer.rowRects[index].rect.center(), 1,
+                                              first ? QuickTableClickModifiers{}
+                                                    : QuickTableClickModifiers{true, false});
+                    renderer.processMouseUp(renderer.rowRects[index].rect.center());
+                    first = false;
+                }
+            }
+        }
+        if (right && !ids.empty()) {
+            for (std::size_t index = 0; index < shown.size() && index < renderer.rowRects.size(); ++index) {
+                if (shown[index]->isSelected) {
+                    renderer.processRightMouseDown(renderer.rowRects[index].rect.center());
+                    break;
+                }
+            }
+        }
+    }
+    // The twelve buttons in the bar's order, 1 enabled, 0 not.
+    std::string states() const {
+        std::string out;
+        for (AlternativeButton* button :
+             {panel->closeAllButton, panel->closeLongButton, panel->closeShortButton,
+              panel->closeNegativeButton, panel->closePositiveButton, panel->closeSelectedButton,
+              panel->closeForInstrumentButton, panel->clxAllButton, panel->clxForInstrumentButton,
+              panel->reverseAllButton, panel->reverseSelectedButton, panel->reverseForInstrumentButton}) {
+            out += button->isEnabled() ? '1' : '0';
+        }
+        return out;
+    }
+
+    ScopedQtMainQueue mainQueue;
+    std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
+    std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
+    std::shared_ptr<RecordingCommands> commands = std::make_shared<RecordingCommands>();
+    TradingTableContext tables;
+    PanelContext context;
+    PositionsPanelServices services;
+    std::shared_ptr<AssetType> usd;
+    std::shared_ptr<Account> main, other;
+    std::shared_ptr<SymbolInfo> eurusd, gbpusd, spreadBet, perSide;
+    std::unique_ptr<PositionsTableViewController> panel;
+    bool unlocked = true;
+    bool confirmClosing = false;
+    bool confirmReversing = false;
+    bool warnAboveMaxLot = false;
+    Answer answer = Answer::ok;
+    int asked = 0;
+    std::string askedTitle, askedMessage, askedError, askedKey;
+    std::vector<std::string> written;
+
+private:
+    std::filesystem::path previousRoot_;
+};
+
+using Side = MarketOperationType;
+
+// Buttons in the bar's order: close all, long, short, negative, positive,
+// selected, for instrument, CLX all, CLX for instrument, reverse all,
+// reverse selected, reverse for instrument.
+TEST_F(PositionsPanelTest, ButtonsFollowTheRowsTheSelectionAndTheRules) {
+    struct Case {
+        const char* name;
+        std::function<void(PositionsPanelTest&)> arrange;
+        std::function<void(PositionsPanelTest&)> act;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a long loser and a short winner",
+         [](PositionsPanelTest& t) {
+             t.store(t.position(1, Side::buy, nullptr, -5));
+             t.store(t.position(2, Side::sell, t.gbpusd, 5));
+         },
+         {},
+         "111110010100"},
+        {"a filter hiding every row: all off but CLX all",
+         [](PositionsPanelTest& t) { t.store(t.position(1, Side::buy, nullptr, -5)); },
+         [](PositionsPanelTest& t) {
+             t.panel->adapter()->filteredArrayRowItems.clear();
+             t.panel->updateBulkControls();
+         },
+         "000000010000"},
+        {"a corporate action first: nothing scanned",
+         [](PositionsPanelTest& t) {
+             auto corporate = t.position(1, Side::buy, nullptr, -5);
+             corporate->productType = ProductType::corporateAction;
+             t.store(corporate);
+             t.store(t.position(2, Side::sell, nullptr, 5));
+         },
+         {},
+         "000000000000"},
+        {"net P/L at the band's edge and absent: neither sign",
+         [](PositionsPanelTest& t) {
+             t.store(t.position(1, Side::buy, nullptr, 0.000000001));
+             t.store(t.position(2, Side::buy, nullptr, std::nullopt));
+             t.store(t.position(3, Side::buy, nullptr, -0.000000001));
+         },
+         {},
+         "110000010100"},
+        {"a spread bet shown: no reverse all",
+         [](PositionsPanelTest& t) { t.store(t.position(1, Side::buy, t.spreadBet, 1)); },
+         {},
+         "110010010000"},
+        {"one selected: every selection button",
+         [](PositionsPanelTest& t) { t.store(t.position(1, Side::buy, nullptr, 1)); },
+         [](PositionsPanelTest& t) { t.select({1}); }, "110011111111"},
+        {"two selected: no instrument button",
+         [](PositionsPanelTest& t) {
+             t.store(t.position(1, Side::buy, nullptr, 1));
+             t.store(t.position(2, Side::buy, t.gbpusd, 1));
+         },
+         [](PositionsPanelTest& t) {
+             t.select({1, 2});
+         },
+         "110011010110"},
+        {"waiting for exercise: only CLX for instrument of the selection",
+         [](PositionsPanelTest& t) {
+             auto option = t.position(1, Side::buy, nullptr, 1);
+             option->optionExerciseStatus = OptionExerciseStatus::pendingExercise;
+             t.store(option);
+         },
+         [](PositionsPanelTest& t) { t.select({1}); }, "110010011100"},
+        {"a sub-position selected: no reverse",
+         [](PositionsPanelTest& t) { t.store(t.position(1, Side::buy, nullptr, 1)); },
+         [](PositionsPanelTest& t) {
+             auto sub = t.position(5, Side::buy, nullptr, 1);
+             sub->superPositionID = 1;
+             t.panel->updateSelectionControls({std::make_shared<PositionsRowItem>(sub)});
+         },
+         "110011111100"},
+        {"the trading lock closed: nothing",
+         [](PositionsPanelTest& t) {
+             t.unlocked = false;
+             t.store(t.position(1, Side::buy, nullptr, 1));
+         },
+         [](PositionsPanelTest& t) { t.select({1}); }, "000000000000"},
+        {"no position but a working order: CLX all stays",
+         [](PositionsPanelTest& t) { t.storeOrder(50, t.eurusd, 10); },
+         {},
+         "000000010000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->positionsDictionary.removeAll();
+        cache->allPositionDictionary.removeAll();
+        cache->ordersDictionary.removeAll();
+        unlocked = true;
+        c.arrange(*this);
+        open();
+        if (c.act) {
+            c.act(*this);
+        }
+        EXPECT_EQ(states(), c.expected);
+    }
+}
+
+TEST_F(PositionsPanelTest, InstrumentButtonsCarryTheSymbolForOneRowOnly) {
+    store(position(1, Side::buy));
+    store(position(2, Side::sell, gbpusd));
+    open();
+    select({1});
+    EXPECT_EQ(panel->clxForInstrumentButton->text().toStdString(), "CLX for EURUSD");
+    EXPECT_EQ(panel->closeForInstrumentButton->text().toStdString(), "Close for EURUSD");
+    EXPECT_EQ(panel->reverseForInstrumentButton->text().toStdString(), "Reverse for EURUSD");
+    select({1, 2});
+    EXPECT_EQ(panel->closeForInstrumentButton->text().toStdString(), "Close for");
+}
+
+TEST_F(PositionsPanelTest, BackOfficeAdministratorsGetFourButtons) {
+    main->rules.functionBOAdmin = true;
+    open();
+    ASSERT_EQ(panel->toolBar()->allButtons().size(), 4U);
+    EXPECT_EQ(panel->toolBar()->allButtons()[0], panel->closeSelectedButton);
+    EXPECT_EQ(panel->toolBar()->allButtons()[3], panel->reverseForInstrumentButton);
+    main->rules.functionBOAdmin = false;
+    open();
+    EXPECT_EQ(panel->toolBar()->allButtons().size(), 12U);
+}
+
+TEST_F(PositionsPanelTest, GroupByLeavesOutForbiddenColumns) {
+    const auto keys = [this] {
+        std::vector<std::string> out;
+        for (QAction* item : panel->groupByMenu->actions()) {
+            out.push_back(item->data().toString().toStdString());
+        }
+        return out;
+    };
+    open();
+    EXPECT_EQ(keys().size(), 8U);
+    tables.forbiddenPositionColumns = {PositionInfoData::asset, PositionInfoData::leverage};
+    open();
+    const auto shown = keys();
+    EXPECT_EQ(shown.size(), 6U);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "panel.positions.Asset"), 0);
+}
+
+TEST_F(PositionsPanelTest, ActionsHandOverThePositionsTheyName) {
+    using Panel = PositionsTableViewController;
+    constexpr auto hot = KXPanelId::desktop_Positions_HotBtn;
+    constexpr auto menu = KXPanelId::desktop_Positions_DC;
+    struct Case {
+        const char* name;
+        void (Panel::*action)();
+        std::vector<std::int64_t> select; // left-clicked rows
+        bool right = false;               // also right-clicked
+        bool closing = false, reversing = false;
+        Answer answer = Answer::ok;
+        bool expectAsked = false;
+        std::vector<Sent> expected;
+    };
+    // Positions: 1 EURUSD long loser, 2 EURUSD short winner, 3 GBPUSD short
+    // loser (hidden by the filter), 4 EURUSD long of the other account;
+    // orders 60 EURUSD, 61 GBPUSD, 62 EURUSD of the other account, 63 closed.
+    const std::vector<Case> cases = {
+        {"close short, not asked",
+         &Panel::closeShortBtnAction,
+         {},
+         false,
+         false,
+         false,
+         Answer::ok,
+         false,
+         {{"close", {2}, hot}}},
+        {"close long, asked, OK",
+         &Panel::closeLongBtnAction,
+         {},
+         false,
+         true,
+         false,
+         Answer::ok,
+         true,
+         {{"close", {1, 4}, hot}}},
+        {"close negative: the shown ones",
+         &Panel::closeNegativeBtnAction,
+         {},
+         false,
+         false,
+         false,
+         Answer::ok,
+         false,
+         {{"close", {1}, hot}}},
+        {"close positive",
+         &Panel::closePositiveBtnAction,
+         {},
+         false,
+         false,
+         false,
+         Answer::ok,
+         false,
+         {{"close", {2}, hot}}},
+        {"close all: shown only",
+         &Panel::closeAllBtnAction,
+         {},
+         false,
+         false,
+         false,
+         Answer::ok,
+         false,
+         {{"close", {1, 2, 4}, hot}}},
+        {"close all cancelled sends nothing",
+         &Panel::closeAllBtnAction,
+         {},
+         false,
+         true,
+         false,
+         Answer::cancel,
+         true,
+         {}},
+        {"CLX all: every account, hidden rows, open orders first",
+         &Panel::clxAllBtnAction,
+         {},
+         false,
+         false,
+         false,
+         Answer::ok,
+         false,
+         {{"cancel", {60, 61, 62}, hot}, {"close", {1, 2, 3, 4}, hot}}},
+        {"CLX all asks under the closing setting alone",
+         &Panel::clxAllBtnAction,
+         {},
+         false,
+         true,
+         false,
+         Answer::cancel,
+         true,
+         {}},
+        {"reverse for instrument: every account",
+         &Panel::reverseForInstrumentBtnAction,
+         {1},
+         false,
+         false,
+         false,
+         Answer::ok,
+         false,
+         {{"reverse", {1, 2, 4}, hot}}},
+        {"reverse for instrument and account (menu)",
+         &Panel::reverseSymbolForAccountMenuAction,
+         {1},
+         true,
+         false,
+         true,
+         Answer::ok,
+         true,
+         {{"reverse", {1, 2}, menu}}},
+        {"CLX for instrument and account",
+         &Panel::clxForInstrumentBtnAction,
+         {1},
+         false,
+         false,
+         false,
+         Answer::ok,
+         false,
+         {{"cancel", {60}, hot}, {"close", {1, 2}, hot}}},
+        {"close selected",
+         &Panel::closeSelectedAction,
+         {1, 2},
+         false,
+         true,
+         false,
+         Answer::ok,
+         true,
+         {{"close", {1, 2}, hot}}},
+        {"close all from the menu",
+         &Panel::closeAllAction,
+         {},
+         false,
+         false,
+         false,
+         Answer::ok,
+         false,
+         {{"close", {1, 2, 4}, KXPanelId::server_CloseAllPositions}}},
+        {"CLX all from the menu",
+         &Panel::clxAllAction,
+         {},
+         false,
+         false,
+         false,
+         Answer::ok,
+         false,
+         {{"cancel", {60, 61, 62}, KXPanelId::server_CancelAllOrders},
+          {"close", {1, 2, 3, 4}, KXPanelId::server_CloseAllPositions}}},
+        {"close short from the menu, asked",
+         &Panel::closeShortAction,
+         {},
+         false,
+         true,
+         false,
+         Answer::ok,
+         true,
+         {{"close", {2}, menu}}},
+    };
+    addOtherAccount();
+    store(position(1, Side::buy, nullptr, -5));
+    store(position(2, Side::sell, nullptr, 5));
+    store(position(3, Side::sell, gbpusd, -5));
+    store(position(4, Side::buy, nullptr, 0, other));
+    storeOrder(60, eurusd, 10);
+    storeOrder(61, gbpusd, 10);
+    storeOrder(62, eurusd, 20);
+    storeOrder(63, eurusd, 10, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        // The filter hides position 3.
+        auto& shown = panel->adapter()->filteredArrayRowItems;
+        std::erase_if(shown, [](const RowItemPtr& row) {
+            const auto* positions = dynamic_cast<const PositionsRowItem*>(row.get());
+            return positions != nullptr && positions->position() != nullptr &&
+                   positions->position()->positionID == 3;
+        });
+        select(c.select, c.right);
+        commands->sent.clear();
+        asked = 0;
+        confirmClosing = c.closing;
+        confirmReversing = c.reversing;
+        answer = c.answer;
+        ((*panel).*(c.action))();
+        EXPECT_EQ(asked > 0, c.expectAsked);
+        EXPECT_EQ(commands->sent, c.expected);
+    }
+}
+
+TEST_F(PositionsPanelTest, TheCheckBoxTakesEffectOnOkOnly) {
+    store(position(1, Side::buy));
+    open();
+    confirmClosing = true;
+    answer = Answer::tickThenCancel;
+    panel->closeAllBtnAction();
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(commands->sent.empty());
+    EXPECT_EQ(askedKey, "general.settings.confirm.PositionClosing");
+    EXPECT_EQ(askedTitle, "Close all positions");
+    EXPECT_EQ(askedMessage, "Close all positions?");
+
+    answer = Answer::tickThenOk;
+    panel->closeAllBtnAction();
+    EXPECT_EQ(written, std::vector<std::string>{"general.settings.confirm.PositionClosing=0"});
+    EXPECT_EQ(commands->sent.size(), 1U);
+
+    // CLX writes the reversing setting.
+    written.clear();
+    confirmReversing = true;
+    panel->clxAllBtnAction();
+    EXPECT_EQ(written, std::vector<std::string>{"general.settings.confirm.PositionReversing=0"});
+}
+
+TEST_F(PositionsPanelTest, TextsNameTheAccountWithTwoAccountsAndCountWhatClxAllTouches) {
+    store(position(1, Side::buy));
+    storeOrder(60, eurusd, 10);
+    open();
+    confirmClosing = true;
+    answer = Answer::cancel;
+    select({1});
+    panel->closeForInstrumentBtnAction();
+    EXPECT_EQ(askedTitle, "Close positions for EURUSD?");
+    addOtherAccount();
+    store(position(4, Side::buy, gbpusd, 0, other));
+    panel->closeForInstrumentBtnAction();
+    EXPECT_EQ(askedTitle, "Close positions for EURUSD of Account 10?");
+    panel->clxAllBtnAction();
+    EXPECT_EQ(askedMessage, "1 orders, 2 positions, 2 accounts");
+}
+
+TEST_F(PositionsPanelTest, TheClosingQuantityCheckShowsErrorsAndWarningsWhenAsked) {
+    store(position(1, Side::buy));
+    open();
+    confirmClosing = true;
+    answer = Answer::cancel;
+    struct Case {
+        bool isError;
+        bool warn;
+        std::string expected;
+    };
+    for (const Case& c :
+         {Case{true, false, "too small"}, Case{false, false, ""}, Case{false, true, "too small"}}) {
+        services.closeQuantityCheck = [c](const Position&) {
+            return PositionsPanelServices::QuantityCheck{"too small", c.isError};
+        };
+        warnAboveMaxLot = c.warn;
+        open();
+        select({1});
+        panel->closeSelectedAction();
+        EXPECT_EQ(askedError, c.expected) << c.isError << c.warn;
+    }
+}
+
+TEST_F(PositionsPanelTest, APositionInFlightIsNotSentAgainUntilItsMessage) {
+    auto first = position(1, Side::buy);
+    store(first);
+    open();
+    select({1});
+    panel->closeSelectedAction();
+    select({1});
+    panel->closeSelectedAction();
+    EXPECT_EQ(commands->sent.size(), 1U);
+    // A double click on the same row while the close is out sends nothing.
+    panel->closePositionWithConfirmation(*first);
+    EXPECT_EQ(commands->sent.size(), 1U);
+    center->post(Notification(StoreNotification::positionChange(), std::shared_ptr<const Position>(first)));
+    drainQueue();
+    select({1});
+    panel->closeSelectedAction();
+    EXPECT_EQ(commands->sent.size(), 2U);
+}
+
+TEST_F(PositionsPanelTest, NotificationsUpdateRowsInPlaceAndAddOrDropOne) {
+    auto first = position(1, Side::buy);
+    store(first);
+    open();
+    const RowItemPtr before = panel->adapter()->rowFor(1);
+    auto changed = position(1, Side::buy, nullptr, 7);
+    store(changed);
+    center->post(Notification(StoreNotification::positionChange(), std::shared_ptr<const Position>(changed)));
+    drainQueue();
+    EXPECT_EQ(panel->adapter()->rowFor(1), before);
+    EXPECT_EQ(panel->closePositiveButton->isEnabled(), true);
+
+    auto added = position(2, Side::sell, gbpusd);
+    store(added);
+    center->post(Notification(StoreNotification::positionAdd(), std::shared_ptr<const Position>(added)));
+    drainQueue();
+    EXPECT_EQ(panel->adapter()->filteredArrayRowItems.size(), 2U);
+    EXPECT_TRUE(panel->closeShortButton->isEnabled());
+
+    cache->positionsDictionary.removeValue(2);
+    cache->allPositionDictionary.removeValue(2);
+    center->post(Notification(StoreNotification::positionRemove(), std::shared_ptr<const Position>(added)));
+    drainQueue();
+    EXPECT_EQ(panel->adapter()->filteredArrayRowItems.size(), 1U);
+    EXPECT_FALSE(panel->closeShortButton->isEnabled());
+    EXPECT_EQ(panel->adapter()->rowFor(1), before);
+}
+
+TEST_F(PositionsPanelTest, PicturesOfThePanel) {
+    const std::filesystem::path folder = test::artefactFolder("trading");
+    store(position(1, Side::buy, nullptr, -5));
+    store(position(2, Side::sell, gbpusd, 5));
+    for (const bool dark : {false, true}) {
+        ColorManager::applyTheme(dark ? ColorTheme::dark : ColorTheme::light);
+        open();
+        select({1});
+        const QImage picture = panel->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QString::fromStdString(
+            (folder / (dark ? "positions-panel-dark.png" : "positions-panel-light.png")).string()));
+    }
+    ColorManager::applyTheme(ColorTheme::light);
+}
+
+} // namespace
+} // namespace quantelo
