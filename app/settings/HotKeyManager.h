@@ -1,27 +1,103 @@
 #pragma once
 
-// The global hot keys' dispatcher. Its least form: the panel the user works
-// in (the last responder), which tab containers, detached windows and the
-// full-screen host set. Key handling comes with the hot-keys package; until
-// then lastResponderChanged() only counts. Typed as QWidget so that this
-// folder needs nothing of the panels above it. The application root owns the
-// run's one; panels reach it through their context. Main thread.
+// The hot keys' owner and dispatcher: the nine groups with their defaults,
+// the panel the user works in (the last responder, set by tab containers,
+// detached windows, the full-screen host and mouse-downs), the lookup of a
+// key-down's hot key for that panel and the dispatch of its action. Three
+// groups work everywhere (general, tables, trading), the other six only in
+// their panel. Typed over QWidget so that this folder needs nothing of the
+// panels above it: a responder is a widget implementing HotKeyResponder. The
+// application root owns the run's one; panels reach it through their
+// context. Main thread.
 
+#include "controls/keys/HotKey.h"
+#include "settings/HotKeyDictionary.h"
+
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QKeyEvent;
+
 namespace quantelo {
 
-class HotKeyManager {
+class HotKeyHelper;
+class HotKeyResponder;
+struct KeyPress;
+
+class HotKeyManager : public QObject {
+    Q_OBJECT
+
 public:
+    static constexpr std::size_t groupCount = 9;
+
+    // Over the shared layout mapping.
+    HotKeyManager();
+    explicit HotKeyManager(HotKeyHelper& helper);
+
+    // general, tables, trading, chart, marketDepth, positions, watchList,
+    // workingOrders, matrix.
+    const std::array<std::shared_ptr<HotKeyDictionary>, groupCount>& groups() const { return groups_; }
+    HotKeyDictionary& group(EPropertySubGroupID type) const;
+
+    // Every group's properties in group order (see HotKeyDictionary).
+    std::vector<std::shared_ptr<HotkeyDynProperty>> dynProperties(const AccountRules* rules) const;
+
     QWidget* lastResponder() const { return lastResponder_; }
     void setLastResponder(QWidget* responder) { lastResponder_ = responder; }
-
-    // The last responder changed from `previous`. Does nothing yet.
+    // The last responder changed from `previous` (set it first): the old one
+    // resigns, the new one becomes first responder, and
+    // lastResponderChangedNotification is emitted. Nothing when unchanged.
     void lastResponderChanged(QWidget* previous);
 
+    // The window panels must lie in for their hot keys to fire; when none is
+    // set, any window counts.
+    void setMainWindow(QWidget* window) { mainWindow_ = window; }
+
+    // The usable hot key of a press for `responder`: without modifiers only
+    // F1 to F20; with a registered panel, the first match among the global
+    // groups and the panel's own, none when that one is hidden or failed
+    // validation; without one, the first usable match of any group.
+    std::shared_ptr<HotKey> hotKeyForEvent(const KeyPress& press, const HotKeyResponder* responder) const;
+    // Sends the press's hot key to `responder`: true when it answered (the
+    // press is then dropped). Auto-repeats, presses while a modal window is
+    // up, responders outside the main window and no responder give false.
+    bool handleKeyDown(const KeyPress& press, QWidget* responder);
+    bool handleKeyDown(const QKeyEvent& event, QWidget* responder);
+
+    // Hides the panel groups and the four panel-opening general hot keys the
+    // main account's rules do not allow (all of them without an account).
+    void applyAccountRules(const AccountRules* rules);
+
+    // Another hot key the same key combination already fires in one of the
+    // areas `hotkey` works in (the global groups and its own group), with
+    // `hotkey`'s enabled state; none when the only ones are the same function.
+    std::shared_ptr<HotKey> conflictingHotKey(const HotKey& hotkey) const;
+
+    // The recorder's key-down monitor: while installed, every key-down goes to
+    // `handler` first (dropped when it answers true) instead of the hot keys.
+    // A second install keeps the first handler.
+    void installKeyDownMonitor(std::function<bool(const QKeyEvent&)> handler);
+    void removeKeyDownMonitor();
+    bool hasKeyDownMonitor() const { return static_cast<bool>(keyDownMonitor_); }
+    // A key-down of the application: to the monitor when one is installed,
+    // else handleKeyDown with the last responder.
+    bool keyDown(const QKeyEvent& event);
+
+Q_SIGNALS:
+    void lastResponderChangedNotification();
+
 private:
+    HotKeyHelper& helper_;
+    std::array<std::shared_ptr<HotKeyDictionary>, groupCount> groups_;
+    std::function<bool(const QKeyEvent&)> keyDownMonitor_;
     QPointer<QWidget> lastResponder_;
+    QPointer<QWidget> mainWindow_;
 };
 
 } // namespace quantelo

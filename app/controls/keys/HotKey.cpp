@@ -1,7 +1,12 @@
 #include "controls/keys/HotKey.h"
 
+#include "controls/keys/FunctionKey.h"
+#include "controls/keys/HotKeyHelper.h"
+#include "controls/keys/KeyPress.h"
+
 #include <QString>
 
+#include <algorithm>
 #include <limits>
 
 namespace quantelo {
@@ -11,6 +16,101 @@ HotKey::HotKey(std::uint64_t modifierFlags, std::string keyName, std::uint16_t k
       keyName(std::move(keyName)) {}
 
 std::shared_ptr<HotKey> HotKey::makeDefault() { return std::make_shared<HotKey>(0, "F1", f1KeyCode, "F1"); }
+
+std::shared_ptr<HotKey> HotKey::forMenuFunctionKey(const std::string& menuItemKey, std::uint64_t flags,
+                                                   const FunctionKey& key,
+                                                   const std::string& localizationKey) {
+    auto out = std::make_shared<HotKey>(flags, key.string, key.keyCode, key.character());
+    out->localizedString = localizationKey;
+    out->menuItemEquivalentLocalizedString = menuItemKey;
+    return out;
+}
+
+std::shared_ptr<HotKey> HotKey::forMenuKey(const std::string& menuItemKey, std::uint64_t flags,
+                                           const std::string& keyName, const std::string& localizationKey) {
+    auto out =
+        std::make_shared<HotKey>(flags, keyName, HotKeyHelper::shared().keyCodeForKeyName(keyName), keyName);
+    out->localizedString = localizationKey;
+    out->menuItemEquivalentLocalizedString = menuItemKey;
+    return out;
+}
+
+std::shared_ptr<HotKey> HotKey::forFunctionKey(std::uint64_t flags, const FunctionKey& key,
+                                               const std::string& localizationKey,
+                                               std::optional<HotKeyAction> action, bool enabled) {
+    auto out = std::make_shared<HotKey>(flags, key.string, key.keyCode, key.character());
+    out->localizedString = localizationKey;
+    out->selector = action;
+    out->enabled = enabled;
+    return out;
+}
+
+std::shared_ptr<HotKey> HotKey::forKey(std::uint64_t flags, const std::string& keyName,
+                                       const std::string& localizationKey, std::optional<HotKeyAction> action,
+                                       bool enabled) {
+    auto out =
+        std::make_shared<HotKey>(flags, keyName, HotKeyHelper::shared().keyCodeForKeyName(keyName), keyName);
+    out->localizedString = localizationKey;
+    out->selector = action;
+    out->enabled = enabled;
+    return out;
+}
+
+bool HotKey::assignFromEvent(const KeyPress& press, HotKeyHelper& helper) {
+    const std::uint64_t flags = KeyPress::normalized(press.rawFlags);
+    if (press.keyCode == keyCode && flags == modifierFlags) {
+        return false;
+    }
+    if ((press.rawFlags & KeyPress::functionFlag) != 0) {
+        const auto key = FunctionKey::forKeyCode(press.keyCode);
+        if (!key) {
+            return false;
+        }
+        keyName = key->string;
+        unichar = key->character();
+    } else if (const auto character = helper.characterForKeyCode(press.keyCode)) {
+        keyName = *character;
+        unichar = *character;
+    } else if (press.charactersIgnoringModifiers.empty()) {
+        return false;
+    } else {
+        keyName = press.charactersIgnoringModifiers;
+        unichar = press.charactersIgnoringModifiers;
+    }
+    keyCode = press.keyCode;
+    modifierFlags = flags;
+    return true;
+}
+
+bool HotKey::assignFromEvent(const QKeyEvent& event) {
+    return assignFromEvent(KeyPress::fromEvent(event), HotKeyHelper::shared());
+}
+
+bool HotKey::matches(std::uint64_t rawFlags, std::uint16_t eventKeyCode, bool wantedEnabled,
+                     bool allowZeroKeyCode, HotKeyHelper& helper) const {
+    if (KeyPress::normalized(rawFlags) != KeyPress::normalized(modifierFlags)) {
+        return false;
+    }
+    if (helper.isFunctionKey(keyCode)) {
+        if (eventKeyCode != keyCode) {
+            return false;
+        }
+    } else {
+        const auto codes = helper.equivalentKeyCodes(keyCode);
+        if (!codes || std::find(codes->begin(), codes->end(), eventKeyCode) == codes->end()) {
+            return false;
+        }
+    }
+    if (eventKeyCode == 0 && !allowZeroKeyCode) {
+        return false;
+    }
+    return enabled == wantedEnabled;
+}
+
+bool HotKey::matches(std::uint64_t rawFlags, std::uint16_t eventKeyCode, bool wantedEnabled,
+                     bool allowZeroKeyCode) const {
+    return matches(rawFlags, eventKeyCode, wantedEnabled, allowZeroKeyCode, HotKeyHelper::shared());
+}
 
 namespace {
 
@@ -60,7 +160,7 @@ nlohmann::json HotKey::toJson() const {
         out["value"] = *value;
     }
     if (selector) {
-        out["selector"] = *selector;
+        out["selector"] = std::string(hotKeyActionName(*selector));
     }
     return out;
 }
@@ -132,7 +232,7 @@ std::shared_ptr<HotKey> HotKey::fromJson(const nlohmann::json& in, std::string* 
         }
     }
     if (const auto it = in.find("selector"); it != in.end() && it->is_string()) {
-        out->selector = it->get<std::string>();
+        out->selector = hotKeyActionNamed(it->get<std::string>());
     }
     return out;
 }

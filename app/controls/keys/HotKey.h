@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/keys/HotKeyAction.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -7,7 +9,13 @@
 #include <optional>
 #include <string>
 
+class QKeyEvent;
+
 namespace quantelo {
+
+struct FunctionKey;
+class HotKeyHelper;
+struct KeyPress;
 
 // One user-assignable key combination and the action it stands for. Hot keys
 // are shared objects: the group that owns one, its settings row and the
@@ -28,6 +36,39 @@ public:
     // The F1 key without modifiers.
     static std::shared_ptr<HotKey> makeDefault();
 
+    // A hot key standing for a main-menu command (its item titled by the
+    // localised `menuItemKey`), on a function key or on a named key. The
+    // action is the menu item's once bound; until then there is none.
+    static std::shared_ptr<HotKey> forMenuFunctionKey(const std::string& menuItemKey, std::uint64_t flags,
+                                                      const FunctionKey& key,
+                                                      const std::string& localizationKey);
+    static std::shared_ptr<HotKey> forMenuKey(const std::string& menuItemKey, std::uint64_t flags,
+                                              const std::string& keyName, const std::string& localizationKey);
+    // A hot key sending `action`. The key code of a named key comes from the
+    // layout (0 when it has none); an empty name gives an unassigned hot key.
+    static std::shared_ptr<HotKey> forFunctionKey(std::uint64_t flags, const FunctionKey& key,
+                                                  const std::string& localizationKey,
+                                                  std::optional<HotKeyAction> action, bool enabled = true);
+    static std::shared_ptr<HotKey> forKey(std::uint64_t flags, const std::string& keyName,
+                                          const std::string& localizationKey,
+                                          std::optional<HotKeyAction> action, bool enabled = true);
+
+    // Takes the key and modifiers of a key-down: a function-flagged key only
+    // when it is in the function key table, else the layout's character on
+    // the key, else what the key types. The same combination again, or a
+    // key that gives no name, changes nothing. True when the key changed.
+    bool assignFromEvent(const KeyPress& press, HotKeyHelper& helper);
+    bool assignFromEvent(const QKeyEvent& event);
+
+    // Whether a key-down with these raw flags and key code fires this hot key
+    // in the wanted enabled state: equal normalised flags; F1 to F20 only on
+    // their own key, other keys on every key typing the same character; key
+    // code 0 only when allowed.
+    bool matches(std::uint64_t rawFlags, std::uint16_t eventKeyCode, bool wantedEnabled,
+                 bool allowZeroKeyCode, HotKeyHelper& helper) const;
+    bool matches(std::uint64_t rawFlags, std::uint16_t eventKeyCode, bool wantedEnabled,
+                 bool allowZeroKeyCode) const;
+
     // A new hot key with the same flags, key code, character and enabled
     // state, and the key name in upper case; every other field its default
     // (no action, no value, no localisation key).
@@ -44,7 +85,7 @@ public:
     nlohmann::json toJson() const;
     // Needs every key but "value" and "selector" with its JSON type; none
     // (with the reason in `error` when given) otherwise. A "value" of another
-    // type reads as absent; "selector" is kept as text.
+    // type reads as absent, as does a "selector" the action table lacks.
     static std::shared_ptr<HotKey> fromJson(const nlohmann::json& in, std::string* error = nullptr);
 
     std::uint16_t keyCode = 0;
@@ -61,10 +102,9 @@ public:
     // The localisation key naming the action; the hot key's key in its group
     // and in the settings.
     std::string localizedString;
-    // The name of the action sent when the hot key fires. Read back as text
-    // only: nothing acts on a stored name until the hot key manager maps it
-    // through its own table.
-    std::optional<std::string> selector;
+    // The action sent when the hot key fires. Stored by name; a stored name
+    // outside the action table reads as none.
+    std::optional<HotKeyAction> selector;
     std::string menuItemEquivalentLocalizedString;
 };
 

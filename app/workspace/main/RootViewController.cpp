@@ -8,6 +8,7 @@
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
 #include "platform/QueueAffinity.h"
+#include "settings/HotKeyInputMonitor.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "workspace/containers/ControlView.h"
@@ -26,6 +27,7 @@
 #include "workspace/records/WindowObject.h"
 #include "workspace/records/WorkspaceManager.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
@@ -83,6 +85,11 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
     : QWidget(parent), openPanels_(openPanels),
       workspaces_(openPanels.registry ? openPanels.registry->context().workspaces : nullptr) {
     openPanels_.mainAccount = [this] { return mainAccount(); };
+    if (openPanels.registry && openPanels.registry->context().hotKeys) {
+        // Hot keys see every key-down and mouse-down of the application
+        // first; the filter goes with the root view.
+        qApp->installEventFilter(new HotKeyInputMonitor(openPanels.registry->context().hotKeys, this));
+    }
     setObjectName(QStringLiteral("RootView"));
     mainView = this;
     auto* column = new QVBoxLayout(this);

@@ -27,6 +27,7 @@
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteListener.h"
 #include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/panel/PanelRegistry.h"
 #include "workspace/panel/PanelTab.h"
 #include "workspace/records/ToolbarPreferences.h"
 #include "workspace/records/Workspace.h"
@@ -773,6 +774,14 @@ void BaseViewController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     viewWillAppear();
     viewDidAppear();
+}
+
+std::optional<std::string> BaseViewController::hotKeyRegistryName() const { return registryName(this); }
+
+bool BaseViewController::performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) {
+    (void)action;
+    (void)value;
+    return false;
 }
 
 } // namespace quantelo

@@ -21,6 +21,7 @@
 #include "protocol/MarketDataEnums.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/SymbolID.h"
+#include "settings/HotKeyResponder.h"
 #include "settings/connection/InitialSymbolsOwner.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/LinkControl.h"
@@ -60,10 +61,16 @@ class Workspace;
 class BaseViewController : public QWidget,
                            public IProperty,
                            public LinkControlDelegate,
-                           public InitialSymbolsOwner {
+                           public InitialSymbolsOwner,
+                           public HotKeyResponder {
 public:
     using SymbolPtr = std::shared_ptr<const SymbolInfo>;
     using AccountPtr = std::shared_ptr<const Account>;
+
+    // Hot keys: the panel's registered class name chooses its group. The
+    // base answers no action yet; panels answer their own.
+    std::optional<std::string> hotKeyRegistryName() const override;
+    bool performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) override;
 
     // The title of a table's header menu: an item of that menu opens the
     // properties dialog on its column tab.
@@ -241,6 +248,7 @@ protected:
     virtual void viewDidLoad();
     // The workspace the toolbar account belongs to; none without one.
     std::shared_ptr<Workspace> currentWorkspace() const;
+
     // Ends the quote calls for good and lets the store drop the panel's
     // subscriptions. A panel that listens to quotes calls this first in its
     // destructor, so that no call reaches its half-destroyed listener side;

@@ -27,7 +27,7 @@ TEST(HotKeyTest, CopyKeepsTheKeyAndDropsTheRest) {
     hotkey.enabled = false;
     hotkey.value = 2;
     hotkey.localizedString = "hotkeys.buy";
-    hotkey.selector = "buy";
+    hotkey.selector = HotKeyAction::buyBid;
     hotkey.isHidden = true;
     const auto copy = hotkey.copy();
     EXPECT_EQ(copy->keyName, "Q");
@@ -49,7 +49,7 @@ TEST(HotKeyTest, StoredFormRoundTripsAndRefusesWhatItCannotRead) {
     HotKey hotkey(HotKey::commandFlag, "Z", 6, "z");
     hotkey.localizedString = "hotkeys.zoomIn";
     hotkey.menuItemEquivalentLocalizedString = "MainMenu.Item.Zoom";
-    hotkey.selector = "zoomIn";
+    hotkey.selector = HotKeyAction::zoomIn;
     hotkey.hasError = true;
     hotkey.errorString = "taken";
     const nlohmann::json stored = hotkey.toJson();
@@ -66,14 +66,14 @@ TEST(HotKeyTest, StoredFormRoundTripsAndRefusesWhatItCannotRead) {
     EXPECT_EQ(noValue.toJson().size(), 10U);
     EXPECT_FALSE(HotKey::fromJson(noValue.toJson())->value.has_value());
 
-    // A string value reads as absent; an unknown selector is kept as text only.
+    // A string value reads as absent; so does a selector outside the action table.
     nlohmann::json odd = stored;
     odd["value"] = "3";
     odd["selector"] = "formatHardDisk:";
     const auto read = HotKey::fromJson(odd);
     ASSERT_NE(read, nullptr);
     EXPECT_FALSE(read->value.has_value());
-    EXPECT_EQ(read->selector, "formatHardDisk:");
+    EXPECT_FALSE(read->selector.has_value());
 
     for (const char* required :
          {"keyCode", "modifierFlags", "unichar", "isHidden", "_keyName", "hasError", "errorString", "enabled",

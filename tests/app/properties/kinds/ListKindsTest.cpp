@@ -137,7 +137,7 @@ TEST(ListKindsTest, HotKeyRowsShareTheirHotKey) {
 
 TEST(ListKindsTest, HotKeyRowsStoreTheirHotKey) {
     auto hotkey = optionKey("p");
-    hotkey->selector = "zoomIn";
+    hotkey->selector = HotKeyAction::zoomIn;
     auto property =
         std::make_shared<HotkeyDynProperty>(hotkey, EPropertyGroupID::hotkeys, EPropertySubGroupID::chart);
     const nlohmann::json written = DynPropertyEncoder{property, {}}.toJson();

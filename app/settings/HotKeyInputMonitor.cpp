@@ -1,0 +1,75 @@
+#include "settings/HotKeyInputMonitor.h"
+
+#include "settings/HotKeyManager.h"
+#include "settings/HotKeyResponder.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace quantelo {
+
+HotKeyInputMonitor::HotKeyInputMonitor(std::shared_ptr<HotKeyManager> manager, QObject* parent)
+    : QObject(parent), manager_(std::move(manager)) {}
+
+bool HotKeyInputMonitor::offer(QKeyEvent& event) {
+    pending_ = true;
+    pendingKey_ = event.key();
+    pendingModifiers_ = static_cast<int>(event.modifiers());
+    handled_ = manager_->keyDown(event);
+    return handled_;
+}
+
+bool HotKeyInputMonitor::isPending(const QKeyEvent& event) const {
+    return pending_ && event.key() == pendingKey_ && static_cast<int>(event.modifiers()) == pendingModifiers_;
+}
+
+bool HotKeyInputMonitor::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        // A press comes as its shortcut check, then (when no shortcut took
+        // it) as its key-down; each travels up from the focus widget to its
+        // parents. It is offered at the first of these only.
+        auto& press = static_cast<QKeyEvent&>(*event);
+        if (!isPending(press)) {
+            offer(press);
+        }
+        if (!handled_) {
+            return false;
+        }
+        // Taken: no shortcut runs and no widget sees the press.
+        press.accept();
+        return true;
+    }
+    case QEvent::KeyRelease: pending_ = false; return false;
+    case QEvent::MouseButtonPress: {
+        const auto button = static_cast<QMouseEvent*>(event)->button();
+        if (button == Qt::LeftButton || button == Qt::RightButton) {
+            mouseDown(watched);
+        }
+        return false;
+    }
+    default: return false;
+    }
+}
+
+void HotKeyInputMonitor::mouseDown(QObject* watched) {
+    for (QObject* at = watched; at != nullptr; at = at->parent()) {
+        auto* widget = qobject_cast<QWidget*>(at);
+        if (widget != nullptr && dynamic_cast<HotKeyResponder*>(widget) != nullptr) {
+            QWidget* previous = manager_->lastResponder();
+            if (previous == widget) {
+                return;
+            }
+            manager_->setLastResponder(widget);
+            manager_->lastResponderChanged(previous);
+            return;
+        }
+        if (widget != nullptr && widget->isWindow()) {
+            return;
+        }
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QKeyEvent;
+
+namespace quantelo {
+
+class HotKeyManager;
+
+// The application's key-down and mouse-down watch for hot keys (installed on
+// the application by the root view). Each press is offered to the manager
+// once, before any shortcut: a handled press is dropped and reaches no
+// shortcut or widget; an unhandled one goes its normal way. A left or right
+// mouse-down makes the nearest responder above the widget under the pointer
+// the last responder. Main thread.
+class HotKeyInputMonitor : public QObject {
+public:
+    HotKeyInputMonitor(std::shared_ptr<HotKeyManager> manager, QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool offer(QKeyEvent& event);
+    bool isPending(const QKeyEvent& event) const;
+    void mouseDown(QObject* watched);
+
+    std::shared_ptr<HotKeyManager> manager_;
+    // The press in flight (until its key is released) and the answer it got.
+    bool pending_ = false;
+    int pendingKey_ = 0;
+    int pendingModifiers_ = 0;
+    bool handled_ = false;
+};
+
+} // namespace quantelo
