@@ -1,13 +1,19 @@
 #include "ControlsTestSupport.h"
 
+#include "controls/buttons/ToolbarButton.h"
 #include "controls/views/CircularButtonBlock.h"
 #include "controls/views/StatusView.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quantelo {
 namespace {
@@ -72,6 +78,123 @@ TEST_F(KitWidgetsTest, RoundButtonRecordsItsSquareCentresItsIconAndHitTestsOnlyW
     block.tapAction = nullptr;
     visible = true;
     EXPECT_FALSE(block.click(QPointF(95, 45)));
+}
+
+QImage squareIcon(int side) {
+    QImage icon(side, side, QImage::Format_ARGB32);
+    icon.fill(Qt::black);
+    return icon;
+}
+
+TEST_F(KitWidgetsTest, ToolbarBadgeShowsTheCountCapsItHidesAtZeroAndStaysInsideTheButton) {
+    struct Case {
+        int value;
+        bool visible;
+        const char* text;
+    };
+    for (const Case c : {Case{100, true, "100"}, Case{101, true, "100+"}, Case{5000, true, "100+"},
+                         Case{0, false, "0"}, Case{7, true, "7"}}) {
+        ToolbarButton button;
+        button.resize(60, 50);
+        button.setImage(squareIcon(20));
+        button.createBadge();
+        button.show();
+        button.setCounter(c.value, false);
+        EXPECT_EQ(button.countLabel->isVisible(), c.visible) << c.value;
+        EXPECT_EQ(button.countLabel->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(button.accessibleName(), QString::number(c.value));
+        // The icon's square is (20, 11, 20, 20): the badge overlaps its corner
+        // by 4, unless that would pass the right edge.
+        const QRect badge = button.countLabel->geometry();
+        EXPECT_EQ(badge.y(), 7);
+        EXPECT_EQ(badge.x(), std::min(36, 60 - badge.width())) << c.value;
+    }
+
+    // A badge that would pass the right edge ends at it.
+    ToolbarButton narrow;
+    narrow.resize(30, 50);
+    narrow.setImage(squareIcon(20));
+    narrow.createBadge();
+    narrow.setCounter(101, false);
+    const QRect badge = narrow.countLabel->geometry();
+    EXPECT_EQ(badge.x() + badge.width(), 30);
+    EXPECT_LT(badge.x(), 21);
+
+    // Without an image: no badge, the number is only recorded.
+    ToolbarButton bare;
+    bare.createBadge();
+    bare.setCounter(3, true);
+    EXPECT_TRUE(bare.countLabel.isNull());
+    EXPECT_EQ(bare.counter, 3);
+}
+
+TEST_F(KitWidgetsTest, ToolbarBadgeShakeRestartsFromTheBeginningAndComesBackToItsPlace) {
+    ToolbarButton button;
+    button.resize(60, 50);
+    button.setImage(squareIcon(20));
+    button.createBadge();
+    button.show();
+    button.setCounter(1, true);
+    ASSERT_EQ(button.countLabel->pos(), QPoint(36, 7));
+    QPropertyAnimation* first = button.shakeAnimation();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->state(), QAbstractAnimation::Running);
+    first->setCurrentTime(125);
+    EXPECT_EQ(button.countLabel->pos(), QPoint(36, -3));
+    button.setCounter(2, true);
+    QPropertyAnimation* second = button.shakeAnimation();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->currentTime(), 0);
+    EXPECT_EQ(second->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(second->keyValueAt(0.375).toPoint(), QPoint(36, 0));
+    second->setCurrentTime(900);
+    EXPECT_EQ(button.countLabel->pos(), QPoint(36, 7));
+    second->setCurrentTime(1000);
+    EXPECT_EQ(button.countLabel->pos(), QPoint(36, 7));
+}
+
+TEST_F(KitWidgetsTest, ToolbarTooltipFollowsTheEnabledStateAndHoverRecoloursTheBadge) {
+    ToolbarButton button;
+    button.setImage(squareIcon(16));
+    button.createBadge();
+    button.enabledTooltip = QStringLiteral("Alerts");
+    button.setEnabled(false);
+    EXPECT_TRUE(button.toolTip().isEmpty());
+    button.disabledTooltip = QStringLiteral("Log in first");
+    button.setEnabled(true);
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Alerts"));
+    button.setEnabled(false);
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Log in first"));
+    button.mouseEntered();
+    EXPECT_NE(button.countLabel->styleSheet().indexOf(button.activeTitleColor.name(QColor::HexArgb)), -1);
+    button.mouseExited();
+    EXPECT_NE(button.countLabel->styleSheet().indexOf(button.titleColor.name(QColor::HexArgb)), -1);
+}
+
+TEST_F(KitWidgetsTest, PicturesOfBadgedToolbarButtonsOneHovered) {
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        test::ScopedTheme scoped(theme);
+        QWidget bar;
+        bar.resize(180, 50);
+        bar.setAutoFillBackground(true);
+        int x = 0;
+        for (const int count : {3, 101, 0}) {
+            auto* button = new ToolbarButton(&bar);
+            button->setGeometry(x, 0, 60, 50);
+            button->setText(count == 0 ? QStringLiteral("Login") : QStringLiteral("Alerts"));
+            button->setImage(squareIcon(18));
+            button->createBadge();
+            button->setCounter(count, false);
+            if (x == 60) {
+                button->mouseEntered();
+            }
+            x += 60;
+        }
+        bar.show();
+        EXPECT_FALSE(test::savePicture(bar, theme == ColorTheme::dark ? "toolbar-buttons-dark.png"
+                                                                      : "toolbar-buttons-light.png")
+                         .isNull());
+    }
 }
 
 } // namespace
