@@ -1,7 +1,9 @@
 #include "ControlsTestSupport.h"
 
+#include "controls/buttons/QLSegmentedControl.h"
 #include "controls/buttons/ToolbarButton.h"
 #include "controls/views/CircularButtonBlock.h"
+#include "controls/views/ComboBoxView.h"
 #include "controls/views/StatusView.h"
 
 #include <QApplication>
@@ -9,6 +11,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -194,6 +198,136 @@ TEST_F(KitWidgetsTest, PicturesOfBadgedToolbarButtonsOneHovered) {
         EXPECT_FALSE(test::savePicture(bar, theme == ColorTheme::dark ? "toolbar-buttons-dark.png"
                                                                       : "toolbar-buttons-light.png")
                          .isNull());
+    }
+}
+
+class SegmentPicks : public QObject, public QLSegmentedControlDelegate {
+public:
+    void segmentedControlDidSelect(QLSegmentedControl& control) override {
+        picks.push_back(control.selectedIndex);
+    }
+    std::vector<int> picks;
+};
+
+std::vector<QLSegment> makeSegments(std::initializer_list<const char*> titles) {
+    std::vector<QLSegment> segments;
+    for (const char* title : titles) {
+        QLSegment segment;
+        segment.key = QStringLiteral("panel.segment.") + QString::fromUtf8(title);
+        segment.title = QString::fromUtf8(title);
+        segment.makeAttributedTitle();
+        segments.push_back(segment);
+    }
+    return segments;
+}
+
+TEST_F(KitWidgetsTest, SegmentsShareTheWidthAndEveryClickReachesTheDelegate) {
+    SegmentPicks picks;
+    QLSegmentedControl control;
+    control.resize(300, 24);
+    control.setSegments(makeSegments({"Buyers", "Sellers", "Balance"}));
+    control.setDelegate(&picks);
+    control.show();
+    ASSERT_EQ(control.segmentButtons().size(), 3U);
+    EXPECT_EQ(control.segmentButtons()[1]->geometry(), QRect(100, 0, 100, 24));
+    EXPECT_EQ(control.segmentButtons()[1]->objectName(), QStringLiteral("panel.segment.Sellers"));
+    EXPECT_EQ(control.dividerPositions(), (std::vector<double>{100, 200}));
+    // The middle segment's highlight is a plain rectangle, the ends are rounded
+    // on their outer side only.
+    EXPECT_EQ(control.selectionShape(1), [] {
+        QPainterPath path;
+        path.addRect(QRectF(100, 0, 100, 24));
+        return path;
+    }());
+    const QPainterPath first = control.selectionShape(0);
+    EXPECT_FALSE(first.contains(QPointF(0.2, 0.2)));
+    EXPECT_TRUE(first.contains(QPointF(99.5, 0.5)));
+    const QPainterPath last = control.selectionShape(2);
+    EXPECT_FALSE(last.contains(QPointF(299.8, 0.2)));
+    EXPECT_TRUE(last.contains(QPointF(200.5, 0.5)));
+
+    QTest::mouseClick(control.segmentButtons()[2], Qt::LeftButton);
+    QTest::mouseClick(control.segmentButtons()[2], Qt::LeftButton);
+    QTest::mouseClick(control.segmentButtons()[0], Qt::LeftButton);
+    EXPECT_EQ(picks.picks, (std::vector<int>{2, 2, 0}));
+    EXPECT_EQ(control.selectedIndex, 0);
+
+    // A title taller than the control starts at y = 1.
+    EXPECT_EQ(control.titleRect(1, 40).y(), 1.0);
+    EXPECT_EQ(control.titleRect(1, 14).y(), 6.0);
+
+    // One segment: rounded left, square right.
+    QLSegmentedControl single;
+    single.resize(80, 20);
+    single.setSegments(makeSegments({"Only"}));
+    const QPainterPath only = single.selectionShape(0);
+    EXPECT_FALSE(only.contains(QPointF(0.2, 0.2)));
+    EXPECT_TRUE(only.contains(QPointF(79.8, 0.2)));
+    EXPECT_TRUE(single.dividerPositions().empty());
+}
+
+TEST_F(KitWidgetsTest, DropDownListSizesByItsVisibleRowsAndAsksTheCallbackOnEverySelection) {
+    struct Case {
+        int rows;
+        int maximum;
+        int height;
+    };
+    const QRectF anchor(50, 20, 100, 22);
+    for (const Case c : {Case{5, 3, 66}, Case{2, 3, 44}, Case{0, 3, 0}}) {
+        QStringList texts;
+        for (int index = 0; index < c.rows; ++index) {
+            texts << QStringLiteral("Row %1").arg(index);
+        }
+        ComboBoxView list(texts, c.maximum, nullptr, anchor);
+        EXPECT_EQ(list.geometry(), QRect(43, 45, 115, c.height)) << c.rows;
+        EXPECT_EQ(list.tableView->rowCount(), c.rows);
+    }
+
+    QWidget holder;
+    holder.resize(300, 200);
+    std::vector<int> asked;
+    auto* list = new ComboBoxView(
+        {"EUR", "USD", "JPY", "GBP", "CHF"}, 3, [&](int row) { asked.push_back(row); }, anchor, &holder);
+    holder.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(list->tableView->verticalScrollBar()->isVisible());
+    EXPECT_EQ(list->tableView->rowHeight(0), 22);
+    EXPECT_EQ(list->tableView->item(0, 0)->background().color(), list->colorCell1);
+    EXPECT_EQ(list->tableView->item(1, 0)->background().color(), list->colorCell2);
+    EXPECT_EQ(list->tableView->item(2, 0)->background().color(), list->colorCell1);
+    const QRect second = list->tableView->visualRect(list->tableView->model()->index(1, 0));
+    QTest::mouseClick(list->tableView->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_TRUE(list->tableView->item(1, 0)->isSelected());
+    EXPECT_EQ(list->tableView->item(1, 0)->background().color(), list->colorCell2);
+    QTest::keyClick(list->tableView, Qt::Key_Down);
+    EXPECT_EQ(asked, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(list->tableView->item(2, 0)->isSelected());
+
+    // Without a callback the row is selected silently.
+    ComboBoxView silent({"A", "B"}, 3, nullptr, anchor);
+    EXPECT_TRUE(silent.shouldSelectRow(1));
+}
+
+TEST_F(KitWidgetsTest, PicturesOfTheSegmentedSwitchAndOfAListUnderACell) {
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        test::ScopedTheme scoped(theme);
+        const std::string suffix = theme == ColorTheme::dark ? "-dark.png" : "-light.png";
+        QLSegmentedControl control;
+        control.resize(300, 24);
+        control.setSegments(makeSegments({"Buyers", "Sellers", "Balance"}));
+        control.selectedIndex = 1;
+        control.show();
+        EXPECT_FALSE(test::savePicture(control, "segmented-switch" + suffix).isNull());
+
+        QWidget holder;
+        holder.resize(200, 120);
+        holder.setAutoFillBackground(true);
+        auto* cell = new QLabel(QStringLiteral("  EUR"), &holder);
+        cell->setGeometry(30, 10, 100, 22);
+        cell->setAutoFillBackground(true);
+        new ComboBoxView({"EUR", "USD", "JPY", "GBP", "CHF"}, 3, nullptr, QRectF(cell->geometry()), &holder);
+        holder.show();
+        EXPECT_FALSE(test::savePicture(holder, "list-under-cell" + suffix).isNull());
     }
 }
 
