@@ -1,14 +1,19 @@
 #include "ControlsTestSupport.h"
 
+#include "controls/buttons/CustomPositionButtonCell.h"
 #include "controls/buttons/QLSegmentedControl.h"
 #include "controls/buttons/ToolbarButton.h"
 #include "controls/views/CircularButtonBlock.h"
 #include "controls/views/ComboBoxView.h"
 #include "controls/views/StatusView.h"
+#include "controls/views/WidgetElementView.h"
+#include "platform/NotificationCenter.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QImage>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -328,6 +333,122 @@ TEST_F(KitWidgetsTest, PicturesOfTheSegmentedSwitchAndOfAListUnderACell) {
         new ComboBoxView({"EUR", "USD", "JPY", "GBP", "CHF"}, 3, nullptr, QRectF(cell->geometry()), &holder);
         holder.show();
         EXPECT_FALSE(test::savePicture(holder, "list-under-cell" + suffix).isNull());
+    }
+}
+
+TEST_F(KitWidgetsTest, PillCentresImageAndTitleAsOneGroupAndKeepsItsHeight) {
+    CustomPositionButtonCell cell;
+    const QRectF frame(0, 0, 200, 30);
+    const QSizeF title(60, 14);
+    // Without an image the gap still counts: x0 = (200 - 60 - 10) / 2 = 65.
+    const auto bare = cell.layout(frame, std::nullopt, title);
+    EXPECT_FALSE(bare.image.has_value());
+    EXPECT_EQ(bare.title, QRectF(75, 8, 60, 14));
+    EXPECT_EQ(bare.background, QRectF(0, 5, 200, 20));
+
+    // A 16 x 16 image: x0 = (200 - 86) / 2 = 57.
+    const auto left = cell.layout(frame, QSizeF(16, 16), title);
+    EXPECT_EQ(left.image, QRectF(57, 7, 16, 16));
+    EXPECT_EQ(left.title, QRectF(83, 8, 60, 14));
+    cell.imgPosition = CustomPositionButtonCell::ImagePosition::right;
+    const auto right = cell.layout(frame, QSizeF(16, 16), title);
+    EXPECT_EQ(right.title, QRectF(57, 8, 60, 14));
+    EXPECT_EQ(right.image, QRectF(127, 7, 16, 16));
+
+    // Only the background takes the frame's x.
+    cell.imgPosition = CustomPositionButtonCell::ImagePosition::left;
+    const auto shifted = cell.layout(QRectF(40, 0, 200, 30), std::nullopt, title);
+    EXPECT_EQ(shifted.background.x(), 40);
+    EXPECT_EQ(shifted.title.x(), 75);
+
+    // Without a colour the pill takes the painter's brush.
+    QImage canvas(200, 30, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setBrush(Qt::green);
+        cell.draw(painter, frame, QImage(), QString(), QFont(), Qt::black);
+    }
+    EXPECT_EQ(canvas.pixelColor(100, 6), QColor(Qt::green));
+    EXPECT_EQ(canvas.pixelColor(100, 2).alpha(), 0);
+}
+
+class DropRecorder : public QObject, public WidgetElementViewDelegate {
+public:
+    void widgetElementDropped(WidgetElementView& /*view*/, const QString& key) override {
+        keys.push_back(key);
+    }
+    std::vector<QString> keys;
+};
+
+// A drag comes in, then drops; Qt drops only where the drag was let in.
+bool dropOn(WidgetElementView& view, QMimeData& data) {
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(KitWidgetsTest, DropSlotHandsTheKeyOnAndTheEndOfADragAlwaysRestoresIt) {
+    WidgetElementView slot;
+    auto* content = new QLabel(QStringLiteral("Account"), &slot);
+    slot.resize(120, 40);
+    slot.show();
+    DropRecorder recorder;
+    slot.setDelegate(&recorder);
+
+    NotificationCenter::defaultCenter()->post(WidgetElementView::kStartDraggingNotification);
+    EXPECT_TRUE(slot.startedDragging);
+    EXPECT_FALSE(content->isVisible());
+
+    QMimeData withKey;
+    withKey.setData(WidgetElementView::kPasteboardType, "alerts");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &withKey, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&slot, &enter);
+    EXPECT_TRUE(slot.isHovered);
+    EXPECT_TRUE(dropOn(slot, withKey));
+    // The widget type without a string gives the empty key.
+    QMimeData empty;
+    empty.setData(WidgetElementView::kPasteboardType, QByteArray());
+    empty.setText(QStringLiteral("not a key"));
+    EXPECT_TRUE(dropOn(slot, empty));
+    // Another kind of drag is not let in.
+    QMimeData plain;
+    plain.setText(QStringLiteral("not a widget"));
+    QDragEnterEvent other(QPoint(5, 5), Qt::CopyAction, &plain, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&slot, &other);
+    EXPECT_FALSE(other.isAccepted());
+    EXPECT_EQ(recorder.keys, (std::vector<QString>{QStringLiteral("alerts"), QString()}));
+
+    // Ended anywhere: content and plain look come back.
+    NotificationCenter::defaultCenter()->post(WidgetElementView::kEndDraggingNotification);
+    EXPECT_FALSE(slot.startedDragging);
+    EXPECT_FALSE(slot.isHovered);
+    EXPECT_TRUE(content->isVisible());
+
+    // Without a delegate a drop is accepted and does nothing.
+    WidgetElementView alone;
+    EXPECT_TRUE(dropOn(alone, withKey));
+}
+
+TEST_F(KitWidgetsTest, PicturesOfAHoveredDropSlot) {
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        test::ScopedTheme scoped(theme);
+        QWidget bar;
+        bar.resize(250, 40);
+        bar.setAutoFillBackground(true);
+        auto* first = new WidgetElementView(&bar);
+        first->setGeometry(5, 5, 115, 30);
+        auto* second = new WidgetElementView(&bar);
+        second->setGeometry(130, 5, 115, 30);
+        bar.show();
+        NotificationCenter::defaultCenter()->post(WidgetElementView::kStartDraggingNotification);
+        second->isHovered = true;
+        EXPECT_FALSE(
+            test::savePicture(bar, theme == ColorTheme::dark ? "drop-slots-dark.png" : "drop-slots-light.png")
+                .isNull());
+        NotificationCenter::defaultCenter()->post(WidgetElementView::kEndDraggingNotification);
     }
 }
 
