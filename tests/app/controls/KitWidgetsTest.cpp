@@ -5,6 +5,8 @@
 #include "controls/buttons/ToolbarButton.h"
 #include "controls/views/CircularButtonBlock.h"
 #include "controls/views/ComboBoxView.h"
+#include "controls/views/DoubleLabelControl.h"
+#include "controls/views/Font.h"
 #include "controls/views/StatusView.h"
 #include "controls/views/WidgetElementView.h"
 #include "platform/NotificationCenter.h"
@@ -450,6 +452,46 @@ TEST_F(KitWidgetsTest, PicturesOfAHoveredDropSlot) {
                 .isNull());
         NotificationCenter::defaultCenter()->post(WidgetElementView::kEndDraggingNotification);
     }
+}
+
+TEST_F(KitWidgetsTest, DoubleLabelPlacesTheValueDropsATitleThatDoesNotFitAndIgnoresAnEqualColour) {
+    DoubleLabelControl control;
+    control.resize(200, 20);
+    control.titleString = QStringLiteral("Qty");
+    control.updateTitle();
+    // No value: only the background, even with a title.
+    EXPECT_FALSE(control.layout().value.has_value());
+    EXPECT_FALSE(control.layout().title.has_value());
+    QImage blank = control.grab().toImage();
+    EXPECT_EQ(blank.pixelColor(10, 10), QColor(Qt::white));
+
+    control.valueString = QStringLiteral("1,000");
+    control.updateValue();
+    const QFontMetricsF valueMetrics(Font::doubleLabelValue());
+    const double valueHeight = valueMetrics.height();
+    const auto wide = control.layout();
+    ASSERT_TRUE(wide.value.has_value());
+    EXPECT_EQ(wide.value->y(), std::max(std::round((20 - valueHeight) * 0.5) + 1, 0.0));
+    EXPECT_TRUE(wide.title.has_value());
+    EXPECT_EQ(wide.title->x(), 2);
+
+    // Narrow: title and value wider than the control less 4 keep a margin of
+    // 2; a title with no room beside the value is left out.
+    control.titleString = QStringLiteral("Break-even price of the position");
+    control.updateTitle();
+    control.resize(60, 20);
+    const auto narrow = control.layout();
+    ASSERT_TRUE(narrow.value.has_value());
+    EXPECT_EQ(narrow.value->x(), 2);
+    EXPECT_EQ(narrow.value->width(), 56);
+    EXPECT_FALSE(narrow.title.has_value());
+
+    const QColor first = control.textColor();
+    control.setTextColor(first);
+    EXPECT_EQ(control.colorRedraws(), 0);
+    control.setTextColor(Qt::red);
+    control.setTextColor(Qt::red);
+    EXPECT_EQ(control.colorRedraws(), 1);
 }
 
 } // namespace
