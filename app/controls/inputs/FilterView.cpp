@@ -1,41 +1,178 @@
 #include "controls/inputs/FilterView.h"
 
-#include "controls/inputs/KXTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
+#include "theme/Colors.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
 namespace quantelo {
+namespace {
 
-FilterView::FilterView(QWidget* parent) : QWidget(parent) {
+constexpr double kBorderWidth = 0.7;
+constexpr double kCornerRadius = 3;
+
+QToolButton* makeButton(const QString& name, const QString& text, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+FilterView::FilterView(QWidget* parent)
+    : QWidget(parent), borderDefaultColor(Colors::shared().ecStrokeDefaultColor()),
+      borderSelectedColor(Colors::shared().ecStrokeSelectColor()) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(4);
-    searchField_ = new KXTextEdit(KXColoringStyle::classic, this);
+
+    mainView_ = new QWidget(this);
+    mainView_->setObjectName(QStringLiteral("mainView"));
+    auto* mainLayout = new QHBoxLayout(mainView_);
+    mainLayout->setContentsMargins(3, 1, 3, 1);
+    mainLayout->setSpacing(2);
+    searchField_ = new KXTextEdit(KXColoringStyle::classic, mainView_);
     searchField_->setObjectName(QStringLiteral("searchField"));
     searchField_->setPlaceholderText(QString::fromStdString(localized("panel.search.placeholder")));
-    resultLabel_ = new QLabel(this);
-    resultLabel_->setObjectName(QStringLiteral("resultLabel"));
-    closeButton_ = new QToolButton(this);
-    closeButton_->setObjectName(QStringLiteral("closeButton"));
-    closeButton_->setText(QStringLiteral("×"));
-    closeButton_->setAutoRaise(true);
-    layout->addWidget(searchField_, 1);
-    layout->addWidget(resultLabel_);
-    layout->addWidget(closeButton_);
-    connect(closeButton_, &QToolButton::clicked, this, [this] { closeFilter(); });
+    resultField_ = new QLabel(mainView_);
+    resultField_->setObjectName(QStringLiteral("resultLabel"));
+    mainLayout->addWidget(searchField_, 1);
+    mainLayout->addWidget(resultField_);
+
+    buttonsView_ = new QWidget(this);
+    buttonsView_->setObjectName(QStringLiteral("buttonsView"));
+    auto* buttonsLayout = new QHBoxLayout(buttonsView_);
+    buttonsLayout->setContentsMargins(1, 1, 1, 1);
+    buttonsLayout->setSpacing(0);
+    upButton_ = makeButton(QStringLiteral("upButton"), QStringLiteral("▲"), buttonsView_);
+    downButton_ = makeButton(QStringLiteral("downButton"), QStringLiteral("▼"), buttonsView_);
+    closeButton_ = makeButton(QStringLiteral("closeButton"), QStringLiteral("×"), buttonsView_);
+    buttonsLayout->addWidget(upButton_);
+    buttonsLayout->addWidget(downButton_);
+    buttonsLayout->addWidget(closeButton_);
+
+    layout->addWidget(mainView_, 1);
+    layout->addWidget(buttonsView_);
+
+    connect(upButton_, &QToolButton::clicked, this, [this] { previousResult(); });
+    connect(downButton_, &QToolButton::clicked, this, [this] { nextResult(); });
+    connect(closeButton_, &QToolButton::clicked, this, [this] { close(); });
+    configure();
+}
+
+void FilterView::configure() {
+    searchField_->setFocusDelegate(this);
+    // The field takes its own key releases: the bar watches them.
+    searchField_->installEventFilter(this);
+    searchField_->setFrame(false);
+    const QColor background = Colors::shared().ecBackgroundColor();
+    for (QWidget* widget : {static_cast<QWidget*>(searchField_), static_cast<QWidget*>(upButton_),
+                            static_cast<QWidget*>(downButton_), static_cast<QWidget*>(closeButton_),
+                            static_cast<QWidget*>(resultField_)}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Base, background);
+        palette.setColor(QPalette::Button, background);
+        palette.setColor(QPalette::Window, background);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
+    setBorderColor(borderDefaultColor);
+}
+
+void FilterView::setBorderColor(const QColor& color) {
+    borderColor_ = color;
+    const QString width = QString::number(kBorderWidth);
+    mainView_->setStyleSheet(QStringLiteral("#mainView { border: %1px solid %2; border-radius: %3px; }")
+                                 .arg(width, color.name(QColor::HexArgb), QString::number(kCornerRadius)));
+    buttonsView_->setStyleSheet(
+        QStringLiteral("#buttonsView { border: %1px solid %2; }").arg(width, color.name(QColor::HexArgb)));
 }
 
 void FilterView::updateResultLabel() {
-    resultLabel_->setText(showResult ? QString::number(filteredRowsCount) : QString());
+    assertOnMainThread();
+    resultField_->setText(showResult ? QStringLiteral("%1/%2").arg(resultNum).arg(filteredRowsCount)
+                                     : QString());
 }
 
-void FilterView::closeFilter() {
-    if (auto* listener = delegate()) {
-        listener->filterViewDidClose(*this);
+void FilterView::selectResult() {
+    if (FilterViewDelegate* owner = delegate()) {
+        owner->filterSelectResult(*this, resultNum);
     }
+    updateResultLabel();
+}
+
+void FilterView::previousResult() {
+    assertOnMainThread();
+    if (!showResult) {
+        return;
+    }
+    // A match past the rows (they shrank at a new filtering) counts as one
+    // past the last, so the step lands on the last.
+    if (resultNum > filteredRowsCount) {
+        resultNum = filteredRowsCount + 1;
+    }
+    resultNum -= 1;
+    if (resultNum < 1) {
+        resultNum = filteredRowsCount;
+    }
+    selectResult();
+}
+
+void FilterView::nextResult() {
+    assertOnMainThread();
+    if (!showResult) {
+        return;
+    }
+    if (resultNum + 1 <= filteredRowsCount) {
+        resultNum += 1;
+    } else {
+        resultNum = filteredRowsCount > 0 ? 1 : 0;
+    }
+    selectResult();
+}
+
+void FilterView::close() {
+    assertOnMainThread();
+    // Hiding the bar in its tool bar is the owner's answer.
+    if (FilterViewDelegate* owner = delegate()) {
+        owner->filterClosed(*this);
+    }
+    showResult = false;
+}
+
+void FilterView::textEditDidGainFocus(KXTextEdit& /*edit*/) { setBorderColor(borderSelectedColor); }
+
+void FilterView::textEditDidLoseFocus(KXTextEdit& /*edit*/) { setBorderColor(borderDefaultColor); }
+
+void FilterView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Down && !event->isAutoRepeat()) {
+        if (FilterViewDelegate* owner = delegate()) {
+            owner->filterDownArrowPressed(*this);
+        }
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+bool FilterView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == searchField_ && event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && !key->isAutoRepeat()) {
+            if (FilterViewDelegate* owner = delegate()) {
+                owner->filterDownArrowPressed(*this);
+            }
+            // The field has no use for it; it must not reach the bar twice.
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quantelo

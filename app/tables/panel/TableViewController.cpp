@@ -419,14 +419,15 @@ void TableViewController::textDidChange(QObject* sender) {
     search->updateResultLabel();
 }
 
-void TableViewController::filterViewDidClose(FilterView& /*view*/) {
+void TableViewController::filterClosed(FilterView& /*view*/) {
     toolBar_->showFilter = false;
     toolBar_->updateFilterVisibility();
     quickTable_->setFilterString(QString());
 }
 
-void TableViewController::filterViewDidSelectResult(FilterView& /*view*/, int index) {
-    quickTable_->selectRow(index);
+// A match outside 1...count (the bar's "0/0") selects nothing.
+void TableViewController::filterSelectResult(FilterView& /*view*/, int result) {
+    quickTable_->selectRow(result);
 }
 
 void TableViewController::applyFilterAvailability() {

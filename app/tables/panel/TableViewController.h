@@ -158,8 +158,8 @@ public:
     bool isTablePanel() const override { return true; }
 
     // ---- FilterViewDelegate
-    void filterViewDidClose(FilterView& view) override;
-    void filterViewDidSelectResult(FilterView& view, int index) override;
+    void filterClosed(FilterView& view) override;
+    void filterSelectResult(FilterView& view, int result) override;
 
 protected:
     void viewDidLoad() override;

@@ -241,7 +241,7 @@ TEST_F(TableViewControllerTest, TheSearchBarFiltersAndClosingItShowsEveryRow) {
     KXTextEdit* field = panel.toolBar()->filterView()->searchField();
     field->setText("EUR");
     EXPECT_EQ(panel.adapter->filteredArrayRowItems.size(), 3U);
-    EXPECT_EQ(panel.toolBar()->filterView()->resultLabel()->text(), "3");
+    EXPECT_EQ(panel.toolBar()->filterView()->resultField()->text(), "0/3");
 
     // Another field's change is not the search.
     KXTextEdit other(KXColoringStyle::classic);
@@ -249,7 +249,7 @@ TEST_F(TableViewControllerTest, TheSearchBarFiltersAndClosingItShowsEveryRow) {
     panel.textDidChange(&other);
     EXPECT_EQ(panel.adapter->filteredArrayRowItems.size(), 3U);
 
-    panel.toolBar()->filterView()->closeFilter();
+    panel.toolBar()->filterView()->close();
     EXPECT_FALSE(panel.toolBar()->showFilter);
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_EQ(panel.adapter->filterString(), "");

@@ -4,6 +4,7 @@
 #include "properties/model/CheckListDynProperty.h"
 #include "tables/engine/model/ColumnsDictionary.h"
 #include "tables/engine/model/DualRowItem.h"
+#include "theme/Colors.h"
 
 #include <gtest/gtest.h>
 
@@ -97,12 +98,60 @@ TEST(DualRowItemTest, ShowsTheLabelAndTheValueInTheLinesBackgrounds) {
     auto line = std::make_shared<DualRow>("Balance");
     line->value = "1,250.00";
     line->valueBackgroundColor = KXColor(Qt::yellow);
-    auto row = RowItem::make<DualRowItem>(&columns, line);
+    auto row = DualRowItem::create(line, columns);
     EXPECT_EQ(row->cellItem(*columns.column(DualRowItem::kValueIdentifier))->stringValue(), "1,250.00");
     EXPECT_EQ(row->cellItem(*columns.column(DualRowItem::kNameIdentifier))->stringValue(), "Balance");
     EXPECT_EQ(row->dualRowObject(), line.get());
     EXPECT_EQ(row->valueBackgroundColor(), QColor(Qt::yellow));
     EXPECT_FALSE(row->nameBackgroundColor().has_value());
+}
+
+TEST(DualRowItemTest, ValueCellKeepsTheChoiceMadeAtConstructionAndBothKeysEncode) {
+    test::tablesApplication();
+    ColumnsDictionary both;
+    both.append(DualRowItem::makeNameColumn(100));
+    both.append(DualRowItem::makeValueColumn(100));
+    auto empty = std::make_shared<DualRow>("Equity");
+    auto row = DualRowItem::create(empty, both);
+    empty->value = "900";
+    row->updateCells();
+    EXPECT_FALSE(row->cellItem(*both.column(DualRowItem::kValueIdentifier))->stringValue().has_value());
+    EXPECT_EQ(row->encode().dump(), R"({"name":"Equity","value":null})");
+
+    // A value there at construction follows the line.
+    auto filled = std::make_shared<DualRow>("Balance");
+    filled->value = "10";
+    auto live = DualRowItem::create(filled, both);
+    filled->value = "12";
+    filled->name = "Cash";
+    EXPECT_TRUE(live->updateCells());
+    EXPECT_EQ(live->encode().dump(), R"({"name":"Cash","value":"12"})");
+
+    // No value column: the name shows, the row still encodes both keys.
+    ColumnsDictionary nameOnly;
+    nameOnly.append(DualRowItem::makeNameColumn(100));
+    auto named = DualRowItem::create(filled, nameOnly);
+    EXPECT_EQ(named->cellItem(*nameOnly.column(DualRowItem::kNameIdentifier))->stringValue(), "Cash");
+    EXPECT_EQ(named->encode().dump(), R"({"name":"Cash","value":"12"})");
+}
+
+TEST(DualRowItemTest, ValueColourFollowsTheSignAndIsNeutralForZeroOrNoNumber) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    columns.append(DualRowItem::makeNameColumn(100));
+    columns.append(DualRowItem::makeValueColumn(100));
+    const Colors& colors = Colors::shared();
+    const std::pair<const char*, QColor> cases[] = {
+        {"12.5", colors.toolbarWidgetPositiveColor()},  {"1,250.00", colors.toolbarWidgetPositiveColor()},
+        {"-0.01", colors.toolbarWidgetNegativeColor()}, {"0", colors.toolbarWidgetNeutralColor()},
+        {"0.00", colors.toolbarWidgetNeutralColor()},   {"n/a", colors.toolbarWidgetNeutralColor()},
+        {"", colors.toolbarWidgetNeutralColor()},
+    };
+    for (const auto& [text, colour] : cases) {
+        auto line = std::make_shared<DualRow>("P/L");
+        line->value = text;
+        EXPECT_EQ(DualRowItem::create(line, columns)->valueColor(), colour) << text;
+    }
 }
 
 } // namespace

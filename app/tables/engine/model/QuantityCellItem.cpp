@@ -1,0 +1,50 @@
+#include "tables/engine/model/QuantityCellItem.h"
+
+#include "foundation/numbers/FormattingSettings.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/QueueAffinity.h"
+
+namespace quantelo {
+
+void QuantityCellItem::setQuantity(std::optional<double> quantity, std::optional<MarketOperationType> side,
+                                   std::shared_ptr<const SymbolInfo> instrument, bool absolute) {
+    assertOnMainThread();
+    const auto settings = FormattingSettings::installed();
+    const bool inLots = settings->showQuantityInLots();
+    symbol = std::move(instrument);
+    const bool displayChanged = !(operationType && operationType == side && showInAbsolute == absolute &&
+                                  showQuantityInLots == inLots);
+    operationType = side;
+    showInAbsolute = absolute;
+    showQuantityInLots = inLots;
+    if (!symbol) {
+        return;
+    }
+
+    std::optional<double> display = quantity;
+    if (display && side == MarketOperationType::sell && !absolute) {
+        *display = -*display;
+    }
+    if (!inLots && display && symbol->isLotBased()) {
+        const double factor = symbol->lotSizeDoubleValue();
+        *display *= factor > 0 ? factor : 1.0;
+    }
+    if (displayChanged) {
+        // The tracking takes the shown number in, then the cache is emptied: the
+        // jump to the new way of showing is no change of the quantity.
+        DecimalCellItem::setRealValue(std::nullopt);
+        isNeedUpdate = true;
+    }
+    configure(display, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true);
+    value = quantity;
+}
+
+std::optional<std::string> QuantityCellItem::formattedText() {
+    if (!symbol || !operationType) {
+        return CellItem::formattedText();
+    }
+    return symbol->formatLots(value, *operationType, showInAbsolute,
+                              FormattingSettings::installed()->numberLocale());
+}
+
+} // namespace quantelo
