@@ -17,6 +17,7 @@
 #include "properties/kinds/LevelsTableDynProperty.h"
 #include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/kinds/MultiSelectAccountDynProperty.h"
+#include "properties/kinds/MultiselectDynProperty.h"
 #include "properties/kinds/NameDynProperty.h"
 #include "properties/kinds/PointsTableDynProperty.h"
 #include "properties/kinds/RespondersDynProperty.h"
@@ -80,7 +81,7 @@ constexpr DynPropertyClass kClasses[] = {
     {"DoubleRadioBoxProperty", &DoubleRadioBoxProperty::decode, "DoubleRadioBoxProperty"},
     {"ChartAggregationsCollectionDynProperty", nullptr, "ChartAggregationsCollectionDynProperty"},
     {"LevelsTableDynProperty", &LevelsTableDynProperty::decode, "LevelsTableDynProperty"},
-    {"MultiselectDynProperty", nullptr, "MultiselectDynProperty"},
+    {"MultiselectDynProperty", &MultiselectDynProperty::decode, "MultiselectDynProperty"},
 };
 static_assert(std::size(kClasses) == 37);
 
