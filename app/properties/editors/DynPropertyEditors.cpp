@@ -93,6 +93,7 @@ constexpr EditorClass kEditors[] = {
     {"StackDynProperty", &makeStackEditor, nullptr},
     {"MultiselectDynProperty", &makeMultiselectEditor, nullptr},
     {"ButtonsDynProperty", &makeButtonsEditor, nullptr},
+    {"DateTimePickerDynProperty", &makeDateTimePickerEditor, &showDateTimePickerValue},
 };
 
 const EditorClass* editorOf(const DynProperty& property) {

@@ -1,11 +1,18 @@
 #include "properties/editors/EntryKindEditors.h"
 
 #include "controls/inputs/CheckedPopUpButton.h"
+#include "controls/pickers/DatePickerControl.h"
+#include "controls/views/InfoImage.h"
+#include "controls/views/InfoView.h"
 #include "properties/editors/ButtonsControl.h"
 #include "properties/kinds/ButtonsDynProperty.h"
+#include "properties/kinds/DateTimePickerDynProperty.h"
 #include "properties/kinds/MultiselectDynProperty.h"
 
+#include <QHBoxLayout>
 #include <QObject>
+#include <QPixmap>
+#include <QSignalBlocker>
 
 #include <memory>
 
@@ -98,6 +105,50 @@ QWidget* makeButtonsEditor(DynProperty& property) {
                                        entryText(kind.rightButtonName));
     control->setDelegate(new ButtonsPropertyLink(weakEntryKind<ButtonsDynProperty>(property), control));
     return control;
+}
+
+QWidget* makeDateTimePickerEditor(DynProperty& property) {
+    auto& kind = static_cast<DateTimePickerDynProperty&>(property);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addSpacing(10);
+    if (kind.infoTooltip) {
+        auto* icon = new InfoView(row);
+        constexpr int side = 16;
+        icon->setFixedSize(side, side);
+        icon->setPixmap(QPixmap::fromImage(
+            sharedInfoImage().scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        icon->infoViewText = QString::fromStdString(*kind.infoTooltip);
+        nameEntryPart(icon, entryEditorName(property, "_tooltip"));
+        layout->addWidget(icon, 0, Qt::AlignVCenter);
+    }
+    auto* control = new DatePickerControl(QRect(0, 0, 120, entryEditorHeight(property)), row);
+    control->datePickerElements = DatePickerElement::yearMonthDay | DatePickerElement::hourMinute;
+    control->setToday(kind.needMinDate);
+    control->setFixedHeight(20);
+    control->setMinimumWidth(120);
+    if (control->datePicker != nullptr) {
+        control->setDateValue(kind.value());
+        nameEntryPart(control->datePicker, entryEditorName(property, ""));
+        const auto weak = weakEntryKind<DateTimePickerDynProperty>(property);
+        QObject::connect(control->datePicker, &QDateTimeEdit::dateTimeChanged, control,
+                         [weak, control](const QDateTime& reading) {
+                             if (auto owner = weak.lock()) {
+                                 owner->validateProposedDate(control->momentOfReading(reading));
+                             }
+                         });
+    }
+    layout->addWidget(control, 1, Qt::AlignVCenter);
+    return row;
+}
+
+void showDateTimePickerValue(DynProperty& property, QWidget& editor) {
+    auto* control = editor.findChild<DatePickerControl*>();
+    if (control != nullptr && control->datePicker != nullptr) {
+        const QSignalBlocker blocker(control->datePicker);
+        control->setDateValue(static_cast<DateTimePickerDynProperty&>(property).value());
+    }
 }
 
 } // namespace quantelo

@@ -12,5 +12,7 @@ class DynProperty;
 // no parent and wires its reports to the property (held weakly).
 QWidget* makeMultiselectEditor(DynProperty& property);
 QWidget* makeButtonsEditor(DynProperty& property);
+QWidget* makeDateTimePickerEditor(DynProperty& property);
+void showDateTimePickerValue(DynProperty& property, QWidget& editor);
 
 } // namespace quantelo

@@ -2,7 +2,10 @@
 // multi-line text field, with the editors they build.
 
 #include "controls/inputs/CheckedPopUpButton.h"
+#include "controls/pickers/DatePickerControl.h"
+#include "controls/views/InfoView.h"
 #include "properties/kinds/DatePickerDynProperty.h"
+#include "properties/kinds/DateTimePickerDynProperty.h"
 #include "properties/kinds/MultiselectDynProperty.h"
 #include "properties/model/DynPropertyEncoder.h"
 #include "support/TestApplication.h"
@@ -102,6 +105,94 @@ TEST(EntryKindsTest, MultiselectStoresItsKeysOnly) {
                                       nlohmann::json{{"value", "push"}, {"key", "k"}, {"groupID", 0}},
                                       nlohmann::json{{"value", {"a", 2}}, {"key", "k"}, {"groupID", 0}}}) {
         EXPECT_EQ(MultiselectDynProperty::decode(bad), nullptr) << bad.dump();
+    }
+}
+
+QDateTime utc(int year, int month, int day, int hour, int minute) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::utc());
+}
+
+TEST(EntryKindsTest, DateTimeRowShowsItsIconOnlyWithAHelpText) {
+    test::testApplication();
+    for (const bool withHelp : {true, false}) {
+        auto property = std::make_shared<DateTimePickerDynProperty>(
+            utc(2030, 5, 1, 9, 30), false, "alort.title.expiration", "",
+            withHelp ? std::optional<std::string>("Expires then") : std::nullopt);
+        QWidget* row = property->presentationView();
+        ASSERT_NE(row, nullptr);
+        const auto icons = row->findChildren<InfoView*>();
+        ASSERT_EQ(icons.size(), withHelp ? 1 : 0);
+        if (withHelp) {
+            EXPECT_EQ(icons[0]->objectName(), QStringLiteral("alort.title.expiration_tooltip"));
+            EXPECT_EQ(icons[0]->infoViewText, QStringLiteral("Expires then"));
+        }
+        auto* control = row->findChild<DatePickerControl*>();
+        ASSERT_NE(control, nullptr);
+        ASSERT_NE(control->datePicker, nullptr);
+        EXPECT_EQ(control->datePicker->objectName(), QStringLiteral("alort.title.expiration"));
+        EXPECT_EQ(control->height(), 20);
+        EXPECT_EQ(control->dateValue(), utc(2030, 5, 1, 9, 30));
+        EXPECT_TRUE(control->datePicker->displayFormat().contains(QStringLiteral("HH:mm")));
+        EXPECT_FALSE(control->datePicker->displayFormat().contains(QStringLiteral("ss")));
+    }
+}
+
+TEST(EntryKindsTest, DateTimeRowWithAMinimumRefusesYesterday) {
+    test::testApplication();
+    auto property = std::make_shared<DateTimePickerDynProperty>(std::nullopt, true, "alort.title.expiration",
+                                                                "", std::nullopt);
+    auto* control = property->presentationView()->findChild<DatePickerControl*>();
+    ASSERT_NE(control, nullptr);
+    const QDateTime startOfToday = DatePickerDynProperty::startOfCurrentUtcDay();
+    EXPECT_EQ(control->minimumDate(), startOfToday);
+    control->setDateValue(startOfToday.addSecs(-3600));
+    EXPECT_GE(*control->dateValue(), startOfToday) << "yesterday is refused";
+    control->setDateValue(startOfToday.addSecs(60));
+    EXPECT_EQ(*control->dateValue(), startOfToday.addSecs(60)) << "today is allowed";
+}
+
+TEST(EntryKindsTest, DateTimeProposalsGoToTheCallbackAndTheValueStays) {
+    test::testApplication();
+    std::vector<QDateTime> heard;
+    const QDateTime built = utc(2030, 5, 1, 9, 30);
+    auto property = std::make_shared<DateTimePickerDynProperty>(
+        built, false, "alort.title.expiration", "", std::nullopt,
+        [&heard](const QDateTime& date) { heard.push_back(date); });
+    auto* control = property->presentationView()->findChild<DatePickerControl*>();
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(heard.empty());
+    control->setDateValue(utc(2030, 6, 2, 18, 45));
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard[0], utc(2030, 6, 2, 18, 45));
+    EXPECT_EQ(property->value(), built);
+    nlohmann::json out;
+    property->encode(out);
+    EXPECT_EQ(out["value"], DatePickerDynProperty::secondsSince2001(built));
+
+    // Only a date property is copied from; the field shows the copied date.
+    heard.clear();
+    DateTimePickerDynProperty sameClass(utc(2031, 1, 1, 0, 0), false, "other", "", std::nullopt);
+    property->copyValue(sameClass);
+    EXPECT_EQ(property->value(), built);
+    EXPECT_TRUE(heard.empty());
+    DatePickerDynProperty date(utc(2032, 3, 4, 5, 6), false, "d", "");
+    property->copyValue(date);
+    EXPECT_EQ(property->value(), utc(2032, 3, 4, 5, 6));
+    EXPECT_EQ(control->dateValue(), utc(2032, 3, 4, 5, 6));
+    EXPECT_EQ(heard, std::vector<QDateTime>{utc(2032, 3, 4, 5, 6)});
+}
+
+TEST(EntryKindsTest, DateTimeReadsBackItsStoredDate) {
+    DateTimePickerDynProperty property(utc(2030, 5, 1, 9, 30), false, "alort.title.expiration", "", "help");
+    nlohmann::json out;
+    property.encode(out);
+    const auto decoded = DateTimePickerDynProperty::decode(out);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(static_cast<DateTimePickerDynProperty&>(*decoded).value(), property.value());
+    EXPECT_EQ(decoded->key, property.key);
+    for (const nlohmann::json& bad : {nlohmann::json{{"key", "k"}, {"groupID", 0}},
+                                      nlohmann::json{{"value", "today"}, {"key", "k"}, {"groupID", 0}}}) {
+        EXPECT_EQ(DateTimePickerDynProperty::decode(bad), nullptr) << bad.dump();
     }
 }
 
