@@ -94,6 +94,7 @@ constexpr EditorClass kEditors[] = {
     {"MultiselectDynProperty", &makeMultiselectEditor, nullptr},
     {"ButtonsDynProperty", &makeButtonsEditor, nullptr},
     {"DateTimePickerDynProperty", &makeDateTimePickerEditor, &showDateTimePickerValue},
+    {"InputFieldDynProperty", &makeInputFieldEditor, nullptr},
 };
 
 const EditorClass* editorOf(const DynProperty& property) {

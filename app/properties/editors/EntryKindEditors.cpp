@@ -5,13 +5,16 @@
 #include "controls/views/InfoImage.h"
 #include "controls/views/InfoView.h"
 #include "properties/editors/ButtonsControl.h"
+#include "properties/editors/InputFieldControl.h"
 #include "properties/kinds/ButtonsDynProperty.h"
 #include "properties/kinds/DateTimePickerDynProperty.h"
+#include "properties/kinds/InputFieldDynProperty.h"
 #include "properties/kinds/MultiselectDynProperty.h"
 
 #include <QHBoxLayout>
 #include <QObject>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 #include <memory>
@@ -77,6 +80,22 @@ public:
 
 private:
     std::weak_ptr<ButtonsDynProperty> property_;
+};
+
+// Hands the texts an input field accepts to its property.
+class InputFieldPropertyLink final : public QObject, public InputFieldControlDelegate {
+public:
+    InputFieldPropertyLink(std::weak_ptr<InputFieldDynProperty> property, QObject* parent)
+        : QObject(parent), property_(std::move(property)) {}
+
+    void inputFieldDidChange(const QString& text) override {
+        if (auto owner = property_.lock()) {
+            owner->inputFieldDidChange(text.toStdString());
+        }
+    }
+
+private:
+    std::weak_ptr<InputFieldDynProperty> property_;
 };
 
 } // namespace
@@ -149,6 +168,17 @@ void showDateTimePickerValue(DynProperty& property, QWidget& editor) {
         const QSignalBlocker blocker(control->datePicker);
         control->setDateValue(static_cast<DateTimePickerDynProperty&>(property).value());
     }
+}
+
+QWidget* makeInputFieldEditor(DynProperty& property) {
+    auto& kind = static_cast<InputFieldDynProperty&>(property);
+    auto* control = new InputFieldControl(QString::fromStdString(kind.value()), nullptr);
+    control->setDelegate(new InputFieldPropertyLink(weakEntryKind<InputFieldDynProperty>(property), control));
+    control->maxSymbols = kind.maxSymbols;
+    control->shouldTrim = kind.shouldTrim;
+    nameEntryPart(control, entryEditorName(property, "_field"));
+    nameEntryPart(control->field(), entryEditorName(property, "AlertField"));
+    return control;
 }
 
 } // namespace quantelo

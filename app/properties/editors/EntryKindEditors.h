@@ -14,5 +14,6 @@ QWidget* makeMultiselectEditor(DynProperty& property);
 QWidget* makeButtonsEditor(DynProperty& property);
 QWidget* makeDateTimePickerEditor(DynProperty& property);
 void showDateTimePickerValue(DynProperty& property, QWidget& editor);
+QWidget* makeInputFieldEditor(DynProperty& property);
 
 } // namespace quantelo
