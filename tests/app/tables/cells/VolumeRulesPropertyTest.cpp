@@ -4,6 +4,8 @@
 #include "properties/model/DynPropertyEncoder.h"
 #include "tables/cells/ColoringMethodVolumeCell.h"
 #include "tables/cells/TablePropertyEditors.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 
 #include <QComboBox>
 
@@ -139,6 +141,28 @@ TEST_F(VolumeRulesPropertyTest, ACopyReachesTheHandlerAndLeavesTheEditorAlone) {
     EXPECT_EQ(ColoringMethodVolumeTableDynProperty::decode(missing), nullptr);
     stored.erase("coloringRules");
     EXPECT_EQ(ColoringMethodVolumeTableDynProperty::decode(stored), nullptr);
+}
+
+TEST_F(VolumeRulesPropertyTest, PictureOfThreeRulesInBothThemes) {
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        auto property =
+            rulesProperty({{ComparationType::greater, "1000", QColor(Qt::white), QColor(0, 120, 60)},
+                           {ComparationType::lessThanOrEqual, "10", QColor(Qt::black), QColor(250, 220, 120)},
+                           rule(ComparationType::equal, "")});
+        ColoringMethodVolumeTable& table = editorOf(*property);
+        table.selectRow(1);
+        table.show();
+        const QImage picture = table.grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        const std::string name =
+            std::string("volume-rules-three-") + (theme == ColorTheme::dark ? "dark" : "light") + ".png";
+        picture.save(QString::fromStdString((test::tablesArtefactFolder() / name).string()));
+        EXPECT_EQ(cellAt(table, 2)->conditionCounter->value, Decimal::zero());
+        EXPECT_EQ(cellAt(table, 2)->rule.condition, "") << "an empty condition stays empty in the rule";
+    }
+    installColorThemeReader({});
 }
 
 } // namespace
