@@ -14,8 +14,8 @@
 #include "theme/Colors.h"
 
 #include <QPainter>
-#include <QTimeZone>
 #include <QPlainTextEdit>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
