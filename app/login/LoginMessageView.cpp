@@ -1,6 +1,7 @@
 #include "login/LoginMessageView.h"
 
 #include "controls/views/Font.h"
+#include "controls/views/FontHelpers.h"
 #include "theme/Colors.h"
 
 #include <QFontMetrics>
@@ -42,8 +43,7 @@ void LoginMessageView::setTextColor(const QColor& color) {
 }
 
 bool LoginMessageView::isTextTruncated() const {
-    const QFontMetrics metrics(messageText_->font());
-    return metrics.horizontalAdvance(text_) > messageText_->contentsRect().width();
+    return quantelo::isTextTruncated(text_, messageText_->font(), messageText_->contentsRect().size());
 }
 
 void LoginMessageView::resizeEvent(QResizeEvent* event) {

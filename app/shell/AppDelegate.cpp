@@ -24,6 +24,7 @@
 #include "shell/PanelKinds.h"
 #include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
+#include "tables/cells/TablePropertyEditors.h"
 #include "tables/panel/NumericInputServices.h"
 #include "theme/ColorManager.h"
 #include "theme/branding/KXBrandingSettings.h"
@@ -132,6 +133,7 @@ void AppDelegate::launch() {
     installTradingPropertyEditors();
     installAccountPropertyEditors();
     installLookupPropertyEditors();
+    installTablePropertyEditors();
 
     if (factories_.userNotificationListener) {
         userNotificationListener_ = factories_.userNotificationListener();

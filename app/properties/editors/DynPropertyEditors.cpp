@@ -1,5 +1,6 @@
 #include "properties/editors/DynPropertyEditors.h"
 
+#include "properties/editors/EntryKindEditors.h"
 #include "properties/editors/LayoutKindEditors.h"
 #include "properties/editors/TradingKindEditors.h"
 #include "properties/editors/ValueKindEditors.h"
@@ -90,6 +91,10 @@ constexpr EditorClass kEditors[] = {
     {"TestConnectionDynProperty", &makeTestConnectionEditor, &showTestConnectionValue},
     {"TimePickerDynProperty", &makeTimePickerEditor, nullptr},
     {"StackDynProperty", &makeStackEditor, nullptr},
+    {"MultiselectDynProperty", &makeMultiselectEditor, nullptr},
+    {"ButtonsDynProperty", &makeButtonsEditor, nullptr},
+    {"DateTimePickerDynProperty", &makeDateTimePickerEditor, &showDateTimePickerValue},
+    {"InputFieldDynProperty", &makeInputFieldEditor, nullptr},
 };
 
 const EditorClass* editorOf(const DynProperty& property) {

@@ -3,6 +3,7 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/views/Font.h"
+#include "controls/views/FontHelpers.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -20,16 +21,6 @@ QString installedFamily(const QString& family) {
     return QFontDatabase::families().contains(family) ? family : QString();
 }
 
-bool familyHasBoldFace(const QString& family) {
-    const QStringList styles = QFontDatabase::styles(family);
-    for (const QString& style : styles) {
-        if (QFontDatabase::weight(family, style) >= QFont::Bold) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The name a font goes by: its family without blanks, "-Bold" for bold.
 QString postScriptName(const QString& family, bool bold) {
     QString name = family;
@@ -38,24 +29,6 @@ QString postScriptName(const QString& family, bool bold) {
 }
 
 } // namespace
-
-const QStringList& fontFamilyList() {
-    static const QStringList families = {
-        "Al Bayan",        "American Typewriter",
-        "Arial",           "Baskerville",
-        "Chalkboard",      "Cochin",
-        "Copperplate",     "Courier",
-        "Courier New",     "Didot",
-        "Euphemia UCAS",   "Georgia",
-        "Gill Sans",       "Helvetica",
-        "Helvetica Neue",  "Lucida Grande",
-        "Menlo",           "Optima",
-        "Raanana",         "Tahoma",
-        "Times New Roman", "Trebuchet MS",
-        "Verdana",
-    };
-    return families;
-}
 
 FontControl::FontControl(const std::optional<QFont>& font, const QRect& frame, QWidget* parent)
     : QWidget(parent) {
@@ -66,7 +39,7 @@ FontControl::FontControl(const std::optional<QFont>& font, const QRect& frame, Q
 
     auto* families = new KXPopUpButton(this);
     popUpButton = families;
-    families->addItems(fontFamilyList());
+    families->addItems(fontFamilyNames());
     families->setCurrentIndex(-1);
     families->setFixedSize(100, 20);
     connect(families, &QComboBox::activated, this, [this](int) { popUpButtonClicked(); });
@@ -163,15 +136,6 @@ std::optional<QFont> FontControl::namedFont(const QString& family, double pointS
     QFont font(installed);
     font.setPointSizeF(pointSize);
     return font;
-}
-
-QFont FontControl::boldVariant(const QFont& font) {
-    if (!familyHasBoldFace(font.family())) {
-        return font;
-    }
-    QFont bold = font;
-    bold.setWeight(QFont::Bold);
-    return bold;
 }
 
 void FontControl::applyFont() {

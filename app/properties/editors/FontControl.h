@@ -22,9 +22,6 @@ public:
     virtual void setFontValue(const QFont& font) = 0;
 };
 
-// The 23 families the font editor offers, in order, shown as they stand.
-const QStringList& fontFamilyList();
-
 // A font as a family pop-up, a size field (6 to 32 points) and a bold
 // toggle. Each change the user makes builds the font of the chosen family at
 // the size, in bold when asked and the family has a bold face, and hands it
@@ -67,8 +64,6 @@ public:
     // The font of a family at a size in points; none when the database
     // has no such family.
     static std::optional<QFont> namedFont(const QString& family, double pointSize);
-    // The bold face of the font's family at its size, else the font itself.
-    static QFont boldVariant(const QFont& font);
 
 private:
     void showBold(bool on);

@@ -7,6 +7,7 @@
 #include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
+#include "properties/kinds/ColoringMethodVolumeTableDynProperty.h"
 #include "properties/kinds/ConnectionSelectorDynproperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
@@ -17,6 +18,7 @@
 #include "properties/kinds/LevelsTableDynProperty.h"
 #include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/kinds/MultiSelectAccountDynProperty.h"
+#include "properties/kinds/MultiselectDynProperty.h"
 #include "properties/kinds/NameDynProperty.h"
 #include "properties/kinds/PointsTableDynProperty.h"
 #include "properties/kinds/RespondersDynProperty.h"
@@ -76,11 +78,12 @@ constexpr DynPropertyClass kClasses[] = {
     {"TimePickerDynProperty", &TimePickerDynProperty::decode, "TimePickerDynProperty"},
     {"StackDynProperty", &StackDynProperty::decode, "StackDynProperty"},
     {"ColoringMethodSourceTableDynProperty", nullptr, "ColoringMethodSourceTableDynProperty"},
-    {"ColoringMethodVolumeTableDynProperty", nullptr, "ColoringMethodVolumeTableDynProperty"},
+    {"ColoringMethodVolumeTableDynProperty", &ColoringMethodVolumeTableDynProperty::decode,
+     "ColoringMethodVolumeTableDynProperty"},
     {"DoubleRadioBoxProperty", &DoubleRadioBoxProperty::decode, "DoubleRadioBoxProperty"},
     {"ChartAggregationsCollectionDynProperty", nullptr, "ChartAggregationsCollectionDynProperty"},
     {"LevelsTableDynProperty", &LevelsTableDynProperty::decode, "LevelsTableDynProperty"},
-    {"MultiselectDynProperty", nullptr, "MultiselectDynProperty"},
+    {"MultiselectDynProperty", &MultiselectDynProperty::decode, "MultiselectDynProperty"},
 };
 static_assert(std::size(kClasses) == 37);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/cells/ColoringRule.h"
+#include "properties/kinds/ColoringRule.h"
 #include "tables/cells/ViewBasedTable.h"
 
 #include <nlohmann/json.hpp>

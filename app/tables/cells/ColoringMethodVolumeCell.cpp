@@ -82,7 +82,9 @@ QString ColoringMethodVolumeCell::title(ComparationType type) {
 void ColoringMethodVolumeCell::showRule(const ColoringRule& shown) {
     showing_ = true;
     rule = shown;
-    conditionCounter->setValue(Decimal::fromString(shown.condition));
+    // An empty condition shows 0; the rule keeps it empty until edited.
+    conditionCounter->setValue(shown.condition.empty() ? Decimal::zero()
+                                                       : Decimal::fromString(shown.condition));
     rulePopUp->setCurrentIndex(rulePopUp->findText(title(shown.comparationType)));
     textColorPanel->setColor(shown.textColor);
     backgroundColorPanel->setColor(shown.backgroundColor);
@@ -119,16 +121,28 @@ void ColoringMethodVolumeCell::stripeTextFieldValueChanged(StripeTextField& /*fi
 void ColoringMethodVolumeTable::segmentAction(QTableWidget& /*tableView*/, bool remove) {
     if (!remove) {
         coloringRules.push_back(ColoringRule::makeDefault());
-    } else {
-        const int row = selectedRow();
-        if (row < 0 || row >= numberOfRows()) {
-            return;
+        if (rulesChangedHandler) {
+            rulesChangedHandler(coloringRules);
         }
-        coloringRules.erase(coloringRules.begin() + row);
+        reloadData();
+        // The new rule is the one selected.
+        if (numberOfRows() > 0) {
+            selectRow(numberOfRows() - 1);
+        }
+        return;
     }
-    reloadData();
+    const int row = selectedRow();
+    if (row < 0 || row >= numberOfRows()) {
+        return;
+    }
+    const int next = row == 0 ? 0 : row - 1;
+    coloringRules.erase(coloringRules.begin() + row);
     if (rulesChangedHandler) {
         rulesChangedHandler(coloringRules);
+    }
+    reloadData();
+    if (numberOfRows() > 0) {
+        selectRow(next);
     }
 }
 

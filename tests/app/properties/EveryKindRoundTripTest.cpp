@@ -10,6 +10,7 @@
 #include "properties/kinds/LevelsTableDynProperty.h"
 #include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/kinds/MultiSelectAccountDynProperty.h"
+#include "properties/kinds/MultiselectDynProperty.h"
 #include "properties/kinds/PointsTableDynProperty.h"
 #include "properties/kinds/RespondersDynProperty.h"
 #include "properties/kinds/StackDynProperty.h"
@@ -83,6 +84,10 @@ DynPropertyList holderList(bool edited) {
                                                 EPropertyGroupID::properties, kView),
         std::make_shared<StackDynProperty>(DynPropertyList{}, EPropertyGroupID::points,
                                            EPropertySubGroupID::general),
+        std::make_shared<MultiselectDynProperty>(
+            SelectorObjects{std::make_shared<SelectorObject>(SelectorObject{"sound", "Sound", edited}),
+                            std::make_shared<SelectorObject>(SelectorObject{"push", "Push", true})},
+            "rt.notify", std::nullopt, EPropertyGroupID::general, kView),
     };
 }
 

@@ -2,6 +2,9 @@
 
 #include "tables/engine/model/RowItem.h"
 
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -11,10 +14,15 @@
 
 namespace quantelo {
 
-// A group header line of a grouped table and the rows under it. Main thread only.
+// A group header line of a grouped table and the rows under it: its title,
+// the colours, font and disclosure images its header is drawn with. A new
+// group is collapsed and expandable; groups are equal when their names are.
+// Main thread only.
 struct TableGroup {
+    TableGroup();
+
     QString name;
-    bool isOpen = true;
+    bool isOpen = false;
     bool isExpandable = true;
     std::vector<RowItemPtr> objects;
     // The group's own totals row, kept from one grouping pass to the next.
@@ -24,6 +32,27 @@ struct TableGroup {
     std::optional<QRectF> infoRect;
     // Tells a group apart from a later one of the same name; copies share it.
     std::uint64_t identity = 0;
+
+    // Drawn while an expandable group is collapsed / expanded (shared images).
+    QImage arrowImage;
+    QImage arrowBackImage;
+    QColor groupByRowBackgroundColor;
+    QColor groupByRowTextColor;
+    QColor tableGridColor;
+    QFont font;
+    // The height of the header's text.
+    double height = 10;
+    // The drawn title, made by updateAttributedTitle.
+    std::optional<QString> attributedStringValue;
+    QColor attributedStringColor;
+
+    // Takes the three colours anew from the theme (after a theme change).
+    void updateColors();
+    // Rebuilds the drawn title and its height: one line in the group's font,
+    // however long the name.
+    void updateAttributedTitle();
+
+    bool operator==(const TableGroup& other) const { return name == other.name; }
 };
 
 } // namespace quantelo

@@ -1,4 +1,5 @@
 #include "properties/editors/FontControl.h"
+#include "controls/views/FontHelpers.h"
 #include "properties/editors/BoolStripeControl.h"
 
 #include "controls/buttons/QLButton.h"
@@ -129,8 +130,8 @@ TEST(FontControlTest, AFamilyWithoutABoldFaceStaysRegular) {
     }
     QFont font(regularOnly);
     font.setPointSizeF(11);
-    EXPECT_EQ(FontControl::boldVariant(font).weight(), QFont::Normal);
-    EXPECT_EQ(FontControl::boldVariant(designFace(11, false)).weight(), QFont::Bold);
+    EXPECT_EQ(boldVariant(font).weight(), QFont::Normal);
+    EXPECT_EQ(boldVariant(designFace(11, false)).weight(), QFont::Bold);
 }
 
 TEST(FontControlTest, WithNoFamilyKnownASizeOrBoldChangeDoesNothing) {

@@ -1,4 +1,4 @@
-#include "tables/cells/ColoringRule.h"
+#include "properties/kinds/ColoringRule.h"
 
 #include "theme/ColorWrapper.h"
 #include "theme/Colors.h"

@@ -1,0 +1,55 @@
+#include "tables/engine/view/TableGroup.h"
+
+#include "controls/views/Font.h"
+#include "platform/NamedImage.h"
+#include "theme/Colors.h"
+
+#include <QFontMetricsF>
+
+#include <limits>
+
+namespace quantelo {
+
+namespace {
+
+// The bundle's disclosure arrows, read once ("tableExplandArrow" and its back
+// form; the table's own arrows while those are not shipped).
+const QImage& tableGroupArrow(bool back) {
+    static const QImage images[2] = {
+        [] {
+            QImage named = namedImage(QStringLiteral("tableExplandArrow"));
+            return named.isNull() ? namedImage(QStringLiteral("arrow")) : named;
+        }(),
+        [] {
+            QImage named = namedImage(QStringLiteral("tableExplandArrowBack"));
+            return named.isNull() ? namedImage(QStringLiteral("arrowBack")) : named;
+        }(),
+    };
+    return images[back ? 1 : 0];
+}
+
+} // namespace
+
+TableGroup::TableGroup()
+    : arrowImage(tableGroupArrow(false)), arrowBackImage(tableGroupArrow(true)), font(Font::regularText()) {
+    updateColors();
+}
+
+void TableGroup::updateColors() {
+    const Colors& colors = Colors::shared();
+    groupByRowBackgroundColor = colors.color(ColorEntry::groupByRowBackgroundColor);
+    groupByRowTextColor = colors.color(ColorEntry::groupByRowTextColor);
+    tableGridColor = colors.color(ColorEntry::tableGridColor);
+}
+
+void TableGroup::updateAttributedTitle() {
+    attributedStringValue = name;
+    attributedStringColor = groupByRowTextColor;
+    const QFontMetricsF metrics(font);
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, std::numeric_limits<double>::max() / 4, font.pointSizeF()),
+                             Qt::AlignLeft | Qt::TextSingleLine, name);
+    height = std::max(bounds.height(), metrics.height());
+}
+
+} // namespace quantelo
