@@ -97,9 +97,12 @@ void Chart::setUp() {
     const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
     observers_.push_back(
         observe(center, SessionNotification::historyLimitReached(), [self](const Notification&) {
-            if (self) {
-                self->isHistoryLimitReached = true;
-            }
+            // Posted from the session's queues: the flag is set on the main thread.
+            MainQueue::async([self] {
+                if (self) {
+                    self->isHistoryLimitReached = true;
+                }
+            });
         }));
     observers_.push_back(
         observe(center, SessionNotification::productStatusUpdate(), [self](const Notification& notification) {

@@ -391,6 +391,12 @@ TEST_F(ChartTest, ProductAnswersReloadOnlyWhenTheyCoverTheSymbol) {
         chart.productStatusChanged(c.notification);
         EXPECT_EQ(chart.loads, c.loads) << c.name;
     }
+    // The history limit, posted from a session queue, reaches the chart on
+    // the main thread.
+    NotificationCenter::defaultCenter()->post(SessionNotification::historyLimitReached());
+    EXPECT_FALSE(chart.isHistoryLimitReached);
+    mainQueue_.queue().drain();
+    EXPECT_TRUE(chart.isHistoryLimitReached);
     // Posted from the session's queues, it is handled on the main thread.
     chart.loads = 0;
     NotificationCenter::defaultCenter()->post(answer(5, ProductRequestStatus::approved));
