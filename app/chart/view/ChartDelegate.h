@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QMenu>
+
 #include <memory>
 
 class QAbstractButton;
-class QMenu;
 
 namespace quantelo {
 

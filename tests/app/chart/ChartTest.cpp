@@ -4,6 +4,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 
+#include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/renderers/ChartCreateAlertRenderer.h"
 #include "chart/renderers/ChartCrossHairRenderer.h"
