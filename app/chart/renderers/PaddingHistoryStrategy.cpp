@@ -1,10 +1,14 @@
 #include "chart/renderers/PaddingHistoryStrategy.h"
 
+#include "controls/views/SpinningProgressIndicator.h"
+#include "theme/Colors.h"
+
 namespace quantelo {
 
 PaddingHistoryStrategy::PaddingHistoryStrategy(QWidget* chartView) {
     if (chartView != nullptr) {
-        progressIndicator_ = new QWidget(chartView);
+        // The project's spinning wheel, hidden while stopped.
+        progressIndicator_ = new SpinningProgressIndicator(Colors::shared().textFieldTextColor(), chartView);
         progressIndicator_->setObjectName(QStringLiteral("paddingHistoryProgress"));
         progressIndicator_->setFixedSize(20, 20);
         progressIndicator_->hide();
