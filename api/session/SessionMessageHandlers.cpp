@@ -14,6 +14,7 @@
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/ManagedAccountMessages.h"
+#include "messages/NewsMessages.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/PlanMessages.h"
 #include "messages/PortfolioMessages.h"
@@ -208,6 +209,11 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
                 [box](const auto& message) { box->processCounterMessage(*message); })
             .on<BrokerMessageHistoryResponseMessage>(
                 [box](const auto& message) { box->processHistoryResponse(*message); });
+    }
+    if (const auto box = stores.externalLinkBox) {
+        table.on<ExternalLinkMessage>([box](const auto& message) { box->processExternalLinkMessage(message); })
+            .on<ExternalLinkRemoveMessage>(
+                [box](const auto& message) { box->processExternalLinkRemoveMessage(message); });
     }
     // A subscription answer: the product store first, then the event log,
     // unless it belongs to a request-history query.
