@@ -14,8 +14,8 @@
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/ManagedAccountMessages.h"
-#include "messages/NewsMessages.h"
 #include "messages/MarketOperationMessages.h"
+#include "messages/NewsMessages.h"
 #include "messages/PlanMessages.h"
 #include "messages/PortfolioMessages.h"
 #include "messages/PriceMessages.h"
@@ -211,7 +211,8 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
                 [box](const auto& message) { box->processHistoryResponse(*message); });
     }
     if (const auto box = stores.externalLinkBox) {
-        table.on<ExternalLinkMessage>([box](const auto& message) { box->processExternalLinkMessage(message); })
+        table
+            .on<ExternalLinkMessage>([box](const auto& message) { box->processExternalLinkMessage(message); })
             .on<ExternalLinkRemoveMessage>(
                 [box](const auto& message) { box->processExternalLinkRemoveMessage(message); });
     }
