@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace quantelo {
 
@@ -31,6 +33,8 @@ public:
     // The two rules of the user's settings that server properties switch.
     virtual void setValidateMaxLotCloseOrder(bool value) const = 0;
     virtual void setAllowProtectiveOrders(bool value) const = 0;
+    // The access token of the current logon; none without one.
+    virtual std::optional<std::string> accessToken() const { return std::nullopt; }
     // A reconnect that kept the instrument data (fast reconnect) is under way:
     // the symbols the application holds take their session status afresh.
     virtual bool refreshesSymbolStatuses() const { return false; }

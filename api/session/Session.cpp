@@ -10,6 +10,7 @@
 #include "platform/NetworkMonitor.h"
 #include "platform/NotificationPosting.h"
 #include "platform/SerialQueue.h"
+#include "services/ExternalLinkBox.h"
 #include "services/LogBox.h"
 #include "services/NotificationBox.h"
 #include "session/Scheduler.h"
@@ -364,6 +365,10 @@ void Session::reportError(const std::string& text) {
 
 std::shared_ptr<NotificationBox> Session::notificationBox() const {
     return std::dynamic_pointer_cast<NotificationBox>(stores().notificationBox);
+}
+
+std::shared_ptr<ExternalLinkBox> Session::externalLinkBox() const {
+    return std::dynamic_pointer_cast<ExternalLinkBox>(stores().externalLinkBox);
 }
 
 std::shared_ptr<ProductBox> Session::productBox() const {

@@ -32,6 +32,7 @@ class BrandingRulesResponse;
 class DataCache;
 class KXMessageWrapper;
 class LogBox;
+class ExternalLinkBox;
 class NotificationBox;
 class ProductBox;
 class LogonMessage;
@@ -145,6 +146,9 @@ public:
     // The broker-message store of the current store set; nullptr when the set
     // has none.
     std::shared_ptr<NotificationBox> notificationBox() const;
+    // The outside-tool store of the current store set; nullptr when the set
+    // has none.
+    std::shared_ptr<ExternalLinkBox> externalLinkBox() const;
     // The product store of the current store set; nullptr when the set has
     // none.
     std::shared_ptr<ProductBox> productBox() const;

@@ -13,6 +13,7 @@
 #include "messages/InstrumentMessages.h"
 #include "messages/RuleMessages.h"
 #include "services/EventLogBox.h"
+#include "services/ExternalLinkBox.h"
 #include "services/NotificationBox.h"
 #include "session/Session.h"
 #include "session/SessionHistoryLoading.h"
@@ -389,6 +390,7 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     productDeps.reportError = [link](const std::string& text) { link->session().reportError(text); };
     stores.productBox = std::make_shared<ProductBox>(std::move(productDeps));
     stores.notificationBox = std::make_shared<NotificationBox>(session.storeContext());
+    stores.externalLinkBox = std::make_shared<ExternalLinkBox>(session.storeContext());
     return stores;
 }
 

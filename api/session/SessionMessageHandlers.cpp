@@ -15,6 +15,7 @@
 #include "messages/LogonMessage.h"
 #include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
+#include "messages/NewsMessages.h"
 #include "messages/PlanMessages.h"
 #include "messages/PortfolioMessages.h"
 #include "messages/PriceMessages.h"
@@ -208,6 +209,12 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
                 [box](const auto& message) { box->processCounterMessage(*message); })
             .on<BrokerMessageHistoryResponseMessage>(
                 [box](const auto& message) { box->processHistoryResponse(*message); });
+    }
+    if (const auto box = stores.externalLinkBox) {
+        table
+            .on<ExternalLinkMessage>([box](const auto& message) { box->processExternalLinkMessage(message); })
+            .on<ExternalLinkRemoveMessage>(
+                [box](const auto& message) { box->processExternalLinkRemoveMessage(message); });
     }
     // A subscription answer: the product store first, then the event log,
     // unless it belongs to a request-history query.

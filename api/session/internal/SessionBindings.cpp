@@ -189,6 +189,10 @@ public:
         rules.allowProtectiveOrders = value;
         session_.setSettingsRules(rules);
     }
+    std::optional<std::string> accessToken() const override {
+        const auto server = session_.server();
+        return server ? server->accessToken() : std::nullopt;
+    }
     bool refreshesSymbolStatuses() const override {
         return session_.sessionStatus() == SessionStatus::reconnecting &&
                session_.settings()->allowFastReconnect();

@@ -29,6 +29,8 @@ class CustodialPlanMessage;
 class FundingRateMarkupPlanMessage;
 class InterestsOnBalancePlanMessage;
 class CustomListMessage;
+class ExternalLinkMessage;
+class ExternalLinkRemoveMessage;
 class DataCache;
 class Order;
 class Position;
@@ -294,6 +296,15 @@ public:
     virtual void processCounterMessage(const BrokerMessageCounterMessage& message) = 0;
 };
 
+// The broker's outside tools: link messages and their withdrawals.
+class IExternalLinkBox {
+public:
+    virtual ~IExternalLinkBox() = default;
+    virtual void processExternalLinkMessage(const std::shared_ptr<const ExternalLinkMessage>& message) = 0;
+    virtual void
+    processExternalLinkRemoveMessage(const std::shared_ptr<const ExternalLinkRemoveMessage>& message) = 0;
+};
+
 // Model portfolios: systems, models, investors, live and requested statistics.
 class IPortfolioBox {
 public:
@@ -333,6 +344,7 @@ struct SessionStores {
     // Made new with every set.
     std::shared_ptr<IProductBox> productBox;
     std::shared_ptr<INotificationBox> notificationBox;
+    std::shared_ptr<IExternalLinkBox> externalLinkBox;
     // The same object in every set of a session: kept across resets.
     std::shared_ptr<IPortfolioBox> portfolioBox;
 };

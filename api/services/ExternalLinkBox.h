@@ -1,0 +1,57 @@
+#pragma once
+
+#include "session/stores/SessionStores.h"
+
+#include <memory>
+#include <vector>
+
+namespace quantelo {
+
+class AutochartistIFrameTool;
+class AutochartistTool;
+class LinkNoneTool;
+class LinkTokenLangTool;
+class StoreContext;
+class TradingCentralTool;
+class WebConLinkTool;
+class YoutubeLinkTool;
+struct LinkContext;
+
+// The broker's outside tools, one record per link id in the data cache
+// (DataCache::linkTools). The message handlers run on "trade_queue" and write
+// the setup cache; a changed tool is a new record (a message of another kind
+// makes a record of the other class). The lists read the cache the
+// application reads, from any thread, and hand out the published records.
+//
+// Posts "EXTERNAL_LINK_UPDATE" with the message after each link message once
+// the initial transfer has ended (also for a message without a kind), and
+// "EXTERNAL_LINK_REMOVE" with the message after each removal (also when no
+// tool had the id, and during the transfer).
+class ExternalLinkBox final : public IExternalLinkBox {
+public:
+    explicit ExternalLinkBox(std::shared_ptr<const StoreContext> context);
+
+    void processExternalLinkMessage(const std::shared_ptr<const ExternalLinkMessage>& message) override;
+    void processExternalLinkRemoveMessage(
+        const std::shared_ptr<const ExternalLinkRemoveMessage>& message) override;
+
+    // Each list by id, ascending.
+    std::vector<std::shared_ptr<const WebConLinkTool>> webConLinkTools() const;
+    std::vector<std::shared_ptr<const AutochartistIFrameTool>> autochartistIFrameTools() const;
+    std::vector<std::shared_ptr<const LinkNoneTool>> linkNoneTools() const;
+    std::vector<std::shared_ptr<const LinkTokenLangTool>> linkTokenLangTools() const;
+    // The video tools still available now, in the store's order.
+    std::vector<std::shared_ptr<const YoutubeLinkTool>> youtubeLinkTools() const;
+    // The first tool of that kind in the store's order, when it has the kind's class.
+    std::shared_ptr<const AutochartistTool> autochartistTool() const;
+    std::shared_ptr<const TradingCentralTool> tradingCentralTool() const;
+
+    // What a tool's address is built with now: the current logon's access
+    // token and the application's language.
+    LinkContext linkContext() const;
+
+private:
+    const std::shared_ptr<const StoreContext> context_;
+};
+
+} // namespace quantelo
