@@ -1,5 +1,6 @@
 #include "tables/cells/ViewBasedTable.h"
 
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 
 #include <QHBoxLayout>
@@ -38,6 +39,25 @@ ViewBasedTable::ViewBasedTable(QWidget* parent)
     bar->setStyleSheet(QStringLiteral("#tableControlBackground { border: 1px solid %1; background: %2; }")
                            .arg(Colors::shared().color(ColorEntry::borderColor).name(QColor::HexArgb),
                                 Colors::shared().color(ColorEntry::windowsBackground).name(QColor::HexArgb)));
+    if (currentColorTheme() == ColorTheme::dark) {
+        // One capsule: the add segment rounds the left end, remove the right.
+        segmentStyle_ = SegmentStyle::capsule;
+        addButton_->setObjectName(QStringLiteral("addSegment"));
+        removeButton_->setObjectName(QStringLiteral("removeSegment"));
+        const QString border = Colors::shared().color(ColorEntry::borderColor).name(QColor::HexArgb);
+        const QString text =
+            Colors::shared().color(ColorEntry::lightBlackDarkWhiteColor).name(QColor::HexArgb);
+        bar->setStyleSheet(
+            bar->styleSheet() +
+            QStringLiteral(" QToolButton { border: 1px solid %1; color: %2; background: transparent;"
+                           " padding: 0px 8px; margin: 2px 0px; }"
+                           " QToolButton:pressed { background: %1; }"
+                           " #addSegment { margin-left: 4px; border-top-left-radius: 8px;"
+                           " border-bottom-left-radius: 8px; }"
+                           " #removeSegment { border-left: none; border-top-right-radius: 8px;"
+                           " border-bottom-right-radius: 8px; }")
+                .arg(border, text));
+    }
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->setSpacing(0);

@@ -28,6 +28,10 @@ class ViewBasedTable : public QWidget, public SlyTableViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kBarHeight = 21;
+    // How the add/remove segments are drawn: joined as one capsule in the
+    // dark theme, the style's own buttons in the light one (chosen when the
+    // bar is made).
+    enum class SegmentStyle { automatic, capsule };
 
     explicit ViewBasedTable(QWidget* parent = nullptr);
 
@@ -35,6 +39,7 @@ public:
     QWidget* tableControlBackground() const { return tableControlBackground_; }
     QToolButton* addButton() const { return addButton_; }
     QToolButton* removeButton() const { return removeButton_; }
+    SegmentStyle segmentStyle() const { return segmentStyle_; }
 
     // Held weakly: told only while `lifetime` lives.
     void setDelegate(ViewBasedTableDelegate* delegate, QObject* lifetime);
@@ -65,6 +70,7 @@ private:
     ViewBasedTableDelegate* delegate_ = nullptr;
     QPointer<QObject> delegateLifetime_;
     bool isEnabled_ = true;
+    SegmentStyle segmentStyle_ = SegmentStyle::automatic;
 };
 
 } // namespace quantelo
