@@ -862,7 +862,7 @@ void Chart::paintTools(QPainter& painter) {
 void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
     const bool hasData = mainCashItemSeries && !mainCashItemSeries->indexList().empty() && !loadingNow;
     if (hasData) {
-        if (emptyView && emptyView->isVisible()) {
+        if (emptyView && !emptyView->isHidden()) {
             emptyView->hide();
         }
         switch (kind) {

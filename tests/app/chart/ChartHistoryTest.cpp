@@ -10,6 +10,7 @@
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/PaddingHistoryStrategy.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartCashItemListener.h"
 #include "controls/views/EmptyContentView.h"
@@ -364,6 +365,22 @@ TEST_F(ChartHistoryTest, ModelNoticesReloadOnlyForANewTimeFrame) {
     // A new style repaints with the model's style.
     model.applyStyle(ChartDrawingType::line);
     EXPECT_TRUE(chart_->layer(ChartLayerKind::priceScale).needsDisplay);
+}
+
+TEST_F(ChartHistoryTest, ARefreshSeesALoadOfTheSeriesOutsideOlderHistory) {
+    loadThirtyBars();
+    ASSERT_FALSE(chart_->loadingNow);
+    chart_->cashItemListener()->setLoading(true);
+    // Older history loading: the bars stay.
+    chart_->paddingHistoryStrategy->enable = true;
+    chart_->refresh(false, false);
+    EXPECT_FALSE(chart_->loadingNow);
+
+    chart_->paddingHistoryStrategy->enable = false;
+    chart_->refresh(false, false);
+    EXPECT_TRUE(chart_->loadingNow);
+    EXPECT_TRUE(chart_->emptyView->isLoading());
+    EXPECT_EQ(chart_->emptyView->emptyLabel()->text(), QString::fromUtf8("Loading data…"));
 }
 
 } // namespace
