@@ -9,6 +9,7 @@
 #include "accounts/Account.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/PaddingHistoryStrategy.h"
 #include "chart/view/Chart.h"

@@ -5,6 +5,7 @@
 #include "ChartWithBars.h"
 #include "support/ManualMainQueue.h"
 
+#include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartScrollerRenderer.h"
 #include "chart/view/ChartWindowContainer.h"
 

@@ -5,6 +5,7 @@
 #include "RecordingRenderer.h"
 #include "support/ManualMainQueue.h"
 
+#include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/renderers/PaddingHistoryStrategy.h"
 #include "chart/view/ChartCashItemListener.h"

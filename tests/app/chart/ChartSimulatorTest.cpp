@@ -8,6 +8,7 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/view/Chart.h"
 #include "controls/views/EmptyContentView.h"
