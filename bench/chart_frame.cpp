@@ -5,6 +5,12 @@
 //     hand-written QPainter routine that draws the same candles and a grid
 //     from prepared geometry into one image and blits it. Goal: at most
 //     1.5× and 8 ms; 3,840 × 2,160 reported.
+// (2) A live burst of 1,000 last-bar updates at 200 a second through the
+//     real road (the series' queue, the chart's listener, the throttle,
+//     repaints): main-thread CPU time over the burst per update (goal
+//     0.5 ms), repaints a second (at most 6), against the same burst
+//     setting a flag that a 5 Hz timer repaints with the hand-written
+//     routine (goal: at most 1.5×).
 // (3) The longest wait of the main thread on a bar series' queue while the
 //     queue builds a 100,000-bar load (reported as max_wait_us).
 
@@ -12,6 +18,7 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/view/Chart.h"
+#include "chart/view/ChartCashItemListener.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
 #include "history/bars/BarRecords.h"
@@ -19,12 +26,20 @@
 #include "history/series/CashItem.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/QtMainQueue.h"
+#include "platform/SerialQueue.h"
 
 #include "BenchRatios.h"
 #include "WidgetPanels.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
+
+#include <ctime>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -218,6 +233,115 @@ void BM_HandPinchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HandPinchFrame)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond);
 
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+constexpr int kBurstUpdates = 1000;
+constexpr int kBurstRate = 200;
+
+// Feeds the burst on the series' queue: each update changes the last bar's
+// close and tells `changed`, 5 ms apart.
+void feedBurst(const std::shared_ptr<FrameBars>& bars, const std::function<void()>& changed) {
+    std::thread feeder([&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBurstUpdates; ++i) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1'000'000 / kBurstRate));
+            bars->queue().async([&bars, &changed, i] {
+                if (const auto last = bars->lastBar()) {
+                    last->close = barPrice(kFrameBars) + (i % 10) * 0.01;
+                }
+                changed();
+            });
+        }
+        bars->perform([] {});
+    });
+    // The main thread runs its event loop while the burst lasts, then a
+    // little longer for the trailing repaint.
+    QEventLoop loop;
+    QTimer::singleShot(kBurstUpdates * 1000 / kBurstRate + 400, &loop, &QEventLoop::quit);
+    loop.exec();
+    feeder.join();
+}
+
+// A chart that repaints at once whenever it is refreshed.
+class RepaintingChart : public Chart {
+public:
+    QImage target;
+    int repaints = 0;
+    void refresh(bool forcePriceScale, bool forceTools) override {
+        Chart::refresh(forcePriceScale, forceTools);
+        render(&target);
+        ++repaints;
+    }
+};
+
+void BM_ChartLiveBurst(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    ScopedQtMainQueue mainQueue;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RepaintingChart chart;
+        chart.emptyView->hide();
+        chart.resize(1920, 1080);
+        chart.frameChanged();
+        chart.layoutContainers();
+        chart.target = QImage(chart.size(), QImage::Format_RGB32);
+        ChartMVCModel& model = *chart.model;
+        model.rangeMode = ChartHistoryRangeMode::custom;
+        model.historyFrom = dateFromMilliseconds(kFrameStart);
+        model.storedHistoryTo = dateFromMilliseconds(kFrameStart + (kFrameBars + 10) * kFrameMinute);
+        chart.cashItem = millionBars();
+        chart.rebuildMainSeries(chart.cashItem, false);
+        chart.mainWindow->xScale = 2;
+        chart.scrollToEnd();
+        auto listener = std::make_shared<ChartCashItemListener>(nullptr);
+        listener->setSeries(chart.mainCashItemSeries);
+        chart.repaints = 0;
+        state.ResumeTiming();
+        const double cpu = threadCpuSeconds();
+        feedBurst(millionBars(), [&listener] { listener->barsDidUpdate(); });
+        const double used = threadCpuSeconds() - cpu;
+        state.counters["main_ms_per_update"] = used * 1000 / kBurstUpdates;
+        state.counters["repaints_per_s"] =
+            chart.repaints / (kBurstUpdates / static_cast<double>(kBurstRate) + 0.4);
+        state.SetIterationTime(used);
+    }
+}
+BENCHMARK(BM_ChartLiveBurst)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_FlagTimerBurst(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    ScopedQtMainQueue mainQueue;
+    const QSize size(1920, 1080);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage frame(size, QImage::Format_RGB32);
+        QImage target(size, QImage::Format_RGB32);
+        std::atomic<bool> changed{false};
+        int repaints = 0;
+        QTimer timer;
+        timer.setInterval(200);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (changed.exchange(false)) {
+                drawByHand(frame, target, prepareCandles(size, 2, kFrameBars - size.width() / 2), 2);
+                ++repaints;
+            }
+        });
+        timer.start();
+        state.ResumeTiming();
+        const double cpu = threadCpuSeconds();
+        feedBurst(millionBars(), [&changed] { changed = true; });
+        const double used = threadCpuSeconds() - cpu;
+        state.counters["main_ms_per_update"] = used * 1000 / kBurstUpdates;
+        state.counters["repaints_per_s"] = repaints / (kBurstUpdates / static_cast<double>(kBurstRate) + 0.4);
+        state.SetIterationTime(used);
+    }
+}
+BENCHMARK(BM_FlagTimerBurst)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
 // (3) The main thread asks the series' queue (as a paint does) while the
 // queue builds a 100,000-bar load; the longest of those waits.
 void BM_MainWaitDuringALoad(benchmark::State& state) {
@@ -291,5 +415,6 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ChartPanFrame/3840", "BM_HandPanFrame/3840"},
     {"BM_ChartPinchFrame/1920", "BM_HandPinchFrame/1920"},
     {"BM_ChartPinchFrame/3840", "BM_HandPinchFrame/3840"},
+    {"BM_ChartLiveBurst/iterations:2/manual_time", "BM_FlagTimerBurst/iterations:2/manual_time"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
