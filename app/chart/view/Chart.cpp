@@ -1278,7 +1278,7 @@ bool Chart::cancelAction(CancelActionContext context) {
         return false;
     }
     return chartActionProcessor->execute(
-        ChartAction(ChartActionEnum::cancel, QVariant::fromValue(static_cast<int>(context)), true));
+        ChartAction(ChartActionEnum::cancel, QVariant::fromValue(context), true));
 }
 
 DynPropertyList Chart::getProperties() {

@@ -5,7 +5,10 @@
 #include "ChartWithBars.h"
 #include "support/ManualMainQueue.h"
 
+#include "RecordingRenderer.h"
 #include "chart/core/ChartWindow.h"
+
+#include "chart/renderers/ChartActionProcessor.h"
 #include "chart/renderers/ChartScrollerRenderer.h"
 #include "chart/view/ChartWindowContainer.h"
 
@@ -167,6 +170,46 @@ TEST_F(ChartNavigationTest, ArrowsAndEscapeRepaint) {
             EXPECT_EQ(chart->layer(ChartLayerKind::top).needsDisplay, repaints) << key;
         }
     }
+}
+
+// An action processor that keeps what it is given.
+class KeepingActionProcessor : public ChartActionProcessor {
+public:
+    bool execute(const ChartAction& action) override {
+        actions.push_back(action);
+        return true;
+    }
+    std::vector<ChartAction> actions;
+};
+
+TEST_F(ChartNavigationTest, ChartLevelRenderersAnswerFirstAndCancelGoesToTheProcessor) {
+    const auto chart = chartOf(30);
+    const auto log = std::make_shared<test::CallLog>();
+    auto renderer = std::make_shared<test::RecordingRenderer>("chart", log, std::set<std::string>{"cursor"});
+    renderer->tooltip = QStringLiteral("over the chart");
+    chart->mainThreadRenderers.insert(chart->mainThreadRenderers.begin(), renderer);
+    ChartMouseEvent event;
+    event.location = QPointF(100, 100);
+    const std::optional<QCursor> cursor = chart->cursorFor(event);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->shape(), Qt::CrossCursor);
+    const std::optional<CustomTooltip> tip = chart->tooltipFor(event);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text, QStringLiteral("over the chart"));
+
+    // The container keeps a reference to the processor it was made with:
+    // that one is put back before the chart goes.
+    std::unique_ptr<ChartActionProcessor> keeping = std::make_unique<KeepingActionProcessor>();
+    auto& processor = static_cast<KeepingActionProcessor&>(*keeping);
+    std::swap(chart->chartActionProcessor, keeping);
+    EXPECT_TRUE(chart->cancelAction(CancelActionContext::rightButton));
+    ASSERT_EQ(processor.actions.size(), 1U);
+    EXPECT_EQ(processor.actions[0].type(), ChartActionEnum::cancel);
+    EXPECT_EQ(processor.actions[0].detailsAs<CancelActionContext>(), CancelActionContext::rightButton);
+    std::swap(chart->chartActionProcessor, keeping);
+
+    chart->windowContainer.reset();
+    EXPECT_TRUE(chart->getProperties().empty());
 }
 
 } // namespace
