@@ -64,6 +64,34 @@ namespace {
 
 KXColor chartBackground() { return KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)); }
 
+// The names the test snapshot gives the drawing style and aggregation.
+const char* chartStyleText(ChartDrawingType type) {
+    switch (type) {
+    case ChartDrawingType::line: return "line";
+    case ChartDrawingType::bar: return "bar";
+    case ChartDrawingType::candle: return "candle";
+    case ChartDrawingType::dot: return "dot";
+    case ChartDrawingType::dotLine: return "dotLine";
+    case ChartDrawingType::forest: return "forest";
+    case ChartDrawingType::solid: return "solid";
+    case ChartDrawingType::ticTac: return "ticTac";
+    case ChartDrawingType::kagi: return "kagi";
+    case ChartDrawingType::linesBreak: return "linesBreak";
+    case ChartDrawingType::cluster: return "cluster";
+    case ChartDrawingType::profile: return "profile";
+    }
+    return "none";
+}
+
+const char* chartAggregationText(ChartAggregationType type) {
+    switch (type) {
+    case ChartAggregationType::tick: return "tick";
+    case ChartAggregationType::time: return "time";
+    case ChartAggregationType::renko: return "renko";
+    }
+    return "none";
+}
+
 std::int64_t randomChartId() {
     static std::mt19937_64 generator{std::random_device{}()};
     return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
@@ -940,6 +968,17 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
         }
         if (emptyView && emptyView->isHidden()) {
             emptyView->show();
+        }
+    }
+    if (services_.testMode) {
+        // The snapshot UI tests read off the view.
+        const QString snapshot =
+            QStringLiteral("{\"chartStyle\":\"%1\",\"chartAggregation\":\"%2\"}")
+                .arg(QLatin1String(model ? chartStyleText(model->chartDrawingType) : "none"),
+                     QLatin1String(chartAggregationText(aggregationType)));
+        setAccessibleName(QStringLiteral("ChartAccessibilityID"));
+        if (accessibleDescription() != snapshot) {
+            setAccessibleDescription(snapshot);
         }
     }
     updateTooltip(nullptr);

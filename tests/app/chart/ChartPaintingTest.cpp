@@ -230,5 +230,28 @@ TEST_F(ChartPaintingTest, RefreshMarksTheLayersThatNeedIt) {
     }
 }
 
+TEST_F(ChartPaintingTest, InTestModeAPassPublishesTheStyleAndAggregation) {
+    Chart plain;
+    test::showBars(plain, 30);
+    plain.grab();
+    EXPECT_TRUE(plain.accessibleDescription().isEmpty());
+
+    ChartServices services;
+    services.testMode = true;
+    Chart tested(services);
+    test::showBars(tested, 30);
+    tested.model->chartDrawingType = ChartDrawingType::line;
+    tested.aggregationType = ChartAggregationType::time;
+    tested.grab();
+    EXPECT_EQ(tested.accessibleName(), QStringLiteral("ChartAccessibilityID"));
+    EXPECT_EQ(tested.accessibleDescription(),
+              QStringLiteral("{\"chartStyle\":\"line\",\"chartAggregation\":\"time\"}"));
+    tested.model.reset();
+    tested.refresh(false, false);
+    tested.grab();
+    EXPECT_EQ(tested.accessibleDescription(),
+              QStringLiteral("{\"chartStyle\":\"none\",\"chartAggregation\":\"time\"}"));
+}
+
 } // namespace
 } // namespace quantelo
