@@ -616,6 +616,11 @@ void ChartCashItemSeries::barsUpdated() {
 }
 
 void ChartCashItemSeries::receiveBarsUpdated() {
+    // A pending trailing update covers this change too: applied now, it
+    // would repaint twice within minUpdateTime.
+    if (timerScheduled_) {
+        return;
+    }
     if (now() - lastUpdate_ < minUpdateTime) {
         scheduleUpdate();
     } else {

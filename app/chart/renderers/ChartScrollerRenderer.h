@@ -10,6 +10,8 @@ class ChartScrollerRenderer : public ChartBaseRenderer {
 public:
     // The scroller's height in points.
     static constexpr double height = 13;
+    // A drag of the chart moves the range the scroller shows.
+    bool isScrolling = false;
 };
 
 } // namespace quantelo

@@ -1,5 +1,6 @@
 #include "chart/view/Chart.h"
 
+#include "chart/core/ChartCalendar.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartMVCModelItem.h"
@@ -14,8 +15,10 @@
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/renderers/ChartMainPriceRenderer.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartRulerRenderer.h"
 #include "chart/renderers/ChartScalingByRectangleRenderer.h"
+#include "chart/renderers/ChartScrollerRenderer.h"
 #include "chart/renderers/ChartSpreadRenderer.h"
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
 #include "chart/renderers/ChartTimeToNextBarRenderer.h"
@@ -23,11 +26,14 @@
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/renderers/PaddingHistoryStrategy.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
+#include "chart/view/ChartCashItemListener.h"
 #include "chart/view/ChartDelegate.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "controls/datasource/DataSourceArrowButtonView.h"
 #include "controls/views/EmptyContentView.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "history/series/CashItem.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/ProductMessages.h"
@@ -38,19 +44,53 @@
 #include "trading/Product.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimeZone>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <random>
+#include <string>
 
 namespace quantelo {
 
 namespace {
 
 KXColor chartBackground() { return KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)); }
+
+// The names the test snapshot gives the drawing style and aggregation.
+const char* chartStyleText(ChartDrawingType type) {
+    switch (type) {
+    case ChartDrawingType::line: return "line";
+    case ChartDrawingType::bar: return "bar";
+    case ChartDrawingType::candle: return "candle";
+    case ChartDrawingType::dot: return "dot";
+    case ChartDrawingType::dotLine: return "dotLine";
+    case ChartDrawingType::forest: return "forest";
+    case ChartDrawingType::solid: return "solid";
+    case ChartDrawingType::ticTac: return "ticTac";
+    case ChartDrawingType::kagi: return "kagi";
+    case ChartDrawingType::linesBreak: return "linesBreak";
+    case ChartDrawingType::cluster: return "cluster";
+    case ChartDrawingType::profile: return "profile";
+    }
+    return "none";
+}
+
+const char* chartAggregationText(ChartAggregationType type) {
+    switch (type) {
+    case ChartAggregationType::tick: return "tick";
+    case ChartAggregationType::time: return "time";
+    case ChartAggregationType::renko: return "renko";
+    }
+    return "none";
+}
 
 std::int64_t randomChartId() {
     static std::mt19937_64 generator{std::random_device{}()};
@@ -132,7 +172,7 @@ void Chart::setUp() {
 }
 
 void Chart::createRenderers() {
-    auto priceScale = std::make_shared<ChartPriceScaleRenderer>();
+    auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
     // Without a new-tool strategy no tool, new-tool or trading renderer is made.
     extendedSessionRenderer = std::make_shared<ChartExtendedSessionRenderer>();
     auto watermark = std::make_shared<ChartWatermarkRenderer>();
@@ -201,7 +241,13 @@ void Chart::installDataSourceButton() {
     const QSizeF wanted = button->notifySize();
     dswView->resize(std::max(92, static_cast<int>(std::ceil(wanted.width()))),
                     std::max(24, static_cast<int>(std::ceil(wanted.height()))));
-    dswView->move(0, height() - static_cast<int>(dswVwBottomPadding) - dswView->height());
+    placeDataSourceButton();
+}
+
+void Chart::placeDataSourceButton() {
+    if (dswView) {
+        dswView->move(0, height() - static_cast<int>(dswAllowance_ + dswVwBottomPadding) - dswView->height());
+    }
 }
 
 ChartDelegate* Chart::delegate() const { return dynamic_cast<ChartDelegate*>(delegateObject_.data()); }
@@ -277,6 +323,15 @@ void Chart::cancelHistoryLoading() {
     });
 }
 
+void Chart::scheduleEndLoading() {
+    QPointer<Chart> self(this);
+    MainQueue::async([self] {
+        if (self) {
+            self->endLoading();
+        }
+    });
+}
+
 void Chart::endLoading() {
     loadingNow = false;
     if (emptyView) {
@@ -300,8 +355,6 @@ void Chart::productStatusChanged(const Notification& notification) {
         loadHistory(true);
     }
 }
-
-void Chart::loadHistory(bool /*forceReload*/) {}
 
 bool Chart::isWatermarkLogoOutdated() const {
     const auto* watermark =
@@ -367,9 +420,7 @@ void Chart::frameChanged() {
         layerFrame_ = geometry();
         remakeLayers();
     }
-    if (dswView) {
-        dswView->move(0, height() - static_cast<int>(dswVwBottomPadding) - dswView->height());
-    }
+    placeDataSourceButton();
     if (paddingHistoryStrategy) {
         paddingHistoryStrategy->checkNeedMoreHistory();
     }
@@ -386,8 +437,6 @@ std::unique_ptr<QMenu> Chart::contextMenu() {
     ChartDelegate* panel = delegate();
     return panel != nullptr ? panel->chartContextMenu() : nullptr;
 }
-
-void Chart::modelItemDidChange(const MVCModelItemBase<ModelDataType>& /*item*/) {}
 
 void Chart::setNeedsDisplay(ChartLayerKind kind) {
     layer(kind).needsDisplay = true;
@@ -430,8 +479,6 @@ void Chart::remakeLayers() {
     update();
 }
 
-void Chart::paintLayer(ChartLayerKind /*kind*/, QPainter& /*painter*/) {}
-
 void Chart::paintEvent(QPaintEvent* /*event*/) {
     // The screen's scale is checked at each paint: a window moved to another
     // screen gets layers of its scale.
@@ -464,6 +511,857 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
     paintLayer(ChartLayerKind::top, painter);
     layers_[top].needsDisplay = false;
     ++paintCounts_[top];
+}
+
+// ---- History
+
+std::optional<ReloadHistoryParams> Chart::makeReloadHistoryParams() {
+    if (!model || !model->account() || !model->symbol() || !model->timeFrameInfo()) {
+        return std::nullopt;
+    }
+    ReloadHistoryParams params;
+    const std::optional<std::int64_t> account =
+        services_.mainAccountID ? services_.mainAccountID() : std::optional<std::int64_t>();
+    params.accountId = account.value_or(-1);
+    params.symbolID = model->symbol()->symbolID();
+    params.timeFrameInfo = model->timeFrameInfo()->copy();
+    params.useDefaultInstrumentHistoryType = model->chartHistoryType == ChartHistoryTypeEnum::default_;
+    params.fromTime = millisecondsSince1970(model->historyFrom);
+    params.toTime = millisecondsSince1970(model->historyTo());
+    return params;
+}
+
+void Chart::loadHistory(bool forceReload) {
+    if (!model || !model->timeFrameInfo()) {
+        std::cout << "Try load chart on unknown time frame" << std::endl;
+        return;
+    }
+    const std::shared_ptr<const SymbolInfo> symbol = model->symbol();
+    if (!symbol) {
+        scheduleEndLoading();
+        return;
+    }
+    if (!services_.sessionReady || !services_.sessionReady()) {
+        scheduleEndLoading();
+        return;
+    }
+    std::optional<ReloadHistoryParams> params = makeReloadHistoryParams();
+    if (!params || !model->account()) {
+        scheduleEndLoading();
+        return;
+    }
+    loadingNow = true;
+    if (emptyView) {
+        emptyView->setLoading(true);
+    }
+    updateEmptyLabel();
+    params->forceReload = forceReload;
+    params->needCheckSequenceNum = true;
+
+    // The series' own time frame: the model's for this symbol, untagged by
+    // any chart. An ask-bid instrument is shown by its bid bars except on a
+    // tick chart; the shared instrument record is left as it is.
+    TimeFrameInfo timeFrame = *model->timeFrameInfo();
+    timeFrame.symbolId = symbol->symbolID();
+    timeFrame.chartId = -1;
+    const std::shared_ptr<const Instrument> instrument = symbol->instrument();
+    if (instrument && instrument->chartBarType == QuoteBarType::askBid && timeFrame.period != 0) {
+        timeFrame.historyType = QuoteBarType::bid;
+    }
+    params->timeFrameInfo = timeFrame;
+    const bool showExtendedSession =
+        extendedSessionRenderer ? extendedSessionRenderer->showExtendedSession : true;
+
+    // The main series never belongs to the series made here: older history
+    // starts afresh.
+    if (paddingHistoryStrategy) {
+        paddingHistoryStrategy->enable = false;
+        paddingHistoryStrategy->updateProgressIndicator();
+        paddingHistoryStrategy->lastCashItemCount = -1;
+        paddingHistoryStrategy->desireAmount = 0;
+        paddingHistoryStrategy->attemptCount = 0;
+    }
+    cashItem = CashItem::make(timeFrame, symbol->symbolID(), showExtendedSession, services_.barSeries);
+    QPointer<Chart> self(this);
+    cashItemListener_ =
+        std::make_shared<ChartCashItemListener>([self](const std::weak_ptr<CashItem>& series, bool failed) {
+            assertOnMainThread();
+            if (self) {
+                self->historyLoaded(series, failed);
+            }
+        });
+    cashItem->setDelegate(cashItemListener_);
+    refreshTimeFrameInfo = model->timeFrameInfo();
+    if (params->fromTime < 1) {
+        // Nothing to ask for: the request would cover all history.
+        std::cout << std::string(62, '/') << '\n'
+                  << "////////    DANGER - HISTORY REQUEST LIMIT EXCEEDED   ////////" << '\n'
+                  << std::string(62, '/') << std::endl;
+        scheduleEndLoading();
+        return;
+    }
+    cashItemListener_->setLoading(true);
+    cashItem->reloadHistory(*params);
+}
+
+void Chart::historyLoaded(const std::weak_ptr<CashItem>& series, bool failed) {
+    // Answers of a series this chart has replaced are dropped.
+    const std::shared_ptr<CashItem> source = series.lock();
+    if (!source || source != cashItem) {
+        return;
+    }
+    processLoadedHistory(failed);
+}
+
+void Chart::processLoadedHistory(bool failed) {
+    if (!cashItem) {
+        return;
+    }
+    const std::shared_ptr<CashItem> item = cashItem;
+    if (model && paddingHistoryStrategy && paddingHistoryStrategy->availableDragging) {
+        std::int64_t requested = 0;
+        item->perform([&] { requested = item->lastRequestedFromTime(); });
+        if (requested > 0) {
+            model->historyFrom = dateFromMilliseconds(requested);
+        }
+    }
+    const bool more = rebuildMainSeries(item, failed);
+    if (mainWindow && mainCashItemSeries && mainCashItemSeries->count() > 0 && !loadingNow &&
+        needSetDefaultDataRange) {
+        // No renderer of the main pane sets a default range of its own.
+        needSetDefaultDataRange = false;
+    }
+    bool empty = false;
+    if (more) {
+        item->perform([&] { empty = item->count() == 0; });
+    }
+    if (!(more && empty)) {
+        if (loadingNow) {
+            scrollToEnd();
+            if (mainWindow && !mainWindow->autoScale) {
+                mainWindow->needRecalcAutoScale = true;
+            }
+        }
+        if (mainCashItemSeries) {
+            mainCashItemSeries->recalculateIndices(false);
+        }
+        loadingNow = false;
+        if (emptyView) {
+            emptyView->setLoading(false);
+        }
+        updateEmptyLabel();
+        refresh(true, false);
+        if (!more) {
+            return;
+        }
+    } else {
+        refresh(true, false);
+    }
+    // Older history follows (never, while older bars are not available for
+    // dragging).
+}
+
+bool Chart::rebuildMainSeries(const std::shared_ptr<CashItem>& series, bool /*failed*/) {
+    if (!mainWindow || !windowContainer || !cashItemSeriesSettings || !model || !series) {
+        return false;
+    }
+    if (!calendar_) {
+        calendar_ = std::make_shared<const ChartCalendar>(QTimeZone::systemTimeZoneId().toStdString(), "");
+    }
+    QPointer<Chart> self(this);
+    ChartCashItemSeries::ChartLink link;
+    link.loadingNow = [self]() -> std::optional<bool> {
+        return self ? std::optional<bool>(self->loadingNow) : std::nullopt;
+    };
+    link.refresh = [self] {
+        if (self) {
+            self->refresh(false, false);
+        }
+    };
+    auto made = std::make_shared<ChartCashItemSeries>(
+        series, millisecondsSince1970(model->historyFrom), millisecondsSince1970(model->historyTo()),
+        cashItemSeriesSettings, calendar_, std::move(link), seriesScheduler);
+    // Older history is not loaded by dragging yet.
+    const bool more = false;
+    if (mainCashItemSeries) {
+        // Older bars come first: the same bars stay on screen.
+        mainWindow->i1 += static_cast<double>(
+            std::max<std::int64_t>(0, static_cast<std::int64_t>(made->indexList().size()) -
+                                          static_cast<std::int64_t>(mainCashItemSeries->indexList().size())));
+    }
+    mainCashItemSeries = made;
+    if (cashItemListener_) {
+        cashItemListener_->setSeries(made);
+    }
+    for (const auto& window : windowContainer->windows) {
+        if (window) {
+            window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, made);
+        }
+    }
+    return more;
+}
+
+void Chart::modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) {
+    switch (item.itemType) {
+    case ModelDataType::tfi: needSetDefaultDataRange = true; break;
+    case ModelDataType::style:
+        if (mainPriceRenderer && model) {
+            mainPriceRenderer->chartDrawingType = model->chartDrawingType;
+        }
+        refresh(true, false);
+        break;
+    case ModelDataType::instrument:
+        // No renderer of this chart follows the symbol or account itself yet.
+        needSetDefaultDataRange = true;
+        break;
+    default: break;
+    }
+    const auto* chartItem = dynamic_cast<const ChartMVCModelItem*>(&item);
+    if (!chartController || chartItem == nullptr || !chartItem->allowRefreshChart ||
+        item.itemType != ModelDataType::tfi || chartController->suspendRefreshChart) {
+        return;
+    }
+    const std::optional<TimeFrameInfo> current = timeFrameInfo();
+    if (current.has_value() == refreshTimeFrameInfo.has_value() &&
+        (!current || *current == *refreshTimeFrameInfo)) {
+        return;
+    }
+    loadHistory(false);
+}
+
+void Chart::beginBatchUpdate() {
+    if (!windowContainer || !chartController || !model) {
+        return;
+    }
+    chartController->suspendRefreshChart = true;
+    model->propertyInitialization = true;
+}
+
+void Chart::endBatchUpdate() {
+    if (!windowContainer) {
+        return;
+    }
+    if (chartController) {
+        chartController->suspendRefreshChart = false;
+    }
+    if (model) {
+        model->propertyInitialization = false;
+        // The whole batch's time frame, applied once.
+        model->setTimeFrameInfo(model->timeFrameInfo());
+    }
+}
+
+// ---- Painting
+
+void Chart::recomputeYScale(ChartWindow& window) {
+    const double range = window.fMaxFloatY - window.fMinFloatY;
+    const double height = window.rectangle.height() - window.paddingTop - window.paddingBottom -
+                          window.rendPaddingTop - window.rendPaddingBottom;
+    window.yScale = range == 0 ? 0 : height / range;
+}
+
+std::shared_ptr<ChartRendererDrawingAdvancedParams> Chart::makeDrawingParams() {
+    auto params = std::make_shared<ChartRendererDrawingAdvancedParams>();
+    params->layoutInfo = std::make_shared<ChartPriceScaleLayoutInfo>();
+    const std::shared_ptr<const SymbolInfo> symbol = model ? model->symbol() : nullptr;
+    if (windowContainer) {
+        double widest = 0;
+        for (const auto& window : windowContainer->windows) {
+            const auto* scale =
+                window ? dynamic_cast<const ChartPriceScaleRenderer*>(window->priceScaleRenderer.get())
+                       : nullptr;
+            if (scale != nullptr) {
+                widest = std::max(widest, scale->preferredWidth(mainCashItemSeries.get(), symbol.get()));
+            }
+        }
+        params->layoutInfo->preferredWidthScales = widest;
+    }
+    params->symbol = symbol;
+    params->account = model ? model->account() : nullptr;
+    params->mainPriceRenderer = mainPriceRenderer.get();
+    params->hoverWindowXValue = hoverWindowXValue;
+    params->hoverWindowYValue = hoverWindowYValue;
+    params->chart = this;
+    params->cursorPosition = cursorPosition;
+    return params;
+}
+
+void Chart::clampI1(ChartWindow& window, const ChartCashItemSeries& series, std::int64_t barsToRight) {
+    const double right = static_cast<double>(series.count() - 1 + barsToRight);
+    const double visible = window.xScale > 0 ? window.clientRectangle().width() / window.xScale : 0;
+    if (window.i1 > right) {
+        window.i1 = right;
+    }
+    if (window.i1 < visible) {
+        window.i1 = visible - 1;
+    }
+    if (window.stickToEnd) {
+        window.i1 = right;
+    }
+}
+
+void Chart::prepareScreenData(ChartCashItemSeries& series, double left, ChartWindow& window) {
+    series.updateScreenData(static_cast<std::int64_t>(left), static_cast<std::int64_t>(window.i1) + 3);
+}
+
+void Chart::correctI1() {
+    if (!needCorrectI1 || !mainWindow || !mainCashItemSeries) {
+        return;
+    }
+    needCorrectI1 = false;
+    barsToRight_Bars = barsForPercent(barsToRight_Percent);
+    clampI1(*mainWindow, *mainCashItemSeries, barsToRight_Bars);
+    if (windowContainer) {
+        for (const auto& window : windowContainer->windows) {
+            if (window) {
+                window->mainDrawPointers.clear();
+                window->i1 = mainWindow->i1;
+                window->xScale = mainWindow->xScale;
+            }
+        }
+    }
+    const double visible =
+        mainWindow->xScale > 0 ? mainWindow->clientRectangle().width() / mainWindow->xScale : 0;
+    const double left = mainWindow->i1 - visible - 1;
+    if (mainCashItemSeries->cashItem()) {
+        prepareScreenData(*mainCashItemSeries, left, *mainWindow);
+    }
+    updateIndicatorTestObject();
+}
+
+void Chart::drawMainLayer(QPainter& painter) {
+    if (disablePainting) {
+        return;
+    }
+    correctI1();
+    if (disablePainting) {
+        return;
+    }
+    for (const auto& container : windowContainers) {
+        for (const auto& window : container->windows) {
+            if (window) {
+                window->calculateAutoScale();
+            }
+        }
+    }
+    const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
+    for (const auto& container : windowContainers) {
+        container->draw(painter, params.get());
+    }
+}
+
+void Chart::paintTools(QPainter& painter) {
+    correctI1();
+    const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
+    for (const auto& container : windowContainers) {
+        for (const auto& window : container->windows) {
+            if (!window) {
+                continue;
+            }
+            window->calculateAutoScale();
+            recomputeYScale(*window);
+            window->toolsDrawPointers.clear();
+            if (const std::shared_ptr<ChartBaseRenderer> making = window->newToolRenderer.lock()) {
+                painter.save();
+                making->draw(painter, window.get(), *container, params.get());
+                painter.restore();
+            }
+            if (window->toolRenderer && mainCashItemSeries) {
+                painter.save();
+                painter.setClipRect(window->clientRectangle());
+                window->toolRenderer->draw(painter, window.get(), *container, params.get());
+                painter.restore();
+            }
+            if (window->tradingToolRenderer) {
+                painter.save();
+                window->tradingToolRenderer->draw(painter, window.get(), *container, params.get());
+                painter.restore();
+            }
+            DrawPointer::drawingOrder(window->toolsDrawPointers);
+            for (const DrawPointer& label : window->toolsDrawPointers) {
+                ChartWindowContainerBase::drawPricePointer(
+                    painter, *window, label.backgroundBrush, label.formatPriceValue, label.font,
+                    label.borderPen, label.priceValue, label.yLocation, label.textColor);
+            }
+        }
+    }
+}
+
+void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
+    const bool hasData = mainCashItemSeries && !mainCashItemSeries->indexList().empty() && !loadingNow;
+    if (hasData) {
+        if (emptyView && !emptyView->isHidden()) {
+            emptyView->hide();
+        }
+        switch (kind) {
+        case ChartLayerKind::extendedSession:
+            for (const auto& container : windowContainers) {
+                for (const auto& window : container->windows) {
+                    if (window && window->extendedSessionRenderer) {
+                        painter.save();
+                        window->extendedSessionRenderer->draw(painter, window.get(), *container, nullptr);
+                        painter.restore();
+                    }
+                }
+            }
+            break;
+        case ChartLayerKind::tools: paintTools(painter); break;
+        case ChartLayerKind::priceScale: {
+            const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
+            for (const auto& container : windowContainers) {
+                for (const auto& window : container->windows) {
+                    if (!window) {
+                        continue;
+                    }
+                    recomputeYScale(*window);
+                    window->layoutHeader(params->layoutInfo.get());
+                    for (ChartBaseRenderer* renderer :
+                         {window->watermarkRenderer.get(), window->priceScaleRenderer.get()}) {
+                        if (renderer != nullptr) {
+                            painter.save();
+                            renderer->draw(painter, window.get(), *container, params.get());
+                            painter.restore();
+                        }
+                    }
+                }
+            }
+            break;
+        }
+        case ChartLayerKind::mainChart: drawMainLayer(painter); break;
+        case ChartLayerKind::top: {
+            const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
+            const std::shared_ptr<ChartWindow> hover = hoverWindow.lock();
+            const auto drawAll = [&](const ChartWindow::RendererList& list, ChartWindow* window,
+                                     ChartWindowContainerBase& container) {
+                for (const auto& renderer : list) {
+                    if (renderer) {
+                        painter.save();
+                        renderer->draw(painter, window, container, params.get());
+                        painter.restore();
+                    }
+                }
+            };
+            for (const auto& container : windowContainers) {
+                for (const auto& window : container->windows) {
+                    if (window) {
+                        drawAll(window->mainThreadBottomRenderers, window.get(), *container);
+                    }
+                }
+            }
+            if (windowContainer) {
+                drawAll(mainThreadRenderers, hover.get(), *windowContainer);
+            }
+            for (const auto& container : windowContainers) {
+                for (const auto& window : container->windows) {
+                    if (window) {
+                        drawAll(window->mainThreadTopRenderers, window.get(), *container);
+                    }
+                }
+                drawAll(container->topRenderers, hover.get(), *container);
+            }
+            break;
+        }
+        }
+    } else {
+        if (kind == ChartLayerKind::mainChart || kind == ChartLayerKind::priceScale) {
+            painter.fillRect(QRectF(0, 0, width(), height()), backgroundColor.currentColor());
+        }
+        if (emptyView && emptyView->isHidden()) {
+            emptyView->show();
+        }
+    }
+    if (services_.testMode) {
+        // The snapshot UI tests read off the view.
+        const QString snapshot =
+            QStringLiteral("{\"chartStyle\":\"%1\",\"chartAggregation\":\"%2\"}")
+                .arg(QLatin1String(model ? chartStyleText(model->chartDrawingType) : "none"),
+                     QLatin1String(chartAggregationText(aggregationType)));
+        setAccessibleName(QStringLiteral("ChartAccessibilityID"));
+        if (accessibleDescription() != snapshot) {
+            setAccessibleDescription(snapshot);
+        }
+    }
+    updateTooltip(nullptr);
+}
+
+void Chart::refresh(bool forcePriceScale, bool forceToolsLayer) {
+    if (emptyView && !emptyView->isLoading() && mainCashItemSeries && cashItemListener_ &&
+        mainCashItemSeries->cashItem() && mainCashItemSeries->cashItem() == cashItem &&
+        cashItemListener_->loading() && paddingHistoryStrategy && !paddingHistoryStrategy->enable) {
+        loadingNow = true;
+        emptyView->setLoading(true);
+        updateEmptyLabel();
+    }
+    needCorrectI1 = true;
+    setNeedsDisplay(ChartLayerKind::mainChart);
+    setNeedsDisplay(ChartLayerKind::extendedSession);
+    redrawToolsLayer(forceToolsLayer);
+    bool moved = false;
+    for (const auto& container : windowContainers) {
+        if (dynamic_cast<ChartWindowContainer*>(container.get()) == nullptr) {
+            continue;
+        }
+        for (const auto& window : container->windows) {
+            if (window && (window->fMaxFloatY != window->lastPriceScaleMaxFloatY ||
+                           window->fMinFloatY != window->lastPriceScaleMinFloatY)) {
+                window->lastPriceScaleMaxFloatY = window->fMaxFloatY;
+                window->lastPriceScaleMinFloatY = window->fMinFloatY;
+                moved = true;
+            }
+        }
+    }
+    if (forcePriceScale || moved || isWatermarkLogoOutdated()) {
+        setNeedsDisplay(ChartLayerKind::priceScale);
+    }
+    setNeedsDisplay(ChartLayerKind::top);
+    double allowance = 0;
+    if (windowContainer && windowContainer->scrollerRenderer &&
+        windowContainer->scrollerRenderer->visible() &&
+        !(windowContainer->overlayScrollers && windowContainer->overlayScrollers())) {
+        allowance = ChartScrollerRenderer::height;
+    }
+    if (allowance != dswAllowance_) {
+        dswAllowance_ = allowance;
+        placeDataSourceButton();
+    }
+}
+
+// ---- Navigation
+
+std::int64_t Chart::barsForPercent(double percent) const {
+    if (!mainWindow || mainWindow->xScale == 0) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(
+        std::llround(mainWindow->clientRectangle().width() / mainWindow->xScale * percent / 100));
+}
+
+bool Chart::moveTo(ChartWindow* window, ChartCashItemSeries* series, bool userInitiated, double i1) {
+    ChartWindow* target = window != nullptr ? window : mainWindow.get();
+    ChartCashItemSeries* bars = series != nullptr ? series : mainCashItemSeries.get();
+    if (!mainWindow || target == nullptr || bars == nullptr) {
+        return false;
+    }
+    const double visible = target->xScale > 0 ? target->clientRectangle().width() / target->xScale : 0;
+    const double last = static_cast<double>(bars->count() - 1);
+    double rightEnd = last + static_cast<double>(barsToRight_Bars);
+    if (userInitiated && visible > i1 && paddingHistoryStrategy) {
+        paddingHistoryStrategy->dragPastLeftEdge(i1);
+    }
+    if (userInitiated && i1 > rightEnd && visible > 0) {
+        const double ratio = (i1 - last) / visible * 100;
+        if (ratio > 90) {
+            barsToRight_Percent = 90;
+            updateBarsToRight();
+            i1 = last + static_cast<double>(barsToRight_Bars);
+        } else {
+            barsToRight_Percent = ratio;
+            updateBarsToRight();
+        }
+        rightEnd = last + static_cast<double>(barsToRight_Bars);
+    }
+    if (!userInitiated && i1 > rightEnd) {
+        i1 = rightEnd;
+    }
+    if (i1 < visible && visible < rightEnd) {
+        i1 = visible - 1;
+    }
+    if (rightEnd < visible) {
+        i1 = rightEnd;
+    }
+    if (target->i1 != i1) {
+        target->stickToEnd = i1 == rightEnd;
+        target->i1 = i1;
+        return true;
+    }
+    return false;
+}
+
+bool Chart::isScrolledPastEnd() const {
+    if (!mainCashItemSeries || !mainWindow) {
+        return true;
+    }
+    const double end = static_cast<double>(mainCashItemSeries->count() - 1 + barsForPercent(10));
+    return mainWindow->i1 > end;
+}
+
+bool Chart::isScrolledBack() const {
+    if (!mainCashItemSeries || !mainWindow) {
+        return true;
+    }
+    const double end = static_cast<double>(mainCashItemSeries->count() - 1 + barsForPercent(10));
+    return mainWindow->i1 < end;
+}
+
+void Chart::scrollToEnd() {
+    if (!mainCashItemSeries) {
+        return;
+    }
+    barsToRight_Percent = 10;
+    updateBarsToRight();
+    moveTo(mainWindow.get(), mainCashItemSeries.get(), false,
+           static_cast<double>(mainCashItemSeries->count() - 1 + barsToRight_Bars));
+    refresh(false, false);
+}
+
+void Chart::zoomToRectangle(const QRectF& rectangle, QPointF point) {
+    if (!mainWindow || !mainCashItemSeries || !mainWindow->pointConverter ||
+        rectangle.width() < mainWindow->xScale || mainWindow->xScale <= 0) {
+        return;
+    }
+    const double time = mainWindow->pointConverter->timeFromX(rectangle.right());
+    const double index = mainCashItemSeries->indexForTime(time);
+    const double slots = rectangle.width() / mainWindow->xScale;
+    mainWindow->xScale = std::clamp(std::trunc(mainWindow->clientRectangle().width() / slots),
+                                    mainWindow->minXScale, mainWindow->maxXScale);
+    moveTo(mainWindow.get(), mainCashItemSeries.get(), false, index - 1);
+    const std::shared_ptr<ChartWindow> target = windowAt(point);
+    if (target && windowContainer) {
+        for (const auto& window : windowContainer->windows) {
+            if (!window) {
+                continue;
+            }
+            if (window == target) {
+                window->autoScale = false;
+                if (window->pointConverter) {
+                    // Qt's y grows downwards: the rectangle's top is its highest value.
+                    window->fMaxFloatY = window->pointConverter->valueFromY(rectangle.top());
+                    window->fMinFloatY = window->pointConverter->valueFromY(rectangle.bottom());
+                }
+            } else if (!window->autoScale) {
+                window->needRecalcAutoScale = true;
+            }
+        }
+    }
+    refresh(false, false);
+}
+
+void Chart::magnify(double magnification, bool began) {
+    if (!mainWindow) {
+        return;
+    }
+    if (began || magnifyXScale == 0) {
+        magnifyXScale = mainWindow->xScale;
+    }
+    magnifyXScale *= 1 + magnification;
+    mainWindow->xScale = std::clamp(magnifyXScale, mainWindow->minXScale, mainWindow->maxXScale);
+}
+
+bool Chart::handleMagnify(ChartMouseEvent& event) {
+    if (const auto* gesture = dynamic_cast<const QNativeGestureEvent*>(event.baseEvent)) {
+        magnify(gesture->value(), pinchBegan_);
+        pinchBegan_ = false;
+    }
+    return ChartBase::handleMagnify(event);
+}
+
+bool Chart::event(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::BeginNativeGesture) {
+            pinchBegan_ = true;
+        }
+    }
+    return ChartBase::event(event);
+}
+
+bool Chart::handleMouseDown(ChartMouseEvent& event) {
+    lastMouseDownLocation = event.location;
+    if (ChartBase::handleMouseDown(event)) {
+        return true;
+    }
+    for (const auto& renderer : mainThreadRenderers) {
+        if (renderer && renderer->processMouseDown(event)) {
+            return true;
+        }
+    }
+    const std::shared_ptr<ChartWindow> hover = hoverWindow.lock();
+    if (!hover) {
+        return false;
+    }
+    if (mainPriceRenderer && hover->clientRectangle().contains(event.location) && mainCashItemSeries &&
+        mainWindow) {
+        lastMouseDownI1 = mainWindow->i1;
+        lastMouseDownMaxY = hover->fMaxFloatY;
+        lastMouseDownMinY = hover->fMinFloatY;
+        mouseState = ChartMouseState::moving;
+        if (paddingHistoryStrategy) {
+            paddingHistoryStrategy->wasDragging = false;
+            paddingHistoryStrategy->lastMouseDownLeftPadding = mainCashItemSeries->paddingBarsCount();
+        }
+    }
+    return false;
+}
+
+bool Chart::handleMouseDragged(ChartMouseEvent& event) {
+    bool handled = ChartBase::handleMouseDragged(event);
+    lastMouseMoveEvent = event;
+    lastMouseMoveEvent->baseEvent = nullptr;
+    if (!handled && mouseState == ChartMouseState::moving) {
+        if (mainWindow && !loadingNow && mainWindow->xScale > 0) {
+            const double dx = event.location.x() - lastMouseDownLocation.x();
+            if (dx != 0 && windowContainer && windowContainer->scrollerRenderer) {
+                windowContainer->scrollerRenderer->isScrolling = true;
+            }
+            moveTo(mainWindow.get(), mainCashItemSeries.get(), true,
+                   lastMouseDownI1 - dx / mainWindow->xScale);
+            const std::shared_ptr<ChartWindow> hover = hoverWindow.lock();
+            if (hover && !hover->autoScale && hover->fMaxFloatY != hover->fMinFloatY) {
+                const double dy = lastMouseDownLocation.y() - event.location.y();
+                const double delta =
+                    dy / (hover->clientRectangle().height() / (hover->fMaxFloatY - hover->fMinFloatY));
+                std::function<double(double)> revert;
+                if (mainCashItemSeries &&
+                    mainCashItemSeries->settings().dataType == ChartCashItemSeriesDataType::log) {
+                    const ChartSeriesLogDataConverter& log = mainCashItemSeries->settings().logDataConverter;
+                    revert = [&log](double value) { return log.convertBack(value); };
+                }
+                // Dragging down shows higher prices: the range moves up.
+                hover->setPriceRange(lastMouseDownMaxY - delta, lastMouseDownMinY - delta, revert);
+            }
+        }
+        newCursor = cursorFor(event);
+        applyCursor();
+        event.needRedraw = true;
+        handled = true;
+    }
+    if (event.needRedrawDrawingsLayer) {
+        redrawToolsLayer(false);
+    }
+    if (event.needRedraw) {
+        refresh(event.forceRedrawPriceScale, false);
+    } else {
+        setNeedsDisplay(ChartLayerKind::top);
+    }
+    return handled;
+}
+
+bool Chart::handleMouseUp(ChartMouseEvent& event) {
+    bool handled = ChartBase::handleMouseUp(event);
+    if (!handled) {
+        for (const auto& renderer : mainThreadRenderers) {
+            if (renderer) {
+                handled = renderer->processMouseUp(event);
+            }
+        }
+    }
+    mouseState = ChartMouseState::none;
+    refresh(false, false);
+    if (paddingHistoryStrategy) {
+        paddingHistoryStrategy->mouseReleased();
+    }
+    return handled;
+}
+
+bool Chart::handleDoubleClick(ChartMouseEvent& event) {
+    const bool handled = ChartBase::handleDoubleClick(event);
+    // The second release ends a drag as any release does.
+    mouseState = ChartMouseState::none;
+    if (paddingHistoryStrategy) {
+        paddingHistoryStrategy->mouseReleased();
+    }
+    return handled;
+}
+
+bool Chart::handleMouseMove(ChartMouseEvent& event) {
+    lastMouseMoveEvent = event;
+    lastMouseMoveEvent->baseEvent = nullptr;
+    bool handled = ChartBase::handleMouseMove(event);
+    if (!handled) {
+        for (const auto& renderer : mainThreadRenderers) {
+            if (renderer) {
+                handled = renderer->processMouseMove(event);
+            }
+        }
+    }
+    if (event.needRedrawDrawingsLayer) {
+        redrawToolsLayer(false);
+    }
+    setNeedsDisplay(ChartLayerKind::top);
+    return handled;
+}
+
+bool Chart::handleScrollWheel(ChartMouseEvent& event) {
+    const bool handled = ChartBase::handleScrollWheel(event);
+    const auto* wheel = dynamic_cast<const QWheelEvent*>(event.baseEvent);
+    if (paddingHistoryStrategy && wheel != nullptr && wheel->phase() == Qt::ScrollEnd) {
+        paddingHistoryStrategy->scrollEnded();
+    }
+    return handled;
+}
+
+std::optional<QCursor> Chart::cursorFor(ChartMouseEvent& event) {
+    for (const auto& renderer : mainThreadRenderers) {
+        if (renderer) {
+            if (auto cursor = renderer->getCursor(event)) {
+                return cursor;
+            }
+        }
+    }
+    return ChartBase::cursorFor(event);
+}
+
+std::optional<CustomTooltip> Chart::tooltipFor(ChartMouseEvent& event) {
+    for (const auto& renderer : mainThreadRenderers) {
+        if (renderer) {
+            if (auto text = renderer->getTooltip(event)) {
+                return CustomTooltip{*text, PopoverEdge::maxY, renderer->rectangle};
+            }
+        }
+    }
+    return ChartBase::tooltipFor(event);
+}
+
+bool Chart::cancelAction(CancelActionContext context) {
+    if (!chartActionProcessor) {
+        return false;
+    }
+    return chartActionProcessor->execute(
+        ChartAction(ChartActionEnum::cancel, QVariant::fromValue(context), true));
+}
+
+DynPropertyList Chart::getProperties() {
+    DynPropertyList out;
+    if (!windowContainer) {
+        return out;
+    }
+    const auto append = [&out](ChartBaseRenderer* renderer) {
+        if (renderer != nullptr) {
+            DynPropertyList more = renderer->properties();
+            out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        }
+    };
+    for (const auto& renderer : mainThreadRenderers) {
+        append(renderer.get());
+    }
+    for (const auto& renderer : windowContainer->renderers) {
+        append(renderer.get());
+    }
+    for (const auto& window : windowContainer->windows) {
+        if (window) {
+            for (ChartBaseRenderer* renderer : window->allRenderers()) {
+                append(renderer);
+            }
+        }
+    }
+    return out;
+}
+
+void Chart::redrawOnNavigationKey(int key) {
+    if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Escape) {
+        setNeedsDisplay(ChartLayerKind::top);
+    }
+}
+
+void Chart::keyPressEvent(QKeyEvent* event) {
+    ChartBase::keyPressEvent(event);
+    redrawOnNavigationKey(event->key());
+}
+
+void Chart::keyReleaseEvent(QKeyEvent* event) {
+    // Passed on to the parents as any widget does.
+    ChartBase::keyReleaseEvent(event);
+    redrawOnNavigationKey(event->key());
 }
 
 } // namespace quantelo

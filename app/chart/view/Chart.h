@@ -2,8 +2,10 @@
 
 #include "chart/core/ChartActionEnum.h"
 #include "chart/core/ModelDataType.h"
+#include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
+#include "history/ReloadHistoryParams.h"
 #include "history/TimeFrameInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelDelegate.h"
@@ -23,9 +25,11 @@ class QAbstractButton;
 
 namespace quantelo {
 
+class CashItem;
 class ChartActionProcessor;
 class ChartBaseRenderer;
-class ChartCashItemSeries;
+class ChartCalendar;
+class ChartCashItemListener;
 class ChartCashItemSeriesSettings;
 class ChartCreateAlertRenderer;
 class ChartCrossHairRenderer;
@@ -43,6 +47,7 @@ class ChartTimeToNextBarRenderer;
 class ChartVolumeBarsRenderer;
 class ChartWindowContainer;
 class PaddingHistoryStrategy;
+struct ChartRendererDrawingAdvancedParams;
 struct Notification;
 
 // How the chart's bars are aggregated.
@@ -77,6 +82,9 @@ public:
     bool ctrlPressed = false;
     std::shared_ptr<ChartMVCModel> model;
     std::unique_ptr<ChartMVCController> chartController;
+    // The bar series of the symbol and time frame loaded last; replaced by
+    // every load.
+    std::shared_ptr<CashItem> cashItem;
     std::shared_ptr<ChartCashItemSeries> mainCashItemSeries;
     std::shared_ptr<ChartWindow> mainWindow;
     std::shared_ptr<ChartWindowContainer> windowContainer;
@@ -127,8 +135,15 @@ public:
     double lastMouseDownMaxY = 0;
     double lastMouseDownMinY = 0;
     double magnifyXScale = 0;
+    // The last move or drag (its Qt event dropped).
+    std::optional<ChartMouseEvent> lastMouseMoveEvent;
+    // The clock and timer of each new main series' live-update throttle
+    // (empty: the steady clock and a Qt timer).
+    ChartCashItemSeries::Scheduler seriesScheduler;
 
     const ChartServices& services() const { return services_; }
+    // The listener of the current bar series; none before the first load.
+    ChartCashItemListener* cashItemListener() const { return cashItemListener_.get(); }
 
     // The hosting panel; held weakly (a QObject that is a ChartDelegate).
     ChartDelegate* delegate() const;
@@ -164,6 +179,62 @@ public:
     virtual void loadHistory(bool forceReload);
     // The end of a history load.
     virtual void endLoading();
+    // The request of a load from the model; none without account, symbol or
+    // time frame.
+    std::optional<ReloadHistoryParams> makeReloadHistoryParams();
+    // A load of a bar series ended (main thread): handled only for the
+    // current series.
+    void historyLoaded(const std::weak_ptr<CashItem>& series, bool failed);
+    virtual void processLoadedHistory(bool failed);
+    // A new main series over the bar series; whether older history follows.
+    virtual bool rebuildMainSeries(const std::shared_ptr<CashItem>& series, bool failed);
+    // Bracket a batch of setting changes: the time frame is applied (and
+    // history reloaded) once, at the end.
+    void beginBatchUpdate();
+    void endBatchUpdate();
+
+    // ---- Painting
+    // Marks the layers: main, extended session and top always, the tools
+    // layer when it has tools (or forced), the price scale when forced, when
+    // a pane's range moved or when the watermark is outdated.
+    void refresh(bool forcePriceScale, bool forceToolsLayer) override;
+    std::shared_ptr<ChartRendererDrawingAdvancedParams> makeDrawingParams();
+    // Once after each refresh: fits the horizontal position to the series
+    // and the margin, hands it to every pane and builds the screen record.
+    virtual void correctI1();
+    void clampI1(ChartWindow& window, const ChartCashItemSeries& series, std::int64_t barsToRight);
+    void prepareScreenData(ChartCashItemSeries& series, double left, ChartWindow& window);
+    virtual void drawMainLayer(QPainter& painter);
+
+    // ---- Navigation
+    // Moves the pane (the main one when null) to the right-edge position i1
+    // of the series (the main one when null); whether i1 changed. The margin
+    // follows a user's drag past the last bar up to 90 % of the screen.
+    bool moveTo(ChartWindow* window, ChartCashItemSeries* series, bool userInitiated, double i1);
+    // Bar slots in a percentage of the main pane's client width.
+    std::int64_t barsForPercent(double percent) const;
+    bool isScrolledPastEnd() const;
+    bool isScrolledBack() const;
+    void scrollToEnd();
+    // Zooms so that the rectangle (view coordinates) fills the main pane.
+    void zoomToRectangle(const QRectF& rectangle, QPointF point);
+    // One step of a pinch: a factor of 1 + magnification on the slot width
+    // of the gesture's start, within [2, 200]; the right edge stays.
+    void magnify(double magnification, bool began);
+    // Down and up arrows and Escape repaint.
+    void redrawOnNavigationKey(int key);
+
+    bool handleMouseDown(ChartMouseEvent& event) override;
+    bool handleDoubleClick(ChartMouseEvent& event) override;
+    bool handleMouseUp(ChartMouseEvent& event) override;
+    bool handleMouseMove(ChartMouseEvent& event) override;
+    bool handleMouseDragged(ChartMouseEvent& event) override;
+    bool handleScrollWheel(ChartMouseEvent& event) override;
+    bool handleMagnify(ChartMouseEvent& event) override;
+    std::optional<QCursor> cursorFor(ChartMouseEvent& event) override;
+    std::optional<CustomTooltip> tooltipFor(ChartMouseEvent& event) override;
+    bool cancelAction(CancelActionContext context) override;
+    DynPropertyList getProperties() override;
     // Publishes the indicator plates in test mode.
     virtual void updateIndicatorTestObject();
 
@@ -188,9 +259,14 @@ public:
 
 protected:
     // Paints one layer's content in view coordinates: on the layer's image,
-    // or for the top layer on the view itself. Empty here.
+    // or for the top layer on the view itself. Without bars (or while
+    // loading) the main and price-scale layers show the background only and
+    // the empty view shows.
     virtual void paintLayer(ChartLayerKind kind, QPainter& painter);
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void setUp();
@@ -199,6 +275,11 @@ private:
     void applyBackingScale(double scale);
     void remakeLayers();
     void addTestMarkerButton();
+    void scheduleEndLoading();
+    void placeDataSourceButton();
+    void paintTools(QPainter& painter);
+    // (Client height less the render paddings) / range; 0 for a flat range.
+    static void recomputeYScale(ChartWindow& window);
 
     ChartServices services_;
     QPointer<QObject> delegateObject_;
@@ -214,6 +295,12 @@ private:
     QPointer<QPushButton> accessControl_;
     QPointer<QPushButton> testMarkerButton_;
     std::vector<ObserverRegistration> observers_;
+    std::shared_ptr<ChartCashItemListener> cashItemListener_;
+    std::shared_ptr<const ChartCalendar> calendar_;
+    // Room kept under the data-source button for the scroller.
+    double dswAllowance_ = 0;
+    // A pinch gesture began since its last step.
+    bool pinchBegan_ = false;
 };
 
 } // namespace quantelo

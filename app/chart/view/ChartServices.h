@@ -11,6 +11,7 @@ namespace quantelo {
 
 class Product;
 class SymbolInfo;
+struct CashItemEnvironment;
 
 // What a chart reads of its session and the application, filled by the chart
 // panel from its context (in tests, by fakes). A function left empty answers
@@ -26,6 +27,9 @@ struct ChartServices {
     std::function<bool(const Product& product, const SymbolInfo& symbol)> productCoversSymbol;
     // Numbers and dates are formatted by the user's region.
     std::function<bool()> regionalFormatting;
+    // What the chart's bar series read of the session: instruments, history
+    // loads and live quotes. None: a series gets no history and no quotes.
+    std::shared_ptr<const CashItemEnvironment> barSeries;
     // The branding's test mode: the chart publishes snapshots of itself.
     bool testMode = false;
     // What the data-source button reads of the session.

@@ -347,6 +347,11 @@ TEST(ChartCashItemSeriesTest, ThrottledRefreshes) {
     clock.advance(10.10);
     series->barsUpdated();
     mainQueue->drain();
+    // 0.2 s after the last refresh, but the trailing one is on its way:
+    // two refreshes 0.1 s apart would follow.
+    clock.advance(10.25);
+    series->barsUpdated();
+    mainQueue->drain();
     EXPECT_EQ(refreshes.size(), 1U);
     EXPECT_EQ(series->count(), 3);
     EXPECT_TRUE(series->timerScheduled());

@@ -1,0 +1,257 @@
+// A chart's paint passes: what each layer shows with and without bars, the
+// preparation of the horizontal position, and which layers a refresh marks.
+#include "ChartTestApplication.h"
+#include "ChartWithBars.h"
+#include "RecordingRenderer.h"
+#include "support/ManualMainQueue.h"
+
+#include "chart/core/ChartWindow.h"
+#include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/PaddingHistoryStrategy.h"
+#include "chart/view/ChartCashItemListener.h"
+#include "chart/view/ChartWindowContainer.h"
+#include "controls/views/EmptyContentView.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace quantelo {
+namespace {
+
+constexpr std::array<ChartLayerKind, 5> kAllLayers{ChartLayerKind::extendedSession,
+                                                   ChartLayerKind::priceScale, ChartLayerKind::mainChart,
+                                                   ChartLayerKind::tools, ChartLayerKind::top};
+
+// Whether every pixel of the image has the colour.
+bool onlyColour(const QImage& image, const QColor& colour) {
+    const QRgb wanted = colour.rgba();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != wanted) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void clearMarks(Chart& chart) {
+    for (const ChartLayerKind kind : kAllLayers) {
+        chart.layer(kind).needsDisplay = false;
+    }
+}
+
+// A tool renderer that leaves price labels in its pane while it draws.
+class LabellingToolRenderer : public ChartBaseRenderer {
+public:
+    void draw(QPainter&, ChartWindow* window, ChartWindowContainerBase&,
+              ChartRendererDrawingAdvancedParams*) override {
+        for (const double price : {5.0, 3.0, 4.0}) {
+            DrawPointer label;
+            label.drawPointerTypeEnum = DrawPointerTypeEnum::visualTrading;
+            label.priceValue = price;
+            window->toolsDrawPointers.push_back(label);
+        }
+        DrawPointer top;
+        top.drawPointerTypeEnum = DrawPointerTypeEnum::bidAsk;
+        top.priceValue = 1;
+        window->toolsDrawPointers.push_back(top);
+    }
+};
+
+// A chart that stops painting while it prepares its position.
+class StoppingChart : public Chart {
+public:
+    bool stop = true;
+    void correctI1() override {
+        Chart::correctI1();
+        disablePainting = disablePainting || stop;
+    }
+};
+
+class ChartPaintingTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::chartApplication(); }
+
+    test::ScopedManualMainQueue mainQueue_;
+};
+
+TEST_F(ChartPaintingTest, WithoutBarsOnlyTheBackgroundAndTheEmptyViewShow) {
+    struct Case {
+        const char* name;
+        int bars;
+        bool loading;
+    };
+    for (const Case& each :
+         {Case{"no series", -1, false}, Case{"no bars", 0, false}, Case{"loading", 30, true}}) {
+        SCOPED_TRACE(each.name);
+        Chart chart;
+        chart.resize(800, 600);
+        chart.layoutContainers();
+        if (each.bars >= 0) {
+            test::showBars(chart, each.bars);
+        }
+        chart.loadingNow = each.loading;
+        chart.emptyView->hide();
+        const auto log = std::make_shared<test::CallLog>();
+        chart.mainThreadRenderers.push_back(std::make_shared<test::RecordingRenderer>("chart", log));
+        chart.grab();
+        const QColor back = chart.backgroundColor.currentColor();
+        EXPECT_TRUE(onlyColour(chart.layer(ChartLayerKind::mainChart).image, back));
+        EXPECT_TRUE(onlyColour(chart.layer(ChartLayerKind::priceScale).image, back));
+        EXPECT_TRUE(onlyColour(chart.layer(ChartLayerKind::tools).image, Qt::transparent));
+        EXPECT_TRUE(onlyColour(chart.layer(ChartLayerKind::extendedSession).image, Qt::transparent));
+        EXPECT_TRUE(log->empty());
+        EXPECT_FALSE(chart.emptyView->isHidden());
+    }
+
+    // Bars hide the empty view and draw over the background.
+    Chart chart;
+    test::showBars(chart, 30);
+    chart.grab();
+    EXPECT_TRUE(chart.emptyView->isHidden());
+    const QImage& main = chart.layer(ChartLayerKind::mainChart).image;
+    int drawn = 0;
+    for (int y = 0; y < main.height(); ++y)
+        for (int x = 0; x < main.width(); ++x)
+            drawn += qAlpha(main.pixel(x, y)) > 0;
+    EXPECT_GT(drawn, 0);
+}
+
+TEST_F(ChartPaintingTest, AFlatRangeGetsNoScaleAndTheEndStaysInView) {
+    Chart chart;
+    const auto item = test::showBars(chart, 30);
+    chart.grab();
+    ChartWindow& main = *chart.mainWindow;
+    const double visible = main.clientRectangle().width() / main.xScale;
+    ASSERT_GT(visible, 30);
+    EXPECT_EQ(main.i1, 29 + chart.barsToRight_Bars);
+
+    // The price-scale pass alone, with equal bounds.
+    clearMarks(chart);
+    main.fMaxFloatY = main.fMinFloatY = 12.5;
+    main.yScale = 99;
+    chart.layer(ChartLayerKind::priceScale).needsDisplay = true;
+    chart.grab();
+    EXPECT_EQ(main.yScale, 0);
+
+    // New bars: each refresh keeps the last bar and the margin at the right.
+    for (int added = 1; added <= 3; ++added) {
+        item->append(test::risingMinuteBars(1, 29 + added)[0]);
+        chart.mainCashItemSeries->recalculateIndices(true);
+        chart.refresh(false, false);
+        chart.grab();
+        EXPECT_EQ(main.i1, 29 + added + chart.barsToRight_Bars) << added;
+        EXPECT_TRUE(main.stickToEnd);
+    }
+}
+
+TEST_F(ChartPaintingTest, ChartLevelRenderersNeedTheContainer) {
+    Chart chart;
+    test::showBars(chart, 30);
+    const auto log = std::make_shared<test::CallLog>();
+    chart.mainThreadRenderers.push_back(std::make_shared<test::RecordingRenderer>("chart", log));
+    chart.grab();
+    EXPECT_EQ(*log, (test::CallLog{"chart.draw"}));
+
+    log->clear();
+    chart.windowContainer.reset();
+    chart.grab();
+    EXPECT_TRUE(log->empty());
+}
+
+TEST_F(ChartPaintingTest, ToolLabelsOfOneKindPaintLowerPriceFirst) {
+    Chart chart;
+    test::showBars(chart, 30);
+    chart.mainWindow->tradingToolRenderer = std::make_shared<LabellingToolRenderer>();
+    chart.refresh(false, true);
+    chart.grab();
+    std::vector<double> order;
+    for (const DrawPointer& label : chart.mainWindow->toolsDrawPointers) {
+        order.push_back(label.priceValue);
+    }
+    // Bid and ask labels last, on top.
+    EXPECT_EQ(order, (std::vector<double>{3, 4, 5, 1}));
+}
+
+TEST_F(ChartPaintingTest, PaintingSwitchedOffWhileThePositionIsPreparedStopsThePass) {
+    StoppingChart chart;
+    test::showBars(chart, 30);
+    const auto log = std::make_shared<test::CallLog>();
+    chart.mainWindow->renderers.push_back(std::make_shared<test::RecordingRenderer>("pane", log));
+    clearMarks(chart);
+    chart.refresh(false, false);
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    chart.drawMainLayer(painter);
+    EXPECT_TRUE(chart.disablePainting);
+    EXPECT_TRUE(log->empty());
+
+    // Painting on again: the pane's renderers draw.
+    chart.stop = false;
+    chart.disablePainting = false;
+    chart.refresh(false, false);
+    chart.drawMainLayer(painter);
+    EXPECT_EQ(*log, (test::CallLog{"pane.draw"}));
+}
+
+TEST_F(ChartPaintingTest, RefreshMarksTheLayersThatNeedIt) {
+    struct Case {
+        const char* name;
+        bool forcePriceScale;
+        bool forceTools;
+        bool moveRange;
+        bool tools;
+        bool priceScale;
+    };
+    for (const Case& each : {Case{"plain", false, false, false, false, false},
+                             Case{"forced price scale", true, false, false, false, true},
+                             Case{"forced tools", false, true, false, true, false},
+                             Case{"range moved", false, false, true, false, true}}) {
+        SCOPED_TRACE(each.name);
+        Chart chart;
+        test::showBars(chart, 30);
+        chart.refresh(false, false);
+        clearMarks(chart);
+        if (each.moveRange) {
+            chart.mainWindow->fMaxFloatY += 1;
+        }
+        chart.refresh(each.forcePriceScale, each.forceTools);
+        EXPECT_TRUE(chart.needCorrectI1);
+        EXPECT_TRUE(chart.layer(ChartLayerKind::mainChart).needsDisplay);
+        EXPECT_TRUE(chart.layer(ChartLayerKind::extendedSession).needsDisplay);
+        EXPECT_TRUE(chart.layer(ChartLayerKind::top).needsDisplay);
+        EXPECT_EQ(chart.layer(ChartLayerKind::tools).needsDisplay, each.tools);
+        EXPECT_EQ(chart.layer(ChartLayerKind::priceScale).needsDisplay, each.priceScale);
+    }
+}
+
+TEST_F(ChartPaintingTest, InTestModeAPassPublishesTheStyleAndAggregation) {
+    Chart plain;
+    test::showBars(plain, 30);
+    plain.grab();
+    EXPECT_TRUE(plain.accessibleDescription().isEmpty());
+
+    ChartServices services;
+    services.testMode = true;
+    Chart tested(services);
+    test::showBars(tested, 30);
+    tested.model->chartDrawingType = ChartDrawingType::line;
+    tested.aggregationType = ChartAggregationType::time;
+    tested.grab();
+    EXPECT_EQ(tested.accessibleName(), QStringLiteral("ChartAccessibilityID"));
+    EXPECT_EQ(tested.accessibleDescription(),
+              QStringLiteral("{\"chartStyle\":\"line\",\"chartAggregation\":\"time\"}"));
+    tested.model.reset();
+    tested.refresh(false, false);
+    tested.grab();
+    EXPECT_EQ(tested.accessibleDescription(),
+              QStringLiteral("{\"chartStyle\":\"none\",\"chartAggregation\":\"time\"}"));
+}
+
+} // namespace
+} // namespace quantelo
