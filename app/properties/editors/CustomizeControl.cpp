@@ -241,6 +241,7 @@ void CustomizeControl::setQuoteInfoPanelItems(std::vector<QuoteInfoData> items) 
 void CustomizeControl::updateSlots() {
     bool needsTimer = false;
     bool groupEmpty = true;
+    slotTitles_.assign(labels_.size(), QString());
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         if (i % 3 == 0) {
             groupEmpty = true;
@@ -252,6 +253,8 @@ void CustomizeControl::updateSlots() {
         }
         if (field != QuoteInfoData::empty) {
             groupEmpty = false;
+            // An empty slot's title stays empty: its label shows nothing.
+            slotTitles_[i] = caption(field);
         }
         if (isTimeField(field)) {
             needsTimer = true;
@@ -281,7 +284,7 @@ void CustomizeControl::updateValues() {
             value = QString::fromStdString(data->value);
             color = data->color.value_or(grayTextColor);
         }
-        const QString title = field == QuoteInfoData::empty ? QString() : caption(field);
+        const QString& title = slotTitles_[i];
         MultipleTextField* label = labels_[i];
         if (label->title == title && label->value == value && label->valueColor == color) {
             continue;

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QWidget>
 
 #include "controls/formatters/QuoteInfoMaker.h"
@@ -18,7 +19,6 @@
 class QFrame;
 class QPushButton;
 class QTableWidget;
-class QTimer;
 
 namespace quantelo {
 
@@ -121,6 +121,8 @@ private:
     void reloadChooser();
 
     std::vector<QuoteInfoData> quoteInfoPanelItems_;
+    // The shown slots' label titles, made at every slot refresh.
+    std::vector<QString> slotTitles_;
     std::vector<QuoteInfoData> unSelectedArray_;
     std::optional<int> actionButton_;
     std::vector<QPushButton*> buttons_;
