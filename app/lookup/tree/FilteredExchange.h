@@ -32,7 +32,7 @@ public:
     std::string exchangeID;
     std::string name;
     // Keyed by the shared lookup type objects, one per case.
-    std::map<LookupInstrumentTypeCase, std::unique_ptr<FilteredInstrumentType>> instrumentTypeDictionary;
+    std::map<ELookupInstrumetnType, std::unique_ptr<FilteredInstrumentType>> instrumentTypeDictionary;
     std::vector<FilteredInstrumentType*> sortedArray;
 
 private:

@@ -13,7 +13,7 @@ namespace quantelo {
 
 class DataCache;
 class QuoteDelaySource;
-struct LookupInstrumentType;
+class LookupInstrumentType;
 
 // One lookup instrument type of one exchange, holding a group node per
 // instrument group. The only group of a type is marked hidden at the first

@@ -88,8 +88,17 @@ public:
     int elementsCount = 1;
     int checkedElementsCount = 1;
 
+    // A handle that empties when the node goes, for the views that show it.
+    std::weak_ptr<FilteredObject* const> weakHandle() {
+        if (!handle_) {
+            handle_ = std::make_shared<FilteredObject* const>(this);
+        }
+        return handle_;
+    }
+
 private:
     int hitCount_ = 0;
+    std::shared_ptr<FilteredObject* const> handle_;
 };
 
 // How two texts rank for a search text: -1 when a comes first, 1 when b

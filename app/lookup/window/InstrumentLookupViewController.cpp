@@ -216,14 +216,15 @@ void InstrumentLookupViewController::buildView() {
     isUnfixedList = user && user->isUseUnfixedList;
 
     // Pickers: every entry selected; the delegate is set after the values, so building them rebuilds nothing.
-    availableInstrumentTypeObjects_ = LookupInstrumentType::lookupTypes(
-        data ? data->availableInstrumentTypes.get() : std::set<KXInstrumentType>{});
+    availableInstrumentTypeObjects_ = LookupInstrumentType::forInstrumentTypes(
+        data ? data->availableInstrumentTypes.get() : std::set<KXInstrumentType>{},
+        services_.futuresInsteadOfSpot);
     std::stable_sort(availableInstrumentTypeObjects_.begin(), availableInstrumentTypeObjects_.end(),
                      [](const auto* a, const auto* b) { return a->name() < b->name(); });
     SelectorObjects types;
     for (const auto* lookupType : availableInstrumentTypeObjects_) {
-        types.push_back(
-            std::make_shared<SelectorObject>(SelectorObject{lookupType->rawName, lookupType->name(), true}));
+        types.push_back(std::make_shared<SelectorObject>(
+            SelectorObject{std::string(lookupType->rawName()), lookupType->name(), true}));
     }
     SelectorObjects exchanges;
     for (const auto& name : data ? data->availableExchanges.get() : std::set<std::string>{}) {
@@ -292,12 +293,13 @@ void InstrumentLookupViewController::fillTree() {
             continue;
         }
         const Instrument& instrument = *symbol->instrument();
-        const LookupInstrumentType* lookupType = LookupInstrumentType::forInstrumentType(instrument.type);
+        const LookupInstrumentType* lookupType =
+            LookupInstrumentType::forInstrumentType(instrument.type, services_.futuresInsteadOfSpot);
         if (exchangePicker->values.size() > 0 && !exchanges.contains(instrument.tradingEx)) {
             continue;
         }
         if (lookupType != nullptr && instrumentTypePicker->values.size() > 0 &&
-            !types.contains(lookupType->rawName)) {
+            !types.contains(std::string(lookupType->rawName()))) {
             continue;
         }
         if (initRouteIDs_ && (!symbol->route() || !initRouteIDs_->contains(symbol->route()->quoteRouteID))) {

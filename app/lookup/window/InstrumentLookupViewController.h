@@ -49,6 +49,8 @@ struct InstrumentLookupServices {
     std::function<void(std::int32_t instrumentID)> requestInstrument;
     // Opens the symbol info pop-up of the one selected symbol (the info button).
     std::function<void(const std::shared_ptr<const SymbolInfo>&, QWidget* window)> showSymbolInfo;
+    // The user's setting: spot instruments are filed under the futures title.
+    bool futuresInsteadOfSpot = false;
 };
 
 // The instrument lookup window's content: the session's instruments in one

@@ -8,13 +8,13 @@
 
 namespace quantelo {
 
-// A cell that shows a colour swatch; it has no colour until its row or
-// column gives one. Main thread only.
+// The cell of a colour column, one per row. Its preset colour is absent when
+// the column makes it. Main thread only.
 class ColorCellItem : public CellItem {
 public:
     ColorCellItem(std::weak_ptr<RowItem> row, std::weak_ptr<ColumnItem> column);
 
-    std::optional<QColor> color;
+    std::optional<QColor> presetColor;
 };
 
 } // namespace quantelo

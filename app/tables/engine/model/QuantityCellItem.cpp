@@ -7,11 +7,14 @@
 namespace quantelo {
 
 void QuantityCellItem::setQuantity(std::optional<double> quantity, std::optional<MarketOperationType> side,
-                                   std::shared_ptr<const SymbolInfo> instrument, bool absolute) {
+                                   const std::shared_ptr<const SymbolInfo>& instrument, bool absolute) {
     assertOnMainThread();
     const auto settings = FormattingSettings::installed();
     const bool inLots = settings->showQuantityInLots();
-    symbol = std::move(instrument);
+    // Most assignments keep the instrument: no count to touch then.
+    if (symbol != instrument) {
+        symbol = instrument;
+    }
     const bool displayChanged = !(operationType && operationType == side && showInAbsolute == absolute &&
                                   showQuantityInLots == inLots);
     operationType = side;

@@ -29,7 +29,7 @@ public:
     // Stores and shows the quantity; without an instrument the cell keeps its
     // previous quantity and text.
     void setQuantity(std::optional<double> quantity, std::optional<MarketOperationType> side,
-                     std::shared_ptr<const SymbolInfo> instrument, bool absolute);
+                     const std::shared_ptr<const SymbolInfo>& instrument, bool absolute);
 
     std::optional<std::string> formattedText() override;
 };

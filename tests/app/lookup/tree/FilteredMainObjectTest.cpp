@@ -120,7 +120,7 @@ TEST_F(FilteredMainObjectTest, OptionsOfOneUnderlyingShareANodeAndPlaceholdersAr
     root.applyFilter("");
 
     const auto& exchange = *root.exchangeDictionary.at("CME");
-    const auto& type = *exchange.instrumentTypeDictionary.at(LookupInstrumentTypeCase::options);
+    const auto& type = *exchange.instrumentTypeDictionary.at(ELookupInstrumetnType::options);
     const auto& group = *type.instrumentGroupDictionary.at(2);
     ASSERT_EQ(group.instrumentDictionary.size(), 1U);
     EXPECT_EQ(group.sortedArray.front()->name, "ES:R7");
@@ -144,8 +144,8 @@ TEST_F(FilteredMainObjectTest, CfdKindsShareATypeAndRoutesMakeTwoInstrumentNodes
 
     const auto& exchange = *root.exchangeDictionary.at("X");
     EXPECT_EQ(exchange.instrumentTypeDictionary.size(), 2U);
-    EXPECT_EQ(exchange.instrumentTypeDictionary.at(LookupInstrumentTypeCase::cfds)->symbolIDs.size(), 2U);
-    const auto& equities = *exchange.instrumentTypeDictionary.at(LookupInstrumentTypeCase::equities);
+    EXPECT_EQ(exchange.instrumentTypeDictionary.at(ELookupInstrumetnType::cfds)->symbolIDs.size(), 2U);
+    const auto& equities = *exchange.instrumentTypeDictionary.at(ELookupInstrumetnType::equities);
     EXPECT_EQ(equities.instrumentGroupDictionary.at(1)->instrumentDictionary.size(), 2U);
     EXPECT_NE(root.nodeForSymbol(*cfdEquity), nullptr);
 }
@@ -158,11 +158,11 @@ TEST_F(FilteredMainObjectTest, AloneGroupIsHiddenAndTwoNeverAre) {
     root.applyFilter("");
 
     const auto& exchange = *root.exchangeDictionary.at("X");
-    EXPECT_TRUE(exchange.instrumentTypeDictionary.at(LookupInstrumentTypeCase::forex)
+    EXPECT_TRUE(exchange.instrumentTypeDictionary.at(ELookupInstrumetnType::forex)
                     ->instrumentGroupDictionary.at(1)
                     ->isHidden);
-    for (const auto& [id, group] : exchange.instrumentTypeDictionary.at(LookupInstrumentTypeCase::equities)
-                                       ->instrumentGroupDictionary) {
+    for (const auto& [id, group] :
+         exchange.instrumentTypeDictionary.at(ELookupInstrumetnType::equities)->instrumentGroupDictionary) {
         EXPECT_FALSE(group->isHidden) << id;
     }
 }
@@ -178,7 +178,7 @@ TEST_F(FilteredMainObjectTest, GroupTakesTheCachesNameOrStaysEmpty) {
     named.addSymbol(symbolOf(instrumentOf(2, KXInstrumentType::forex, "X", 6), 7, 2, "B"));
 
     const auto& groups = named.exchangeDictionary.at("X")
-                             ->instrumentTypeDictionary.at(LookupInstrumentTypeCase::forex)
+                             ->instrumentTypeDictionary.at(ELookupInstrumetnType::forex)
                              ->instrumentGroupDictionary;
     EXPECT_EQ(groups.at(5)->name, "Majors");
     EXPECT_EQ(groups.at(5)->overview, "Major pairs");

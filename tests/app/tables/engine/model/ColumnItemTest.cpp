@@ -251,7 +251,7 @@ TEST(ColorColumnItemTest, ItsCellsAreColourCellsWithoutAColour) {
     const std::shared_ptr<CellItem> cell = column->makeCellItem(row, column);
     const auto* colourCell = dynamic_cast<const ColorCellItem*>(cell.get());
     ASSERT_NE(colourCell, nullptr);
-    EXPECT_FALSE(colourCell->color.has_value());
+    EXPECT_FALSE(colourCell->presetColor.has_value());
     EXPECT_EQ(colourCell->columnItem.lock(), column);
     EXPECT_EQ(colourCell->rowItem.lock(), row);
 }
