@@ -31,6 +31,7 @@ class EventStringValidator;
 class FocusTextField;
 class HyperlinkButton;
 class KXLoginButton;
+class KXBrandingSettings;
 class KXPopUpButton;
 class LoginMessageView;
 class SpinningProgressIndicator;
@@ -112,6 +113,11 @@ struct LoginServices {
     std::function<bool()> isPanelShown;
 
     UserDefaults* defaults = nullptr;
+    // The branding's connection list the connection editor changes; none:
+    // no editor opens.
+    KXBrandingSettings* branding = nullptr;
+    // Forgets the saved login password of a connection alias that is gone.
+    std::function<void(const std::string& alias)> forgetLogin;
 };
 
 // The login form: connection, customer number, login, password, the keep-
@@ -162,6 +168,8 @@ public:
     void hyperlinkClicked(const HyperlinkButton& link);
     // Copies the fields into the active record and saves.
     void storeFieldsInActiveAuthData();
+    // Reads the connection list again (after the connection editor).
+    void reloadConnections();
 
     // --- State ---
     bool isInputComplete() const;
@@ -214,7 +222,6 @@ private:
     void addPermanentObservers();
     void addLoginObservers();
     void removeLoginObservers();
-    void reloadConnections();
     void updateLayout();
     void updateLinks();
     void applyColors();

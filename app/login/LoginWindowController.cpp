@@ -1,6 +1,7 @@
 #include "login/LoginWindowController.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "login/ConnectionsViewController.h"
 #include "login/KXLoginButton.h"
 #include "theme/Colors.h"
 
@@ -20,6 +21,9 @@ LoginWindowController::LoginWindowController(LoginServices services, QWidget* pa
     if (!services.openConnectionEditor) {
         services.openConnectionEditor = [this] { openConnectionEditor(); };
     }
+    branding_ = services.branding;
+    defaults_ = services.defaults;
+    forgetLogin_ = services.forgetLogin;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     content_ = new LoginViewController(std::move(services), this);
@@ -89,7 +93,28 @@ void LoginWindowController::closeChildPanel(std::function<void()> completion) {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void LoginWindowController::openConnectionEditor() {}
+void LoginWindowController::openConnectionEditor() {
+    if (branding_ == nullptr || defaults_ == nullptr || !panel_.isNull()) {
+        return;
+    }
+    ConnectionsServices services;
+    services.branding = branding_;
+    services.defaults = defaults_;
+    services.forgetLogin = forgetLogin_;
+    QPointer<LoginWindowController> self(this);
+    services.back = [self] {
+        if (self) {
+            self->closeChildPanel([self] {
+                if (self) {
+                    self->content_->reloadConnections();
+                }
+            });
+        }
+    };
+    auto* editor = new ConnectionsViewController(std::move(services));
+    setWindowTitle(editor->windowTitle());
+    presentChildPanel(editor);
+}
 
 void LoginWindowController::openDemoAccountForm(std::function<void()> completion) { (void)completion; }
 

@@ -75,6 +75,18 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
     };
     services.selectRecord = [&authData](const std::string& alias) { authData.selectAuthData(alias); };
     services.connections = [] { return KXBrandingSettings::shared().serverSettings; };
+    services.branding = &KXBrandingSettings::shared();
+    // A connection that is gone takes its saved password with it.
+    services.forgetLogin = [&authData](const std::string& alias) {
+        const auto& records = authData.dictinaryAuthData();
+        const auto found = records.find(alias);
+        if (found == records.end() || !found->second) {
+            return;
+        }
+        found->second->setPassword(std::nullopt);
+        found->second->setSavePassword(false);
+        authData.save();
+    };
     ConnectionManager::Parts parts;
     parts.defaults = &defaults;
     parts.sessionConnect = [&session](const UserParams& params, const ServerInfo& server,
