@@ -67,7 +67,8 @@ std::vector<ConnectionSettingSelectorMenuItem*> ConnectionSettingSelector::entry
     }
     for (QAction* action : menu_->actions()) {
         if (auto* widgetAction = qobject_cast<QWidgetAction*>(action)) {
-            if (auto* view = qobject_cast<ConnectionSettingSelectorMenuItem*>(widgetAction->defaultWidget())) {
+            if (auto* view =
+                    qobject_cast<ConnectionSettingSelectorMenuItem*>(widgetAction->defaultWidget())) {
                 views.push_back(view);
             }
         }
@@ -145,7 +146,8 @@ void showConnectionSelector(DynProperty& property, QWidget& editor) {
 } // namespace
 
 void installConnectionSelectorEditor() {
-    installDynPropertyEditor("ConnectionSelectorDynproperty", &makeConnectionSelector, &showConnectionSelector);
+    installDynPropertyEditor("ConnectionSelectorDynproperty", &makeConnectionSelector,
+                             &showConnectionSelector);
 }
 
 } // namespace quantelo

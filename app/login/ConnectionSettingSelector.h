@@ -21,8 +21,8 @@ namespace quantelo {
 class ConnectionSettingSelectorMenuItem : public CustomMenuItem {
     Q_OBJECT
 public:
-    ConnectionSettingSelectorMenuItem(ItemSelectionValue value, const QImage& deleteImage,
-                                      QObject* delegate, QWidget* parent = nullptr);
+    ConnectionSettingSelectorMenuItem(ItemSelectionValue value, const QImage& deleteImage, QObject* delegate,
+                                      QWidget* parent = nullptr);
 
     ItemSelectionValue value;
 };

@@ -1,8 +1,8 @@
 #include "login/ConnectionsViewController.h"
 
 #include "controls/buttons/QLButton.h"
-#include "platform/QueueAffinity.h"
 #include "login/LocalizedFormat.h"
+#include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "properties/kinds/ConnectionSelectorDynproperty.h"
 #include "properties/kinds/StringDynProperty.h"
@@ -167,7 +167,8 @@ DynPropertyList ConnectionsViewController::getProperties() {
 
     brandingUrlDp = std::make_shared<TestConnectionDynProperty>(
         brandingUrl, "property.brandingUrl", "property.brandingUrl", std::nullopt,
-        EPropertyGroupID::connections, EPropertySubGroupID::view, into(&ConnectionsViewController::brandingUrl));
+        EPropertyGroupID::connections, EPropertySubGroupID::view,
+        into(&ConnectionsViewController::brandingUrl));
     brandingUrlDp->priority = 70;
 
     std::weak_ptr<TestConnectionDynProperty> branding = brandingUrlDp;
@@ -270,7 +271,8 @@ void ConnectionsViewController::saveConnection() {
     };
     for (const auto& [text, key] : required) {
         if (text->empty()) {
-            setStatus(formatted(localizedText("connection.emptyField", "Fill in the field: %@"), editorFieldName(key)),
+            setStatus(formatted(localizedText("connection.emptyField", "Fill in the field: %@"),
+                                editorFieldName(key)),
                       true);
             return;
         }
@@ -285,7 +287,8 @@ void ConnectionsViewController::saveConnection() {
         const ServerSetting& old = services_.branding->serverSettings[static_cast<std::size_t>(existing)];
         if (old.fromJson.value_or(false)) {
             const QString text =
-                localizedText("connection.settingChangeName", "This name belongs to a connection of the broker: choose another name");
+                localizedText("connection.settingChangeName",
+                              "This name belongs to a connection of the broker: choose another name");
             setStatus(text, true);
             std::cerr << "Connection not saved: " << text.toStdString() << "." << std::endl;
             return;

@@ -17,6 +17,7 @@
 #include "protocol/LocalizationUtils.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
+#include "workspace/PanelContext.h"
 
 #include <nlohmann/json.hpp>
 
@@ -769,12 +770,52 @@ void LoginViewController::connectionFailed(const Notification& notification) {
 // The server logged the user on with a password that must be changed, and
 // the session logged itself out. Until the form can change the password it
 // says so, and is ready for the next logon.
-void LoginViewController::passwordMustBeChanged() {
+void LoginViewController::passwordMustBeChanged(std::optional<std::int64_t> userId) {
     removeLoginObservers();
     endAttempt();
-    const QString text = loginText("login.passwordMustBeChanged");
-    messageView->show(text);
-    loginButton->errorMessage = text;
+    if (!userId || !services_.makePasswordChangeChannel) {
+        const QString text = loginText("login.passwordMustBeChanged");
+        messageView->show(text);
+        loginButton->errorMessage = text;
+        return;
+    }
+    if (changePasswordDialog) {
+        changePasswordDialog->close();
+    }
+    auto* dialog = new ChangePasswordViewController(PanelContext{}, true);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->userID = userId;
+    QPointer<LoginViewController> self(this);
+    LoginTimePasswordChange road;
+    road.selectedConnection = [self]() -> std::optional<ServerSetting> {
+        if (!self) {
+            return std::nullopt;
+        }
+        const std::vector<ServerSetting> list = self->connections();
+        if (list.empty()) {
+            return std::nullopt;
+        }
+        return list[static_cast<std::size_t>(self->selectedIndex(list.size()))];
+    };
+    road.makeChannel = services_.makePasswordChangeChannel;
+    // The saved password is the old one: it goes.
+    road.emptySavedPassword = [self] {
+        if (self) {
+            self->passwordField->clear();
+            self->storeFieldsInActiveAuthData();
+        }
+    };
+    dialog->loginTime = std::move(road);
+    dialog->closeCallback = [self] {
+        if (self) {
+            self->changePasswordDialog.clear();
+        }
+    };
+    changePasswordDialog = dialog;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void LoginViewController::showConnectionLost(const QString& reason) {

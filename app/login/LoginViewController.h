@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/inputs/FocusTextFieldState.h"
+#include "login/ChangePasswordViewController.h"
 #include "login/FocusSecureTextField.h"
 #include "login/KXLoginButtonState.h"
 #include "platform/NotificationCenter.h"
@@ -106,6 +107,9 @@ struct LoginServices {
     std::function<void()> transferFinished;
     std::function<void()> openConnectionEditor;
     std::function<void()> openPasswordRecovery;
+    // The road of a password change the server demands at logon (its own
+    // channel); unset: the form only says the password has expired.
+    std::function<std::shared_ptr<PasswordChangeChannel>()> makePasswordChangeChannel;
     // Opens an address in the default browser.
     std::function<void(const std::string& url)> openURL;
     std::function<void()> quitApplication;
@@ -190,7 +194,11 @@ public:
     void transferFinishedWhileIdle();
     void connectionFailed(const Notification& notification);
     void accountUpdated();
-    void passwordMustBeChanged();
+    // The server demands a new password for the user: the password dialog
+    // opens (or, without its road, the form says so).
+    void passwordMustBeChanged(std::optional<std::int64_t> userId = std::nullopt);
+    // The open password dialog of a demanded change.
+    QPointer<ChangePasswordViewController> changePasswordDialog;
     // The session under the main window ended: the form is ready and says why.
     void showConnectionLost(const QString& reason);
     void sessionStatusChanged(const Notification& notification);

@@ -5,6 +5,7 @@
 #include "login/AuthDataManager.h"
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
+#include "login/PasswordChangeChannel.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ServerInfo.h"
@@ -129,6 +130,7 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
     };
     services.quitApplication = [] { QApplication::quit(); };
+    services.makePasswordChangeChannel = [] { return makeSocketPasswordChangeChannel(); };
     return services;
 }
 

@@ -2,8 +2,8 @@
 // alias each time, a broker's name refused, choices and removals through the
 // pop-up's entries, and the keychain items of a connection that is gone.
 
-#include "login/ConnectionSettingSelector.h"
 #include "login/ConnectionsViewController.h"
+#include "login/ConnectionSettingSelector.h"
 #include "platform/UserDefaults.h"
 #include "properties/kinds/StringDynProperty.h"
 #include "properties/kinds/TestConnectionDynProperty.h"
@@ -119,8 +119,8 @@ TEST_F(ConnectionsViewControllerTest, SavingChecksTheFieldsAndTheName) {
         bool error;
     };
     const auto clear = [](ConnectionsViewController& view) {
-        for (const char* key : {"property.serverName", "property.serverUrl", "property.brandingUrl",
-                                "property.brandingKey"}) {
+        for (const char* key :
+             {"property.serverName", "property.serverUrl", "property.brandingUrl", "property.brandingKey"}) {
             type(view, key, "");
         }
     };
@@ -163,8 +163,9 @@ TEST_F(ConnectionsViewControllerTest, ANewNameIsSelectedAndTheTradingAddressFill
     auto view = editor();
     type(*view, "property.serverUrl", "typed.example:443");
     EXPECT_EQ(view->brandingUrl, "typed.example:443");
-    EXPECT_EQ(std::static_pointer_cast<TestConnectionDynProperty>(view->property("property.brandingUrl"))->value(),
-              "typed.example:443");
+    EXPECT_EQ(
+        std::static_pointer_cast<TestConnectionDynProperty>(view->property("property.brandingUrl"))->value(),
+        "typed.example:443");
     type(*view, "property.brandingUrl", "brand.example:8443");
     EXPECT_EQ(view->serverUrl, "typed.example:443") << "the branding field is its own afterwards";
 
