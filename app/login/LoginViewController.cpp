@@ -155,9 +155,13 @@ LoginViewController::LoginViewController(LoginServices services, QWidget* parent
         std::make_unique<EventStringValidator>(QString::fromLatin1(kConnectionEditorSequence2), openEditor);
     permanentObservers_.push_back(observe(NotificationCenter::defaultCenter(),
                                           SessionNotification::notificationChangePassword(),
-                                          [this](const Notification&) {
+                                          [this](const Notification& notification) {
                                               assertOnMainThread();
-                                              passwordMustBeChanged();
+                                              std::optional<std::int64_t> userId;
+                                              if (const auto* id = notification.objectAs<std::int64_t>()) {
+                                                  userId = *id;
+                                              }
+                                              passwordMustBeChanged(userId);
                                           }));
 }
 

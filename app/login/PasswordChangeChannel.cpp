@@ -3,11 +3,9 @@
 #include "codec/transport/QLConnection.h"
 #include "codec/transport/QLConnectionDelegate.h"
 #include "foundation/concurrency/Mutex.h"
+#include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
 #include "protocol/ServerInfo.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
 
 #include <limits>
 
@@ -16,11 +14,7 @@ namespace quantelo {
 namespace {
 
 // Runs the task on the main thread, later.
-void onMainThread(std::function<void()> task) {
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
-    }
-}
+void onMainThread(std::function<void()> task) { MainQueue::async(std::move(task)); }
 
 class SocketPasswordChangeChannel final : public PasswordChangeChannel,
                                           public QLConnectionDelegate,

@@ -13,7 +13,8 @@ void registerPanelKinds(PanelRegistry& registry) {
         PanelFactory passwords;
         // One dialog for both passwords: the trading one by its own name.
         passwords.makeModal = [](const PanelContext& context, std::string_view name) {
-            return std::make_unique<ChangePasswordViewController>(context, name != "ChangeTradingPasswordViewController");
+            return std::make_unique<ChangePasswordViewController>(
+                context, name != "ChangeTradingPasswordViewController");
         };
         registry.registerPanel("ChangePasswordViewController", std::move(passwords));
     }

@@ -9,9 +9,11 @@
 #include "ShellTestSupport.h"
 #include "codec/transport/AsyncSocketSettings.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/ProgressIndicatorQLButton.h"
 #include "controls/inputs/FocusTextField.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "login/ChangePasswordViewController.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
@@ -238,9 +240,9 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
         const char* shown; // part of the strip's text
         std::chrono::seconds within;
     };
-    for (const Case& c : {Case{"no server", "demo", false, false, "could not be reached", 10s},
-                          Case{"silent quote node", "demo", true, true, "quote server did not answer", 20s},
-                          Case{"expired password", "expired", true, false, "expired", 20s}}) {
+    for (const Case& c :
+         {Case{"no server", "demo", false, false, "could not be reached", 10s},
+          Case{"silent quote node", "demo", true, true, "quote server did not answer", 20s}}) {
         startSimulator(test::scenario("demo.json"));
         sim_->controls().setSilent(sim::SimRole::quoteNode, c.quoteSilent);
         LoginViewController& form = openForm();
@@ -273,6 +275,59 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
     }
     SessionShared().setTimings(saved);
     LanguageSwitch::setResourceRoot(previousRoot);
+}
+
+// The demo's "expired" login: the server demands a new password, the dialog
+// opens, the wrong current password and a short one are refused at their
+// fields, a good one is taken, and the login then logs on with it.
+TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsOn) {
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    logIn("expired", "expired");
+    ASSERT_TRUE(waitFor([&] { return !form.changePasswordDialog.isNull(); }, 20s))
+        << form.loginButton->errorMessage.toStdString();
+    QPointer<ChangePasswordViewController> dialog = form.changePasswordDialog;
+    EXPECT_EQ(dialog->userID, 17);
+    EXPECT_EQ(mainWindowsOpened_, 0);
+
+    const auto attempt = [&](const char* current, const char* next) {
+        dialog->currentPasswordField->setText(QString::fromLatin1(current));
+        dialog->newPasswordField->setText(QString::fromLatin1(next));
+        dialog->confirmPasswordField->setText(QString::fromLatin1(next));
+        dialog->save();
+        return waitFor([&] { return !dialog || !dialog->btnSave->isIndicating(); }, 10s);
+    };
+    ASSERT_TRUE(attempt("wrong-current", "long-enough-1"));
+    EXPECT_EQ(dialog->popoverText(), "The password is wrong");
+    EXPECT_EQ(dialog->currentPasswordField->state(), FocusTextFieldState::error);
+
+    ASSERT_TRUE(attempt("expired", "short"));
+    EXPECT_EQ(dialog->popoverText(), "The password needs at least 8 characters");
+    EXPECT_EQ(dialog->newPasswordField->state(), FocusTextFieldState::error);
+
+    ASSERT_TRUE(attempt("expired", "long-enough-1"));
+    const auto successBox = []() -> Alert* {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("ChangePasswordSuccessAlert") && widget->isVisible()) {
+                return qobject_cast<Alert*>(widget);
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return successBox() != nullptr; }, 10s));
+    EXPECT_EQ(successBox()->message, "The password was changed");
+    successBox()->okAction();
+    EXPECT_TRUE(form.changePasswordDialog.isNull()) << "the dialog closed";
+
+    // The new password logs on: the nodes are asked for the transfer (the
+    // demo's "expired" user owns no account, so the logon ends there), and
+    // no new password is demanded.
+    const std::size_t transfers = receivedCount(MessageID::initDataRequest);
+    logIn("expired", "long-enough-1");
+    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::initDataRequest) > transfers; }, 20s))
+        << form.loginButton->errorMessage.toStdString();
+    EXPECT_TRUE(form.changePasswordDialog.isNull());
+    EXPECT_FALSE(form.loginButton->errorMessage.contains(QStringLiteral("not valid")));
 }
 
 } // namespace
