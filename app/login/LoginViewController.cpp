@@ -12,6 +12,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
+#include "login/PasswordRecoveryViewController.h"
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "protocol/LocalizationUtils.h"
@@ -1002,6 +1003,56 @@ void LoginViewController::changeConnection(const QString& title) {
 }
 
 // Registration and recovery addresses open only as http or https.
+void LoginViewController::openPasswordRecovery() {
+    if (!services_.makeRecoveryRequest) {
+        return;
+    }
+    if (recoveryWindow) {
+        recoveryWindow->raise();
+        recoveryWindow->activateWindow();
+        return;
+    }
+    QPointer<LoginViewController> self(this);
+    PasswordRecoveryServices services;
+    services.activeLogin = [self]() -> std::optional<std::string> {
+        const auto record = self ? self->activeRecord() : std::nullopt;
+        return record ? record->login : std::nullopt;
+    };
+    services.selectedConnection = [self]() -> std::optional<ServerSetting> {
+        if (!self) {
+            return std::nullopt;
+        }
+        const std::vector<ServerSetting> list = self->connections();
+        if (list.empty()) {
+            return std::nullopt;
+        }
+        return list[static_cast<std::size_t>(self->selectedIndex(list.size()))];
+    };
+    services.makeRequest = services_.makeRecoveryRequest;
+    services.emptySavedPassword = [self] {
+        if (self) {
+            self->passwordField->clear();
+            self->storeFieldsInActiveAuthData();
+        }
+    };
+    services.showMessage = [](const QString& text) {
+        auto* box = new Alert(AlertStyle::alertStyle);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setObjectName(QStringLiteral("RecoveryMessageAlert"));
+        box->setMessage(text);
+        if (box->noButton) {
+            box->noButton->hide();
+        }
+        box->configureButtons({}, {}, {});
+        box->QDialog::show();
+    };
+    auto* window = new PasswordRecoveryViewController(std::move(services));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    recoveryWindow = window;
+    window->show();
+}
+
 void LoginViewController::hyperlinkClicked(const HyperlinkButton& link) {
     storeFieldsInActiveAuthData();
     if (link.identifier().isEmpty()) {
@@ -1020,8 +1071,12 @@ void LoginViewController::hyperlinkClicked(const HyperlinkButton& link) {
     if (link.identifier() == QLatin1String("LoginRecoverLink")) {
         const std::string address =
             services_.passwordRecoverURL ? services_.passwordRecoverURL() : std::string();
-        if (!openWebAddress(address) && services_.openPasswordRecovery) {
-            services_.openPasswordRecovery();
+        if (!openWebAddress(address)) {
+            if (services_.openPasswordRecovery) {
+                services_.openPasswordRecovery();
+            } else {
+                openPasswordRecovery();
+            }
         }
         return;
     }

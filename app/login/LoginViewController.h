@@ -33,6 +33,8 @@ class FocusTextField;
 class HyperlinkButton;
 class KXLoginButton;
 class KXBrandingSettings;
+class PasswordRecoveryViewController;
+class RecoveryRequest;
 class KXPopUpButton;
 class LoginMessageView;
 class SpinningProgressIndicator;
@@ -110,6 +112,9 @@ struct LoginServices {
     // The road of a password change the server demands at logon (its own
     // channel); unset: the form only says the password has expired.
     std::function<std::shared_ptr<PasswordChangeChannel>()> makePasswordChangeChannel;
+    // A request of the password recovery window (opened when no recovery
+    // address is configured and openPasswordRecovery is unset).
+    std::function<std::shared_ptr<RecoveryRequest>()> makeRecoveryRequest;
     // Opens an address in the default browser.
     std::function<void(const std::string& url)> openURL;
     std::function<void()> quitApplication;
@@ -197,6 +202,9 @@ public:
     // The server demands a new password for the user: the password dialog
     // opens (or, without its road, the form says so).
     void passwordMustBeChanged(std::optional<std::int64_t> userId = std::nullopt);
+    // Opens the password recovery window over the chosen connection.
+    void openPasswordRecovery();
+    QPointer<PasswordRecoveryViewController> recoveryWindow;
     // The open password dialog of a demanded change.
     QPointer<ChangePasswordViewController> changePasswordDialog;
     // The session under the main window ended: the form is ready and says why.

@@ -6,6 +6,7 @@
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
 #include "login/PasswordChangeChannel.h"
+#include "login/RecoveryRequest.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ServerInfo.h"
@@ -131,6 +132,7 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
     };
     services.quitApplication = [] { QApplication::quit(); };
     services.makePasswordChangeChannel = [] { return makeSocketPasswordChangeChannel(); };
+    services.makeRecoveryRequest = [] { return makeLibraryRecoveryRequest(); };
     return services;
 }
 

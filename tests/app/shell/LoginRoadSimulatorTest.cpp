@@ -14,9 +14,11 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "login/ChangePasswordViewController.h"
+#include "login/FocusSecureTextField.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
+#include "login/PasswordRecoveryViewController.h"
 #include "platform/BundleResources.h"
 #include "session/Session.h"
 #include "settings/ISoundPlayer.h"
@@ -25,6 +27,7 @@
 #include "support/SimulatorFixture.h"
 #include "support/TestPki.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include <QCheckBox>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -328,6 +331,48 @@ TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsO
         << form.loginButton->errorMessage.toStdString();
     EXPECT_TRUE(form.changePasswordDialog.isNull());
     EXPECT_FALSE(form.loginButton->errorMessage.contains(QStringLiteral("not valid")));
+}
+
+// The demo user recovers the password: a wrong e-mail address and a wrong
+// key are refused, the e-mailed key with a new password is taken, and the
+// new password logs on.
+TEST_F(LoginRoadSimulatorTest, TheDemoUserRecoversThePasswordAndLogsOnWithTheNewOne) {
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    form.openPasswordRecovery();
+    QPointer<PasswordRecoveryViewController> window = form.recoveryWindow;
+    ASSERT_TRUE(window);
+    const auto answered = [&](const QString before) {
+        return waitFor([&] { return !window || window->lastMessage() != before; }, 10s);
+    };
+    window->loginTextField->setText("demo");
+    window->emailTextField->setText("someone@example.com");
+    window->recoverAction();
+    ASSERT_TRUE(answered(QString()));
+    EXPECT_EQ(window->lastMessage(), "The e-mail address someone@example.com does not belong to this user");
+
+    window->emailTextField->setText("demo@example.com");
+    window->recoverAction();
+    ASSERT_TRUE(answered(window->lastMessage()));
+    EXPECT_EQ(window->lastMessage(), "A recovery key was sent to your e-mail address");
+    EXPECT_TRUE(window->checkBox->isChecked());
+
+    window->keyTextField->setText("NOT-THE-KEY");
+    window->newPasswordTextField->setText("recovered-1");
+    window->confirmTextField->setText("recovered-1");
+    window->recoverAction();
+    ASSERT_TRUE(answered(window->lastMessage())) << receivedCount(MessageID::changeRecoveryPassword) << " "
+                                                 << receivedCount(MessageID::recoveryPassword);
+    EXPECT_EQ(window->lastMessage(), "The recovery key is wrong");
+
+    window->keyTextField->setText("DEMO-KEY-7731");
+    window->recoverAction();
+    ASSERT_TRUE(waitFor([&] { return !window || !window->isVisible(); }, 10s))
+        << "a set password closes the window";
+
+    logIn("demo", "recovered-1");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s))
+        << form.loginButton->errorMessage.toStdString();
 }
 
 } // namespace
