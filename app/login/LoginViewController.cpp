@@ -1080,7 +1080,10 @@ void LoginViewController::hyperlinkClicked(const HyperlinkButton& link) {
         }
         return;
     }
-    openWebAddress(services_.demoRegistrationURL ? services_.demoRegistrationURL() : std::string());
+    if (!openWebAddress(services_.demoRegistrationURL ? services_.demoRegistrationURL() : std::string()) &&
+        services_.openDemoAccountForm) {
+        services_.openDemoAccountForm();
+    }
 }
 
 // Return or Enter logs in (or cancels a running logon), Escape cancels a

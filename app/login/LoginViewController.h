@@ -109,6 +109,9 @@ struct LoginServices {
     std::function<void()> transferFinished;
     std::function<void()> openConnectionEditor;
     std::function<void()> openPasswordRecovery;
+    // Slides the demo-account form over the login form (no registration
+    // address configured).
+    std::function<void()> openDemoAccountForm;
     // The road of a password change the server demands at logon (its own
     // channel); unset: the form only says the password has expired.
     std::function<std::shared_ptr<PasswordChangeChannel>()> makePasswordChangeChannel;

@@ -2,6 +2,7 @@
 
 #include "foundation/locale/LanguageSwitch.h"
 #include "login/ConnectionsViewController.h"
+#include "login/CreateDemoAccount.h"
 #include "login/KXLoginButton.h"
 #include "theme/Colors.h"
 
@@ -20,6 +21,9 @@ LoginWindowController::LoginWindowController(LoginServices services, QWidget* pa
     };
     if (!services.openConnectionEditor) {
         services.openConnectionEditor = [this] { openConnectionEditor(); };
+    }
+    if (!services.openDemoAccountForm) {
+        services.openDemoAccountForm = [this] { openDemoAccountForm(); };
     }
     branding_ = services.branding;
     defaults_ = services.defaults;
@@ -116,7 +120,18 @@ void LoginWindowController::openConnectionEditor() {
     presentChildPanel(editor);
 }
 
-void LoginWindowController::openDemoAccountForm(std::function<void()> completion) { (void)completion; }
+void LoginWindowController::openDemoAccountForm(std::function<void()> completion) {
+    if (!panel_.isNull()) {
+        return;
+    }
+    QPointer<LoginWindowController> self(this);
+    auto* form = new CreateDemoAccount([self] {
+        if (self) {
+            self->closeChildPanel();
+        }
+    });
+    presentChildPanel(form, std::move(completion));
+}
 
 void LoginWindowController::closeEvent(QCloseEvent* event) {
     if (!panel_.isNull()) {
