@@ -37,6 +37,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +108,23 @@ protected:
     int mainWindowsOpened_ = 0;
     std::shared_ptr<LoginRoadRecordingPlayer> player_ = std::make_shared<LoginRoadRecordingPlayer>();
 };
+
+// Whether any file under the folder holds the text's bytes.
+bool folderHolds(const std::filesystem::path& folder, const std::string& text) {
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error)) {
+            continue;
+        }
+        std::ifstream file(it->path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (bytes.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 TEST_F(LoginRoadSimulatorTest, DemoLoginOpensTheMainWindowOthersShowTheServersText) {
     startSimulator(test::scenario("demo.json"));
@@ -284,6 +303,8 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
 // opens, the wrong current password and a short one are refused at their
 // fields, a good one is taken, and the login then logs on with it.
 TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsOn) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     startSimulator(test::scenario("demo.json"));
     LoginViewController& form = openForm();
     logIn("expired", "expired");
@@ -331,12 +352,22 @@ TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsO
         << form.loginButton->errorMessage.toStdString();
     EXPECT_TRUE(form.changePasswordDialog.isNull());
     EXPECT_FALSE(form.loginButton->errorMessage.contains(QStringLiteral("not valid")));
+
+    // No password typed reached a file, a log or the console.
+    const std::string output =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    for (const char* secret : {"long-enough-1", "wrong-current"}) {
+        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
+        EXPECT_FALSE(folderHolds(sandbox_.root(), secret)) << secret;
+    }
 }
 
 // The demo user recovers the password: a wrong e-mail address and a wrong
 // key are refused, the e-mailed key with a new password is taken, and the
 // new password logs on.
 TEST_F(LoginRoadSimulatorTest, TheDemoUserRecoversThePasswordAndLogsOnWithTheNewOne) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     startSimulator(test::scenario("demo.json"));
     LoginViewController& form = openForm();
     form.openPasswordRecovery();
@@ -371,8 +402,56 @@ TEST_F(LoginRoadSimulatorTest, TheDemoUserRecoversThePasswordAndLogsOnWithTheNew
         << "a set password closes the window";
 
     logIn("demo", "recovered-1");
-    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s))
-        << form.loginButton->errorMessage.toStdString();
+    const bool loggedOn = waitFor([&] { return mainWindowsOpened_ == 1; }, 20s);
+    const std::string output =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loggedOn) << form.loginButton->errorMessage.toStdString();
+    // No password or key reached a file, a log or the console.
+    for (const char* secret : {"recovered-1", "DEMO-KEY-7731", "NOT-THE-KEY"}) {
+        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
+        EXPECT_FALSE(folderHolds(sandbox_.root(), secret)) << secret;
+    }
+}
+
+// A connection not set to TLS: the password change and both recovery steps
+// are refused with the login's text, and the platform receives nothing.
+TEST_F(LoginRoadSimulatorTest, WithoutTlsNoPasswordChangeOrRecoveryIsSent) {
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    KXBrandingSettings::shared().serverSettings[0].serverSsl = false;
+    const QString refusal =
+        QStringLiteral("This connection is not encrypted: the terminal does not log in over it.");
+
+    form.passwordMustBeChanged(17);
+    QPointer<ChangePasswordViewController> dialog = form.changePasswordDialog;
+    ASSERT_TRUE(dialog);
+    dialog->currentPasswordField->setText("expired");
+    dialog->newPasswordField->setText("long-enough-1");
+    dialog->confirmPasswordField->setText("long-enough-1");
+    dialog->save();
+    EXPECT_EQ(dialog->popoverText(), refusal);
+    dialog->close();
+
+    form.openPasswordRecovery();
+    QPointer<PasswordRecoveryViewController> window = form.recoveryWindow;
+    ASSERT_TRUE(window);
+    window->loginTextField->setText("demo");
+    window->emailTextField->setText("demo@example.com");
+    window->recoverAction();
+    EXPECT_EQ(window->lastMessage(), refusal);
+    window->checkBox->setChecked(true);
+    window->keyTextField->setText("DEMO-KEY-7731");
+    window->newPasswordTextField->setText("recovered-1");
+    window->confirmTextField->setText("recovered-1");
+    window->recoverAction();
+    EXPECT_EQ(window->lastMessage(), refusal);
+    window->close();
+
+    // Anything sent would have arrived by now.
+    waitFor([] { return false; }, 500ms);
+    EXPECT_EQ(receivedCount(MessageID::changePassword), 0u);
+    EXPECT_EQ(receivedCount(MessageID::recoveryPassword), 0u);
+    EXPECT_EQ(receivedCount(MessageID::changeRecoveryPassword), 0u);
 }
 
 } // namespace
