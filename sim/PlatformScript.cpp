@@ -61,6 +61,8 @@ ScriptOutput PlatformScript::handle(ConnectionState& connection, const Message& 
     case MessageID::changePassword: return changePassword(connection, request);
     case MessageID::recoveryPassword: return recoverPassword(connection, request);
     case MessageID::changeRecoveryPassword: return changeRecoveryPassword(connection, request);
+    case MessageID::oneTimePasswordMessage: return oneTimePassword(connection, request);
+    case MessageID::tradingUnlock: return tradingUnlock(connection, request);
     case MessageID::instrumentListRequest:
     case MessageID::instrumentStrikesRequest:
         // Searches of a logged-on trade connection, from the scenario's instruments.
@@ -276,6 +278,42 @@ ScriptOutput PlatformScript::changeRecoveryPassword(const ConnectionState& conne
     return out;
 }
 
+ScriptOutput PlatformScript::oneTimePassword(ConnectionState& connection, const Message& request) {
+    ScriptOutput out;
+    if (connection.role != SimRole::tradeNode || !connection.loggedOn)
+        return out;
+    connection.oneTimePassword =
+        "sim-otp-" + std::to_string(connection.id) + "-" + std::to_string(++oneTimeKeys_);
+    auto reply = makeMessage(MessageID::oneTimePasswordMessage);
+    setString(*reply, FieldID::password, connection.oneTimePassword);
+    setInt64(*reply, FieldID::id, scenario_.hello.passwordMode);
+    copyRequestId(request, *reply);
+    out.replies.push_back(std::move(reply));
+    return out;
+}
+
+ScriptOutput PlatformScript::tradingUnlock(ConnectionState& connection, const Message& request) const {
+    ScriptOutput out;
+    if (connection.role != SimRole::tradeNode || !connection.loggedOn)
+        return out;
+    const ScenarioUser* user = scenario_.user(connection.login);
+    bool unlocked = false;
+    if (user && user->tradingPassword && !connection.oneTimePassword.empty()) {
+        const auto expected = PasswordEncryptor::encrypt(*user->tradingPassword, connection.oneTimePassword,
+                                                         scenario_.hello.passwordMode);
+        const auto given = getString(request, FieldID::password);
+        unlocked = expected && given && sameSecret(*expected, *given);
+    }
+    // A key serves one attempt.
+    connection.oneTimePassword.clear();
+    auto reply = makeMessage(MessageID::tradingUnlockResponse);
+    setBool(*reply, FieldID::tradingUnlocked, unlocked);
+    setString(*reply, FieldID::text, unlocked ? "Trading unlocked" : "Trading password not valid");
+    copyRequestId(request, *reply);
+    out.replies.push_back(std::move(reply));
+    return out;
+}
+
 ScriptOutput PlatformScript::tokenLogon(ConnectionState& connection, const Message& request,
                                         const std::string& token) {
     const auto grant = tokens_.access(token);
@@ -308,6 +346,9 @@ ScriptOutput PlatformScript::logonSucceeded(ConnectionState& connection, const M
     // The scenario's own fields and groups (the cluster's nodes among them)
     // come last, so that they win where they name a field again.
     appendTemplate(*reply, entry ? scenario_.logonReply : scenario_.nodeLogonReply, placeholders_);
+    // A user with a trading password logs on with trading locked.
+    if (const ScenarioUser* user = scenario_.user(login); user && user->tradingUnlockLogic)
+        setInt8(*reply, FieldID::tradingUnlockLogic, *user->tradingUnlockLogic);
 
     connection.loggedOn = true;
     connection.login = login;

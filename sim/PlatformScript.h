@@ -35,6 +35,8 @@ struct ConnectionState {
     int64_t maxFieldID = 909;
     // The listener speaks TLS.
     bool secure = false;
+    // The one-time key the last trading-unlock request got.
+    std::string oneTimePassword;
 };
 
 // The answers to one request.
@@ -75,6 +77,10 @@ private:
     ScriptOutput changePassword(const ConnectionState& connection, const Message& request);
     ScriptOutput recoverPassword(const ConnectionState& connection, const Message& request) const;
     ScriptOutput changeRecoveryPassword(const ConnectionState& connection, const Message& request);
+    // A logged-on trade connection's trading unlock: the one-time key, then
+    // the trading password protected with it.
+    ScriptOutput oneTimePassword(ConnectionState& connection, const Message& request);
+    ScriptOutput tradingUnlock(ConnectionState& connection, const Message& request) const;
     // 0, or 3 (too short) or 12 (too long) by the scenario's rules.
     int8_t lengthStatus(const std::string& password) const;
     bool servesWithoutLogon(const ConnectionState& connection) const;
@@ -88,6 +94,7 @@ private:
     TokenStore& tokens_;
     Placeholders placeholders_;
     uint64_t sessions_ = 0;
+    uint64_t oneTimeKeys_ = 0;
     UserBook users_;
 };
 

@@ -523,9 +523,9 @@ public:
     }
 
     ScenarioUser user(const Json& value, const std::string& path) {
-        expectObject(
-            value, path,
-            {"login", "password", "userId", "passwordExpired", "verification", "logout", "recovery"});
+        expectObject(value, path,
+                     {"login", "password", "userId", "passwordExpired", "verification", "logout", "recovery",
+                      "tradingPassword", "tradingUnlockLogic"});
         ScenarioUser out;
         const Json* login = member(value, "login");
         if (!login)
@@ -537,6 +537,10 @@ public:
             out.userId = integer<int32_t>(*v, path + "/userId");
         if (const Json* v = member(value, "passwordExpired"))
             out.passwordExpired = boolean(*v, path + "/passwordExpired");
+        if (const Json* v = member(value, "tradingPassword"))
+            out.tradingPassword = text(*v, path + "/tradingPassword");
+        if (const Json* v = member(value, "tradingUnlockLogic"))
+            out.tradingUnlockLogic = integer<int8_t>(*v, path + "/tradingUnlockLogic");
         if (const Json* v = member(value, "recovery")) {
             const std::string at = path + "/recovery";
             expectObject(*v, at, {"email", "key"});

@@ -85,6 +85,11 @@ struct ScenarioUser {
         std::string key;
     };
     std::optional<Recovery> recovery;
+
+    // The trading password that unlocks trading, and how the logon reply
+    // says trading is locked (its "tradingUnlockLogic").
+    std::optional<std::string> tradingPassword;
+    std::optional<int8_t> tradingUnlockLogic;
 };
 
 // The lengths a new password must keep (changes and recoveries).

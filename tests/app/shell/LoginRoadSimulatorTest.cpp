@@ -19,6 +19,7 @@
 #include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
 #include "login/PasswordRecoveryViewController.h"
+#include "login/TradingPasswordViewController.h"
 #include "platform/BundleResources.h"
 #include "session/Session.h"
 #include "settings/ISoundPlayer.h"
@@ -28,6 +29,7 @@
 #include "support/TestPki.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include <QCheckBox>
+#include <QLabel>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -411,6 +413,39 @@ TEST_F(LoginRoadSimulatorTest, TheDemoUserRecoversThePasswordAndLogsOnWithTheNew
         EXPECT_EQ(output.find(secret), std::string::npos) << secret;
         EXPECT_FALSE(folderHolds(sandbox_.root(), secret)) << secret;
     }
+}
+
+// The demo's "unlock" user logs on with trading locked: a wrong trading
+// password leaves it locked with the error line, the right one unlocks and
+// closes the popover.
+TEST_F(LoginRoadSimulatorTest, TheTradingPasswordUnlocksTradingAfterAWrongOne) {
+    startSimulator(test::scenario("demo.json"));
+    openForm();
+    logIn("unlock", "unlock");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s));
+    EXPECT_FALSE(SessionShared().isTradingUnlocked());
+
+    PanelContext::Connection connection;
+    connection.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
+    connection.requestTradingUnlock = [](const std::string& password) {
+        SessionShared().requestTradingUnlock(password);
+    };
+    int closed = 0;
+    ObserverRegistration closedObserver =
+        observe(NotificationCenter::defaultCenter(), TradingPasswordViewController::kLockTradingPopoverClosed,
+                [&closed](const Notification&) { ++closed; });
+    TradingPasswordViewController view(connection, NotificationCenter::defaultCenter());
+    view.show();
+    view.passwordField->setText("not-the-password");
+    view.unlock();
+    ASSERT_TRUE(waitFor([&] { return !view.errorLbl->isHidden(); }, 10s));
+    EXPECT_EQ(view.errorLbl->text(), "The password is wrong");
+    EXPECT_EQ(closed, 0);
+
+    view.passwordField->setText("trade-secret");
+    view.unlock();
+    ASSERT_TRUE(waitFor([&] { return closed == 1; }, 10s));
+    EXPECT_TRUE(SessionShared().isTradingUnlocked());
 }
 
 // A connection not set to TLS: the password change and both recovery steps
