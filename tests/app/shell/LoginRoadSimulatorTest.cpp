@@ -11,9 +11,11 @@
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/ProgressIndicatorQLButton.h"
 #include "controls/inputs/FocusTextField.h"
+#include "controls/inputs/KXPopUpButton.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "login/ChangePasswordViewController.h"
+#include "login/ConnectionsViewController.h"
 #include "login/FocusSecureTextField.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
@@ -446,6 +448,35 @@ TEST_F(LoginRoadSimulatorTest, TheTradingPasswordUnlocksTradingAfterAWrongOne) {
     view.unlock();
     ASSERT_TRUE(waitFor([&] { return closed == 1; }, 10s));
     EXPECT_TRUE(SessionShared().isTradingUnlocked());
+}
+
+// A connection added in the editor is the one the form logs on with.
+TEST_F(LoginRoadSimulatorTest, AConnectionAddedInTheEditorLogsOn) {
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    // The branding's own entry leads nowhere.
+    ServerSetting dead("Broker", "Broker", "127.0.0.1:1", true, "", "", true, std::nullopt);
+    dead.fromJson = true;
+    KXBrandingSettings::shared().serverSettings = {dead};
+    ConnectionsServices services;
+    services.branding = &KXBrandingSettings::shared();
+    services.defaults = &sandbox_.defaults();
+    ConnectionsViewController editor(services);
+    editor.property("property.serverName")->applyTextChange("Added");
+    editor.property("property.serverUrl")->applyTextChange(sim_->address(sim::SimRole::entryPoint));
+    editor.property("property.brandingKey")->applyTextChange("branding-key");
+    editor.serverSsl = true;
+    editor.saveConnection();
+    ASSERT_EQ(editor.statusText(), "The connection was added");
+    ASSERT_EQ(KXBrandingSettings::shared().serverSettings.size(), 2u);
+    editor.connectionSelected(editor.connectionsAtWork.back());
+    EXPECT_EQ(sandbox_.defaults().integerForKey("selectedServerIndex"), 1);
+    form.reloadConnections();
+    EXPECT_EQ(form.connectionSelectPopUpButton->currentText(), "Added");
+
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s))
+        << form.loginButton->errorMessage.toStdString();
 }
 
 // A connection not set to TLS: the password change and both recovery steps
