@@ -36,7 +36,8 @@ void copyRequestId(const Message& request, Message& reply) {
 } // namespace
 
 PlatformScript::PlatformScript(const Scenario& scenario, TokenStore& tokens, Placeholders placeholders)
-    : scenario_(scenario), catalogue_(scenario), tokens_(tokens), placeholders_(std::move(placeholders)) {}
+    : scenario_(scenario), catalogue_(scenario), tokens_(tokens), placeholders_(std::move(placeholders)),
+      users_(scenario.users) {}
 
 ScriptOutput PlatformScript::handle(ConnectionState& connection, const Message& request) {
     ScriptOutput out;
@@ -57,6 +58,11 @@ ScriptOutput PlatformScript::handle(ConnectionState& connection, const Message& 
             return refresh(request);
         return out;
     case MessageID::initDataRequest: return initialData(connection);
+    case MessageID::changePassword: return changePassword(connection, request);
+    case MessageID::recoveryPassword: return recoverPassword(connection, request);
+    case MessageID::changeRecoveryPassword: return changeRecoveryPassword(connection, request);
+    case MessageID::oneTimePasswordMessage: return oneTimePassword(connection, request);
+    case MessageID::tradingUnlock: return tradingUnlock(connection, request);
     case MessageID::instrumentListRequest:
     case MessageID::instrumentStrikesRequest:
         // Searches of a logged-on trade connection, from the scenario's instruments.
@@ -131,9 +137,10 @@ ScriptOutput PlatformScript::credentialLogon(ConnectionState& connection, const 
     // The client protects the password with the mode and key of the hello reply;
     // protecting the known password the same way must give the same text.
     bool passwordMatches = false;
-    if (user) {
-        const auto expected = PasswordEncryptor::encrypt(user->password, scenario_.hello.passwordKey,
-                                                         scenario_.hello.passwordMode);
+    const std::string* current = user ? users_.password(user->login) : nullptr;
+    if (user && current) {
+        const auto expected =
+            PasswordEncryptor::encrypt(*current, scenario_.hello.passwordKey, scenario_.hello.passwordMode);
         const auto given = getString(request, FieldID::password);
         passwordMatches = expected && given && sameSecret(*expected, *given);
     }
@@ -162,7 +169,149 @@ ScriptOutput PlatformScript::credentialLogon(ConnectionState& connection, const 
         if (!sameSecret(*code, verification.code))
             return logout(kLogoutWrongCredentials, kWrongVerificationText);
     }
-    return logonSucceeded(connection, request, user->login, user->userId, user->passwordExpired);
+    return logonSucceeded(connection, request, user->login, user->userId,
+                          users_.passwordExpired(user->login));
+}
+
+bool PlatformScript::servesWithoutLogon(const ConnectionState& connection) const {
+    return connection.role == SimRole::entryPoint && !connection.loggedOn && connection.secure;
+}
+
+int8_t PlatformScript::lengthStatus(const std::string& password) const {
+    const auto length = static_cast<int64_t>(password.size());
+    if (length < scenario_.passwordRules.minLength)
+        return 3;
+    if (length > scenario_.passwordRules.maxLength)
+        return 12;
+    return 0;
+}
+
+namespace {
+
+std::shared_ptr<Message> passwordAnswer(MessageID type, int8_t status, const PasswordRules& rules) {
+    auto reply = makeMessage(type);
+    setInt8(*reply, FieldID::changePasswordStatus, status);
+    if (status == 3)
+        setInt32(*reply, FieldID::minPasswordLength, rules.minLength);
+    if (status == 12)
+        setInt32(*reply, FieldID::maxPasswordLength, rules.maxLength);
+    return reply;
+}
+
+} // namespace
+
+ScriptOutput PlatformScript::changePassword(const ConnectionState& connection, const Message& request) {
+    ScriptOutput out;
+    if (!servesWithoutLogon(connection)) {
+        out.close = true;
+        return out;
+    }
+    const auto userId = getInt32(request, FieldID::userId);
+    const auto current = getString(request, FieldID::password);
+    const auto next = getString(request, FieldID::newPassword);
+    if (!userId || !current || !next) {
+        auto reject = makeMessage(MessageID::businessReject);
+        setInt16(*reject, FieldID::errorCode, 0);
+        setString(*reject, FieldID::text, "The password change lacks a field");
+        copyRequestId(request, *reject);
+        out.replies.push_back(std::move(reject));
+        return out;
+    }
+    int8_t status = 0;
+    const std::optional<std::string> login = users_.loginOf(*userId);
+    const std::string* stored = login ? users_.password(*login) : nullptr;
+    if (!stored)
+        status = 11;
+    else if (!sameSecret(*stored, *current))
+        status = 28;
+    else if (sameSecret(*stored, *next))
+        status = 9;
+    else
+        status = lengthStatus(*next);
+    if (status == 0)
+        users_.setPassword(*login, *next);
+    out.replies.push_back(passwordAnswer(MessageID::changePassword, status, scenario_.passwordRules));
+    copyRequestId(request, *out.replies.back());
+    return out;
+}
+
+ScriptOutput PlatformScript::recoverPassword(const ConnectionState& connection,
+                                             const Message& request) const {
+    ScriptOutput out;
+    if (!servesWithoutLogon(connection)) {
+        out.close = true;
+        return out;
+    }
+    const std::string login = getString(request, FieldID::login).value_or(std::string());
+    const std::string email = getString(request, FieldID::email).value_or(std::string());
+    const ScenarioUser* user = scenario_.user(login);
+    int8_t status = 0;
+    if (!user || !users_.password(login))
+        status = 11;
+    else if (!user->recovery || user->recovery->email != email)
+        status = 10;
+    out.replies.push_back(passwordAnswer(MessageID::recoveryChangeResp, status, scenario_.passwordRules));
+    return out;
+}
+
+ScriptOutput PlatformScript::changeRecoveryPassword(const ConnectionState& connection,
+                                                    const Message& request) {
+    ScriptOutput out;
+    if (!servesWithoutLogon(connection)) {
+        out.close = true;
+        return out;
+    }
+    const std::string login = getString(request, FieldID::login).value_or(std::string());
+    const std::string key = getString(request, FieldID::key).value_or(std::string());
+    const std::string next = getString(request, FieldID::password).value_or(std::string());
+    const ScenarioUser* user = scenario_.user(login);
+    int8_t status = 0;
+    if (!user || !users_.password(login))
+        status = 11;
+    else if (!user->recovery || !sameSecret(user->recovery->key, key))
+        status = 8;
+    else
+        status = lengthStatus(next);
+    if (status == 0)
+        users_.setPassword(login, next);
+    out.replies.push_back(passwordAnswer(MessageID::recoveryChangeResp, status, scenario_.passwordRules));
+    return out;
+}
+
+ScriptOutput PlatformScript::oneTimePassword(ConnectionState& connection, const Message& request) {
+    ScriptOutput out;
+    if (connection.role != SimRole::tradeNode || !connection.loggedOn)
+        return out;
+    connection.oneTimePassword =
+        "sim-otp-" + std::to_string(connection.id) + "-" + std::to_string(++oneTimeKeys_);
+    auto reply = makeMessage(MessageID::oneTimePasswordMessage);
+    setString(*reply, FieldID::password, connection.oneTimePassword);
+    setInt64(*reply, FieldID::id, scenario_.hello.passwordMode);
+    copyRequestId(request, *reply);
+    out.replies.push_back(std::move(reply));
+    return out;
+}
+
+ScriptOutput PlatformScript::tradingUnlock(ConnectionState& connection, const Message& request) const {
+    ScriptOutput out;
+    if (connection.role != SimRole::tradeNode || !connection.loggedOn)
+        return out;
+    const ScenarioUser* user = scenario_.user(connection.login);
+    bool unlocked = false;
+    if (user && user->tradingPassword && !connection.oneTimePassword.empty()) {
+        const auto expected = PasswordEncryptor::encrypt(*user->tradingPassword, connection.oneTimePassword,
+                                                         scenario_.hello.passwordMode);
+        const auto given = getString(request, FieldID::password);
+        unlocked = expected && given && sameSecret(*expected, *given);
+    }
+    // A key serves one attempt.
+    connection.oneTimePassword.clear();
+    auto reply = makeMessage(MessageID::tradingUnlockResponse);
+    setBool(*reply, FieldID::tradingUnlocked, unlocked);
+    setString(*reply, FieldID::text, unlocked ? "Trading unlocked" : "Trading password not valid");
+    copyRequestId(request, *reply);
+    out.replies.push_back(std::move(reply));
+    return out;
 }
 
 ScriptOutput PlatformScript::tokenLogon(ConnectionState& connection, const Message& request,
@@ -197,6 +346,9 @@ ScriptOutput PlatformScript::logonSucceeded(ConnectionState& connection, const M
     // The scenario's own fields and groups (the cluster's nodes among them)
     // come last, so that they win where they name a field again.
     appendTemplate(*reply, entry ? scenario_.logonReply : scenario_.nodeLogonReply, placeholders_);
+    // A user with a trading password logs on with trading locked.
+    if (const ScenarioUser* user = scenario_.user(login); user && user->tradingUnlockLogic)
+        setInt8(*reply, FieldID::tradingUnlockLogic, *user->tradingUnlockLogic);
 
     connection.loggedOn = true;
     connection.login = login;

@@ -3,6 +3,7 @@
 #include "sim/InstrumentCatalogue.h"
 
 #include "sim/SimRole.h"
+#include "sim/UserBook.h"
 #include "sim/WireTemplate.h"
 
 #include <cstdint>
@@ -32,6 +33,10 @@ struct ConnectionState {
     // The highest field id the client knows (its hello); outgoing messages
     // leave out fields above it.
     int64_t maxFieldID = 909;
+    // The listener speaks TLS.
+    bool secure = false;
+    // The one-time key the last trading-unlock request got.
+    std::string oneTimePassword;
 };
 
 // The answers to one request.
@@ -66,6 +71,19 @@ private:
     ScriptOutput refresh(const Message& request);
     ScriptOutput initialData(const ConnectionState& connection) const;
     ScriptOutput ping(const Message& request) const;
+    // The requests an entry-point connection answers without a logon, over
+    // TLS only: the change of an expired password and the two steps of a
+    // recovery.
+    ScriptOutput changePassword(const ConnectionState& connection, const Message& request);
+    ScriptOutput recoverPassword(const ConnectionState& connection, const Message& request) const;
+    ScriptOutput changeRecoveryPassword(const ConnectionState& connection, const Message& request);
+    // A logged-on trade connection's trading unlock: the one-time key, then
+    // the trading password protected with it.
+    ScriptOutput oneTimePassword(ConnectionState& connection, const Message& request);
+    ScriptOutput tradingUnlock(ConnectionState& connection, const Message& request) const;
+    // 0, or 3 (too short) or 12 (too long) by the scenario's rules.
+    int8_t lengthStatus(const std::string& password) const;
+    bool servesWithoutLogon(const ConnectionState& connection) const;
     bool scriptedReplies(const ConnectionState& connection, const Message& request, ScriptOutput& out) const;
 
     static ScriptOutput logout(int16_t errorCode, const std::string& text);
@@ -76,6 +94,8 @@ private:
     TokenStore& tokens_;
     Placeholders placeholders_;
     uint64_t sessions_ = 0;
+    uint64_t oneTimeKeys_ = 0;
+    UserBook users_;
 };
 
 } // namespace quantelo::sim

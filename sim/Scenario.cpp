@@ -524,7 +524,8 @@ public:
 
     ScenarioUser user(const Json& value, const std::string& path) {
         expectObject(value, path,
-                     {"login", "password", "userId", "passwordExpired", "verification", "logout"});
+                     {"login", "password", "userId", "passwordExpired", "verification", "logout", "recovery",
+                      "tradingPassword", "tradingUnlockLogic"});
         ScenarioUser out;
         const Json* login = member(value, "login");
         if (!login)
@@ -536,6 +537,19 @@ public:
             out.userId = integer<int32_t>(*v, path + "/userId");
         if (const Json* v = member(value, "passwordExpired"))
             out.passwordExpired = boolean(*v, path + "/passwordExpired");
+        if (const Json* v = member(value, "tradingPassword"))
+            out.tradingPassword = text(*v, path + "/tradingPassword");
+        if (const Json* v = member(value, "tradingUnlockLogic"))
+            out.tradingUnlockLogic = integer<int8_t>(*v, path + "/tradingUnlockLogic");
+        if (const Json* v = member(value, "recovery")) {
+            const std::string at = path + "/recovery";
+            expectObject(*v, at, {"email", "key"});
+            const Json* email = member(*v, "email");
+            const Json* key = member(*v, "key");
+            if (!email || !key)
+                fail(at, "a recovery needs its \"email\" and \"key\"");
+            out.recovery = ScenarioUser::Recovery{text(*email, at + "/email"), text(*key, at + "/key")};
+        }
         if (const Json* v = member(value, "verification")) {
             const std::string at = path + "/verification";
             expectObject(*v, at,
@@ -907,7 +921,7 @@ public:
         expectObject(root, "",
                      {"name", "description", "hello", "tokens", "refusingEntryAddresses", "nodes",
                       "logonReply", "nodeLogonReply", "users", "transfer", "catalogue", "finishTransfer",
-                      "replies", "rejects", "controls", "quotes", "orders", "history"});
+                      "replies", "rejects", "controls", "quotes", "orders", "history", "passwordRules"});
         Scenario out;
         out.logonReply.type = rawValue(MessageID::logon);
         out.nodeLogonReply.type = rawValue(MessageID::logon);
@@ -946,6 +960,15 @@ public:
             out.logonReply = messageOfType(*v, "/logonReply", MessageID::logon);
         if (const Json* v = member(root, "nodeLogonReply"))
             out.nodeLogonReply = messageOfType(*v, "/nodeLogonReply", MessageID::logon);
+        if (const Json* v = member(root, "passwordRules")) {
+            expectObject(*v, "/passwordRules", {"minLength", "maxLength"});
+            if (const Json* f = member(*v, "minLength"))
+                out.passwordRules.minLength = integer<int32_t>(*f, "/passwordRules/minLength");
+            if (const Json* f = member(*v, "maxLength"))
+                out.passwordRules.maxLength = integer<int32_t>(*f, "/passwordRules/maxLength");
+            if (out.passwordRules.minLength < 0 || out.passwordRules.maxLength < out.passwordRules.minLength)
+                fail("/passwordRules", "a minLength of 0 or more, not above the maxLength");
+        }
         if (const Json* v = member(root, "users"))
             forEach(*v, "/users", [&](const Json& item, const std::string& at) {
                 ScenarioUser read = user(item, at);

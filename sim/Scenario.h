@@ -78,6 +78,24 @@ struct ScenarioUser {
     // When set, every logon of the user (right password or not) is answered
     // with this logout message instead.
     std::optional<WireTemplate> logout;
+
+    // The e-mail address a recovery must name and the key it e-mails.
+    struct Recovery {
+        std::string email;
+        std::string key;
+    };
+    std::optional<Recovery> recovery;
+
+    // The trading password that unlocks trading, and how the logon reply
+    // says trading is locked (its "tradingUnlockLogic").
+    std::optional<std::string> tradingPassword;
+    std::optional<int8_t> tradingUnlockLogic;
+};
+
+// The lengths a new password must keep (changes and recoveries).
+struct PasswordRules {
+    int32_t minLength = 1;
+    int32_t maxLength = 64;
 };
 
 // Scripted answers to a request type: sent in order in place of anything the
@@ -303,6 +321,7 @@ struct Scenario {
     WireTemplate logonReply;
     WireTemplate nodeLogonReply;
     std::vector<ScenarioUser> users;
+    PasswordRules passwordRules;
     // The initial transfer, in order; the transfer-finished property follows
     // when finishTransfer is set.
     std::vector<WireTemplate> transfer;

@@ -20,6 +20,7 @@ SimConnection::SimConnection(SimHost& host, asio::ip::tcp::socket socket, asio::
       lingerTimer_(stream_.get_executor()) {
     state_.id = id;
     state_.role = role;
+    state_.secure = secure;
     std::error_code ignored;
     lowest().set_option(asio::ip::tcp::no_delay(true), ignored);
 }

@@ -12,11 +12,13 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
+#include "login/PasswordRecoveryViewController.h"
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "protocol/LocalizationUtils.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
+#include "workspace/PanelContext.h"
 
 #include <nlohmann/json.hpp>
 
@@ -154,9 +156,13 @@ LoginViewController::LoginViewController(LoginServices services, QWidget* parent
         std::make_unique<EventStringValidator>(QString::fromLatin1(kConnectionEditorSequence2), openEditor);
     permanentObservers_.push_back(observe(NotificationCenter::defaultCenter(),
                                           SessionNotification::notificationChangePassword(),
-                                          [this](const Notification&) {
+                                          [this](const Notification& notification) {
                                               assertOnMainThread();
-                                              passwordMustBeChanged();
+                                              std::optional<std::int64_t> userId;
+                                              if (const auto* id = notification.objectAs<std::int64_t>()) {
+                                                  userId = *id;
+                                              }
+                                              passwordMustBeChanged(userId);
                                           }));
 }
 
@@ -769,12 +775,52 @@ void LoginViewController::connectionFailed(const Notification& notification) {
 // The server logged the user on with a password that must be changed, and
 // the session logged itself out. Until the form can change the password it
 // says so, and is ready for the next logon.
-void LoginViewController::passwordMustBeChanged() {
+void LoginViewController::passwordMustBeChanged(std::optional<std::int64_t> userId) {
     removeLoginObservers();
     endAttempt();
-    const QString text = loginText("login.passwordMustBeChanged");
-    messageView->show(text);
-    loginButton->errorMessage = text;
+    if (!userId || !services_.makePasswordChangeChannel) {
+        const QString text = loginText("login.passwordMustBeChanged");
+        messageView->show(text);
+        loginButton->errorMessage = text;
+        return;
+    }
+    if (changePasswordDialog) {
+        changePasswordDialog->close();
+    }
+    auto* dialog = new ChangePasswordViewController(PanelContext{}, true);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->userID = userId;
+    QPointer<LoginViewController> self(this);
+    LoginTimePasswordChange road;
+    road.selectedConnection = [self]() -> std::optional<ServerSetting> {
+        if (!self) {
+            return std::nullopt;
+        }
+        const std::vector<ServerSetting> list = self->connections();
+        if (list.empty()) {
+            return std::nullopt;
+        }
+        return list[static_cast<std::size_t>(self->selectedIndex(list.size()))];
+    };
+    road.makeChannel = services_.makePasswordChangeChannel;
+    // The saved password is the old one: it goes.
+    road.emptySavedPassword = [self] {
+        if (self) {
+            self->passwordField->clear();
+            self->storeFieldsInActiveAuthData();
+        }
+    };
+    dialog->loginTime = std::move(road);
+    dialog->closeCallback = [self] {
+        if (self) {
+            self->changePasswordDialog.clear();
+        }
+    };
+    changePasswordDialog = dialog;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void LoginViewController::showConnectionLost(const QString& reason) {
@@ -957,6 +1003,56 @@ void LoginViewController::changeConnection(const QString& title) {
 }
 
 // Registration and recovery addresses open only as http or https.
+void LoginViewController::openPasswordRecovery() {
+    if (!services_.makeRecoveryRequest) {
+        return;
+    }
+    if (recoveryWindow) {
+        recoveryWindow->raise();
+        recoveryWindow->activateWindow();
+        return;
+    }
+    QPointer<LoginViewController> self(this);
+    PasswordRecoveryServices services;
+    services.activeLogin = [self]() -> std::optional<std::string> {
+        const auto record = self ? self->activeRecord() : std::nullopt;
+        return record ? record->login : std::nullopt;
+    };
+    services.selectedConnection = [self]() -> std::optional<ServerSetting> {
+        if (!self) {
+            return std::nullopt;
+        }
+        const std::vector<ServerSetting> list = self->connections();
+        if (list.empty()) {
+            return std::nullopt;
+        }
+        return list[static_cast<std::size_t>(self->selectedIndex(list.size()))];
+    };
+    services.makeRequest = services_.makeRecoveryRequest;
+    services.emptySavedPassword = [self] {
+        if (self) {
+            self->passwordField->clear();
+            self->storeFieldsInActiveAuthData();
+        }
+    };
+    services.showMessage = [](const QString& text) {
+        auto* box = new Alert(AlertStyle::alertStyle);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setObjectName(QStringLiteral("RecoveryMessageAlert"));
+        box->setMessage(text);
+        if (box->noButton) {
+            box->noButton->hide();
+        }
+        box->configureButtons({}, {}, {});
+        box->QDialog::show();
+    };
+    auto* window = new PasswordRecoveryViewController(std::move(services));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    recoveryWindow = window;
+    window->show();
+}
+
 void LoginViewController::hyperlinkClicked(const HyperlinkButton& link) {
     storeFieldsInActiveAuthData();
     if (link.identifier().isEmpty()) {
@@ -975,12 +1071,19 @@ void LoginViewController::hyperlinkClicked(const HyperlinkButton& link) {
     if (link.identifier() == QLatin1String("LoginRecoverLink")) {
         const std::string address =
             services_.passwordRecoverURL ? services_.passwordRecoverURL() : std::string();
-        if (!openWebAddress(address) && services_.openPasswordRecovery) {
-            services_.openPasswordRecovery();
+        if (!openWebAddress(address)) {
+            if (services_.openPasswordRecovery) {
+                services_.openPasswordRecovery();
+            } else {
+                openPasswordRecovery();
+            }
         }
         return;
     }
-    openWebAddress(services_.demoRegistrationURL ? services_.demoRegistrationURL() : std::string());
+    if (!openWebAddress(services_.demoRegistrationURL ? services_.demoRegistrationURL() : std::string()) &&
+        services_.openDemoAccountForm) {
+        services_.openDemoAccountForm();
+    }
 }
 
 // Return or Enter logs in (or cancels a running logon), Escape cancels a

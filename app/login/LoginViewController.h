@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/inputs/FocusTextFieldState.h"
+#include "login/ChangePasswordViewController.h"
 #include "login/FocusSecureTextField.h"
 #include "login/KXLoginButtonState.h"
 #include "platform/NotificationCenter.h"
@@ -31,6 +32,9 @@ class EventStringValidator;
 class FocusTextField;
 class HyperlinkButton;
 class KXLoginButton;
+class KXBrandingSettings;
+class PasswordRecoveryViewController;
+class RecoveryRequest;
 class KXPopUpButton;
 class LoginMessageView;
 class SpinningProgressIndicator;
@@ -105,6 +109,15 @@ struct LoginServices {
     std::function<void()> transferFinished;
     std::function<void()> openConnectionEditor;
     std::function<void()> openPasswordRecovery;
+    // Slides the demo-account form over the login form (no registration
+    // address configured).
+    std::function<void()> openDemoAccountForm;
+    // The road of a password change the server demands at logon (its own
+    // channel); unset: the form only says the password has expired.
+    std::function<std::shared_ptr<PasswordChangeChannel>()> makePasswordChangeChannel;
+    // A request of the password recovery window (opened when no recovery
+    // address is configured and openPasswordRecovery is unset).
+    std::function<std::shared_ptr<RecoveryRequest>()> makeRecoveryRequest;
     // Opens an address in the default browser.
     std::function<void(const std::string& url)> openURL;
     std::function<void()> quitApplication;
@@ -112,6 +125,11 @@ struct LoginServices {
     std::function<bool()> isPanelShown;
 
     UserDefaults* defaults = nullptr;
+    // The branding's connection list the connection editor changes; none:
+    // no editor opens.
+    KXBrandingSettings* branding = nullptr;
+    // Forgets the saved login password of a connection alias that is gone.
+    std::function<void(const std::string& alias)> forgetLogin;
 };
 
 // The login form: connection, customer number, login, password, the keep-
@@ -162,6 +180,8 @@ public:
     void hyperlinkClicked(const HyperlinkButton& link);
     // Copies the fields into the active record and saves.
     void storeFieldsInActiveAuthData();
+    // Reads the connection list again (after the connection editor).
+    void reloadConnections();
 
     // --- State ---
     bool isInputComplete() const;
@@ -182,7 +202,14 @@ public:
     void transferFinishedWhileIdle();
     void connectionFailed(const Notification& notification);
     void accountUpdated();
-    void passwordMustBeChanged();
+    // The server demands a new password for the user: the password dialog
+    // opens (or, without its road, the form says so).
+    void passwordMustBeChanged(std::optional<std::int64_t> userId = std::nullopt);
+    // Opens the password recovery window over the chosen connection.
+    void openPasswordRecovery();
+    QPointer<PasswordRecoveryViewController> recoveryWindow;
+    // The open password dialog of a demanded change.
+    QPointer<ChangePasswordViewController> changePasswordDialog;
     // The session under the main window ended: the form is ready and says why.
     void showConnectionLost(const QString& reason);
     void sessionStatusChanged(const Notification& notification);
@@ -214,7 +241,6 @@ private:
     void addPermanentObservers();
     void addLoginObservers();
     void removeLoginObservers();
-    void reloadConnections();
     void updateLayout();
     void updateLinks();
     void applyColors();

@@ -1,6 +1,8 @@
 #include "login/LoginWindowController.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "login/ConnectionsViewController.h"
+#include "login/CreateDemoAccount.h"
 #include "login/KXLoginButton.h"
 #include "theme/Colors.h"
 
@@ -20,6 +22,12 @@ LoginWindowController::LoginWindowController(LoginServices services, QWidget* pa
     if (!services.openConnectionEditor) {
         services.openConnectionEditor = [this] { openConnectionEditor(); };
     }
+    if (!services.openDemoAccountForm) {
+        services.openDemoAccountForm = [this] { openDemoAccountForm(); };
+    }
+    branding_ = services.branding;
+    defaults_ = services.defaults;
+    forgetLogin_ = services.forgetLogin;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     content_ = new LoginViewController(std::move(services), this);
@@ -89,9 +97,41 @@ void LoginWindowController::closeChildPanel(std::function<void()> completion) {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void LoginWindowController::openConnectionEditor() {}
+void LoginWindowController::openConnectionEditor() {
+    if (branding_ == nullptr || defaults_ == nullptr || !panel_.isNull()) {
+        return;
+    }
+    ConnectionsServices services;
+    services.branding = branding_;
+    services.defaults = defaults_;
+    services.forgetLogin = forgetLogin_;
+    QPointer<LoginWindowController> self(this);
+    services.back = [self] {
+        if (self) {
+            self->closeChildPanel([self] {
+                if (self) {
+                    self->content_->reloadConnections();
+                }
+            });
+        }
+    };
+    auto* editor = new ConnectionsViewController(std::move(services));
+    setWindowTitle(editor->windowTitle());
+    presentChildPanel(editor);
+}
 
-void LoginWindowController::openDemoAccountForm(std::function<void()> completion) { (void)completion; }
+void LoginWindowController::openDemoAccountForm(std::function<void()> completion) {
+    if (!panel_.isNull()) {
+        return;
+    }
+    QPointer<LoginWindowController> self(this);
+    auto* form = new CreateDemoAccount([self] {
+        if (self) {
+            self->closeChildPanel();
+        }
+    });
+    presentChildPanel(form, std::move(completion));
+}
 
 void LoginWindowController::closeEvent(QCloseEvent* event) {
     if (!panel_.isNull()) {

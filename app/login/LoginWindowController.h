@@ -31,9 +31,10 @@ public:
     // nothing without a panel.
     void closeChildPanel(std::function<void()> completion = {});
 
-    // The connection editor and the demo-account form arrive with a later
-    // package: until then these do nothing.
+    // Slides the connection editor in (nothing without the branding's list);
+    // its Back slides it out and the form reads the connections again.
     void openConnectionEditor();
+    // Slides the demo-account form in.
     void openDemoAccountForm(std::function<void()> completion = {});
 
     // The running slide, if any.
@@ -44,6 +45,9 @@ protected:
 
 private:
     LoginViewController* content_ = nullptr;
+    KXBrandingSettings* branding_ = nullptr;
+    UserDefaults* defaults_ = nullptr;
+    std::function<void(const std::string&)> forgetLogin_;
     QPointer<QWidget> panel_;
     QPointer<QPropertyAnimation> animation_;
 };

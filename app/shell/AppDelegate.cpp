@@ -2,6 +2,7 @@
 
 #include "account/AccountPropertyEditors.h"
 #include "account/AlertManager.h"
+#include "login/ConnectionSettingSelector.h"
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
 #include "login/SavedConnections.h"
@@ -134,6 +135,7 @@ void AppDelegate::launch() {
     installAccountPropertyEditors();
     installLookupPropertyEditors();
     installTablePropertyEditors();
+    installConnectionSelectorEditor();
 
     if (factories_.userNotificationListener) {
         userNotificationListener_ = factories_.userNotificationListener();

@@ -5,6 +5,8 @@
 #include "login/AuthDataManager.h"
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
+#include "login/PasswordChangeChannel.h"
+#include "login/RecoveryRequest.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ServerInfo.h"
@@ -75,6 +77,18 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
     };
     services.selectRecord = [&authData](const std::string& alias) { authData.selectAuthData(alias); };
     services.connections = [] { return KXBrandingSettings::shared().serverSettings; };
+    services.branding = &KXBrandingSettings::shared();
+    // A connection that is gone takes its saved password with it.
+    services.forgetLogin = [&authData](const std::string& alias) {
+        const auto& records = authData.dictinaryAuthData();
+        const auto found = records.find(alias);
+        if (found == records.end() || !found->second) {
+            return;
+        }
+        found->second->setPassword(std::nullopt);
+        found->second->setSavePassword(false);
+        authData.save();
+    };
     ConnectionManager::Parts parts;
     parts.defaults = &defaults;
     parts.sessionConnect = [&session](const UserParams& params, const ServerInfo& server,
@@ -117,6 +131,8 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
     };
     services.quitApplication = [] { QApplication::quit(); };
+    services.makePasswordChangeChannel = [] { return makeSocketPasswordChangeChannel(); };
+    services.makeRecoveryRequest = [] { return makeLibraryRecoveryRequest(); };
     return services;
 }
 

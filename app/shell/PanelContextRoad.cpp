@@ -127,6 +127,11 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.connection.status = [&session] { return session.sessionStatus(); };
     context.connection.hasServer = [&session] { return session.hasServer(); };
     context.connection.isTradingUnlocked = [&session] { return session.isTradingUnlocked(); };
+    context.connection.disconnect = [&session] { session.stop(std::nullopt); };
+    context.connection.requestTradingUnlock = [&session](const std::string& password) {
+        session.requestTradingUnlock(password);
+    };
+    context.connection.verificationDescription = [&session] { return session.verificationDescription(); };
     context.requests = [&session] { return session.requests(); };
     context.links = std::move(parts.links);
     context.hotKeys = std::move(parts.hotKeys);

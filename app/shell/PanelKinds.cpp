@@ -1,5 +1,6 @@
 #include "shell/PanelKinds.h"
 
+#include "login/ChangePasswordViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 
 namespace quantelo {
@@ -8,6 +9,15 @@ void registerPanelKinds(PanelRegistry& registry) {
     // Each panel kind adds its line here:
     //     registry.registerPanel("<RegistryName>", <kind>PanelFactory());
     (void)registry;
+    {
+        PanelFactory passwords;
+        // One dialog for both passwords: the trading one by its own name.
+        passwords.makeModal = [](const PanelContext& context, std::string_view name) {
+            return std::make_unique<ChangePasswordViewController>(
+                context, name != "ChangeTradingPasswordViewController");
+        };
+        registry.registerPanel("ChangePasswordViewController", std::move(passwords));
+    }
 }
 
 } // namespace quantelo

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace quantelo {
@@ -48,6 +50,13 @@ struct PanelContext {
         // Whether trading is unlocked (a broker's trading password typed, or
         // none asked). Unset (a context of tests): unlocked.
         std::function<bool()> isTradingUnlocked;
+        // Ends the session without a reason (a changed login password).
+        std::function<void()> disconnect;
+        // Sends the trading password to unlock trading; the answer is the
+        // lock-status notification.
+        std::function<void(const std::string& password)> requestTradingUnlock;
+        // The server's text for an additional verification, if any.
+        std::function<std::optional<std::string>()> verificationDescription;
     } connection;
 
     // ---- The request senders panels use; nullptr before a logon.

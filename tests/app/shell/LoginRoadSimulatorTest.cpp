@@ -9,12 +9,19 @@
 #include "ShellTestSupport.h"
 #include "codec/transport/AsyncSocketSettings.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/ProgressIndicatorQLButton.h"
 #include "controls/inputs/FocusTextField.h"
+#include "controls/inputs/KXPopUpButton.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "login/ChangePasswordViewController.h"
+#include "login/ConnectionsViewController.h"
+#include "login/FocusSecureTextField.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
+#include "login/PasswordRecoveryViewController.h"
+#include "login/TradingPasswordViewController.h"
 #include "platform/BundleResources.h"
 #include "session/Session.h"
 #include "settings/ISoundPlayer.h"
@@ -23,6 +30,8 @@
 #include "support/SimulatorFixture.h"
 #include "support/TestPki.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include <QCheckBox>
+#include <QLabel>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,6 +41,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +112,23 @@ protected:
     int mainWindowsOpened_ = 0;
     std::shared_ptr<LoginRoadRecordingPlayer> player_ = std::make_shared<LoginRoadRecordingPlayer>();
 };
+
+// Whether any file under the folder holds the text's bytes.
+bool folderHolds(const std::filesystem::path& folder, const std::string& text) {
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error)) {
+            continue;
+        }
+        std::ifstream file(it->path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (bytes.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 TEST_F(LoginRoadSimulatorTest, DemoLoginOpensTheMainWindowOthersShowTheServersText) {
     startSimulator(test::scenario("demo.json"));
@@ -238,9 +266,9 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
         const char* shown; // part of the strip's text
         std::chrono::seconds within;
     };
-    for (const Case& c : {Case{"no server", "demo", false, false, "could not be reached", 10s},
-                          Case{"silent quote node", "demo", true, true, "quote server did not answer", 20s},
-                          Case{"expired password", "expired", true, false, "expired", 20s}}) {
+    for (const Case& c :
+         {Case{"no server", "demo", false, false, "could not be reached", 10s},
+          Case{"silent quote node", "demo", true, true, "quote server did not answer", 20s}}) {
         startSimulator(test::scenario("demo.json"));
         sim_->controls().setSilent(sim::SimRole::quoteNode, c.quoteSilent);
         LoginViewController& form = openForm();
@@ -273,6 +301,223 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
     }
     SessionShared().setTimings(saved);
     LanguageSwitch::setResourceRoot(previousRoot);
+}
+
+// The demo's "expired" login: the server demands a new password, the dialog
+// opens, the wrong current password and a short one are refused at their
+// fields, a good one is taken, and the login then logs on with it.
+TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsOn) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    logIn("expired", "expired");
+    ASSERT_TRUE(waitFor([&] { return !form.changePasswordDialog.isNull(); }, 20s))
+        << form.loginButton->errorMessage.toStdString();
+    QPointer<ChangePasswordViewController> dialog = form.changePasswordDialog;
+    EXPECT_EQ(dialog->userID, 17);
+    EXPECT_EQ(mainWindowsOpened_, 0);
+
+    const auto attempt = [&](const char* current, const char* next) {
+        dialog->currentPasswordField->setText(QString::fromLatin1(current));
+        dialog->newPasswordField->setText(QString::fromLatin1(next));
+        dialog->confirmPasswordField->setText(QString::fromLatin1(next));
+        dialog->save();
+        return waitFor([&] { return !dialog || !dialog->btnSave->isIndicating(); }, 10s);
+    };
+    ASSERT_TRUE(attempt("wrong-current", "long-enough-1"));
+    EXPECT_EQ(dialog->popoverText(), "The password is wrong");
+    EXPECT_EQ(dialog->currentPasswordField->state(), FocusTextFieldState::error);
+
+    ASSERT_TRUE(attempt("expired", "short"));
+    EXPECT_EQ(dialog->popoverText(), "The password needs at least 8 characters");
+    EXPECT_EQ(dialog->newPasswordField->state(), FocusTextFieldState::error);
+
+    ASSERT_TRUE(attempt("expired", "long-enough-1"));
+    const auto successBox = []() -> Alert* {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("ChangePasswordSuccessAlert") && widget->isVisible()) {
+                return qobject_cast<Alert*>(widget);
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return successBox() != nullptr; }, 10s));
+    EXPECT_EQ(successBox()->message, "The password was changed");
+    successBox()->okAction();
+    EXPECT_TRUE(form.changePasswordDialog.isNull()) << "the dialog closed";
+
+    // The new password logs on: the nodes are asked for the transfer (the
+    // demo's "expired" user owns no account, so the logon ends there), and
+    // no new password is demanded.
+    const std::size_t transfers = receivedCount(MessageID::initDataRequest);
+    logIn("expired", "long-enough-1");
+    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::initDataRequest) > transfers; }, 20s))
+        << form.loginButton->errorMessage.toStdString();
+    EXPECT_TRUE(form.changePasswordDialog.isNull());
+    EXPECT_FALSE(form.loginButton->errorMessage.contains(QStringLiteral("not valid")));
+
+    // No password typed reached a file, a log or the console.
+    const std::string output =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    for (const char* secret : {"long-enough-1", "wrong-current"}) {
+        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
+        EXPECT_FALSE(folderHolds(sandbox_.root(), secret)) << secret;
+    }
+}
+
+// The demo user recovers the password: a wrong e-mail address and a wrong
+// key are refused, the e-mailed key with a new password is taken, and the
+// new password logs on.
+TEST_F(LoginRoadSimulatorTest, TheDemoUserRecoversThePasswordAndLogsOnWithTheNewOne) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    form.openPasswordRecovery();
+    QPointer<PasswordRecoveryViewController> window = form.recoveryWindow;
+    ASSERT_TRUE(window);
+    const auto answered = [&](const QString before) {
+        return waitFor([&] { return !window || window->lastMessage() != before; }, 10s);
+    };
+    window->loginTextField->setText("demo");
+    window->emailTextField->setText("someone@example.com");
+    window->recoverAction();
+    ASSERT_TRUE(answered(QString()));
+    EXPECT_EQ(window->lastMessage(), "The e-mail address someone@example.com does not belong to this user");
+
+    window->emailTextField->setText("demo@example.com");
+    window->recoverAction();
+    ASSERT_TRUE(answered(window->lastMessage()));
+    EXPECT_EQ(window->lastMessage(), "A recovery key was sent to your e-mail address");
+    EXPECT_TRUE(window->checkBox->isChecked());
+
+    window->keyTextField->setText("NOT-THE-KEY");
+    window->newPasswordTextField->setText("recovered-1");
+    window->confirmTextField->setText("recovered-1");
+    window->recoverAction();
+    ASSERT_TRUE(answered(window->lastMessage())) << receivedCount(MessageID::changeRecoveryPassword) << " "
+                                                 << receivedCount(MessageID::recoveryPassword);
+    EXPECT_EQ(window->lastMessage(), "The recovery key is wrong");
+
+    window->keyTextField->setText("DEMO-KEY-7731");
+    window->recoverAction();
+    ASSERT_TRUE(waitFor([&] { return !window || !window->isVisible(); }, 10s))
+        << "a set password closes the window";
+
+    logIn("demo", "recovered-1");
+    const bool loggedOn = waitFor([&] { return mainWindowsOpened_ == 1; }, 20s);
+    const std::string output =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loggedOn) << form.loginButton->errorMessage.toStdString();
+    // No password or key reached a file, a log or the console.
+    for (const char* secret : {"recovered-1", "DEMO-KEY-7731", "NOT-THE-KEY"}) {
+        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
+        EXPECT_FALSE(folderHolds(sandbox_.root(), secret)) << secret;
+    }
+}
+
+// The demo's "unlock" user logs on with trading locked: a wrong trading
+// password leaves it locked with the error line, the right one unlocks and
+// closes the popover.
+TEST_F(LoginRoadSimulatorTest, TheTradingPasswordUnlocksTradingAfterAWrongOne) {
+    startSimulator(test::scenario("demo.json"));
+    openForm();
+    logIn("unlock", "unlock");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s));
+    EXPECT_FALSE(SessionShared().isTradingUnlocked());
+
+    PanelContext::Connection connection;
+    connection.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
+    connection.requestTradingUnlock = [](const std::string& password) {
+        SessionShared().requestTradingUnlock(password);
+    };
+    int closed = 0;
+    ObserverRegistration closedObserver =
+        observe(NotificationCenter::defaultCenter(), TradingPasswordViewController::kLockTradingPopoverClosed,
+                [&closed](const Notification&) { ++closed; });
+    TradingPasswordViewController view(connection, NotificationCenter::defaultCenter());
+    view.show();
+    view.passwordField->setText("not-the-password");
+    view.unlock();
+    ASSERT_TRUE(waitFor([&] { return !view.errorLbl->isHidden(); }, 10s));
+    EXPECT_EQ(view.errorLbl->text(), "The password is wrong");
+    EXPECT_EQ(closed, 0);
+
+    view.passwordField->setText("trade-secret");
+    view.unlock();
+    ASSERT_TRUE(waitFor([&] { return closed == 1; }, 10s));
+    EXPECT_TRUE(SessionShared().isTradingUnlocked());
+}
+
+// A connection added in the editor is the one the form logs on with.
+TEST_F(LoginRoadSimulatorTest, AConnectionAddedInTheEditorLogsOn) {
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    // The branding's own entry leads nowhere.
+    ServerSetting dead("Broker", "Broker", "127.0.0.1:1", true, "", "", true, std::nullopt);
+    dead.fromJson = true;
+    KXBrandingSettings::shared().serverSettings = {dead};
+    ConnectionsServices services;
+    services.branding = &KXBrandingSettings::shared();
+    services.defaults = &sandbox_.defaults();
+    ConnectionsViewController editor(services);
+    editor.property("property.serverName")->applyTextChange("Added");
+    editor.property("property.serverUrl")->applyTextChange(sim_->address(sim::SimRole::entryPoint));
+    editor.property("property.brandingKey")->applyTextChange("branding-key");
+    editor.serverSsl = true;
+    editor.saveConnection();
+    ASSERT_EQ(editor.statusText(), "The connection was added");
+    ASSERT_EQ(KXBrandingSettings::shared().serverSettings.size(), 2u);
+    editor.connectionSelected(editor.connectionsAtWork.back());
+    EXPECT_EQ(sandbox_.defaults().integerForKey("selectedServerIndex"), 1);
+    form.reloadConnections();
+    EXPECT_EQ(form.connectionSelectPopUpButton->currentText(), "Added");
+
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s))
+        << form.loginButton->errorMessage.toStdString();
+}
+
+// A connection not set to TLS: the password change and both recovery steps
+// are refused with the login's text, and the platform receives nothing.
+TEST_F(LoginRoadSimulatorTest, WithoutTlsNoPasswordChangeOrRecoveryIsSent) {
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    KXBrandingSettings::shared().serverSettings[0].serverSsl = false;
+    const QString refusal =
+        QStringLiteral("This connection is not encrypted: the terminal does not log in over it.");
+
+    form.passwordMustBeChanged(17);
+    QPointer<ChangePasswordViewController> dialog = form.changePasswordDialog;
+    ASSERT_TRUE(dialog);
+    dialog->currentPasswordField->setText("expired");
+    dialog->newPasswordField->setText("long-enough-1");
+    dialog->confirmPasswordField->setText("long-enough-1");
+    dialog->save();
+    EXPECT_EQ(dialog->popoverText(), refusal);
+    dialog->close();
+
+    form.openPasswordRecovery();
+    QPointer<PasswordRecoveryViewController> window = form.recoveryWindow;
+    ASSERT_TRUE(window);
+    window->loginTextField->setText("demo");
+    window->emailTextField->setText("demo@example.com");
+    window->recoverAction();
+    EXPECT_EQ(window->lastMessage(), refusal);
+    window->checkBox->setChecked(true);
+    window->keyTextField->setText("DEMO-KEY-7731");
+    window->newPasswordTextField->setText("recovered-1");
+    window->confirmTextField->setText("recovered-1");
+    window->recoverAction();
+    EXPECT_EQ(window->lastMessage(), refusal);
+    window->close();
+
+    // Anything sent would have arrived by now.
+    waitFor([] { return false; }, 500ms);
+    EXPECT_EQ(receivedCount(MessageID::changePassword), 0u);
+    EXPECT_EQ(receivedCount(MessageID::recoveryPassword), 0u);
+    EXPECT_EQ(receivedCount(MessageID::changeRecoveryPassword), 0u);
 }
 
 } // namespace

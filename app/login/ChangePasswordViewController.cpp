@@ -1,0 +1,622 @@
+#include "login/ChangePasswordViewController.h"
+
+#include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
+#include "codec/requests/MessageBuilder.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/ProgressIndicatorQLButton.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/views/ErrorPopover.h"
+#include "foundation/text/WipeSecret.h"
+#include "login/LocalizedFormat.h"
+#include "login/PasswordChangeChannel.h"
+#include "messages/LogonMessage.h"
+#include "messages/ReplyMessages.h"
+#include "platform/QueueAffinity.h"
+#include "protocol/ServerInfo.h"
+#include "session/connection/SessionNotification.h"
+#include "session/connection/SessionStatus.h"
+#include "session/requests/ServerRequests.h"
+#include "theme/Colors.h"
+#include "workspace/PanelContext.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <tuple>
+
+namespace quantelo {
+
+namespace {
+
+QColor passwordFocusColor() { return QColor::fromRgbF(0.176f, 0.514f, 0.894f, 1.0f); }
+
+// Shows the box as a window of its own without waiting for it: the answer
+// handling that opened it goes on.
+void presentWithoutWaiting(Alert& box, std::function<void()> completion) {
+    box.configureButtons(std::move(completion), {}, {});
+    box.setWindowModality(Qt::ApplicationModal);
+    box.QDialog::show();
+}
+
+bool isKnownChangeStatus(std::int64_t code) {
+    return (code >= 0 && code <= 13) || code == 28 || code == 201 || code == 338 || code == 339;
+}
+
+struct StatusRow {
+    std::int64_t code;
+    const char* key;
+    const char* english;
+    // 0: no argument, 1: the minimum length, 2: the maximum length.
+    int argument;
+    // The field the popover points at: 0 current, 1 new.
+    int at;
+    // The field drawn red: -1 none, 0 current, 1 new.
+    int red;
+};
+
+constexpr StatusRow kStatusRows[] = {
+    {2, "authentication.wrong.code", "Wrong verification code", 0, 0, -1},
+    {3, "tradingPassword.noneAndMinLength", "The password needs at least %d characters", 1, 1, 1},
+    {4, "tradingPassword.registerAndMinLength",
+     "The password needs upper- and lower-case letters and at least %d characters", 1, 1, 1},
+    {5, "tradingPassword.specialAndMinLength",
+     "The password needs a special character and at least %d characters", 1, 1, 1},
+    {6, "alert_user_blocked_after_brutforce_without_unlocking",
+     "The user is blocked after too many failed logins and is not unlocked automatically", 0, 0, -1},
+    {7, "tradingPassword.passwordIsNotValid", "The password is wrong", 0, 0, -1},
+    {8, "WRONG_RECOVERY_KEY", "The recovery key is wrong", 0, 0, -1},
+    {9, "br_CHPWD_ERROR_NEW_PWD_NUST_DE_DIFFERENT_FROM_OLD_ONE",
+     "The new password must differ from the current one", 0, 1, -1},
+    {10, "INVALID_EMAIL_FOR_THIS_USER", "The e-mail address %@ does not belong to this user", 0, 0, -1},
+    {11, "changePassword.wrongLogin", "The login is unknown", 0, 0, -1},
+    {12, "password.maxLength", "The password may have at most %d characters", 2, 1, -1},
+    {13, "password.isTooCommon", "The password is too common", 0, 0, -1},
+    {28, "tradingPassword.passwordIsNotValid", "The password is wrong", 0, 0, 0},
+    {339, "tradingPassword.passwordIsNotValid", "The password is wrong", 0, 0, 0},
+};
+
+} // namespace
+
+ChangePasswordViewController::ChangePasswordViewController(const PanelContext& context,
+                                                           bool loginPasswordMode, QWidget* parent)
+    : BaseViewController(context, parent), isChangePasswordVC(loginPasswordMode) {
+    assertOnMainThread();
+    setObjectName(QStringLiteral("ChangePasswordViewController"));
+    const char* titleKey = isChangePasswordVC ? "changePassword.title" : "changeTradingPassword.title";
+    identifierPanel = titleKey;
+    setWindowTitle(isChangePasswordVC
+                       ? localizedText("changePassword.title", "Change password")
+                       : localizedText("changeTradingPassword.title", "Change trading password"));
+    buildViews();
+    applyColors();
+
+    const std::shared_ptr<NotificationCenter> center =
+        context.notifications ? context.notifications : NotificationCenter::defaultCenter();
+    QPointer<ChangePasswordViewController> self(this);
+    for (const std::string& name : {std::string(SessionNotification::passwordChangeResponse()),
+                                    std::string(SessionNotification::tradingPasswordChangeResponse()),
+                                    std::string(StoreNotification::passwordChangeResponseReject())}) {
+        observers_.push_back(observe(center, name, [self](const Notification& notification) {
+            assertOnMainThread();
+            if (self) {
+                self->processChangingResponse(notification);
+            }
+        }));
+    }
+    observers_.push_back(observe(center, "SettingsColorThemeNotification", [self](const Notification&) {
+        if (self) {
+            self->applyColors();
+        }
+    }));
+}
+
+ChangePasswordViewController::~ChangePasswordViewController() {
+    if (channel_) {
+        channel_->close();
+    }
+    if (avAlert) {
+        avAlert->closeBlock = nullptr;
+        avAlert->close();
+    }
+}
+
+void ChangePasswordViewController::buildViews() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* form = new QWidget(this);
+    form->setObjectName(QStringLiteral("ChangePasswordMainView"));
+    auto* grid = new QGridLayout(form);
+    grid->setContentsMargins(20, 20, 20, 16);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(10);
+    const auto row = [&](int index, QLabel*& label, FocusSecureTextField*& field, const char* key,
+                         const char* english, const char* name) {
+        label = new QLabel(localizedText(key, english), form);
+        field = new FocusSecureTextField(form);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setMinimumSize(200, 24);
+        field->setSecureDelegate(this);
+        grid->addWidget(label, index, 0);
+        grid->addWidget(field, index, 1);
+        restyle(*field, false);
+    };
+    row(0, lblCurrentPassword, currentPasswordField, "tradingPassword.currentPassword", "Current password",
+        "ChangePasswordCurrentField");
+    row(1, lblNewPassword, newPasswordField, "tradingPassword.newPassword", "New password",
+        "ChangePasswordNewField");
+    row(2, lblConfirmPassword, confirmPasswordField, "tradingPassword.confirmNewPassword",
+        "Confirm the new password", "ChangePasswordConfirmField");
+    outer->addWidget(form, 1);
+
+    buttonsPlate = new QWidget(this);
+    buttonsPlate->setObjectName(QStringLiteral("ChangePasswordButtonsPlate"));
+    auto* plate = new QHBoxLayout(buttonsPlate);
+    plate->setContentsMargins(20, 10, 20, 10);
+    plate->addStretch(1);
+    btnCancel = new QLButton(localizedText("tradingPassword.cancel", "Cancel"), buttonsPlate);
+    btnCancel->setObjectName(QStringLiteral("ChangePasswordCancelButton"));
+    btnSave = new ProgressIndicatorQLButton(localizedText("tradingPassword.save", "Save"), buttonsPlate);
+    btnSave->setObjectName(QStringLiteral("ChangePasswordSaveButton"));
+    btnSave->btnsIndicate = {btnCancel, btnSave};
+    btnSave->buttonTextColor = Qt::white;
+    btnSave->backgroundColor = QColor::fromRgbF(0.106f, 0.588f, 0.957f, 1.0f);
+    for (QLButton* button : {btnCancel, static_cast<QLButton*>(btnSave)}) {
+        button->setMinimumSize(90, 26);
+        plate->addWidget(button);
+    }
+    outer->addWidget(buttonsPlate);
+    connect(btnSave, &QAbstractButton::clicked, this, [this] { save(); });
+    connect(btnCancel, &QAbstractButton::clicked, this, [this] { cancel(); });
+    resize(400, 190);
+}
+
+void ChangePasswordViewController::applyColors() {
+    const Colors& colors = Colors::shared();
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors.windowsBackground());
+    setPalette(palette);
+    for (QLabel* label : {lblCurrentPassword, lblNewPassword, lblConfirmPassword}) {
+        QPalette labelPalette = label->palette();
+        labelPalette.setColor(QPalette::WindowText, colors.textFieldTextColor());
+        label->setPalette(labelPalette);
+    }
+    for (FocusSecureTextField* field : {currentPasswordField, newPasswordField, confirmPasswordField}) {
+        field->backgroundColor = colors.emptyViewBackgroundColor();
+        field->borderColor = colors.borderColor();
+        field->update();
+    }
+    btnCancel->buttonTextColor = colors.buttonTextColor();
+    btnCancel->backgroundColor = colors.buttonBackground();
+    btnCancel->borderColor = colors.ecStrokeDefaultColor();
+    buttonsPlate->setAutoFillBackground(true);
+    QPalette platePalette = buttonsPlate->palette();
+    platePalette.setColor(QPalette::Window, colors.changePasswordPlateColor());
+    buttonsPlate->setPalette(platePalette);
+}
+
+void ChangePasswordViewController::restyle(FocusSecureTextField& field, bool highlight) {
+    field.cornerRadius = 2;
+    field.focusBorderWidth = 1;
+    QPalette palette = field.palette();
+    if (highlight) {
+        field.borderColor = Qt::red;
+        field.focusColor = Qt::red;
+        field.setPlaceholderText(localizedText("tradingPassword.fieldIsEmpty", "Fill in this field"));
+        palette.setColor(QPalette::PlaceholderText, Qt::red);
+        field.setState(FocusTextFieldState::error);
+    } else {
+        field.borderColor = Colors::shared().borderColor();
+        field.focusColor = passwordFocusColor();
+        field.setPlaceholderText(QString());
+        palette.setColor(QPalette::PlaceholderText, Colors::shared().placeHolderTextColor());
+        field.setState(field.hasFocus() ? FocusTextFieldState::focused : FocusTextFieldState::normal);
+    }
+    field.setPalette(palette);
+    field.update();
+}
+
+void ChangePasswordViewController::markRed(FocusSecureTextField& field) {
+    field.borderColor = Qt::red;
+    field.focusColor = Qt::red;
+    field.setState(FocusTextFieldState::error);
+    field.update();
+}
+
+void ChangePasswordViewController::focusSecureTextFieldDidFocus(FocusSecureTextField& field) {
+    restyle(field, highlightEmptyFields && field.text().isEmpty());
+}
+
+void ChangePasswordViewController::focusSecureTextFieldDidEndEditing(FocusSecureTextField& field) {
+    restyle(field, highlightEmptyFields && field.text().isEmpty());
+}
+
+void ChangePasswordViewController::focusSecureTextFieldDidChangeText(FocusSecureTextField& field) {
+    if (highlightEmptyFields) {
+        restyle(field, field.text().isEmpty());
+    }
+}
+
+void ChangePasswordViewController::showPopover(const QString& message, FocusSecureTextField& field) {
+    if (showedPopover) {
+        showedPopover->close();
+        showedPopover->deleteLater();
+    }
+    ErrorPopover* popover = ErrorPopover::make(QString(), message);
+    popover->setParent(this, popover->windowFlags());
+    if (popover->messageLabel()) {
+        popover->messageLabel()->setObjectName(QStringLiteral("ChangePasswordError"));
+    }
+    showedPopover = popover;
+    popoverField_ = &field;
+    popover->showRelativeTo(&field);
+}
+
+QString ChangePasswordViewController::popoverText() const {
+    return showedPopover ? showedPopover->message() : QString();
+}
+
+void ChangePasswordViewController::save() {
+    highlightEmptyFields = true;
+    for (FocusSecureTextField* field : {currentPasswordField, newPasswordField, confirmPasswordField}) {
+        restyle(*field, false);
+    }
+    bool anyEmpty = false;
+    for (FocusSecureTextField* field : {currentPasswordField, newPasswordField, confirmPasswordField}) {
+        anyEmpty = anyEmpty || field->text().isEmpty();
+    }
+    if (anyEmpty) {
+        for (FocusSecureTextField* field : {currentPasswordField, newPasswordField, confirmPasswordField}) {
+            restyle(*field, field->text().isEmpty());
+        }
+        return;
+    }
+    if (confirmPasswordField->text() != newPasswordField->text()) {
+        markRed(*confirmPasswordField);
+        showPopover(
+            localizedText("tradingPassword.passwordNotMatch", "The new password and its confirmation differ"),
+            *confirmPasswordField);
+        return;
+    }
+    btnSave->startIndicating();
+    if (isChangePasswordVC) {
+        sendLoginPasswordChange();
+        return;
+    }
+    const std::shared_ptr<ServerRequests> requests = panelContext().serverRequests();
+    if (!requests) {
+        refuse(localizedText("changePassword.noConnection",
+                             "No connection is chosen: the password was not changed"));
+        return;
+    }
+    std::string current = currentPasswordField->text().toStdString();
+    std::string next = newPasswordField->text().toStdString();
+    requests->changeTradingPassword(current, next);
+    wipeSecret(current);
+    wipeSecret(next);
+}
+
+void ChangePasswordViewController::sendLoginPasswordChange() {
+    std::optional<std::string> verification;
+    if (avAlert && avAlert->passwordTextField) {
+        verification = avAlert->passwordTextField->text().toStdString();
+    }
+    if (userID) {
+        sendLoginTimeChange(verification);
+        wipeSecret(verification);
+        return;
+    }
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const std::shared_ptr<const UserMessage> user = cache ? cache->user.get() : nullptr;
+    const std::shared_ptr<const Account> account = cache ? cache->mainUsersAccount() : nullptr;
+    const std::shared_ptr<ServerRequests> requests = panelContext().serverRequests();
+    if (!user || !account || !requests) {
+        refuse(localizedText("changePassword.noConnection",
+                             "No connection is chosen: the password was not changed"));
+        wipeSecret(verification);
+        return;
+    }
+    std::string current = currentPasswordField->text().toStdString();
+    std::string next = newPasswordField->text().toStdString();
+    requests->changePassword(next, current, verification, user->userId, account->accountID);
+    wipeSecret(current);
+    wipeSecret(next);
+    wipeSecret(verification);
+}
+
+void ChangePasswordViewController::sendLoginTimeChange(const std::optional<std::string>& verification) {
+    const std::optional<ServerSetting> connection =
+        loginTime && loginTime->selectedConnection ? loginTime->selectedConnection() : std::nullopt;
+    if (!connection || !loginTime->makeChannel) {
+        refuse(localizedText("changePassword.noConnection",
+                             "No connection is chosen: the password was not changed"));
+        return;
+    }
+    if (*userID < std::numeric_limits<std::int32_t>::min() ||
+        *userID > std::numeric_limits<std::int32_t>::max()) {
+        refuse(localizedText("changePassword.badUserId",
+                             "The server's user id cannot be sent: the password was not changed"));
+        return;
+    }
+    // Passwords travel over TLS only.
+    if (!connection->serverSsl) {
+        refuse(localizedText("login.alert.connectionNotSecure",
+                             "This connection is not encrypted: the terminal does not log in over it."));
+        return;
+    }
+    const ServerInfo server(connection->serverUrl, true, {});
+    std::string current = currentPasswordField->text().toStdString();
+    std::string next = newPasswordField->text().toStdString();
+    std::shared_ptr<Message> request;
+    try {
+        request = MessageBuilder().changePassword(
+            next, current, verification, static_cast<std::int32_t>(*userID),
+            loginTime->accessToken ? loginTime->accessToken() : std::nullopt, ChannelSecurity::tls);
+    } catch (const std::exception&) {
+        request.reset();
+    }
+    wipeSecret(current);
+    wipeSecret(next);
+    if (!request) {
+        refuse(localizedText("changePassword.connectionFailed",
+                             "The server could not be reached: the password was not changed"));
+        return;
+    }
+    if (channel_) {
+        channel_->close();
+    }
+    channel_ = loginTime->makeChannel();
+    QPointer<ChangePasswordViewController> self(this);
+    PasswordChangeChannel::Handlers handlers;
+    handlers.received = [self](std::shared_ptr<Message> message) {
+        if (self) {
+            self->handleReply(message);
+        }
+    };
+    handlers.failed = [self](const std::string& reason) {
+        if (self) {
+            self->handleConnectionFailure(QString::fromStdString(reason));
+        }
+    };
+    if (!channel_ || !channel_->send(server, request, std::move(handlers))) {
+        refuse(localizedText("changePassword.connectionFailed",
+                             "The server could not be reached: the password was not changed"));
+    }
+}
+
+void ChangePasswordViewController::refuse(const QString& message) {
+    stopProgress();
+    showPopover(message, *currentPasswordField);
+}
+
+void ChangePasswordViewController::stopProgress() {
+    if (btnSave->isIndicating()) {
+        btnSave->stopIndicating();
+    }
+}
+
+void ChangePasswordViewController::handleConnectionFailure(const QString& reason) {
+    const QString text = localizedText("changePassword.connectionFailed",
+                                       "The server could not be reached: the password was not changed");
+    refuse(reason.isEmpty() ? text : text + QStringLiteral(" (") + reason + QStringLiteral(")"));
+}
+
+void ChangePasswordViewController::processChangingResponse(const Notification& notification) {
+    stopProgress();
+    if (const auto* answer = notification.objectAs<std::tuple<std::int64_t, std::int64_t, std::int64_t>>()) {
+        handleStatus(std::get<0>(*answer), std::get<1>(*answer), std::get<2>(*answer));
+    } else if (const auto* trading = notification.objectAs<std::int64_t>()) {
+        handleStatus(*trading, std::nullopt, std::nullopt);
+    } else if (const auto* reject = notification.objectAs<std::shared_ptr<const RejectMessage>>()) {
+        if (*reject) {
+            const auto code = static_cast<std::int64_t>((*reject)->errorCode);
+            // A reject is never a success nor a request for verification.
+            if (code == 0 || code == 1) {
+                console(": - unknown trading password modify error status - " + std::to_string(code));
+                return;
+            }
+            handleStatus(code, std::nullopt, std::nullopt);
+        }
+    }
+}
+
+void ChangePasswordViewController::handleReply(const std::shared_ptr<Message>& message) {
+    stopProgress();
+    if (!message) {
+        return;
+    }
+    if (message->type() == static_cast<std::int16_t>(MessageID::changePassword)) {
+        const auto status = getInt8(*message, FieldID::changePasswordStatus);
+        const auto minimum = getInt32(*message, FieldID::minPasswordLength);
+        const auto maximum = getInt32(*message, FieldID::maxPasswordLength);
+        handleStatus(status ? *status : -1, minimum ? std::optional<std::int64_t>(*minimum) : std::nullopt,
+                     maximum ? std::optional<std::int64_t>(*maximum) : std::nullopt);
+    } else if (message->type() == static_cast<std::int16_t>(MessageID::businessReject)) {
+        const auto code = getInt16(*message, FieldID::errorCode);
+        const std::int64_t status = code ? *code : -1;
+        if (status == 0 || status == 1) {
+            console(": - unknown trading password modify error status - " + std::to_string(status));
+            return;
+        }
+        handleStatus(status, std::nullopt, std::nullopt);
+    }
+}
+
+void ChangePasswordViewController::console(const std::string& line) {
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+    const std::string text = std::string("<ChangePasswordViewController: ") + address + ">" + line;
+    consoleLines_.push_back(text);
+    std::cout << text << std::endl;
+}
+
+void ChangePasswordViewController::handleStatus(std::int64_t status, std::optional<std::int64_t> minLength,
+                                                std::optional<std::int64_t> maxLength) {
+    if (!isKnownChangeStatus(status)) {
+        console(": - unknown trading password modify error status - " + std::to_string(status));
+        return;
+    }
+    if (status == 0) {
+        showSuccess();
+        return;
+    }
+    if (status == 1) {
+        showVerification();
+        return;
+    }
+    if (status == 201 || status == 338) {
+        const std::string line = "UNKNOWN ERROR CODE - " + std::to_string(status);
+        consoleLines_.push_back(line);
+        std::cout << line << std::endl;
+        emptyFields();
+        return;
+    }
+    for (FocusSecureTextField* field : {currentPasswordField, newPasswordField, confirmPasswordField}) {
+        restyle(*field, false);
+    }
+    for (const StatusRow& row : kStatusRows) {
+        if (row.code != status) {
+            continue;
+        }
+        FocusSecureTextField* at = row.at == 1 ? newPasswordField : currentPasswordField;
+        QString text = localizedText(row.key, row.english);
+        const std::optional<std::int64_t> length = row.argument == 1   ? minLength
+                                                   : row.argument == 2 ? maxLength
+                                                                       : std::nullopt;
+        // A length the row needs and the answer lacks: nothing to show.
+        if (row.argument != 0 && !length) {
+            break;
+        }
+        if (row.red == 0) {
+            markRed(*currentPasswordField);
+        } else if (row.red == 1) {
+            markRed(*newPasswordField);
+        }
+        if (length) {
+            text = formatted(text, QString::number(*length));
+        }
+        showPopover(text, *at);
+        break;
+    }
+    emptyFields();
+}
+
+void ChangePasswordViewController::emptyFields() {
+    for (FocusSecureTextField* field : {currentPasswordField, newPasswordField, confirmPasswordField}) {
+        field->clear();
+    }
+}
+
+void ChangePasswordViewController::disconnectSession() {
+    if (userID) {
+        if (channel_) {
+            channel_->close();
+        }
+        return;
+    }
+    if (panelContext().connection.disconnect) {
+        panelContext().connection.disconnect();
+    }
+}
+
+void ChangePasswordViewController::showSuccess() {
+    const QString message =
+        isChangePasswordVC ? localizedText("tradingPassword.passwordChanged", "The password was changed")
+                           : localizedText("PASSWORD_CHANGED_SUCCESS", "The trading password was changed");
+    emptyFields();
+    if (closeCallback) {
+        closeCallback();
+    }
+    if (isChangePasswordVC) {
+        disconnectSession();
+        if (userID && loginTime && loginTime->emptySavedPassword) {
+            loginTime->emptySavedPassword();
+        }
+    }
+    auto* box = new Alert(AlertStyle::alertStyle);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("ChangePasswordSuccessAlert"));
+    box->setProperty("alertId", 4557);
+    box->yesButtonTitle = localizedText("general.button.Ok", "OK");
+    box->setMessage(message);
+    if (box->noButton) {
+        box->noButton->hide();
+    }
+    successAlert = box;
+    const bool loginMode = isChangePasswordVC;
+    std::function<SessionStatus()> status = panelContext().connection.status;
+    std::function<void()> logout = logoutByUser;
+    presentWithoutWaiting(*box, [loginMode, status, logout] {
+        const SessionStatus now = status ? status() : SessionStatus::empty;
+        if (loginMode && now == SessionStatus::empty && logout) {
+            logout();
+        }
+    });
+    closing_ = true;
+    close();
+}
+
+void ChangePasswordViewController::showVerification() {
+    auto* box = new Alert(AlertStyle::securityFieldStyle, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("ChangePasswordVerificationAlert"));
+    box->windowTitle = localizedText("additional_verification_title", "Additional verification");
+    if (panelContext().connection.verificationDescription) {
+        if (const auto description = panelContext().connection.verificationDescription()) {
+            box->placeholder = QString::fromStdString(*description);
+        }
+    }
+    if (box->passwordTextField) {
+        box->passwordTextField->setObjectName(QStringLiteral("AuthenticationMethodPasswordField"));
+    }
+    if (box->yesButton) {
+        box->yesButton->setObjectName(QStringLiteral("AuthenticationMethodOkBtn"));
+    }
+    QPointer<ChangePasswordViewController> self(this);
+    box->closeBlock = [self] {
+        if (self) {
+            self->disconnectSession();
+        }
+    };
+    avAlert = box;
+    presentWithoutWaiting(*box, [self] {
+        if (!self) {
+            return;
+        }
+        self->sendLoginPasswordChange();
+        self->avAlert.clear();
+    });
+}
+
+void ChangePasswordViewController::cancel() {
+    if (closeCallback) {
+        closeCallback();
+    }
+    closing_ = true;
+    close();
+}
+
+void ChangePasswordViewController::closeEvent(QCloseEvent* event) {
+    if (!closing_ && closeCallback) {
+        closeCallback();
+    }
+    closing_ = false;
+    if (showedPopover) {
+        showedPopover->close();
+    }
+    BaseViewController::closeEvent(event);
+}
+
+} // namespace quantelo
