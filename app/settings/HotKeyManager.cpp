@@ -278,6 +278,11 @@ bool HotKeyManager::handleKeyDown(const KeyPress& press, QWidget* responder) {
     if (!hotkey || !hotkey->selector) {
         return false;
     }
+    if (tradingPolicy_.isAsking()) {
+        // One press, one action: nothing runs, and nothing else sees it,
+        // while a trading question is open.
+        return true;
+    }
     // The hot key is held while its action runs: an action may replace it.
     const std::shared_ptr<HotKey> held = hotkey;
     return target->performHotKeyAction(*held->selector, held->value);

@@ -12,6 +12,7 @@
 
 #include "controls/keys/HotKey.h"
 #include "settings/HotKeyDictionary.h"
+#include "settings/HotKeyTradingPolicy.h"
 
 #include <QObject>
 #include <QPointer>
@@ -89,6 +90,10 @@ public:
     // else handleKeyDown with the last responder.
     bool keyDown(const QKeyEvent& event);
 
+    // The trading keys' rules and their open question, shared by every
+    // panel: while it asks, a press of any hot key is dropped unanswered.
+    HotKeyTradingPolicy& tradingPolicy() { return tradingPolicy_; }
+
 Q_SIGNALS:
     void lastResponderChangedNotification();
 
@@ -98,6 +103,7 @@ private:
     std::function<bool(const QKeyEvent&)> keyDownMonitor_;
     QPointer<QWidget> lastResponder_;
     QPointer<QWidget> mainWindow_;
+    HotKeyTradingPolicy tradingPolicy_;
 };
 
 } // namespace quantelo
