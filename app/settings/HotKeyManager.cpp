@@ -331,6 +331,14 @@ std::shared_ptr<HotKey> HotKeyManager::conflictingHotKey(const HotKey& hotkey) c
     return nullptr;
 }
 
+void HotKeyManager::applyMenuKeyEquivalents() {
+    for (const auto& held : groups_) {
+        for (const auto& [key, hotkey] : held->entries()) {
+            HotKeyHelper::applyToMenu(mainMenu_, *hotkey);
+        }
+    }
+}
+
 void HotKeyManager::installKeyDownMonitor(std::function<bool(const QKeyEvent&)> handler) {
     if (!keyDownMonitor_) {
         keyDownMonitor_ = std::move(handler);

@@ -56,6 +56,18 @@ public:
     // lastResponderChangedNotification is emitted. Nothing when unchanged.
     void lastResponderChanged(QWidget* previous);
 
+    // The application's main menu (a widget whose actions are its items; none
+    // until one is built): menu-bound hot keys are written into its items as
+    // shortcuts, and validation checks its shortcuts.
+    void setMainMenu(QWidget* menu) { mainMenu_ = menu; }
+    QWidget* mainMenu() const { return mainMenu_; }
+    // Binds every hot key of every group, in order, to its item of the main
+    // menu (HotKeyHelper::applyToMenu).
+    void applyMenuKeyEquivalents();
+
+    // The layout mapping the hot keys are matched with.
+    HotKeyHelper& helper() const { return helper_; }
+
     // The window panels must lie in for their hot keys to fire; when none is
     // set, any window counts.
     void setMainWindow(QWidget* window) { mainWindow_ = window; }
@@ -96,6 +108,9 @@ public:
 
 Q_SIGNALS:
     void lastResponderChangedNotification();
+    // A validation pass marked the hot keys anew (their errorString may have
+    // changed): their editors refresh.
+    void hotKeysValidated();
 
 private:
     HotKeyHelper& helper_;
@@ -103,6 +118,7 @@ private:
     std::function<bool(const QKeyEvent&)> keyDownMonitor_;
     QPointer<QWidget> lastResponder_;
     QPointer<QWidget> mainWindow_;
+    QPointer<QWidget> mainMenu_;
     HotKeyTradingPolicy tradingPolicy_;
 };
 
