@@ -4,12 +4,16 @@
 #include "controls/keys/FunctionKey.h"
 #include "controls/keys/HotKeyHelper.h"
 #include "controls/keys/KeyPress.h"
+#include "foundation/collections/DictionaryEntries.h"
 #include "properties/kinds/HotkeyDynProperty.h"
+#include "properties/model/LoggingManager.h"
+#include "properties/model/PropertyManager.h"
 #include "settings/HotKeyResponder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <string_view>
 
 namespace quantelo {
@@ -209,6 +213,60 @@ HotKeyManager::dynProperties(const AccountRules* rules) const {
         out.insert(out.end(), properties.begin(), properties.end());
     }
     return out;
+}
+
+DynPropertyList HotKeyManager::getProperties() {
+    DynPropertyList out;
+    for (const auto& held : groups_) {
+        for (auto& property : held->allDynProperties()) {
+            out.push_back(std::move(property));
+        }
+    }
+    return out;
+}
+
+DynPropertyList HotKeyManager::resetToDefaults(PropertyManager& properties, bool logChanges) {
+    // The hot keys are changed in place: what they were is kept as text.
+    struct Before {
+        std::optional<std::string> key;
+        EPropertyGroupID group;
+        EPropertySubGroupID subGroup;
+        bool present;
+        bool enabled;
+        std::string shown;
+    };
+    std::vector<Before> before;
+    for (const auto& property : getProperties()) {
+        const auto* hotkey = dynamic_cast<const HotkeyDynProperty*>(property.get());
+        const HotKey* value = hotkey ? hotkey->value().get() : nullptr;
+        before.push_back({property->key, property->groupID, property->subGroupId, value != nullptr,
+                          value && value->enabled, value ? value->displayString() : std::string()});
+    }
+    properties.resetProperties(*this, true, false);
+    DynPropertyList changed;
+    for (const auto& property : getProperties()) {
+        const auto old = std::find_if(before.begin(), before.end(), [&](const Before& entry) {
+            return entry.key == property->key && entry.group == property->groupID &&
+                   entry.subGroup == property->subGroupId;
+        });
+        if (old == before.end()) {
+            continue;
+        }
+        const auto* hotkey = dynamic_cast<const HotkeyDynProperty*>(property.get());
+        const HotKey* value = hotkey ? hotkey->value().get() : nullptr;
+        if (old->present != (value != nullptr) ||
+            (value && (old->enabled != value->enabled || old->shown != value->displayString()))) {
+            changed.push_back(property);
+        }
+    }
+    if (logChanges) {
+        if (const std::optional<std::string> text =
+                jsonString(LoggingManager::shared().makeSnapshotMessage(changed, false))) {
+            LoggingManager::shared().send(*text);
+        }
+    }
+    applyMenuKeyEquivalents();
+    return changed;
 }
 
 void HotKeyManager::lastResponderChanged(QWidget* previous) {

@@ -11,6 +11,7 @@
 // context. Main thread.
 
 #include "controls/keys/HotKey.h"
+#include "properties/model/IProperty.h"
 #include "settings/HotKeyDictionary.h"
 #include "settings/HotKeyTradingPolicy.h"
 
@@ -29,12 +30,16 @@ namespace quantelo {
 
 class HotKeyHelper;
 class HotKeyResponder;
+class PropertyManager;
 struct KeyPress;
 
-class HotKeyManager : public QObject {
+class HotKeyManager : public QObject, public IProperty {
     Q_OBJECT
 
 public:
+    // Stored as "PropertiesHotKeyManager.json": the factory copy in the
+    // general properties folder, the user's in the user properties folder.
+    QUANTELO_PROPERTY_HOLDER(HotKeyManager)
     static constexpr std::size_t groupCount = 9;
 
     // Over the shared layout mapping.
@@ -48,6 +53,18 @@ public:
 
     // Every group's properties in group order (see HotKeyDictionary).
     std::vector<std::shared_ptr<HotkeyDynProperty>> dynProperties(const AccountRules* rules) const;
+
+    // ---- Settings holder: every hot key of every group, the hidden ones too
+    // (their rows carry isHidden), so that a hot key of a group the account
+    // does not allow today is stored and restored all the same.
+    DynPropertyList getProperties() override;
+    std::string propertiesKey() const override { return "HotKeys"; }
+    // Puts the stored factory copy back into the hot keys (the user's own set
+    // is not read; without the copy nothing changes), binds them to the main
+    // menu again and answers the properties that changed (presence, enabled
+    // state or shown combination). With `logChanges` those are sent to the
+    // change log as one message, which lists none when nothing changed.
+    DynPropertyList resetToDefaults(PropertyManager& properties, bool logChanges);
 
     QWidget* lastResponder() const { return lastResponder_; }
     void setLastResponder(QWidget* responder) { lastResponder_ = responder; }

@@ -56,6 +56,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     settings_->observeConnectionStatus(NotificationCenter::defaultCenter());
     settings_->setSession(makeSettingsSession(session));
     settings_->setPropertyManager(properties_);
+    settings_->setHotKeys(hotKeys_);
     settings_->notificationProductsSource = [&session] {
         const std::shared_ptr<ProductBox> box = session.productBox();
         return box ? box->notificationProducts() : std::vector<std::shared_ptr<const Product>>{};
