@@ -351,6 +351,9 @@ bool HotKeyManager::handleKeyDown(const QKeyEvent& event, QWidget* responder) {
 }
 
 void HotKeyManager::applyAccountRules(const AccountRules* rules) {
+    if (rules != accountRules_.get()) {
+        accountRules_ = rules ? std::make_shared<const AccountRules>(*rules) : nullptr;
+    }
     const bool signedIn = rules != nullptr;
     const std::pair<const char*, bool> openers[] = {
         {"OpenChart", signedIn && rules->allowChart},

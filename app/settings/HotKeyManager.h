@@ -31,6 +31,8 @@ namespace quantelo {
 class HotKeyHelper;
 class HotKeyResponder;
 class PropertyManager;
+class SymbolicHotKeySource;
+struct AccountRules;
 struct KeyPress;
 
 class HotKeyManager : public QObject, public IProperty {
@@ -102,7 +104,17 @@ public:
 
     // Hides the panel groups and the four panel-opening general hot keys the
     // main account's rules do not allow (all of them without an account).
+    // The rules are kept (accountRules()) for the editors' validation passes.
     void applyAccountRules(const AccountRules* rules);
+    // The rules applied last; none before any were (or without an account).
+    const AccountRules* accountRules() const { return accountRules_.get(); }
+
+    // The system's shortcuts validation checks; none: nothing is taken by
+    // the system.
+    void setSystemShortcuts(std::shared_ptr<const SymbolicHotKeySource> source) {
+        systemShortcuts_ = std::move(source);
+    }
+    const SymbolicHotKeySource* systemShortcuts() const { return systemShortcuts_.get(); }
 
     // Another hot key the same key combination already fires in one of the
     // areas `hotkey` works in (the global groups and its own group), with
@@ -137,6 +149,8 @@ private:
     QPointer<QWidget> mainWindow_;
     QPointer<QWidget> mainMenu_;
     HotKeyTradingPolicy tradingPolicy_;
+    std::shared_ptr<const AccountRules> accountRules_;
+    std::shared_ptr<const SymbolicHotKeySource> systemShortcuts_;
 };
 
 } // namespace quantelo
