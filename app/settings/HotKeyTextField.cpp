@@ -46,6 +46,8 @@ void HotKeyTextField::startRecording() {
             return true;
         });
         recording_ = manager->hasKeyDownMonitor();
+        // A frame while it records.
+        setFrame(recording_);
     }
     selectAll();
 }
@@ -55,6 +57,7 @@ void HotKeyTextField::stopRecording() {
         return;
     }
     recording_ = false;
+    setFrame(false);
     if (const std::shared_ptr<HotKeyManager> manager = manager_.lock()) {
         manager->removeKeyDownMonitor();
     }

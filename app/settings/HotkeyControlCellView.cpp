@@ -34,7 +34,7 @@ void HotkeyControlCellView::setActionName(const QString& name) {
 void HotkeyControlCellView::fitKeyField() {
     const QString shown =
         hotkeyTextField_->text().isEmpty() ? hotkeyTextField_->placeholderText() : hotkeyTextField_->text();
-    hotkeyTextField_->setFixedWidth(hotkeyTextField_->fontMetrics().horizontalAdvance(shown) + 8);
+    hotkeyTextField_->setFixedWidth(hotkeyTextField_->fontMetrics().horizontalAdvance(shown) + 20);
 }
 
 void HotkeyControlCellView::resizeEvent(QResizeEvent* event) {
