@@ -299,16 +299,19 @@ std::shared_ptr<HotKey> HotKeyManager::hotKeyForEvent(const KeyPress& press,
     const std::optional<std::string> name =
         responder != nullptr ? responder->hotKeyRegistryName() : std::nullopt;
     if (name) {
-        HotKeyDictionary area(Group::general);
+        // The first match of the global groups, then the panel's own, in
+        // that order (the area the panel works in).
         for (std::size_t i = 0; i < 3; ++i) {
-            area.appendContents(*groups_[i]);
+            if (auto found = groups_[i]->firstMatch(press.rawFlags, press.keyCode, allowZero, helper_)) {
+                return usable(found);
+            }
         }
         for (const auto& [panel, type] : panelGroups) {
             if (panel == *name) {
-                area.appendContents(group(type));
+                return usable(group(type).firstMatch(press.rawFlags, press.keyCode, allowZero, helper_));
             }
         }
-        return usable(area.firstMatch(press.rawFlags, press.keyCode, allowZero, helper_));
+        return nullptr;
     }
     for (const auto& held : groups_) {
         if (auto found = usable(held->firstMatch(press.rawFlags, press.keyCode, allowZero, helper_))) {

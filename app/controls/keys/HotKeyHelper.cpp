@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -165,6 +166,19 @@ void HotKeyHelper::buildTables() {
         keyDictionary_[upperKey(*character)].push_back(code);
         charKeyDictionary_[code] = *character;
     }
+    for (const auto& [code, character] : charKeyDictionary_) {
+        equivalents_[code] = &keyDictionary_[upperKey(character)];
+    }
+}
+
+bool HotKeyHelper::typeTheSameCharacter(std::uint16_t keyCode, std::uint16_t otherKeyCode) {
+    buildTables();
+    const auto found = equivalents_.find(keyCode);
+    if (found == equivalents_.end()) {
+        return false;
+    }
+    const std::vector<std::uint16_t>& codes = *found->second;
+    return std::find(codes.begin(), codes.end(), otherKeyCode) != codes.end();
 }
 
 std::optional<std::vector<std::uint16_t>> HotKeyHelper::equivalentKeyCodes(std::uint16_t keyCode) {

@@ -33,6 +33,9 @@ public:
     // Every key code typing the upper-cased character of `keyCode`, ascending;
     // none when the key types no character.
     std::optional<std::vector<std::uint16_t>> equivalentKeyCodes(std::uint16_t keyCode);
+    // Whether `otherKeyCode` is among equivalentKeyCodes(keyCode), without
+    // copying the list (the lookup of every key press).
+    bool typeTheSameCharacter(std::uint16_t keyCode, std::uint16_t otherKeyCode);
     // The first key code under the upper-cased name; 0 when none (or empty).
     std::uint16_t keyCodeForKeyName(const std::string& name);
     bool isFunctionKey(std::uint16_t keyCode) const;
@@ -61,6 +64,8 @@ private:
     std::map<std::string, std::vector<std::uint16_t>> keyDictionary_;
     std::map<std::uint16_t, std::string> charKeyDictionary_;
     std::set<std::uint16_t> functionalSet_;
+    // Each key code's entry of keyDictionary_ (which no longer changes once built).
+    std::map<std::uint16_t, const std::vector<std::uint16_t>*> equivalents_;
 };
 
 } // namespace quantelo
