@@ -322,10 +322,18 @@ std::shared_ptr<HotKey> HotKeyManager::hotKeyForEvent(const KeyPress& press,
 }
 
 bool HotKeyManager::handleKeyDown(const KeyPress& press, QWidget* responder) {
-    if (press.isAutoRepeat || responder == nullptr) {
+    if (responder != nullptr && mainWindow_ != nullptr && responder->window() != mainWindow_) {
         return false;
     }
-    if (mainWindow_ != nullptr && responder->window() != mainWindow_) {
+    return dispatch(press, responder);
+}
+
+bool HotKeyManager::handleFullScreenKeyDown(const KeyPress& press, QWidget* panel) {
+    return dispatch(press, panel);
+}
+
+bool HotKeyManager::dispatch(const KeyPress& press, QWidget* responder) {
+    if (press.isAutoRepeat || responder == nullptr) {
         return false;
     }
     if (QApplication::activeModalWidget() != nullptr) {

@@ -101,6 +101,9 @@ public:
     // up, responders outside the main window and no responder give false.
     bool handleKeyDown(const KeyPress& press, QWidget* responder);
     bool handleKeyDown(const QKeyEvent& event, QWidget* responder);
+    // The same for the panel a full-screen window shows, whatever window
+    // that is (its host hands it every press in that window).
+    bool handleFullScreenKeyDown(const KeyPress& press, QWidget* panel);
 
     // Hides the panel groups and the four panel-opening general hot keys the
     // main account's rules do not allow (all of them without an account).
@@ -142,6 +145,9 @@ Q_SIGNALS:
     void hotKeysValidated();
 
 private:
+    // handleKeyDown after its main-window test.
+    bool dispatch(const KeyPress& press, QWidget* responder);
+
     HotKeyHelper& helper_;
     std::array<std::shared_ptr<HotKeyDictionary>, groupCount> groups_;
     std::function<bool(const QKeyEvent&)> keyDownMonitor_;

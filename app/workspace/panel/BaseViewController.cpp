@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 #include "controls/buttons/ConfirmationPresenter.h"
 #include "controls/buttons/QLButton.h"
+#include "controls/keys/KeyPress.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
@@ -34,6 +35,7 @@
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -551,6 +553,31 @@ void BaseViewController::toFullscreen() {
     linkControlFrame_ = linkControl_->geometry();
     fullScreenController_ = std::make_unique<FSViewController>(this);
     QPointer<BaseViewController> weak(this);
+    // The panel's hot keys in the full-screen window; the full-screen one
+    // leaves it (after the press, from the event loop).
+    if (const std::shared_ptr<HotKeyManager>& hotKeys = context_.hotKeys) {
+        QPointer<FSViewController> host(fullScreenController_.get());
+        fullScreenController_->hotKeys = [weak, host,
+                                          manager = std::weak_ptr<HotKeyManager>(hotKeys)](QKeyEvent& event) {
+            const std::shared_ptr<HotKeyManager> held = manager.lock();
+            if (!weak || !held || !host) {
+                return;
+            }
+            const KeyPress press = KeyPress::fromEvent(event);
+            const std::shared_ptr<HotKey> hotkey = held->hotKeyForEvent(press, weak.data());
+            if (hotkey && hotkey->selector == HotKeyAction::toFullscreen) {
+                if (!press.isAutoRepeat) {
+                    QMetaObject::invokeMethod(
+                        host, [host] { host->leave(); }, Qt::QueuedConnection);
+                }
+                event.accept();
+                return;
+            }
+            if (held->handleFullScreenKeyDown(press, weak.data())) {
+                event.accept();
+            }
+        };
+    }
     fullScreenController_->onFinishClosure = [weak](QWidget* window) {
         if (weak) {
             weak->fullScreenFinished(window);

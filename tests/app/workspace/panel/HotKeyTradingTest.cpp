@@ -7,12 +7,16 @@
 #include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
 #include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/FSViewController.h"
 
 #include "support/TestPaths.h"
 
 #include "../PanelTestSupport.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,13 @@ public:
         return true;
     }
     int placed = 0;
+};
+
+// A panel of the chart's kind, for the chart group's full-screen key.
+class ChartKindPanel : public ProbePanel {
+public:
+    using ProbePanel::ProbePanel;
+    std::optional<std::string> hotKeyRegistryName() const override { return "ChartPanelViewController"; }
 };
 
 KeyPress press(int qtKey, Qt::KeyboardModifiers modifiers, bool repeat = false) {
@@ -251,6 +262,37 @@ TEST_F(HotKeyTradingTest, TheBaseAnswersItsTwelveActions) {
                                       HotKeyAction::placeBuyOrderAmountPosition}) {
         EXPECT_FALSE(panel.performHotKeyAction(action, -1)) << hotKeyActionName(action);
     }
+}
+
+TEST_F(HotKeyTradingTest, TheFullScreenWindowSendsThePanelsHotKeys) {
+    session.context.settings->confirmOrderCancelation = false;
+    QWidget main;
+    auto* layout = new QVBoxLayout(&main);
+    auto* panel = new ChartKindPanel(session.context);
+    layout->addWidget(panel);
+    auto* button = new QPushButton(panel);
+    main.show();
+    panel->toFullscreen();
+    ASSERT_NE(panel->fullScreenController(), nullptr);
+    ASSERT_NE(panel->fullScreenController()->window(), nullptr);
+
+    // Each press its own time, as the system stamps them.
+    QKeyEvent cancelAll(QEvent::KeyPress, Qt::Key_O, shiftCtrl);
+    cancelAll.setTimestamp(1);
+    QCoreApplication::sendEvent(button, &cancelAll);
+    EXPECT_EQ(session.orders->calls, std::vector<std::string>{"cancelOrders(all)"});
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_O, shiftCtrl, QString(), true);
+    held.setTimestamp(2);
+    QCoreApplication::sendEvent(button, &held);
+    EXPECT_EQ(session.orders->calls.size(), 1u) << "a held key";
+
+    // The full-screen hot key leaves full screen instead of entering it again.
+    QKeyEvent fullScreen(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier);
+    fullScreen.setTimestamp(3);
+    QCoreApplication::sendEvent(button, &fullScreen);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->fullScreenController()->window(), nullptr);
+    EXPECT_EQ(panel->parentWidget(), &main);
 }
 
 } // namespace
