@@ -53,4 +53,8 @@ AlertManager::showInfo(const std::optional<std::string>& titleKey, const std::st
     return alert;
 }
 
+void AlertManager::showInformation(const std::string& messageKey) {
+    showInfo(std::nullopt, messageKey, std::nullopt, std::nullopt, {}, {});
+}
+
 } // namespace quantelo

@@ -36,6 +36,8 @@ public:
                                             std::optional<std::string> noTitle,
                                             std::function<void()> onConfirm, std::function<void()> onCancel,
                                             bool dismissOnCancel) override;
+    // showInfo without a title, image or callbacks.
+    void showInformation(const std::string& messageKey) override;
     // The same with the info style's one button; the window title only when a
     // title key is given.
     std::shared_ptr<Alert> showInfo(const std::optional<std::string>& titleKey, const std::string& messageKey,

@@ -70,10 +70,14 @@ void HotKeyDictionary::setHotKey(const std::shared_ptr<HotKey>& hotkey, const st
 }
 
 std::vector<std::shared_ptr<HotkeyDynProperty>> HotKeyDictionary::dynProperties(const AccountRules* rules) {
-    std::vector<std::shared_ptr<HotkeyDynProperty>> out;
     if (!panelGroupAllowed(type_, rules)) {
-        return out;
+        return {};
     }
+    return allDynProperties();
+}
+
+std::vector<std::shared_ptr<HotkeyDynProperty>> HotKeyDictionary::allDynProperties() {
+    std::vector<std::shared_ptr<HotkeyDynProperty>> out;
     const std::weak_ptr<HotKeyDictionary> group = weak_from_this();
     for (const auto& [key, hotkey] : entries_) {
         out.push_back(std::make_shared<HotkeyDynProperty>(

@@ -48,6 +48,8 @@ public:
     // (the main account's; none before login) allow that panel. Each
     // property's change goes back into this group while it lives.
     std::vector<std::shared_ptr<HotkeyDynProperty>> dynProperties(const AccountRules* rules);
+    // The same whatever the rules.
+    std::vector<std::shared_ptr<HotkeyDynProperty>> allDynProperties();
 
 private:
     EPropertySubGroupID type_;

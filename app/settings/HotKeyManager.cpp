@@ -4,12 +4,16 @@
 #include "controls/keys/FunctionKey.h"
 #include "controls/keys/HotKeyHelper.h"
 #include "controls/keys/KeyPress.h"
+#include "foundation/collections/DictionaryEntries.h"
 #include "properties/kinds/HotkeyDynProperty.h"
+#include "properties/model/LoggingManager.h"
+#include "properties/model/PropertyManager.h"
 #include "settings/HotKeyResponder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <string_view>
 
 namespace quantelo {
@@ -211,6 +215,60 @@ HotKeyManager::dynProperties(const AccountRules* rules) const {
     return out;
 }
 
+DynPropertyList HotKeyManager::getProperties() {
+    DynPropertyList out;
+    for (const auto& held : groups_) {
+        for (auto& property : held->allDynProperties()) {
+            out.push_back(std::move(property));
+        }
+    }
+    return out;
+}
+
+DynPropertyList HotKeyManager::resetToDefaults(PropertyManager& properties, bool logChanges) {
+    // The hot keys are changed in place: what they were is kept as text.
+    struct Before {
+        std::optional<std::string> key;
+        EPropertyGroupID group;
+        EPropertySubGroupID subGroup;
+        bool present;
+        bool enabled;
+        std::string shown;
+    };
+    std::vector<Before> before;
+    for (const auto& property : getProperties()) {
+        const auto* hotkey = dynamic_cast<const HotkeyDynProperty*>(property.get());
+        const HotKey* value = hotkey ? hotkey->value().get() : nullptr;
+        before.push_back({property->key, property->groupID, property->subGroupId, value != nullptr,
+                          value && value->enabled, value ? value->displayString() : std::string()});
+    }
+    properties.resetProperties(*this, true, false);
+    DynPropertyList changed;
+    for (const auto& property : getProperties()) {
+        const auto old = std::find_if(before.begin(), before.end(), [&](const Before& entry) {
+            return entry.key == property->key && entry.group == property->groupID &&
+                   entry.subGroup == property->subGroupId;
+        });
+        if (old == before.end()) {
+            continue;
+        }
+        const auto* hotkey = dynamic_cast<const HotkeyDynProperty*>(property.get());
+        const HotKey* value = hotkey ? hotkey->value().get() : nullptr;
+        if (old->present != (value != nullptr) ||
+            (value && (old->enabled != value->enabled || old->shown != value->displayString()))) {
+            changed.push_back(property);
+        }
+    }
+    if (logChanges) {
+        if (const std::optional<std::string> text =
+                jsonString(LoggingManager::shared().makeSnapshotMessage(changed, false))) {
+            LoggingManager::shared().send(*text);
+        }
+    }
+    applyMenuKeyEquivalents();
+    return changed;
+}
+
 void HotKeyManager::lastResponderChanged(QWidget* previous) {
     if (previous != nullptr) {
         if (previous == lastResponder_) {
@@ -241,16 +299,19 @@ std::shared_ptr<HotKey> HotKeyManager::hotKeyForEvent(const KeyPress& press,
     const std::optional<std::string> name =
         responder != nullptr ? responder->hotKeyRegistryName() : std::nullopt;
     if (name) {
-        HotKeyDictionary area(Group::general);
+        // The first match of the global groups, then the panel's own, in
+        // that order (the area the panel works in).
         for (std::size_t i = 0; i < 3; ++i) {
-            area.appendContents(*groups_[i]);
+            if (auto found = groups_[i]->firstMatch(press.rawFlags, press.keyCode, allowZero, helper_)) {
+                return usable(found);
+            }
         }
         for (const auto& [panel, type] : panelGroups) {
             if (panel == *name) {
-                area.appendContents(group(type));
+                return usable(group(type).firstMatch(press.rawFlags, press.keyCode, allowZero, helper_));
             }
         }
-        return usable(area.firstMatch(press.rawFlags, press.keyCode, allowZero, helper_));
+        return nullptr;
     }
     for (const auto& held : groups_) {
         if (auto found = usable(held->firstMatch(press.rawFlags, press.keyCode, allowZero, helper_))) {
@@ -261,10 +322,18 @@ std::shared_ptr<HotKey> HotKeyManager::hotKeyForEvent(const KeyPress& press,
 }
 
 bool HotKeyManager::handleKeyDown(const KeyPress& press, QWidget* responder) {
-    if (press.isAutoRepeat || responder == nullptr) {
+    if (responder != nullptr && mainWindow_ != nullptr && responder->window() != mainWindow_) {
         return false;
     }
-    if (mainWindow_ != nullptr && responder->window() != mainWindow_) {
+    return dispatch(press, responder);
+}
+
+bool HotKeyManager::handleFullScreenKeyDown(const KeyPress& press, QWidget* panel) {
+    return dispatch(press, panel);
+}
+
+bool HotKeyManager::dispatch(const KeyPress& press, QWidget* responder) {
+    if (press.isAutoRepeat || responder == nullptr) {
         return false;
     }
     if (QApplication::activeModalWidget() != nullptr) {
@@ -278,6 +347,11 @@ bool HotKeyManager::handleKeyDown(const KeyPress& press, QWidget* responder) {
     if (!hotkey || !hotkey->selector) {
         return false;
     }
+    if (tradingPolicy_.isAsking()) {
+        // One press, one action: nothing runs, and nothing else sees it,
+        // while a trading question is open.
+        return true;
+    }
     // The hot key is held while its action runs: an action may replace it.
     const std::shared_ptr<HotKey> held = hotkey;
     return target->performHotKeyAction(*held->selector, held->value);
@@ -288,6 +362,9 @@ bool HotKeyManager::handleKeyDown(const QKeyEvent& event, QWidget* responder) {
 }
 
 void HotKeyManager::applyAccountRules(const AccountRules* rules) {
+    if (rules != accountRules_.get()) {
+        accountRules_ = rules ? std::make_shared<const AccountRules>(*rules) : nullptr;
+    }
     const bool signedIn = rules != nullptr;
     const std::pair<const char*, bool> openers[] = {
         {"OpenChart", signedIn && rules->allowChart},
@@ -324,6 +401,14 @@ std::shared_ptr<HotKey> HotKeyManager::conflictingHotKey(const HotKey& hotkey) c
         }
     }
     return nullptr;
+}
+
+void HotKeyManager::applyMenuKeyEquivalents() {
+    for (const auto& held : groups_) {
+        for (const auto& [key, hotkey] : held->entries()) {
+            HotKeyHelper::applyToMenu(mainMenu_, *hotkey);
+        }
+    }
 }
 
 void HotKeyManager::installKeyDownMonitor(std::function<bool(const QKeyEvent&)> handler) {

@@ -11,7 +11,9 @@
 // context. Main thread.
 
 #include "controls/keys/HotKey.h"
+#include "properties/model/IProperty.h"
 #include "settings/HotKeyDictionary.h"
+#include "settings/HotKeyTradingPolicy.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,12 +30,18 @@ namespace quantelo {
 
 class HotKeyHelper;
 class HotKeyResponder;
+class PropertyManager;
+class SymbolicHotKeySource;
+struct AccountRules;
 struct KeyPress;
 
-class HotKeyManager : public QObject {
+class HotKeyManager : public QObject, public IProperty {
     Q_OBJECT
 
 public:
+    // Stored as "PropertiesHotKeyManager.json": the factory copy in the
+    // general properties folder, the user's in the user properties folder.
+    QUANTELO_PROPERTY_HOLDER(HotKeyManager)
     static constexpr std::size_t groupCount = 9;
 
     // Over the shared layout mapping.
@@ -48,12 +56,36 @@ public:
     // Every group's properties in group order (see HotKeyDictionary).
     std::vector<std::shared_ptr<HotkeyDynProperty>> dynProperties(const AccountRules* rules) const;
 
+    // ---- Settings holder: every hot key of every group, the hidden ones too
+    // (their rows carry isHidden), so that a hot key of a group the account
+    // does not allow today is stored and restored all the same.
+    DynPropertyList getProperties() override;
+    std::string propertiesKey() const override { return "HotKeys"; }
+    // Puts the stored factory copy back into the hot keys (the user's own set
+    // is not read; without the copy nothing changes), binds them to the main
+    // menu again and answers the properties that changed (presence, enabled
+    // state or shown combination). With `logChanges` those are sent to the
+    // change log as one message, which lists none when nothing changed.
+    DynPropertyList resetToDefaults(PropertyManager& properties, bool logChanges);
+
     QWidget* lastResponder() const { return lastResponder_; }
     void setLastResponder(QWidget* responder) { lastResponder_ = responder; }
     // The last responder changed from `previous` (set it first): the old one
     // resigns, the new one becomes first responder, and
     // lastResponderChangedNotification is emitted. Nothing when unchanged.
     void lastResponderChanged(QWidget* previous);
+
+    // The application's main menu (a widget whose actions are its items; none
+    // until one is built): menu-bound hot keys are written into its items as
+    // shortcuts, and validation checks its shortcuts.
+    void setMainMenu(QWidget* menu) { mainMenu_ = menu; }
+    QWidget* mainMenu() const { return mainMenu_; }
+    // Binds every hot key of every group, in order, to its item of the main
+    // menu (HotKeyHelper::applyToMenu).
+    void applyMenuKeyEquivalents();
+
+    // The layout mapping the hot keys are matched with.
+    HotKeyHelper& helper() const { return helper_; }
 
     // The window panels must lie in for their hot keys to fire; when none is
     // set, any window counts.
@@ -69,10 +101,23 @@ public:
     // up, responders outside the main window and no responder give false.
     bool handleKeyDown(const KeyPress& press, QWidget* responder);
     bool handleKeyDown(const QKeyEvent& event, QWidget* responder);
+    // The same for the panel a full-screen window shows, whatever window
+    // that is (its host hands it every press in that window).
+    bool handleFullScreenKeyDown(const KeyPress& press, QWidget* panel);
 
     // Hides the panel groups and the four panel-opening general hot keys the
     // main account's rules do not allow (all of them without an account).
+    // The rules are kept (accountRules()) for the editors' validation passes.
     void applyAccountRules(const AccountRules* rules);
+    // The rules applied last; none before any were (or without an account).
+    const AccountRules* accountRules() const { return accountRules_.get(); }
+
+    // The system's shortcuts validation checks; none: nothing is taken by
+    // the system.
+    void setSystemShortcuts(std::shared_ptr<const SymbolicHotKeySource> source) {
+        systemShortcuts_ = std::move(source);
+    }
+    const SymbolicHotKeySource* systemShortcuts() const { return systemShortcuts_.get(); }
 
     // Another hot key the same key combination already fires in one of the
     // areas `hotkey` works in (the global groups and its own group), with
@@ -89,15 +134,29 @@ public:
     // else handleKeyDown with the last responder.
     bool keyDown(const QKeyEvent& event);
 
+    // The trading keys' rules and their open question, shared by every
+    // panel: while it asks, a press of any hot key is dropped unanswered.
+    HotKeyTradingPolicy& tradingPolicy() { return tradingPolicy_; }
+
 Q_SIGNALS:
     void lastResponderChangedNotification();
+    // A validation pass marked the hot keys anew (their errorString may have
+    // changed): their editors refresh.
+    void hotKeysValidated();
 
 private:
+    // handleKeyDown after its main-window test.
+    bool dispatch(const KeyPress& press, QWidget* responder);
+
     HotKeyHelper& helper_;
     std::array<std::shared_ptr<HotKeyDictionary>, groupCount> groups_;
     std::function<bool(const QKeyEvent&)> keyDownMonitor_;
     QPointer<QWidget> lastResponder_;
     QPointer<QWidget> mainWindow_;
+    QPointer<QWidget> mainMenu_;
+    HotKeyTradingPolicy tradingPolicy_;
+    std::shared_ptr<const AccountRules> accountRules_;
+    std::shared_ptr<const SymbolicHotKeySource> systemShortcuts_;
 };
 
 } // namespace quantelo

@@ -28,6 +28,7 @@
 #include "session/settings/SettingsRules.h"
 #include "settings/CommonSettingsValues.h"
 
+#include "settings/HotKeyManager.h"
 #include "settings/SoundManager.h"
 #include "stores/ProductBox.h"
 #include "theme/ThemeNotification.h"
@@ -211,7 +212,12 @@ void Settings::load() {
     publishCommonSettings();
 }
 
-void Settings::save() { properties_->saveProperties(getProperties(), generalPropertiesFolder(), kFileName); }
+void Settings::save() {
+    properties_->saveProperties(getProperties(), generalPropertiesFolder(), kFileName);
+    if (const std::shared_ptr<HotKeyManager> hotKeys = hotKeys_.lock()) {
+        saveManagerProperties(*hotKeys, std::nullopt, *properties_);
+    }
+}
 
 void Settings::setPropertyManager(std::shared_ptr<PropertyManager> manager) {
     properties_ = manager ? std::move(manager) : std::make_shared<PropertyManager>();
@@ -220,6 +226,9 @@ void Settings::setPropertyManager(std::shared_ptr<PropertyManager> manager) {
 void Settings::applyLaunchPreferences() {
     // Read again here: the start may have emptied the folders they came from.
     SoundManager::shared().restore(*properties_);
+    if (const std::shared_ptr<HotKeyManager> hotKeys = hotKeys_.lock()) {
+        properties_->restoreProperties(*hotKeys, nullptr);
+    }
     UserDefaults& defaults = UserDefaults::standard();
     shouldAutoLogin = defaults.boolForKey("autoLogin");
     defaults.setBool(shouldAutoLogin, "autoLogin");
@@ -313,6 +322,10 @@ DynPropertyList Settings::allProperties() {
     DynPropertyList list;
     buildGeneralProperties(list);
     buildViewProperties(list);
+    if (const std::shared_ptr<HotKeyManager> hotKeys = hotKeys_.lock()) {
+        const DynPropertyList keys = hotKeys->getProperties();
+        list.insert(list.end(), keys.begin(), keys.end());
+    }
     // The sound switches carry the general group: the window shows them among
     // the general settings.
     const DynPropertyList sounds = SoundManager::shared().getProperties();

@@ -25,6 +25,7 @@ namespace quantelo {
 
 class BoolDynProperty;
 class DataCache;
+class HotKeyManager;
 class CommonSettingsValues;
 class IntDynProperty;
 class Product;
@@ -69,10 +70,12 @@ public:
     // applied to them, whose handlers write the fields. No file, or one that
     // does not decode, leaves the fields as they are.
     void load();
-    // Writes the six groups to the "Settings" file.
+    // Writes the six groups to the "Settings" file, and the hot keys to
+    // their own file in the user properties folder.
     void save();
-    // Start-up only, after load: restores the sound switches from their file
-    // and takes over the launch flags of the user defaults.
+    // Start-up only, after load: restores the sound switches and the hot
+    // keys from their files and takes over the launch flags of the user
+    // defaults.
     void applyLaunchPreferences();
 
     // The six groups in the order general, view, trading defaults,
@@ -80,7 +83,12 @@ public:
     DynPropertyList getProperties() override;
     std::string propertiesKey() const override { return kFileName; }
 
-    // The preferences window's list: general, view, the sound switches, trading defaults,
+    // The run's hot keys: their properties join allProperties, save() stores
+    // them in the user properties folder and applyLaunchPreferences()
+    // restores them. Held weakly; none: no hot keys.
+    void setHotKeys(std::weak_ptr<HotKeyManager> hotKeys) { hotKeys_ = std::move(hotKeys); }
+
+    // The preferences window's list: general, view, the hot keys, the sound switches, trading defaults,
     // confirmations, warnings, the label that gives the news tab its page, and
     // notifications.
     DynPropertyList allProperties();
@@ -224,6 +232,7 @@ private:
     ColorTheme defaultColorTheme_ = ColorTheme::dark;
     std::shared_ptr<CommonSettingsValues> commonSettings_;
     std::shared_ptr<PropertyManager> properties_;
+    std::weak_ptr<HotKeyManager> hotKeys_;
     mutable Mutex sessionMutex_;
     SettingsSession session_ GUARDED_BY(sessionMutex_);
     ObserverRegistration statusObservation_;

@@ -9,6 +9,7 @@
 #include "session/SessionComposition.h"
 #include "session/requests/ServerRequests.h"
 #include "settings/HotKeyManager.h"
+#include "settings/HotkeyControl.h"
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "shell/PanelContextRoad.h"
@@ -36,6 +37,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     const SessionLookups lookups = makeSessionLookups(session);
     links_ = std::make_shared<LinkManager>([lookups] { return lookups.dataCache(); });
     hotKeys_ = std::make_shared<HotKeyManager>();
+    HotkeyControl::installAsEditor(hotKeys_);
     // Read from the workspace folder at its first use: the launch may still
     // reset an outdated data folder.
     workspaces_ = std::make_shared<WorkspaceManager>();
@@ -56,6 +58,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     settings_->observeConnectionStatus(NotificationCenter::defaultCenter());
     settings_->setSession(makeSettingsSession(session));
     settings_->setPropertyManager(properties_);
+    settings_->setHotKeys(hotKeys_);
     settings_->notificationProductsSource = [&session] {
         const std::shared_ptr<ProductBox> box = session.productBox();
         return box ? box->notificationProducts() : std::vector<std::shared_ptr<const Product>>{};

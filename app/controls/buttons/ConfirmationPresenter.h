@@ -25,6 +25,9 @@ public:
                      std::optional<std::string> imageName, std::optional<std::string> yesTitle,
                      std::optional<std::string> noTitle, std::function<void()> onConfirm,
                      std::function<void()> onCancel, bool dismissOnCancel) = 0;
+    // An information box with the looked-up message and one button. Nothing
+    // by default.
+    virtual void showInformation(const std::string& messageKey) { (void)messageKey; }
 
     static ConfirmationPresenter* installed() { return slot(); }
     // nullptr uninstalls.

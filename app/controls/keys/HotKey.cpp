@@ -96,8 +96,7 @@ bool HotKey::matches(std::uint64_t rawFlags, std::uint16_t eventKeyCode, bool wa
             return false;
         }
     } else {
-        const auto codes = helper.equivalentKeyCodes(keyCode);
-        if (!codes || std::find(codes->begin(), codes->end(), eventKeyCode) == codes->end()) {
+        if (!helper.typeTheSameCharacter(keyCode, eventKeyCode)) {
             return false;
         }
     }

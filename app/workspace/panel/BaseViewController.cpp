@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 #include "controls/buttons/ConfirmationPresenter.h"
 #include "controls/buttons/QLButton.h"
+#include "controls/keys/KeyPress.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
@@ -34,12 +35,14 @@
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -550,6 +553,31 @@ void BaseViewController::toFullscreen() {
     linkControlFrame_ = linkControl_->geometry();
     fullScreenController_ = std::make_unique<FSViewController>(this);
     QPointer<BaseViewController> weak(this);
+    // The panel's hot keys in the full-screen window; the full-screen one
+    // leaves it (after the press, from the event loop).
+    if (const std::shared_ptr<HotKeyManager>& hotKeys = context_.hotKeys) {
+        QPointer<FSViewController> host(fullScreenController_.get());
+        fullScreenController_->hotKeys = [weak, host,
+                                          manager = std::weak_ptr<HotKeyManager>(hotKeys)](QKeyEvent& event) {
+            const std::shared_ptr<HotKeyManager> held = manager.lock();
+            if (!weak || !held || !host) {
+                return;
+            }
+            const KeyPress press = KeyPress::fromEvent(event);
+            const std::shared_ptr<HotKey> hotkey = held->hotKeyForEvent(press, weak.data());
+            if (hotkey && hotkey->selector == HotKeyAction::toFullscreen) {
+                if (!press.isAutoRepeat) {
+                    QMetaObject::invokeMethod(
+                        host, [host] { host->leave(); }, Qt::QueuedConnection);
+                }
+                event.accept();
+                return;
+            }
+            if (held->handleFullScreenKeyDown(press, weak.data())) {
+                event.accept();
+            }
+        };
+    }
     fullScreenController_->onFinishClosure = [weak](QWidget* window) {
         if (weak) {
             weak->fullScreenFinished(window);
@@ -623,68 +651,127 @@ std::vector<SymbolID> BaseViewController::initialSymbols() const {
 
 // ---- Order commands
 
-void BaseViewController::cancelLastOrder() {
-    if (PanelOrderCommands* commands = context_.orders.get()) {
-        commands->cancelLastOrder(selectedAccountID, selectedSymbolID_);
+namespace {
+
+// The looked-up text of `key` with each "%@" replaced by the next argument.
+std::string formattedQuestion(const char* key, std::initializer_list<std::string> arguments) {
+    std::string text = localized(key);
+    std::size_t from = 0;
+    for (const std::string& argument : arguments) {
+        const std::size_t at = text.find("%@", from);
+        if (at == std::string::npos) {
+            break;
+        }
+        text.replace(at, 2, argument);
+        from = at + argument.size();
     }
+    return text;
+}
+
+HotKeyTradingPolicy& fallbackTradingPolicy() {
+    static HotKeyTradingPolicy policy;
+    return policy;
+}
+
+} // namespace
+
+bool BaseViewController::runTradingAction(HotKeyAction action, const std::string& question,
+                                          std::function<void()> send) {
+    HotKeyTradingPolicy::Facts facts;
+    facts.hasAccount = selectedAccountID >= 0 || selectedAccount() != nullptr;
+    facts.hasInstrument = selectedSymbolID().has_value();
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
+    HotKeyTradingPolicy& policy =
+        context_.hotKeys ? context_.hotKeys->tradingPolicy() : fallbackTradingPolicy();
+    return policy.run(action, facts, context_.settings.get(), question, std::move(send));
+}
+
+std::string BaseViewController::tradingQuestion(const char* key) {
+    std::string account;
+    if (const AccountPtr selected = selectedAccount()) {
+        account = selected->displayName();
+    } else {
+        account = "#" + std::to_string(selectedAccountID);
+    }
+    std::string symbol;
+    if (const SymbolPtr selected = selectedSymbol()) {
+        symbol = selected->name();
+    }
+    return formattedQuestion(key, {account, symbol});
+}
+
+void BaseViewController::cancelLastOrder() {
+    runTradingAction(HotKeyAction::cancelLastOrder,
+                     tradingQuestion("general.settings.hotkeys.ask.cancelLastOrder"),
+                     [orders = context_.orders, accountID = selectedAccountID, symbolID = selectedSymbolID_] {
+                         if (PanelOrderCommands* commands = orders.get()) {
+                             commands->cancelLastOrder(accountID, symbolID);
+                         }
+                     });
 }
 
 void BaseViewController::cancelAllOrdersForSelectedSymbol() {
-    PanelOrderCommands* commands = context_.orders.get();
-    if (!selectedSymbolID_ || commands == nullptr) {
+    if (!selectedSymbolID_) {
+        runTradingAction(HotKeyAction::cancelAllOrdersForSelectedSymbol, {}, {});
         return;
     }
     // The account and symbol as they are when the command is given.
-    commands->cancelOrders(
-        [accountID = selectedAccountID, symbolID = *selectedSymbolID_](const Order& order) {
-            return order.accountID == accountID && order.symbolID && *order.symbolID == symbolID;
+    runTradingAction(
+        HotKeyAction::cancelAllOrdersForSelectedSymbol,
+        tradingQuestion("general.settings.hotkeys.ask.cancelSymbolOrders"),
+        [orders = context_.orders, accountID = selectedAccountID, symbolID = *selectedSymbolID_] {
+            if (PanelOrderCommands* commands = orders.get()) {
+                commands->cancelOrders([accountID, symbolID](const Order& order) {
+                    return order.accountID == accountID && order.symbolID && *order.symbolID == symbolID;
+                });
+            }
         });
 }
 
-void BaseViewController::cancelLastPriceBuyOrders() {
-    if (PanelOrderCommands* commands = context_.orders.get()) {
-        commands->cancelLastPriceOrders(MarketOperationType::buy, selectedSymbol(), selectedAccount());
-    }
+void BaseViewController::cancelLastPriceOrders(MarketOperationType side) {
+    const bool buy = side == MarketOperationType::buy;
+    runTradingAction(
+        buy ? HotKeyAction::cancelLastPriceBuyOrders : HotKeyAction::cancelLastPriceSellOrders,
+        tradingQuestion(buy ? "general.settings.hotkeys.ask.cancelLastPriceBuyOrders"
+                            : "general.settings.hotkeys.ask.cancelLastPriceSellOrders"),
+        [orders = context_.orders, side, symbol = selectedSymbol(), account = selectedAccount()] {
+            if (PanelOrderCommands* commands = orders.get()) {
+                commands->cancelLastPriceOrders(side, symbol, account);
+            }
+        });
 }
 
-void BaseViewController::cancelLastPriceSellOrders() {
-    if (PanelOrderCommands* commands = context_.orders.get()) {
-        commands->cancelLastPriceOrders(MarketOperationType::sell, selectedSymbol(), selectedAccount());
-    }
-}
+void BaseViewController::cancelLastPriceBuyOrders() { cancelLastPriceOrders(MarketOperationType::buy); }
 
-void BaseViewController::runBulkAction(const char* messageKey, std::function<void()> action) {
-    ConfirmationPresenter* presenter = ConfirmationPresenter::installed();
-    if (presenter == nullptr) {
-        return;
-    }
-    presenter->showConfirmation("panel.bulk.title", messageKey, std::nullopt, std::nullopt, std::nullopt,
-                                std::move(action), {}, true);
-}
+void BaseViewController::cancelLastPriceSellOrders() { cancelLastPriceOrders(MarketOperationType::sell); }
 
 void BaseViewController::cancelAllOrdersImmediatly() {
-    runBulkAction("panel.bulk.cancelAllOrders", [orders = context_.orders] {
-        if (PanelOrderCommands* commands = orders.get()) {
-            commands->cancelOrders({});
-        }
-    });
+    runTradingAction(HotKeyAction::cancelAllOrdersImmediatly, "panel.bulk.cancelAllOrders",
+                     [orders = context_.orders] {
+                         if (PanelOrderCommands* commands = orders.get()) {
+                             commands->cancelOrders({});
+                         }
+                     });
 }
 
 void BaseViewController::closeAllPositionsImmediatly() {
-    runBulkAction("panel.bulk.closeAllPositions", [orders = context_.orders] {
-        if (PanelOrderCommands* commands = orders.get()) {
-            commands->closePositions({});
-        }
-    });
+    runTradingAction(HotKeyAction::closeAllPositionsImmediatly, "panel.bulk.closeAllPositions",
+                     [orders = context_.orders] {
+                         if (PanelOrderCommands* commands = orders.get()) {
+                             commands->closePositions({});
+                         }
+                     });
 }
 
 void BaseViewController::clxAllImmediatly() {
-    runBulkAction("panel.bulk.closeAllAndCancel", [orders = context_.orders] {
-        if (PanelOrderCommands* commands = orders.get()) {
-            commands->closePositions({});
-            commands->cancelOrders({});
-        }
-    });
+    runTradingAction(HotKeyAction::clxAllImmediatly, "panel.bulk.closeAllAndCancel",
+                     [orders = context_.orders] {
+                         if (PanelOrderCommands* commands = orders.get()) {
+                             commands->closePositions({});
+                             commands->cancelOrders({});
+                         }
+                     });
 }
 
 bool BaseViewController::becomeFirstResponder() {
@@ -779,9 +866,22 @@ void BaseViewController::showEvent(QShowEvent* event) {
 std::optional<std::string> BaseViewController::hotKeyRegistryName() const { return registryName(this); }
 
 bool BaseViewController::performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) {
-    (void)action;
     (void)value;
-    return false;
+    switch (action) {
+    case HotKeyAction::showInstrumentLookup: showInstrumentLookup(); return true;
+    case HotKeyAction::showSearch: showSearch(); return true;
+    case HotKeyAction::showSettingsHotKey: showSettingsHotKey(); return true;
+    case HotKeyAction::showHotkeysPreferences: showHotkeysPreferences(); return true;
+    case HotKeyAction::toFullscreen: toFullscreen(); return true;
+    case HotKeyAction::cancelAllOrdersImmediatly: cancelAllOrdersImmediatly(); return true;
+    case HotKeyAction::closeAllPositionsImmediatly: closeAllPositionsImmediatly(); return true;
+    case HotKeyAction::clxAllImmediatly: clxAllImmediatly(); return true;
+    case HotKeyAction::cancelLastOrder: cancelLastOrder(); return true;
+    case HotKeyAction::cancelAllOrdersForSelectedSymbol: cancelAllOrdersForSelectedSymbol(); return true;
+    case HotKeyAction::cancelLastPriceBuyOrders: cancelLastPriceBuyOrders(); return true;
+    case HotKeyAction::cancelLastPriceSellOrders: cancelLastPriceSellOrders(); return true;
+    default: return false;
+    }
 }
 
 } // namespace quantelo

@@ -68,7 +68,9 @@ public:
     using AccountPtr = std::shared_ptr<const Account>;
 
     // Hot keys: the panel's registered class name chooses its group. The
-    // base answers no action yet; panels answer their own.
+    // base answers the twelve every panel has (the look-ups, settings, hot
+    // keys page, full screen and the order commands); panels add theirs and
+    // call the base for the rest.
     std::optional<std::string> hotKeyRegistryName() const override;
     bool performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) override;
 
@@ -219,7 +221,11 @@ public:
     void cancelLastOrder();
     void cancelLastPriceBuyOrders();
     void cancelLastPriceSellOrders();
-    // The three bulk actions ask first; "cancel" keeps everything.
+    // The order commands run as the trading hot keys do (runTradingAction):
+    // the per-symbol ones need the panel's account and instrument, the three
+    // bulk ones a logged-in account; they ask as the confirmation settings
+    // say, naming the account and instrument (every account for the bulk
+    // ones), and "No" keeps everything.
     void cancelAllOrdersImmediatly();
     void closeAllPositionsImmediatly();
     void clxAllImmediatly();
@@ -256,6 +262,12 @@ protected:
     void stopQuoteUpdates();
     // One line to the system log.
     virtual void logSystemLine(std::string_view text);
+    // Runs a trading action of the panel under the hot keys' trading rules:
+    // refused with an information box when the panel misses the account or
+    // instrument it needs (or no account is logged in), asked with `question`
+    // when the confirmation settings say so (`send` runs once on Yes), else
+    // sent at once. Nothing while another trading question is open (false).
+    bool runTradingAction(HotKeyAction action, const std::string& question, std::function<void()> send);
     // The context's quote store; one that subscribes nothing without one.
     PanelQuoteStore& quoteStore() const;
     // The panel's quote listener as the store holds it (made on first use),
@@ -271,7 +283,9 @@ private:
     void startAttach();
     void fullScreenStarted(QWidget* window);
     void fullScreenFinished(QWidget* window);
-    void runBulkAction(const char* messageKey, std::function<void()> action);
+    void cancelLastPriceOrders(MarketOperationType side);
+    // The looked-up question of `key` naming the panel's account and instrument.
+    std::string tradingQuestion(const char* key);
     // The panel's listener side: the panel itself when it listens to quotes.
     IQuoteListener* quoteTarget();
 

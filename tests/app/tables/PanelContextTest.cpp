@@ -12,6 +12,7 @@
 #include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/QueueAffinity.h"
+#include "settings/Settings.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 #include "tables/engine/view/QuickTable.h"
@@ -114,6 +115,9 @@ TEST(PanelContextTest, ATablePanelUsesOnlyItsContextAndLeavesNothingBehind) {
         SCOPED_TRACE("run " + std::to_string(run));
         test::ScopedManualMainQueue main;
         FakeSession session;
+        // Order hot keys need the panel's account and go at once without the confirmation.
+        session.context.settings = Settings::makeForTesting();
+        session.context.settings->confirmOrderCancelation = false;
         {
             test::TestSymbolsPanel panel(session.context);
             panel.loadViewIfNeeded();
@@ -128,8 +132,9 @@ TEST(PanelContextTest, ATablePanelUsesOnlyItsContextAndLeavesNothingBehind) {
 
             // The order hot keys go to the context's commands.
             panel.setSelectedSymbol(session.symbol(1));
+            panel.selectedAccountID = 3;
             panel.cancelLastOrder();
-            EXPECT_EQ(session.orders->calls, std::vector<std::string>{"cancelLastOrder -1 1"});
+            EXPECT_EQ(session.orders->calls, std::vector<std::string>{"cancelLastOrder 3 1"});
 
             // A colour link publishes in the context's link manager.
             panel.linkControl()->setInstrumentLink(LinkColor::red);

@@ -394,6 +394,7 @@ TEST_F(BaseViewControllerTest, BulkActionsAskFirstAndCancelKeepsEverything) {
 }
 
 TEST_F(BaseViewControllerTest, CancellingTheSymbolsOrdersMatchesAccountAndSymbolOfTheMoment) {
+    session.context.settings->confirmOrderCancelation = false;
     ProbePanel panel;
     panel.setSelectedSymbolID(std::nullopt);
     panel.cancelAllOrdersForSelectedSymbol();

@@ -1,0 +1,80 @@
+#pragma once
+
+// How the trading hot keys (and the panel commands they share) run: what each
+// needs before anything is sent (the panel's account and instrument, or a
+// logged-in account), which confirmation setting makes it ask first, and one
+// action per press: while its question is open further presses do nothing,
+// and a Yes runs the action once. A refused action shows an information box
+// and sends nothing. The hot key manager holds the run's one, so one question
+// blocks the trading keys of every panel. Main thread.
+
+#include "controls/keys/HotKeyAction.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+
+class ConfirmationPresenter;
+class Settings;
+
+enum class HotKeyTradingNeed {
+    // The panel's selected account and instrument.
+    accountAndInstrument,
+    // A logged-in main account.
+    loggedInAccount,
+};
+
+enum class HotKeyTradingQuestion {
+    placement,    // confirmOrderPlacement
+    cancelation,  // confirmOrderCancelation
+    closing,      // confirmPositionClosing
+    closeOrCancel // either of the two above
+};
+
+struct HotKeyTradingRule {
+    HotKeyAction action;
+    HotKeyTradingNeed need;
+    HotKeyTradingQuestion question;
+};
+
+class HotKeyTradingPolicy {
+public:
+    // The rule of a trading action; none for the others.
+    static std::optional<HotKeyTradingRule> ruleFor(HotKeyAction action);
+
+    struct Facts {
+        bool hasAccount = false;
+        bool hasInstrument = false;
+        bool loggedIn = false;
+    };
+    // The refusal message key when the facts miss the rule's need.
+    static std::optional<std::string> refusal(const HotKeyTradingRule& rule, const Facts& facts);
+    // Whether the settings make the rule ask first; without settings it asks.
+    static bool asks(const HotKeyTradingRule& rule, const Settings* settings);
+
+    static constexpr const char* noAccountKey = "general.settings.hotkeys.refused.noAccount";
+    static constexpr const char* noInstrumentKey = "general.settings.hotkeys.refused.noInstrument";
+    static constexpr const char* questionTitleKey = "panel.bulk.title";
+
+    // Runs a trading action: refused (information box, nothing sent) when the
+    // facts miss its need; else asked with `question` (a message key or the
+    // text itself) when the settings say so, `send` running once on Yes; else
+    // sent at once. Does nothing while a question is open. Without a
+    // presenter, what would be asked or shown is not sent. Answers whether
+    // the action was taken up (refused, asked or sent), false only while
+    // a question is open.
+    bool run(HotKeyAction action, const Facts& facts, const Settings* settings, const std::string& question,
+             std::function<void()> send);
+
+    // A question of a trading action is open.
+    bool isAsking() const { return *asking_; }
+
+private:
+    // Shared with the open question's answers, which may outlive the policy.
+    std::shared_ptr<bool> asking_ = std::make_shared<bool>(false);
+};
+
+} // namespace quantelo
