@@ -374,12 +374,19 @@ void WatchListTableViewController::reloadCurrentList() {
 
 void WatchListTableViewController::updateSubscriptions() {
     TableViewController::updateSubscriptions();
+    // After a transfer, which fills the cache without a notice per
+    // instrument: the symbols waiting for theirs are stored now.
+    if (lists_ && !lists_->waitingSymbols().empty()) {
+        lists_->retryWaitingSymbols([this](const SymbolID& symbolID) { return holds(symbolID); },
+                                    proposedListName());
+    }
+    // The base reloaded the adapter's rows: the feed takes the new ones.
+    reloadCurrentList();
     subscribeCurrentSymbols();
 }
 
 void WatchListTableViewController::updateAfterReconnect() {
     TableViewController::updateAfterReconnect();
-    reloadCurrentList();
     if (panelContext().login.saveInitialInstruments) {
         panelContext().login.saveInitialInstruments();
     }

@@ -1,0 +1,172 @@
+// End to end over the demo platform: a watchlist panel over the application
+// root's context shows the quote node's prices in its bid and ask columns; a
+// symbol added before its instrument arrived gets its row with the transfer;
+// after a dropped quote socket the panel is subscribed again and keeps one
+// row per instrument.
+
+#include "ShellTestSupport.h"
+#include "support/SimulatorFixture.h"
+
+#include "cache/DataCache.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "instruments/SymbolInfo.h"
+#include "market/watchlist/WatchListManager.h"
+#include "market/watchlist/WatchListTableAdapter.h"
+#include "market/watchlist/WatchListTableViewController.h"
+#include "platform/AppFolders.h"
+#include "session/Session.h"
+#include "shell/ApplicationRoot.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/view/QuickTable.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int32_t kDemoRoute = 1;
+constexpr std::int64_t kEurUsd = 1001;
+constexpr std::int64_t kFuture = 1002;
+
+// The level 1 subscriptions the quote node received for the tradable.
+std::size_t levelOneSubscriptions(const sim::Simulator& simulator, std::int64_t tradable) {
+    std::size_t count = 0;
+    for (const sim::ReceivedMessage& received : simulator.received()) {
+        if (received.role != sim::SimRole::quoteNode ||
+            received.message->type() != static_cast<int16_t>(rawValue(MessageID::subscribe)) ||
+            getInt8(*received.message, FieldID::subscriptionAction).value_or(0) != 0) {
+            continue;
+        }
+        if (const auto* groups = received.message->groupsForType(GroupType::fieldSubscribe)) {
+            for (const auto& group : *groups) {
+                if (getInt32(*group, FieldID::subscriptionType).value_or(0) == 1 &&
+                    getInt64(*group, FieldID::tradableInstrumentId).value_or(0) == tradable) {
+                    ++count;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+class WatchListPanelSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        SimulatorFixture::SetUp();
+        std::filesystem::create_directories(dataFolder());
+    }
+
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        return SimulatorFixture::waitFor(
+            [&] {
+                for (int pass = 0; pass < 5; ++pass) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+                return condition();
+            },
+            timeout);
+    }
+
+    static std::optional<double> cell(const WatchListTableViewController& panel, std::int64_t tradable,
+                                      QuoteInfoData field) {
+        const auto column = panel.adapter()->columnsDictionary.column(std::string(localizedKey(field)));
+        for (const auto& row : panel.adapter()->arrayRowItems) {
+            if (row->symbolObject()->symbolID().tradableID() == tradable) {
+                return row->cellItem(*column)->realValue();
+            }
+        }
+        return std::nullopt;
+    }
+
+    static std::multiset<std::int64_t> rows(const WatchListTableViewController& panel) {
+        std::multiset<std::int64_t> tradables;
+        for (const auto& row : panel.adapter()->arrayRowItems) {
+            tradables.insert(row->symbolObject()->symbolID().tradableID());
+        }
+        return tradables;
+    }
+
+    test::ShellSandbox sandbox_;
+};
+
+TEST_F(WatchListPanelSimulatorTest, ThePanelFollowsTheQuoteNodeAndSubscribesAgainAfterADroppedSocket) {
+    // Prices move only when the test moves them.
+    startSimulator(test::scenario(
+        "demo.json", [](nlohmann::ordered_json& json) { json["quotes"].erase("randomWalkMilliseconds"); }));
+    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_TRUE(root.panelContext().watchLists);
+
+    // Before the logon the cache holds no instrument: the symbol waits.
+    root.watchLists()->setCurrentLists({{"Main", {SymbolID(kDemoRoute, kFuture)}}});
+    WatchListTableViewController panel(root.panelContext());
+    panel.loadViewIfNeeded();
+    panel.resize(900, 300);
+    // The columns a user shows (hidden cells are not refreshed).
+    for (const QuoteInfoData field :
+         {QuoteInfoData::symbol, QuoteInfoData::bid, QuoteInfoData::ask, QuoteInfoData::last}) {
+        if (const auto column = panel.adapter()->columnsDictionary.column(std::string(localizedKey(field)))) {
+            column->hidden = false;
+        }
+    }
+    panel.quickTable()->layoutColumns();
+    ASSERT_TRUE(waitFor([&] { return panel.currentListName() == "Main"; }));
+    panel.addSymbols({SymbolID(kDemoRoute, kEurUsd)});
+    EXPECT_EQ(panel.waitingSymbols(), std::vector<SymbolID>{SymbolID(kDemoRoute, kEurUsd)});
+    EXPECT_TRUE(rows(panel).empty());
+
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "watchlist-panel-test"));
+    // The transfer brings the instruments: the waiting symbol is stored and
+    // gets its row; the reconnection's reload shows the stored one.
+    ASSERT_TRUE(waitFor([&] {
+        return rows(panel) == std::multiset<std::int64_t>{kEurUsd, kFuture};
+    })) << rows(panel).size()
+        << " rows, " << panel.waitingSymbols().size() << " waiting";
+    EXPECT_TRUE(panel.waitingSymbols().empty());
+    EXPECT_EQ(root.watchLists()->currentLists().at("Main").size(), 2u);
+    ASSERT_TRUE(waitFor([&] {
+        return !sim_->quoteSubscribers(kDemoRoute, kEurUsd, 1).empty() &&
+               !sim_->quoteSubscribers(kDemoRoute, kFuture, 1).empty();
+    }));
+
+    // Bid and ask follow the node.
+    sim_->setQuote(kDemoRoute, kEurUsd, 1.1, 1.1002);
+    sim_->setQuote(kDemoRoute, kFuture, 6000, 6000.5);
+    ASSERT_TRUE(waitFor([&] {
+        return cell(panel, kEurUsd, QuoteInfoData::bid) == 1.1 &&
+               cell(panel, kEurUsd, QuoteInfoData::ask) == 1.1002 &&
+               cell(panel, kFuture, QuoteInfoData::bid) == 6000;
+    }));
+
+    // A dropped quote socket: subscribed again, one row per instrument.
+    const std::size_t before = levelOneSubscriptions(*sim_, kEurUsd);
+    for (const auto& connection : sim_->connections()) {
+        if (connection.open && connection.role == sim::SimRole::quoteNode) {
+            sim_->closeConnection(connection.id);
+        }
+    }
+    ASSERT_TRUE(
+        waitFor([&] { return levelOneSubscriptions(*sim_, kEurUsd) > before; }, std::chrono::seconds(20)));
+    EXPECT_EQ(rows(panel), (std::multiset<std::int64_t>{kEurUsd, kFuture}));
+    sim_->setQuote(kDemoRoute, kEurUsd, 1.2, 1.2002);
+    EXPECT_TRUE(waitFor([&] { return cell(panel, kEurUsd, QuoteInfoData::bid) == 1.2; }));
+}
+
+} // namespace
+} // namespace quantelo
