@@ -18,8 +18,10 @@
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "theme/ColorManager.h"
 #include "workspace/panel/PanelQuoteStore.h"
 
 #include <QCoreApplication>
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace quantelo {
@@ -94,6 +97,9 @@ protected:
                         .instrumentID(instrument->instrumentID)
                         .name(instrument->name)
                         .route(route)
+                        .with([&](SymbolInfo::Fields& fields) {
+                            fields.defaultFullSymbolName = instrument->name + ".SIM";
+                        })
                         .shared();
         cache_->symbolsDictionary.get()->setValue(made, id);
         return made;
@@ -517,6 +523,113 @@ TEST_F(WatchListPanelTest, RemovingRowsUnsubscribesAndRefreshesTheOtherPanel) {
     EXPECT_TRUE(manager_->currentLists().at("Main").empty());
     EXPECT_TRUE(panel->adapter()->arrayRowItems.empty());
     EXPECT_EQ(panel->emptyLabel->text().toStdString(), localized("panel.watchlist.noSymbols"));
+}
+
+TEST_F(WatchListPanelTest, Pictures) {
+    const std::filesystem::path folder = test::artefactFolder("watchlist");
+    ColorManager::applyTheme(ColorTheme::light);
+    store({{"Majors", {panelSymbol(1), panelSymbol(2), panelSymbol(3), panelSymbol(4)}},
+           {"Futures", {}},
+           {"Watch", {}}});
+    const double bids[] = {1.0842, 1.2710, 154.21, 0.6612};
+    std::vector<std::shared_ptr<const SymbolInfo>> symbols;
+    const char* names[] = {"EUR/USD", "GBP/USD", "USD/JPY", "AUD/USD"};
+    for (int tradable = 1; tradable <= 4; ++tradable) {
+        auto quote = std::make_shared<Quote>();
+        quote->setRealBid(bids[tradable - 1]);
+        quote->setRealAsk(bids[tradable - 1] + 0.0002);
+        quote->setLastPrice(bids[tradable - 1] + 0.0001);
+        auto instrument = std::make_shared<Instrument>();
+        instrument->instrumentID = tradable;
+        instrument->name = names[tradable - 1];
+        auto route = std::make_shared<Route>();
+        route->routeID = kPanelVisibleRoute;
+        route->name = "SIMDEMO";
+        auto made =
+            test::SymbolBuilder()
+                .id(panelSymbol(tradable))
+                .instrument(instrument)
+                .instrumentID(tradable)
+                .name(names[tradable - 1])
+                .route(route)
+                .with([&](SymbolInfo::Fields& fields) { fields.defaultFullSymbolName = names[tradable - 1]; })
+                .tickSize(0.0001, 4)
+                .quote(*quote)
+                .shared();
+        cache_->symbolsDictionary.get()->setValue(made, panelSymbol(tradable));
+        symbols.push_back(made);
+    }
+    auto panel = open();
+    panel->chooseList("Majors");
+    ASSERT_EQ(panel->adapter()->arrayRowItems.size(), 4u);
+    panel->resize(640, 220);
+    for (const QuoteInfoData field : {QuoteInfoData::symbol, QuoteInfoData::bid, QuoteInfoData::ask,
+                                      QuoteInfoData::last, QuoteInfoData::change}) {
+        if (const auto column =
+                panel->adapter()->columnsDictionary.column(std::string(localizedKey(field)))) {
+            column->hidden = false;
+        }
+    }
+    panel->quickTable()->layoutColumns();
+    // Rows made again over the shown columns.
+    panel->reloadCurrentList();
+    panel->quickTable()->sortByColumn("panel.watchlist.Instrument", true);
+    panel->show();
+    drain();
+    // Two moves: up for the first two, down for the others.
+    for (int round = 1; round <= 2; ++round) {
+        for (std::size_t at = 0; at < symbols.size(); ++at) {
+            auto moved = std::make_shared<Quote>(*symbols[at]->quote());
+            const double step = (at < 2 ? 0.0003 : -0.0003) * round;
+            moved->setRealBid(bids[at] + step);
+            moved->setRealAsk(bids[at] + step + 0.0002);
+            moved->setLastPrice(bids[at] + step + 0.0001);
+            moved->setSymbol(symbols[at]);
+            symbols[at]->liveQuote()->publish(moved);
+            panel->newQuote(moved, KXSubscriptionType::quoteLevel1);
+        }
+        panel->updateTimerFired();
+        drain();
+    }
+    EXPECT_TRUE(panel->grab().save(QString::fromStdString((folder / "live-prices.png").string())));
+
+    // The list pop-up with three lists.
+    panel->listMenu->popup(panel->mapToGlobal(QPoint(0, 30)));
+    drain();
+    EXPECT_EQ(panel->listMenu->actions().size(), 7);
+    EXPECT_TRUE(panel->listMenu->grab().save(QString::fromStdString((folder / "list-popup.png").string())));
+    panel->listMenu->hide();
+
+    // The context menu over three rows.
+    const std::vector<RowItemPtr> three(panel->adapter()->arrayRowItems.begin(),
+                                        panel->adapter()->arrayRowItems.begin() + 3);
+    panel->prepareContextMenu(three);
+    panel->tableViewMenu->popup(panel->mapToGlobal(QPoint(40, 60)));
+    drain();
+    EXPECT_TRUE(
+        panel->tableViewMenu->grab().save(QString::fromStdString((folder / "removal-menu.png").string())));
+    panel->tableViewMenu->hide();
+    drain();
+
+    // The row-limit alert.
+    auto main = std::make_shared<Account>();
+    main->accountID = 1;
+    main->rules.watchlistPanelRows = {4};
+    cache_->setMainUsersAccount(main);
+    panel->addSymbols({panelSymbol(9)});
+    ASSERT_EQ(alerts.size(), 1u);
+    alerts.back()->show();
+    drain();
+    EXPECT_TRUE(
+        alerts.back()->grab().save(QString::fromStdString((folder / "row-limit-alert.png").string())));
+    alerts.back()->okAction();
+    drain();
+
+    // An empty list.
+    panel->chooseList("Watch");
+    drain();
+    EXPECT_TRUE(panel->grab().save(QString::fromStdString((folder / "empty-list.png").string())));
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 } // namespace
