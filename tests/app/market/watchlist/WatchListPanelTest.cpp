@@ -22,7 +22,9 @@
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/ColorManager.h"
+#include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace quantelo {
@@ -523,6 +526,62 @@ TEST_F(WatchListPanelTest, RemovingRowsUnsubscribesAndRefreshesTheOtherPanel) {
     EXPECT_TRUE(manager_->currentLists().at("Main").empty());
     EXPECT_TRUE(panel->adapter()->arrayRowItems.empty());
     EXPECT_EQ(panel->emptyLabel->text().toStdString(), localized("panel.watchlist.noSymbols"));
+}
+
+// The order entry kind as the registry makes it (its own tests are elsewhere).
+class OrderEntryStandIn : public BaseViewController {
+public:
+    QUANTELO_PROPERTY_HOLDER(OrderEntryStandIn)
+    using BaseViewController::BaseViewController;
+};
+
+TEST_F(WatchListPanelTest, TheRegisteredKindDecodesAndOpensTheRegistrysOrderEntry) {
+    store({{"Main", {panelSymbol(1)}}, {"Other", {}}});
+    addSymbol(panelSymbol(1));
+    addAccount(1);
+    PanelRegistry registry;
+    ASSERT_TRUE(registerWatchListPanel(registry));
+    PanelFactory orderEntry;
+    orderEntry.decode = [](const PanelContext& context,
+                           const nlohmann::json&) -> std::unique_ptr<BaseViewController> {
+        return std::make_unique<OrderEntryStandIn>(context);
+    };
+    ASSERT_TRUE(registry.registerPanel("OrderEntryViewController", std::move(orderEntry)));
+    const std::filesystem::path templates = test::makeTempDir("watchlist-templates");
+    std::ofstream(templates / "OrderEntryViewController.json") << "{}";
+    const ScopedBundleResourceFolder bundle(templates);
+
+    const PanelFactory* factory = registry.factory(WatchListTableViewController::kRegistryName);
+    ASSERT_TRUE(factory && factory->decode && factory->makeNew);
+    EXPECT_FALSE(factory->decode(context_, nlohmann::json::array()));
+    std::unique_ptr<BaseViewController> decoded = factory->decode(context_, {{"currentListName", "Other"}});
+    auto* other = dynamic_cast<WatchListTableViewController*>(decoded.get());
+    ASSERT_NE(other, nullptr);
+    other->loadViewIfNeeded();
+    drain();
+    EXPECT_EQ(other->currentListName(), "Other");
+
+    std::unique_ptr<BaseViewController> made = factory->makeNew(context_);
+    auto* panel = dynamic_cast<WatchListTableViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->loadViewIfNeeded();
+    drain();
+    ASSERT_EQ(panel->adapter()->arrayRowItems.size(), 1u);
+    std::vector<BaseViewController*> posted;
+    const ObserverRegistration opening =
+        observe(NotificationCenter::defaultCenter(), RootWindowController::shouldOpenTabInWindowNotification,
+                [&](const Notification& note) {
+                    if (const auto* object = note.objectAs<BaseViewController*>()) {
+                        posted.push_back(*object);
+                    }
+                });
+    const RowItemPtr row = panel->adapter()->arrayRowItems.front();
+    panel->quickTable()->delegate()->quickTableDoubleClickRow(*panel->quickTable(), *row);
+    drain();
+    ASSERT_EQ(posted.size(), 1u);
+    std::unique_ptr<BaseViewController> opened(posted.front());
+    EXPECT_NE(dynamic_cast<OrderEntryStandIn*>(opened.get()), nullptr);
+    EXPECT_EQ(opened->selectedSymbolID(), panelSymbol(1));
 }
 
 TEST_F(WatchListPanelTest, Pictures) {
