@@ -158,6 +158,10 @@ std::optional<WatchListSymbols> WatchListTableViewController::currentSymbols() c
 void WatchListTableViewController::encode(nlohmann::ordered_json& object) {
     TableViewController::encode(object);
     object[kCurrentListNameKey] = currentListName();
+    // The lists go with the panels' state, without a notice.
+    if (manager_) {
+        manager_->writeLists();
+    }
 }
 
 void WatchListTableViewController::initFromDecoder(const nlohmann::json& object) {

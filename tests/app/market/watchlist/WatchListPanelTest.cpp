@@ -76,9 +76,8 @@ protected:
         context_.quotes = quotes_;
         context_.notifications = center_;
         context_.settings = Settings::makeForTesting();
-        manager_ = std::make_shared<WatchListManager>(
-            WatchListManager::Dependencies{[] { return std::string("SymbolListID_L_A"); }, center_, nullptr,
-                                           test::makeTempDir("watchlist-panel").string()});
+        manager_ = std::make_shared<WatchListManager>(WatchListManager::Dependencies{
+            [] { return std::string("SymbolListID_L_A"); }, center_, nullptr, folder_});
         context_.watchLists = manager_;
         services_.presentAlert = [this](Alert& alert) { alerts.push_back(&alert); };
         services_.openOrderEntry = [this](const std::shared_ptr<const SymbolInfo>& symbol) {
@@ -166,6 +165,7 @@ protected:
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     std::shared_ptr<NotificationCenter> center_ = std::make_shared<NotificationCenter>();
     std::shared_ptr<WatchListQuoteCalls> quotes_ = std::make_shared<WatchListQuoteCalls>();
+    const std::string folder_ = test::makeTempDir("watchlist-panel").string();
     std::shared_ptr<WatchListManager> manager_;
     PanelContext context_;
     WatchListPanelServices services_;
@@ -217,9 +217,17 @@ TEST_F(WatchListPanelTest, RestoresItsListAndWritesIt) {
     auto panel = open({{"currentListName", "Other"}}, false);
     EXPECT_EQ(panel->currentListName(), "Other");
     EXPECT_EQ(rowTradables(*panel), (std::vector<std::int64_t>{2, 3}));
+    // Writing the state writes the lists file too, without a notice.
+    const std::filesystem::path file = std::filesystem::path(folder_) / "WatchListSymbols.json";
+    std::filesystem::remove(file);
+    int notices = 0;
+    const ObserverRegistration counting =
+        observe(center_, WatchListManager::kDidChangeNotification, [&](const Notification&) { ++notices; });
     nlohmann::ordered_json written;
     panel->encode(written);
     EXPECT_EQ(written["currentListName"], "Other");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(notices, 0);
     // Without the key the first list is shown.
     auto fresh = open(nlohmann::json::object(), false);
     EXPECT_EQ(fresh->currentListName(), "Main");
