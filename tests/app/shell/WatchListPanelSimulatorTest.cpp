@@ -102,6 +102,13 @@ protected:
         return tradables;
     }
 
+    void drain() {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
     test::ShellSandbox sandbox_;
 };
 
@@ -166,6 +173,52 @@ TEST_F(WatchListPanelSimulatorTest, ThePanelFollowsTheQuoteNodeAndSubscribesAgai
     EXPECT_EQ(rows(panel), (std::multiset<std::int64_t>{kEurUsd, kFuture}));
     sim_->setQuote(kDemoRoute, kEurUsd, 1.2, 1.2002);
     EXPECT_TRUE(waitFor([&] { return cell(panel, kEurUsd, QuoteInfoData::bid) == 1.2; }));
+}
+
+TEST_F(WatchListPanelSimulatorTest, AfterABurstEveryRowShowsTheFeedsLastPrice) {
+    startSimulator(test::scenario("watchlist.json"));
+    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "watchlist-burst-test"));
+    constexpr int kRows = 200;
+    constexpr std::int64_t kFirstGenerated = 600001;
+    ASSERT_TRUE(waitFor([&] {
+        return SessionShared().dataCache()->mainUsersAccount() != nullptr &&
+               root.panelContext().lookups.symbol(SymbolID(kDemoRoute, kFirstGenerated + kRows - 1)) !=
+                   nullptr;
+    }));
+    WatchListTableViewController panel(root.panelContext());
+    panel.loadViewIfNeeded();
+    if (const auto bid =
+            panel.adapter()->columnsDictionary.column(std::string(localizedKey(QuoteInfoData::bid)))) {
+        bid->hidden = false;
+    }
+    drain();
+    std::vector<SymbolID> symbols;
+    for (std::int64_t at = 0; at < kRows; ++at) {
+        symbols.push_back(SymbolID(kDemoRoute, kFirstGenerated + at));
+    }
+    // The scenario's rule allows 1200 rows.
+    panel.addSymbols(symbols);
+    ASSERT_TRUE(waitFor([&] { return rows(panel).size() == static_cast<std::size_t>(kRows); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !sim_->quoteSubscribers(kDemoRoute, kFirstGenerated + kRows - 1, 1).empty(); }));
+
+    // A second at 5000 quotes a second: 25 quotes per row.
+    sim_->controls().setQuoteRate(5000.0);
+    const auto sequence = [&] { return sim_->lastQuote(kDemoRoute, kFirstGenerated)->sequence; };
+    ASSERT_TRUE(waitFor([&] { return sequence() >= 20; }));
+    sim_->controls().setQuoteRate(std::nullopt);
+    const auto settled = [&] {
+        for (std::int64_t at = 0; at < kRows; ++at) {
+            const auto last = sim_->lastQuote(kDemoRoute, kFirstGenerated + at);
+            if (!last || cell(panel, kFirstGenerated + at, QuoteInfoData::bid) != last->bid) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(waitFor(settled));
 }
 
 } // namespace
