@@ -372,6 +372,9 @@ void WatchListTableViewController::reloadCurrentList() {
         }
     }
     feed_->setRows(std::move(rows));
+    if (const auto funding = adapter_->columnsDictionary.column(kFundingColumn)) {
+        feed_->fundingColumnShown = !funding->hidden;
+    }
     quickTable()->reloadData(true, false, true);
     quickTable()->setEmptyContentIsHidden(!adapter_->arrayRowItems.empty());
 }
