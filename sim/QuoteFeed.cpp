@@ -160,6 +160,7 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::roundRobin
         --count;
         double bid = 0;
         double ask = 0;
+        uint64_t sequence = 0;
         {
             MutexLock lock(mutex_);
             const double change = move(random_) * instrument.step;
@@ -168,12 +169,14 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::roundRobin
                 walked.first += change;
                 walked.second += change;
             }
-            ++sequences_[{instrument.route, instrument.tradableId}];
+            sequence = ++sequences_[{instrument.route, instrument.tradableId}];
             std::tie(bid, ask) = walked;
         }
+        // The bid size carries the sequence number, so a client can tell
+        // which quote it shows.
         for (const uint64_t connection : connections)
-            out.emplace_back(connection, level1Quote(instrument.route, instrument.tradableId, bid, ask, 1, 1,
-                                                     nowMilliseconds));
+            out.emplace_back(connection, level1Quote(instrument.route, instrument.tradableId, bid, ask,
+                                                     static_cast<double>(sequence), 1, nowMilliseconds));
     }
     return out;
 }

@@ -52,7 +52,8 @@ public:
 
     // The round-robin feed: `count` level 1 quotes, each for the next
     // subscribed scenario instrument in turn (the turn carries over between
-    // calls), whose walk steps once per quote.
+    // calls), whose walk steps once per quote. Each quote's bid size is the
+    // instrument's new sequence number.
     std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> roundRobin(int64_t nowMilliseconds,
                                                                           size_t count);
 

@@ -204,9 +204,20 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                          std::chrono::system_clock::now().time_since_epoch())
                                          .count();
+                    Simulator::QuoteSendObserver observer;
+                    {
+                        MutexLock lock(observerMutex);
+                        observer = quoteSendObserver;
+                    }
                     for (auto& [connection, message] : feed.roundRobin(now, static_cast<size_t>(count))) {
-                        if (auto target = find(connection))
+                        if (auto target = find(connection)) {
                             target->send(message);
+                            if (observer)
+                                observer(getInt32(*message, FieldID::routeId).value_or(0),
+                                         getInt64(*message, FieldID::tradableInstrumentId).value_or(0),
+                                         static_cast<uint64_t>(
+                                             getDouble(*message, FieldID::bidVolume).value_or(0)));
+                        }
                     }
                 }
             }
@@ -463,6 +474,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     AlortEngine alorts{feed};
     asio::steady_timer walkTimer{io};
     asio::steady_timer rateTimer{io};
+    Mutex observerMutex;
+    Simulator::QuoteSendObserver quoteSendObserver GUARDED_BY(observerMutex);
     std::optional<double> currentRate;
     std::chrono::steady_clock::time_point rateStart;
     uint64_t rateSent = 0;
@@ -565,6 +578,11 @@ void Simulator::publishToQuoteSubscribers(std::shared_ptr<Message> message) {
 
 void Simulator::setQuote(int32_t route, int64_t tradableId, double bid, double ask) {
     impl_->onThread([=](Impl& self) { self.movePrice(route, tradableId, bid, ask); });
+}
+
+void Simulator::setQuoteSendObserver(QuoteSendObserver observer) {
+    MutexLock lock(impl_->observerMutex);
+    impl_->quoteSendObserver = std::move(observer);
 }
 
 std::optional<Simulator::LastQuote> Simulator::lastQuote(int32_t route, int64_t tradableId) const {

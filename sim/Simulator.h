@@ -144,6 +144,11 @@ public:
         uint64_t sequence = 0;
     };
     std::optional<LastQuote> lastQuote(int32_t route, int64_t tradableId) const;
+    // Called on the simulator's thread as each quote of the round-robin feed
+    // is handed to its connection: the instrument and the quote's sequence
+    // number. None removes it.
+    using QuoteSendObserver = std::function<void(int32_t route, int64_t tradableId, uint64_t sequence)>;
+    void setQuoteSendObserver(QuoteSendObserver observer);
     // A burst of `count` level 1 quotes to the level 1 subscribers of the
     // instrument: bid firstBid + i × step and ask bid + spread for i = 0 … count - 1.
     void quoteBurst(int32_t route, int64_t tradableId, int count, double firstBid, double step,

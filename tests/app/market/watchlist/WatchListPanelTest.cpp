@@ -249,6 +249,9 @@ TEST_F(WatchListPanelTest, QuotesAreCoalescedIntoOneRowRefreshPerTick) {
     EXPECT_FALSE(tick.allRows);
     EXPECT_EQ(tick.rows.front()->symbolObject()->symbolID(), panelSymbol(1));
     EXPECT_TRUE(panel->updateTimerFired().empty());
+    // The panel's own timer drains what is noted.
+    panel->newQuote(quoteFor(first), KXSubscriptionType::quoteLevel1);
+    EXPECT_TRUE(main_->drainUntil([&] { return panel->feed()->pending().empty(); }, std::chrono::seconds(2)));
 }
 
 TEST_F(WatchListPanelTest, FundingColumnRefreshesEveryRowOncePerSecond) {
