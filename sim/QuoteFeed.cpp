@@ -126,6 +126,7 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
                 walked.first += change;
                 walked.second += change;
             }
+            ++sequences_[{instrument.route, instrument.tradableId}];
             std::tie(bid, ask) = walked;
         }
         for (const uint64_t connection : connections)
@@ -135,12 +136,59 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
     return out;
 }
 
+std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::roundRobin(int64_t nowMilliseconds,
+                                                                                 size_t count) {
+    std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> out;
+    const size_t instruments = settings_.instruments.size();
+    std::uniform_int_distribution<int> move(-1, 1);
+    // A turn that finds no subscriber in a whole round ends the call.
+    size_t idle = 0;
+    while (count > 0 && instruments > 0 && idle < instruments) {
+        size_t at = 0;
+        {
+            MutexLock lock(mutex_);
+            at = turn_;
+            turn_ = (turn_ + 1) % instruments;
+        }
+        const QuoteInstrument& instrument = settings_.instruments[at];
+        const auto connections = subscribers(instrument.route, instrument.tradableId, kLevel1);
+        if (connections.empty()) {
+            ++idle;
+            continue;
+        }
+        idle = 0;
+        --count;
+        double bid = 0;
+        double ask = 0;
+        uint64_t sequence = 0;
+        {
+            MutexLock lock(mutex_);
+            const double change = move(random_) * instrument.step;
+            auto& walked = walk_[{instrument.route, instrument.tradableId}];
+            if (walked.first + change > 0) {
+                walked.first += change;
+                walked.second += change;
+            }
+            sequence = ++sequences_[{instrument.route, instrument.tradableId}];
+            std::tie(bid, ask) = walked;
+        }
+        // The bid size carries the sequence number, so a client can tell
+        // which quote it shows.
+        for (const uint64_t connection : connections)
+            out.emplace_back(connection, level1Quote(instrument.route, instrument.tradableId, bid, ask,
+                                                     static_cast<double>(sequence), 1, nowMilliseconds));
+    }
+    return out;
+}
+
 std::optional<QuoteFeed::Price> QuoteFeed::price(int32_t route, int64_t tradableId) const {
     MutexLock lock(mutex_);
     auto found = walk_.find({route, tradableId});
     if (found == walk_.end())
         return std::nullopt;
-    return Price{found->second.first, found->second.second};
+    const auto sequence = sequences_.find({route, tradableId});
+    return Price{found->second.first, found->second.second,
+                 sequence == sequences_.end() ? 0 : sequence->second};
 }
 
 bool QuoteFeed::setPrice(int32_t route, int64_t tradableId, double bid, double ask) {
@@ -149,6 +197,7 @@ bool QuoteFeed::setPrice(int32_t route, int64_t tradableId, double bid, double a
     if (found == walk_.end())
         return false;
     found->second = {bid, ask};
+    ++sequences_[{route, tradableId}];
     return true;
 }
 

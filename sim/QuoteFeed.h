@@ -50,10 +50,19 @@ public:
     // instrument that somebody subscribed to, for each of its subscribers.
     std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> randomWalk(int64_t nowMilliseconds);
 
+    // The round-robin feed: `count` level 1 quotes, each for the next
+    // subscribed scenario instrument in turn (the turn carries over between
+    // calls), whose walk steps once per quote. Each quote's bid size is the
+    // instrument's new sequence number.
+    std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> roundRobin(int64_t nowMilliseconds,
+                                                                          size_t count);
+
     // ---- Prices of the scenario's instruments, as the feed last quoted them
     struct Price {
         double bid = 0;
         double ask = 0;
+        // How many times the price was set (walk steps, quotes, setPrice).
+        uint64_t sequence = 0;
     };
     // None for an instrument the scenario does not quote.
     std::optional<Price> price(int32_t route, int64_t tradableId) const;
@@ -98,6 +107,9 @@ private:
     mutable Mutex mutex_;
     std::map<Key, std::set<uint64_t>> subscribers_ GUARDED_BY(mutex_);
     std::map<std::pair<int32_t, int64_t>, std::pair<double, double>> walk_ GUARDED_BY(mutex_);
+    std::map<std::pair<int32_t, int64_t>, uint64_t> sequences_ GUARDED_BY(mutex_);
+    // The scenario instrument the round-robin feed quotes next.
+    size_t turn_ GUARDED_BY(mutex_) = 0;
     std::mt19937 random_;
 };
 

@@ -634,7 +634,8 @@ public:
     }
 
     void quotes(const Json& value, const std::string& path, QuoteSettings& out) {
-        expectObject(value, path, {"instruments", "level2Denied", "randomWalkMilliseconds", "seed"});
+        expectObject(value, path,
+                     {"instruments", "level2Denied", "randomWalkMilliseconds", "quotesPerSecond", "seed"});
         if (const Json* v = member(value, "instruments"))
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
                 expectObject(item, at, {"route", "tradableId", "bid", "ask", "step", "tickSize"});
@@ -664,6 +665,11 @@ public:
             out.randomWalkMilliseconds = integer<int64_t>(*v, path + "/randomWalkMilliseconds");
             if (*out.randomWalkMilliseconds < 1)
                 fail(path + "/randomWalkMilliseconds", "a period of at least 1 millisecond");
+        }
+        if (const Json* v = member(value, "quotesPerSecond")) {
+            out.quotesPerSecond = number(*v, path + "/quotesPerSecond");
+            if (!(*out.quotesPerSecond > 0))
+                fail(path + "/quotesPerSecond", "a rate above 0");
         }
         if (const Json* v = member(value, "seed"))
             out.seed = integer<uint32_t>(*v, path + "/seed");
@@ -1044,6 +1050,75 @@ std::string parserProblem(const std::string& what) {
 
 } // namespace
 
+// "generate" in "quotes": {"count": N, "prefix": P, "route": R (1 when
+// absent)}: N instruments named P0001, P0002, ... on route R, each an
+// instrument message of the transfer (a copy of its first instrument message
+// with new ids and names) and a quoted instrument (bid 100 plus its number
+// in hundredths, a spread and step of 0.01).
+static void expandGenerated(Json& root, const std::string& file) {
+    if (!root.is_object() || !root.contains("quotes") || !root["quotes"].is_object() ||
+        !root["quotes"].contains("generate"))
+        return;
+    Json& quotes = root["quotes"];
+    const Json generate = quotes["generate"];
+    quotes.erase("generate");
+    const std::string path = "/quotes/generate";
+    if (!generate.is_object())
+        throw ScenarioError(file, path, "an object with \"count\" and \"prefix\"");
+    for (auto it = generate.begin(); it != generate.end(); ++it) {
+        if (it.key() != "count" && it.key() != "prefix" && it.key() != "route")
+            throw ScenarioError(file, path + "/" + it.key(), "unknown key");
+    }
+    if (!generate.contains("count") || !generate["count"].is_number_integer() ||
+        generate["count"].get<int64_t>() < 1 || generate["count"].get<int64_t>() > 100000)
+        throw ScenarioError(file, path + "/count", "a count between 1 and 100000");
+    if (!generate.contains("prefix") || !generate["prefix"].is_string() ||
+        generate["prefix"].get<std::string>().empty())
+        throw ScenarioError(file, path + "/prefix", "a name prefix");
+    int64_t route = 1;
+    if (generate.contains("route")) {
+        if (!generate["route"].is_number_integer())
+            throw ScenarioError(file, path + "/route", "a route id");
+        route = generate["route"].get<int64_t>();
+    }
+    const Json* model = nullptr;
+    if (root.contains("transfer") && root["transfer"].is_array()) {
+        for (const Json& item : root["transfer"]) {
+            if (item.is_object() && item.value("type", Json()) == "instrument" && item.contains("fields")) {
+                model = &item;
+                break;
+            }
+        }
+    }
+    if (model == nullptr)
+        throw ScenarioError(file, path, "an instrument message in the transfer to copy");
+    const Json copied = *model;
+    const auto count = generate["count"].get<int64_t>();
+    const std::string prefix = generate["prefix"].get<std::string>();
+    if (!quotes.contains("instruments"))
+        quotes["instruments"] = Json::array();
+    for (int64_t at = 1; at <= count; ++at) {
+        std::string number = std::to_string(at);
+        number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
+        Json instrument = copied;
+        Json& fields = instrument["fields"];
+        fields["instrumentId"] = 500000 + at;
+        fields["tradableInstrumentId"] = 600000 + at;
+        fields["name"] = prefix + number;
+        fields["description"] = "Generated instrument " + prefix + number;
+        fields["routeIDs"] = Json::array({route});
+        fields["tradeRouteIDs"] = Json::array({route});
+        root["transfer"].push_back(std::move(instrument));
+        const double bid = 100 + static_cast<double>(at) / 100;
+        quotes["instruments"].push_back(Json{{"route", route},
+                                             {"tradableId", 600000 + at},
+                                             {"bid", bid},
+                                             {"ask", bid + 0.01},
+                                             {"step", 0.01},
+                                             {"tickSize", 0.01}});
+    }
+}
+
 Scenario parseScenario(std::string_view text, const std::string& file) {
     Json root;
     try {
@@ -1051,6 +1126,7 @@ Scenario parseScenario(std::string_view text, const std::string& file) {
     } catch (const Json::parse_error& error) {
         throw ScenarioError(file, lineAndColumn(text, error.byte), parserProblem(error.what()));
     }
+    expandGenerated(root, file);
     return Reader(file).scenario(root);
 }
 

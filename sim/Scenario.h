@@ -158,6 +158,10 @@ struct QuoteSettings {
     bool level2Denied = false;
     // The period of the random-walk feed of subscribed instruments; none: no feed.
     std::optional<int64_t> randomWalkMilliseconds;
+    // The round-robin feed: this many level 1 quotes a second, each for the
+    // next subscribed instrument in turn; none: no such feed (a test may
+    // still run one through SimControls::setQuoteRate).
+    std::optional<double> quotesPerSecond;
     uint32_t seed = 1;
 };
 

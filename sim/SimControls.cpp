@@ -36,12 +36,23 @@ void SimControls::dropMidFrame(MessageMatch match) {
     cuts_.push_back(std::move(match));
 }
 
+void SimControls::setQuoteRate(std::optional<double> quotesPerSecond) {
+    MutexLock lock(mutex_);
+    quoteRate_ = quotesPerSecond && *quotesPerSecond > 0 ? quotesPerSecond : std::nullopt;
+}
+
+std::optional<double> SimControls::quoteRate() const {
+    MutexLock lock(mutex_);
+    return quoteRate_;
+}
+
 void SimControls::clear() {
     MutexLock lock(mutex_);
     std::fill(std::begin(silent_), std::end(silent_), false);
     repeats_.clear();
     delays_.clear();
     cuts_.clear();
+    quoteRate_.reset();
 }
 
 void SimControls::apply(const ScenarioControls& controls) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace quantelo {
@@ -45,6 +46,11 @@ public:
     // The next matching message is cut in the middle of its frame and its
     // connection ended there. Each call arms one cut.
     void dropMidFrame(MessageMatch match);
+    // A burst of the quote node's round-robin feed: this many level 1 quotes
+    // a second in place of the scenario's rate; none goes back to it.
+    void setQuoteRate(std::optional<double> quotesPerSecond);
+    std::optional<double> quoteRate() const;
+
     // Everything off.
     void clear();
 
@@ -60,6 +66,7 @@ private:
     std::vector<std::pair<MessageMatch, int>> repeats_ GUARDED_BY(mutex_);
     std::vector<std::pair<MessageMatch, std::chrono::milliseconds>> delays_ GUARDED_BY(mutex_);
     std::vector<MessageMatch> cuts_ GUARDED_BY(mutex_);
+    std::optional<double> quoteRate_ GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo::sim

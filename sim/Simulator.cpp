@@ -127,6 +127,10 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             accept(*listener);
         if (scenario.quotes.randomWalkMilliseconds)
             walk();
+        if (!scenario.quotes.instruments.empty()) {
+            rateStart = std::chrono::steady_clock::now();
+            rateFeed();
+        }
         thread = std::thread([self = shared_from_this()] { self->io.run(); });
     }
 
@@ -171,6 +175,53 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                 deliver(alorts.pricesChanged(instrument.route, instrument.tradableId));
             }
             walk();
+        });
+    }
+
+    // The round-robin feed at the controls' rate, else the scenario's: every
+    // 5 ms the quotes due since the rate began (at most one second's worth
+    // at a time), so the rate holds on average whatever the timer's jitter.
+    void rateFeed() {
+        rateTimer.expires_after(std::chrono::milliseconds(5));
+        rateTimer.async_wait([this](std::error_code error) {
+            if (error || stopped.load())
+                return;
+            const std::optional<double> rate =
+                controlsState.quoteRate() ? controlsState.quoteRate() : scenario.quotes.quotesPerSecond;
+            const auto nowSteady = std::chrono::steady_clock::now();
+            if (rate != currentRate) {
+                currentRate = rate;
+                rateStart = nowSteady;
+                rateSent = 0;
+            }
+            if (rate) {
+                const double elapsed = std::chrono::duration<double>(nowSteady - rateStart).count();
+                const auto due = static_cast<uint64_t>(elapsed * *rate);
+                const uint64_t count =
+                    std::min<uint64_t>(due > rateSent ? due - rateSent : 0, static_cast<uint64_t>(*rate) + 1);
+                rateSent = due;
+                if (count > 0) {
+                    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::system_clock::now().time_since_epoch())
+                                         .count();
+                    Simulator::QuoteSendObserver observer;
+                    {
+                        MutexLock lock(observerMutex);
+                        observer = quoteSendObserver;
+                    }
+                    for (auto& [connection, message] : feed.roundRobin(now, static_cast<size_t>(count))) {
+                        if (auto target = find(connection)) {
+                            target->send(message);
+                            if (observer)
+                                observer(getInt32(*message, FieldID::routeId).value_or(0),
+                                         getInt64(*message, FieldID::tradableInstrumentId).value_or(0),
+                                         static_cast<uint64_t>(
+                                             getDouble(*message, FieldID::bidVolume).value_or(0)));
+                        }
+                    }
+                }
+            }
+            rateFeed();
         });
     }
 
@@ -422,6 +473,12 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     HistoryNode history;
     AlortEngine alorts{feed};
     asio::steady_timer walkTimer{io};
+    asio::steady_timer rateTimer{io};
+    Mutex observerMutex;
+    Simulator::QuoteSendObserver quoteSendObserver GUARDED_BY(observerMutex);
+    std::optional<double> currentRate;
+    std::chrono::steady_clock::time_point rateStart;
+    uint64_t rateSent = 0;
     SimControls controlsState;
     MessageRecorder recorder;
     std::vector<std::unique_ptr<Listener>> listeners;
@@ -521,6 +578,18 @@ void Simulator::publishToQuoteSubscribers(std::shared_ptr<Message> message) {
 
 void Simulator::setQuote(int32_t route, int64_t tradableId, double bid, double ask) {
     impl_->onThread([=](Impl& self) { self.movePrice(route, tradableId, bid, ask); });
+}
+
+void Simulator::setQuoteSendObserver(QuoteSendObserver observer) {
+    MutexLock lock(impl_->observerMutex);
+    impl_->quoteSendObserver = std::move(observer);
+}
+
+std::optional<Simulator::LastQuote> Simulator::lastQuote(int32_t route, int64_t tradableId) const {
+    const std::optional<QuoteFeed::Price> price = impl_->feed.price(route, tradableId);
+    if (!price)
+        return std::nullopt;
+    return LastQuote{price->bid, price->ask, price->sequence};
 }
 
 void Simulator::quoteBurst(int32_t route, int64_t tradableId, int count, double firstBid, double step,

@@ -135,6 +135,20 @@ public:
     // them, in order with everything else the simulator sends. Ignored for an
     // instrument the scenario does not quote.
     void setQuote(int32_t route, int64_t tradableId, double bid, double ask);
+    // The instrument's last bid and ask as the quote node sent or set them,
+    // and how many times they were set; none for an instrument the scenario
+    // does not quote.
+    struct LastQuote {
+        double bid = 0;
+        double ask = 0;
+        uint64_t sequence = 0;
+    };
+    std::optional<LastQuote> lastQuote(int32_t route, int64_t tradableId) const;
+    // Called on the simulator's thread as each quote of the round-robin feed
+    // is handed to its connection: the instrument and the quote's sequence
+    // number. None removes it.
+    using QuoteSendObserver = std::function<void(int32_t route, int64_t tradableId, uint64_t sequence)>;
+    void setQuoteSendObserver(QuoteSendObserver observer);
     // A burst of `count` level 1 quotes to the level 1 subscribers of the
     // instrument: bid firstBid + i × step and ask bid + spread for i = 0 … count - 1.
     void quoteBurst(int32_t route, int64_t tradableId, int count, double firstBid, double step,

@@ -42,6 +42,15 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     // reset an outdated data folder.
     workspaces_ = std::make_shared<WorkspaceManager>();
 
+    WatchListManager::Dependencies watchListSources;
+    watchListSources.listKey = [this] {
+        const std::shared_ptr<AuthData>& active = authData().activeAuthData();
+        return symbolListKey(active ? active->login : std::nullopt, Settings::selectedServerAlias());
+    };
+    // What the watchlists hold is asked for early at the next logon.
+    watchListSources.saveInitialSymbols = [this] { initialSymbols_->save(); };
+    watchLists_ = std::make_shared<WatchListManager>(std::move(watchListSources));
+
     PanelContextParts parts;
     parts.executor = executor_;
     parts.links = links_;
@@ -50,6 +59,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     parts.properties = properties_;
     parts.settings = settings_;
     parts.initialSymbols = initialSymbols_.get();
+    parts.watchLists = watchLists_;
     context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
     registry_->setContext(context_);
     WorkspaceTableHooks::setFollowedQuotes(context_->quotes);
@@ -65,14 +75,6 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     };
     initialSymbols_->lookups = lookups;
     initialSymbols_->settings = settings_.get();
-    WatchListManager::Dependencies watchListSources;
-    watchListSources.listKey = [this] {
-        const std::shared_ptr<AuthData>& active = authData().activeAuthData();
-        return symbolListKey(active ? active->login : std::nullopt, Settings::selectedServerAlias());
-    };
-    // What the watchlists hold is asked for early at the next logon.
-    watchListSources.saveInitialSymbols = [this] { initialSymbols_->save(); };
-    watchLists_ = std::make_shared<WatchListManager>(std::move(watchListSources));
     initialSymbols_->addSubscriber(watchLists_);
     // Change records go to the server as information messages of kind 0
     // while one is logged on; otherwise they are dropped.

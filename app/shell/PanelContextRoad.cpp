@@ -142,6 +142,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
         context.login = makeInitialSymbolsLogin(*parts.initialSymbols);
     }
     context.dataSource = makeDataSourceServices(session);
+    context.watchLists = std::move(parts.watchLists);
     context.notifications =
         parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     return context;

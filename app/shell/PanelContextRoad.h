@@ -32,6 +32,7 @@ struct PanelContextParts {
     // The run's initial instruments; none keeps no instrument for the next
     // logon.
     InitialSymbolsManager* initialSymbols = nullptr;
+    std::shared_ptr<WatchListManager> watchLists;
     // The default centre when none is given.
     std::shared_ptr<NotificationCenter> notifications;
 };

@@ -1,6 +1,7 @@
 #include "shell/PanelKinds.h"
 
 #include "login/ChangePasswordViewController.h"
+#include "market/watchlist/WatchListTableViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 
 namespace quantelo {
@@ -8,7 +9,6 @@ namespace quantelo {
 void registerPanelKinds(PanelRegistry& registry) {
     // Each panel kind adds its line here:
     //     registry.registerPanel("<RegistryName>", <kind>PanelFactory());
-    (void)registry;
     {
         PanelFactory passwords;
         // One dialog for both passwords: the trading one by its own name.
@@ -18,6 +18,7 @@ void registerPanelKinds(PanelRegistry& registry) {
         };
         registry.registerPanel("ChangePasswordViewController", std::move(passwords));
     }
+    registerWatchListPanel(registry);
 }
 
 } // namespace quantelo

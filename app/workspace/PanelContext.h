@@ -30,6 +30,7 @@ class PanelQuoteStore;
 class PropertyManager;
 class ServerRequests;
 class Settings;
+class WatchListManager;
 class WorkspaceManager;
 
 struct PanelContext {
@@ -95,6 +96,10 @@ struct PanelContext {
     // symbols, venue names, the products' data-source grant and the
     // data-source quotes. Main thread, except its delay look-up.
     DataSourceServices dataSource;
+
+    // ---- The run's watchlists (per login and connection); none: the
+    // watchlist panels show no list.
+    std::shared_ptr<WatchListManager> watchLists;
 
     // ---- The notification centre the session and the settings post on.
     std::shared_ptr<NotificationCenter> notifications;

@@ -157,8 +157,8 @@ TEST(ScenarioTest, ValuesTakeTheirFieldsCoders) {
 }
 
 TEST(ScenarioTest, ShippedScenariosLoad) {
-    for (const char* name :
-         {"demo.json", "demo-limits.json", "demo-tables.json", "logon-cases.json", "cluster.json"}) {
+    for (const char* name : {"demo.json", "demo-limits.json", "demo-tables.json", "logon-cases.json",
+                             "cluster.json", "watchlist.json"}) {
         SCOPED_TRACE(name);
         EXPECT_NO_THROW(loadScenario(scenarioFile(name)));
     }

@@ -99,6 +99,8 @@ void WatchListManager::saveLists() {
     userInfo_.clear();
 }
 
+bool WatchListManager::writeLists() const { return saveJsonFile(listsSymbols_, folder(), kFileName); }
+
 void WatchListManager::postListsChanged() {
     UserInfo info{{std::string(), userInfo_}};
     dependencies_.notifications->post(Notification(kDidChangeNotification, watchList_, std::move(info)));

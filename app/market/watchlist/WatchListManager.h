@@ -106,6 +106,10 @@ public:
     // user information.
     void saveLists();
 
+    // Writes the lists as saveLists does, posting nothing and keeping the
+    // user information (a panel's state being written); whether it wrote.
+    bool writeLists() const;
+
     // Every instrument of the current lists, each once, in no order.
     std::vector<SymbolID> allSymbols() const;
     std::vector<SymbolID> initialSymbols() const override { return allSymbols(); }

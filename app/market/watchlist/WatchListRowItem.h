@@ -14,6 +14,9 @@ class WatchListRowItem : public RowItem {
 public:
     explicit WatchListRowItem(std::shared_ptr<const SymbolInfo> symbol);
 
+    // The row's instrument (the selection and the links read it).
+    const SymbolInfo* symbolObject() const override;
+
     // The row's instrument; none for a row of another kind.
     static const SymbolInfo* symbolOf(const RowItem& row);
 };

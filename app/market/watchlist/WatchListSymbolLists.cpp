@@ -206,6 +206,17 @@ std::vector<SymbolID> WatchListSymbolLists::releaseWaitingSymbols(
     return {};
 }
 
+std::vector<SymbolID>
+WatchListSymbolLists::retryWaitingSymbols(const std::function<bool(const SymbolID&)>& known,
+                                          const std::string& proposedName) {
+    if (waitingSymbolIDs_.empty()) {
+        return {};
+    }
+    std::vector<SymbolID> taken = std::move(waitingSymbolIDs_);
+    waitingSymbolIDs_.clear();
+    return addSymbols(taken, known, proposedName);
+}
+
 void WatchListSymbolLists::removeSymbols(const std::vector<SymbolID>& symbols) {
     WatchLists stored = lists();
     if (const auto current = stored.find(currentListName); current != stored.end()) {

@@ -104,6 +104,12 @@ public:
     releaseWaitingSymbols(std::int32_t instrumentID,
                           const std::function<std::optional<std::int32_t>(const SymbolID&)>& instrumentOf);
 
+    // After a completed transfer, which fills the data cache without a
+    // notice per instrument: every waiting symbol goes through addSymbols
+    // again (those still missing wait again).
+    std::vector<SymbolID> retryWaitingSymbols(const std::function<bool(const SymbolID&)>& known,
+                                              const std::string& proposedName);
+
     // Removes the symbols from the current list when it is stored; saves and
     // posts in either case.
     void removeSymbols(const std::vector<SymbolID>& symbols);

@@ -100,8 +100,8 @@ TEST_F(MenuItemsTest, CheckmarkImageFollowsHoverExceptForFixedEntriesAndLinkNone
         const char* hovered;
         const char* exited;
     };
-    // The fixed entries' titles are the translations of their keys (here the
-    // keys themselves: no table has them).
+    // The fixed entries' titles are the translations of their keys; a plain
+    // title has no translation and stays as it is.
     const Case cases[] = {
         {"Main list", "checkmark", "checkmarkHovered", "checkmark"},
         {"panel.watchlist.menu.Add new..", "checkmark", "checkmark", "checkmark"},
@@ -111,7 +111,7 @@ TEST_F(MenuItemsTest, CheckmarkImageFollowsHoverExceptForFixedEntriesAndLinkNone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.title) + " / " + c.image);
-        CustomMenuItem item(QString::fromUtf8(c.title));
+        CustomMenuItem item(QString::fromStdString(localized(c.title)));
         item.setCheckmarkImage(QString::fromUtf8(c.image));
         item.mouseEntered();
         EXPECT_EQ(item.checkmarkImage(), QString::fromUtf8(c.hovered));
