@@ -694,14 +694,26 @@ void PositionsTableViewController::confirmPositionAction(Ask ask, std::function<
             !panelContext().lookups.symbol(*position.symbolID)) {
             return;
         }
+        std::optional<PositionsPanelServices::Texts> texts;
         if (services_.positionTexts) {
-            if (const auto texts = services_.positionTexts(position, ask.kind == Kind::reverse)) {
-                if (ask.title.isEmpty()) {
-                    ask.title = QString::fromStdString(texts->title);
-                }
-                if (ask.message.isEmpty()) {
-                    ask.message = QString::fromStdString(texts->message);
-                }
+            texts = services_.positionTexts(position, ask.kind == Kind::reverse);
+        } else if (const auto builder = builderFor(position)) {
+            // The order forms' words for the position's close or reverse.
+            const auto account = panelContext().lookups.account(position.accountID);
+            const auto symbol = panelContext().lookups.symbol(*position.symbolID);
+            if (account && symbol) {
+                const auto made = MarketOperationUtils::positionConfirmationText(
+                    *builder, *symbol, *account,
+                    ask.kind == Kind::reverse ? PositionAction::reverse : PositionAction::close);
+                texts = PositionsPanelServices::Texts{made.title, made.message};
+            }
+        }
+        if (texts) {
+            if (ask.title.isEmpty()) {
+                ask.title = QString::fromStdString(texts->title);
+            }
+            if (ask.message.isEmpty()) {
+                ask.message = QString::fromStdString(texts->message);
             }
         }
         if (services_.closeQuantityCheck) {

@@ -49,7 +49,8 @@ struct PositionsPanelServices {
     // The session's trading lock is open.
     std::function<bool()> isTradingUnlocked;
     // The confirmation title and message of one position's close or reverse;
-    // none keeps the panel's own texts.
+    // none keeps the panel's own texts. Empty: the order forms' texts of the
+    // position (with an order entry environment).
     struct Texts {
         std::string title;
         std::string message;

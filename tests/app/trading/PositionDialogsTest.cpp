@@ -9,8 +9,12 @@
 #include "platform/QtMainQueue.h"
 #include "session/connection/SessionNotification.h"
 #include "support/TestApplication.h"
+#include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/positions/ExercisePositionViewController.h"
 #include "trading/positions/ModifyPositionViewController.h"
@@ -20,7 +24,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 
@@ -57,6 +63,7 @@ class PositionDialogsTest : public ::testing::Test {
 public:
     void SetUp() override {
         test::testApplication();
+        installTradingPropertyEditors();
         previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         world.account->rules.allowSLTP = true;
@@ -130,7 +137,7 @@ public:
         builder = std::make_shared<MarketOperationsBuilder>(
             MarketOperationsBuilder::initWithPosition(environment, position, false));
         modify = new ModifyPositionViewController(context, position, builder, services);
-        modify->resize(320, 360);
+        modify->resize(560, 420);
         modify->show();
         drainQueue();
         return *modify;
@@ -140,7 +147,7 @@ public:
         builder = std::make_shared<MarketOperationsBuilder>(
             MarketOperationsBuilder::initWithPosition(environment, position, false));
         exercise = new ExercisePositionViewController(context, position, builder, services);
-        exercise->resize(320, 300);
+        exercise->resize(360, 300);
         exercise->show();
         drainQueue();
         return *exercise;
@@ -390,6 +397,75 @@ TEST_F(PositionDialogsTest, TheInformationBlockDescribesThePosition) {
     EXPECT_EQ(rows[5], "Open price=50.00");
     EXPECT_EQ(dialog.windowTitle(), "Modify position");
     EXPECT_EQ(dialog.tradeButton->text(), "Modify");
+}
+
+TEST_F(PositionDialogsTest, PicturesOfTheDialogs) {
+    const std::filesystem::path folder = test::artefactFolder("trading");
+    const auto save = [&](QWidget& widget, const std::string& name) {
+        const QImage picture = widget.grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QString::fromStdString((folder / name).string()));
+    };
+    for (const bool dark : {false, true}) {
+        ColorManager::applyTheme(dark ? ColorTheme::dark : ColorTheme::light);
+        const std::string theme = dark ? "-dark.png" : "-light.png";
+        // The modify dialog: a stop loss switched on while the session
+        // refuses order entry.
+        entryAllowed = false;
+        auto& dialog = openModify(false, true);
+        builder->slControlEnabled = true;
+        builder->slPrice = Decimal(std::int64_t{48});
+        dialog.rebuildProperties(false);
+        dialog.validate(ValidationLevel::level0);
+        drainQueue();
+        save(dialog, "modify-position-error" + theme);
+        delete modify.data();
+        entryAllowed = true;
+
+        // The exercise dialog with Exercise disabled, its tool tip drawn
+        // under the button.
+        exerciseRefusal = "Only options in the money can be exercised";
+        auto& exerciseDialog = openExercise();
+        center->post(SessionNotification::profitsUpdated());
+        drainQueue();
+        const QImage dialogPicture = exerciseDialog.grab().toImage();
+        QLabel tip(exerciseDialog.exerciseBtn->toolTip());
+        tip.setStyleSheet(
+            QStringLiteral("QLabel { background: #ffffdc; color: black; border: 1px solid gray; "
+                           "padding: 2px; }"));
+        tip.adjustSize();
+        const QImage tipPicture = tip.grab().toImage();
+        QImage composed(dialogPicture.width(), dialogPicture.height() + tipPicture.height() + 4,
+                        QImage::Format_ARGB32);
+        composed.fill(Qt::transparent);
+        QPainter painter(&composed);
+        painter.drawImage(0, 0, dialogPicture);
+        const QPoint under = exerciseDialog.exerciseBtn->mapTo(&exerciseDialog, QPoint(0, 0));
+        painter.drawImage(std::max(0, std::min(under.x(), composed.width() - tipPicture.width())),
+                          dialogPicture.height() + 2, tipPicture);
+        painter.end();
+        EXPECT_FALSE(exerciseDialog.exerciseBtn->isEnabled());
+        composed.save(QString::fromStdString((folder / ("exercise-position-disabled" + theme)).string()));
+        delete exercise.data();
+        exerciseRefusal.reset();
+
+        // The modification's confirmation.
+        confirm = true;
+        const auto presenter = services.presentAlert;
+        services.presentAlert = [&](Alert& alert) {
+            alert.adjustSize();
+            save(alert, "confirm-modify-position" + theme);
+            alert.cancelAction();
+        };
+        openModify(true, false);
+        builder->slPrice = Decimal(std::int64_t{48});
+        modify->tradeButton->click();
+        drainQueue();
+        delete modify.data();
+        confirm = false;
+        services.presentAlert = presenter;
+    }
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 } // namespace

@@ -857,5 +857,55 @@ TEST_F(PositionsPanelTest, TheProductTypeGoesToTheLowestOtherAllowedType) {
     }
 }
 
+TEST_F(PositionsPanelTest, PicturesOfTheConfirmations) {
+    const std::filesystem::path folder = test::artefactFolder("trading");
+    auto first = position(1, Side::buy, nullptr, -5);
+    auto pending = position(2, Side::sell, gbpusd, 5);
+    pending->optionExerciseStatus = OptionExerciseStatus::pendingExercise;
+    store(first);
+    store(pending);
+    storeOrder(11, eurusd, main->accountID);
+    confirmClosing = true;
+    confirmReversing = true;
+    std::string name;
+    services.presentConfirmation = [&](Alert& alert) {
+        alert.adjustSize();
+        const QImage picture = alert.grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QString::fromStdString((folder / ("confirm-" + name + ".png")).string()));
+        alert.cancelAction();
+    };
+    open();
+    const std::vector<std::pair<std::string, std::function<void()>>> actions = {
+        {"close-all", [&] { panel->closeAllBtnAction(); }},
+        {"close-selected",
+         [&] {
+             select({1});
+             panel->closeSelectedAction();
+         }},
+        {"reverse-selected",
+         [&] {
+             select({1});
+             panel->reverseSelectedAction();
+         }},
+        {"clx-for-instrument",
+         [&] {
+             select({1});
+             panel->clxForInstrumentBtnAction();
+         }},
+        {"clx-all", [&] { panel->clxAllBtnAction(); }},
+        {"cancel-exercise",
+         [&] {
+             select({2}, true);
+             panel->exerciseAction();
+         }},
+    };
+    for (const auto& [picture, act] : actions) {
+        name = picture;
+        act();
+    }
+    EXPECT_TRUE(commands->sent.empty());
+}
+
 } // namespace
 } // namespace quantelo
