@@ -1,5 +1,6 @@
 #include "shell/PanelKinds.h"
 
+#include "trading/positions/PositionsPanelFactory.h"
 #include "workspace/panel/PanelRegistry.h"
 
 namespace quantelo {
@@ -8,6 +9,7 @@ void registerPanelKinds(PanelRegistry& registry) {
     // Each panel kind adds its line here:
     //     registry.registerPanel("<RegistryName>", <kind>PanelFactory());
     (void)registry;
+    registerPositionsPanel(registry);
 }
 
 } // namespace quantelo

@@ -116,6 +116,7 @@ public:
         made->setAmount(Decimal(std::int64_t{2}));
         made->setPrice(Decimal(std::int64_t{50}));
         made->currentPrice = 49.98;
+        made->createdDate = dateFromMilliseconds(test::OrderEntryWorld::kNow);
         if (withStopLoss) {
             made->setStopLossOrder(made->makeSlTpOrder(OrderType::stop, Decimal(std::int64_t{49}),
                                                        std::nullopt, SLTPTriggerType::noValue));

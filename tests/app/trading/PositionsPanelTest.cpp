@@ -10,6 +10,7 @@
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
+#include "settings/Settings.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
@@ -23,11 +24,13 @@
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/positions/ExercisePositionViewController.h"
 #include "trading/positions/ModifyPositionViewController.h"
+#include "trading/positions/PositionsPanelFactory.h"
 #include "trading/positions/PositionsRowItem.h"
 #include "trading/positions/PositionsTableAdapter.h"
 #include "trading/positions/PositionsTableViewController.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -905,6 +908,42 @@ TEST_F(PositionsPanelTest, PicturesOfTheConfirmations) {
         act();
     }
     EXPECT_TRUE(commands->sent.empty());
+}
+
+TEST_F(PositionsPanelTest, TheRegisteredKindReadsItsServicesFromTheContext) {
+    PanelRegistry registry;
+    ASSERT_TRUE(registerPositionsPanel(registry));
+    const PanelFactory* factory = registry.factory(PositionsTableViewController::kRegistryName);
+    ASSERT_NE(factory, nullptr);
+    std::unique_ptr<BaseViewController> made = factory->makeNew(context);
+    EXPECT_NE(dynamic_cast<PositionsTableViewController*>(made.get()), nullptr);
+    made.reset();
+
+    auto settings = Settings::makeForTesting();
+    settings->confirmPositionClosing = false;
+    settings->confirmPositionReversing = true;
+    settings->confirmOrderPlacement = true;
+    context.settings = settings;
+    bool locked = true;
+    context.connection.isTradingUnlocked = [&locked] { return !locked; };
+    PositionsPanelServices over = positionsPanelServices(context);
+    EXPECT_FALSE(over.confirmPositionClosing());
+    EXPECT_TRUE(over.confirmPositionReversing());
+    EXPECT_FALSE(over.isTradingUnlocked());
+    locked = false;
+    EXPECT_TRUE(over.isTradingUnlocked());
+    // The check boxes write their own settings, nothing else.
+    over.writeSetting("general.settings.confirm.PositionReversing", false);
+    over.dialogs.writeSetting("general.settings.confirm.OrderModifications", true);
+    over.writeSetting("general.settings.confirm.OrderPlacement", false);
+    EXPECT_FALSE(settings->confirmPositionReversing);
+    EXPECT_TRUE(settings->confirmModifications);
+    EXPECT_TRUE(settings->confirmOrderPlacement);
+    EXPECT_TRUE(over.dialogs.confirmModifications());
+    // The dialogs' builders read the context's data cache.
+    const auto environment = over.orderEntryEnvironment();
+    ASSERT_TRUE(environment);
+    EXPECT_EQ(environment->dataCache(), cache);
 }
 
 } // namespace
