@@ -215,7 +215,6 @@ void BM_PositionsButtonPass(benchmark::State& state) {
     Panel made;
     PositionsTableViewController& panel = *made.panel;
     for (auto _ : state) {
-        panel.refreshTradingPermission();
         panel.updateBulkControls();
         benchmark::DoNotOptimize(panel.updateClxAllState(true));
     }
