@@ -190,6 +190,8 @@ void CommonPositionOperationViewController::presentAsModalWindow(QWidget* presen
         setParent(presenter->window(), windowFlags() | Qt::Dialog);
     }
     setWindowModality(Qt::WindowModal);
+    loadViewIfNeeded();
+    adjustSize();
     show();
     const std::weak_ptr<bool> alive = alive_;
     MainQueue::async([alive, this] {
