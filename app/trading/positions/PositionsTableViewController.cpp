@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <typeinfo>
 #include <utility>
 
 namespace quantelo {
@@ -64,7 +65,12 @@ QString formatted(const char* key, std::initializer_list<QString> arguments) {
 }
 
 const Position* positionOf(const RowItemPtr& row) {
-    const auto* positions = dynamic_cast<const PositionsRowItem*>(row.get());
+    // Nearly every row is a plain positions row: an exact type check spares
+    // the cast in the passes over every row.
+    const RowItem* item = row.get();
+    const auto* positions = item != nullptr && typeid(*item) == typeid(PositionsRowItem)
+                                ? static_cast<const PositionsRowItem*>(item)
+                                : dynamic_cast<const PositionsRowItem*>(item);
     return positions == nullptr || positions->isTotal ? nullptr : positions->position();
 }
 
