@@ -609,6 +609,8 @@ Deliveries OrderEngine::cancel(const ConnectionState& connection, const Message&
 // ---- positions
 
 std::optional<std::string> OrderEngine::closingRefusal(Order& order) const {
+    if (settings_.refuseCloses)
+        return "Closing positions is refused by the platform";
     const SimPosition* position = positions_.find(order.login, *order.positionId);
     if (!position)
         return "Unknown position";

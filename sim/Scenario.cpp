@@ -710,7 +710,7 @@ public:
         expectObject(value, path,
                      {"firstOrderId", "maxQuantity", "marginRate", "marginRates", "availableMargin",
                       "startBalance", "balanceAssetId", "firstTradeId", "commissionPerLot", "grossPlPerLot",
-                      "scripts", "firstPositionId", "subPositions"});
+                      "scripts", "firstPositionId", "subPositions", "refuseCloses"});
         if (const Json* v = member(value, "firstPositionId")) {
             out.firstPositionId = integer<int64_t>(*v, path + "/firstPositionId");
             if (out.firstPositionId < 1)
@@ -718,6 +718,8 @@ public:
         }
         if (const Json* v = member(value, "subPositions"))
             out.subPositions = boolean(*v, path + "/subPositions");
+        if (const Json* v = member(value, "refuseCloses"))
+            out.refuseCloses = boolean(*v, path + "/refuseCloses");
         if (const Json* v = member(value, "firstTradeId")) {
             out.firstTradeId = integer<int64_t>(*v, path + "/firstTradeId");
             if (out.firstTradeId < 1)

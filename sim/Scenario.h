@@ -266,6 +266,9 @@ struct OrderSettings {
     // Every fill that adds to a position opens a sub-position of its own
     // under it.
     bool subPositions = false;
+    // Orders that close a position (that name it) are refused, as by a
+    // platform whose closes fail.
+    bool refuseCloses = false;
 };
 
 // One complete script of the platform, loaded from a JSON file in sim/scenarios/.
@@ -297,7 +300,7 @@ struct OrderSettings {
 //                                "marginRates": {product type name or raw value: rate},
 //                                "startBalance", "balanceAssetId",
 //                                "firstTradeId", "commissionPerLot", "grossPlPerLot",
-//                                "firstPositionId", "subPositions",
+//                                "firstPositionId", "subPositions", "refuseCloses",
 //                                "scripts": [{"when": {fields of the order},
 //                                             "steps": [{"status": name or value, "fill", "price",
 //                                                        "comment", "tradeId", "tradeWithoutSide"}]}]}

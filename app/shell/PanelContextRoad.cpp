@@ -8,9 +8,12 @@
 #include "services/LogBox.h"
 #include "session/Session.h"
 #include "session/requests/ServerRequests.h"
+#include "session/settings/ICommonSettings.h"
+#include "session/stores/SessionStores.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/ProductBox.h"
+#include "trading/Position.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -145,6 +148,24 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.watchLists = std::move(parts.watchLists);
     context.notifications =
         parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
+    context.trading.crossRate = [&session](const std::string& from, const std::string& to) {
+        return session.quoteBox().crossRate(from, to);
+    };
+    context.trading.settingsRules = [&session] { return session.settingsRules(); };
+    context.trading.addErrorEvent = [&session](const std::string& text) {
+        if (const auto log = session.eventLogBox()) {
+            log->addErrorEvent(text);
+        }
+    };
+    context.trading.addPositionModifyEvent = [&session](const Position& position) {
+        if (const auto log = session.eventLogBox()) {
+            log->addPositionRequestEvent(position, PositionAction::modify);
+        }
+    };
+    context.trading.disableRegionalFormattingNumbers = [&session] {
+        const auto common = session.settings();
+        return common && common->disableRegionalFormattingNumbers();
+    };
     return context;
 }
 

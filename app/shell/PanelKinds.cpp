@@ -2,6 +2,7 @@
 
 #include "login/ChangePasswordViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
+#include "trading/positions/PositionsPanelFactory.h"
 #include "workspace/panel/PanelRegistry.h"
 
 namespace quantelo {
@@ -19,6 +20,7 @@ void registerPanelKinds(PanelRegistry& registry) {
         registry.registerPanel("ChangePasswordViewController", std::move(passwords));
     }
     registerWatchListPanel(registry);
+    registerPositionsPanel(registry);
 }
 
 } // namespace quantelo

@@ -12,6 +12,7 @@
 #include "controls/datasource/DataSourceServices.h"
 #include "properties/model/SessionLookups.h"
 #include "session/connection/SessionStatus.h"
+#include "session/settings/SettingsRules.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,7 @@ class LinkManager;
 class NotificationCenter;
 class PanelOrderCommands;
 class PanelQuoteStore;
+class Position;
 class PropertyManager;
 class ServerRequests;
 class Settings;
@@ -103,6 +105,18 @@ struct PanelContext {
 
     // ---- The notification centre the session and the settings post on.
     std::shared_ptr<NotificationCenter> notifications;
+
+    // ---- What the trading panels read of the session besides the look-ups,
+    // and the event-log lines they write. Empty members: no cross rate (NaN),
+    // the rules' defaults, no line written, regional number formatting on.
+    struct Trading {
+        std::function<double(const std::string& from, const std::string& to)> crossRate;
+        std::function<SettingsRules()> settingsRules;
+        std::function<void(const std::string& text)> addErrorEvent;
+        // A position modification the user sent.
+        std::function<void(const Position& position)> addPositionModifyEvent;
+        std::function<bool()> disableRegionalFormattingNumbers;
+    } trading;
 
     // The connection state; empty when the context has none.
     SessionStatus sessionStatus() const {

@@ -222,9 +222,9 @@ std::vector<std::string> summary(const Deliveries& deliveries) {
 // An order engine over the scenario; each step answers its summary.
 class Platform {
 public:
-    explicit Platform(bool subPositions)
+    explicit Platform(bool subPositions, bool refuseCloses = false)
         : scenario_(parseScenario(kScenario, "positions.json")), feed_(scenario_.quotes),
-          engine_(withSubPositions(scenario_, subPositions), feed_, scenario_.transfer) {}
+          engine_(withSwitches(scenario_, subPositions, refuseCloses), feed_, scenario_.transfer) {}
 
     std::vector<std::string> run(const Step& step) {
         if (!step.request) {
@@ -243,8 +243,9 @@ public:
     const OrderEngine& engine() const { return engine_; }
 
 private:
-    static const OrderSettings& withSubPositions(Scenario& scenario, bool on) {
-        scenario.orders.subPositions = on;
+    static const OrderSettings& withSwitches(Scenario& scenario, bool subPositions, bool refuseCloses) {
+        scenario.orders.subPositions = subPositions;
+        scenario.orders.refuseCloses = refuseCloses;
         return scenario.orders;
     }
 
@@ -259,12 +260,13 @@ struct Case {
     // The summary of the last step.
     std::vector<std::string> last;
     bool subPositions = false;
+    bool refuseCloses = false;
 };
 
 void runCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Platform platform(c.subPositions);
+        Platform platform(c.subPositions, c.refuseCloses);
         std::vector<std::string> last;
         for (const Step& step : c.steps)
             last = platform.run(step);
@@ -380,6 +382,11 @@ TEST(PositionEngineTest, BrokenPositionRequestsAreRefused) {
         {"a closing order of another instrument",
          {opened, Step{order(Leg().side(-1).amount(2).closes(800001).tradable(kGbpUsd))}},
          {"refused: The order's account or instrument is not its position's"}},
+        {"a closing order while the platform refuses closes",
+         {opened, Step{closing(800001, 2)}},
+         {"refused: Closing positions is refused by the platform"},
+         false,
+         true},
         {"a closing order of a closed position",
          {opened, Step{closing(800001, 2)}, Step{closing(800001, 2)}},
          {"refused: Unknown position"}},

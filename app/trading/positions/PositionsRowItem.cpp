@@ -6,11 +6,21 @@ namespace quantelo {
 
 PositionsRowItem::PositionsRowItem(std::shared_ptr<const Position> position, bool isTotal)
     : RowItem(nullptr, isTotal) {
+    setPosition(std::move(position));
+}
+
+void PositionsRowItem::setPosition(std::shared_ptr<const Position> position) {
+    position_ = position;
     setMarketOperation(std::move(position));
 }
 
 const Position* PositionsRowItem::position() const {
-    return dynamic_cast<const Position*>(marketOperation().get());
+    const MarketOperation* shown = marketOperation().get();
+    if (shown == position_.get()) {
+        return position_.get();
+    }
+    // Replaced through the base since.
+    return dynamic_cast<const Position*>(shown);
 }
 
 std::optional<std::string> PositionsRowItem::accountID() const {

@@ -20,6 +20,9 @@ public:
 
     // The position shown; none for a row over something else.
     const Position* position() const;
+    // Shows another object of the position (as setMarketOperation, kept
+    // typed).
+    void setPosition(std::shared_ptr<const Position> position);
     std::optional<std::string> accountID() const override;
     double sortTime() const override;
     // The sub-positions are listed under the row while it is expanded.
@@ -34,6 +37,11 @@ public:
     std::shared_ptr<AssetAccount> totalAsset;
     // The rows the totals count, with their figures.
     std::shared_ptr<PositionTotalsState> totals;
+
+private:
+    // The operation as a position, while it is the one shown (the button
+    // passes read it for every row).
+    std::shared_ptr<const Position> position_;
 };
 
 } // namespace quantelo

@@ -495,7 +495,11 @@ PositionsTableAdapter::RowChange PositionsTableAdapter::updateRow(std::int64_t p
         placeRow(row);
         moved = true;
     } else if (keepsConstantCells(positionOf(*row), *position)) {
-        row->setMarketOperation(position);
+        if (auto* positions = dynamic_cast<PositionsRowItem*>(row.get())) {
+            positions->setPosition(position);
+        } else {
+            row->setMarketOperation(position);
+        }
         row->subRows.clear();
         for (const auto& [id, sub] : position->subPositions) {
             if (sub) {

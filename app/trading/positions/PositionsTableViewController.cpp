@@ -11,14 +11,21 @@
 #include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "properties/model/BoolDynProperty.h"
+#include "protocol/LocalizationUtils.h"
+#include "protocol/LocalizationUtilsFormat.h"
 #include "session/connection/SessionNotification.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/Validator.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/positions/ExercisePositionViewController.h"
+#include "trading/positions/ModifyPositionViewController.h"
 #include "trading/positions/PositionsRowItem.h"
 #include "trading/positions/PositionsTableAdapter.h"
+#include "trading/texts/MarketOperationUtils.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
 
@@ -27,6 +34,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <typeinfo>
 #include <utility>
 
 namespace quantelo {
@@ -57,7 +65,12 @@ QString formatted(const char* key, std::initializer_list<QString> arguments) {
 }
 
 const Position* positionOf(const RowItemPtr& row) {
-    const auto* positions = dynamic_cast<const PositionsRowItem*>(row.get());
+    // Nearly every row is a plain positions row: an exact type check spares
+    // the cast in the passes over every row.
+    const RowItem* item = row.get();
+    const auto* positions = item != nullptr && typeid(*item) == typeid(PositionsRowItem)
+                                ? static_cast<const PositionsRowItem*>(item)
+                                : dynamic_cast<const PositionsRowItem*>(item);
     return positions == nullptr || positions->isTotal ? nullptr : positions->position();
 }
 
@@ -687,14 +700,26 @@ void PositionsTableViewController::confirmPositionAction(Ask ask, std::function<
             !panelContext().lookups.symbol(*position.symbolID)) {
             return;
         }
+        std::optional<PositionsPanelServices::Texts> texts;
         if (services_.positionTexts) {
-            if (const auto texts = services_.positionTexts(position, ask.kind == Kind::reverse)) {
-                if (ask.title.isEmpty()) {
-                    ask.title = QString::fromStdString(texts->title);
-                }
-                if (ask.message.isEmpty()) {
-                    ask.message = QString::fromStdString(texts->message);
-                }
+            texts = services_.positionTexts(position, ask.kind == Kind::reverse);
+        } else if (const auto builder = builderFor(position)) {
+            // The order forms' words for the position's close or reverse.
+            const auto account = panelContext().lookups.account(position.accountID);
+            const auto symbol = panelContext().lookups.symbol(*position.symbolID);
+            if (account && symbol) {
+                const auto made = MarketOperationUtils::positionConfirmationText(
+                    *builder, *symbol, *account,
+                    ask.kind == Kind::reverse ? PositionAction::reverse : PositionAction::close);
+                texts = PositionsPanelServices::Texts{made.title, made.message};
+            }
+        }
+        if (texts) {
+            if (ask.title.isEmpty()) {
+                ask.title = QString::fromStdString(texts->title);
+            }
+            if (ask.message.isEmpty()) {
+                ask.message = QString::fromStdString(texts->message);
             }
         }
         if (services_.closeQuantityCheck) {
@@ -1162,6 +1187,179 @@ void PositionsTableViewController::closePositionWithConfirmation(const Position&
             weak->closeList({position}, position.clientPanelID);
         }
     });
+}
+
+// ---- The position dialogs and the product type
+
+std::shared_ptr<MarketOperationsBuilder>
+PositionsTableViewController::builderFor(const Position& position) const {
+    const auto environment =
+        services_.orderEntryEnvironment ? services_.orderEntryEnvironment() : std::nullopt;
+    if (!environment) {
+        return nullptr;
+    }
+    return std::make_shared<MarketOperationsBuilder>(MarketOperationsBuilder::initWithPosition(
+        *environment, std::make_shared<const Position>(position), false));
+}
+
+void PositionsTableViewController::presentDialog(CommonPositionOperationViewController* dialog) {
+    openDialog_ = dialog;
+    if (services_.presentDialog) {
+        services_.presentDialog(*dialog);
+        return;
+    }
+    dialog->presentAsModalWindow(this);
+}
+
+void PositionsTableViewController::exerciseAction() {
+    const std::vector<Position> rows = rightSelectedPositions();
+    if (rows.empty()) {
+        return;
+    }
+    Position position = rows.front();
+    position.clientPanelID = KXPanelId::desktop_Positions_DC;
+    if (position.optionExerciseStatus == OptionExerciseStatus::pendingExercise) {
+        // Cancelling a pending exercise is always asked, whatever the settings.
+        const auto account = panelContext().lookups.account(position.accountID);
+        const auto& symbol = position.symbol();
+        const auto builder = builderFor(position);
+        if (!account || !symbol || !builder) {
+            return;
+        }
+        const auto texts = MarketOperationUtils::positionConfirmationText(*builder, *symbol, *account,
+                                                                          PositionAction::cancelExercise);
+        Alert& alert = *confirmationAlert;
+        alert.setMessage(QString::fromStdString(texts.message));
+        alert.setTitle(QString::fromStdString(texts.title));
+        alert.setErrorText(QString());
+        alert.checkBox->setVisible(false);
+        alert.checkBoxHandler = nullptr;
+        auto completion = [weak = QPointer(this), position] {
+            if (weak && weak->panelContext().orders) {
+                weak->panelContext().orders->exercisePosition(position);
+            }
+        };
+        alert.configureButtons(std::move(completion), [] {}, {});
+        if (services_.presentConfirmation) {
+            services_.presentConfirmation(alert);
+        } else {
+            alert.setWindowModality(Qt::WindowModal);
+            alert.open();
+        }
+        resetSelection();
+        return;
+    }
+    if (const auto builder = builderFor(position)) {
+        auto shared = std::make_shared<const Position>(position);
+        presentDialog(new ExercisePositionViewController(panelContext(), shared, builder, services_.dialogs));
+    }
+    resetSelection();
+}
+
+void PositionsTableViewController::modifyMenuAction() {
+    const std::vector<Position> rows = rightSelectedPositions();
+    if (!rows.empty() && rows.front().isSuperPosition()) {
+        openModifyPositionDialog(rows.front(), std::nullopt);
+    }
+}
+
+void PositionsTableViewController::modifyBtnAction() {
+    const std::vector<Position> rows = selectedPositions();
+    if (!rows.empty() && rows.front().isSuperPosition()) {
+        openModifyPositionDialog(rows.front(), std::nullopt);
+    }
+}
+
+void PositionsTableViewController::openModifyPositionDialog(const Position& source,
+                                                            std::optional<PropertyType> selection) {
+    const auto refusal =
+        services_.modifyCheck ? services_.modifyCheck(source) : Validator::checkModifyPosition(source, true);
+    if (refusal) {
+        if (services_.addErrorEvent) {
+            services_.addErrorEvent(*refusal);
+        }
+        return;
+    }
+    Position position = source;
+    position.clientPanelID = KXPanelId::desktop_Positions_DC;
+    const auto builder = builderFor(position);
+    if (!builder) {
+        return;
+    }
+    builder->currentSelection = selection;
+    auto shared = std::make_shared<const Position>(position);
+    presentDialog(new ModifyPositionViewController(panelContext(), shared, builder, services_.dialogs));
+    resetSelection();
+}
+
+std::vector<ProductType> PositionsTableViewController::allowedProductTypes(const Position& position) {
+    std::vector<ProductType> types;
+    if (!position.symbol() || !position.account) {
+        return types;
+    }
+    std::set<ProductType> found;
+    for (const auto& [raw, entry] : position.symbol()->riskPlanEntries(position.account->accountID)) {
+        (void)entry;
+        const auto type = EnumTraits<ProductType>::fromRaw(raw);
+        found.insert(type ? *type : ProductType::null);
+    }
+    types.assign(found.begin(), found.end());
+    return types;
+}
+
+ProductType PositionsTableViewController::productTypeTarget(ProductType current,
+                                                            const std::vector<ProductType>& allowed) {
+    // Of the other allowed types the lowest: with two types the other one,
+    // with more a fixed choice rather than whichever the set gave last.
+    std::optional<ProductType> lowest;
+    for (const ProductType type : allowed) {
+        if (type != current && type != ProductType::null &&
+            (!lowest || static_cast<std::int64_t>(type) < static_cast<std::int64_t>(*lowest))) {
+            lowest = type;
+        }
+    }
+    return lowest.value_or(current);
+}
+
+void PositionsTableViewController::modifyProductType() {
+    std::optional<Position> chosen;
+    for (const Position& position : rightSelectedPositions()) {
+        if (!position.isSuperPosition()) {
+            chosen = position;
+            break;
+        }
+    }
+    if (!chosen || !chosen->symbol() || !chosen->symbol()->instrument()) {
+        return;
+    }
+    const Position position = *chosen;
+    const ProductType target = productTypeTarget(position.productType, allowedProductTypes(position));
+    const KXInstrumentType instrumentType = position.symbol()->instrument()->type;
+    const auto productText = [instrumentType](ProductType type) {
+        return LocalizationUtils::productTypeText(static_cast<std::int64_t>(type), instrumentType);
+    };
+    const std::string message = localizedFormat("general.settings.confirm.ChangeProductType",
+                                                {productText(position.productType), productText(target)}) +
+                                " " + position.symbol()->fullSymbolName() + ", " +
+                                position.amount().description() + ", " + position.price().description() + "?";
+    productTypeAlert_ = std::make_unique<Alert>(AlertStyle::confirmationStyle);
+    productTypeAlert_->setTitle(QString());
+    productTypeAlert_->setMessage(QString::fromStdString(message));
+    productTypeAlert_->checkBox->setVisible(false);
+    auto completion = [weak = QPointer(this), position, target] {
+        if (!weak || !weak->panelContext().orders) {
+            return;
+        }
+        Position copy = position;
+        copy.productType = target;
+        weak->panelContext().orders->modifyPosition(copy);
+    };
+    productTypeAlert_->configureButtons(std::move(completion), [] {}, {});
+    if (services_.presentConfirmation) {
+        services_.presentConfirmation(*productTypeAlert_);
+        return;
+    }
+    productTypeAlert_->show(nullptr, productTypeAlert_->completionHandler, productTypeAlert_->cancelHandler);
 }
 
 // ---- Settings

@@ -14,6 +14,8 @@
 #include "tables/panel/TableViewController.h"
 #include "trading/Position.h"
 #include "trading/TradingTableContext.h"
+#include "trading/model/OrderEntryEnvironment.h"
+#include "trading/positions/CommonPositionOperationViewController.h"
 
 #include <QPointer>
 
@@ -47,7 +49,8 @@ struct PositionsPanelServices {
     // The session's trading lock is open.
     std::function<bool()> isTradingUnlocked;
     // The confirmation title and message of one position's close or reverse;
-    // none keeps the panel's own texts.
+    // none keeps the panel's own texts. Empty: the order forms' texts of the
+    // position (with an order entry environment).
     struct Texts {
         std::string title;
         std::string message;
@@ -63,6 +66,18 @@ struct PositionsPanelServices {
     // Shows the filled confirmation box; its completion and cancel handlers
     // answer it. Without one the box runs modally over the panel.
     std::function<void(Alert&)> presentConfirmation;
+
+    // ---- The position dialogs (modify, exercise) and the product type.
+    // What their order builders read; empty: no dialog opens.
+    std::function<std::optional<OrderEntryEnvironment>()> orderEntryEnvironment;
+    PositionDialogServices dialogs;
+    // The check before the modify dialog opens (empty: the library's modify
+    // check with the trading lock).
+    std::function<std::optional<std::string>(const Position&)> modifyCheck;
+    // Publishes an error event in the event log.
+    std::function<void(const std::string& text)> addErrorEvent;
+    // Shows a made dialog (tests); empty: window-modal over the panel.
+    std::function<void(CommonPositionOperationViewController&)> presentDialog;
 };
 
 class PositionsTableViewController : public TableViewController {
@@ -140,6 +155,30 @@ public:
     // A double click or a row's close button: one position, asked first.
     void closePositionWithConfirmation(const Position& position);
 
+    // ---- The position dialogs and the product type
+    // The first right-clicked position: the exercise dialog, or for a
+    // position waiting for exercise the question whether to cancel it.
+    void exerciseAction();
+    // The first right-clicked (menu) or selected (bar) top-level position.
+    void modifyMenuAction();
+    void modifyBtnAction();
+    // The modify dialog of the position, the row of `selection` focused;
+    // a refusal of the modify check goes to the event log instead.
+    void openModifyPositionDialog(const Position& position, std::optional<PropertyType> selection);
+    // The first right-clicked sub-position to another allowed product type
+    // (of three or more, the lowest other), asked first.
+    void modifyProductType();
+    // The product types the instrument's risk plan offers the position's
+    // account.
+    static std::vector<ProductType> allowedProductTypes(const Position& position);
+    // The type a product type change goes to: the lowest allowed type other
+    // than the current one; the current one when there is none.
+    static ProductType productTypeTarget(ProductType current, const std::vector<ProductType>& allowed);
+    // The dialog opened last while it is open; null otherwise.
+    CommonPositionOperationViewController* openDialog() const { return openDialog_.data(); }
+    // The product type question (its own box).
+    Alert* productTypeAlert() const { return productTypeAlert_.get(); }
+
     // ---- Selection predicates
     static bool containsMultiplePositionPerSideInstrument(const std::vector<Position>& positions);
     static bool containsSpreadBetInstrument(const std::vector<Position>& positions);
@@ -210,6 +249,10 @@ private:
     // Positions whose close or reverse is out, until a message about them.
     std::set<std::int64_t> inFlight_;
     QPointer<QTimer> resetTimer_;
+    QPointer<CommonPositionOperationViewController> openDialog_;
+    std::unique_ptr<Alert> productTypeAlert_;
+    void presentDialog(CommonPositionOperationViewController* dialog);
+    std::shared_ptr<MarketOperationsBuilder> builderFor(const Position& position) const;
 };
 
 } // namespace quantelo

@@ -79,6 +79,8 @@ public:
             box->cancelOrderList(orders);
         }
     }
+    void modifyPosition(const Position& edited) override { executor_->modifyPosition(edited); }
+    void exercisePosition(const Position& position) override { executor_->exercisePosition(position); }
 
 private:
     template <typename T>

@@ -45,6 +45,11 @@ public:
     virtual void closePositionList(std::vector<Position> /*positions*/, KXPanelId /*panel*/) {}
     virtual void reversePositionList(std::vector<Position> /*positions*/, KXPanelId /*panel*/) {}
     virtual void cancelOrderList(std::vector<Order> /*orders*/, KXPanelId /*panel*/) {}
+    // The position dialogs' commands: the edited position's protective orders
+    // and product type, and the exercise of an option position (or the
+    // cancelling of a pending one). Nothing is sent by default.
+    virtual void modifyPosition(const Position& /*edited*/) {}
+    virtual void exercisePosition(const Position& /*position*/) {}
 
     // The commands over the executor's stores and the session's data cache.
     static std::shared_ptr<PanelOrderCommands> overExecutor(std::shared_ptr<MarketOperationExecutor> executor,

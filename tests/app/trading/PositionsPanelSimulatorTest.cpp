@@ -14,10 +14,12 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
+#include "controls/buttons/QLTradeButton.h"
 #include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "settings/Settings.h"
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
@@ -26,11 +28,17 @@
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/positions/ExercisePositionViewController.h"
+#include "trading/positions/ModifyPositionViewController.h"
 #include "trading/positions/PositionsRowItem.h"
 #include "trading/positions/PositionsTableAdapter.h"
 #include "trading/positions/PositionsTableViewController.h"
+
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
+#include <QPointer>
+#include <QPushButton>
 
 #include <QCoreApplication>
 
@@ -45,15 +53,41 @@ namespace {
 constexpr std::int64_t kAccount = 1001;
 constexpr std::int32_t kRoute = 1;
 constexpr std::int64_t kEurUsd = 1001;
-const std::set<std::int64_t> kTransferPositions = {7001, 7002};
+constexpr std::int64_t kOptionPosition = 7003;
+const std::set<std::int64_t> kTransferPositions = {7001, 7002, kOptionPosition};
 
 class PositionsPanelSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::testApplication();
         SimulatorFixture::SetUp();
-        startSimulator(test::scenario(
-            "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kAccount); }));
+        startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+            test::makeDemoTradable(json, kAccount);
+            // A long call on the E-mini options to exercise.
+            nlohmann::ordered_json option = {{"type", "openPosition"},
+                                             {"fields",
+                                              {{"positionId", kOptionPosition},
+                                               {"lastOrderId", 4992},
+                                               {"accountId", kAccount},
+                                               {"tradableInstrumentId", 3001},
+                                               {"routeId", kRoute},
+                                               {"amount", 1.0},
+                                               {"openPrice", 120.5},
+                                               {"operationType", 0},
+                                               {"date", 1797434400000}}}};
+            json["transfer"].push_back(option);
+            // Stop losses and take profits allowed on the account.
+            auto& transfer = json["transfer"];
+            for (auto it = transfer.begin(); it != transfer.end(); ++it) {
+                if ((*it)["type"] == "property" && (*it)["fields"]["value"] == "FUNCTION_TRADING=1" &&
+                    (*it)["fields"]["id"] == kAccount) {
+                    auto rule = *it;
+                    rule["fields"]["value"] = "FUNCTION_SLTP=1";
+                    transfer.insert(it + 1, rule);
+                    break;
+                }
+            }
+        }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
             return makeSessionStores(SessionShared(), setupCache, executor);
@@ -96,6 +130,19 @@ protected:
         services.presentConfirmation = [this](Alert& alert) {
             ++confirmations_;
             alert.okAction();
+        };
+        services.orderEntryEnvironment = [settings = settings_] {
+            OrderEntryEnvironment environment;
+            environment.cache = [] { return std::shared_ptr<const DataCache>(SessionShared().dataCache()); };
+            environment.settings = settings;
+            return std::optional<OrderEntryEnvironment>(environment);
+        };
+        services.dialogs.confirmModifications = [] { return false; };
+        services.addErrorEvent = [this](const std::string& text) { errorEvents_.push_back(text); };
+        services.presentDialog = [this](CommonPositionOperationViewController& dialog) {
+            dialog.resize(320, 360);
+            dialog.show();
+            ++dialogs_;
         };
         panel_ = std::make_unique<PositionsTableViewController>(context, tables, services);
         panel_->resize(1400, 400);
@@ -171,7 +218,10 @@ protected:
 
     std::shared_ptr<MarketOperationExecutor> executor_ = std::make_shared<MarketOperationExecutor>();
     std::unique_ptr<PositionsTableViewController> panel_;
+    std::shared_ptr<Settings> settings_ = Settings::makeForTesting();
     int confirmations_ = 0;
+    int dialogs_ = 0;
+    std::vector<std::string> errorEvents_;
 };
 
 TEST_F(PositionsPanelSimulatorTest, AFilledPositionIsClosedReversedAndClxedFromTheBar) {
@@ -231,6 +281,64 @@ TEST_F(PositionsPanelSimulatorTest, AFilledPositionIsClosedReversedAndClxedFromT
     EXPECT_EQ(closesOf(reversed->positionID),
               std::vector<int>{static_cast<int>(KXPanelId::desktop_Positions_HotBtn)});
     EXPECT_NE(working, 0);
+}
+
+TEST_F(PositionsPanelSimulatorTest, AStopLossIsSetAndAnOptionExercisedFromTheDialogs) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "positions-panel-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    PositionsTableViewController& panel = openPanel();
+    ASSERT_TRUE(waitFor([&] { return hasRow(7001) && hasRow(kOptionPosition); }));
+
+    // Modify: a stop loss below the market places its protective order.
+    place(MarketOperationType::buy, 2, "1.0900");
+    ASSERT_TRUE(waitFor([&] { return newPosition() != nullptr; }));
+    const auto filled = newPosition();
+    panel.refreshTradingPermission();
+    select(filled->positionID);
+    panel.modifyBtnAction();
+    QPointer<ModifyPositionViewController> modify =
+        dynamic_cast<ModifyPositionViewController*>(panel.openDialog());
+    ASSERT_FALSE(modify.isNull()) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+    modify->builder()->slControlEnabled = true;
+    modify->builder()->slPrice = Decimal::fromString("1.0000");
+    modify->validate(ValidationLevel::level1);
+    ASSERT_FALSE(modify->error()) << *modify->error();
+    modify->tradeButton->click();
+    ASSERT_TRUE(waitFor([&] { return modify.isNull(); }));
+    const auto protectedPosition = [&]() -> std::shared_ptr<const Position> {
+        const auto found = SessionShared().dataCache()->positionsDictionary.valueForKey(filled->positionID);
+        return found && *found && (*found)->stopLossOrder() ? *found : nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return protectedPosition() != nullptr; }));
+    const std::int64_t stopID = protectedPosition()->stopLossOrder()->orderID;
+    ASSERT_TRUE(waitFor([&] {
+        const auto order = SessionShared().dataCache()->ordersDictionary.valueForKey(stopID);
+        return order && *order;
+    }));
+    EXPECT_EQ(protectedPosition()->stopLossOrder()->price(), Decimal::fromString("1.0000"));
+
+    // Exercise: the option position starts waiting for exercise.
+    QuickTable& table = *panel.quickTable();
+    table.grab();
+    auto& renderer = table.renderer();
+    const auto& shown = panel.adapter()->filteredArrayRowItems;
+    for (std::size_t index = 0; index < shown.size() && index < renderer.rowRects.size(); ++index) {
+        const auto* row = dynamic_cast<const PositionsRowItem*>(shown[index].get());
+        if (row != nullptr && row->position() != nullptr && row->position()->positionID == kOptionPosition) {
+            renderer.processRightMouseDown(renderer.rowRects[index].rect.center());
+        }
+    }
+    panel.exerciseAction();
+    QPointer<ExercisePositionViewController> exercise =
+        dynamic_cast<ExercisePositionViewController*>(panel.openDialog());
+    ASSERT_FALSE(exercise.isNull());
+    exercise->exerciseAction();
+    EXPECT_TRUE(waitFor([&] { return exercise.isNull(); }));
+    ASSERT_TRUE(waitFor([&] {
+        const auto found = SessionShared().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
+        return found && *found && (*found)->optionExerciseStatus == OptionExerciseStatus::pendingExercise;
+    }));
+    EXPECT_EQ(dialogs_, 2);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
+#include "settings/Settings.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
@@ -20,11 +21,16 @@
 #include "theme/ColorTheme.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/positions/ExercisePositionViewController.h"
+#include "trading/positions/ModifyPositionViewController.h"
+#include "trading/positions/PositionsPanelFactory.h"
 #include "trading/positions/PositionsRowItem.h"
 #include "trading/positions/PositionsTableAdapter.h"
 #include "trading/positions/PositionsTableViewController.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -116,6 +122,14 @@ public:
     void reversePositionList(std::vector<Position> positions, KXPanelId panel) override {
         sent.push_back({"reverse", idsOf(positions), panel});
     }
+    void exercisePosition(const Position& position) override {
+        sent.push_back({"exercise", {position.positionID}, position.clientPanelID});
+    }
+    void modifyPosition(const Position& position) override {
+        sent.push_back({"modify", {position.positionID}, position.clientPanelID});
+        modifiedTypes.push_back(position.productType);
+    }
+    std::vector<ProductType> modifiedTypes;
     void cancelOrderList(std::vector<Order> orders, KXPanelId panel) override {
         std::vector<std::int64_t> ids;
         for (const Order& order : orders) {
@@ -175,7 +189,17 @@ public:
         services.writeSetting = [this](const std::string& key, bool value) {
             written.push_back(key + "=" + (value ? "1" : "0"));
         };
+        services.orderEntryEnvironment = [this] {
+            OrderEntryEnvironment environment;
+            std::shared_ptr<const DataCache> held = cache;
+            environment.cache = [held] { return held; };
+            return std::optional<OrderEntryEnvironment>(environment);
+        };
+        services.modifyCheck = [this](const Position&) { return modifyRefusal; };
+        services.addErrorEvent = [this](const std::string& text) { errorEvents.push_back(text); };
+        services.presentDialog = [this](CommonPositionOperationViewController&) { ++dialogsShown; };
         services.presentConfirmation = [this](Alert& alert) {
+            askedBox = alert.checkBox->isVisibleTo(&alert);
             ++asked;
             askedTitle = alert.titleLabel->text().toStdString();
             askedMessage = alert.label->toPlainText().toStdString();
@@ -307,6 +331,10 @@ public:
     int asked = 0;
     std::string askedTitle, askedMessage, askedError, askedKey;
     std::vector<std::string> written;
+    std::optional<std::string> modifyRefusal;
+    std::vector<std::string> errorEvents;
+    int dialogsShown = 0;
+    bool askedBox = false;
 
 private:
     std::filesystem::path previousRoot_;
@@ -764,6 +792,158 @@ TEST_F(PositionsPanelTest, PicturesOfThePanel) {
             (folder / (dark ? "positions-panel-dark.png" : "positions-panel-light.png")).string()));
     }
     ColorManager::applyTheme(ColorTheme::light);
+}
+
+TEST_F(PositionsPanelTest, TheDialogsOpenForTheirPositionStampedWithTheMenuId) {
+    auto first = position(1, Side::buy);
+    auto pending = position(2, Side::sell, gbpusd);
+    pending->optionExerciseStatus = OptionExerciseStatus::pendingExercise;
+    store(first);
+    store(pending);
+    open();
+
+    // Modify from the bar: the selected position, stamped with the menu's id.
+    select({1});
+    panel->modifyBtnAction();
+    auto* modify = dynamic_cast<ModifyPositionViewController*>(panel->openDialog());
+    ASSERT_NE(modify, nullptr);
+    EXPECT_EQ(modify->position()->positionID, 1);
+    EXPECT_EQ(modify->position()->clientPanelID, KXPanelId::desktop_Positions_DC);
+    EXPECT_EQ(modify->builder()->currentSelection, std::nullopt);
+    EXPECT_FALSE(panel->closeSelectedButton->isEnabled());
+    delete modify;
+
+    // The stop-loss cell focuses its row; a refusal goes to the event log.
+    panel->openModifyPositionDialog(*first, PropertyType::slPrice);
+    ASSERT_NE(panel->openDialog(), nullptr);
+    EXPECT_EQ(panel->openDialog()->builder()->currentSelection, PropertyType::slPrice);
+    delete panel->openDialog();
+    modifyRefusal = "Modification is not allowed";
+    panel->openModifyPositionDialog(*first, std::nullopt);
+    EXPECT_EQ(panel->openDialog(), nullptr);
+    EXPECT_EQ(errorEvents, std::vector<std::string>{"Modification is not allowed"});
+    EXPECT_EQ(dialogsShown, 2);
+
+    // Exercise: the dialog for a plain position; the question, without a
+    // check box and whatever the settings, for one waiting for exercise.
+    select({1}, true);
+    panel->exerciseAction();
+    ASSERT_NE(dynamic_cast<ExercisePositionViewController*>(panel->openDialog()), nullptr);
+    delete panel->openDialog();
+    EXPECT_EQ(asked, 0);
+    select({2}, true);
+    panel->exerciseAction();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(askedBox);
+    EXPECT_EQ(commands->sent, (std::vector<Sent>{{"exercise", {2}, KXPanelId::desktop_Positions_DC}}));
+    answer = Answer::cancel;
+    select({2}, true);
+    panel->exerciseAction();
+    EXPECT_EQ(commands->sent.size(), 1U);
+}
+
+TEST_F(PositionsPanelTest, TheProductTypeGoesToTheLowestOtherAllowedType) {
+    using P = ProductType;
+    struct Case {
+        P current;
+        std::vector<P> allowed;
+        P expected;
+    };
+    for (const Case& c : std::vector<Case>{{P::general, {P::general, P::intraday}, P::intraday},
+                                           {P::intraday, {P::general, P::intraday}, P::general},
+                                           {P::delivery, {P::general, P::intraday, P::delivery}, P::general},
+                                           {P::general, {P::general, P::delivery, P::intraday}, P::intraday},
+                                           {P::general, {P::general}, P::general},
+                                           {P::general, {P::null, P::general}, P::general}}) {
+        EXPECT_EQ(PositionsTableViewController::productTypeTarget(c.current, c.allowed), c.expected)
+            << static_cast<int>(c.current);
+    }
+}
+
+TEST_F(PositionsPanelTest, PicturesOfTheConfirmations) {
+    const std::filesystem::path folder = test::artefactFolder("trading");
+    auto first = position(1, Side::buy, nullptr, -5);
+    auto pending = position(2, Side::sell, gbpusd, 5);
+    pending->optionExerciseStatus = OptionExerciseStatus::pendingExercise;
+    store(first);
+    store(pending);
+    storeOrder(11, eurusd, main->accountID);
+    confirmClosing = true;
+    confirmReversing = true;
+    std::string name;
+    services.presentConfirmation = [&](Alert& alert) {
+        alert.adjustSize();
+        const QImage picture = alert.grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QString::fromStdString((folder / ("confirm-" + name + ".png")).string()));
+        alert.cancelAction();
+    };
+    open();
+    const std::vector<std::pair<std::string, std::function<void()>>> actions = {
+        {"close-all", [&] { panel->closeAllBtnAction(); }},
+        {"close-selected",
+         [&] {
+             select({1});
+             panel->closeSelectedAction();
+         }},
+        {"reverse-selected",
+         [&] {
+             select({1});
+             panel->reverseSelectedAction();
+         }},
+        {"clx-for-instrument",
+         [&] {
+             select({1});
+             panel->clxForInstrumentBtnAction();
+         }},
+        {"clx-all", [&] { panel->clxAllBtnAction(); }},
+        {"cancel-exercise",
+         [&] {
+             select({2}, true);
+             panel->exerciseAction();
+         }},
+    };
+    for (const auto& [picture, act] : actions) {
+        name = picture;
+        act();
+    }
+    EXPECT_TRUE(commands->sent.empty());
+}
+
+TEST_F(PositionsPanelTest, TheRegisteredKindReadsItsServicesFromTheContext) {
+    PanelRegistry registry;
+    ASSERT_TRUE(registerPositionsPanel(registry));
+    const PanelFactory* factory = registry.factory(PositionsTableViewController::kRegistryName);
+    ASSERT_NE(factory, nullptr);
+    std::unique_ptr<BaseViewController> made = factory->makeNew(context);
+    EXPECT_NE(dynamic_cast<PositionsTableViewController*>(made.get()), nullptr);
+    made.reset();
+
+    auto settings = Settings::makeForTesting();
+    settings->confirmPositionClosing = false;
+    settings->confirmPositionReversing = true;
+    settings->confirmOrderPlacement = true;
+    context.settings = settings;
+    bool locked = true;
+    context.connection.isTradingUnlocked = [&locked] { return !locked; };
+    PositionsPanelServices over = positionsPanelServices(context);
+    EXPECT_FALSE(over.confirmPositionClosing());
+    EXPECT_TRUE(over.confirmPositionReversing());
+    EXPECT_FALSE(over.isTradingUnlocked());
+    locked = false;
+    EXPECT_TRUE(over.isTradingUnlocked());
+    // The check boxes write their own settings, nothing else.
+    over.writeSetting("general.settings.confirm.PositionReversing", false);
+    over.dialogs.writeSetting("general.settings.confirm.OrderModifications", true);
+    over.writeSetting("general.settings.confirm.OrderPlacement", false);
+    EXPECT_FALSE(settings->confirmPositionReversing);
+    EXPECT_TRUE(settings->confirmModifications);
+    EXPECT_TRUE(settings->confirmOrderPlacement);
+    EXPECT_TRUE(over.dialogs.confirmModifications());
+    // The dialogs' builders read the context's data cache.
+    const auto environment = over.orderEntryEnvironment();
+    ASSERT_TRUE(environment);
+    EXPECT_EQ(environment->dataCache(), cache);
 }
 
 } // namespace

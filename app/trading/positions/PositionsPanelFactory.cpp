@@ -1,0 +1,110 @@
+#include "trading/positions/PositionsPanelFactory.h"
+
+#include "cache/DataCache.h"
+#include "settings/Settings.h"
+#include "settings/SoundManager.h"
+#include "trading/Validator.h"
+#include "workspace/PanelContext.h"
+#include "workspace/panel/PanelRegistry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace quantelo {
+
+namespace {
+
+// The confirmation a key names, of the settings the user keeps.
+bool* confirmationField(Settings& settings, const std::string& key) {
+    if (key == "general.settings.confirm.PositionClosing") {
+        return &settings.confirmPositionClosing;
+    }
+    if (key == "general.settings.confirm.PositionReversing") {
+        return &settings.confirmPositionReversing;
+    }
+    if (key == "general.settings.confirm.OrderModifications") {
+        return &settings.confirmModifications;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TradingTableContext positionsTableContext(const PanelContext& context) {
+    TradingTableContext tables;
+    tables.disableRegionalFormattingNumbers = context.trading.disableRegionalFormattingNumbers &&
+                                              context.trading.disableRegionalFormattingNumbers();
+    const SettingsRules rules =
+        context.trading.settingsRules ? context.trading.settingsRules() : SettingsRules{};
+    tables.allowProtectiveOrders = rules.allowProtectiveOrders;
+    tables.dataCache = context.lookups.dataCache();
+    tables.crossRate = context.trading.crossRate;
+    tables.canOperatePosition = [](const Position& position) {
+        return Validator::canClosePosition(position);
+    };
+    return tables;
+}
+
+PositionsPanelServices positionsPanelServices(const PanelContext& context) {
+    PositionsPanelServices services;
+    const std::shared_ptr<Settings> settings = context.settings;
+    services.confirmPositionClosing = [settings] { return settings && settings->confirmPositionClosing; };
+    services.confirmPositionReversing = [settings] { return settings && settings->confirmPositionReversing; };
+    services.warnIfQtyToCloseMoreMaxLot = [settings] {
+        return settings && settings->warnIfQtyToCloseMoreMaxLot;
+    };
+    services.writeSetting = [settings](const std::string& key, bool value) {
+        if (!settings) {
+            return;
+        }
+        if (bool* field = confirmationField(*settings, key)) {
+            *field = value;
+            settings->save();
+        }
+    };
+    const auto unlocked = context.connection.isTradingUnlocked;
+    services.isTradingUnlocked = [unlocked] { return !unlocked || unlocked(); };
+    services.addErrorEvent = context.trading.addErrorEvent;
+    const SessionLookups lookups = context.lookups;
+    const auto rules = context.trading.settingsRules;
+    services.orderEntryEnvironment = [lookups, settings, rules] {
+        OrderEntryEnvironment environment;
+        environment.cache = [lookups]() -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
+        environment.settings = settings;
+        environment.settingsRules = rules;
+        return std::optional<OrderEntryEnvironment>(environment);
+    };
+    PositionDialogServices& dialogs = services.dialogs;
+    dialogs.confirmModifications = [settings] { return settings && settings->confirmModifications; };
+    dialogs.writeSetting = services.writeSetting;
+    dialogs.logModification = context.trading.addPositionModifyEvent;
+    dialogs.playModifySound = [] { SoundManager::shared().playSound(SoundManager::ESoundType::modify); };
+    dialogs.disableRegionalFormattingNumbers = context.trading.disableRegionalFormattingNumbers &&
+                                               context.trading.disableRegionalFormattingNumbers();
+    return services;
+}
+
+bool registerPositionsPanel(PanelRegistry& registry) {
+    PanelFactory factory;
+    factory.makeNew = [](const PanelContext& context) -> std::unique_ptr<BaseViewController> {
+        return std::make_unique<PositionsTableViewController>(context, positionsTableContext(context),
+                                                              positionsPanelServices(context));
+    };
+    factory.decode = [](const PanelContext& context,
+                        const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
+        auto panel = std::make_unique<PositionsTableViewController>(context, positionsTableContext(context),
+                                                                    positionsPanelServices(context));
+        try {
+            panel->initFromDecoder(object);
+        } catch (const nlohmann::json::exception&) {
+            return nullptr;
+        } catch (const std::invalid_argument&) {
+            return nullptr;
+        }
+        return panel;
+    };
+    return registry.registerPanel(PositionsTableViewController::kRegistryName, std::move(factory));
+}
+
+} // namespace quantelo
