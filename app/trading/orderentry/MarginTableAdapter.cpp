@@ -242,7 +242,7 @@ MarginTableAdapter::buildGroups(MarketOperationsBuilder* builder,
     risk.isOpen = true;
     auto add = [&](const std::shared_ptr<DualRow>& row, std::optional<double> value) {
         fill(row, value);
-        addRow(std::make_shared<DualRowItem>(row), risk);
+        addRow(DualRowItem::create(row, columnsDictionary), risk);
     };
 
     add(balanceRow, assetAccount->balance);
@@ -258,7 +258,7 @@ MarginTableAdapter::buildGroups(MarketOperationsBuilder* builder,
             }
             row->value = amountText(value, asset.minChange > 0 ? asset.minChange : step);
             row->valueTextColor = valueColor(row->value, value);
-            addRow(std::make_shared<DualRowItem>(row), risk);
+            addRow(DualRowItem::create(row, columnsDictionary), risk);
         }
     };
     addBuyingPower(assetAccount->buyingPowerAvailableFundsForEquities);
@@ -326,7 +326,7 @@ MarginTableAdapter::buildGroups(MarketOperationsBuilder* builder,
         const Decimal value = tickValueForAmount(*symbol, Decimal::fromDouble(rate), *builder->amount, price);
         fill(plPerTicksRow, value.isNaN() ? kNaN : value.doubleValue());
     }
-    addRow(std::make_shared<DualRowItem>(plPerTicksRow), risk);
+    addRow(DualRowItem::create(plPerTicksRow, columnsDictionary), risk);
 
     std::vector<TableGroup> groups{std::move(risk)};
     if (record) {
@@ -346,7 +346,7 @@ MarginTableAdapter::buildGroups(MarketOperationsBuilder* builder,
         auto put = [&](CommissionInfoData kind, double value) {
             const auto& row = rows.at(kind);
             row->value = amountText(value, step);
-            fees.objects.push_back(std::make_shared<DualRowItem>(row));
+            fees.objects.push_back(DualRowItem::create(row, columnsDictionary));
         };
         for (CommissionInfoData kind :
              {CommissionInfoData::perLotValue, CommissionInfoData::perVolumeValue,

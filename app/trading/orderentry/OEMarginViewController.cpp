@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quantelo {
@@ -38,7 +39,8 @@ OEMarginViewController::OEMarginViewController(Services services, QWidget* paren
 
     refreshView_ = new RefreshButton(this);
     refreshView_->setRefreshDelegate(this);
-    refreshView_->move(4, 4);
+    refreshView_->setFixedSize(20, 20);
+    placeRefreshButton();
     refreshView_->raise();
 
     updateTimer_ = new QTimer(this);
@@ -65,6 +67,16 @@ void OEMarginViewController::applyColors() {
                       .arg(colors.tableBorderColor().name(QColor::HexArgb)));
     refreshView_->update();
     marginTable_->update();
+}
+
+void OEMarginViewController::placeRefreshButton() {
+    // The top right corner, clear of the group titles on the left.
+    refreshView_->move(std::max(0, width() - refreshView_->width() - 4), 4);
+}
+
+void OEMarginViewController::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeRefreshButton();
 }
 
 void OEMarginViewController::showEvent(QShowEvent* event) {

@@ -69,8 +69,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeRefreshButton();
     double now() const;
     void installGroups(std::vector<TableGroup> groups);
 

@@ -14,6 +14,7 @@
 #include "support/TestPaths.h"
 #include "tables/engine/model/DualRowItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "theme/ColorManager.h"
 #include "theme/Colors.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -40,6 +41,8 @@ class OEMarginViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
+        // The theme's colours, which the application applies before any view is made.
+        ColorManager::applyTheme(ColorTheme::light);
         previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         auto asset = std::make_shared<AssetType>("USD");
@@ -186,10 +189,15 @@ TEST_F(OEMarginViewControllerTest, TheAnswerReachesTheTableStripedOverTheRowsSho
     }
     EXPECT_EQ(risk.objects[1]->dualRowObject()->name, localized("OrderEntry.InfoBlock.IncomingFunds"));
     EXPECT_EQ(block->adapter()->lastResponse->marginGroups.size(), 1u);
+    block->resize(230, 300);
+    block->show();
+    block->applyColors();
     const QImage filled = block->grab().toImage();
     ASSERT_FALSE(filled.isNull());
     filled.save(QString::fromStdString((test::artefactFolder("trading") / "margin-block.png").string()));
     auto fresh = makeBlock();
+    fresh->resize(230, 300);
+    fresh->show();
     const QImage empty = fresh->grab().toImage();
     empty.save(QString::fromStdString((test::artefactFolder("trading") / "margin-block-empty.png").string()));
 

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "theme/ColorManager.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/PanelContext.h"
@@ -34,6 +35,8 @@ class OrderEntryViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
+        // The theme's colours, which the application applies before any view is made.
+        ColorManager::applyTheme(ColorTheme::light);
         previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
