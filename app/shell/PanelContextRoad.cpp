@@ -137,6 +137,11 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
         context.login = makeInitialSymbolsLogin(*parts.initialSymbols);
     }
     context.dataSource = makeDataSourceServices(session);
+    context.trading.rules = [&session] { return session.settingsRules(); };
+    context.trading.quoteBox = [&session]() -> std::shared_ptr<QuoteBox> {
+        // The session owns its quote store for its whole life.
+        return std::shared_ptr<QuoteBox>(std::shared_ptr<QuoteBox>{}, &session.quoteBox());
+    };
     context.notifications =
         parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     return context;

@@ -1,5 +1,6 @@
 #include "shell/PanelKinds.h"
 
+#include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 
 namespace quantelo {
@@ -7,7 +8,7 @@ namespace quantelo {
 void registerPanelKinds(PanelRegistry& registry) {
     // Each panel kind adds its line here:
     //     registry.registerPanel("<RegistryName>", <kind>PanelFactory());
-    (void)registry;
+    OrderEntryViewController::registerIn(registry);
 }
 
 } // namespace quantelo

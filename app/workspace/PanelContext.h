@@ -12,6 +12,7 @@
 #include "controls/datasource/DataSourceServices.h"
 #include "properties/model/SessionLookups.h"
 #include "session/connection/SessionStatus.h"
+#include "session/settings/SettingsRules.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,7 @@ class NotificationCenter;
 class PanelOrderCommands;
 class PanelQuoteStore;
 class PropertyManager;
+class QuoteBox;
 class ServerRequests;
 class Settings;
 class WorkspaceManager;
@@ -86,6 +88,14 @@ struct PanelContext {
     // symbols, venue names, the products' data-source grant and the
     // data-source quotes. Main thread, except its delay look-up.
     DataSourceServices dataSource;
+
+    // ---- What the order forms read of the session: its rule set and the
+    // quote store their live prices follow. Unset: the rules' defaults, no
+    // live price.
+    struct Trading {
+        std::function<SettingsRules()> rules;
+        std::function<std::shared_ptr<QuoteBox>()> quoteBox;
+    } trading;
 
     // ---- The notification centre the session and the settings post on.
     std::shared_ptr<NotificationCenter> notifications;
