@@ -31,7 +31,7 @@ namespace quantelo {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString modifyText(const std::string& text) { return QString::fromStdString(text); }
 
 // The order's own number in the alert titles: "Modify order #12".
 std::string titleWithNumber(std::int64_t orderID) {
@@ -131,7 +131,7 @@ void ModifyOrderViewController::viewDidLoad() {
     margins->addWidget(marketOperationContainerView);
     mainStackView->addWidget(form, 1);
 
-    tradeButton->setText(qs(localized("screen.modifyOrder.modify")));
+    tradeButton->setText(modifyText(localized("screen.modifyOrder.modify")));
     rebuildProperties(false);
 }
 
@@ -146,7 +146,7 @@ void ModifyOrderViewController::fillInfoRows() {
     strip->addWidget(makeSpacer(10));
     const auto row = [this](const char* caption, const std::string& value,
                             const std::optional<QColor>& color = std::nullopt) {
-        addInfoRow(qs(localized(caption)), qs(value), color);
+        addInfoRow(modifyText(localized(caption)), modifyText(value), color);
         infoTexts_.push_back(value);
     };
     row("screen.modifyOrder.orderNumber", std::to_string(order.orderID));
@@ -288,7 +288,7 @@ void ModifyOrderViewController::confirmAndSend() {
     if (made) {
         if (auto warning = Validator::limitPriceWarning(made->symbol().get(), made->operationType,
                                                         made->orderType, made->price().doubleValue())) {
-            warnings << qs(*warning);
+            warnings << modifyText(*warning);
         }
     }
     const bool confirmSetting = settings && settings->confirmModifications;
@@ -316,8 +316,8 @@ void ModifyOrderViewController::confirmAndSend() {
     if (confirm) {
         const auto text =
             MarketOperationUtils::orderConfirmationText(order, *symbol, *account, OrderAction::modify, true);
-        alert.setMessage(qs(text.message));
-        alert.setTitle(qs(text.title));
+        alert.setMessage(modifyText(text.message));
+        alert.setTitle(modifyText(text.title));
         alert.propertykey = "general.settings.confirm.OrderModifications";
         if (alert.checkBox) {
             // Only an aggressive price asks: the do-not-ask box would not apply.
@@ -370,7 +370,7 @@ void ModifyOrderViewController::dismiss() {
 void ModifyOrderViewController::showEvent(QShowEvent* event) {
     MarketOperationViewController::showEvent(event);
     if (isWindow()) {
-        setWindowTitle(qs(localized("screen.modifyOrder.modify.title")));
+        setWindowTitle(modifyText(localized("screen.modifyOrder.modify.title")));
     }
     startObserving();
     validate(ValidationLevel::level1);
@@ -455,8 +455,8 @@ void ModifyOrderViewController::orderGone(const Notification& notification, cons
     // No further notification reaches the dialog while the user reads the message.
     stopObserving();
     Alert alert(AlertStyle::alertStyle, this);
-    alert.setTitle(qs(titleWithNumber(orderForModification->orderID)));
-    alert.setMessage(qs(localized(messageKey)));
+    alert.setTitle(modifyText(titleWithNumber(orderForModification->orderID)));
+    alert.setMessage(modifyText(localized(messageKey)));
     runAlert(alert);
     QPointer<ModifyOrderViewController> self(this);
     MainQueue::async([self] {
