@@ -11,6 +11,7 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/MarginGroups.h"
 #include "messages/RuleMessages.h"
+#include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/DualRowItem.h"
 #include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"

@@ -4,6 +4,7 @@
 #ifndef Q_MOC_RUN
 #include "protocol/KXPanelId.h"
 #endif
+#include "platform/NotificationCenter.h"
 #include "protocol/SymbolID.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/form/MainDynBuilderDelegate.h"
