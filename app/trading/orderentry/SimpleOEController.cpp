@@ -589,10 +589,12 @@ bool SimpleOEController::confirmBulk(bool ask, const char* key, std::size_t coun
     const auto account = builder()->account();
     const auto symbol = builder()->symbolID ? builder()->symbolInfo() : nullptr;
     Alert alert(AlertStyle::confirmationStyle, this);
-    alert.setMessage(simpleText(localized(key))
-                         .arg(count)
-                         .arg(symbol ? simpleText(symbol->name()) : QString())
-                         .arg(account ? simpleText(account->name) : QString()));
+    // The count, the instrument and the account in the text's %1, %2 and %3.
+    QString text = simpleText(localized(key));
+    text.replace(QStringLiteral("%1"), QString::number(count))
+        .replace(QStringLiteral("%2"), symbol ? simpleText(symbol->name()) : QString())
+        .replace(QStringLiteral("%3"), account ? simpleText(account->name) : QString());
+    alert.setMessage(text);
     return runAlert(alert);
 }
 

@@ -10,6 +10,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
+#include "controls/buttons/Alert.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
@@ -19,12 +20,14 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "tables/engine/view/QuickTable.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/ModifyOrderViewController.h"
 #include "trading/orderentry/OrderEntryViewController.h"
+#include "trading/orderentry/SimpleOEController.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
 
@@ -153,6 +156,13 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     })) << (panel->error() ? *panel->error() : std::string("no error shown"));
     EXPECT_EQ(requests(MessageID::newOrder), std::vector<int>{static_cast<int>(KXPanelId::desktop_OE)});
 
+    // The margin block fills from the node's answer.
+    panel->setMarginBlockHidden(false, true);
+    panel->marginViewController->lastUpdate = 0;
+    panel->updateMarginInfo();
+    ASSERT_TRUE(waitFor([&] { return !panel->marginViewController->marginTable()->tableGroups().empty(); }));
+    EXPECT_FALSE(requests(MessageID::checkMarginRequest).empty());
+
     // The panel comes back from its saved state with its order.
     auto restored =
         OrderEntryViewController::decode(context_, nlohmann::json::parse(panel->encoded().dump()));
@@ -177,6 +187,40 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     EXPECT_TRUE(dialog->isDismissed());
     ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.51) != nullptr; }));
     EXPECT_EQ(requests(MessageID::replaceOrder).size(), 1u);
+
+    // The compact control buys and sells, and its cancel all (confirmed)
+    // cancels the instrument's working order.
+    auto services = SimpleOEController::servicesOf(context_);
+    int confirmations = 0;
+    services.runAlert = [&confirmations](Alert&) {
+        ++confirmations;
+        return true;
+    };
+    settings_->confirmOrderCancelation = true;
+    auto compact = std::make_unique<SimpleOEController>(
+        context_, limitOrder(MarketOperationType::buy, "1.0900"), services);
+    compact->clientPanelID = KXPanelId::desktop_MarketDepth;
+    compact->builder()->amount = Decimal(1);
+    compact->builder()->price = Decimal::fromString("1.0900");
+    compact->leftButton->click();
+    compact->builder()->price = Decimal::fromString("1.6000");
+    compact->rightButton->click();
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.6) != nullptr; }));
+    const auto compactOrders = [&] {
+        int count = 0;
+        for (int panelID : requests(MessageID::newOrder)) {
+            count += panelID == static_cast<int>(KXPanelId::desktop_MarketDepth) ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(compactOrders(), 2);
+    compact->validate(ValidationLevel::level1);
+    ASSERT_TRUE(compact->cancelAllButton->isEnabled())
+        << compact->cancelAllError().value_or("no order matched");
+    compact->cancelAllButton->click();
+    EXPECT_EQ(confirmations, 1);
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.6) == nullptr && workingOrderAt(1.51) == nullptr; }));
+    EXPECT_FALSE(requests(MessageID::cancelOrder).empty());
 }
 
 } // namespace
