@@ -12,6 +12,8 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/BundleResources.h"
 #include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
 #include "session/Session.h"
@@ -32,6 +34,7 @@
 #include "workspace/panel/PanelOrderCommands.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -49,6 +52,8 @@ class OrderEntrySimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::testApplication();
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         SimulatorFixture::SetUp();
         startSimulator(test::scenario(
@@ -75,6 +80,7 @@ protected:
         SessionShared().setStoresFactory({});
         GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
+        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     bool waitFor(const std::function<bool()>& condition) {
@@ -134,6 +140,7 @@ protected:
     std::shared_ptr<MarketOperationExecutor> executor_ = std::make_shared<MarketOperationExecutor>();
     std::shared_ptr<Settings> settings_;
     PanelContext context_;
+    std::filesystem::path previousRoot_;
 };
 
 TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
@@ -155,6 +162,25 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
         return SessionShared().dataCache()->positionsDictionary.count() > positionsBefore;
     })) << (panel->error() ? *panel->error() : std::string("no error shown"));
     EXPECT_EQ(requests(MessageID::newOrder), std::vector<int>{static_cast<int>(KXPanelId::desktop_OE)});
+
+    // The same order again within warnIdenticalOrderSec: the identical-order warning.
+    settings_->warnIdenticalOrder = true;
+    settings_->warnIdenticalOrderSec = 60;
+    auto repeatServices = OrderEntryViewController::servicesOf(context_);
+    std::vector<std::string> warnings;
+    repeatServices.runConfirmation = [&warnings](Alert& alert) {
+        warnings.push_back(alert.secondMessageLbl ? alert.secondMessageLbl->text().toStdString()
+                                                  : std::string());
+        return false;
+    };
+    auto repeat = std::make_unique<OrderEntryViewController>(
+        context_, limitOrder(MarketOperationType::buy, "1.0900"), repeatServices);
+    repeat->loadViewIfNeeded();
+    repeat->sendOperation(nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings.front().find("60"), std::string::npos) << warnings.front();
+    EXPECT_EQ(requests(MessageID::newOrder).size(), 1u) << "cancelled: nothing more sent";
+    settings_->warnIdenticalOrder = false;
 
     // The margin block fills from the node's answer.
     panel->setMarginBlockHidden(false, true);
