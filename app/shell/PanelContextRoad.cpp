@@ -146,6 +146,10 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     }
     context.dataSource = makeDataSourceServices(session);
     context.watchLists = std::move(parts.watchLists);
+    context.trading.quoteBox = [&session]() -> std::shared_ptr<QuoteBox> {
+        // The session owns its quote store for its whole life.
+        return std::shared_ptr<QuoteBox>(std::shared_ptr<QuoteBox>{}, &session.quoteBox());
+    };
     context.notifications =
         parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     context.trading.crossRate = [&session](const std::string& from, const std::string& to) {

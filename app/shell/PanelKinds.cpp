@@ -2,6 +2,7 @@
 
 #include "login/ChangePasswordViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
+#include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/positions/PositionsPanelFactory.h"
 #include "workspace/panel/PanelRegistry.h"
 
@@ -21,6 +22,7 @@ void registerPanelKinds(PanelRegistry& registry) {
     }
     registerWatchListPanel(registry);
     registerPositionsPanel(registry);
+    OrderEntryViewController::registerIn(registry);
 }
 
 } // namespace quantelo

@@ -30,6 +30,7 @@ class PanelOrderCommands;
 class PanelQuoteStore;
 class Position;
 class PropertyManager;
+class QuoteBox;
 class ServerRequests;
 class Settings;
 class WatchListManager;
@@ -106,12 +107,15 @@ struct PanelContext {
     // ---- The notification centre the session and the settings post on.
     std::shared_ptr<NotificationCenter> notifications;
 
-    // ---- What the trading panels read of the session besides the look-ups,
-    // and the event-log lines they write. Empty members: no cross rate (NaN),
-    // the rules' defaults, no line written, regional number formatting on.
+    // ---- What the trading panels and order forms read of the session besides
+    // the look-ups, and the event-log lines they write. Empty members: no
+    // cross rate (NaN), the rules' defaults, no live price (no quote store),
+    // no line written, regional number formatting on.
     struct Trading {
         std::function<double(const std::string& from, const std::string& to)> crossRate;
         std::function<SettingsRules()> settingsRules;
+        // The quote store the order forms' live prices follow.
+        std::function<std::shared_ptr<QuoteBox>()> quoteBox;
         std::function<void(const std::string& text)> addErrorEvent;
         // A position modification the user sent.
         std::function<void(const Position& position)> addPositionModifyEvent;

@@ -8,14 +8,18 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
+#include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarginGroups.h"
 #include "messages/RuleMessages.h"
+#include "protocol/LocalizationUtils.h"
+#include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/DualRowItem.h"
 #include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
+#include "trading/RiskPlanEntry.h"
 #include "trading/model/MarketOperationsBuilder.h"
 
 #include <cmath>
@@ -100,6 +104,9 @@ MarginTableAdapter::MarginTableAdapter(Branding branding)
       blockedForStocksRow(namedRow("OrderEntry.InfoBlock.BlockedForStocksNew")),
       spreadInitLossRow(namedRow("OrderEntry.InfoBlock.Spread in loss")),
       plPerTicksRow(namedRow("OrderEntry.InfoBlock.PLPerTick")),
+      allowShortPositionsRow(std::make_shared<DualRow>(localized("symbolInfo.AllowShortPositions"),
+                                                       std::nullopt, std::nullopt,
+                                                       localized("symbolInfo.AllowShortPositions.descr"))),
       colorPositive(Colors::shared().tablePositiveTextColor()),
       colorNegative(Colors::shared().tableNegativeTextColor()),
       colorNeutral(Colors::shared().columnTextColor()), commissionInfo_(std::move(branding.commissionInfo)) {}
@@ -242,7 +249,7 @@ MarginTableAdapter::buildGroups(MarketOperationsBuilder* builder,
     risk.isOpen = true;
     auto add = [&](const std::shared_ptr<DualRow>& row, std::optional<double> value) {
         fill(row, value);
-        addRow(std::make_shared<DualRowItem>(row), risk);
+        addRow(DualRowItem::create(row, columnsDictionary), risk);
     };
 
     add(balanceRow, assetAccount->balance);
@@ -258,7 +265,7 @@ MarginTableAdapter::buildGroups(MarketOperationsBuilder* builder,
             }
             row->value = amountText(value, asset.minChange > 0 ? asset.minChange : step);
             row->valueTextColor = valueColor(row->value, value);
-            addRow(std::make_shared<DualRowItem>(row), risk);
+            addRow(DualRowItem::create(row, columnsDictionary), risk);
         }
     };
     addBuyingPower(assetAccount->buyingPowerAvailableFundsForEquities);
@@ -326,7 +333,24 @@ MarginTableAdapter::buildGroups(MarketOperationsBuilder* builder,
         const Decimal value = tickValueForAmount(*symbol, Decimal::fromDouble(rate), *builder->amount, price);
         fill(plPerTicksRow, value.isNaN() ? kNaN : value.doubleValue());
     }
-    addRow(std::make_shared<DualRowItem>(plPerTicksRow), risk);
+    addRow(DualRowItem::create(plPerTicksRow, columnsDictionary), risk);
+    if (instrument.type != KXInstrumentType::indices && symbol->route() && symbol->route()->tradeModeBit1()) {
+        const RiskPlanEntries entries = symbol->riskPlanEntries(account->accountID);
+        std::shared_ptr<const IRiskPlanEntry> entry;
+        if (const auto found = entries.find(static_cast<std::int64_t>(builder->productType));
+            found != entries.end()) {
+            entry = found->second;
+        } else if (!entries.empty()) {
+            entry = entries.begin()->second;
+        }
+        // Without an entry the row keeps what it showed.
+        if (const auto* planEntry = dynamic_cast<const RiskPlanEntry*>(entry.get())) {
+            const double available = instrument.dailyAvalilableForShort;
+            allowShortPositionsRow->value = LocalizationUtils::boolText(
+                planEntry->isShortable() && (std::isnan(available) || available > 0));
+        }
+        addRow(DualRowItem::create(allowShortPositionsRow, columnsDictionary), risk);
+    }
 
     std::vector<TableGroup> groups{std::move(risk)};
     if (record) {
@@ -346,7 +370,7 @@ MarginTableAdapter::buildGroups(MarketOperationsBuilder* builder,
         auto put = [&](CommissionInfoData kind, double value) {
             const auto& row = rows.at(kind);
             row->value = amountText(value, step);
-            fees.objects.push_back(std::make_shared<DualRowItem>(row));
+            fees.objects.push_back(DualRowItem::create(row, columnsDictionary));
         };
         for (CommissionInfoData kind :
              {CommissionInfoData::perLotValue, CommissionInfoData::perVolumeValue,

@@ -72,6 +72,10 @@ public:
     std::shared_ptr<DualRow> blockedForStocksRow;
     std::shared_ptr<DualRow> spreadInitLossRow;
     std::shared_ptr<DualRow> plPerTicksRow;
+    // Whether the account may go short in the instrument (its risk plan and
+    // the instrument's short allowance); not for indices, only on a route
+    // whose trade mode allows shorts.
+    std::shared_ptr<DualRow> allowShortPositionsRow;
     QColor colorPositive;
     QColor colorNegative;
     QColor colorNeutral;

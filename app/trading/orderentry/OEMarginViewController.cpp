@@ -1,18 +1,31 @@
 #include "trading/orderentry/OEMarginViewController.h"
 
+#include "accounts/Account.h"
+#include "accounts/AssetAccount.h"
+#include "cache/DataCache.h"
+#include "controls/views/InfoPopoverViewController.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "messages/MarginGroups.h"
 #include "messages/RuleMessages.h"
 #include "platform/MainQueue.h"
+#include "platform/NamedImage.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/DualRowItem.h"
+#include "tables/engine/model/RowItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/Colors.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/model/MarketOperationsBuilder.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace quantelo {
 
@@ -31,6 +44,8 @@ OEMarginViewController::OEMarginViewController(Services services, QWidget* paren
     marginTable_->setIsGrouped(true);
     marginTable_->gridType = GridType::none;
     marginTable_->setAccessibleName(QStringLiteral("OEMarginViewController_tableID"));
+    marginTable_->setDelegate(this, this);
+    infoImage = namedImage(QStringLiteral("marginInformationIcon"));
     if (auto* empty = qobject_cast<QLabel*>(marginTable_->emptyContentView())) {
         empty->setText(QString::fromStdString(localized("OrderEntry.InfoBlock.NODataAvailable")));
     }
@@ -38,7 +53,8 @@ OEMarginViewController::OEMarginViewController(Services services, QWidget* paren
 
     refreshView_ = new RefreshButton(this);
     refreshView_->setRefreshDelegate(this);
-    refreshView_->move(4, 4);
+    refreshView_->setFixedSize(20, 20);
+    placeRefreshButton();
     refreshView_->raise();
 
     updateTimer_ = new QTimer(this);
@@ -65,6 +81,16 @@ void OEMarginViewController::applyColors() {
                       .arg(colors.tableBorderColor().name(QColor::HexArgb)));
     refreshView_->update();
     marginTable_->update();
+}
+
+void OEMarginViewController::placeRefreshButton() {
+    // The top right corner, clear of the group titles on the left.
+    refreshView_->move(std::max(0, width() - refreshView_->width() - 4), 4);
+}
+
+void OEMarginViewController::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeRefreshButton();
 }
 
 void OEMarginViewController::showEvent(QShowEvent* event) {
@@ -178,6 +204,77 @@ void OEMarginViewController::showResponse(const std::shared_ptr<const CheckMargi
             self->installGroups(std::move(groups));
         }
     });
+}
+
+bool OEMarginViewController::showsInfoIcon(RowItem& row, ColumnItem& column) const {
+    const DualRow* line = row.dualRowObject();
+    if (line == nullptr || line != adapter_->afterTradeFundsRow.get() ||
+        column.identifier != "panel.dualRow.name") {
+        return false;
+    }
+    const auto& response = adapter_->lastResponse;
+    if (!response || response->marginGroups.empty() || !response->marginGroups.front().buyingPowerName) {
+        return false;
+    }
+    const auto& builder = dpBuilder ? dpBuilder->marketOperationsBuilder() : nullptr;
+    const auto cache = builder ? builder->environment().dataCache() : nullptr;
+    const auto account = cache ? cache->accountWithID(builder->accountID) : nullptr;
+    const auto& asset = account ? account->currentAsset : nullptr;
+    return asset && (!asset->buyingPowerAvailableFundsForOptionsBuy.empty() ||
+                     !asset->buyingPowerAvailableFundsForEquities.empty());
+}
+
+bool OEMarginViewController::quickTableDrawCell(QuickTable& table, CellItem& cell, RowItem& row,
+                                                ColumnItem& column, QPainter& painter, const QRectF& rect,
+                                                const QColor& textColor) {
+    if (!showsInfoIcon(row, column)) {
+        return false;
+    }
+    const QString text = QString::fromStdString(cell.stringValue().value_or(std::string()));
+    // The font the renderer draws the other cells in.
+    const QFont font = painter.font();
+    const QFontMetricsF metrics(font);
+    const QSizeF icon = infoImage.isNull() ? QSizeF(12, 12) : QSizeF(infoImage.size());
+    const double room = rect.width() - 2 * table.rowTextOffset - icon.width() + 4;
+    const double width = std::max(0.0, std::min(metrics.horizontalAdvance(text), room));
+    const QRectF textRect(rect.left() + table.rowTextOffset, rect.top() + 3, width, rect.height() - 4);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(textColor);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(text, Qt::ElideRight, width));
+    painter.restore();
+    const QRectF iconRect(std::trunc(textRect.right() + 4),
+                          std::trunc(rect.top() + (rect.height() - icon.height()) / 2), icon.width(),
+                          icon.height());
+    auto& buttons = table.renderer().btnCellRects;
+    buttons.push_back(
+        {iconRect, row.shared_from_this(), column.shared_from_this(), row.cellItem(column), false});
+    if (!infoImage.isNull()) {
+        painter.drawImage(iconRect, infoImage);
+    }
+    return true;
+}
+
+void OEMarginViewController::quickTableDidClickCell(QuickTable& table, CellItem& cell, const QRectF& rect) {
+    (void)cell;
+    const auto& response = adapter_->lastResponse;
+    if (!response || response->marginGroups.empty() || !response->marginGroups.front().buyingPowerName) {
+        return;
+    }
+    if (infoPopover) {
+        infoPopover->close();
+    }
+    infoPopover = InfoPopoverViewController::showPopover(
+        table, rect.toRect(), QString::fromStdString(*response->marginGroups.front().buyingPowerName),
+        PopoverEdge::maxY);
+}
+
+void OEMarginViewController::quickTableDidScroll(QuickTable& table) {
+    (void)table;
+    if (infoPopover) {
+        infoPopover->close();
+    }
 }
 
 void OEMarginViewController::installGroups(std::vector<TableGroup> groups) {

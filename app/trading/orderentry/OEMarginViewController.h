@@ -1,9 +1,11 @@
 #pragma once
 
 #include "controls/views/RefreshButton.h"
+#include "tables/engine/view/QuickTableDelegate.h"
 #include "trading/Order.h"
 #include "trading/orderentry/MarginTableAdapter.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +18,7 @@ namespace quantelo {
 
 class CheckMarginResponse;
 class MainDynBuilder;
+class InfoPopoverViewController;
 class QuickTable;
 
 // The order entry's margin block: asks the server what the order being edited
@@ -23,7 +26,7 @@ class QuickTable;
 // one check a second however fast the form changes (one now, one deferred by
 // a second), a refresh every 31 seconds through the corner button while the
 // block is shown. A hidden block asks nothing. Main thread only.
-class OEMarginViewController : public QWidget, public RefreshButtonDelegate {
+class OEMarginViewController : public QWidget, public RefreshButtonDelegate, public QuickTableDelegate {
     Q_OBJECT
 public:
     using MarginCompletion = std::function<void(const std::shared_ptr<CheckMarginResponse>& response)>;
@@ -66,11 +69,24 @@ public:
 
     void refresh() override { updateMarginInfo(); }
 
+    // The information icon after the after-trade-funds name while the
+    // answer names the buying-power group and the account has buying-power
+    // entries; a click on it shows that name in a popover, a scroll closes it.
+    QImage infoImage;
+    QPointer<InfoPopoverViewController> infoPopover;
+    bool showsInfoIcon(RowItem& row, ColumnItem& column) const;
+    bool quickTableDrawCell(QuickTable& table, CellItem& cell, RowItem& row, ColumnItem& column,
+                            QPainter& painter, const QRectF& rect, const QColor& textColor) override;
+    void quickTableDidClickCell(QuickTable& table, CellItem& cell, const QRectF& rect) override;
+    void quickTableDidScroll(QuickTable& table) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeRefreshButton();
     double now() const;
     void installGroups(std::vector<TableGroup> groups);
 

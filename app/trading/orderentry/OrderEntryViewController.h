@@ -1,6 +1,9 @@
 #pragma once
 
+#include "cache/IQuoteListener.h"
+#include "controls/datasource/DataSourceParentViewDelegate.h"
 #include "trading/Order.h"
+#include "trading/model/OrderEntryEnvironment.h"
 #include "trading/orderentry/OEMarginViewController.h"
 #include "trading/shell/MarketOperationViewController.h"
 
@@ -11,22 +14,39 @@
 #include <optional>
 #include <string>
 
+class QAction;
+
 namespace quantelo {
 
 struct Account;
 class Alert;
+class DataSourceButtonView;
+class OEInfoView;
+class PanelRegistry;
+class QLButton;
+class QLModifyButton;
 class SymbolInfo;
 
 // The order entry panel: the user composes one new order and places it with
 // the trade button. Beside the form, from 230 points of width, the margin
-// block shows what the order does to the account. The form shows the one
-// error that stops the order (see validate()); the trade button asks for
-// confirmation as the settings and the order's warnings require and hands
-// exactly one order to the library per press. Main thread only.
-class OrderEntryViewController : public MarketOperationViewController {
+// block shows what the order does to the account; under the rows the quote
+// block with the data-source widget. The form shows the one error that stops
+// the order (see validate()); the trade button asks for confirmation as the
+// settings and the order's warnings require and hands exactly one order to
+// the library per press. While shown, the panel follows the library's and the
+// settings' changes that alter what the server would accept, the quotes of
+// its instrument and its colour links. Main thread only, except the quote
+// listener's calls, which move to the main thread.
+class OrderEntryViewController : public MarketOperationViewController,
+                                 public IQuoteListener,
+                                 public DataSourceParentViewDelegate {
     Q_OBJECT
 public:
     QUANTELO_PROPERTY_HOLDER(OrderEntryViewController)
+
+    static constexpr const char* registryName = "OrderEntryViewController";
+    // What the price alert form observes: the order made in alert mode.
+    static constexpr const char* addOrderChangedNotification = "addOrderChanged";
 
     // What the panel hands the library and asks of it; an empty member does
     // without (no order sent, no margin asked, no sound).
@@ -42,16 +62,51 @@ public:
         // Runs the confirmation modally; true on OK. Empty: Alert::show.
         std::function<bool(Alert& alert)> runConfirmation;
         OEMarginViewController::Services margin;
+        // Whether the application is the active one (window level); none: active.
+        std::function<bool()> applicationIsActive;
     };
+
+    enum class DisplayStyle { window, dialog };
+
+    // What the order forms read of the context: its cache, settings and rules.
+    static OrderEntryEnvironment environmentOf(const PanelContext& context);
+    // The context's order commands, the application's order sound.
+    static Services servicesOf(const PanelContext& context);
+    // A panel from its saved state; none when "marketOperationsBuilder" does
+    // not read (the workspace then uses the registry's template).
+    static std::unique_ptr<OrderEntryViewController> decode(const PanelContext& context,
+                                                            const nlohmann::json& object);
+    // Fills the registry's slot of the order entry panel.
+    static bool registerIn(PanelRegistry& registry);
 
     OrderEntryViewController(const PanelContext& context, std::shared_ptr<MarketOperationsBuilder> builder,
                              Services services, QWidget* parent = nullptr);
     ~OrderEntryViewController() override;
 
+    QLButton* hideButton = nullptr;
+    QWidget* bottomAlortVw = nullptr;
+    QLModifyButton* addOrderBtn = nullptr;
+    QLButton* alortCancelBtn = nullptr;
+    OEInfoView* oeInfoView = nullptr;
+    // The data-source host in the quote block's slot.
+    DataSourceButtonView* dswView = nullptr;
     OEMarginViewController* marginViewController = nullptr;
     double marginViewControllerWidth = 230.0;
     // The rows of the last build by kind.
     MainDynBuilder::RowDictionary marketOperationsDynPropertyDict;
+    // Saved choices; none: the branding's default.
+    std::optional<bool> hideMarginReqInfo;
+    bool hideDataSourceWidget = true;
+    bool isOeInfoViewHidden = true;
+    // The builder read from the saved state (the form's builder when restored).
+    std::shared_ptr<MarketOperationsBuilder> marketOperationsBuilderRestored;
+    double prevAvailableFunds = 0;
+    QAction* showMarginInfoMenuItem = nullptr;
+    DisplayStyle displayStyle = DisplayStyle::window;
+
+    // The builder's product type when the session offers it, else the first
+    // offered, else general.
+    ProductType productType() const;
 
     void buildProperties() override;
     // One call decides the error shown: a missing account or instrument, the
@@ -60,25 +115,96 @@ public:
     void validate(ValidationLevel level) override;
     // Asks the margin block, while it is shown, to refresh (it throttles).
     void updateMarginInfo() override;
+    void refreshMarginIfVisible() { updateMarginInfo(); }
+    void rebuildProperties(bool resetPrices) override;
+    void profitsUpdated() override;
     void onClickTradeButton() override;
     // The road of one order: checks, warnings, the confirmation, the send.
     void sendOperation(QWidget* sender) override;
     // True while a press is on its road (later presses are ignored).
     bool isSending() const { return sending_; }
 
+    // --- Saved state ---
+    void encode(nlohmann::ordered_json& object) override;
+    void initFromDecoder(const nlohmann::json& object) override;
+
+    // --- Layout and window ---
+    // Hides or shows the margin block; a block just shown asks at once
+    // unless `initial`.
+    void setMarginBlockHidden(bool hide, bool initial);
+    void hideButtonAction();
+    // The on-top button: level 2 while on, else 1.
+    void onTopAction(bool on);
+    void applyActiveWindowLevel();
+    void applyInactiveWindowLevel();
+    // 0 normal, 1 the panel's own while the application is active, 2 on top.
+    int windowLevel() const { return windowLevel_; }
+    // The trade button's (and add-order button's) side look.
+    void updateSideAppearance();
+    void makeAlertModeButtons();
+    // Alert mode: posts the order made (addOrderChanged) and closes.
+    void onClickAddOrderButton();
+    void onClickCancelButton();
+
+    // --- Following the session ---
+    void updateInfoView();
+    void updateInfoViewAndWidget();
+    // The form rebuilt 500 ms after a transfer ended (the panel held weakly).
+    void scheduleRebuild();
+    // What a level 1 quote does on the main thread.
+    void handleQuote(const QuoteSnapshot& quote);
+    void updateAfterReconnect() override;
+    void accountLinkChanged() override;
+    // The colour link delivered another instrument.
+    void updateSymbolSelector(const SymbolID& symbolID) override;
+    // Level 1 and 3 of the selected instrument; the previous one's given up.
+    void updateSubscriptions();
+    bool isObserving() const { return !panelObservers_.empty(); }
+
+    // --- IQuoteListener (on the quote store's queue) ---
+    void newQuote(const QuoteSnapshot& quote, KXSubscriptionType type) override;
+    void dataSourceQuoteUpdated(const QuoteSnapshot& quote) override;
+    void dataSourceTradeUpdated(const QuoteSnapshot& quote) override;
+
+    // --- DataSourceParentViewDelegate ---
+    std::optional<SymbolID> currentSymbolID() const override;
+    std::shared_ptr<IQuoteListener> dataSourceQuoteListener() override;
+    void widgetHeightChanged(double height) override;
+
 protected:
-    // The rows, then the trade button and the error box under them.
+    // The rows, the quote block, then the trade button and the error box
+    // under them; the margin block beside.
     void viewDidLoad() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void setTradeSurroundingsHidden(bool hidden) override;
 
 private:
     std::optional<std::string> tradingCheck(const Order& order, const Account* account) const;
     // Sends the order made once; a market order takes its side's price again.
     void send(Order order);
     void layoutMarginBlock();
+    void startObserving();
+    void stopObserving();
+    void setWindowLevel(int level);
+    // The data-source widget following an instrument (after a switch).
+    void dataSourceFollows(const std::optional<SymbolID>& symbolID);
+    void onInstrumentUpdated(const Notification& notification);
+    void onRouteUpdated(const Notification& notification);
+    void onSessionUpdated(const Notification& notification);
+    void onSessionStatusUpdated(const Notification& notification);
+    void onRiskPlanUpdated(const Notification& notification);
+    void onReverseButtonOrderChanged();
+    void validateAllLevels();
 
     Services services_;
+    std::shared_ptr<NotificationCenter> center_;
     bool sending_ = false;
+    int windowLevel_ = 1;
+    bool onTop_ = false;
+    std::vector<ObserverRegistration> panelObservers_;
+    QMetaObject::Connection applicationState_;
 };
 
 } // namespace quantelo

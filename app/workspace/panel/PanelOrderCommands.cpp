@@ -82,6 +82,19 @@ public:
     void modifyPosition(const Position& edited) override { executor_->modifyPosition(edited); }
     void exercisePosition(const Position& position) override { executor_->exercisePosition(position); }
 
+    void placeOrder(const Order& order) override { executor_->placeOrder(order); }
+    void modifyOrder(const Order& order) override { executor_->modifyOrder(order); }
+    void checkMargin(const Order& order,
+                     std::function<void(const std::shared_ptr<CheckMarginResponse>&)> completion) override {
+        if (const std::shared_ptr<OrderBox> box = orderBox()) {
+            box->checkMargin(order, std::move(completion));
+        }
+    }
+    bool isRepeatOfLastSentOrder(std::int64_t seconds, const Order& order) const override {
+        const std::shared_ptr<OrderBox> box = orderBox();
+        return box && box->isRepeatOfLastSentOrder(seconds, order);
+    }
+
 private:
     template <typename T>
     static void stamp(std::vector<T>& operations, KXPanelId panel) {

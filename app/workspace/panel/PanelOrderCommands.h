@@ -19,6 +19,7 @@
 namespace quantelo {
 
 struct Account;
+class CheckMarginResponse;
 class MarketOperationExecutor;
 class Order;
 class Position;
@@ -50,6 +51,19 @@ public:
     // cancelling of a pending one). Nothing is sent by default.
     virtual void modifyPosition(const Position& /*edited*/) {}
     virtual void exercisePosition(const Position& /*position*/) {}
+
+    // The order forms' commands: one new order, the modification of a working
+    // order (the order carries its id), the margin check of an order (its
+    // completion may run on any thread, or never) and whether an order repeats
+    // the last one sent less than `seconds` ago. Nothing is sent by default.
+    virtual void placeOrder(const Order& /*order*/) {}
+    virtual void modifyOrder(const Order& /*order*/) {}
+    virtual void
+    checkMargin(const Order& /*order*/,
+                std::function<void(const std::shared_ptr<CheckMarginResponse>&)> /*completion*/) {}
+    virtual bool isRepeatOfLastSentOrder(std::int64_t /*seconds*/, const Order& /*order*/) const {
+        return false;
+    }
 
     // The commands over the executor's stores and the session's data cache.
     static std::shared_ptr<PanelOrderCommands> overExecutor(std::shared_ptr<MarketOperationExecutor> executor,

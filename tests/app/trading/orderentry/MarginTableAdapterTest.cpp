@@ -7,16 +7,24 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
+#include "instruments/RiskPlanSource.h"
+#include "instruments/Route.h"
 #include "messages/CommissionConversion.h"
 #include "messages/MarginGroups.h"
 #include "messages/RuleMessages.h"
 #include "platform/BundleResources.h"
+#include "protocol/LocalizationUtils.h"
+#include "support/ScopedInstall.h"
 #include "support/TestApplication.h"
 #include "tables/engine/model/DualRowItem.h"
 #include "theme/Colors.h"
+#include "trading/RiskPlanEntry.h"
 #include "trading/model/MarketOperationsBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <limits>
 
 #include <cmath>
 
@@ -256,6 +264,63 @@ TEST_F(MarginTableAdapterTest, NoGroupsWithoutWhatTheRowsNeed) {
     EXPECT_FALSE(adapter.buildGroups(builder.get(), response));
     world.account->currentAsset = nullptr;
     EXPECT_FALSE(adapter.buildGroups(order(MarketOperationType::buy).get(), response));
+}
+
+// The account's risk plan: an intraday entry that allows or refuses shorts.
+class ShortsPlanSource : public RiskPlanSource {
+public:
+    explicit ShortsPlanSource(bool shortable) : shortable_(shortable) {}
+    std::int64_t riskPlanUpdate() const override { return revision_; }
+    RiskPlanEntries entriesForSymbol(const SymbolInfo&, std::int64_t) const override {
+        auto entry = std::make_shared<RiskPlanEntry>();
+        entry->setIsShortable(shortable_);
+        return {{static_cast<std::int64_t>(ProductType::intraday), entry}};
+    }
+
+private:
+    static inline std::atomic<std::int64_t> revisions{7000};
+    bool shortable_;
+    std::int64_t revision_ = ++revisions;
+};
+
+TEST_F(MarginTableAdapterTest, ShortPositionsRowByRouteTypeAndRiskPlan) {
+    struct Case {
+        const char* what;
+        std::uint64_t tradeMode;
+        KXInstrumentType type;
+        bool shortable;
+        double availableForShort;
+        std::optional<std::string> value;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"route without shorts: no row", 1, KXInstrumentType::forex, true, nan, std::nullopt},
+        {"indices: no row", 3, KXInstrumentType::indices, true, nan, std::nullopt},
+        {"shortable, no daily limit", 3, KXInstrumentType::forex, true, nan,
+         LocalizationUtils::boolText(true)},
+        {"shortable, nothing left today", 3, KXInstrumentType::forex, true, 0,
+         LocalizationUtils::boolText(false)},
+        {"not shortable", 3, KXInstrumentType::forex, false, 100, LocalizationUtils::boolText(false)},
+    };
+    for (const Case& c : cases) {
+        ScopedInstall<RiskPlanSource> plan(std::make_shared<ShortsPlanSource>(c.shortable));
+        world.route->tradeMode = c.tradeMode;
+        auto instrument = std::make_shared<Instrument>();
+        instrument->exp1 = "EUR";
+        instrument->exp2 = "USD";
+        instrument->type = c.type;
+        instrument->dailyAvalilableForShort = c.availableForShort;
+        world.symbolBuilder().instrument(instrument);
+        MarginTableAdapter adapter(MarginTableAdapter::Branding{});
+        adapter.setUp(false);
+        const auto groups = adapter.buildGroups(order(MarketOperationType::sell).get(), answer({}));
+        ASSERT_TRUE(groups && !groups->empty()) << c.what;
+        const DualRow* row = rowNamed(groups->front(), "symbolInfo.AllowShortPositions");
+        ASSERT_EQ(row != nullptr, c.value.has_value()) << c.what;
+        if (row) {
+            EXPECT_EQ(row->value, *c.value) << c.what;
+        }
+    }
 }
 
 } // namespace

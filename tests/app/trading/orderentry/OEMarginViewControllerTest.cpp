@@ -4,8 +4,10 @@
 
 #include "accounts/AssetAccount.h"
 #include "accounts/AssetType.h"
+#include "controls/views/InfoPopoverViewController.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
+#include "messages/AccountGroups.h"
 #include "messages/MarginGroups.h"
 #include "messages/RuleMessages.h"
 #include "platform/BundleResources.h"
@@ -14,6 +16,8 @@
 #include "support/TestPaths.h"
 #include "tables/engine/model/DualRowItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableRenderer.h"
+#include "theme/ColorManager.h"
 #include "theme/Colors.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -40,6 +44,8 @@ class OEMarginViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
+        // The theme's colours, which the application applies before any view is made.
+        ColorManager::applyTheme(ColorTheme::light);
         previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         auto asset = std::make_shared<AssetType>("USD");
@@ -186,10 +192,15 @@ TEST_F(OEMarginViewControllerTest, TheAnswerReachesTheTableStripedOverTheRowsSho
     }
     EXPECT_EQ(risk.objects[1]->dualRowObject()->name, localized("OrderEntry.InfoBlock.IncomingFunds"));
     EXPECT_EQ(block->adapter()->lastResponse->marginGroups.size(), 1u);
+    block->resize(230, 300);
+    block->show();
+    block->applyColors();
     const QImage filled = block->grab().toImage();
     ASSERT_FALSE(filled.isNull());
     filled.save(QString::fromStdString((test::artefactFolder("trading") / "margin-block.png").string()));
     auto fresh = makeBlock();
+    fresh->resize(230, 300);
+    fresh->show();
     const QImage empty = fresh->grab().toImage();
     empty.save(QString::fromStdString((test::artefactFolder("trading") / "margin-block-empty.png").string()));
 
@@ -200,6 +211,51 @@ TEST_F(OEMarginViewControllerTest, TheAnswerReachesTheTableStripedOverTheRowsSho
     block.reset();
     completions.back()(response);
     drainMainQueue();
+}
+
+TEST_F(OEMarginViewControllerTest, TheInformationIconNamesTheBuyingPowerGroup) {
+    world.account->currentAsset = [&] {
+        auto funds = std::make_shared<AssetAccount>(*world.account->currentAsset);
+        BuyingPowerAvailableFundsForEquitiesGroup equities;
+        equities.name = "Equities";
+        equities.availableMargin = 500;
+        funds->buyingPowerAvailableFundsForEquities = {equities};
+        return std::shared_ptr<const AssetAccount>(funds);
+    }();
+    struct Case {
+        const char* what;
+        std::optional<std::string> buyingPowerName;
+        bool icon;
+    };
+    for (const Case& c :
+         {Case{"named group", std::string("Equities"), true}, Case{"no name", std::nullopt, false}}) {
+        auto block = makeBlock();
+        block->resize(230, 300);
+        block->show();
+        auto response = std::make_shared<CheckMarginResponse>();
+        MarginGroup buy;
+        buy.operationMode = OperationMode::buy;
+        buy.availableMargin = 900;
+        buy.buyingPowerName = c.buyingPowerName;
+        response->marginGroups = {buy};
+        block->showResponse(response);
+        drainMainQueue();
+        block->grab();
+        const auto& buttons = block->marginTable()->renderer().btnCellRects;
+        ASSERT_EQ(buttons.size(), c.icon ? 1u : 0u) << c.what;
+        if (!c.icon) {
+            continue;
+        }
+        // A click shows the group's name; a scroll closes it.
+        block->quickTableDidClickCell(*block->marginTable(), *buttons.front().cellItem, buttons.front().rect);
+        ASSERT_TRUE(block->infoPopover) << c.what;
+        EXPECT_EQ(block->infoPopover->text(), QStringLiteral("Equities"));
+        const QImage picture = block->grab().toImage();
+        picture.save(
+            QString::fromStdString((test::artefactFolder("trading") / "margin-block-info.png").string()));
+        block->quickTableDidScroll(*block->marginTable());
+        EXPECT_TRUE(!block->infoPopover || !block->infoPopover->isVisible()) << c.what;
+    }
 }
 
 } // namespace

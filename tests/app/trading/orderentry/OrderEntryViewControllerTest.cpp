@@ -8,13 +8,16 @@
 #include "instruments/Instrument.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QtMainQueue.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "theme/ColorManager.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/PanelContext.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 
@@ -34,6 +37,8 @@ class OrderEntryViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
+        // The theme's colours, which the application applies before any view is made.
+        ColorManager::applyTheme(ColorTheme::light);
         previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
@@ -88,6 +93,8 @@ protected:
         bool checkBox = false;
     };
 
+    // Work the panel posts runs on the test's thread, as the application's does.
+    ScopedQtMainQueue mainQueue_;
     OrderEntryWorld world;
     PanelContext context;
     std::shared_ptr<MarketOperationsBuilder> order;
@@ -260,7 +267,10 @@ TEST_F(OrderEntryViewControllerTest, MissingAccountPlaysNoSoundAndARefusalAtSend
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(panel->error(), std::string("trading is locked"));
     // The error box in place of the trade button, the margin block beside the form.
+    panel->setMarginBlockHidden(false, true);
     panel->show();
+    // The layouts settle on the event loop's turn.
+    QCoreApplication::processEvents();
     const QImage picture = panel->grab().toImage();
     ASSERT_FALSE(picture.isNull());
     picture.save(

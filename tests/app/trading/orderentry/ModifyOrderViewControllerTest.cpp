@@ -1,0 +1,253 @@
+#include "trading/orderentry/ModifyOrderViewController.h"
+
+#include "../OrderEntryTestSupport.h"
+
+#include "cache/StoreNotification.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/QLTradeButton.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
+#include "platform/BundleResources.h"
+#include "platform/NotificationCenter.h"
+#include "platform/QtMainQueue.h"
+#include "session/connection/SessionNotification.h"
+#include "support/TestApplication.h"
+#include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "trading/TradingPropertyEditors.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "workspace/PanelContext.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+using test::OrderEntryWorld;
+
+void drainDialogEvents() {
+    for (int pass = 0; pass < 5; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+class ModifyOrderViewControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::testApplication();
+        ColorManager::applyTheme(ColorTheme::light);
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        installTradingPropertyEditors();
+        world.account->rules.allowTradingOutOfSession = true;
+        world.symbolBuilder().instrument(std::make_shared<Instrument>());
+        world.settings->confirmModifications = false;
+        world.settings->warnIfAggressiveOrder = true;
+        environment = world.environment();
+        working = std::make_shared<Order>();
+        working->orderID = 555;
+        working->accountID = OrderEntryWorld::kAccountID;
+        working->operationType = MarketOperationType::buy;
+        working->orderType = OrderType::limit;
+        working->validity = OrderValidity::gtc;
+        working->setSymbol(world.symbol);
+        working->setAmount(Decimal::one());
+        working->setPrice(Decimal::fromDouble(49.0));
+        world.cache->ordersDictionary.setValue(working, 555);
+        context.notifications = center;
+    }
+    void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
+
+    std::unique_ptr<ModifyOrderViewController> makeDialog() {
+        ModifyOrderViewController::Services services;
+        services.modifyOrder = [this](const Order& order) { sent.push_back(order); };
+        services.modifyCheck = [this](const Order&) { return refusal; };
+        services.runAlert = [this](Alert& alert) {
+            Seen seen;
+            seen.title = alert.titleLabel ? alert.titleLabel->text().toStdString() : std::string();
+            seen.message = alert.message ? alert.message->toStdString() : std::string();
+            seen.checkBox = alert.checkBox && !alert.checkBox->isHidden();
+            alerts.push_back(seen);
+            return answerOK;
+        };
+        auto dialog =
+            ModifyOrderViewController::makeForOrder(context, working, std::nullopt, environment, services);
+        dialog->resize(320, 420);
+        dialog->loadViewIfNeeded();
+        return dialog;
+    }
+
+    struct Seen {
+        std::string title;
+        std::string message;
+        bool checkBox = false;
+    };
+
+    ScopedQtMainQueue mainQueue_;
+    OrderEntryWorld world;
+    OrderEntryEnvironment environment;
+    std::shared_ptr<Order> working;
+    std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
+    PanelContext context;
+    std::optional<std::string> refusal;
+    bool answerOK = true;
+    std::vector<Order> sent;
+    std::vector<Seen> alerts;
+
+private:
+    std::filesystem::path previousRoot_;
+};
+
+TEST_F(ModifyOrderViewControllerTest, ValidationKeepsTheLibrarysRefusalAtLevel2) {
+    auto dialog = makeDialog();
+    struct Step {
+        const char* what;
+        std::optional<std::string> refusal;
+        ValidationLevel level;
+        std::optional<std::string> error;
+        ValidationLevel after;
+    };
+    const std::string refused = "modification refused";
+    const Step steps[] = {
+        {"level1 refusal", refused, ValidationLevel::level1, refused, ValidationLevel::level1},
+        {"level2 keeps it", std::nullopt, ValidationLevel::level2, refused, ValidationLevel::level1},
+        {"level0 runs the form's checks", std::nullopt, ValidationLevel::level0, std::nullopt,
+         ValidationLevel::level0},
+        {"level1 passes", std::nullopt, ValidationLevel::level1, std::nullopt, ValidationLevel::level0},
+    };
+    for (const Step& step : steps) {
+        refusal = step.refusal;
+        dialog->validate(step.level);
+        EXPECT_EQ(dialog->error(), step.error) << step.what;
+        EXPECT_EQ(dialog->lastErrorLevel, step.after) << step.what;
+    }
+    // A missing account shows its text.
+    dialog->builder()->accountID = 99;
+    dialog->validate(ValidationLevel::level0);
+    EXPECT_EQ(dialog->error(), localized("alert_incorrect_account"));
+}
+
+TEST_F(ModifyOrderViewControllerTest, TheTradeButtonConfirmsAsTheSettingsSay) {
+    struct Case {
+        const char* what;
+        bool confirm;
+        bool changed;
+        bool answer;
+        std::size_t alerts;
+        std::size_t sent;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"confirm off: sent without a dialog", false, true, true, 0, 1, true},
+        {"nothing changed: nothing sent, closed", false, false, true, 0, 0, true},
+        {"confirm on, OK", true, true, true, 1, 1, true},
+        {"confirm on, Cancel: stays open", true, true, false, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        world.settings->confirmModifications = c.confirm;
+        answerOK = c.answer;
+        sent.clear();
+        alerts.clear();
+        auto dialog = makeDialog();
+        if (c.changed) {
+            dialog->builder()->price = Decimal::fromDouble(48.5);
+        }
+        dialog->tradeButton->click();
+        ASSERT_EQ(alerts.size(), c.alerts) << c.what;
+        if (c.alerts == 1) {
+            EXPECT_EQ(alerts.front().title.rfind(localized("alert.confirmation.modifyOrder"), 0), 0u)
+                << c.what;
+            EXPECT_NE(alerts.front().title.find("#555"), std::string::npos) << c.what;
+            EXPECT_TRUE(alerts.front().checkBox) << c.what;
+        }
+        ASSERT_EQ(sent.size(), c.sent) << c.what;
+        if (c.sent == 1) {
+            EXPECT_EQ(sent.front().orderID, 555);
+            EXPECT_DOUBLE_EQ(sent.front().price().doubleValue(), 48.5);
+        }
+        EXPECT_EQ(dialog->isDismissed(), c.closed) << c.what;
+    }
+    // A refusal at send time stays in the error box and sends nothing.
+    sent.clear();
+    world.settings->confirmModifications = false;
+    auto dialog = makeDialog();
+    dialog->builder()->price = Decimal::fromDouble(48.5);
+    refusal = "locked";
+    dialog->tradeButton->click();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(dialog->error(), std::string("locked"));
+    EXPECT_FALSE(dialog->isDismissed());
+}
+
+TEST_F(ModifyOrderViewControllerTest, TheOrderFilledRemovedOrGoneClosesTheDialog) {
+    auto other = std::make_shared<Order>();
+    other->orderID = 777;
+    struct Case {
+        const char* what;
+        std::string name;
+        std::shared_ptr<const Order> order;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"fill of another order", StoreNotification::orderFilled(), other, false},
+        {"fill of this order", StoreNotification::orderFilled(), working, true},
+        {"removal of this order", StoreNotification::orderRemoved(), working, true},
+    };
+    for (const Case& c : cases) {
+        alerts.clear();
+        auto dialog = makeDialog();
+        dialog->show();
+        drainDialogEvents();
+        ASSERT_TRUE(dialog->isObserving()) << c.what;
+        center->post(Notification(c.name, c.order));
+        drainDialogEvents();
+        EXPECT_EQ(dialog->isDismissed(), c.closed) << c.what;
+        EXPECT_EQ(alerts.size(), c.closed ? 1u : 0u) << c.what;
+        if (c.closed) {
+            EXPECT_NE(alerts.front().title.find("#555"), std::string::npos) << c.what;
+        }
+    }
+    // A reconnect that finds the order keeps the dialog on the cached copy; one that misses it closes it.
+    auto dialog = makeDialog();
+    auto cached = std::make_shared<Order>(*working);
+    world.cache->ordersDictionary.setValue(cached, 555);
+    dialog->updateAfterReconnect();
+    EXPECT_EQ(dialog->orderForModification, cached);
+    EXPECT_FALSE(dialog->isDismissed());
+    world.cache->ordersDictionary.removeValue(555);
+    dialog->updateAfterReconnect();
+    EXPECT_TRUE(dialog->isDismissed());
+}
+
+TEST_F(ModifyOrderViewControllerTest, TheInformationStripDescribesTheOrder) {
+    auto dialog = makeDialog();
+    const std::vector<std::string> texts = dialog->infoTexts();
+    ASSERT_EQ(texts.size(), 4u) << "number, instrument, type, side; no route appendix, no leverage";
+    EXPECT_EQ(texts[0], "555");
+    EXPECT_EQ(texts[1], "ACME");
+    EXPECT_EQ(texts[3], localized("general.marketOperation.buy"));
+    working->leverageShort = 10;
+    auto withLeverage = makeDialog();
+    EXPECT_EQ(withLeverage->infoTexts().size(), 5u);
+    EXPECT_EQ(dialog->tradeButton->text().toStdString(), localized("screen.modifyOrder.modify"));
+
+    dialog->show();
+    drainDialogEvents();
+    const QImage picture = dialog->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    picture.save(
+        QString::fromStdString((test::artefactFolder("trading") / "modify-order-dialog.png").string()));
+}
+
+} // namespace
+} // namespace quantelo

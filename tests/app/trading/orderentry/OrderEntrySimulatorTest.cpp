@@ -1,0 +1,253 @@
+// End to end over the demo platform: a limit buy placed from the order entry
+// panel reaches the trade node once, stamped desktop_OE, and fills; a working
+// order is modified in the modify dialog (one replace, the new price comes
+// back); a restored panel comes back with its order.
+
+#include "cache/DataCache.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/QLTradeButton.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/BundleResources.h"
+#include "platform/GlobalQueues.h"
+#include "platform/NotificationCenter.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "settings/Settings.h"
+#include "stores/MarketOperationExecutor.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestApplication.h"
+#include "tables/engine/view/QuickTable.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
+#include "trading/TradingPropertyEditors.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/ModifyOrderViewController.h"
+#include "trading/orderentry/OrderEntryViewController.h"
+#include "trading/orderentry/SimpleOEController.h"
+#include "workspace/PanelContext.h"
+#include "workspace/panel/PanelOrderCommands.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kEntryAccount = 1001;
+constexpr std::int32_t kEntryRoute = 1;
+constexpr std::int64_t kEntryEurUsd = 1001;
+
+class OrderEntrySimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::testApplication();
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        installTradingPropertyEditors();
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario(
+            "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kEntryAccount); }));
+        SessionParts parts;
+        parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
+            return makeSessionStores(SessionShared(), setupCache, executor);
+        };
+        composeSession(SessionShared(), std::move(parts));
+        settings_ = Settings::makeForTesting();
+        settings_->confirmOrderPlacement = false;
+        settings_->confirmModifications = false;
+        settings_->warnIdenticalOrder = false;
+        settings_->warnIfAggressiveOrder = false;
+        context_.lookups = SessionLookups([] { return SessionShared().dataCache(); });
+        context_.notifications = NotificationCenter::defaultCenter();
+        context_.orders = PanelOrderCommands::overExecutor(executor_, context_.lookups);
+        context_.settings = settings_;
+        context_.trading.settingsRules = [] { return SessionShared().settingsRules(); };
+    }
+
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        SessionShared().setStoresFactory({});
+        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        main_->drain();
+        LanguageSwitch::setResourceRoot(previousRoot_);
+    }
+
+    bool waitFor(const std::function<bool()>& condition) {
+        return SimulatorFixture::waitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                return condition();
+            },
+            std::chrono::seconds(10));
+    }
+
+    // The trade node's requests of a kind, with the panel id of each order group.
+    std::vector<int> requests(MessageID kind) const {
+        std::vector<int> panels;
+        for (const sim::ReceivedMessage& received : sim_->received()) {
+            if (received.role != sim::SimRole::tradeNode ||
+                received.message->type() != static_cast<int16_t>(rawValue(kind))) {
+                continue;
+            }
+            const auto* groups = received.message->groupsForType(GroupType::order);
+            if (groups == nullptr || groups->empty()) {
+                panels.push_back(-1);
+                continue;
+            }
+            for (const auto& group : *groups) {
+                panels.push_back(getInt8(*group, FieldID::clientPanelID).value_or(-1));
+            }
+        }
+        return panels;
+    }
+
+    std::shared_ptr<MarketOperationsBuilder> limitOrder(MarketOperationType side, const char* price) {
+        auto order =
+            std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context_));
+        order->accountID = kEntryAccount;
+        order->symbolID = SymbolID(kEntryRoute, kEntryEurUsd);
+        order->side = side;
+        order->orderType = OrderType::limit;
+        order->validity = OrderValidity::gtc;
+        order->amount = Decimal(1);
+        order->price = Decimal::fromString(price);
+        return order;
+    }
+
+    std::shared_ptr<const Order> workingOrderAt(double price) const {
+        for (const auto& [id, order] : SessionShared().dataCache()->ordersDictionary.elements()) {
+            (void)id;
+            if (order && order->isOpen && order->accountID == kEntryAccount &&
+                std::abs(order->price().doubleValue() - price) < 1e-9) {
+                return order;
+            }
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<MarketOperationExecutor> executor_ = std::make_shared<MarketOperationExecutor>();
+    std::shared_ptr<Settings> settings_;
+    PanelContext context_;
+    std::filesystem::path previousRoot_;
+};
+
+TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitFor([] {
+        return SessionShared().dataCache()->accountsDictionary.valueForKey(kEntryAccount).has_value();
+    }));
+    const std::size_t positionsBefore = SessionShared().dataCache()->positionsDictionary.count();
+
+    // A buy beyond the market from the panel: one new order, desktop_OE, filled.
+    auto panel =
+        std::make_unique<OrderEntryViewController>(context_, limitOrder(MarketOperationType::buy, "1.0900"),
+                                                   OrderEntryViewController::servicesOf(context_));
+    panel->resize(460, 420);
+    panel->loadViewIfNeeded();
+    panel->sendOperation(nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        return SessionShared().dataCache()->positionsDictionary.count() > positionsBefore;
+    })) << (panel->error() ? *panel->error() : std::string("no error shown"));
+    EXPECT_EQ(requests(MessageID::newOrder), std::vector<int>{static_cast<int>(KXPanelId::desktop_OE)});
+
+    // The same order again within warnIdenticalOrderSec: the identical-order warning.
+    settings_->warnIdenticalOrder = true;
+    settings_->warnIdenticalOrderSec = 60;
+    auto repeatServices = OrderEntryViewController::servicesOf(context_);
+    std::vector<std::string> warnings;
+    repeatServices.runConfirmation = [&warnings](Alert& alert) {
+        warnings.push_back(alert.secondMessageLbl ? alert.secondMessageLbl->text().toStdString()
+                                                  : std::string());
+        return false;
+    };
+    auto repeat = std::make_unique<OrderEntryViewController>(
+        context_, limitOrder(MarketOperationType::buy, "1.0900"), repeatServices);
+    repeat->loadViewIfNeeded();
+    repeat->sendOperation(nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings.front().find("60"), std::string::npos) << warnings.front();
+    EXPECT_EQ(requests(MessageID::newOrder).size(), 1u) << "cancelled: nothing more sent";
+    settings_->warnIdenticalOrder = false;
+
+    // The margin block fills from the node's answer.
+    panel->setMarginBlockHidden(false, true);
+    panel->marginViewController->lastUpdate = 0;
+    panel->updateMarginInfo();
+    ASSERT_TRUE(waitFor([&] { return !panel->marginViewController->marginTable()->tableGroups().empty(); }));
+    EXPECT_FALSE(requests(MessageID::checkMarginRequest).empty());
+
+    // The panel comes back from its saved state with its order.
+    auto restored =
+        OrderEntryViewController::decode(context_, nlohmann::json::parse(panel->encoded().dump()));
+    ASSERT_NE(restored, nullptr);
+    restored->loadViewIfNeeded();
+    ASSERT_TRUE(restored->builder()->price);
+    EXPECT_DOUBLE_EQ(restored->builder()->price->doubleValue(), 1.09);
+    EXPECT_EQ(restored->builder()->orderType, OrderType::limit);
+
+    // A sell far above the market stays working; the dialog moves it.
+    auto sell =
+        std::make_unique<OrderEntryViewController>(context_, limitOrder(MarketOperationType::sell, "1.5000"),
+                                                   OrderEntryViewController::servicesOf(context_));
+    sell->loadViewIfNeeded();
+    sell->sendOperation(nullptr);
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.5) != nullptr; }));
+    auto dialog = ModifyOrderViewController::makeForOrder(context_, workingOrderAt(1.5));
+    ASSERT_NE(dialog, nullptr);
+    dialog->loadViewIfNeeded();
+    dialog->builder()->price = Decimal::fromString("1.5100");
+    dialog->sendOperation(nullptr);
+    EXPECT_TRUE(dialog->isDismissed());
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.51) != nullptr; }));
+    EXPECT_EQ(requests(MessageID::replaceOrder).size(), 1u);
+
+    // The compact control buys and sells, and its cancel all (confirmed)
+    // cancels the instrument's working order.
+    auto services = SimpleOEController::servicesOf(context_);
+    int confirmations = 0;
+    services.runAlert = [&confirmations](Alert&) {
+        ++confirmations;
+        return true;
+    };
+    settings_->confirmOrderCancelation = true;
+    auto compact = std::make_unique<SimpleOEController>(
+        context_, limitOrder(MarketOperationType::buy, "1.0900"), services);
+    compact->clientPanelID = KXPanelId::desktop_MarketDepth;
+    compact->builder()->amount = Decimal(1);
+    compact->builder()->price = Decimal::fromString("1.0900");
+    compact->leftButton->click();
+    compact->builder()->price = Decimal::fromString("1.6000");
+    compact->rightButton->click();
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.6) != nullptr; }));
+    const auto compactOrders = [&] {
+        int count = 0;
+        for (int panelID : requests(MessageID::newOrder)) {
+            count += panelID == static_cast<int>(KXPanelId::desktop_MarketDepth) ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(compactOrders(), 2);
+    compact->validate(ValidationLevel::level1);
+    ASSERT_TRUE(compact->cancelAllButton->isEnabled())
+        << compact->cancelAllError().value_or("no order matched");
+    compact->cancelAllButton->click();
+    EXPECT_EQ(confirmations, 1);
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.6) == nullptr && workingOrderAt(1.51) == nullptr; }));
+    EXPECT_FALSE(requests(MessageID::cancelOrder).empty());
+}
+
+} // namespace
+} // namespace quantelo

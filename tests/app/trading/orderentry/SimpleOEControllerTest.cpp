@@ -1,0 +1,323 @@
+#include "trading/orderentry/SimpleOEController.h"
+
+#include "../OrderEntryTestSupport.h"
+
+#include "cache/StoreNotification.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/buttons/QLTradeButton.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
+#include "platform/BundleResources.h"
+#include "platform/NotificationCenter.h"
+#include "platform/QtMainQueue.h"
+#include "support/TestApplication.h"
+#include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "trading/Position.h"
+#include "trading/TradingPropertyEditors.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "workspace/panel/PanelQuoteStore.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+using test::OrderEntryWorld;
+
+// Every subscribe and unsubscribe, in order.
+class RecordingCompactQuoteStore : public PanelQuoteStore {
+public:
+    void subscribe(KXSubscriptionType kind, const SymbolID& symbolID,
+                   const std::shared_ptr<IQuoteListener>&) override {
+        calls.emplace_back("+" + std::to_string(static_cast<int>(kind)), symbolID);
+    }
+    void unsubscribe(KXSubscriptionType kind, const SymbolID& symbolID,
+                     const std::shared_ptr<IQuoteListener>&) override {
+        calls.emplace_back("-" + std::to_string(static_cast<int>(kind)), symbolID);
+    }
+    void scheduleSubscriptionUpdate() override {}
+    std::vector<std::pair<std::string, SymbolID>> calls;
+};
+
+class SimpleOEControllerTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        test::testApplication();
+        hostWidget = std::make_unique<QWidget>();
+        ColorManager::applyTheme(ColorTheme::light);
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        installTradingPropertyEditors();
+        world.account->rules.allowTradingOutOfSession = true;
+        world.symbolBuilder().instrument(std::make_shared<Instrument>());
+        world.settings->confirmOrderPlacement = false;
+        world.settings->warnIdenticalOrder = false;
+        world.settings->confirmOrderCancelation = true;
+        environment = world.environment();
+        context.notifications = center;
+        context.quotes = quotes;
+    }
+    void TearDown() override {
+        hostWidget.reset();
+        LanguageSwitch::setResourceRoot(previousRoot_);
+    }
+
+    std::unique_ptr<SimpleOEController> makeControl(OrderType type = OrderType::market) {
+        order = std::make_shared<MarketOperationsBuilder>(environment);
+        order->accountID = OrderEntryWorld::kAccountID;
+        order->symbolID = world.symbolID;
+        order->orderType = type;
+        order->amount = Decimal::one();
+        order->price = Decimal::fromDouble(49.0);
+        SimpleOEController::Services services;
+        services.placeOrder = [this](const Order& placed) { sent.push_back(placed); };
+        services.cancelOrders = [this](std::vector<Order> orders, KXPanelId panel) {
+            cancelled = std::move(orders);
+            cancelPanel = panel;
+        };
+        services.tradingCheck = [this](const Order&, const Account*) { return refusal; };
+        services.closeCheck = [](const SymbolInfo&, const Account&) { return std::optional<std::string>(); };
+        services.cancelCheck = [](const SymbolInfo&, const Account&) { return std::optional<std::string>(); };
+        services.runAlert = [this](Alert& alert) {
+            asked.push_back(alert.message ? alert.message->toStdString() : std::string());
+            if (auto again = std::exchange(pressAgain, nullptr)) {
+                again();
+            }
+            return answerOK;
+        };
+        auto control = std::make_unique<SimpleOEController>(context, order, services, hostWidget.get());
+        control->clientPanelID = KXPanelId::desktop_MarketDepth;
+        hostWidget->resize(420, 160);
+        return control;
+    }
+
+    void addWorkingOrder() {
+        auto working = std::make_shared<Order>();
+        working->orderID = 900;
+        working->accountID = OrderEntryWorld::kAccountID;
+        working->setSymbol(world.symbol);
+        world.cache->ordersDictionary.setValue(working, 900);
+    }
+
+    ScopedQtMainQueue mainQueue_;
+    OrderEntryWorld world;
+    OrderEntryEnvironment environment;
+    std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
+    std::shared_ptr<RecordingCompactQuoteStore> quotes = std::make_shared<RecordingCompactQuoteStore>();
+    PanelContext context;
+    std::unique_ptr<QWidget> hostWidget;
+    std::shared_ptr<MarketOperationsBuilder> order;
+    std::optional<std::string> refusal;
+    bool answerOK = true;
+    std::vector<Order> sent;
+    std::vector<Order> cancelled;
+    KXPanelId cancelPanel = KXPanelId::server_Other;
+    std::vector<std::string> asked;
+    // A second press while the confirmation is open.
+    std::function<void()> pressAgain;
+
+private:
+    std::filesystem::path previousRoot_;
+};
+
+TEST_F(SimpleOEControllerTest, ButtonsFollowTheOrderAndTheRefusals) {
+    struct Case {
+        const char* what;
+        bool reversed;
+        std::function<void(SimpleOEControllerTest&, SimpleOEController&)> change;
+        bool left;
+        bool right;
+        bool closeAll;
+        bool cancelAll;
+    };
+    const Case cases[] = {
+        {"nothing to close or cancel", false, [](SimpleOEControllerTest&, SimpleOEController&) {}, true, true,
+         false, false},
+        {"a stop loss above a buy limit disables only buy", false,
+         [](SimpleOEControllerTest& t, SimpleOEController&) {
+             t.order->orderType = OrderType::limit;
+             t.order->slControlEnabled = true;
+             t.order->slPrice = Decimal::fromDouble(49.5);
+         },
+         false, true, false, false},
+        {"reversed: the buy error sits on the right", true,
+         [](SimpleOEControllerTest& t, SimpleOEController&) {
+             t.order->orderType = OrderType::limit;
+             t.order->slControlEnabled = true;
+             t.order->slPrice = Decimal::fromDouble(49.5);
+         },
+         true, false, false, false},
+        {"a library refusal disables both sides", false,
+         [](SimpleOEControllerTest& t, SimpleOEController&) { t.refusal = "refused"; }, false, false, false,
+         false},
+        {"out of session: all four", false,
+         [](SimpleOEControllerTest& t, SimpleOEController&) {
+             t.world.account->rules.allowTradingOutOfSession = false;
+         },
+         false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        world.settings->reversButtonsOrders = c.reversed;
+        refusal.reset();
+        world.account->rules.allowTradingOutOfSession = true;
+        auto control = makeControl();
+        c.change(*this, *control);
+        control->validate(ValidationLevel::level1);
+        EXPECT_EQ(control->leftButton->isEnabled(), c.left) << c.what;
+        EXPECT_EQ(control->rightButton->isEnabled(), c.right) << c.what;
+        EXPECT_EQ(control->closeAllButton->isEnabled(), c.closeAll) << c.what;
+        EXPECT_EQ(control->cancelAllButton->isEnabled(), c.cancelAll) << c.what;
+        EXPECT_EQ(control->leftButton->text().toStdString(),
+                  localized(c.reversed ? "general.marketOperation.sell" : "general.marketOperation.buy"))
+            << c.what;
+        if (!c.left) {
+            EXPECT_FALSE(control->leftButton->toolTip().isEmpty()) << c.what;
+        }
+    }
+    world.settings->reversButtonsOrders = false;
+    world.account->rules.allowTradingOutOfSession = true;
+
+    // An order of the instrument appears: the next "ORDER_CHANGE" enables cancel all.
+    auto control = makeControl();
+    hostWidget->show();
+    control->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(control->cancelAllButton->isEnabled());
+    addWorkingOrder();
+    center->post(Notification(StoreNotification::orderChange()));
+    EXPECT_TRUE(control->cancelAllButton->isEnabled());
+}
+
+TEST_F(SimpleOEControllerTest, OnePressPlacesOneOrderAtItsSidesPrice) {
+    struct Case {
+        bool left;
+        MarketOperationType side;
+        double price;
+    };
+    for (const Case& c :
+         {Case{true, MarketOperationType::buy, 50.02}, Case{false, MarketOperationType::sell, 49.98}}) {
+        sent.clear();
+        auto control = makeControl();
+        (c.left ? control->leftButton : control->rightButton)->click();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent.front().operationType, c.side);
+        EXPECT_DOUBLE_EQ(sent.front().price().doubleValue(), c.price);
+        EXPECT_EQ(sent.front().clientPanelID, KXPanelId::desktop_MarketDepth);
+    }
+    // A press while the confirmation is open places nothing more.
+    sent.clear();
+    world.settings->confirmOrderPlacement = true;
+    auto control = makeControl();
+    SimpleOEController* raw = control.get();
+    pressAgain = [raw] { raw->buySellAction(raw->leftButton); };
+    control->leftButton->click();
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(asked.size(), 1u);
+    // No price on the side: nothing is sent.
+    sent.clear();
+    world.settings->confirmOrderPlacement = false;
+    world.quote = Quote();
+    environment = world.environment();
+    auto priceless = makeControl();
+    priceless->leftButton->click();
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(SimpleOEControllerTest, CancelAllAsksFirstAndCancelsTheInstrumentsOrders) {
+    addWorkingOrder();
+    auto foreign = std::make_shared<Order>();
+    foreign->orderID = 901;
+    foreign->accountID = 99;
+    foreign->setSymbol(world.symbol);
+    world.cache->ordersDictionary.setValue(foreign, 901);
+    auto control = makeControl();
+    control->validate(ValidationLevel::level1);
+    ASSERT_TRUE(control->cancelAllButton->isEnabled());
+    answerOK = false;
+    control->cancelAllButton->click();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(cancelled.empty());
+    answerOK = true;
+    control->cancelAllButton->click();
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled.front().orderID, 900);
+    EXPECT_EQ(cancelPanel, KXPanelId::desktop_MarketDepth);
+    EXPECT_NE(asked.back().find("ACME"), std::string::npos);
+    // Without the setting it does not ask.
+    world.settings->confirmOrderCancelation = false;
+    asked.clear();
+    control->cancelAllButton->click();
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(SimpleOEControllerTest, RowHeightsQuotesAndPictures) {
+    auto control = makeControl(OrderType::limit);
+    auto* layout = new QVBoxLayout(hostWidget.get());
+    layout->addWidget(control.get());
+    struct Case {
+        bool hiddenTitles;
+        int rowHeight;
+        const char* picture;
+    };
+    for (const Case& c :
+         {Case{false, 41, "compact-control-titles.png"}, Case{true, 24, "compact-control-no-titles.png"}}) {
+        control->hiddenTitles = c.hiddenTitles;
+        control->rebuildControls(false);
+        // The quantity and the price sit in the first stack.
+        EXPECT_EQ(control->containerHeight(0) % c.rowHeight, 0) << c.picture;
+        EXPECT_GT(control->containerHeight(0), 0) << c.picture;
+        hostWidget->show();
+        QCoreApplication::processEvents();
+        const QImage picture = hostWidget->grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        picture.save(QString::fromStdString((test::artefactFolder("trading") / c.picture).string()));
+    }
+    // Reversed order, and a disabled side with its tool tip.
+    world.settings->reversButtonsOrders = true;
+    order->slControlEnabled = true;
+    order->slPrice = Decimal::fromDouble(49.5);
+    control->applyButtonOrder();
+    EXPECT_FALSE(control->rightButton->isEnabled());
+    QCoreApplication::processEvents();
+    hostWidget->grab().toImage().save(
+        QString::fromStdString((test::artefactFolder("trading") / "compact-control-reversed.png").string()));
+    world.settings->reversButtonsOrders = false;
+
+    // Quotes: subscribed while shown, given up on a switch and on hide, back on show.
+    ASSERT_FALSE(quotes->calls.empty());
+    EXPECT_EQ(quotes->calls.front().first,
+              "+" + std::to_string(static_cast<int>(KXSubscriptionType::quoteLevel1)));
+    quotes->calls.clear();
+    const SymbolID other(100, 2, false, 2001);
+    order->symbolID = other;
+    control->rebuildControls(false);
+    ASSERT_GE(quotes->calls.size(), 4u);
+    EXPECT_EQ(quotes->calls[0].first.front(), '-');
+    EXPECT_EQ(quotes->calls[0].second, world.symbolID);
+    EXPECT_EQ(quotes->calls[2].first.front(), '+');
+    EXPECT_EQ(quotes->calls[2].second, other);
+    EXPECT_FALSE(order->amount) << "a new instrument starts from its default quantity";
+    quotes->calls.clear();
+    control->hide();
+    ASSERT_EQ(quotes->calls.size(), 2u);
+    EXPECT_EQ(quotes->calls[0].first.front(), '-');
+    control->show();
+    ASSERT_EQ(quotes->calls.size(), 4u);
+    EXPECT_EQ(quotes->calls[2].first.front(), '+');
+}
+
+} // namespace
+} // namespace quantelo
