@@ -4,7 +4,13 @@
 
 namespace quantelo {
 
-WatchListRowItem::WatchListRowItem(std::shared_ptr<const SymbolInfo> symbol) : RowItem(std::move(symbol)) {}
+WatchListRowItem::WatchListRowItem(std::shared_ptr<const SymbolInfo> symbol, QuoteDelay quoteDelay)
+    : RowItem(std::move(symbol)), quoteDelay_(std::move(quoteDelay)) {}
+
+bool WatchListRowItem::quotesDelayed() const {
+    const SymbolInfo* symbol = symbolObject();
+    return symbol != nullptr && quoteDelay_ && quoteDelay_(symbol->symbolID()) >= 1;
+}
 
 const SymbolInfo* WatchListRowItem::symbolObject() const {
     return static_cast<const SymbolInfo*>(object.get());

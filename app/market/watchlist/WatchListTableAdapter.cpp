@@ -361,13 +361,16 @@ void WatchListTableAdapter::createColumns() {
     };
 }
 
+RowItemPtr WatchListTableAdapter::makeRow(std::shared_ptr<const SymbolInfo> symbol) {
+    return RowItem::make<WatchListRowItem>(&columnsDictionary, std::move(symbol), sources_.quoteDelay);
+}
+
 void WatchListTableAdapter::loadRows() {
     arrayRowItems.clear();
     if (presentedSymbols) {
         for (const SymbolID& symbolID : *presentedSymbols) {
             if (std::shared_ptr<const SymbolInfo> symbol = sources_.lookups.symbol(symbolID)) {
-                arrayRowItems.push_back(
-                    RowItem::make<WatchListRowItem>(&columnsDictionary, std::move(symbol)));
+                arrayRowItems.push_back(makeRow(std::move(symbol)));
             }
         }
     }

@@ -30,6 +30,8 @@ public:
         std::vector<QuoteInfoData> forbiddenColumns;
         // The account chosen in the workspace toolbar; none when there is none.
         std::function<std::shared_ptr<const Account>()> toolbarAccount;
+        // The quote store's delay for an instrument; none: quotes are live.
+        std::function<std::int64_t(const SymbolID&)> quoteDelay;
     };
 
     explicit WatchListTableAdapter(Sources sources, bool isSecondary = false);
@@ -37,6 +39,8 @@ public:
     void createColumns() override;
     // A row per presented instrument the data cache knows, in the set's order.
     void loadRows() override;
+    // The row of an instrument, which knows whether its quotes are delayed.
+    RowItemPtr makeRow(std::shared_ptr<const SymbolInfo> symbol);
 
     // The instruments the table shows; set by the panel before it loads rows.
     std::optional<std::unordered_set<SymbolID>> presentedSymbols = std::unordered_set<SymbolID>();

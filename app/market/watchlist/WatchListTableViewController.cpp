@@ -17,6 +17,7 @@
 #include "platform/QueueAffinity.h"
 #include "platform/TimerSource.h"
 #include "protocol/LocalizationUtilsFormat.h"
+#include "protocol/MarketDataEnums.h"
 #include "settings/Settings.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
@@ -92,6 +93,12 @@ WatchListTableViewController::WatchListTableViewController(const PanelContext& c
     WatchListTableAdapter::Sources sources;
     sources.lookups = context.lookups;
     sources.forbiddenColumns = services_.forbiddenColumns;
+    // The first positive delay among the instrument's quote subscriptions.
+    sources.quoteDelay = [dataSource = context.dataSource](const SymbolID& symbolID) {
+        return dataSource.quoteDelay(symbolID,
+                                     {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2,
+                                      KXSubscriptionType::quoteLevel3, KXSubscriptionType::idbm});
+    };
     sources.toolbarAccount = [weak]() -> std::shared_ptr<const Account> {
         if (!weak) {
             return nullptr;
@@ -834,7 +841,7 @@ void WatchListTableViewController::presentAddedSymbols(const std::vector<SymbolI
         if (!symbol) {
             continue;
         }
-        RowItemPtr row = RowItem::make<WatchListRowItem>(&adapter_->columnsDictionary, symbol);
+        RowItemPtr row = adapter_->makeRow(symbol);
         feed_->addRow(symbolID, row);
         rows.push_back(std::move(row));
         subscribe(symbolID);

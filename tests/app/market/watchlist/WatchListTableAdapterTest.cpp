@@ -93,6 +93,30 @@ TEST_F(WatchListTableAdapterTest, RowsForKnownInstrumentsOnly) {
     EXPECT_TRUE(table->arrayRowItems.empty());
 }
 
+TEST_F(WatchListTableAdapterTest, RowsOfDelayedInstrumentsAskForTheDelayMark) {
+    addSymbol(1);
+    addSymbol(2);
+    auto sources = WatchListTableAdapter::Sources{SessionLookups::over(cache_), {}, nullptr};
+    sources.quoteDelay = [](const SymbolID& symbolID) -> std::int64_t {
+        return symbolID.tradableID() == 2 ? 15 : 0;
+    };
+    const auto delayed = std::make_shared<WatchListTableAdapter>(std::move(sources));
+    delayed->setUp(false);
+    delayed->presentedSymbols = std::unordered_set<SymbolID>{SymbolID(7, 1), SymbolID(7, 2)};
+    delayed->loadRows();
+    ASSERT_EQ(delayed->arrayRowItems.size(), 2u);
+    for (const RowItemPtr& row : delayed->arrayRowItems) {
+        EXPECT_EQ(row->quotesDelayed(), WatchListRowItem::symbolOf(*row)->symbolID().tradableID() == 2);
+    }
+    // Without the store's answer no row is delayed.
+    const auto live = adapter();
+    live->presentedSymbols = delayed->presentedSymbols;
+    live->loadRows();
+    for (const RowItemPtr& row : live->arrayRowItems) {
+        EXPECT_FALSE(row->quotesDelayed());
+    }
+}
+
 TEST_F(WatchListTableAdapterTest, CellsOfMissingDataAndSideNumbers) {
     const auto table = adapter();
     Quote dated;
