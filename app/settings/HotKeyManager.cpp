@@ -322,7 +322,7 @@ std::shared_ptr<HotKey> HotKeyManager::hotKeyForEvent(const KeyPress& press,
 }
 
 bool HotKeyManager::handleKeyDown(const KeyPress& press, QWidget* responder) {
-    if (responder != nullptr && mainWindow_ != nullptr && responder->window() != mainWindow_) {
+    if (responder != nullptr && mainWindow_ != nullptr && responder->window() != mainWindow_->window()) {
         return false;
     }
     return dispatch(press, responder);

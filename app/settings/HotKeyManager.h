@@ -87,8 +87,9 @@ public:
     // The layout mapping the hot keys are matched with.
     HotKeyHelper& helper() const { return helper_; }
 
-    // The window panels must lie in for their hot keys to fire; when none is
-    // set, any window counts.
+    // The window panels must lie in for their hot keys to fire: the window
+    // of `window` (the main window, or a view inside it, whichever window
+    // holds it when a key is pressed); when none is set, any window counts.
     void setMainWindow(QWidget* window) { mainWindow_ = window; }
 
     // The usable hot key of a press for `responder`: without modifiers only

@@ -9,6 +9,7 @@
 #include "platform/JsonFileStore.h"
 #include "platform/QueueAffinity.h"
 #include "settings/HotKeyInputMonitor.h"
+#include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "workspace/containers/ControlView.h"
@@ -89,6 +90,9 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
         // Hot keys see every key-down and mouse-down of the application
         // first; the filter goes with the root view.
         qApp->installEventFilter(new HotKeyInputMonitor(openPanels.registry->context().hotKeys, this));
+        // Only the panels of the main window answer hot keys; detached
+        // windows' panels do not (full-screen panels go through their host).
+        openPanels.registry->context().hotKeys->setMainWindow(this);
     }
     setObjectName(QStringLiteral("RootView"));
     mainView = this;

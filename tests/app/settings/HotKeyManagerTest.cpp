@@ -175,6 +175,18 @@ TEST_F(HotKeyManagerTest, NothingFiresWhereItMustNot) {
     EXPECT_TRUE(manager.handleKeyDown(zoom, &chart));
     EXPECT_EQ(chart.sent.size(), 1U);
     chart.setParent(nullptr);
+
+    // A view inside the main window stands for its window: the panels of
+    // that window answer, those of another window do not.
+    QWidget rootView(&mainWindow);
+    manager.setMainWindow(&rootView);
+    QWidget detached;
+    chart.setParent(&detached);
+    EXPECT_FALSE(manager.handleKeyDown(zoom, &chart)) << "a detached window's panel";
+    chart.setParent(&mainWindow);
+    EXPECT_TRUE(manager.handleKeyDown(zoom, &chart));
+    EXPECT_EQ(chart.sent.size(), 2U);
+    chart.setParent(nullptr);
 }
 
 TEST_F(HotKeyManagerTest, ConflictsStayWithinTheAreasAKeyWorksIn) {
