@@ -11,11 +11,13 @@
 
 #include "controls/datasource/DataSourceServices.h"
 #include "properties/model/SessionLookups.h"
+#include "protocol/OrderEnums.h"
 #include "session/connection/SessionStatus.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quantelo {
@@ -28,7 +30,9 @@ class PanelQuoteStore;
 class PropertyManager;
 class ServerRequests;
 class Settings;
+class SymbolInfo;
 class WorkspaceManager;
+struct Account;
 
 struct PanelContext {
     // ---- Look-ups: instruments and accounts of the session's data cache.
@@ -86,6 +90,14 @@ struct PanelContext {
     // symbols, venue names, the products' data-source grant and the
     // data-source quotes. Main thread, except its delay look-up.
     DataSourceServices dataSource;
+
+    // ---- The session's profit of closing a quantity (lots) opened at one
+    // price at another, in the currency of the account's asset; none when no
+    // cross rate is known. What an order form's protective information rows
+    // show (an order entry environment's profitForClose).
+    std::function<std::optional<double>(const SymbolInfo&, const Account&, MarketOperationType side,
+                                        double quantity, double openPrice, double closePrice)>
+        profitForClose;
 
     // ---- The notification centre the session and the settings post on.
     std::shared_ptr<NotificationCenter> notifications;
