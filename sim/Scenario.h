@@ -131,6 +131,9 @@ struct QuoteInstrument {
     // The price of one tick, which turns the ticks of a trailing offset into a
     // price distance; the step when absent.
     std::optional<double> tickSize;
+    // Quoted by snapshot only: level 1 subscriptions are refused with snapshots
+    // allowed, and snapshot requests are answered with the walk's prices.
+    bool snapshotOnly = false;
 };
 
 // What the quote node serves.
@@ -141,6 +144,9 @@ struct QuoteSettings {
     // The period of the random-walk feed of subscribed instruments; none: no feed.
     std::optional<int64_t> randomWalkMilliseconds;
     uint32_t seed = 1;
+    // The snapshot requests each login may make; each quote logon is told how
+    // many are left, and so is every answer. None: no limit, nothing told.
+    std::optional<int32_t> snapshotLimit;
 };
 
 // A record the history node answers with as it stands, in place of the walk.
@@ -269,8 +275,8 @@ struct OrderSettings {
 //                                 "replies": [message, ...]}]
 //   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
 //   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step",
-//                                                 "tickSize"}],
-//                                "level2Denied", "randomWalkMilliseconds", "seed"}
+//                                                 "tickSize", "snapshotOnly"}],
+//                                "level2Denied", "randomWalkMilliseconds", "seed", "snapshotLimit"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
 //                                "marginRates": {product type name or raw value: rate},
 //                                "startBalance", "balanceAssetId",
