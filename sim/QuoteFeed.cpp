@@ -70,6 +70,8 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
             const int32_t route = getInt32(*group, FieldID::routeId).value_or(0);
             const int64_t tradable = getInt64(*group, FieldID::tradableInstrumentId).value_or(0);
             const auto* quoted = instrument(route, tradable);
+            if (answer && quoted && quoted->delayPeriod > 0)
+                setInt32(*answer, FieldID::delayPeriod, quoted->delayPeriod);
             const bool snapshotOnly = type == kLevel1 && quoted && quoted->snapshotOnly;
             const bool denied = (type == kLevel2 && settings_.level2Denied) || snapshotOnly;
             if (subscribe) {

@@ -39,7 +39,9 @@ public:
     // unsubscribes one kind of data; a subscribe is answered with one
     // subscribe response carrying the request id and a group per kind.
     // Level 1 of a snapshot-only instrument is refused with snapshots allowed
-    // (level1Denied, isSnapshot) and never streamed.
+    // (level1Denied, isSnapshot) and never streamed; the answer tells the
+    // delay of a delayed instrument (delayPeriod). A data-source group
+    // (isDataSource) subscribes the source instrument it names.
     ScriptOutput handleSubscribe(uint64_t connection, const Message& request);
     void connectionEnded(uint64_t connection);
 

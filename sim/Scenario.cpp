@@ -624,8 +624,9 @@ public:
                      {"instruments", "level2Denied", "randomWalkMilliseconds", "seed", "snapshotLimit"});
         if (const Json* v = member(value, "instruments"))
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
-                expectObject(item, at,
-                             {"route", "tradableId", "bid", "ask", "step", "tickSize", "snapshotOnly"});
+                expectObject(
+                    item, at,
+                    {"route", "tradableId", "bid", "ask", "step", "tickSize", "snapshotOnly", "delayPeriod"});
                 QuoteInstrument instrument;
                 const Json* route = member(item, "route");
                 const Json* tradable = member(item, "tradableId");
@@ -646,6 +647,11 @@ public:
                 }
                 if (const Json* n = member(item, "snapshotOnly"))
                     instrument.snapshotOnly = boolean(*n, at + "/snapshotOnly");
+                if (const Json* n = member(item, "delayPeriod")) {
+                    instrument.delayPeriod = integer<int32_t>(*n, at + "/delayPeriod");
+                    if (instrument.delayPeriod < 0)
+                        fail(at + "/delayPeriod", "a delay of at least 0");
+                }
                 out.instruments.push_back(instrument);
             });
         if (const Json* v = member(value, "level2Denied"))

@@ -134,6 +134,8 @@ struct QuoteInstrument {
     // Quoted by snapshot only: level 1 subscriptions are refused with snapshots
     // allowed, and snapshot requests are answered with the walk's prices.
     bool snapshotOnly = false;
+    // The delay of its quotes the subscribe answers tell (delayPeriod).
+    int32_t delayPeriod = 0;
 };
 
 // What the quote node serves.
@@ -275,7 +277,7 @@ struct OrderSettings {
 //                                 "replies": [message, ...]}]
 //   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
 //   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step",
-//                                                 "tickSize", "snapshotOnly"}],
+//                                                 "tickSize", "snapshotOnly", "delayPeriod"}],
 //                                "level2Denied", "randomWalkMilliseconds", "seed", "snapshotLimit"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
 //                                "marginRates": {product type name or raw value: rate},
