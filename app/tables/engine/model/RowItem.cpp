@@ -125,6 +125,11 @@ std::shared_ptr<CellItem> RowItem::cellItem(const ColumnItem& column) const {
 
 CellItem* RowItem::cellFor(const ColumnItem& column) const { return slotFor(column.tag).cell.get(); }
 
+bool RowItem::hasCell(const ColumnItem& column) const {
+    const CellSlot& slot = storedSlot(column.tag);
+    return slot.isDeferred() || slot.cell != nullptr;
+}
+
 void RowItem::setMarketOperation(std::shared_ptr<const MarketOperation> operation) {
     object = operation;
     marketOperation_ = std::move(operation);

@@ -60,6 +60,9 @@ public:
     // The same cell without taking a share of it, for passes over many rows;
     // valid while the row keeps it.
     CellItem* cellFor(const ColumnItem& column) const;
+    // Whether the row has (or, for a hidden column, will make when asked) a
+    // cell for the column, without making it.
+    bool hasCell(const ColumnItem& column) const;
     void setCell(int tag, std::shared_ptr<CellItem> cell);
     // The first drop-down cell in tag order; none when there is none.
     std::shared_ptr<ComboBoxCellItem> comboBoxCell() const;

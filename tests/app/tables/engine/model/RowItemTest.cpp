@@ -89,6 +89,8 @@ TEST(RowItemTest, AHiddenColumnsCellIsMadeWhenFirstNeeded) {
     EXPECT_EQ(shown->made, 1);
     EXPECT_EQ(asked->made + later->made + dropDown->made, 0) << "nothing made for hidden columns";
 
+    EXPECT_TRUE(row->hasCell(*asked)) << "to be made";
+    EXPECT_EQ(asked->made, 0) << "asking whether there is one makes none";
     CellItem* const cell = row->cellFor(*asked);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(row->cellItem(*asked).get(), cell);
