@@ -7,10 +7,13 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 
+#include <algorithm>
+
 namespace quantelo::sim {
 
 namespace {
 
+constexpr int16_t kLevel1Denied = 3;
 constexpr int16_t kLevel2Denied = 4;
 constexpr int16_t kSubscriptionOk = -1;
 
@@ -66,13 +69,20 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
             const int32_t type = getInt32(*group, FieldID::subscriptionType).value_or(0);
             const int32_t route = getInt32(*group, FieldID::routeId).value_or(0);
             const int64_t tradable = getInt64(*group, FieldID::tradableInstrumentId).value_or(0);
-            const bool denied = type == kLevel2 && settings_.level2Denied;
+            const auto* quoted = instrument(route, tradable);
+            if (answer && quoted && quoted->delayPeriod > 0)
+                setInt32(*answer, FieldID::delayPeriod, quoted->delayPeriod);
+            const bool snapshotOnly = type == kLevel1 && quoted && quoted->snapshotOnly;
+            const bool denied = (type == kLevel2 && settings_.level2Denied) || snapshotOnly;
             if (subscribe) {
                 if (!denied)
                     subscribers_[{route, tradable, type}].insert(connection);
                 Group& answered = addGroup(*answer, GroupType::fieldSubscribe);
                 setInt32(answered, FieldID::subscriptionType, type);
-                setInt16(answered, FieldID::errorCode, denied ? kLevel2Denied : kSubscriptionOk);
+                setInt16(answered, FieldID::errorCode,
+                         snapshotOnly ? kLevel1Denied : (denied ? kLevel2Denied : kSubscriptionOk));
+                if (snapshotOnly)
+                    setBool(answered, FieldID::isSnapshot, true);
             } else if (auto found = subscribers_.find({route, tradable, type}); found != subscribers_.end()) {
                 found->second.erase(connection);
                 if (found->second.empty())
@@ -82,6 +92,77 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
     }
     if (answer)
         out.replies.push_back(std::move(answer));
+    return out;
+}
+
+const QuoteInstrument* QuoteFeed::instrument(int32_t route, int64_t tradableId) const {
+    for (const auto& instrument : settings_.instruments) {
+        if (instrument.route == route && instrument.tradableId == tradableId)
+            return &instrument;
+    }
+    return nullptr;
+}
+
+int32_t QuoteFeed::snapshotsLeft(const std::string& login) const {
+    if (!settings_.snapshotLimit)
+        return -1;
+    const auto taken = snapshotsTaken_.find(login);
+    return std::max(0, *settings_.snapshotLimit - (taken == snapshotsTaken_.end() ? 0 : taken->second));
+}
+
+std::shared_ptr<Message> QuoteFeed::snapshotAllowance(const std::string& login) const {
+    if (!settings_.snapshotLimit)
+        return nullptr;
+    int32_t left = 0;
+    {
+        MutexLock lock(mutex_);
+        left = snapshotsLeft(login);
+    }
+    auto property = makeFeedMessage(MessageID::property);
+    setString(*property, FieldID::name, kSnapshotAllowanceProperty);
+    setString(*property, FieldID::value, std::to_string(left));
+    return property;
+}
+
+ScriptOutput QuoteFeed::handleSnapshot(const ConnectionState& connection, const Message& request) {
+    ScriptOutput out;
+    const auto requestId = getInt32(request, FieldID::requestId);
+    const int32_t route = getInt32(request, FieldID::routeId).value_or(0);
+    const int64_t tradable = getInt64(request, FieldID::tradableInstrumentId).value_or(0);
+    auto refuse = [&](const std::string& comment) {
+        auto reject = makeFeedMessage(MessageID::businessReject);
+        setInt16(*reject, FieldID::errorCode, 0);
+        setString(*reject, FieldID::comment, comment);
+        if (requestId)
+            setInt32(*reject, FieldID::requestId, *requestId);
+        out.replies.push_back(std::move(reject));
+        return out;
+    };
+    const auto* quoted = instrument(route, tradable);
+    if (!quoted || !quoted->snapshotOnly)
+        return refuse("The instrument is not quoted by snapshot");
+    std::pair<double, double> prices;
+    {
+        MutexLock lock(mutex_);
+        if (snapshotsLeft(connection.login) == 0)
+            return refuse("The snapshot request limit is reached");
+        if (settings_.snapshotLimit)
+            ++snapshotsTaken_[connection.login];
+        prices = walk_[{route, tradable}];
+    }
+    auto answer = makeFeedMessage(MessageID::snapshotResponse);
+    setInstrument(*answer, route, tradable);
+    if (requestId)
+        setInt32(*answer, FieldID::requestId, *requestId);
+    setDouble(*answer, FieldID::bid, prices.first);
+    setDouble(*answer, FieldID::ask, prices.second);
+    setDouble(*answer, FieldID::bidVolume, 1);
+    setDouble(*answer, FieldID::askVolume, 1);
+    setDouble(*answer, FieldID::lastPrice, prices.first);
+    setDouble(*answer, FieldID::lastSize, 1);
+    out.replies.push_back(std::move(answer));
+    if (auto allowance = snapshotAllowance(connection.login))
+        out.replies.push_back(std::move(allowance));
     return out;
 }
 

@@ -38,8 +38,23 @@ public:
     // A subscription request (71): each of its groups subscribes or
     // unsubscribes one kind of data; a subscribe is answered with one
     // subscribe response carrying the request id and a group per kind.
+    // Level 1 of a snapshot-only instrument is refused with snapshots allowed
+    // (level1Denied, isSnapshot) and never streamed; the answer tells the
+    // delay of a delayed instrument (delayPeriod). A data-source group
+    // (isDataSource) subscribes the source instrument it names.
     ScriptOutput handleSubscribe(uint64_t connection, const Message& request);
     void connectionEnded(uint64_t connection);
+
+    // A snapshot request (489) of a logged-on connection: a snapshot-only
+    // instrument is answered (490) with the walk's current prices while the
+    // login has requests left, followed by the number left; past the limit,
+    // or for an instrument not quoted by snapshot, a business reject with the
+    // request id.
+    ScriptOutput handleSnapshot(const ConnectionState& connection, const Message& request);
+    // The property that tells the login how many snapshot requests it has
+    // left; none when the scenario sets no limit.
+    std::shared_ptr<Message> snapshotAllowance(const std::string& login) const;
+    static constexpr const char* kSnapshotAllowanceProperty = "AVAILABLE_NUMBER_OF_SNAPSHOT_REQUESTS";
 
     // The connections subscribed to the instrument's data of the type.
     std::vector<uint64_t> subscribers(int32_t route, int64_t tradableId, int32_t type) const;
@@ -103,6 +118,9 @@ public:
 private:
     using Key = std::tuple<int32_t, int64_t, int32_t>;
 
+    const QuoteInstrument* instrument(int32_t route, int64_t tradableId) const;
+    int32_t snapshotsLeft(const std::string& login) const REQUIRES(mutex_);
+
     QuoteSettings settings_;
     mutable Mutex mutex_;
     std::map<Key, std::set<uint64_t>> subscribers_ GUARDED_BY(mutex_);
@@ -110,6 +128,8 @@ private:
     std::map<std::pair<int32_t, int64_t>, uint64_t> sequences_ GUARDED_BY(mutex_);
     // The scenario instrument the round-robin feed quotes next.
     size_t turn_ GUARDED_BY(mutex_) = 0;
+    // Snapshot requests answered per login.
+    std::map<std::string, int32_t> snapshotsTaken_ GUARDED_BY(mutex_);
     std::mt19937 random_;
 };
 

@@ -635,10 +635,13 @@ public:
 
     void quotes(const Json& value, const std::string& path, QuoteSettings& out) {
         expectObject(value, path,
-                     {"instruments", "level2Denied", "randomWalkMilliseconds", "quotesPerSecond", "seed"});
+                     {"instruments", "level2Denied", "randomWalkMilliseconds", "quotesPerSecond", "seed",
+                      "snapshotLimit"});
         if (const Json* v = member(value, "instruments"))
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
-                expectObject(item, at, {"route", "tradableId", "bid", "ask", "step", "tickSize"});
+                expectObject(
+                    item, at,
+                    {"route", "tradableId", "bid", "ask", "step", "tickSize", "snapshotOnly", "delayPeriod"});
                 QuoteInstrument instrument;
                 const Json* route = member(item, "route");
                 const Json* tradable = member(item, "tradableId");
@@ -657,6 +660,13 @@ public:
                     if (!(*instrument.tickSize > 0))
                         fail(at + "/tickSize", "a tick size above 0");
                 }
+                if (const Json* n = member(item, "snapshotOnly"))
+                    instrument.snapshotOnly = boolean(*n, at + "/snapshotOnly");
+                if (const Json* n = member(item, "delayPeriod")) {
+                    instrument.delayPeriod = integer<int32_t>(*n, at + "/delayPeriod");
+                    if (instrument.delayPeriod < 0)
+                        fail(at + "/delayPeriod", "a delay of at least 0");
+                }
                 out.instruments.push_back(instrument);
             });
         if (const Json* v = member(value, "level2Denied"))
@@ -673,6 +683,11 @@ public:
         }
         if (const Json* v = member(value, "seed"))
             out.seed = integer<uint32_t>(*v, path + "/seed");
+        if (const Json* v = member(value, "snapshotLimit")) {
+            out.snapshotLimit = integer<int32_t>(*v, path + "/snapshotLimit");
+            if (*out.snapshotLimit < 0)
+                fail(path + "/snapshotLimit", "a count of at least 0");
+        }
     }
 
     // A product type by its name or its raw value written as text.

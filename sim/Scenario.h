@@ -149,6 +149,11 @@ struct QuoteInstrument {
     // The price of one tick, which turns the ticks of a trailing offset into a
     // price distance; the step when absent.
     std::optional<double> tickSize;
+    // Quoted by snapshot only: level 1 subscriptions are refused with snapshots
+    // allowed, and snapshot requests are answered with the walk's prices.
+    bool snapshotOnly = false;
+    // The delay of its quotes the subscribe answers tell (delayPeriod).
+    int32_t delayPeriod = 0;
 };
 
 // What the quote node serves.
@@ -163,6 +168,9 @@ struct QuoteSettings {
     // still run one through SimControls::setQuoteRate).
     std::optional<double> quotesPerSecond;
     uint32_t seed = 1;
+    // The snapshot requests each login may make; each quote logon is told how
+    // many are left, and so is every answer. None: no limit, nothing told.
+    std::optional<int32_t> snapshotLimit;
 };
 
 // A record the history node answers with as it stands, in place of the walk.
@@ -294,8 +302,8 @@ struct OrderSettings {
 //                                 "replies": [message, ...]}]
 //   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
 //   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step",
-//                                                 "tickSize"}],
-//                                "level2Denied", "randomWalkMilliseconds", "seed"}
+//                                                 "tickSize", "snapshotOnly", "delayPeriod"}],
+//                                "level2Denied", "randomWalkMilliseconds", "seed", "snapshotLimit"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
 //                                "marginRates": {product type name or raw value: rate},
 //                                "startBalance", "balanceAssetId",

@@ -331,10 +331,19 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             options.onReceived(record);
         recorder.add(record);
 
+        const bool wasLoggedOn = connection.state().loggedOn;
         ScriptOutput out = script.handle(connection.state(), *message);
         if (connection.role() == SimRole::quoteNode && out.replies.empty() && connection.state().loggedOn &&
             message->type() == static_cast<int16_t>(rawValue(MessageID::subscribe)))
             out = feed.handleSubscribe(connection.id(), *message);
+        if (connection.role() == SimRole::quoteNode && out.replies.empty() && connection.state().loggedOn &&
+            message->type() == static_cast<int16_t>(rawValue(MessageID::snapshotRequest)))
+            out = feed.handleSnapshot(connection.state(), *message);
+        // A quote logon is told how many snapshot requests its login has left.
+        if (connection.role() == SimRole::quoteNode && !wasLoggedOn && connection.state().loggedOn) {
+            if (auto allowance = feed.snapshotAllowance(connection.state().login))
+                out.replies.push_back(std::move(allowance));
+        }
         // History: the history node answers requests whether or not the
         // connection logged on (a history connection sends none); the quote
         // node answers the change checks of its logged-on connections.

@@ -73,7 +73,8 @@ struct ConnectionInfo {
 // positions their fills open, change and close (PositionBook), with the
 // position, product-type and exercise requests; the history node answers
 // history requests in parts (HistoryNode) and the quote node the history
-// change checks. Pings are echoed with the ping's sequence id.
+// change checks and the snapshot requests (QuoteFeed::handleSnapshot). Pings are echoed with the ping's
+// sequence id.
 //
 // Every received message is recorded with its connection and time; faults
 // (silence, a socket dropped mid-frame, repeated and delayed messages) can be

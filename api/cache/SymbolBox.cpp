@@ -1429,8 +1429,10 @@ void fillSymbolFromInstrument(SymbolInfo& symbol, const Instrument& instrument,
                                instrument.minimalLot));
     symbol.setMaxLot(first([](const OptionContractGroup& c) { return c.maxLot; },
                            [](const ExpirationDateGroup& g) { return g.maxLot; }, instrument.maxLot));
-    fields.lotSize = keptDecimal<std::int64_t, lotSizeDecimal>(lotSize);
-    fields.lotStep = keptDecimal<double, VariableTickGroup::decimalOf>(lotStep);
+    // Through the setters, which keep the units per lot and the quantity
+    // precisions in step with the size and the step.
+    symbol.setLotSize(keptDecimal<std::int64_t, lotSizeDecimal>(lotSize));
+    symbol.setLotStep(keptDecimal<double, VariableTickGroup::decimalOf>(lotStep));
     fields.priceLimitMeasure = limitMeasure;
     fields.priceHighLimit = highLimit;
     fields.priceLowLimit = lowLimit;

@@ -1,11 +1,15 @@
 #include "session/Scheduler.h"
 
+#include "accounts/Account.h"
+#include "accounts/AssetType.h"
+
 #include "foundation/numbers/NotANumber.h"
 #include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
 #include "platform/QueueAffinity.h"
 #include "platform/TimerSource.h"
 #include "session/connection/SessionNotification.h"
+#include "stores/ValuedSymbol.h"
 
 #include <chrono>
 #include <cmath>
@@ -447,6 +451,25 @@ std::optional<double> Scheduler::estimatedProfit(const IValuedSymbol& symbol, co
     const double openRate = rate * (1 + sign(side) * markup);
     return positionProfit(side, markupType, quantity, openPrice, closePrice, symbol.priceMultiplier(), markup,
                           rate, openRate);
+}
+
+std::optional<double> Scheduler::profitForClose(const SymbolInfo& symbol, const Account& account,
+                                                MarketOperationType side, double quantity, double openPrice,
+                                                double closePrice) const {
+    ValuedAccount valued;
+    valued.accountID = account.accountID;
+    valued.accountType = account.accountType;
+    valued.serverCurrency = account.rules.serverCurrency;
+    valued.crossRatesPlanID = account.crossRatesPlanID;
+    if (account.currentAsset && account.currentAsset->assetType) {
+        valued.currentAsset =
+            ValuedAsset{account.currentAsset->assetType->assetID, account.currentAsset->assetType->name};
+    }
+    // Read during the call only: the symbol is borrowed, not kept, and the
+    // profit reads nothing of the cache.
+    const ValuedSymbol valuedSymbol(std::shared_ptr<const SymbolInfo>(std::shared_ptr<void>(), &symbol),
+                                    nullptr);
+    return estimatedProfit(valuedSymbol, valued, side, quantity, openPrice, closePrice);
 }
 
 } // namespace quantelo

@@ -9,7 +9,9 @@
 
 namespace quantelo {
 
+class SymbolInfo;
 class TimerSource;
+struct Account;
 
 // The valuation engine. Once started it revalues, every 300 ms on
 // "trade_queue", every open position of every account against the latest
@@ -63,6 +65,12 @@ public:
     std::optional<double> estimatedProfit(const IValuedSymbol& symbol, const ValuedAccount& account,
                                           MarketOperationType side, double quantity, double openPrice,
                                           double closePrice) const;
+    // The same for an instrument and an account as the session's cache holds
+    // them: in the currency of the account's current asset; none without one
+    // or without the cross rate.
+    std::optional<double> profitForClose(const SymbolInfo& symbol, const Account& account,
+                                         MarketOperationType side, double quantity, double openPrice,
+                                         double closePrice) const;
 
 private:
     Scheduler(SourcesProvider sources, ProfitsUpdated profitsUpdated);

@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/QueueAffinity.h"
 #include "services/LogBox.h"
+#include "session/Scheduler.h"
 #include "session/Session.h"
 #include "session/requests/ServerRequests.h"
 #include "session/settings/ICommonSettings.h"
@@ -122,6 +123,15 @@ DataSourceServices makeDataSourceServices(Session& session) {
     return services;
 }
 
+decltype(PanelContext::profitForClose) makeProfitForClose(Session& session) {
+    return [&session](const SymbolInfo& symbol, const Account& account, MarketOperationType side,
+                      double quantity, double openPrice, double closePrice) -> std::optional<double> {
+        const std::shared_ptr<Scheduler> scheduler = session.scheduler();
+        return scheduler ? scheduler->profitForClose(symbol, account, side, quantity, openPrice, closePrice)
+                         : std::nullopt;
+    };
+}
+
 PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     PanelContext context;
     context.lookups = makeSessionLookups(session);
@@ -150,6 +160,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
         // The session owns its quote store for its whole life.
         return std::shared_ptr<QuoteBox>(std::shared_ptr<QuoteBox>{}, &session.quoteBox());
     };
+    context.profitForClose = makeProfitForClose(session);
     context.notifications =
         parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     context.trading.crossRate = [&session](const std::string& from, const std::string& to) {

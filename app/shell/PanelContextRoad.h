@@ -47,6 +47,8 @@ PanelContext::Login makeInitialSymbolsLogin(InitialSymbolsManager& initialSymbol
 // What the data-source hosts use of the session: its cache, its product
 // store and its quote store.
 DataSourceServices makeDataSourceServices(Session& session);
+// The profit of a close as the session's valuation scheduler estimates it.
+decltype(PanelContext::profitForClose) makeProfitForClose(Session& session);
 // The context every panel of the session is handed.
 PanelContext makePanelContext(Session& session, PanelContextParts parts);
 // What the settings use of the session.

@@ -3,6 +3,7 @@
 #include "tables/engine/model/RowItem.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -30,6 +31,10 @@ public:
     void pass(const std::vector<RowItemPtr>& rows, Make&& make, TagOf&& tagOf, Apply&& apply) {
         spare_.clear();
         spare_.reserve(rows.size());
+        // Rows not in their last place are looked up in a flat table of the
+        // entries, made at the first of them: after a reload every row is
+        // new, and a table of one allocation costs a fraction of a map's.
+        bool placesBuilt = false;
         for (std::size_t at = 0; at < rows.size(); ++at) {
             const RowItemPtr& row = rows[at];
             if (!row) {
@@ -38,8 +43,14 @@ public:
             Entry* known = nullptr;
             if (at < entries_.size() && entries_[at].row == row.get()) {
                 known = &entries_[at];
-            } else if (const auto found = indexed().find(row.get()); found != index_.end()) {
-                known = &entries_[found->second];
+            } else {
+                if (!placesBuilt) {
+                    places_.build(entries_);
+                    placesBuilt = true;
+                }
+                if (const auto found = places_.find(row.get())) {
+                    known = &entries_[*found];
+                }
             }
             Entry entry{row.get(), nullptr, tagOf(*row), std::nullopt, false};
             if (known != nullptr && !known->row) {
@@ -140,10 +151,64 @@ private:
         return index_;
     }
 
+    // The place of each row's entry in an open-addressed table (linear
+    // probing, at most half full), for the lookups of a whole pass.
+    class Places {
+    public:
+        void build(const std::vector<Entry>& entries) {
+            std::size_t size = 16;
+            while (size < entries.size() * 2) {
+                size *= 2;
+            }
+            slots_.assign(size, Slot{});
+            mask_ = size - 1;
+            for (std::size_t at = 0; at < entries.size(); ++at) {
+                const RowItem* row = entries[at].row;
+                if (row == nullptr) {
+                    continue;
+                }
+                std::size_t slot = start(row);
+                while (slots_[slot].row != nullptr && slots_[slot].row != row) {
+                    slot = (slot + 1) & mask_;
+                }
+                if (slots_[slot].row == nullptr) {
+                    // The first entry of a row wins, as in the map.
+                    slots_[slot] = Slot{row, at};
+                }
+            }
+        }
+        std::optional<std::size_t> find(const RowItem* row) const {
+            if (slots_.empty()) {
+                return std::nullopt;
+            }
+            for (std::size_t slot = start(row);; slot = (slot + 1) & mask_) {
+                if (slots_[slot].row == row) {
+                    return slots_[slot].at;
+                }
+                if (slots_[slot].row == nullptr) {
+                    return std::nullopt;
+                }
+            }
+        }
+
+    private:
+        struct Slot {
+            const RowItem* row = nullptr;
+            std::size_t at = 0;
+        };
+        std::size_t start(const RowItem* row) const {
+            const auto bits = reinterpret_cast<std::uintptr_t>(row);
+            return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+        }
+        std::vector<Slot> slots_;
+        std::size_t mask_ = 0;
+    };
+
     std::vector<Entry> entries_;
     std::vector<Entry> spare_;
     std::unordered_map<const RowItem*, std::size_t> index_;
     bool indexed_ = false;
+    Places places_;
 };
 
 } // namespace quantelo

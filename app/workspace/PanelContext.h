@@ -11,6 +11,7 @@
 
 #include "controls/datasource/DataSourceServices.h"
 #include "properties/model/SessionLookups.h"
+#include "protocol/OrderEnums.h"
 #include "session/connection/SessionStatus.h"
 #include "session/settings/SettingsRules.h"
 
@@ -33,8 +34,10 @@ class PropertyManager;
 class QuoteBox;
 class ServerRequests;
 class Settings;
+class SymbolInfo;
 class WatchListManager;
 class WorkspaceManager;
+struct Account;
 
 struct PanelContext {
     // ---- Look-ups: instruments and accounts of the session's data cache.
@@ -103,6 +106,13 @@ struct PanelContext {
     // ---- The run's watchlists (per login and connection); none: the
     // watchlist panels show no list.
     std::shared_ptr<WatchListManager> watchLists;
+    // ---- The session's profit of closing a quantity (lots) opened at one
+    // price at another, in the currency of the account's asset; none when no
+    // cross rate is known. What an order form's protective information rows
+    // show (an order entry environment's profitForClose).
+    std::function<std::optional<double>(const SymbolInfo&, const Account&, MarketOperationType side,
+                                        double quantity, double openPrice, double closePrice)>
+        profitForClose;
 
     // ---- The notification centre the session and the settings post on.
     std::shared_ptr<NotificationCenter> notifications;

@@ -87,9 +87,19 @@ const Separators& separatorsOf(std::string_view localeId) {
 }
 
 // printf's "%.<n>f" of a finite or non-finite value, in the C locale.
+// std::to_chars with a precision writes exactly what printf writes for a
+// finite value, without printf's locale and stream machinery; non-finite
+// values and texts too long for the buffer keep printf itself.
 std::string printFixed(double value, int decimals) {
     decimals = std::clamp(decimals, 0, kMaxPrintfDecimals);
     char buffer[512];
+    if (std::isfinite(value)) {
+        const auto [end, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        if (error == std::errc()) {
+            return std::string(buffer, end);
+        }
+    }
     int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     if (length < 0) {
         return {};

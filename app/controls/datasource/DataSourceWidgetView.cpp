@@ -238,7 +238,10 @@ void DataSourceWidgetView::layoutContent() {
     for (std::size_t row = 0; row < grid.size(); ++row) {
         for (std::size_t column = 0; column < 4; ++column) {
             if (QLabel* label = grid[row][column]) {
-                label->setGeometry(x[column], top + static_cast<int>(row) * rowHeight, w[column], rowHeight);
+                // Fixed to its cell: a new text then asks no relayout of the
+                // widget (a live quote changes six labels at a time).
+                label->setFixedSize(w[column], rowHeight);
+                label->move(x[column], top + static_cast<int>(row) * rowHeight);
             }
         }
     }

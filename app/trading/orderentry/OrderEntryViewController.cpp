@@ -76,6 +76,7 @@ OrderEntryEnvironment OrderEntryViewController::environmentOf(const PanelContext
     environment.settings = context.settings;
     environment.settingsRules = context.trading.settingsRules;
     environment.quoteBox = context.trading.quoteBox;
+    environment.profitForClose = context.profitForClose;
     environment.showDisclosedQty = [] { return KXBrandingSettings::shared().showDisclosedQty; };
     return environment;
 }

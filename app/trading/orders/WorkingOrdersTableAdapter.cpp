@@ -744,7 +744,7 @@ std::optional<OrderFigures> figuresOfOrder(const RowItem& row, const OrderFigure
     // The row's value in the column as its cell holds it (a hidden column's
     // cell may not have been made).
     auto cellValue = [&row](TotalDecimalColumnItem* column) -> std::optional<double> {
-        if (column == nullptr || !row.cellFor(*column) || !column->realValue) {
+        if (column == nullptr || !row.hasCell(*column) || !column->realValue) {
             return std::nullopt;
         }
         return column->realValue(row);
@@ -763,7 +763,7 @@ std::optional<OrderFigures> figuresOfOrder(const RowItem& row, const OrderFigure
 // only the values of cells it has.
 unsigned figureCellsOf(const RowItem& row, const OrderFigureColumns& columns) {
     auto hasCell = [&row](const TotalDecimalColumnItem* column) {
-        return column != nullptr && row.cellFor(*column) != nullptr;
+        return column != nullptr && row.hasCell(*column);
     };
     return (hasCell(columns.filled) ? 1u : 0u) | (hasCell(columns.bought) ? 2u : 0u) |
            (hasCell(columns.sold) ? 4u : 0u);

@@ -591,6 +591,12 @@ TEST_F(SymbolBoxTest, TheMostSpecificSourceFillsTheSymbol) {
     // A NaN lot step and a lot size of -1 leave the instrument's in force.
     EXPECT_EQ(fields.lotSize, Decimal(10));
     EXPECT_EQ(fields.lotStep, VariableTickGroup::decimalOf(0.5));
+    // What the size and the step make follows them: units per lot (the point
+    // cost of a lot-based symbol) and the precisions of the step (0.5) and of
+    // a quantity step (0.5 × 10 = 5).
+    EXPECT_EQ(symbol.lotSizeDoubleValue(), 10);
+    EXPECT_EQ(symbol.qtyStepPrecision(), 0);
+    EXPECT_EQ(symbol.lotStepPrecision(), 1);
     // A contract without a limit measure keeps the group's limits.
     EXPECT_EQ(fields.priceLimitMeasure, PriceLimitMeasure::offset);
     EXPECT_EQ(fields.priceHighLimit, 7);

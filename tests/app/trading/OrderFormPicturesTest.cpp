@@ -1,5 +1,7 @@
 #include "OrderEntryTestSupport.h"
 
+#include "accounts/Account.h"
+#include "accounts/AssetType.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "lookup/LookupPropertyEditors.h"
@@ -100,6 +102,26 @@ protected:
         return view;
     }
 
+    // A dollar asset account of 20,000 (balance and funds) on the account.
+    void giveAccountFunds() {
+        auto asset = std::make_shared<AssetAccount>();
+        asset->assetType = std::make_shared<AssetType>("USD");
+        asset->balance = 20000;
+        asset->availableFunds = 20000;
+        world.account->assetAccounts[1] = asset;
+        world.account->currentAsset = asset;
+    }
+
+    // The world's environment with a profit of 100 a lot for each point.
+    OrderEntryEnvironment environmentWithProfit() {
+        auto environment = world.environment();
+        environment.profitForClose = [](const SymbolInfo&, const Account&, MarketOperationType side,
+                                        double quantity, double open, double close) -> std::optional<double> {
+            return (side == MarketOperationType::buy ? close - open : open - close) * quantity * 100;
+        };
+        return environment;
+    }
+
     OrderEntryWorld world;
 
 private:
@@ -163,11 +185,13 @@ TEST_F(OrderFormPicturesTest, BuyLimitWithStopLossTrailingStopAndTakeProfit) {
     strip->setAutoFillBackground(true);
     auto* columns = new QHBoxLayout(strip.get());
     std::vector<std::unique_ptr<MainDynBuilder>> forms;
+    giveAccountFunds();
     for (const bool trailing : {false, true}) {
-        auto order = std::make_shared<MarketOperationsBuilder>(world.environment());
+        auto order = std::make_shared<MarketOperationsBuilder>(environmentWithProfit());
         order->orderType = OrderType::limit;
         order->side = MarketOperationType::buy;
         order->price = dec("49.90");
+        order->amount = dec("10");
         order->slControlEnabled = true;
         order->slTrailingEnabled = trailing;
         order->tpControlEnabled = true;

@@ -65,23 +65,47 @@ RowItem::CellSlot& RowItem::slotToSet(int tag) {
     return cells_[index];
 }
 
+std::shared_ptr<CellItem> RowItem::newCell(const std::shared_ptr<ColumnItem>& column) {
+    auto cell = column->makeCellItem(shared_from_this(), column);
+    if (const auto* informative = dynamic_cast<const InformativeColumnItem*>(column.get());
+        informative != nullptr && cell && informative->typeFor(*this) == InformativeColumnType::checkbox) {
+        cell->state = isChecked ? CellState::active : CellState::notActive;
+    }
+    return cell;
+}
+
+void RowItem::makeDeferredCell(CellSlot& slot) {
+    const std::shared_ptr<ColumnItem> column = slot.deferred.lock();
+    slot.deferred.reset();
+    if (column) {
+        keepCell(slot, newCell(column));
+    }
+}
+
 void RowItem::makeCells(const ColumnsDictionary& columns) {
     for (const auto& column : columns.orderedColumns()) {
-        if (slotFor(column->tag).isSet) {
+        const CellSlot& stored = storedSlot(column->tag);
+        if (stored.isSet || stored.isDeferred()) {
             continue;
         }
-        auto cell = column->makeCellItem(shared_from_this(), column);
-        if (const auto* informative = dynamic_cast<const InformativeColumnItem*>(column.get());
-            informative != nullptr && cell &&
-            informative->typeFor(*this) == InformativeColumnType::checkbox) {
-            cell->state = isChecked ? CellState::active : CellState::notActive;
+        CellSlot& slot = slotToSet(column->tag);
+        if (column->hidden) {
+            slot.deferred = column;
+            continue;
         }
-        keepCell(slotToSet(column->tag), std::move(cell));
+        keepCell(slot, newCell(column));
     }
     updateCells();
 }
 
 std::shared_ptr<ComboBoxCellItem> RowItem::comboBoxCell() const {
+    // Every cell there is to have, so that a hidden column's drop-down counts.
+    for (const auto& [tag, slot] : untaggedCells_) {
+        slotFor(tag);
+    }
+    for (std::size_t index = 0; index < cells_.size(); ++index) {
+        slotFor(static_cast<int>(index));
+    }
     for (const auto& [tag, slot] : untaggedCells_) {
         if (auto comboBox = std::dynamic_pointer_cast<ComboBoxCellItem>(slot.cell)) {
             return comboBox;
@@ -101,6 +125,11 @@ std::shared_ptr<CellItem> RowItem::cellItem(const ColumnItem& column) const {
 
 CellItem* RowItem::cellFor(const ColumnItem& column) const { return slotFor(column.tag).cell.get(); }
 
+bool RowItem::hasCell(const ColumnItem& column) const {
+    const CellSlot& slot = storedSlot(column.tag);
+    return slot.isDeferred() || slot.cell != nullptr;
+}
+
 void RowItem::setMarketOperation(std::shared_ptr<const MarketOperation> operation) {
     object = operation;
     marketOperation_ = std::move(operation);
@@ -118,6 +147,7 @@ void RowItem::keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell) {
     }
     slot.isSet = true;
     slot.cell = std::move(cell);
+    slot.deferred.reset();
     searchTexts_.markStale();
 }
 
@@ -129,13 +159,23 @@ bool RowItem::updateCells() {
             changed = true;
         }
     };
+    // A put-off cell is made once its column shows.
+    const auto madeIfShown = [this](CellSlot& slot) {
+        if (slot.isDeferred()) {
+            const auto column = slot.deferred.lock();
+            if (column && !column->hidden) {
+                makeDeferredCell(slot);
+            }
+        }
+        return slot.cell;
+    };
     // In tag order, as the cells were kept before.
-    for (const auto& [tag, slot] : untaggedCells_) {
-        updateOne(slot.cell);
+    for (auto& [tag, slot] : untaggedCells_) {
+        updateOne(madeIfShown(slot));
     }
     // By index: a refresh may add cells.
     for (std::size_t index = 0; index < cells_.size(); ++index) {
-        updateOne(cells_[index].cell);
+        updateOne(madeIfShown(cells_[index]));
     }
     return changed;
 }

@@ -49,13 +49,20 @@ public:
     // Makes the cells of every column that has none yet, in the columns'
     // order (a check-box cell of an informative column starts active when
     // the row is checked), then computes every cell once. The row must be
-    // held by a shared pointer (the cells keep it weakly).
+    // held by a shared pointer (the cells keep it weakly). A hidden column's
+    // cell, which nothing computes while the column is hidden, is made when
+    // it is first asked for (by cellFor, cellItem, comboBoxCell, or
+    // updateCells once the column shows), so that loading many rows makes
+    // the cells of the shown columns only.
     void makeCells(const ColumnsDictionary& columns);
     // The row's cell for the column (by its tag); none when it has none.
     std::shared_ptr<CellItem> cellItem(const ColumnItem& column) const;
     // The same cell without taking a share of it, for passes over many rows;
     // valid while the row keeps it.
     CellItem* cellFor(const ColumnItem& column) const;
+    // Whether the row has (or, for a hidden column, will make when asked) a
+    // cell for the column, without making it.
+    bool hasCell(const ColumnItem& column) const;
     void setCell(int tag, std::shared_ptr<CellItem> cell);
     // The first drop-down cell in tag order; none when there is none.
     std::shared_ptr<ComboBoxCellItem> comboBoxCell() const;
@@ -116,18 +123,35 @@ public:
     RowSearchTexts& searchTexts() { return searchTexts_; }
 
 private:
-    // A cell set for a tag, possibly none (a column that makes no cell).
+    // A cell set for a tag, possibly none (a column that makes no cell), or
+    // the hidden column whose cell is still to be made.
     struct CellSlot {
         bool isSet = false;
         std::shared_ptr<CellItem> cell;
+        std::weak_ptr<ColumnItem> deferred;
+
+        bool isDeferred() const { return !isSet && !deferred.expired(); }
     };
+    // The slot of the tag, its deferred cell made first.
     const CellSlot& slotFor(int tag) const {
+        const CellSlot& slot = storedSlot(tag);
+        if (slot.isDeferred()) {
+            // The cells are the row's cache of its columns' values: making
+            // one that was put off changes nothing a reader can see.
+            const_cast<RowItem*>(this)->makeDeferredCell(const_cast<CellSlot&>(slot));
+        }
+        return slot;
+    }
+    const CellSlot& storedSlot(int tag) const {
         if (tag >= 0 && static_cast<std::size_t>(tag) < cells_.size()) {
             return cells_[static_cast<std::size_t>(tag)];
         }
         return tag < 0 ? untaggedSlot(tag) : emptySlot_;
     }
     const CellSlot& untaggedSlot(int tag) const;
+    // The column's new cell for this row.
+    std::shared_ptr<CellItem> newCell(const std::shared_ptr<ColumnItem>& column);
+    void makeDeferredCell(CellSlot& slot);
     CellSlot& slotToSet(int tag);
     // Puts the cell in the slot: it reports its text changes to this row, the
     // cell it replaces no longer does.

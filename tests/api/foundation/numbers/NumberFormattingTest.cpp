@@ -9,9 +9,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -71,6 +74,48 @@ TEST_F(NumberFormattingTest, FormatDoubleTrimsOnlyBetweenBounds) {
         EXPECT_EQ(NF::formatDouble(c.value, c.min, c.max, c.locale), c.expected)
             << c.value.value_or(-999) << " " << c.min << ".." << c.max << " " << c.locale.value_or("none");
     }
+}
+
+// The fixed-decimals text is printf's "%.*f" in every case: exact ties
+// (0.125, 2.5), values just off a tie, negative zero, the largest and
+// smallest doubles, infinities, and a seeded spread of magnitudes.
+TEST_F(NumberFormattingTest, FixedDecimalsAreWhatPrintfWrites) {
+    const auto printed = [](double value, int decimals) {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        return std::string(buffer);
+    };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.125,
+                                  2.5,
+                                  -2.5,
+                                  0.1 + 0.2,
+                                  1.0000000000000002,
+                                  1.2345,
+                                  999999.995,
+                                  1e22,
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 random(20261219);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-12, 15);
+    for (int i = 0; i < 2000; ++i) {
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    }
+    for (const double value : values) {
+        for (const int decimals : {0, 1, 2, 3, 5, 8, 10, 17, 30, 150}) {
+            ASSERT_EQ(NF::formatDouble(value, decimals, decimals, nullopt), printed(value, decimals))
+                << value << " with " << decimals;
+        }
+    }
+    // More decimals than are ever printed: 150 of them.
+    EXPECT_EQ(NF::formatDouble(std::numeric_limits<double>::max(), 200, 200, nullopt),
+              printed(std::numeric_limits<double>::max(), 150));
 }
 
 TEST_F(NumberFormattingTest, RegionalSettingChoosesSeparator) {

@@ -1,6 +1,7 @@
 #include "../../TableTestSupport.h"
 
 #include "tables/engine/model/ColumnsDictionary.h"
+#include "tables/engine/model/ComboBoxCellItem.h"
 #include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/SimpleDecimalColumnItem.h"
 
@@ -47,6 +48,66 @@ TEST(RowItemTest, CellsOfHiddenColumnsWaitUntilTheColumnShows) {
     EXPECT_EQ(cell->realValue(), 2);
     // Nothing changed since: no refresh reports a change.
     EXPECT_FALSE(row->updateCells());
+}
+
+// A column that counts the cells it makes; a drop-down one makes drop-down cells.
+class CountingColumn final : public ColumnItem {
+public:
+    CountingColumn(std::string identifier, bool hidden, bool dropDown)
+        : ColumnItem(std::move(identifier), hidden, true, Qt::AlignRight, ColumnFilterType::none, false),
+          dropDown_(dropDown) {}
+    std::shared_ptr<CellItem> makeCellItem(const std::shared_ptr<RowItem>& row,
+                                           const std::shared_ptr<ColumnItem>& column) const override {
+        ++made;
+        if (dropDown_) {
+            return std::make_shared<ComboBoxCellItem>(row, column);
+        }
+        return ColumnItem::makeCellItem(row, column);
+    }
+    mutable int made = 0;
+
+private:
+    bool dropDown_;
+};
+
+// Loading a row makes the cells of the shown columns; a hidden column's cell
+// is made once, when it is first asked for or once its column shows, and is
+// then the row's like any other.
+TEST(RowItemTest, AHiddenColumnsCellIsMadeWhenFirstNeeded) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    auto shown = std::make_shared<CountingColumn>("shown", false, false);
+    auto asked = std::make_shared<CountingColumn>("asked", true, false);
+    auto later = std::make_shared<CountingColumn>("later", true, false);
+    auto dropDown = std::make_shared<CountingColumn>("dropDown", true, true);
+    later->realValue = [](const RowItem& row) { return rowTestQuoteOf(row).bid; };
+    for (const auto& column : {shown, asked, later, dropDown}) {
+        columns.append(column);
+    }
+    auto quote = std::make_shared<RowTestQuote>(RowTestQuote{1.5});
+    const auto row = RowItem::make(&columns, quote);
+    EXPECT_EQ(shown->made, 1);
+    EXPECT_EQ(asked->made + later->made + dropDown->made, 0) << "nothing made for hidden columns";
+
+    EXPECT_TRUE(row->hasCell(*asked)) << "to be made";
+    EXPECT_EQ(asked->made, 0) << "asking whether there is one makes none";
+    CellItem* const cell = row->cellFor(*asked);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(row->cellItem(*asked).get(), cell);
+    EXPECT_EQ(asked->made, 1);
+    EXPECT_TRUE(cell->isNeedUpdate.reportsTo(row->searchTexts().staleFlag()));
+    row->makeCells(columns);
+    EXPECT_EQ(asked->made + shown->made, 2) << "made once";
+
+    later->setShownFromSettings(true);
+    EXPECT_EQ(later->made, 0);
+    EXPECT_TRUE(row->updateCells());
+    EXPECT_EQ(later->made, 1);
+    EXPECT_EQ(row->cellFor(*later)->realValue(), 1.5);
+
+    // A drop-down of a hidden column is found all the same.
+    ASSERT_NE(row->comboBoxCell(), nullptr);
+    EXPECT_EQ(dropDown->made, 1);
 }
 
 // A cell tells the row that keeps it when its text changes; one replaced in
