@@ -38,7 +38,7 @@ public:
     virtual std::string typeName() const { return {}; }
     virtual QString name() const { return {}; }
     // The indicator's own stored form.
-    virtual nlohmann::json encode() const { return nlohmann::json::object(); }
+    virtual nlohmann::ordered_json encode() const { return nlohmann::ordered_json::object(); }
 
     // Builds the data source over the series (on the series' queue),
     // replacing an earlier one.

@@ -24,7 +24,7 @@ public:
     std::vector<std::shared_ptr<ChartIndicatorRenderer>> indicators;
     // Stored records of classes this program does not know, written back
     // unchanged after the others.
-    std::vector<nlohmann::json> unknownRecords;
+    std::vector<nlohmann::ordered_json> unknownRecords;
 
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;

@@ -9,11 +9,11 @@ std::map<std::string, IndicatorEncoder::Factory>& IndicatorEncoder::registry() {
     return classes;
 }
 
-nlohmann::json IndicatorEncoder::toJson() const {
+nlohmann::ordered_json IndicatorEncoder::toJson() const {
     if (unknown) {
         return *unknown;
     }
-    nlohmann::json json = nlohmann::json::object();
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
     if (!indicator) {
         return json;
     }
@@ -26,9 +26,9 @@ nlohmann::json IndicatorEncoder::toJson() const {
     return json;
 }
 
-IndicatorEncoder IndicatorEncoder::fromJson(const nlohmann::json& json) {
+IndicatorEncoder IndicatorEncoder::fromJson(const nlohmann::ordered_json& json) {
     if (!json.is_object()) {
-        throw nlohmann::json::type_error::create(302, "an indicator record is not an object", &json);
+        throw nlohmann::ordered_json::type_error::create(302, "an indicator record is not an object", &json);
     }
     IndicatorEncoder record;
     const auto type = json.find("type");
@@ -46,7 +46,7 @@ IndicatorEncoder IndicatorEncoder::fromJson(const nlohmann::json& json) {
         return record;
     }
     const auto form = json.find("indicator");
-    record.indicator = factory->second(form == json.end() ? nlohmann::json::object() : *form);
+    record.indicator = factory->second(form == json.end() ? nlohmann::ordered_json::object() : *form);
     return record;
 }
 

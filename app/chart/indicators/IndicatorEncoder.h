@@ -18,20 +18,20 @@ class BaseIndicator;
 struct IndicatorEncoder {
     std::shared_ptr<BaseIndicator> indicator;
     // The stored form of a record no class could read.
-    std::optional<nlohmann::json> unknown;
+    std::optional<nlohmann::ordered_json> unknown;
 
     // Makes an indicator of a class from its stored form; throws
-    // nlohmann::json::exception (or std::invalid_argument) on a bad form.
-    using Factory = std::function<std::shared_ptr<BaseIndicator>(const nlohmann::json&)>;
+    // nlohmann::ordered_json::exception (or std::invalid_argument) on a bad form.
+    using Factory = std::function<std::shared_ptr<BaseIndicator>(const nlohmann::ordered_json&)>;
     // The classes a record can name, by class name. Empty until indicator
     // classes register; filled on the main thread at start-up.
     static std::map<std::string, Factory>& registry();
 
     // An empty record (no indicator, nothing unknown) writes an empty object.
-    nlohmann::json toJson() const;
-    // Throws nlohmann::json::exception when the value is not an object or
+    nlohmann::ordered_json toJson() const;
+    // Throws nlohmann::ordered_json::exception when the value is not an object or
     // "type" is not text.
-    static IndicatorEncoder fromJson(const nlohmann::json& json);
+    static IndicatorEncoder fromJson(const nlohmann::ordered_json& json);
 };
 
 } // namespace quantelo

@@ -27,7 +27,7 @@ public:
     std::vector<std::shared_ptr<DataCacheTool>> pendingTools;
     // Stored records of classes this program does not know, written back
     // unchanged after the others.
-    std::vector<nlohmann::json> unknownRecords;
+    std::vector<nlohmann::ordered_json> unknownRecords;
     std::shared_ptr<const SymbolInfo> symbol;
     std::weak_ptr<ChartWindow> instanceWindow;
     std::shared_ptr<ToolView> hoverTool;

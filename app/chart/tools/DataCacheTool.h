@@ -74,7 +74,7 @@ public:
 
     // The class name its stored record carries; empty for none.
     virtual std::string typeName() const { return {}; }
-    virtual nlohmann::json encode() const { return nlohmann::json::object(); }
+    virtual nlohmann::ordered_json encode() const { return nlohmann::ordered_json::object(); }
     virtual bool isVisibleOnChart() const { return true; }
 };
 

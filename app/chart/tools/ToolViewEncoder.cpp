@@ -9,11 +9,11 @@ std::map<std::string, ToolViewEncoder::Factory>& ToolViewEncoder::registry() {
     return classes;
 }
 
-nlohmann::json ToolViewEncoder::toJson() const {
+nlohmann::ordered_json ToolViewEncoder::toJson() const {
     if (unknown) {
         return *unknown;
     }
-    nlohmann::json json = nlohmann::json::object();
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
     if (!tool) {
         return json;
     }
@@ -26,9 +26,9 @@ nlohmann::json ToolViewEncoder::toJson() const {
     return json;
 }
 
-ToolViewEncoder ToolViewEncoder::fromJson(const nlohmann::json& json) {
+ToolViewEncoder ToolViewEncoder::fromJson(const nlohmann::ordered_json& json) {
     if (!json.is_object()) {
-        throw nlohmann::json::type_error::create(302, "a drawing record is not an object", &json);
+        throw nlohmann::ordered_json::type_error::create(302, "a drawing record is not an object", &json);
     }
     ToolViewEncoder record;
     const auto type = json.find("type");
@@ -45,7 +45,7 @@ ToolViewEncoder ToolViewEncoder::fromJson(const nlohmann::json& json) {
         return record;
     }
     const auto form = json.find("tool");
-    record.tool = factory->second(form == json.end() ? nlohmann::json::object() : *form);
+    record.tool = factory->second(form == json.end() ? nlohmann::ordered_json::object() : *form);
     return record;
 }
 

@@ -17,18 +17,18 @@ class DataCacheTool;
 // and writes it back unchanged.
 struct ToolViewEncoder {
     std::shared_ptr<DataCacheTool> tool;
-    std::optional<nlohmann::json> unknown;
+    std::optional<nlohmann::ordered_json> unknown;
 
     // Makes a drawing of a class from its stored form; throws on a bad form.
-    using Factory = std::function<std::shared_ptr<DataCacheTool>(const nlohmann::json&)>;
+    using Factory = std::function<std::shared_ptr<DataCacheTool>(const nlohmann::ordered_json&)>;
     // The classes a record can name, by class name; empty until drawing
     // classes register (main thread, at start-up).
     static std::map<std::string, Factory>& registry();
 
-    nlohmann::json toJson() const;
-    // Throws nlohmann::json::exception when the value is not an object or
+    nlohmann::ordered_json toJson() const;
+    // Throws nlohmann::ordered_json::exception when the value is not an object or
     // "type" is not text.
-    static ToolViewEncoder fromJson(const nlohmann::json& json);
+    static ToolViewEncoder fromJson(const nlohmann::ordered_json& json);
 };
 
 } // namespace quantelo

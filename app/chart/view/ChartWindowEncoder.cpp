@@ -17,18 +17,18 @@ constexpr std::array<std::string_view, 6> kKeyTexts = {"indicators", "toolViews"
 std::string key(ChartWindowEncoderKeys which) { return std::string(chartWindowEncoderKeyText(which)); }
 
 // The value under the key, or null when it is missing or null.
-const nlohmann::json* present(const nlohmann::json& json, ChartWindowEncoderKeys which) {
+const nlohmann::ordered_json* present(const nlohmann::ordered_json& json, ChartWindowEncoderKeys which) {
     const auto found = json.find(key(which));
     return found == json.end() || found->is_null() ? nullptr : &*found;
 }
 
-bool readBool(const nlohmann::json& json, ChartWindowEncoderKeys which, bool fallback) {
-    const nlohmann::json* value = present(json, which);
+bool readBool(const nlohmann::ordered_json& json, ChartWindowEncoderKeys which, bool fallback) {
+    const nlohmann::ordered_json* value = present(json, which);
     if (value == nullptr) {
         return fallback;
     }
     if (!value->is_boolean()) {
-        throw nlohmann::json::type_error::create(302, key(which) + " is not a Boolean", value);
+        throw nlohmann::ordered_json::type_error::create(302, key(which) + " is not a Boolean", value);
     }
     return value->get<bool>();
 }
@@ -84,13 +84,13 @@ ChartWindowEncoder ChartWindowEncoder::fromWindow(const ChartWindow& window) {
     return record;
 }
 
-nlohmann::json ChartWindowEncoder::toJson() const {
-    nlohmann::json json = nlohmann::json::object();
-    nlohmann::json indicatorList = nlohmann::json::array();
+nlohmann::ordered_json ChartWindowEncoder::toJson() const {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    nlohmann::ordered_json indicatorList = nlohmann::ordered_json::array();
     for (const auto& entry : indicators) {
         indicatorList.push_back(entry.toJson());
     }
-    nlohmann::json toolList = nlohmann::json::array();
+    nlohmann::ordered_json toolList = nlohmann::ordered_json::array();
     for (const auto& entry : tools) {
         toolList.push_back(entry.toJson());
     }
@@ -103,22 +103,22 @@ nlohmann::json ChartWindowEncoder::toJson() const {
     return json;
 }
 
-ChartWindowEncoder ChartWindowEncoder::fromJson(const nlohmann::json& json) {
+ChartWindowEncoder ChartWindowEncoder::fromJson(const nlohmann::ordered_json& json) {
     if (!json.is_object()) {
-        throw nlohmann::json::type_error::create(302, "a chart pane record is not an object", &json);
+        throw nlohmann::ordered_json::type_error::create(302, "a chart pane record is not an object", &json);
     }
     ChartWindowEncoder record;
-    if (const nlohmann::json* list = present(json, ChartWindowEncoderKeys::indicators)) {
+    if (const nlohmann::ordered_json* list = present(json, ChartWindowEncoderKeys::indicators)) {
         if (!list->is_array()) {
-            throw nlohmann::json::type_error::create(302, "indicators is not a list", list);
+            throw nlohmann::ordered_json::type_error::create(302, "indicators is not a list", list);
         }
         for (const auto& entry : *list) {
             record.indicators.push_back(IndicatorEncoder::fromJson(entry));
         }
     }
-    if (const nlohmann::json* list = present(json, ChartWindowEncoderKeys::toolViews)) {
+    if (const nlohmann::ordered_json* list = present(json, ChartWindowEncoderKeys::toolViews)) {
         if (!list->is_array()) {
-            throw nlohmann::json::type_error::create(302, "toolViews is not a list", list);
+            throw nlohmann::ordered_json::type_error::create(302, "toolViews is not a list", list);
         }
         for (const auto& entry : *list) {
             record.tools.push_back(ToolViewEncoder::fromJson(entry));
@@ -127,9 +127,9 @@ ChartWindowEncoder ChartWindowEncoder::fromJson(const nlohmann::json& json) {
     record.isMain = readBool(json, ChartWindowEncoderKeys::isMain, true);
     record.autoScale = readBool(json, ChartWindowEncoderKeys::autoScale, true);
     record.collapsed = readBool(json, ChartWindowEncoderKeys::collapsed, false);
-    if (const nlohmann::json* value = present(json, ChartWindowEncoderKeys::heightCoeff)) {
+    if (const nlohmann::ordered_json* value = present(json, ChartWindowEncoderKeys::heightCoeff)) {
         if (!value->is_number()) {
-            throw nlohmann::json::type_error::create(302, "heightCoeff is not a number", value);
+            throw nlohmann::ordered_json::type_error::create(302, "heightCoeff is not a number", value);
         }
         record.heightCoeff = value->get<double>();
     }

@@ -37,10 +37,10 @@ struct ChartWindowEncoder {
     static ChartWindowEncoder fromWindow(const ChartWindow& window);
 
     // Writes all six keys in order, both lists always.
-    nlohmann::json toJson() const;
+    nlohmann::ordered_json toJson() const;
     // Every key optional (null as missing); a key of the wrong type or a bad
-    // element throws nlohmann::json::exception and nothing is returned.
-    static ChartWindowEncoder fromJson(const nlohmann::json& json);
+    // element throws nlohmann::ordered_json::exception and nothing is returned.
+    static ChartWindowEncoder fromJson(const nlohmann::ordered_json& json);
 };
 
 } // namespace quantelo
