@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -312,6 +314,61 @@ TEST_F(ChartIndicatorsTest, RebuildingThePlatesKeepsTheStateOfTheRemainingOnes) 
     EXPECT_EQ(row.selectedPlate, row.plates[0]);
     EXPECT_TRUE(row.plates[0]->selected);
     EXPECT_EQ(dynamic_cast<PlateIndicator&>(*row.plates[0]).indicator, first);
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+// Two indicator panes under the bars (shares 100/50/50), each with its plate
+// row, and two plates over the main pane; the picture is left for a look.
+TEST_F(ChartIndicatorsTest, PictureOfTwoIndicatorPanesWithTheirPlates) {
+    test::showBars(*chart_, 120);
+    auto over = std::make_shared<FakeIndicator>("SMA 20");
+    over->values = {"104.25"};
+    over->colour = QColor(230, 140, 30);
+    auto bands = std::make_shared<FakeIndicator>("BB 20 2");
+    bands->values = {"110.10", "104.25", "98.40"};
+    bands->colour = QColor(120, 80, 200);
+    auto rsi = std::make_shared<FakeIndicator>("RSI 14", true);
+    rsi->values = {"61.37"};
+    auto macd = std::make_shared<FakeIndicator>("MACD 12 26 9", true);
+    macd->values = {"0.412", "0.388"};
+    macd->colour = QColor(30, 160, 90);
+    for (const auto& indicator : {over, bands, rsi, macd}) {
+        chart_->addIndicator(indicator);
+    }
+    expectHeights(heights(), {100, 50, 50}, "picture");
+    chart_->frameChanged();
+    const QImage picture = chart_->grab().toImage();
+    const auto& windows = chart_->windowContainer->windows;
+    // Below their header bands the lower panes each take a quarter of the
+    // height.
+    const auto body = [](const ChartWindow& window) {
+        return window.rectangle.height() - window.headerHeight;
+    };
+    EXPECT_NEAR(body(*windows[1]), body(*windows[2]), 1.5);
+    EXPECT_NEAR(body(*windows[0]), 2 * body(*windows[1]), 3);
+    for (const auto& window : windows) {
+        ChartPlateRenderer* row = plates(*window);
+        ASSERT_NE(row, nullptr);
+        for (const auto& plate : row->plates) {
+            ASSERT_TRUE(plate->indicatorTestPlate);
+            // Each plate lies in its pane's header band.
+            EXPECT_GE(plate->clientRectangle.top(), window->rectangle.top());
+            EXPECT_LE(plate->clientRectangle.bottom(), window->clientRectangle().top());
+        }
+    }
+    EXPECT_EQ(plates(*windows[0])->plates[1]->lastTexts[2], "98.40");
+    picture.save(
+        QString::fromStdString((test::chartArtefactFolder() / "chart-indicator-panes.png").string()));
+    // The main pane's plate row, three times as large.
+    picture.copy(0, 0, 340, 22)
+        .scaled(1020, 66, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .save(QString::fromStdString(
+            (test::chartArtefactFolder() / "chart-indicator-plates-zoomed.png").string()));
 }
 
 } // namespace
