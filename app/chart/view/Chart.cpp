@@ -235,6 +235,24 @@ void Chart::createRenderers() {
     windowContainers.push_back(windowContainer);
     mainWindow->windowContainer = windowContainer;
     infoWindowRenderer = std::make_shared<ChartInfoWindowRenderer>();
+    {
+        const QPointer<Chart> self(this);
+        ChartInfoWindowRenderer::ChartLink& link = infoWindowRenderer->chart;
+        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+            return self ? self->mainCashItemSeries : nullptr;
+        };
+        link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+        link.mouseIn = [self] { return self && self->mouseIn; };
+        link.timeFromX = [self](double x) -> std::optional<double> {
+            if (!self || !self->mainWindow || !self->mainWindow->pointConverter) {
+                return std::nullopt;
+            }
+            return self->mainWindow->pointConverter->timeFromX(x);
+        };
+        link.disableRegionalFormatting = [self] {
+            return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
+        };
+    }
     mainWindow->mainThreadBottomRenderers.push_back(infoWindowRenderer);
     rulerRenderer = std::make_shared<ChartRulerRenderer>();
     mainWindow->mainThreadBottomRenderers.push_back(rulerRenderer);
