@@ -2,8 +2,10 @@
 
 #include "chart/core/ChartHistoryTypeEnum.h"
 #include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "controls/views/Font.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
@@ -12,8 +14,12 @@
 #include "history/series/CashItem.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TimeIntervalFormat.h"
+#include "theme/Colors.h"
 
+#include <QAction>
 #include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
 
 #include <array>
 #include <chrono>
@@ -299,6 +305,263 @@ void ChartInfoWindowRenderer::fillValues(std::int64_t index, const ChartCashItem
         row.value = text;
         row.valueWidth = textWidth(text);
     }
+}
+
+} // namespace quantelo
+
+namespace quantelo {
+
+QColor ChartInfoWindowRenderer::textColor() const {
+    return customTextColor.value_or(Colors::shared().color(ColorEntry::chart_infoWindowTextColor));
+}
+
+QColor ChartInfoWindowRenderer::backgroundColor() const {
+    return customBackgroundColor.value_or(
+        Colors::shared().color(ColorEntry::chart_infoWindowBackgroundColor));
+}
+
+QRectF ChartInfoWindowRenderer::client() const {
+    return chart.clientRectangle ? chart.clientRectangle() : QRectF();
+}
+
+bool ChartInfoWindowRenderer::clipToWindow(QRectF& rectangle, const QRectF& client) {
+    if (rectangle.left() >= client.right()) {
+        return false;
+    }
+    if (rectangle.right() > client.right()) {
+        rectangle.setRight(client.right());
+    }
+    return true;
+}
+
+std::vector<InfoWindowItemType> ChartInfoWindowRenderer::layoutItems(const QRectF& c) {
+    curLabelWidthMax = 0;
+    curValueWidthMax = 0;
+    curTotalWidth = 0;
+    std::vector<InfoWindowItemType> rows = shownRows();
+    for (const InfoWindowItemType type : rows) {
+        const InfoWindowDescriptionItem& row = *dictItems.at(type);
+        curLabelWidthMax = std::max(curLabelWidthMax, row.labelWidth + leftIndent);
+        curValueWidthMax = std::max(curValueWidthMax, row.valueWidth + leftIndent);
+    }
+    if (docked == InfoWindowDockingType::none) {
+        curTotalWidth = curValueWidthMax + curLabelWidthMax + leftIndent;
+        lastBounds.setSize(QSizeF(curTotalWidth, rowHeight * static_cast<double>(rows.size())));
+        if (lastBounds.right() > c.right()) {
+            lastBounds.moveLeft(c.right() - curTotalWidth);
+        }
+        if (lastBounds.left() < c.left()) {
+            lastBounds.moveLeft(c.left());
+        }
+        if (lastBounds.top() < c.top()) {
+            lastBounds.moveTop(c.top());
+        }
+        if (lastBounds.height() > c.height()) {
+            docked = InfoWindowDockingType::top;
+        } else if (!c.contains(lastBounds.topLeft())) {
+            docked = std::abs(c.bottom() - lastBounds.bottom()) < std::abs(c.top() - lastBounds.top())
+                         ? InfoWindowDockingType::bottom
+                         : InfoWindowDockingType::top;
+        }
+    } else {
+        const double top = docked == InfoWindowDockingType::top ? c.top() : c.bottom() - rowHeight;
+        lastBounds = QRectF(c.left(), top, c.width(), rowHeight);
+    }
+    return rows;
+}
+
+void ChartInfoWindowRenderer::drawItems(QPainter& painter, const std::vector<InfoWindowItemType>& rows,
+                                        const QRectF& c) {
+    if (rows.empty()) {
+        return;
+    }
+    painter.setFont(font);
+    painter.setPen(textColor());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const bool isDocked = docked != InfoWindowDockingType::none;
+    const double x0 = lastBounds.left() + leftIndent;
+    double x = x0;
+    double y = lastBounds.top();
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    for (const InfoWindowItemType type : rows) {
+        const InfoWindowDescriptionItem& row = *dictItems.at(type);
+        QRectF label(x, y, row.labelWidth + leftIndent, rowHeight);
+        if (!clipToWindow(label, c)) {
+            return;
+        }
+        painter.drawText(label.toAlignedRect(), flags, row.label);
+        const double valueX = isDocked ? x + label.width() : x + curLabelWidthMax;
+        QRectF value(valueX, y, row.valueWidth + leftIndent, rowHeight);
+        if (!clipToWindow(value, c)) {
+            return;
+        }
+        painter.drawText(value.toAlignedRect(), flags, row.value);
+        if (isDocked) {
+            x = valueX + value.width();
+        } else {
+            x = x0;
+            y += rowHeight;
+        }
+    }
+}
+
+void ChartInfoWindowRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase&,
+                                   ChartRendererDrawingAdvancedParams* params) {
+    if (window == nullptr || !visible()) {
+        return;
+    }
+    painter.save();
+    updateValues(params != nullptr ? params->symbol : nullptr, params != nullptr ? params->account : nullptr);
+    const QRectF c = window->clientRectangle();
+    const std::vector<InfoWindowItemType> rows = layoutItems(c);
+    lastDrawCount = static_cast<int>(rows.size());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(lastBounds, backgroundColor());
+    drawItems(painter, rows, c);
+    painter.restore();
+}
+
+bool ChartInfoWindowRenderer::processMouseDown(ChartMouseEvent& event) {
+    if (!visible() || event.button != Qt::LeftButton) {
+        return false;
+    }
+    mouseState = MouseState::none;
+    if (!chart.mouseIn || !chart.mouseIn() || !lastBounds.contains(event.location)) {
+        return false;
+    }
+    lastMouseLocation = event.location;
+    mouseState = MouseState::moving;
+    return true;
+}
+
+bool ChartInfoWindowRenderer::processMouseUp(ChartMouseEvent& event) {
+    if (visible() && event.button == Qt::LeftButton) {
+        mouseState = MouseState::none;
+    }
+    return false;
+}
+
+bool ChartInfoWindowRenderer::processMouseMove(ChartMouseEvent& event) {
+    lastMouseLocation = event.location;
+    if (mode != InfoWindowModeType::attached) {
+        return false;
+    }
+    mouseState = MouseState::moving;
+    docked = InfoWindowDockingType::none;
+    trackMouse(event);
+    return visible();
+}
+
+bool ChartInfoWindowRenderer::processMouseDragged(ChartMouseEvent& event) {
+    return mode == InfoWindowModeType::separate && trackMouse(event);
+}
+
+bool ChartInfoWindowRenderer::processRightMouseDragged(ChartMouseEvent& event) {
+    return mode == InfoWindowModeType::attached && trackMouse(event);
+}
+
+bool ChartInfoWindowRenderer::trackMouse(ChartMouseEvent& event) {
+    if (!visible() || (chart.isToolDragged && chart.isToolDragged()) || !chart.clientRectangle) {
+        return false;
+    }
+    const QRectF c = client();
+    const bool wasMoving = mouseState == MouseState::moving;
+    const QPointF p = event.location;
+    if (wasMoving) {
+        const double dx = p.x() - lastMouseLocation.x();
+        // Qt's y grows downwards: a drag upwards has dy < 0.
+        const double dy = p.y() - lastMouseLocation.y();
+        lastBounds.translate(dx, dy);
+        const double h = rowHeight * lastDrawCount;
+        const auto dockTop = [&] {
+            docked = InfoWindowDockingType::top;
+            lastBounds.moveTopLeft(QPointF(c.left(), c.top()));
+        };
+        if (mode == InfoWindowModeType::attached) {
+            lastBounds.moveTopLeft(QPointF(p.x() + leftIndent, p.y() + leftIndent));
+            if (lastBounds.top() + h > c.bottom()) {
+                lastBounds.moveTop(p.y() - leftIndent - h);
+            }
+        } else if (dy != 0 && docked == InfoWindowDockingType::bottom && dy < 0 && c.height() <= h) {
+            docked = InfoWindowDockingType::top;
+        } else if (dy != 0 && docked == InfoWindowDockingType::top && dy > 0 && c.height() <= h) {
+            docked = InfoWindowDockingType::bottom;
+        } else if (p.y() > c.bottom() || lastBounds.bottom() > c.bottom()) {
+            docked = InfoWindowDockingType::bottom;
+            lastBounds.moveTopLeft(QPointF(c.left(), c.bottom() - rowHeight));
+        } else if (docked == InfoWindowDockingType::top && (dy < 0 || p.y() < c.top() + rowHeight)) {
+            dockTop();
+        } else if (lastBounds.top() < c.top()) {
+            dockTop();
+        } else if (docked == InfoWindowDockingType::bottom &&
+                   (lastBounds.bottom() < c.bottom() ||
+                    (c.contains(p) && !(chart.mouseIn && chart.mouseIn())))) {
+            // Stands above the pointer.
+            docked = InfoWindowDockingType::none;
+            lastBounds.moveTopLeft(QPointF(p.x() - leftIndent, p.y() + leftIndent - h));
+        } else if (docked == InfoWindowDockingType::top && dy > 0) {
+            // Hangs below the pointer.
+            docked = InfoWindowDockingType::none;
+            lastBounds.moveTopLeft(QPointF(p.x() - leftIndent, p.y() - leftIndent));
+        }
+        if (docked != InfoWindowDockingType::none) {
+            lastBounds.moveLeft(c.left());
+        } else if (p.x() < c.left() || lastBounds.left() < c.left()) {
+            lastBounds.moveLeft(c.left());
+        } else if (lastBounds.right() > c.right() && mode == InfoWindowModeType::attached) {
+            lastBounds.moveLeft(p.x() - (curValueWidthMax + curLabelWidthMax + leftIndent) - leftIndent);
+        }
+    }
+    lastMouseLocation = p;
+    if (lastBounds.contains(p)) {
+        mouseState = MouseState::moving;
+    }
+    if (chart.redisplay) {
+        chart.redisplay();
+    }
+    return wasMoving;
+}
+
+std::unique_ptr<QMenu> ChartInfoWindowRenderer::fillContextMenu(ChartMouseEvent& event) {
+    if (!visible() || !lastBounds.contains(event.location)) {
+        return nullptr;
+    }
+    auto menu = std::make_unique<QMenu>();
+    const auto add = [&menu](const char* key, bool checked, std::function<void()> action) {
+        QAction* item = menu->addAction(QString::fromStdString(localized(key)));
+        item->setCheckable(true);
+        item->setChecked(checked);
+        QObject::connect(item, &QAction::triggered, item, [action = std::move(action)] { action(); });
+    };
+    const std::weak_ptr<ChartInfoWindowRenderer> self = weak_from_this();
+    const auto with = [self](const std::function<void(ChartInfoWindowRenderer&)>& change) {
+        return [self, change] {
+            if (const auto renderer = self.lock()) {
+                change(*renderer);
+            }
+        };
+    };
+    add("chart.infoWindow.attachedWindow", mode == InfoWindowModeType::attached,
+        with([](ChartInfoWindowRenderer& r) { r.setMode(InfoWindowModeType::attached); }));
+    add("chart.infoWindow.hidden", mode == InfoWindowModeType::hidden,
+        with([](ChartInfoWindowRenderer& r) { r.setMode(InfoWindowModeType::hidden); }));
+    menu->addSeparator();
+    add("chart.infoWindow.dockToDefault", false, with([](ChartInfoWindowRenderer& r) {
+            r.docked = InfoWindowDockingType::top;
+            if (r.chart.refresh) {
+                r.chart.refresh();
+            }
+        }));
+    add("chart.infoWindow.shortMode", shortMode, with([](ChartInfoWindowRenderer& r) {
+            r.shortMode = !r.shortMode;
+            r.updateTexts();
+        }));
+    add("chart.layerManager", false, with([](ChartInfoWindowRenderer& r) {
+            if (r.chart.showProperties) {
+                r.chart.showProperties();
+            }
+        }));
+    return menu;
 }
 
 } // namespace quantelo

@@ -2,6 +2,7 @@
 
 #include "chart/renderers/ChartBaseRenderer.h"
 
+#include <QColor>
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
@@ -61,9 +62,13 @@ struct InfoWindowDescriptionItem {
 };
 
 // The info window over the main pane: label/value rows of the bar under the
-// pointer (the last bar otherwise). This form keeps its rows, labels and
-// values; it does not draw itself or answer the pointer yet. Main thread.
-class ChartInfoWindowRenderer : public ChartBaseRenderer {
+// pointer (the last bar otherwise). It keeps its rows, labels and
+// values, stands free (dragged with the left button, snapping to the top or
+// bottom of the main pane's client area), docked to either edge, or follows
+// the pointer; hidden, it draws and answers nothing. Coordinates are Qt's
+// (y down): "docked top" lies at the client's top(). Main thread.
+class ChartInfoWindowRenderer : public ChartBaseRenderer,
+                                public std::enable_shared_from_this<ChartInfoWindowRenderer> {
 public:
     // What it asks of its chart; each part may be empty.
     struct ChartLink {
@@ -79,7 +84,17 @@ public:
         std::function<std::optional<QString>(const SymbolInfo&, const Account&)> fundingText;
         // Now, in milliseconds since 1970.
         std::function<std::int64_t()> now;
+        // A drawing tool is being dragged.
+        std::function<bool()> isToolDragged;
+        // Repaints the top layer, or the whole chart (refresh(false, false)).
+        std::function<void()> redisplay;
+        std::function<void()> refresh;
+        // Opens the chart properties on the info window's tab.
+        std::function<void()> showProperties;
+        // The client area of the main pane (view coordinates).
+        std::function<QRectF()> clientRectangle;
     };
+    enum class MouseState { none, moving };
 
     ChartInfoWindowRenderer();
 
@@ -88,6 +103,11 @@ public:
     std::map<InfoWindowShowingType, std::vector<InfoWindowItemType>> dictItemsShowingType;
     InfoWindowShowingType lastInfoWindowShowingType = InfoWindowShowingType::intradayAbsoluteChart;
     QRectF lastBounds;
+    double curLabelWidthMax = 0;
+    double curValueWidthMax = 0;
+    double curTotalWidth = 0;
+    int lastDrawCount = 0;
+    MouseState mouseState = MouseState::none;
     double rowHeight = 0;
     double leftIndent = 4;
     InfoWindowDockingType docked = InfoWindowDockingType::top;
@@ -116,6 +136,32 @@ public:
     std::vector<InfoWindowItemType> shownRows() const;
 
     double textWidth(const QString& text) const;
+
+    // ---- Layout, drawing and the pointer (view coordinates, y down)
+    void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
+              ChartRendererDrawingAdvancedParams* params) override;
+    // The rows to draw; places `lastBounds` in the client area.
+    std::vector<InfoWindowItemType> layoutItems(const QRectF& client);
+    // False when the rectangle starts at or right of the client's right
+    // edge; else cuts it there.
+    static bool clipToWindow(QRectF& rectangle, const QRectF& client);
+    bool processMouseDown(ChartMouseEvent& event) override;
+    bool processMouseUp(ChartMouseEvent& event) override;
+    bool processMouseMove(ChartMouseEvent& event) override;
+    bool processMouseDragged(ChartMouseEvent& event) override;
+    bool processRightMouseDragged(ChartMouseEvent& event) override;
+    std::unique_ptr<QMenu> fillContextMenu(ChartMouseEvent& event) override;
+    // Moves the window with the pointer; whether it was moving.
+    bool trackMouse(ChartMouseEvent& event);
+    QColor textColor() const;
+    QColor backgroundColor() const;
+    // Colours set from the settings page; the palette's when none.
+    std::optional<QColor> customTextColor;
+    std::optional<QColor> customBackgroundColor;
+
+private:
+    void drawItems(QPainter& painter, const std::vector<InfoWindowItemType>& rows, const QRectF& client);
+    QRectF client() const;
 };
 
 } // namespace quantelo

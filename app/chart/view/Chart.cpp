@@ -252,6 +252,25 @@ void Chart::createRenderers() {
         link.disableRegionalFormatting = [self] {
             return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
         };
+        link.isToolDragged = [self] { return self && self->isToolDragged; };
+        link.redisplay = [self] {
+            if (self) {
+                self->setNeedsDisplay(ChartLayerKind::top);
+            }
+        };
+        link.refresh = [self] {
+            if (self) {
+                self->refresh(false, false);
+            }
+        };
+        link.showProperties = [self] {
+            if (ChartDelegate* panel = self ? self->delegate() : nullptr) {
+                panel->showChartPropertiesGroup(EPropertyGroupID::infoWindow);
+            }
+        };
+        link.clientRectangle = [self] {
+            return self && self->mainWindow ? self->mainWindow->clientRectangle() : QRectF();
+        };
     }
     mainWindow->mainThreadBottomRenderers.push_back(infoWindowRenderer);
     rulerRenderer = std::make_shared<ChartRulerRenderer>();
