@@ -34,6 +34,8 @@ constexpr std::array<std::string_view, 16> kItemNames = {
     "none",         "bars",   "date",  "time",   "open", "high", "low",     "close",
     "highMinusLow", "change", "ticks", "volume", "bid",  "ask",  "funding", "countdown"};
 
+constexpr std::string_view kItemKeyPrefix = "chart.infoWindow.Items.";
+
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QString twoDecimals(double value) {
@@ -89,7 +91,9 @@ void ChartInfoWindowRenderer::fillDefaultItems() {
 
 void ChartInfoWindowRenderer::updateTexts() {
     for (auto& [type, item] : dictItems) {
-        item->label = qs(localized("chart.infoWindow.Items." + std::string(infoWindowItemTypeRaw(type))));
+        // The caption key of the row's kind.
+        const std::string key = std::string(kItemKeyPrefix) + std::string(infoWindowItemTypeRaw(type));
+        item->label = qs(localized(key));
         if (shortMode) {
             const QString full = item->label;
             switch (type) {
