@@ -14,6 +14,10 @@
 #include "history/series/CashItem.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TimeIntervalFormat.h"
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/LabelDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 #include "theme/Colors.h"
 
 #include <QAction>
@@ -566,6 +570,89 @@ std::unique_ptr<QMenu> ChartInfoWindowRenderer::fillContextMenu(ChartMouseEvent&
             }
         }));
     return menu;
+}
+
+DynPropertyList ChartInfoWindowRenderer::properties() {
+    const auto group = EPropertyGroupID::infoWindow;
+    const auto subGroup = EPropertySubGroupID::view;
+    const std::weak_ptr<ChartInfoWindowRenderer> self = weak_from_this();
+    const auto redraw = [](ChartInfoWindowRenderer& renderer) {
+        if (renderer.chart.refresh) {
+            renderer.chart.refresh();
+        }
+    };
+    DynPropertyList page;
+    // The entries that follow the mode.
+    auto modeBound = std::make_shared<std::vector<std::weak_ptr<DynProperty>>>();
+    const bool shown = mode != InfoWindowModeType::hidden;
+
+    page.push_back(std::make_shared<LabelDynProperty>(localized("property.General"), group, subGroup));
+    const std::vector<std::string> titles = {localized("property.infoWindow.mode.separate"),
+                                             localized("property.infoWindow.mode.attachedCursor"),
+                                             localized("property.infoWindow.mode.hiden")};
+    page.push_back(std::make_shared<PopUpDynProperty>(
+        titles, static_cast<int>(mode),
+        DynProperty::localizedInit("property.infoWindow.mode", "", std::nullopt, group, subGroup),
+        [self, modeBound, redraw](int value) {
+            const auto renderer = self.lock();
+            if (!renderer || value < 0 || value > 2) {
+                return;
+            }
+            renderer->setMode(static_cast<InfoWindowModeType>(value));
+            for (const auto& entry : *modeBound) {
+                if (const auto property = entry.lock()) {
+                    property->setEnable(renderer->mode != InfoWindowModeType::hidden);
+                }
+            }
+            redraw(*renderer);
+        }));
+    auto shortEntry = std::make_shared<BoolDynProperty>(
+        shortMode,
+        DynProperty::localizedInit("property.infoWindow.shortMode", "", std::nullopt, group, subGroup),
+        [self, redraw](bool value) {
+            if (const auto renderer = self.lock()) {
+                renderer->shortMode = value;
+                renderer->updateTexts();
+                redraw(*renderer);
+            }
+        });
+    shortEntry->setEnable(shown);
+    modeBound->push_back(shortEntry);
+    page.push_back(shortEntry);
+    const auto colourChange = [self, redraw](bool text) {
+        return [self, redraw, text](const std::optional<KXColor>& colour) {
+            const auto renderer = self.lock();
+            if (!renderer || !colour) {
+                return;
+            }
+            (text ? renderer->customTextColor : renderer->customBackgroundColor) = colour->currentColor();
+            redraw(*renderer);
+        };
+    };
+    page.push_back(std::make_shared<ColorDoubleDynProperty>(
+        KXColor(textColor()), KXColor(backgroundColor()), "property.Color", "property.textColor",
+        "property.backColor", std::optional<std::string>("property.infoWindow.colorts.tooltip"), group,
+        subGroup, colourChange(true), colourChange(false)));
+    page.push_back(std::make_shared<LabelDynProperty>(localized("property.Fields"), group, subGroup));
+    using T = InfoWindowItemType;
+    for (const T type : {T::bars, T::date, T::time, T::open, T::high, T::low, T::close, T::highMinusLow,
+                         T::change, T::ticks, T::volume, T::funding, T::countdown}) {
+        const std::string key =
+            std::string("property.infoWindow.Items.") + std::string(infoWindowItemTypeRaw(type));
+        auto entry = std::make_shared<BoolDynProperty>(
+            containsItem(type), DynProperty::localizedInit(key, "", std::nullopt, group, subGroup),
+            [self, type, redraw](bool value) {
+                if (const auto renderer = self.lock()) {
+                    renderer->setItemShown(value, type);
+                    redraw(*renderer);
+                }
+            });
+        entry->setEnable(shown);
+        modeBound->push_back(entry);
+        page.push_back(entry);
+    }
+    // The page keeps the list of entries alive with its closures.
+    return page;
 }
 
 } // namespace quantelo

@@ -136,6 +136,10 @@ public:
     std::vector<InfoWindowItemType> shownRows() const;
 
     double textWidth(const QString& text) const;
+    // The page of the chart settings window: general (mode, short mode,
+    // colours) and the fields; the short-mode and field entries are enabled
+    // while the window is not hidden.
+    DynPropertyList properties() override;
 
     // ---- Layout, drawing and the pointer (view coordinates, y down)
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,

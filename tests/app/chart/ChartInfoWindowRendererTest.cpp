@@ -9,6 +9,9 @@
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/view/Chart.h"
 #include "instruments/Quote.h"
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +204,52 @@ TEST_F(ChartInfoWindowRendererTest, RelativeAndLogarithmicPrices) {
     chart_->mainCashItemSeries->settings().dataType = ChartCashItemSeriesDataType::absolute;
     info_->fillValues(0, *chart_->mainCashItemSeries);
     EXPECT_EQ(value(T::change), "---");
+}
+
+TEST_F(ChartInfoWindowRendererTest, TheSettingsPageFollowsTheMode) {
+    int refreshes = 0;
+    info_->chart.refresh = [&refreshes] { ++refreshes; };
+    DynPropertyList page = info_->properties();
+    ASSERT_EQ(page.size(), 18U);
+    auto* modeEntry = dynamic_cast<PopUpDynProperty*>(page[1].get());
+    auto* shortEntry = dynamic_cast<BoolDynProperty*>(page[2].get());
+    auto* colours = dynamic_cast<ColorDoubleDynProperty*>(page[3].get());
+    auto* bars = dynamic_cast<BoolDynProperty*>(page[5].get());
+    auto* countdown = dynamic_cast<BoolDynProperty*>(page[17].get());
+    ASSERT_TRUE(modeEntry && shortEntry && colours && bars && countdown);
+    EXPECT_EQ(page[1]->label(), "Mode");
+    EXPECT_EQ(page[5]->label(), "Bar number");
+    EXPECT_EQ(page[17]->label(), "Time to next funding");
+    // Hidden: short mode and the fields are off; the mode and colours not.
+    for (std::size_t i : {2U, 5U, 10U, 17U}) {
+        EXPECT_FALSE(page[i]->enable()) << i;
+    }
+    EXPECT_TRUE(page[1]->enable());
+
+    modeEntry->closure(0);
+    EXPECT_EQ(info_->mode, InfoWindowModeType::separate);
+    EXPECT_TRUE(info_->visible());
+    for (std::size_t i : {2U, 5U, 10U, 17U}) {
+        EXPECT_TRUE(page[i]->enable()) << i;
+    }
+    // Enabling the entries changed no row.
+    EXPECT_EQ(info_->dictItems.size(), 9U);
+    modeEntry->closure(7);
+    EXPECT_EQ(info_->mode, InfoWindowModeType::separate);
+
+    EXPECT_FALSE(bars->value());
+    bars->closure(true);
+    EXPECT_TRUE(info_->containsItem(T::bars));
+    shortEntry->closure(true);
+    EXPECT_EQ(info_->dictItems.at(T::open)->label.size(), 2);
+    colours->closure1(KXColor(QColor(1, 2, 3)));
+    EXPECT_EQ(info_->textColor(), QColor(1, 2, 3));
+    colours->closure2(std::nullopt);
+    EXPECT_GE(refreshes, 4);
+
+    // Entries hold the renderer weakly.
+    chart_.reset();
+    bars->closure(false);
 }
 
 } // namespace
