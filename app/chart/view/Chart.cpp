@@ -4,6 +4,10 @@
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartMVCModelItem.h"
+#include "chart/indicators/BaseIndicator.h"
+#include "chart/indicators/ChartIndicatorRenderer.h"
+#include "chart/indicators/ChartIndicatorStorageRenderer.h"
+#include "chart/indicators/PlateIndicator.h"
 #include "chart/renderers/ChartActionProcessor.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
@@ -11,9 +15,10 @@
 #include "chart/renderers/ChartCrossHairRenderer.h"
 #include "chart/renderers/ChartExtendedSessionRenderer.h"
 #include "chart/renderers/ChartIndicativeLinesRenderer.h"
-#include "chart/renderers/ChartIndicatorStorageRenderer.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/renderers/ChartMainPriceRenderer.h"
+#include "chart/renderers/ChartPanelWindow.h"
+#include "chart/renderers/ChartPlateRenderer.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartRulerRenderer.h"
@@ -25,10 +30,14 @@
 #include "chart/renderers/ChartVolumeBarsRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/renderers/PaddingHistoryStrategy.h"
+#include "chart/tools/ChartToolRenderer.h"
+#include "chart/tools/DataCacheTool.h"
+#include "chart/tools/ToolView.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
 #include "chart/view/ChartCashItemListener.h"
 #include "chart/view/ChartDelegate.h"
 #include "chart/view/ChartWindowContainer.h"
+#include "chart/view/ChartWindowEncoder.h"
 #include "controls/datasource/DataSourceArrowButtonView.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
@@ -176,12 +185,17 @@ void Chart::createRenderers() {
     // Without a new-tool strategy no tool, new-tool or trading renderer is made.
     extendedSessionRenderer = std::make_shared<ChartExtendedSessionRenderer>();
     auto watermark = std::make_shared<ChartWatermarkRenderer>();
-    mainWindow = std::make_shared<ChartWindow>();
+    mainWindow = std::make_shared<ChartPanelWindow>();
     mainWindow->priceScaleRenderer = priceScale;
     mainWindow->watermarkRenderer = watermark;
     mainWindow->extendedSessionRenderer = extendedSessionRenderer;
     mainWindow->isMainWindow = true;
     mainWindow->pointConverter = std::make_shared<CashItemSeriesPointConverter>(mainWindow, nullptr);
+    // A tool renderer keeps the pane's stored drawings even before drawings
+    // can be made, so that a save does not drop them.
+    auto mainTools = std::make_shared<ChartToolRenderer>();
+    mainTools->instanceWindow = mainWindow;
+    mainWindow->toolRenderer = mainTools;
 
     mainPriceRenderer = std::make_shared<ChartMainPriceRenderer>();
     mainPriceRenderer->chart.series = [chart =
@@ -221,6 +235,43 @@ void Chart::createRenderers() {
     windowContainers.push_back(windowContainer);
     mainWindow->windowContainer = windowContainer;
     infoWindowRenderer = std::make_shared<ChartInfoWindowRenderer>();
+    {
+        const QPointer<Chart> self(this);
+        ChartInfoWindowRenderer::ChartLink& link = infoWindowRenderer->chart;
+        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+            return self ? self->mainCashItemSeries : nullptr;
+        };
+        link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+        link.mouseIn = [self] { return self && self->mouseIn; };
+        link.timeFromX = [self](double x) -> std::optional<double> {
+            if (!self || !self->mainWindow || !self->mainWindow->pointConverter) {
+                return std::nullopt;
+            }
+            return self->mainWindow->pointConverter->timeFromX(x);
+        };
+        link.disableRegionalFormatting = [self] {
+            return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
+        };
+        link.isToolDragged = [self] { return self && self->isToolDragged; };
+        link.redisplay = [self] {
+            if (self) {
+                self->setNeedsDisplay(ChartLayerKind::top);
+            }
+        };
+        link.refresh = [self] {
+            if (self) {
+                self->refresh(false, false);
+            }
+        };
+        link.showProperties = [self] {
+            if (ChartDelegate* panel = self ? self->delegate() : nullptr) {
+                panel->showChartPropertiesGroup(EPropertyGroupID::infoWindow);
+            }
+        };
+        link.clientRectangle = [self] {
+            return self && self->mainWindow ? self->mainWindow->clientRectangle() : QRectF();
+        };
+    }
     mainWindow->mainThreadBottomRenderers.push_back(infoWindowRenderer);
     rulerRenderer = std::make_shared<ChartRulerRenderer>();
     mainWindow->mainThreadBottomRenderers.push_back(rulerRenderer);
@@ -591,6 +642,9 @@ void Chart::loadHistory(bool forceReload) {
             }
         });
     cashItem->setDelegate(cashItemListener_);
+    for (const auto& renderer : indicatorRenderers()) {
+        attachIndicatorData(renderer->indicator);
+    }
     refreshTimeFrameInfo = model->timeFrameInfo();
     if (params->fromTime < 1) {
         // Nothing to ask for: the request would cover all history.
@@ -701,6 +755,396 @@ bool Chart::rebuildMainSeries(const std::shared_ptr<CashItem>& series, bool /*fa
     return more;
 }
 
+// ---- Indicators and panes
+
+namespace {
+
+// A damaged record's share (not finite, or not above 0) counts as 100, so
+// the layout never divides by zero.
+double validHeightCoeff(double value) { return std::isfinite(value) && value > 0 ? value : 100.0; }
+
+ChartIndicatorStorageRenderer* storageOf(const ChartWindow& window) {
+    return dynamic_cast<ChartIndicatorStorageRenderer*>(window.indicatorStorageRenderer.get());
+}
+
+ChartToolRenderer* toolsOf(const ChartWindow& window) {
+    return dynamic_cast<ChartToolRenderer*>(window.toolRenderer.get());
+}
+
+ChartPlateRenderer* platesOf(const ChartWindow& window) {
+    for (const ChartWindow::RendererList* list :
+         {&window.mainThreadBottomRenderers, &window.mainThreadTopRenderers}) {
+        for (const auto& renderer : *list) {
+            if (auto* plates = dynamic_cast<ChartPlateRenderer*>(renderer.get())) {
+                return plates;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<ChartIndicatorRenderer>
+Chart::makeIndicatorRenderer(const std::shared_ptr<BaseIndicator>& indicator, int windowsNumber) {
+    return std::make_shared<ChartIndicatorRenderer>(indicator, windowsNumber);
+}
+
+void Chart::attachIndicatorData(const std::shared_ptr<BaseIndicator>& indicator) {
+    if (!cashItem || !indicator) {
+        return;
+    }
+    // Chart and indicator held weakly; the block never waits for the main
+    // thread (the chart is only compared, never touched, there).
+    const std::weak_ptr<CashItem> series = cashItem;
+    const std::weak_ptr<BaseIndicator> weakIndicator = indicator;
+    const QPointer<Chart> self(this);
+    const CashItem* expected = cashItem.get();
+    cashItem->perform([series, weakIndicator, self, expected] {
+        const std::shared_ptr<BaseIndicator> target = weakIndicator.lock();
+        const std::shared_ptr<CashItem> item = series.lock();
+        if (!self || !target || !item || item.get() != expected) {
+            return;
+        }
+        target->createDataSource(item);
+    });
+}
+
+bool Chart::addIndicator(const std::shared_ptr<BaseIndicator>& indicator) {
+    if (!indicator) {
+        return false;
+    }
+    if (!indicator->separatedWindow) {
+        if (mainWindow) {
+            if (auto* storage = storageOf(*mainWindow)) {
+                storage->indicators.push_back(makeIndicatorRenderer(indicator, 0));
+            }
+        }
+        attachIndicatorData(indicator);
+    } else {
+        ChartWindowEncoder record;
+        IndicatorEncoder entry;
+        entry.indicator = indicator;
+        record.indicators.push_back(entry);
+        record.isMain = false;
+        addWindow(record, true);
+    }
+    panesChanged();
+    return true;
+}
+
+void Chart::removeIndicator(const std::shared_ptr<ChartIndicatorRenderer>& renderer) {
+    if (!windowContainer) {
+        return;
+    }
+    std::shared_ptr<ChartWindow> emptied;
+    for (const auto& window : windowContainer->windows) {
+        ChartIndicatorStorageRenderer* storage = window ? storageOf(*window) : nullptr;
+        if (storage == nullptr) {
+            continue;
+        }
+        const auto found = std::find(storage->indicators.begin(), storage->indicators.end(), renderer);
+        if (found != storage->indicators.end()) {
+            storage->indicators.erase(found);
+        }
+        if (!window->isMainWindow && window != mainWindow && storage->indicators.empty()) {
+            emptied = window;
+        }
+    }
+    if (emptied) {
+        removeWindow(emptied);
+    }
+    panesChanged();
+}
+
+std::vector<std::shared_ptr<ChartIndicatorRenderer>> Chart::indicatorRenderers() const {
+    std::vector<std::shared_ptr<ChartIndicatorRenderer>> all;
+    if (!windowContainer) {
+        return all;
+    }
+    for (const auto& window : windowContainer->windows) {
+        if (const ChartIndicatorStorageRenderer* storage = window ? storageOf(*window) : nullptr) {
+            for (const auto& renderer : storage->indicators) {
+                if (renderer) {
+                    all.push_back(renderer);
+                }
+            }
+        }
+    }
+    return all;
+}
+
+void Chart::addStoredIndicators(ChartWindow& window, const ChartWindowEncoder& record) {
+    ChartIndicatorStorageRenderer* storage = storageOf(window);
+    if (storage == nullptr) {
+        return;
+    }
+    const int number = window.isMainWindow ? 0 : window.windowNumber;
+    for (const auto& entry : record.indicators) {
+        if (entry.indicator) {
+            storage->indicators.push_back(makeIndicatorRenderer(entry.indicator, number));
+            attachIndicatorData(entry.indicator);
+        } else if (entry.unknown) {
+            storage->unknownRecords.push_back(*entry.unknown);
+        }
+    }
+}
+
+void Chart::addStoredTools(ChartToolRenderer* renderer, const ChartWindowEncoder& record) {
+    if (renderer == nullptr) {
+        return;
+    }
+    std::vector<std::shared_ptr<DataCacheTool>> drawings;
+    for (const auto& entry : record.tools) {
+        if (entry.tool) {
+            drawings.push_back(entry.tool);
+        } else if (entry.unknown) {
+            renderer->unknownRecords.push_back(*entry.unknown);
+        }
+    }
+    addTools(drawings, renderer);
+}
+
+std::shared_ptr<ChartWindow> Chart::addWindow(const ChartWindowEncoder& record, bool isNew) {
+    auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
+    auto leftPriceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
+    auto window = std::make_shared<ChartPanelWindow>();
+    window->priceScaleRenderer = priceScale;
+    window->leftPriceScaleRenderer = leftPriceScale;
+    window->renderers.push_back(leftPriceScale);
+    window->collapsed = record.collapsed;
+    window->autoScale = record.autoScale;
+    window->heightCoeff = validHeightCoeff(record.heightCoeff);
+    window->windowNumber = windowContainer ? static_cast<int>(windowContainer->windows.size()) : 0;
+    window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, mainCashItemSeries);
+    window->windowContainer = windowContainer;
+    auto storage = std::make_shared<ChartIndicatorStorageRenderer>(false);
+    window->indicatorStorageRenderer = storage;
+    window->renderers.push_back(storage);
+    // No new-tool strategy yet, hence no new-tool renderer; the tool renderer
+    // keeps the pane's stored drawings.
+    auto tools = std::make_shared<ChartToolRenderer>();
+    tools->symbol = model ? model->symbol() : nullptr;
+    window->toolRenderer = tools;
+    addStoredTools(tools.get(), record);
+    tools->instanceWindow = window;
+    addStoredIndicators(*window, record);
+    if (isNew) {
+        assignNewWindowHeight(*window);
+    }
+    if (windowContainer) {
+        windowContainer->windows.push_back(window);
+    }
+    return window;
+}
+
+void Chart::removeWindow(const std::shared_ptr<ChartWindow>& window) {
+    if (!windowContainer || !window || window == mainWindow) {
+        return;
+    }
+    auto& windows = windowContainer->windows;
+    const auto found = std::find(windows.begin(), windows.end(), window);
+    if (found != windows.end()) {
+        windows.erase(found);
+    }
+}
+
+void Chart::assignNewWindowHeight(ChartWindow& window) {
+    if (!windowContainer || !windowContainer->mainWindow) {
+        return;
+    }
+    const auto& windows = windowContainer->windows;
+    ChartWindow& main = *windowContainer->mainWindow;
+    main.heightCoeff = validHeightCoeff(main.heightCoeff);
+    const double factor = 100.0 / main.heightCoeff;
+    for (const auto& each : windows) {
+        if (each) {
+            each->heightCoeff = validHeightCoeff(each->heightCoeff) * factor;
+        }
+    }
+    const std::size_t n = windows.size();
+    if (n == 1) {
+        window.heightCoeff = main.heightCoeff * 0.5;
+        return;
+    }
+    if (n == 0) {
+        return;
+    }
+    double sum = 0;
+    for (const auto& each : windows) {
+        if (each && each.get() != &main) {
+            sum += each->heightCoeff;
+        }
+    }
+    window.heightCoeff = sum / static_cast<double>(n - 1);
+    const double limit = n == 2 ? 100.0 : 200.0;
+    const double total = sum + window.heightCoeff;
+    if (limit < total) {
+        const double scale = limit / total;
+        for (const auto& each : windows) {
+            if (each && each.get() != &main) {
+                each->heightCoeff *= scale;
+            }
+        }
+        window.heightCoeff *= scale;
+    }
+}
+
+void Chart::restoreWindows(const std::vector<ChartWindowEncoder>& records) {
+    if (windowContainer) {
+        if (mainWindow) {
+            if (auto* storage = storageOf(*mainWindow)) {
+                storage->indicators.clear();
+                storage->unknownRecords.clear();
+            }
+            if (auto* tools = toolsOf(*mainWindow)) {
+                tools->tools.clear();
+                tools->movingTools.clear();
+                tools->pendingTools.clear();
+                tools->unknownRecords.clear();
+            }
+        }
+        auto& windows = windowContainer->windows;
+        windows.erase(
+            std::remove_if(windows.begin(), windows.end(),
+                           [this](const std::shared_ptr<ChartWindow>& each) { return each != mainWindow; }),
+            windows.end());
+    }
+    for (const auto& record : records) {
+        if (!record.isMain) {
+            addWindow(record, false);
+            continue;
+        }
+        if (!mainWindow) {
+            continue;
+        }
+        // A stored collapse of the main pane is not applied.
+        mainWindow->autoScale = record.autoScale;
+        mainWindow->heightCoeff = validHeightCoeff(record.heightCoeff);
+        addStoredIndicators(*mainWindow, record);
+        addStoredTools(toolsOf(*mainWindow), record);
+    }
+    panesChanged();
+}
+
+void Chart::restoreTools(const std::map<int, std::vector<std::shared_ptr<DataCacheTool>>>& byWindow) {
+    if (!windowContainer) {
+        return;
+    }
+    const auto& windows = windowContainer->windows;
+    for (const auto& [number, drawings] : byWindow) {
+        if (number < 0 || static_cast<std::size_t>(number) >= windows.size() || !windows[number]) {
+            continue;
+        }
+        if (ChartToolRenderer* tools = toolsOf(*windows[number])) {
+            addTools(drawings, tools);
+        }
+    }
+}
+
+void Chart::restoreAutoScale(const std::map<int, bool>& byWindow) {
+    if (!windowContainer) {
+        return;
+    }
+    const auto& windows = windowContainer->windows;
+    for (const auto& [number, value] : byWindow) {
+        if (number >= 0 && static_cast<std::size_t>(number) < windows.size() && windows[number]) {
+            windows[number]->autoScale = value;
+        }
+    }
+}
+
+void Chart::addTools(const std::vector<std::shared_ptr<DataCacheTool>>& tools, ChartToolRenderer* renderer) {
+    ChartToolRenderer* target =
+        renderer != nullptr ? renderer : (mainWindow ? toolsOf(*mainWindow) : nullptr);
+    if (target == nullptr) {
+        return;
+    }
+    if (!target->didAdd) {
+        target->didAdd = [self = QPointer<Chart>(this), target](ToolView& view) {
+            if (!self) {
+                return;
+            }
+            const std::shared_ptr<ChartWindow> window = target->instanceWindow.lock();
+            view.didAddToChart(window.get(), self->windowContainer.get(), self->mainCashItemSeries.get());
+        };
+    }
+    target->addTools(tools);
+}
+
+void Chart::connectPlateRenderer(ChartPlateRenderer& plates) {
+    const QPointer<Chart> self(this);
+    plates.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    plates.hoverBar = [self]() -> std::int64_t {
+        if (!self || !self->mainCashItemSeries || !self->mainWindow || !self->mainWindow->pointConverter) {
+            return -1;
+        }
+        const std::int64_t count = self->mainCashItemSeries->count();
+        if (count <= 0) {
+            return -1;
+        }
+        const double index = self->mainWindow->pointConverter->indexFromTime(self->hoverWindowXValue);
+        if (!std::isfinite(index)) {
+            return count - 1;
+        }
+        return std::clamp<std::int64_t>(static_cast<std::int64_t>(index), 0, count - 1);
+    };
+}
+
+void Chart::rebuildIndicatorPlates() {
+    if (!windowContainer) {
+        return;
+    }
+    for (const auto& window : windowContainer->windows) {
+        ChartIndicatorStorageRenderer* storage = window ? storageOf(*window) : nullptr;
+        if (storage == nullptr) {
+            continue;
+        }
+        ChartPlateRenderer* plates = platesOf(*window);
+        if (storage->indicators.empty()) {
+            if (plates != nullptr) {
+                plates->platesIndicator.clear();
+                plates->updatePlates();
+            }
+            continue;
+        }
+        ChartPlateRenderer::PlateList collected;
+        for (const auto& renderer : storage->indicators) {
+            if (!renderer) {
+                continue;
+            }
+            if (plates == nullptr) {
+                auto made = std::make_shared<ChartPlateRenderer>();
+                connectPlateRenderer(*made);
+                window->mainThreadBottomRenderers.push_back(made);
+                plates = made.get();
+            }
+            std::shared_ptr<PlateBase> plate;
+            for (const auto& existing : plates->platesIndicator) {
+                const auto* indicatorPlate = dynamic_cast<const PlateIndicator*>(existing.get());
+                if (indicatorPlate != nullptr && indicatorPlate->renderer.lock() == renderer) {
+                    plate = existing;
+                    break;
+                }
+            }
+            if (!plate) {
+                plate = std::make_shared<PlateIndicator>(renderer, renderer->indicator);
+            }
+            collected.push_back(plate);
+        }
+        plates->platesIndicator = std::move(collected);
+        plates->updatePlates();
+    }
+}
+
+void Chart::panesChanged() {
+    rebuildIndicatorPlates();
+    layoutContainers();
+    refresh(false, false);
+}
+
 void Chart::modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) {
     switch (item.itemType) {
     case ModelDataType::tfi: needSetDefaultDataRange = true; break;
@@ -711,7 +1155,15 @@ void Chart::modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) {
         refresh(true, false);
         break;
     case ModelDataType::instrument:
-        // No renderer of this chart follows the symbol or account itself yet.
+        // The drawings of every pane follow the symbol.
+        if (windowContainer && model) {
+            for (const auto& window : windowContainer->windows) {
+                if (auto* tools =
+                        window ? dynamic_cast<ChartToolRenderer*>(window->toolRenderer.get()) : nullptr) {
+                    tools->setSymbol(model->symbol());
+                }
+            }
+        }
         needSetDefaultDataRange = true;
         break;
     default: break;

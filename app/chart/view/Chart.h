@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +38,12 @@ class ChartDelegate;
 class ChartExtendedSessionRenderer;
 class ChartIndicativeLinesRenderer;
 class ChartInfoWindowRenderer;
+class ChartPlateRenderer;
+class BaseIndicator;
+class ChartIndicatorRenderer;
+class ChartToolRenderer;
+class DataCacheTool;
+struct ChartWindowEncoder;
 class ChartMainPriceRenderer;
 class ChartMVCController;
 class ChartMVCModel;
@@ -238,6 +245,39 @@ public:
     // Publishes the indicator plates in test mode.
     virtual void updateIndicatorTestObject();
 
+    // ---- Indicators and panes
+    // Adds an indicator: to the main pane, or in a pane of its own below the
+    // others; true.
+    bool addIndicator(const std::shared_ptr<BaseIndicator>& indicator);
+    // Removes the renderer from the pane that holds it; an indicator pane
+    // left empty goes with it (the main pane never).
+    void removeIndicator(const std::shared_ptr<ChartIndicatorRenderer>& renderer);
+    // Every indicator renderer, pane by pane in pane order.
+    std::vector<std::shared_ptr<ChartIndicatorRenderer>> indicatorRenderers() const;
+    // A new indicator pane from its record, appended to the container; a new
+    // one (not restored) gets its share of the height first.
+    std::shared_ptr<ChartWindow> addWindow(const ChartWindowEncoder& record, bool isNew);
+    void removeWindow(const std::shared_ptr<ChartWindow>& window);
+    // The height share of a pane about to join: the main pane brought to 100,
+    // the new one the mean of the indicator panes, all indicator panes
+    // together at most 100 (two panes) or 200 (three or more).
+    void assignNewWindowHeight(ChartWindow& window);
+    // Rebuilds the pane stack from stored records; an empty list leaves the
+    // main pane alone and empty.
+    void restoreWindows(const std::vector<ChartWindowEncoder>& records);
+    // By pane number; numbers that name no pane are skipped.
+    void restoreTools(const std::map<int, std::vector<std::shared_ptr<DataCacheTool>>>& byWindow);
+    void restoreAutoScale(const std::map<int, bool>& byWindow);
+    // Adds drawings to the renderer (the main pane's when null); drawings for
+    // a renderer without a symbol wait there until it gets one.
+    void addTools(const std::vector<std::shared_ptr<DataCacheTool>>& tools, ChartToolRenderer* renderer);
+    // Keeps each pane's indicator plates in line with its indicators;
+    // remaining plates keep their state.
+    void rebuildIndicatorPlates();
+    // Builds the indicator's data source over the current bar series, on the
+    // series' queue; nothing without one.
+    void attachIndicatorData(const std::shared_ptr<BaseIndicator>& indicator);
+
     // The layers, bottom to top.
     ChartLayer& layer(ChartLayerKind kind) { return layers_[static_cast<std::size_t>(kind)]; }
     const ChartLayer& layer(ChartLayerKind kind) const { return layers_[static_cast<std::size_t>(kind)]; }
@@ -278,6 +318,16 @@ private:
     void scheduleEndLoading();
     void placeDataSourceButton();
     void paintTools(QPainter& painter);
+    // A new indicator renderer for the pane numbered `windowsNumber`.
+    std::shared_ptr<ChartIndicatorRenderer>
+    makeIndicatorRenderer(const std::shared_ptr<BaseIndicator>& indicator, int windowsNumber);
+    // Fills a pane's storage and tool renderer from a record.
+    void addStoredIndicators(ChartWindow& window, const ChartWindowEncoder& record);
+    void addStoredTools(ChartToolRenderer* renderer, const ChartWindowEncoder& record);
+    // Wires a plate renderer to the main series and the bar under the pointer.
+    void connectPlateRenderer(ChartPlateRenderer& plates);
+    // Plates, layout and a repaint, after every change of the panes.
+    void panesChanged();
     // (Client height less the render paddings) / range; 0 for a flat range.
     static void recomputeYScale(ChartWindow& window);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "properties/model/EPropertyGroupID.h"
+
 #include <QMenu>
 
 #include <memory>
@@ -20,6 +22,9 @@ public:
     // The chart the panel shows, and its mouse-trading button; none without.
     virtual Chart* delegateChart() { return nullptr; }
     virtual QAbstractButton* mouseTradingButton() { return nullptr; }
+    // Opens the chart's properties window on a group's tab; nothing by
+    // default.
+    virtual void showChartPropertiesGroup(EPropertyGroupID /*group*/) {}
 };
 
 } // namespace quantelo

@@ -6,10 +6,10 @@
 
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
+#include "chart/indicators/ChartIndicatorStorageRenderer.h"
 #include "chart/renderers/ChartCreateAlertRenderer.h"
 #include "chart/renderers/ChartCrossHairRenderer.h"
 #include "chart/renderers/ChartExtendedSessionRenderer.h"
-#include "chart/renderers/ChartIndicatorStorageRenderer.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/renderers/ChartMainPriceRenderer.h"
 #include "chart/renderers/ChartRulerRenderer.h"

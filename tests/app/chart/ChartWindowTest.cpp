@@ -2,10 +2,11 @@
 // the series point converter's formulas.
 #include "chart/core/ChartWindow.h"
 #include "chart/core/ChartSeriesDataConverter.h"
-#include "chart/panel/ChartPanelWindow.h"
-#include "chart/panel/ChartPlateRenderer.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartPanelWindow.h"
+#include "chart/renderers/ChartPlateRenderer.h"
+#include "chart/renderers/PlateOverlay.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,7 @@ TEST(ChartWindowTest, HeaderShowsWithFirstPlateAndGoesWithLast) {
     EXPECT_FALSE(pane.headerVisible);
     EXPECT_EQ(pane.clientRectangle().top(), 0);
 
-    plates->platesIndicator.push_back("RSI");
+    plates->platesIndicator.push_back(std::make_shared<PlateOverlay>());
     pane.layoutHeader(nullptr);
     EXPECT_TRUE(pane.headerVisible);
     EXPECT_EQ(pane.clientRectangle().top(), pane.headerHeight + 1);

@@ -1,6 +1,6 @@
-#include "chart/panel/ChartPanelWindow.h"
+#include "chart/renderers/ChartPanelWindow.h"
 
-#include "chart/panel/ChartPlateRenderer.h"
+#include "chart/renderers/ChartPlateRenderer.h"
 
 namespace quantelo {
 

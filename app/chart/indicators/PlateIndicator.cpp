@@ -1,0 +1,53 @@
+#include "chart/indicators/PlateIndicator.h"
+
+#include "chart/indicators/BaseIndicator.h"
+#include "chart/indicators/ChartIndicatorRenderer.h"
+
+namespace quantelo {
+
+PlateIndicator::PlateIndicator(const std::shared_ptr<ChartIndicatorRenderer>& renderer,
+                               std::shared_ptr<BaseIndicator> indicator)
+    : renderer(renderer), indicator(std::move(indicator)) {
+    fitLines();
+}
+
+void PlateIndicator::setHover(bool value) {
+    PlateBase::setHover(value);
+    if (const auto owner = renderer.lock()) {
+        owner->selected = value;
+    }
+}
+
+bool PlateIndicator::visibility() const {
+    return indicator ? indicator->visibility : PlateBase::visibility();
+}
+
+void PlateIndicator::setVisibility(bool value) {
+    if (indicator) {
+        indicator->visibility = value;
+    }
+    PlateBase::setVisibility(value);
+}
+
+QString PlateIndicator::name() const { return indicator ? indicator->name() : QString(); }
+
+QString PlateIndicator::valueText(std::int64_t bar, int line,
+                                  const ChartCashItemSeriesSettings* settings) const {
+    return indicator ? indicator->valueText(bar, line, settings) : PlateBase::valueText(bar, line, settings);
+}
+
+QColor PlateIndicator::lineColor(int line) const {
+    return indicator ? indicator->lineColor(line) : PlateBase::lineColor(line);
+}
+
+int PlateIndicator::linesCount() const { return indicator ? indicator->linesCount() : 0; }
+
+bool PlateIndicator::isLineVisible(int line) const {
+    return indicator ? indicator->isLineVisible(line) : true;
+}
+
+std::shared_ptr<CashItem> PlateIndicator::valueSource() const {
+    return indicator ? indicator->dataSource() : nullptr;
+}
+
+} // namespace quantelo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "chart/renderers/PlateBase.h"
+
+#include <memory>
+
+namespace quantelo {
+
+class BaseIndicator;
+class ChartIndicatorRenderer;
+
+// The plate of one indicator: its name, one value box per line and its
+// visibility, all from the indicator; hovering it marks its renderer
+// selected. The value source is the indicator's data source.
+class PlateIndicator : public PlateBase {
+public:
+    PlateIndicator(const std::shared_ptr<ChartIndicatorRenderer>& renderer,
+                   std::shared_ptr<BaseIndicator> indicator);
+
+    std::weak_ptr<ChartIndicatorRenderer> renderer;
+    std::shared_ptr<BaseIndicator> indicator;
+
+    void setHover(bool value) override;
+    bool visibility() const override;
+    void setVisibility(bool value) override;
+    QString name() const override;
+    QString valueText(std::int64_t bar, int line, const ChartCashItemSeriesSettings* settings) const override;
+    QColor lineColor(int line) const override;
+    int linesCount() const override;
+    bool isLineVisible(int line) const override;
+    std::shared_ptr<CashItem> valueSource() const override;
+};
+
+} // namespace quantelo

@@ -1,0 +1,139 @@
+#include "chart/view/ChartWindowEncoder.h"
+
+#include "chart/core/ChartWindow.h"
+#include "chart/indicators/ChartIndicatorRenderer.h"
+#include "chart/indicators/ChartIndicatorStorageRenderer.h"
+#include "chart/tools/ChartToolRenderer.h"
+
+#include <array>
+
+namespace quantelo {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kKeyTexts = {"indicators", "toolViews",   "isMain",
+                                                       "autoScale",  "heightCoeff", "collapsed"};
+
+std::string key(ChartWindowEncoderKeys which) { return std::string(chartWindowEncoderKeyText(which)); }
+
+// The value under the key, or null when it is missing or null.
+const nlohmann::ordered_json* present(const nlohmann::ordered_json& json, ChartWindowEncoderKeys which) {
+    const auto found = json.find(key(which));
+    return found == json.end() || found->is_null() ? nullptr : &*found;
+}
+
+bool readBool(const nlohmann::ordered_json& json, ChartWindowEncoderKeys which, bool fallback) {
+    const nlohmann::ordered_json* value = present(json, which);
+    if (value == nullptr) {
+        return fallback;
+    }
+    if (!value->is_boolean()) {
+        throw nlohmann::ordered_json::type_error::create(302, key(which) + " is not a Boolean", value);
+    }
+    return value->get<bool>();
+}
+
+} // namespace
+
+std::string_view chartWindowEncoderKeyText(ChartWindowEncoderKeys which) {
+    return kKeyTexts[static_cast<std::size_t>(which)];
+}
+
+std::optional<ChartWindowEncoderKeys> chartWindowEncoderKey(std::string_view text) {
+    for (std::size_t i = 0; i < kKeyTexts.size(); ++i) {
+        if (kKeyTexts[i] == text) {
+            return static_cast<ChartWindowEncoderKeys>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+ChartWindowEncoder ChartWindowEncoder::fromWindow(const ChartWindow& window) {
+    ChartWindowEncoder record;
+    record.isMain = window.isMainWindow;
+    record.autoScale = window.autoScale;
+    record.heightCoeff = window.heightCoeff;
+    record.collapsed = window.collapsed;
+    if (const auto* storage =
+            dynamic_cast<const ChartIndicatorStorageRenderer*>(window.indicatorStorageRenderer.get())) {
+        for (const auto& renderer : storage->indicators) {
+            IndicatorEncoder entry;
+            if (renderer) {
+                entry.indicator = renderer->indicator;
+            }
+            record.indicators.push_back(std::move(entry));
+        }
+        for (const auto& stored : storage->unknownRecords) {
+            IndicatorEncoder entry;
+            entry.unknown = stored;
+            record.indicators.push_back(std::move(entry));
+        }
+    }
+    if (const auto* tools = dynamic_cast<const ChartToolRenderer*>(window.toolRenderer.get())) {
+        for (const auto& drawing : tools->storedTools()) {
+            ToolViewEncoder entry;
+            entry.tool = drawing;
+            record.tools.push_back(std::move(entry));
+        }
+        for (const auto& stored : tools->unknownRecords) {
+            ToolViewEncoder entry;
+            entry.unknown = stored;
+            record.tools.push_back(std::move(entry));
+        }
+    }
+    return record;
+}
+
+nlohmann::ordered_json ChartWindowEncoder::toJson() const {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    nlohmann::ordered_json indicatorList = nlohmann::ordered_json::array();
+    for (const auto& entry : indicators) {
+        indicatorList.push_back(entry.toJson());
+    }
+    nlohmann::ordered_json toolList = nlohmann::ordered_json::array();
+    for (const auto& entry : tools) {
+        toolList.push_back(entry.toJson());
+    }
+    json[key(ChartWindowEncoderKeys::indicators)] = std::move(indicatorList);
+    json[key(ChartWindowEncoderKeys::toolViews)] = std::move(toolList);
+    json[key(ChartWindowEncoderKeys::isMain)] = isMain;
+    json[key(ChartWindowEncoderKeys::autoScale)] = autoScale;
+    json[key(ChartWindowEncoderKeys::heightCoeff)] = heightCoeff;
+    json[key(ChartWindowEncoderKeys::collapsed)] = collapsed;
+    return json;
+}
+
+ChartWindowEncoder ChartWindowEncoder::fromJson(const nlohmann::ordered_json& json) {
+    if (!json.is_object()) {
+        throw nlohmann::ordered_json::type_error::create(302, "a chart pane record is not an object", &json);
+    }
+    ChartWindowEncoder record;
+    if (const nlohmann::ordered_json* list = present(json, ChartWindowEncoderKeys::indicators)) {
+        if (!list->is_array()) {
+            throw nlohmann::ordered_json::type_error::create(302, "indicators is not a list", list);
+        }
+        for (const auto& entry : *list) {
+            record.indicators.push_back(IndicatorEncoder::fromJson(entry));
+        }
+    }
+    if (const nlohmann::ordered_json* list = present(json, ChartWindowEncoderKeys::toolViews)) {
+        if (!list->is_array()) {
+            throw nlohmann::ordered_json::type_error::create(302, "toolViews is not a list", list);
+        }
+        for (const auto& entry : *list) {
+            record.tools.push_back(ToolViewEncoder::fromJson(entry));
+        }
+    }
+    record.isMain = readBool(json, ChartWindowEncoderKeys::isMain, true);
+    record.autoScale = readBool(json, ChartWindowEncoderKeys::autoScale, true);
+    record.collapsed = readBool(json, ChartWindowEncoderKeys::collapsed, false);
+    if (const nlohmann::ordered_json* value = present(json, ChartWindowEncoderKeys::heightCoeff)) {
+        if (!value->is_number()) {
+            throw nlohmann::ordered_json::type_error::create(302, "heightCoeff is not a number", value);
+        }
+        record.heightCoeff = value->get<double>();
+    }
+    return record;
+}
+
+} // namespace quantelo

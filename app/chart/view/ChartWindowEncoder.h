@@ -1,0 +1,46 @@
+#pragma once
+
+#include "chart/indicators/IndicatorEncoder.h"
+#include "chart/tools/ToolViewEncoder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace quantelo {
+
+class ChartWindow;
+
+// The keys of a pane's stored record.
+enum class ChartWindowEncoderKeys { indicators, toolViews, isMain, autoScale, heightCoeff, collapsed };
+
+// The key's text.
+std::string_view chartWindowEncoderKeyText(ChartWindowEncoderKeys key);
+// The key of a text; none for any other text.
+std::optional<ChartWindowEncoderKeys> chartWindowEncoderKey(std::string_view text);
+
+// The stored record of one chart pane: its indicators and drawings in order,
+// whether it is the main price pane, its auto-scale, height share and
+// collapse. Written under the chart panel's "windowEncoders".
+struct ChartWindowEncoder {
+    std::vector<IndicatorEncoder> indicators;
+    std::vector<ToolViewEncoder> tools;
+    bool isMain = true;
+    bool autoScale = true;
+    double heightCoeff = 100.0;
+    bool collapsed = false;
+
+    // The record of a pane: its flags, the indicators of its storage and the
+    // drawings of its tool renderer (drawings waiting for a symbol too).
+    static ChartWindowEncoder fromWindow(const ChartWindow& window);
+
+    // Writes all six keys in order, both lists always.
+    nlohmann::ordered_json toJson() const;
+    // Every key optional (null as missing); a key of the wrong type or a bad
+    // element throws nlohmann::ordered_json::exception and nothing is returned.
+    static ChartWindowEncoder fromJson(const nlohmann::ordered_json& json);
+};
+
+} // namespace quantelo
