@@ -178,6 +178,8 @@ void Chart::createRenderers() {
     auto watermark = std::make_shared<ChartWatermarkRenderer>();
     mainWindow = std::make_shared<ChartWindow>();
     mainWindow->priceScaleRenderer = priceScale;
+    priceScale->window = mainWindow;
+    priceScale->chart = priceScaleLink();
     mainWindow->watermarkRenderer = watermark;
     mainWindow->extendedSessionRenderer = extendedSessionRenderer;
     mainWindow->isMainWindow = true;
@@ -228,6 +230,32 @@ void Chart::createRenderers() {
     mainThreadRenderers.push_back(crossHairRenderer);
     alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
     mainThreadRenderers.push_back(alertCreateRenderer);
+}
+
+ChartPriceScaleRenderer::ChartLink Chart::priceScaleLink() {
+    const QPointer<Chart> self(this);
+    ChartPriceScaleRenderer::ChartLink link;
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
+    link.refresh = [self](bool forcePriceScale, bool forceTools) {
+        if (self) {
+            self->refresh(forcePriceScale, forceTools);
+        }
+    };
+    link.redisplayPriceScale = [self] {
+        if (self) {
+            self->setNeedsDisplay(ChartLayerKind::priceScale);
+        }
+    };
+    link.allowAlerts = [self] {
+        return self && self->services_.allowAlerts && self->services_.allowAlerts();
+    };
+    link.regionalFormatting = [self] {
+        return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
+    };
+    return link;
 }
 
 void Chart::installDataSourceButton() {
@@ -767,9 +795,8 @@ std::shared_ptr<ChartRendererDrawingAdvancedParams> Chart::makeDrawingParams() {
     if (windowContainer) {
         double widest = 0;
         for (const auto& window : windowContainer->windows) {
-            const auto* scale =
-                window ? dynamic_cast<const ChartPriceScaleRenderer*>(window->priceScaleRenderer.get())
-                       : nullptr;
+            auto* scale =
+                window ? dynamic_cast<ChartPriceScaleRenderer*>(window->priceScaleRenderer.get()) : nullptr;
             if (scale != nullptr) {
                 widest = std::max(widest, scale->preferredWidth(mainCashItemSeries.get(), symbol.get()));
             }

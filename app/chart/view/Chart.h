@@ -3,6 +3,7 @@
 #include "chart/core/ChartActionEnum.h"
 #include "chart/core/ModelDataType.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
 #include "history/ReloadHistoryParams.h"
@@ -271,6 +272,8 @@ protected:
 private:
     void setUp();
     void createRenderers();
+    // What a price scale of this chart reads of it.
+    ChartPriceScaleRenderer::ChartLink priceScaleLink();
     void installDataSourceButton();
     void applyBackingScale(double scale);
     void remakeLayers();
