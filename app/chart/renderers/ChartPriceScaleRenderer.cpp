@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kMaxLabels = 1001;
 
-QString localizedText(const char* key) { return QString::fromStdString(localized(key)); }
+QString priceScaleText(const char* key) { return QString::fromStdString(localized(key)); }
 
 double roundHalfAway(double value) { return std::round(value); }
 
@@ -67,8 +67,8 @@ ChartPriceScaleRenderer::ChartPriceScaleRenderer(
 }
 
 void ChartPriceScaleRenderer::updateTexts() {
-    autoLabel = localizedText("Chart.chartWindow.auto");
-    manualLabel = localizedText("Chart.chartWindow.manual");
+    autoLabel = priceScaleText("Chart.chartWindow.auto");
+    manualLabel = priceScaleText("Chart.chartWindow.manual");
 }
 
 std::optional<std::string> ChartPriceScaleRenderer::priceLocale() const {
@@ -149,7 +149,7 @@ double ChartPriceScaleRenderer::preferredWidth(const ChartCashItemSeries* series
         }
         widest = std::max(widest, metrics.horizontalAdvance(text) + 5);
     }
-    const double manual = metrics.horizontalAdvance(localizedText("Chart.chartWindow.manual"));
+    const double manual = metrics.horizontalAdvance(priceScaleText("Chart.chartWindow.manual"));
     return keepWidth(std::max(std::max(widest, manual) + 5, 46.0));
 }
 
@@ -514,7 +514,7 @@ std::unique_ptr<QMenu> ChartPriceScaleRenderer::fillContextMenu(ChartMouseEvent&
     const auto mainPane = [link]() -> std::shared_ptr<ChartWindow> {
         return link.mainWindow ? link.mainWindow() : nullptr;
     };
-    QAction* automatic = menu->addAction(localizedText("Chart.chartWindow.auto"));
+    QAction* automatic = menu->addAction(priceScaleText("Chart.chartWindow.auto"));
     automatic->setCheckable(true);
     QObject::connect(automatic, &QAction::triggered, menu.get(), [mainPane, refresh] {
         if (const std::shared_ptr<ChartWindow> pane = mainPane()) {
@@ -522,7 +522,7 @@ std::unique_ptr<QMenu> ChartPriceScaleRenderer::fillContextMenu(ChartMouseEvent&
         }
         refresh();
     });
-    QAction* manual = menu->addAction(localizedText("Chart.chartWindow.manual"));
+    QAction* manual = menu->addAction(priceScaleText("Chart.chartWindow.manual"));
     manual->setCheckable(true);
     QObject::connect(manual, &QAction::triggered, menu.get(), [mainPane, refresh] {
         if (const std::shared_ptr<ChartWindow> pane = mainPane()) {
@@ -534,10 +534,10 @@ std::unique_ptr<QMenu> ChartPriceScaleRenderer::fillContextMenu(ChartMouseEvent&
     // The trading-tools and indicative-lines renderers own these flags; until
     // a chart has them the items stay unchecked and only refresh.
     std::vector<QAction*> fits;
-    fits.push_back(menu->addAction(localizedText("property.fitOrdersPositions")));
-    fits.push_back(menu->addAction(localizedText("property.fitDayHighLow")));
+    fits.push_back(menu->addAction(priceScaleText("property.fitOrdersPositions")));
+    fits.push_back(menu->addAction(priceScaleText("property.fitDayHighLow")));
     if (chart.allowAlerts && chart.allowAlerts()) {
-        fits.push_back(menu->addAction(localizedText("property.fit_alorts")));
+        fits.push_back(menu->addAction(priceScaleText("property.fit_alorts")));
     }
     for (QAction* fit : fits) {
         fit->setCheckable(true);

@@ -200,6 +200,7 @@ void Chart::createRenderers() {
     };
     windowContainer =
         std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);
+    windowContainer->timeScaleRenderer->chart = timeScaleLink();
     // One point below the view, as wide and high as it once laid out.
     windowContainer->rectangle = QRectF(0, 1, 100, 100);
     windowContainer->windows.push_back(mainWindow);
@@ -254,6 +255,27 @@ ChartPriceScaleRenderer::ChartLink Chart::priceScaleLink() {
     };
     link.regionalFormatting = [self] {
         return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
+    };
+    return link;
+}
+
+ChartTimeScaleRenderer::ChartLink Chart::timeScaleLink() {
+    const QPointer<Chart> self(this);
+    ChartTimeScaleRenderer::ChartLink link;
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.period = [self]() -> std::optional<std::int64_t> {
+        if (!self || !self->model || !self->model->timeFrameInfo()) {
+            return std::nullopt;
+        }
+        return self->model->timeFrameInfo()->period;
+    };
+    link.frameHeight = [self] { return self ? static_cast<double>(self->height()) : 0.0; };
+    link.refresh = [self](bool forcePriceScale, bool forceTools) {
+        if (self) {
+            self->refresh(forcePriceScale, forceTools);
+        }
     };
     return link;
 }

@@ -4,6 +4,7 @@
 #include "chart/core/ModelDataType.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
 #include "history/ReloadHistoryParams.h"
@@ -274,6 +275,8 @@ private:
     void createRenderers();
     // What a price scale of this chart reads of it.
     ChartPriceScaleRenderer::ChartLink priceScaleLink();
+    // What the chart's time scale reads of it.
+    ChartTimeScaleRenderer::ChartLink timeScaleLink();
     void installDataSourceButton();
     void applyBackingScale(double scale);
     void remakeLayers();
