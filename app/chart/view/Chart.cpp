@@ -219,7 +219,7 @@ void Chart::createRenderers() {
     mainWindow->renderers.push_back(indicativeLinesRenderer);
     timeToNextBarRenderer = std::make_shared<ChartTimeToNextBarRenderer>();
     mainWindow->renderers.push_back(timeToNextBarRenderer);
-    mainWindow->renderers.push_back(std::make_shared<ChartSpreadRenderer>());
+    mainWindow->renderers.push_back(std::make_shared<ChartSpreadRenderer>(spreadLink()));
 
     windowContainers.push_back(windowContainer);
     mainWindow->windowContainer = windowContainer;
@@ -276,6 +276,23 @@ ChartTimeScaleRenderer::ChartLink Chart::timeScaleLink() {
         if (self) {
             self->refresh(forcePriceScale, forceTools);
         }
+    };
+    return link;
+}
+
+ChartSpreadRenderer::ChartLink Chart::spreadLink() {
+    const QPointer<Chart> self(this);
+    ChartSpreadRenderer::ChartLink link;
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+    link.mainPriceRenderer = [self]() -> ChartMainPriceRenderer* {
+        return self ? self->mainPriceRenderer.get() : nullptr;
+    };
+    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
+    link.regionalFormatting = [self] {
+        return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
     };
     return link;
 }

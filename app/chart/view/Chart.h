@@ -4,6 +4,7 @@
 #include "chart/core/ModelDataType.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartSpreadRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
@@ -277,6 +278,8 @@ private:
     ChartPriceScaleRenderer::ChartLink priceScaleLink();
     // What the chart's time scale reads of it.
     ChartTimeScaleRenderer::ChartLink timeScaleLink();
+    // What the chart's current-price marker reads of it.
+    ChartSpreadRenderer::ChartLink spreadLink();
     void installDataSourceButton();
     void applyBackingScale(double scale);
     void remakeLayers();
