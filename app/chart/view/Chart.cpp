@@ -981,6 +981,10 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
                     }
                     recomputeYScale(*window);
                     window->layoutHeader(params->layoutInfo.get());
+                    // The scale is drawn before the main layer lays the panes out.
+                    if (window->priceScaleRenderer) {
+                        window->priceScaleRenderer->rectangle = window->priceScaleRectangle();
+                    }
                     for (ChartBaseRenderer* renderer :
                          {window->watermarkRenderer.get(), window->priceScaleRenderer.get()}) {
                         if (renderer != nullptr) {
