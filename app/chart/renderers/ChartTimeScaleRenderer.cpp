@@ -7,6 +7,11 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "history/Periods.h"
 #include "history/series/CashItem.h"
+#include "properties/kinds/ColorDynProperty.h"
+#include "properties/kinds/DoubleRadioBoxProperty.h"
+#include "properties/kinds/LineStyleDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/LabelDynProperty.h"
 #include "theme/Colors.h"
 
 #include <QAction>
@@ -406,6 +411,113 @@ std::unique_ptr<QMenu> ChartTimeScaleRenderer::fillContextMenu(ChartMouseEvent& 
         }
     });
     return menu;
+}
+
+DynPropertyList ChartTimeScaleRenderer::properties() {
+    const std::shared_ptr<ChartWindow> mainWindow = chart.mainWindow ? chart.mainWindow() : nullptr;
+    const std::shared_ptr<TradingToolsFit> tools = chart.tradingTools ? chart.tradingTools() : nullptr;
+    if (!mainWindow || !tools) {
+        return {};
+    }
+    constexpr EPropertyGroupID group = EPropertyGroupID::timeScale;
+    constexpr EPropertySubGroupID sub = EPropertySubGroupID::view;
+    const std::weak_ptr<ChartTimeScaleRendererSettings> weakSettings = settings;
+    const std::weak_ptr<ChartWindow> weakWindow = mainWindow;
+    const std::weak_ptr<TradingToolsFit> weakTools = tools;
+    const std::function<void(bool, bool)> refreshChart = chart.refresh;
+    // Changes made through a row: the settings are gone with the chart.
+    const auto change = [weakSettings, refreshChart](bool priceScale, auto apply) {
+        return [weakSettings, refreshChart, priceScale, apply](auto value) {
+            if (const std::shared_ptr<ChartTimeScaleRendererSettings> held = weakSettings.lock()) {
+                apply(*held, value);
+                if (refreshChart) {
+                    refreshChart(priceScale, false);
+                }
+            }
+        };
+    };
+    const auto label = [&](const char* title, int priority) {
+        auto row = std::make_shared<LabelDynProperty>(localized(title), group, sub);
+        row->priority = priority;
+        return row;
+    };
+    const auto check = [&](const char* key, bool value, int priority, std::function<void(bool)> closure) {
+        auto row = std::make_shared<BoolDynProperty>(
+            value, DynProperty::localizedInit(key, key, std::nullopt, group, sub), std::move(closure));
+        row->priority = priority;
+        return row;
+    };
+    const auto lineStyle = [&](const char* key, const Pen& pen, int priority,
+                               std::function<void(const Pen&)> closure) {
+        auto row = std::make_shared<LineStyleDynProperty>(pen, key, key, std::nullopt, group, sub,
+                                                          std::move(closure));
+        row->priority = priority;
+        return row;
+    };
+    using Settings = ChartTimeScaleRendererSettings;
+    DynPropertyList list;
+    list.push_back(label("property.timeGrid", 1212));
+    list.push_back(check("property.showGridTime", settings->scaleGridVisability, 1211,
+                         change(true, [](Settings& s, bool v) { s.scaleGridVisability = v; })));
+    list.push_back(lineStyle("property.gridTimeStyle", settings->scaleGridPen, 1210,
+                             change(true, [](Settings& s, const Pen& v) { s.scaleGridPen = v; })));
+    auto colour = std::make_shared<ColorDynProperty>(
+        settings->scaleTextColor, "property.Color", "property.textColor", std::nullopt, group, sub,
+        change(true, [](Settings& s, const KXColor& v) { s.scaleTextColor = v; }));
+    colour->priority = 1208;
+    list.push_back(colour);
+    list.push_back(label("property.zoom", 1207));
+    auto zoom = std::make_shared<DoubleRadioBoxProperty>(
+        mainWindow->autoScale, "property.autoScale", true, "property.autoScale", std::nullopt,
+        localized("property.autoScale"), localized("property.manualScale"), group, sub,
+        [weakWindow, refreshChart](bool automatic) {
+            if (const std::shared_ptr<ChartWindow> window = weakWindow.lock()) {
+                window->autoScale = automatic;
+                if (refreshChart) {
+                    refreshChart(true, false);
+                }
+            }
+        });
+    zoom->priority = 1206;
+    list.push_back(zoom);
+    const auto fit = [weakTools, refreshChart](bool alerts) {
+        return [weakTools, refreshChart, alerts](bool value) {
+            if (const std::shared_ptr<TradingToolsFit> held = weakTools.lock()) {
+                alerts ? held->setFitAlerts(value) : held->setFitOrdersPositions(value);
+                if (refreshChart) {
+                    refreshChart(false, false);
+                }
+            }
+        };
+    };
+    list.push_back(check("property.fitOrdersPositions", tools->fitOrdersPositions(), 1205, fit(false)));
+    if (chart.allowAlerts && chart.allowAlerts()) {
+        list.push_back(check("property.fit_alorts", tools->fitAlerts(), 1201, fit(true)));
+    }
+    list.push_back(label("property.separators", 1000));
+    struct Row {
+        const char* show;
+        const char* style;
+        bool Settings::*flag;
+        Pen Settings::*pen;
+    };
+    int priority = 999;
+    for (const Row& row : {Row{"property.showDay", "property.dayStyle", &Settings::daySeparatorVisability,
+                               &Settings::daySeparatorPen},
+                           Row{"property.showWeak", "property.weakStyle", &Settings::weekSeparatorVisability,
+                               &Settings::weekSeparatorPen},
+                           Row{"property.showMonth", "property.monthStyle",
+                               &Settings::monthSeparatorVisability, &Settings::monthSeparatorPen},
+                           Row{"property.showYear", "property.yearStyle", &Settings::yearSeparatorVisability,
+                               &Settings::yearSeparatorPen}}) {
+        const auto flag = row.flag;
+        const auto pen = row.pen;
+        list.push_back(check(row.show, (*settings).*flag, priority--,
+                             change(false, [flag](Settings& s, bool v) { s.*flag = v; })));
+        list.push_back(lineStyle(row.style, (*settings).*pen, priority--,
+                                 change(false, [pen](Settings& s, const Pen& v) { s.*pen = v; })));
+    }
+    return list;
 }
 
 } // namespace quantelo

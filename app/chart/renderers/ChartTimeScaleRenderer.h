@@ -43,6 +43,17 @@ public:
     using DateChange = ChartCashItemSeriesCacheScreenDataDateChangeType;
     enum class Separator { day, week, month, year };
 
+    // What the trading-tools renderer offers the settings list: its two fit
+    // switches; setting one also sets whether the renderer takes part in
+    // auto-scale and rebuilds its tools.
+    struct TradingToolsFit {
+        virtual ~TradingToolsFit() = default;
+        virtual bool fitOrdersPositions() const = 0;
+        virtual bool fitAlerts() const = 0;
+        virtual void setFitOrdersPositions(bool value) = 0;
+        virtual void setFitAlerts(bool value) = 0;
+    };
+
     // What the scale reads of its chart, which it must not keep alive: every
     // closure may be empty and answers null once the chart is gone.
     struct ChartLink {
@@ -53,6 +64,12 @@ public:
         std::function<double()> frameHeight;
         // Chart::refresh(forceRedrawPriceScale, forceRedrawTools).
         std::function<void(bool, bool)> refresh;
+        std::function<std::shared_ptr<ChartWindow>()> mainWindow;
+        // The fit switches of the chart's trading-tools renderer; null
+        // while the chart has none.
+        std::function<std::shared_ptr<TradingToolsFit>()> tradingTools;
+        // The rules of the user's main account allow price alerts.
+        std::function<bool()> allowAlerts;
     };
 
     // A label candidate with what the placement made of it.
@@ -70,6 +87,10 @@ public:
               ChartRendererDrawingAdvancedParams* params) override;
     // The separators menu while the event lies on the visible scale.
     std::unique_ptr<QMenu> fillContextMenu(ChartMouseEvent& event) override;
+    // The time scale's rows of the chart's settings: grid, zoom and
+    // separators, highest priority first; empty without the main pane or
+    // the trading-tools renderer.
+    DynPropertyList properties() override;
 
     // The height of "Aq" in the scale's font plus 10, at least 18.
     virtual double preferredHeight() const;

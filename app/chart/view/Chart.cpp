@@ -272,6 +272,11 @@ ChartTimeScaleRenderer::ChartLink Chart::timeScaleLink() {
         return self->model->timeFrameInfo()->period;
     };
     link.frameHeight = [self] { return self ? static_cast<double>(self->height()) : 0.0; };
+    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
+    link.allowAlerts = [self] {
+        return self && self->services_.allowAlerts && self->services_.allowAlerts();
+    };
+    // No trading-tools renderer yet: the time scale offers no settings rows.
     link.refresh = [self](bool forcePriceScale, bool forceTools) {
         if (self) {
             self->refresh(forcePriceScale, forceTools);

@@ -9,6 +9,8 @@
 #include "chart/view/ChartWindowContainer.h"
 #include "foundation/dates/FormatType.h"
 #include "history/Periods.h"
+#include "properties/kinds/DoubleRadioBoxProperty.h"
+#include "properties/model/BoolDynProperty.h"
 
 #include <QAction>
 #include <QMenu>
@@ -259,6 +261,54 @@ TEST_F(ChartTimeScaleRendererTest, MenuFlipsTheFourSwitchesAndRefreshes) {
     EXPECT_TRUE(items[0]->isChecked());
     scale().setVisible(false);
     EXPECT_FALSE(scale().fillContextMenu(event));
+}
+
+class FakeFit : public ChartTimeScaleRenderer::TradingToolsFit {
+public:
+    bool orders = true;
+    bool alerts = false;
+    bool fitOrdersPositions() const override { return orders; }
+    bool fitAlerts() const override { return alerts; }
+    void setFitOrdersPositions(bool value) override { orders = value; }
+    void setFitAlerts(bool value) override { alerts = value; }
+};
+
+TEST_F(ChartTimeScaleRendererTest, SettingsRowsInPriorityOrderWithTheAlertRowByRight) {
+    // No trading-tools renderer: no rows.
+    EXPECT_TRUE(scale().properties().empty());
+    auto fit = std::make_shared<FakeFit>();
+    int refreshes = 0;
+    bool allow = false;
+    scale().chart.tradingTools = [fit] { return fit; };
+    scale().chart.allowAlerts = [&allow] { return allow; };
+    scale().chart.refresh = [&refreshes](bool, bool) { ++refreshes; };
+    const auto priorities = [](const DynPropertyList& list) {
+        std::vector<int> out;
+        for (const auto& row : list) {
+            out.push_back(row->priority);
+        }
+        return out;
+    };
+    const std::vector<int> withoutAlerts{1212, 1211, 1210, 1208, 1207, 1206, 1205, 1000,
+                                         999,  998,  997,  996,  995,  994,  993,  992};
+    EXPECT_EQ(priorities(scale().properties()), withoutAlerts);
+    allow = true;
+    DynPropertyList rows = scale().properties();
+    std::vector<int> withAlerts = withoutAlerts;
+    withAlerts.insert(withAlerts.begin() + 7, 1201);
+    EXPECT_EQ(priorities(rows), withAlerts);
+
+    // The rows change what they show: the week switch, the zoom mode, the fit.
+    ChartTimeScaleRendererSettings& settings = *scale().settings;
+    ASSERT_FALSE(settings.weekSeparatorVisability);
+    refreshes = 0;
+    dynamic_cast<BoolDynProperty&>(*rows[11]).setValue(true);
+    EXPECT_TRUE(settings.weekSeparatorVisability);
+    dynamic_cast<DoubleRadioBoxProperty&>(*rows[5]).sideClicked(false);
+    EXPECT_FALSE(chart_->mainWindow->autoScale);
+    dynamic_cast<BoolDynProperty&>(*rows[7]).setValue(true);
+    EXPECT_TRUE(fit->alerts);
+    EXPECT_EQ(refreshes, 3);
 }
 
 } // namespace
