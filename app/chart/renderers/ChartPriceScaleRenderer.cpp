@@ -252,7 +252,12 @@ void ChartPriceScaleRenderer::draw(QPainter& painter, ChartWindow* pane, ChartWi
 
 void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
                                         ChartRendererDrawingAdvancedParams* params) {
-    if (!visible() || rectangle.isNull() || pane == nullptr) {
+    if (pane == nullptr) {
+        return;
+    }
+    drawnMinFloatY = pane->fMinFloatY;
+    drawnMaxFloatY = pane->fMaxFloatY;
+    if (!visible() || rectangle.isNull()) {
         return;
     }
     scaleFont = settings->scaleFont;

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -137,6 +138,9 @@ public:
     double prevPreferredWidth = 0;
     double yDeltaPx = 0;
     double yDeltaPrice = 0;
+    // The pane's range at the last pass (NaN before the first).
+    double drawnMinFloatY = std::numeric_limits<double>::quiet_NaN();
+    double drawnMaxFloatY = std::numeric_limits<double>::quiet_NaN();
     // The font of the labels drawn on the scale by others (the settings' font
     // unless set).
     QFont scaleFont;

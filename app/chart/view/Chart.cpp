@@ -551,6 +551,24 @@ void Chart::remakeLayers() {
     update();
 }
 
+bool Chart::priceScaleLayerStale() const {
+    if (!mainCashItemSeries || mainCashItemSeries->indexList().empty() || loadingNow) {
+        return false;
+    }
+    for (const auto& container : windowContainers) {
+        for (const auto& window : container->windows) {
+            const auto* scale =
+                window ? dynamic_cast<const ChartPriceScaleRenderer*>(window->priceScaleRenderer.get())
+                       : nullptr;
+            if (scale != nullptr && (scale->drawnMinFloatY != window->fMinFloatY ||
+                                     scale->drawnMaxFloatY != window->fMaxFloatY)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Chart::paintEvent(QPaintEvent* /*event*/) {
     // The screen's scale is checked at each paint: a window moved to another
     // screen gets layers of its scale.
@@ -569,6 +587,15 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
         paintLayer(static_cast<ChartLayerKind>(i), painter);
         each.needsDisplay = false;
         ++paintCounts_[i];
+    }
+    // The main layer's auto-scale may have moved a range the price-scale
+    // layer was drawn with just before: it is drawn again with the new one.
+    if (priceScaleLayerStale()) {
+        ChartLayer& scales = layer(ChartLayerKind::priceScale);
+        scales.image.fill(Qt::transparent);
+        QPainter painter(&scales.image);
+        paintLayer(ChartLayerKind::priceScale, painter);
+        belowDirty_ = true;
     }
     if (belowDirty_) {
         below_.fill(backgroundColor.currentColor());

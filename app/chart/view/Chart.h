@@ -280,6 +280,8 @@ private:
     ChartTimeScaleRenderer::ChartLink timeScaleLink();
     // What the chart's current-price marker reads of it.
     ChartSpreadRenderer::ChartLink spreadLink();
+    // A pane's range differs from the one its price scale was last drawn with.
+    bool priceScaleLayerStale() const;
     void installDataSourceButton();
     void applyBackingScale(double scale);
     void remakeLayers();
