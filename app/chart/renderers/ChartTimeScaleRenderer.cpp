@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace quantelo {
 
@@ -429,7 +430,10 @@ DynPropertyList ChartTimeScaleRenderer::properties() {
     const auto change = [weakSettings, refreshChart](bool priceScale, auto apply) {
         return [weakSettings, refreshChart, priceScale, apply](auto value) {
             if (const std::shared_ptr<ChartTimeScaleRendererSettings> held = weakSettings.lock()) {
-                apply(*held, value);
+                // A check box row tells its value as it is made: no change, no refresh.
+                if (!apply(*held, value)) {
+                    return;
+                }
                 if (refreshChart) {
                     refreshChart(priceScale, false);
                 }
@@ -457,13 +461,20 @@ DynPropertyList ChartTimeScaleRenderer::properties() {
     using Settings = ChartTimeScaleRendererSettings;
     DynPropertyList list;
     list.push_back(label("property.timeGrid", 1212));
-    list.push_back(check("property.showGridTime", settings->scaleGridVisability, 1211,
-                         change(true, [](Settings& s, bool v) { s.scaleGridVisability = v; })));
+    list.push_back(check(
+        "property.showGridTime", settings->scaleGridVisability, 1211,
+        change(true, [](Settings& s, bool v) { return std::exchange(s.scaleGridVisability, v) != v; })));
     list.push_back(lineStyle("property.gridTimeStyle", settings->scaleGridPen, 1210,
-                             change(true, [](Settings& s, const Pen& v) { s.scaleGridPen = v; })));
-    auto colour = std::make_shared<ColorDynProperty>(
-        settings->scaleTextColor, "property.Color", "property.textColor", std::nullopt, group, sub,
-        change(true, [](Settings& s, const KXColor& v) { s.scaleTextColor = v; }));
+                             change(true, [](Settings& s, const Pen& v) {
+                                 s.scaleGridPen = v;
+                                 return true;
+                             })));
+    auto colour = std::make_shared<ColorDynProperty>(settings->scaleTextColor, "property.Color",
+                                                     "property.textColor", std::nullopt, group, sub,
+                                                     change(true, [](Settings& s, const KXColor& v) {
+                                                         s.scaleTextColor = v;
+                                                         return true;
+                                                     }));
     colour->priority = 1208;
     list.push_back(colour);
     list.push_back(label("property.zoom", 1207));
@@ -483,6 +494,9 @@ DynPropertyList ChartTimeScaleRenderer::properties() {
     const auto fit = [weakTools, refreshChart](bool alerts) {
         return [weakTools, refreshChart, alerts](bool value) {
             if (const std::shared_ptr<TradingToolsFit> held = weakTools.lock()) {
+                if ((alerts ? held->fitAlerts() : held->fitOrdersPositions()) == value) {
+                    return;
+                }
                 alerts ? held->setFitAlerts(value) : held->setFitOrdersPositions(value);
                 if (refreshChart) {
                     refreshChart(false, false);
@@ -512,10 +526,14 @@ DynPropertyList ChartTimeScaleRenderer::properties() {
                                &Settings::yearSeparatorPen}}) {
         const auto flag = row.flag;
         const auto pen = row.pen;
-        list.push_back(check(row.show, (*settings).*flag, priority--,
-                             change(false, [flag](Settings& s, bool v) { s.*flag = v; })));
+        list.push_back(
+            check(row.show, (*settings).*flag, priority--,
+                  change(false, [flag](Settings& s, bool v) { return std::exchange(s.*flag, v) != v; })));
         list.push_back(lineStyle(row.style, (*settings).*pen, priority--,
-                                 change(false, [pen](Settings& s, const Pen& v) { s.*pen = v; })));
+                                 change(false, [pen](Settings& s, const Pen& v) {
+                                     s.*pen = v;
+                                     return true;
+                                 })));
     }
     return list;
 }

@@ -293,7 +293,10 @@ TEST_F(ChartTimeScaleRendererTest, SettingsRowsInPriorityOrderWithTheAlertRowByR
                                          999,  998,  997,  996,  995,  994,  993,  992};
     EXPECT_EQ(priorities(scale().properties()), withoutAlerts);
     allow = true;
+    refreshes = 0;
     DynPropertyList rows = scale().properties();
+    // Building the rows changes nothing and refreshes nothing.
+    EXPECT_EQ(refreshes, 0);
     std::vector<int> withAlerts = withoutAlerts;
     withAlerts.insert(withAlerts.begin() + 7, 1201);
     EXPECT_EQ(priorities(rows), withAlerts);
