@@ -49,6 +49,22 @@ std::int64_t negatedPeriod(std::int64_t period) {
 
 } // namespace
 
+bool Periods::isStandardPeriod(std::int64_t period) {
+    switch (period) {
+    case minute:
+    case min5:
+    case min15:
+    case min30:
+    case hour:
+    case hour4:
+    case day:
+    case week:
+    case month:
+    case year: return true;
+    default: return false;
+    }
+}
+
 std::optional<std::string> Periods::periodName(std::int64_t basePeriod) {
     const PeriodTexts* texts = textsOfBasePeriod(basePeriod);
     if (!texts) {

@@ -46,6 +46,8 @@ public:
     // 0, 10093, 1, 60, 1440, 10080, 43200, 525960 (without the leading 0
     // unless ticks are included).
     static std::vector<std::int64_t> basePeriods(bool includeTicks);
+    // 1, 5, 15, 30 minutes, an hour, 4 hours, a day, a week, a month or a year.
+    static bool isStandardPeriod(std::int64_t period);
 
     struct Decomposition {
         std::int64_t basePeriod = 0;

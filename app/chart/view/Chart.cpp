@@ -187,6 +187,8 @@ void Chart::createRenderers() {
     auto watermark = std::make_shared<ChartWatermarkRenderer>();
     mainWindow = std::make_shared<ChartPanelWindow>();
     mainWindow->priceScaleRenderer = priceScale;
+    priceScale->window = mainWindow;
+    priceScale->chart = priceScaleLink();
     mainWindow->watermarkRenderer = watermark;
     mainWindow->extendedSessionRenderer = extendedSessionRenderer;
     mainWindow->isMainWindow = true;
@@ -212,6 +214,7 @@ void Chart::createRenderers() {
     };
     windowContainer =
         std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);
+    windowContainer->timeScaleRenderer->chart = timeScaleLink();
     // One point below the view, as wide and high as it once laid out.
     windowContainer->rectangle = QRectF(0, 1, 100, 100);
     windowContainer->windows.push_back(mainWindow);
@@ -230,7 +233,7 @@ void Chart::createRenderers() {
     mainWindow->renderers.push_back(indicativeLinesRenderer);
     timeToNextBarRenderer = std::make_shared<ChartTimeToNextBarRenderer>();
     mainWindow->renderers.push_back(timeToNextBarRenderer);
-    mainWindow->renderers.push_back(std::make_shared<ChartSpreadRenderer>());
+    mainWindow->renderers.push_back(std::make_shared<ChartSpreadRenderer>(spreadLink()));
 
     windowContainers.push_back(windowContainer);
     mainWindow->windowContainer = windowContainer;
@@ -279,6 +282,75 @@ void Chart::createRenderers() {
     mainThreadRenderers.push_back(crossHairRenderer);
     alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
     mainThreadRenderers.push_back(alertCreateRenderer);
+}
+
+ChartPriceScaleRenderer::ChartLink Chart::priceScaleLink() {
+    const QPointer<Chart> self(this);
+    ChartPriceScaleRenderer::ChartLink link;
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
+    link.refresh = [self](bool forcePriceScale, bool forceTools) {
+        if (self) {
+            self->refresh(forcePriceScale, forceTools);
+        }
+    };
+    link.redisplayPriceScale = [self] {
+        if (self) {
+            self->setNeedsDisplay(ChartLayerKind::priceScale);
+        }
+    };
+    link.allowAlerts = [self] {
+        return self && self->services_.allowAlerts && self->services_.allowAlerts();
+    };
+    link.regionalFormatting = [self] {
+        return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
+    };
+    return link;
+}
+
+ChartTimeScaleRenderer::ChartLink Chart::timeScaleLink() {
+    const QPointer<Chart> self(this);
+    ChartTimeScaleRenderer::ChartLink link;
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.period = [self]() -> std::optional<std::int64_t> {
+        if (!self || !self->model || !self->model->timeFrameInfo()) {
+            return std::nullopt;
+        }
+        return self->model->timeFrameInfo()->period;
+    };
+    link.frameHeight = [self] { return self ? static_cast<double>(self->height()) : 0.0; };
+    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
+    link.allowAlerts = [self] {
+        return self && self->services_.allowAlerts && self->services_.allowAlerts();
+    };
+    // No trading-tools renderer yet: the time scale offers no settings rows.
+    link.refresh = [self](bool forcePriceScale, bool forceTools) {
+        if (self) {
+            self->refresh(forcePriceScale, forceTools);
+        }
+    };
+    return link;
+}
+
+ChartSpreadRenderer::ChartLink Chart::spreadLink() {
+    const QPointer<Chart> self(this);
+    ChartSpreadRenderer::ChartLink link;
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+    link.mainPriceRenderer = [self]() -> ChartMainPriceRenderer* {
+        return self ? self->mainPriceRenderer.get() : nullptr;
+    };
+    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
+    link.regionalFormatting = [self] {
+        return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
+    };
+    return link;
 }
 
 void Chart::installDataSourceButton() {
@@ -530,6 +602,24 @@ void Chart::remakeLayers() {
     update();
 }
 
+bool Chart::priceScaleLayerStale() const {
+    if (!mainCashItemSeries || mainCashItemSeries->indexList().empty() || loadingNow) {
+        return false;
+    }
+    for (const auto& container : windowContainers) {
+        for (const auto& window : container->windows) {
+            const auto* scale =
+                window ? dynamic_cast<const ChartPriceScaleRenderer*>(window->priceScaleRenderer.get())
+                       : nullptr;
+            if (scale != nullptr && (scale->drawnMinFloatY != window->fMinFloatY ||
+                                     scale->drawnMaxFloatY != window->fMaxFloatY)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Chart::paintEvent(QPaintEvent* /*event*/) {
     // The screen's scale is checked at each paint: a window moved to another
     // screen gets layers of its scale.
@@ -548,6 +638,15 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
         paintLayer(static_cast<ChartLayerKind>(i), painter);
         each.needsDisplay = false;
         ++paintCounts_[i];
+    }
+    // The main layer's auto-scale may have moved a range the price-scale
+    // layer was drawn with just before: it is drawn again with the new one.
+    if (priceScaleLayerStale()) {
+        ChartLayer& scales = layer(ChartLayerKind::priceScale);
+        scales.image.fill(Qt::transparent);
+        QPainter painter(&scales.image);
+        paintLayer(ChartLayerKind::priceScale, painter);
+        belowDirty_ = true;
     }
     if (belowDirty_) {
         below_.fill(backgroundColor.currentColor());
@@ -1219,9 +1318,8 @@ std::shared_ptr<ChartRendererDrawingAdvancedParams> Chart::makeDrawingParams() {
     if (windowContainer) {
         double widest = 0;
         for (const auto& window : windowContainer->windows) {
-            const auto* scale =
-                window ? dynamic_cast<const ChartPriceScaleRenderer*>(window->priceScaleRenderer.get())
-                       : nullptr;
+            auto* scale =
+                window ? dynamic_cast<ChartPriceScaleRenderer*>(window->priceScaleRenderer.get()) : nullptr;
             if (scale != nullptr) {
                 widest = std::max(widest, scale->preferredWidth(mainCashItemSeries.get(), symbol.get()));
             }
@@ -1367,6 +1465,10 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
                     }
                     recomputeYScale(*window);
                     window->layoutHeader(params->layoutInfo.get());
+                    // The scale is drawn before the main layer lays the panes out.
+                    if (window->priceScaleRenderer) {
+                        window->priceScaleRenderer->rectangle = window->priceScaleRectangle();
+                    }
                     for (ChartBaseRenderer* renderer :
                          {window->watermarkRenderer.get(), window->priceScaleRenderer.get()}) {
                         if (renderer != nullptr) {

@@ -3,6 +3,9 @@
 #include "chart/core/ChartActionEnum.h"
 #include "chart/core/ModelDataType.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartSpreadRenderer.h"
+#include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
 #include "history/ReloadHistoryParams.h"
@@ -311,6 +314,14 @@ protected:
 private:
     void setUp();
     void createRenderers();
+    // What a price scale of this chart reads of it.
+    ChartPriceScaleRenderer::ChartLink priceScaleLink();
+    // What the chart's time scale reads of it.
+    ChartTimeScaleRenderer::ChartLink timeScaleLink();
+    // What the chart's current-price marker reads of it.
+    ChartSpreadRenderer::ChartLink spreadLink();
+    // A pane's range differs from the one its price scale was last drawn with.
+    bool priceScaleLayerStale() const;
     void installDataSourceButton();
     void applyBackingScale(double scale);
     void remakeLayers();

@@ -27,6 +27,8 @@ struct ChartServices {
     std::function<bool(const Product& product, const SymbolInfo& symbol)> productCoversSymbol;
     // Numbers and dates are formatted by the user's region.
     std::function<bool()> regionalFormatting;
+    // The rules of the user's main account allow price alerts.
+    std::function<bool()> allowAlerts;
     // What the chart's bar series read of the session: instruments, history
     // loads and live quotes. None: a series gets no history and no quotes.
     std::shared_ptr<const CashItemEnvironment> barSeries;

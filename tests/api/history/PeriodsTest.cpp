@@ -112,5 +112,14 @@ TEST(PeriodsTest, NamesOfBasePeriods) {
     EXPECT_EQ(Periods::periodFromName("no such period"), -1);
 }
 
+TEST(PeriodsTest, StandardPeriodsAreTheTimeScaleSteps) {
+    for (const std::int64_t period : {1, 5, 15, 30, 60, 240, 1440, 10080, 43200, 525960}) {
+        EXPECT_TRUE(Periods::isStandardPeriod(period)) << period;
+    }
+    for (const std::int64_t period : {0, -2, 3, 2011, 10093, 120, 2880}) {
+        EXPECT_FALSE(Periods::isStandardPeriod(period)) << period;
+    }
+}
+
 } // namespace
 } // namespace quantelo

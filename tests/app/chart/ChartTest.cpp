@@ -192,6 +192,8 @@ TEST_F(ChartTest, TheContainerLaysTheChromeOutFromTheBottomUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Chart chart;
+        // A face small enough for the time scale's least height, 18.
+        chart.timeScaleRendererSettings->scaleFont.setPixelSize(6);
         ChartWindowContainer& container = *chart.windowContainer;
         container.overlayScrollers = [&c] { return c.overlay; };
         container.scrollerRenderer->setVisible(c.scroller);

@@ -1,0 +1,568 @@
+#include "chart/renderers/ChartPriceScaleRenderer.h"
+
+#include "chart/core/ChartWindow.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
+#include "controls/views/Font.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/NumberFormatting.h"
+#include "foundation/numbers/StepRounding.h"
+#include "instruments/SymbolInfo.h"
+#include "theme/Colors.h"
+
+#include <QAction>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace quantelo {
+
+namespace {
+
+constexpr int kMaxLabels = 1001;
+
+QString priceScaleText(const char* key) { return QString::fromStdString(localized(key)); }
+
+double roundHalfAway(double value) { return std::round(value); }
+
+// The shortest text that reads back exactly, with at least one decimal.
+QString plainDecimal(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (text.find_first_of(".eEn") == std::string::npos) {
+        text += ".0";
+    }
+    return QString::fromStdString(text);
+}
+
+QPen penOf(const Pen& pen) {
+    QPen out = pen.qPen();
+    out.setCosmetic(false);
+    return out;
+}
+
+bool isUnsetRange(const ChartWindow& window) {
+    const double greatest = std::numeric_limits<double>::max();
+    return window.fMinFloatY == greatest || window.fMaxFloatY == -greatest ||
+           window.fMinFloatY == window.fMaxFloatY || !std::isfinite(window.fMinFloatY) ||
+           !std::isfinite(window.fMaxFloatY);
+}
+
+} // namespace
+
+ChartPriceScaleRenderer::ChartPriceScaleRenderer(
+    std::shared_ptr<ChartTimeScaleRendererSettings> scaleSettings, ChartPriceScaleRendererWindowType type)
+    : ChartNumberScaleRenderer(scaleSettings ? scaleSettings
+                                             : std::make_shared<ChartTimeScaleRendererSettings>()),
+      settings(std::static_pointer_cast<ChartTimeScaleRendererSettings>(numberSettings)), windowType(type),
+      scaleFont(settings->scaleFont) {
+    updateTexts();
+}
+
+void ChartPriceScaleRenderer::updateTexts() {
+    autoLabel = priceScaleText("Chart.chartWindow.auto");
+    manualLabel = priceScaleText("Chart.chartWindow.manual");
+}
+
+std::optional<std::string> ChartPriceScaleRenderer::priceLocale() const {
+    if (chart.regionalFormatting && !chart.regionalFormatting()) {
+        return std::nullopt;
+    }
+    return NumberFormatting::numberLocale();
+}
+
+QString ChartPriceScaleRenderer::priceText(const SymbolInfo& symbol, double value) const {
+    return QString::fromStdString(
+        symbol.formatPrice(value, false, true, priceLocale(), true, CurrencySymbolFormat::full));
+}
+
+ChartCashItemSeriesDataType ChartPriceScaleRenderer::paneDataType() const {
+    if (windowType == ChartPriceScaleRendererWindowType::main ||
+        windowType == ChartPriceScaleRendererWindowType::overlay) {
+        if (const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr) {
+            return series->settings().dataType;
+        }
+    }
+    return ChartCashItemSeriesDataType::absolute;
+}
+
+QString ChartPriceScaleRenderer::labelText(double value, const ChartRendererDrawingAdvancedParams* params,
+                                           ChartCashItemSeriesDataType dataType) const {
+    const SymbolInfo* symbol = params != nullptr ? params->symbol.get() : nullptr;
+    if (windowType == ChartPriceScaleRendererWindowType::indicator) {
+        if (digitsBasedOnIndicator != -1) {
+            return QString::asprintf("%.*f", digitsBasedOnIndicator, value);
+        }
+        return symbol != nullptr ? priceText(*symbol, value) : QString();
+    }
+    switch (dataType) {
+    case ChartCashItemSeriesDataType::relative: return QString::asprintf("%.2f%%", value);
+    case ChartCashItemSeriesDataType::log: {
+        const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
+        if (symbol == nullptr || params->mainPriceRenderer == nullptr || !series) {
+            return {};
+        }
+        const std::optional<double> basis = series->settings().logDataConverter.basisValue;
+        return priceText(*symbol, basis ? *basis * std::exp(value) : 0);
+    }
+    case ChartCashItemSeriesDataType::absolute: break;
+    }
+    return symbol != nullptr ? priceText(*symbol, value) : plainDecimal(value);
+}
+
+double ChartPriceScaleRenderer::preferredWidth(const ChartCashItemSeries* series, const SymbolInfo* symbol) {
+    const QFontMetricsF metrics(settings->scaleFont);
+    const bool followsSeries = windowType == ChartPriceScaleRendererWindowType::main ||
+                               windowType == ChartPriceScaleRendererWindowType::overlay;
+    const ChartCashItemSeriesDataType dataType = followsSeries && series != nullptr
+                                                     ? series->settings().dataType
+                                                     : ChartCashItemSeriesDataType::absolute;
+    const bool hasInstrument = symbol != nullptr && symbol->instrument() != nullptr;
+    const std::shared_ptr<ChartWindow> pane = window.lock();
+    double widest = 0;
+    for (const std::optional<double> value :
+         {pane ? std::optional<double>(pane->fMinFloatY) : std::nullopt,
+          pane ? std::optional<double>(pane->fMaxFloatY) : std::nullopt}) {
+        QString text;
+        if (value) {
+            switch (dataType) {
+            case ChartCashItemSeriesDataType::absolute:
+                if (hasInstrument) {
+                    text = priceText(*symbol, *value);
+                }
+                break;
+            case ChartCashItemSeriesDataType::relative: text = QString::asprintf("%.2f%%", *value); break;
+            case ChartCashItemSeriesDataType::log:
+                if (series != nullptr && hasInstrument) {
+                    const std::optional<double> basis = series->settings().logDataConverter.basisValue;
+                    text = priceText(*symbol, basis ? *basis * std::exp(*value) : 0);
+                }
+                break;
+            }
+        }
+        widest = std::max(widest, metrics.horizontalAdvance(text) + 5);
+    }
+    const double manual = metrics.horizontalAdvance(priceScaleText("Chart.chartWindow.manual"));
+    return keepWidth(std::max(std::max(widest, manual) + 5, 46.0));
+}
+
+double ChartPriceScaleRenderer::keepWidth(double width) {
+    if (width < prevPreferredWidth && prevPreferredWidth - width < 3) {
+        return prevPreferredWidth;
+    }
+    prevPreferredWidth = width;
+    return width;
+}
+
+QImage ChartPriceScaleRenderer::makeGridLineImage(const QColor& color, double width, double lineWidth,
+                                                  const std::vector<double>& pattern,
+                                                  double devicePixelRatio) const {
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const int columns = static_cast<int>(std::trunc((nailWidth + width) * ratio));
+    const int rows = static_cast<int>(std::trunc(lineWidth * ratio));
+    if (columns <= 0 || rows <= 0) {
+        return {};
+    }
+    QImage image(columns, rows, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return {};
+    }
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(color, lineWidth, Qt::SolidLine, Qt::FlatCap);
+    if (!pattern.empty() && lineWidth > 0) {
+        QList<qreal> dashes;
+        for (const double length : pattern) {
+            dashes.push_back(length / lineWidth);
+        }
+        if (dashes.size() % 2 == 1) {
+            dashes.push_back(dashes.back());
+        }
+        pen.setDashPattern(dashes);
+    }
+    painter.setPen(pen);
+    const double x0 = aligment == ChartPriceScaleRendererAligment::right ? 0 : nailWidth;
+    const double y = std::trunc(lineWidth) / 2;
+    painter.drawLine(QPointF(x0, y), QPointF(width + nailWidth, y));
+    return image;
+}
+
+double ChartPriceScaleRenderer::adjustStep(const SymbolInfo* symbol, ChartCashItemSeriesDataType dataType,
+                                           double step, double tickSize) const {
+    if (symbol != nullptr && dataType == ChartCashItemSeriesDataType::absolute) {
+        const double tick = symbol->defaultTickGroup() ? symbol->defaultTickGroup()->tickSize() : 0;
+        if (tick > step) {
+            step = tick;
+        } else if (tick > 0) {
+            step = Utils::roundToStep(step, tick);
+        }
+    }
+    if (settings->useCustomYMarkings) {
+        const double custom = settings->customYMarkingValue * tickSize;
+        if (!(custom == 0 || step / custom >= 2)) {
+            step = custom;
+        }
+    }
+    return step;
+}
+
+double ChartPriceScaleRenderer::labelStep(const ChartWindow& pane, const SymbolInfo* symbol,
+                                          double textHeight) const {
+    const double base =
+        calculateStep(pane.fMaxFloatY, pane.fMinFloatY, rectangle.bottom(), rectangle.top(), textHeight + 18);
+    const double tick =
+        symbol != nullptr && symbol->defaultTickGroup() ? symbol->defaultTickGroup()->tickSize() : 0;
+    return adjustStep(symbol, paneDataType(), base, tick);
+}
+
+std::vector<double> ChartPriceScaleRenderer::labelValues(double minimum, double maximum, double step) {
+    std::vector<double> values;
+    // A step of 0 or no number would never end (a tick size of 0).
+    if (step == 0 || !std::isfinite(step) || !std::isfinite(minimum) || !std::isfinite(maximum)) {
+        return values;
+    }
+    double first = step * roundHalfAway(minimum / step);
+    if (first < minimum) {
+        first += step;
+    }
+    const double end = maximum + 3 * step;
+    for (int k = 0; k < kMaxLabels; ++k) {
+        const double value = first + k * step;
+        if (step > 0 ? !(value < end) : !(value > end)) {
+            break;
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+void ChartPriceScaleRenderer::draw(QPainter& painter, ChartWindow* pane, ChartWindowContainerBase&,
+                                   ChartRendererDrawingAdvancedParams* params) {
+    drawScale(painter, pane, params);
+}
+
+void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
+                                        ChartRendererDrawingAdvancedParams* params) {
+    if (pane == nullptr) {
+        return;
+    }
+    drawnMinFloatY = pane->fMinFloatY;
+    drawnMaxFloatY = pane->fMaxFloatY;
+    if (!visible() || rectangle.isNull()) {
+        return;
+    }
+    scaleFont = settings->scaleFont;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QFontMetricsF metrics(settings->scaleFont);
+    const double textHeight = metrics.boundingRect(QStringLiteral("Aq")).height();
+    const QRectF client = pane->clientRectangle();
+    const QRectF r = rectangle;
+    const Pen& gridPen = settings->scaleGridPen;
+    const QImage grid =
+        makeGridLineImage(gridPen.color, client.width(), gridPen.lineWidth, gridPen.linePattern,
+                          painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1);
+
+    painter.fillRect(r, settings->scaleBackColor);
+    const QPen axis = penOf(settings->scaleAxisPen);
+    painter.setPen(axis);
+    painter.drawLine(QPointF(r.right(), r.top()), QPointF(r.right(), r.bottom()));
+    painter.drawLine(QPointF(r.left(), r.bottom()), QPointF(r.left(), r.top()));
+    const double bandBottom = r.top() + autoScaleFullHeight;
+    painter.drawLine(QPointF(r.left(), bandBottom), QPointF(r.right(), bandBottom));
+    if (isUnsetRange(*pane)) {
+        painter.restore();
+        return;
+    }
+
+    painter.save();
+    const double clipX = aligment == ChartPriceScaleRendererAligment::left ? 0 : client.left();
+    painter.setClipRect(QRectF(clipX, client.top(), client.width() + r.width(), client.height()),
+                        Qt::IntersectClip);
+    const SymbolInfo* symbol = params != nullptr ? params->symbol.get() : nullptr;
+    const double step = labelStep(*pane, symbol, textHeight);
+    const std::vector<double> values = labelValues(pane->fMinFloatY, pane->fMaxFloatY, step);
+    const ChartCashItemSeriesDataType dataType = paneDataType();
+    painter.setFont(settings->scaleFont);
+    const QColor textColor = settings->scaleTextColor.currentColor();
+    bool cut = values.size() >= static_cast<std::size_t>(kMaxLabels);
+    for (const double value : values) {
+        if (!pane->pointConverter || params == nullptr) {
+            continue;
+        }
+        const double y = roundHalfAway(pane->pointConverter->yFromValue(value));
+        if (!(r.top() < y && y < r.bottom())) {
+            continue;
+        }
+        if (aligment == ChartPriceScaleRendererAligment::right && settings->scaleGridVisability &&
+            y > client.top() && !grid.isNull()) {
+            const double height = grid.height() / grid.devicePixelRatio();
+            painter.drawImage(QPointF(std::trunc(client.left()), std::trunc(y) - std::trunc(height / 2)),
+                              grid);
+        }
+        const QRectF labelRect(r.left() + 4, y - textHeight / 2, r.width(), textHeight);
+        if (labelRect.top() > bandBottom) {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(textColor);
+            painter.drawText(
+                labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                metrics.elidedText(labelText(value, params, dataType), Qt::ElideRight, r.width()));
+            // The nail stays a crisp pixel line.
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(axis);
+            if (aligment == ChartPriceScaleRendererAligment::right) {
+                painter.drawLine(QPointF(r.left(), y), QPointF(r.left() + nailWidth, y));
+            } else {
+                painter.drawLine(QPointF(r.right() - nailWidth, y), QPointF(r.right(), y));
+            }
+        }
+    }
+    painter.restore();
+    if (!cut) {
+        painter.setPen(axis);
+        drawAutoScaleToggle(painter, *pane);
+    }
+    painter.restore();
+}
+
+void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow& pane) {
+    const QRectF r = rectangle;
+    const QString text = pane.autoScale ? autoLabel : manualLabel;
+    const QFont font = Font::chartText();
+    const QFontMetricsF metrics(font);
+    const double h = metrics.height();
+    const QRectF textRect(r.left(), r.top() + 4, r.width(), h);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setFont(font);
+    painter.setPen(Colors::shared().color(ColorEntry::chart_autoscaleTextColor));
+    painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(text, Qt::ElideRight, r.width()));
+
+    toggleRect = QRectF(r.left() + (r.width() - toggleWidth) / 2,
+                        textRect.bottom() + toggleTopPadding - toggleHeight, toggleWidth, toggleHeight);
+    if (toggleRect.bottom() > pane.clientRectangle().bottom()) {
+        return;
+    }
+    const double radius = toggleHeight / 2 - 1 < toggleWidth / 2 ? toggleHeight / 2 - 1 : 0;
+    QPainterPath track;
+    track.addRoundedRect(toggleRect, radius, radius);
+    painter.fillPath(track, Colors::shared().color(ColorEntry::chart_autoscaleToggleColor));
+    QPen border = painter.pen();
+    border.setColor(Colors::shared().color(ColorEntry::chart_autoscaleToggleBorderColor));
+    painter.strokePath(track, border);
+
+    const double travel = toggleWidth - toggleHeight;
+    if (knobDragging) {
+        if (lastMouseDownPt) {
+            positionOfKnob = positionOfKnobBeforeDragging + (lastMousePosition.x() - lastMouseDownPt->x());
+        }
+        positionOfKnob = std::clamp(positionOfKnob, 0.0, travel);
+    } else {
+        positionOfKnob = pane.autoScale ? 0 : travel;
+    }
+    const QPointF centre(toggleRect.left() + positionOfKnob + toggleRect.height() / 2,
+                         toggleRect.top() + toggleRect.height() / 2);
+    QPainterPath knob;
+    knob.addEllipse(centre, knobRadius, knobRadius);
+    knobPath = knob;
+    const bool active = knob.contains(lastMousePosition) || knobDragging;
+    // A soft shadow under the knob alone.
+    QColor shadow(0, 0, 0, 60);
+    for (int ring = 2; ring >= 1; --ring) {
+        QPainterPath halo;
+        halo.addEllipse(centre, knobRadius + ring, knobRadius + ring);
+        shadow.setAlpha(30 * (3 - ring));
+        painter.fillPath(halo, shadow);
+    }
+    painter.fillPath(knob, Colors::shared().color(active ? ColorEntry::chart_autoscaleActiveKnobColor
+                                                         : ColorEntry::chart_autoscaleKnobColor));
+}
+
+bool ChartPriceScaleRenderer::processMouseDown(ChartMouseEvent& event) {
+    const std::shared_ptr<ChartWindow> pane = window.lock();
+    if (!pane) {
+        return false;
+    }
+    if (!visible() || pane->collapsed || event.button == Qt::RightButton) {
+        return false;
+    }
+    positionOfKnobBeforeDragging = positionOfKnob;
+    lastMouseDownPt = event.location;
+    mouseDownOverKnob = knobPath && knobPath->contains(event.location);
+    mouseState = ChartPriceScaleRendererMouseState::none;
+    if (mouseDownOverKnob) {
+        mouseDownOverScale = false;
+        return true;
+    }
+    if (rectangle.contains(event.location)) {
+        mouseDownOverScale = true;
+        lastMouseDownMinY = pane->fMinFloatY;
+        lastMouseDownMaxY = pane->fMaxFloatY;
+        return true;
+    }
+    return false;
+}
+
+bool ChartPriceScaleRenderer::processMouseDragged(ChartMouseEvent& event) {
+    lastMousePosition = event.location;
+    const std::shared_ptr<ChartWindow> pane = window.lock();
+    if (!visible() || !pane) {
+        return false;
+    }
+    if (mouseDownOverScale && lastMouseDownPt && rectangle.height() > 0) {
+        // Down (a larger y) widens the range about its centre, up narrows it.
+        yDeltaPx = (event.location.y() - lastMouseDownPt->y()) / rectangle.height();
+        if (std::fabs(yDeltaPx) > 0.01) {
+            mouseState = ChartPriceScaleRendererMouseState::moving;
+            yDeltaPrice = yDeltaPx * (pane->fMaxFloatY - pane->fMinFloatY) * 0.5;
+            pane->autoScale = false;
+            const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
+            std::function<double(double)> revert;
+            if (series && series->settings().dataType == ChartCashItemSeriesDataType::log) {
+                revert = [series](double value) {
+                    return series->settings().logDataConverter.convertBack(value);
+                };
+            }
+            pane->setPriceRange(lastMouseDownMaxY + yDeltaPrice, lastMouseDownMinY - yDeltaPrice, revert);
+            event.needRedraw = true;
+            event.forceRedrawPriceScale = true;
+        }
+    }
+    if (mouseDownOverKnob) {
+        knobDragging = true;
+        bool changed = false;
+        if (event.location.x() > toggleRect.center().x() && pane->autoScale) {
+            pane->autoScale = false;
+            changed = true;
+        } else if (event.location.x() < toggleRect.center().x() && !pane->autoScale) {
+            pane->autoScale = true;
+            changed = true;
+        }
+        if (changed) {
+            if (chart.refresh) {
+                chart.refresh(true, true);
+            }
+        } else if (chart.redisplayPriceScale) {
+            chart.redisplayPriceScale();
+        }
+    }
+    return false;
+}
+
+bool ChartPriceScaleRenderer::processMouseUp(ChartMouseEvent& event) {
+    mouseOverKnob = knobPath && knobPath->contains(event.location);
+    const std::shared_ptr<ChartWindow> pane = window.lock();
+    if (mouseState == ChartPriceScaleRendererMouseState::none && !knobDragging && knobPath &&
+        !mouseOverKnob && toggleRect.contains(event.location) && pane) {
+        pane->autoScale = !pane->autoScale;
+    }
+    knobDragging = false;
+    mouseDownOverScale = false;
+    mouseState = ChartPriceScaleRendererMouseState::none;
+    return false;
+}
+
+bool ChartPriceScaleRenderer::processMouseMove(ChartMouseEvent& event) {
+    lastMousePosition = event.location;
+    const bool over = knobPath && knobPath->contains(event.location);
+    if (over != mouseOverKnob) {
+        mouseOverKnob = over;
+        if (chart.redisplayPriceScale) {
+            chart.redisplayPriceScale();
+        }
+    }
+    return false;
+}
+
+bool ChartPriceScaleRenderer::processDoubleClick(ChartMouseEvent& event) {
+    const std::shared_ptr<ChartWindow> pane = window.lock();
+    if (pane && !pane->collapsed && rectangle.contains(event.location)) {
+        pane->needRecalcAutoScale = true;
+        return true;
+    }
+    return false;
+}
+
+void ChartPriceScaleRenderer::processMouseEnter(ChartMouseEvent&) {}
+
+std::optional<QCursor> ChartPriceScaleRenderer::getCursor(ChartMouseEvent& event) {
+    const std::shared_ptr<ChartWindow> pane = window.lock();
+    const QPointF p = event.location;
+    if (pane && !pane->collapsed && mouseState == ChartPriceScaleRendererMouseState::moving &&
+        rectangle.left() < p.x() && p.x() < rectangle.right() && rectangle.top() < p.y() &&
+        p.y() < rectangle.bottom()) {
+        return QCursor(Qt::SizeVerCursor);
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QMenu> ChartPriceScaleRenderer::fillContextMenu(ChartMouseEvent& event) {
+    if (!visible() || !rectangle.contains(event.location)) {
+        return nullptr;
+    }
+    auto menu = std::make_unique<QMenu>();
+    const ChartLink link = chart;
+    const auto refresh = [link] {
+        if (link.refresh) {
+            link.refresh(true, false);
+        }
+    };
+    const auto mainPane = [link]() -> std::shared_ptr<ChartWindow> {
+        return link.mainWindow ? link.mainWindow() : nullptr;
+    };
+    QAction* automatic = menu->addAction(priceScaleText("Chart.chartWindow.auto"));
+    automatic->setCheckable(true);
+    QObject::connect(automatic, &QAction::triggered, menu.get(), [mainPane, refresh] {
+        if (const std::shared_ptr<ChartWindow> pane = mainPane()) {
+            pane->autoScale = true;
+        }
+        refresh();
+    });
+    QAction* manual = menu->addAction(priceScaleText("Chart.chartWindow.manual"));
+    manual->setCheckable(true);
+    QObject::connect(manual, &QAction::triggered, menu.get(), [mainPane, refresh] {
+        if (const std::shared_ptr<ChartWindow> pane = mainPane()) {
+            pane->autoScale = false;
+        }
+        refresh();
+    });
+    menu->addSeparator();
+    // The trading-tools and indicative-lines renderers own these flags; until
+    // a chart has them the items stay unchecked and only refresh.
+    std::vector<QAction*> fits;
+    fits.push_back(menu->addAction(priceScaleText("property.fitOrdersPositions")));
+    fits.push_back(menu->addAction(priceScaleText("property.fitDayHighLow")));
+    if (chart.allowAlerts && chart.allowAlerts()) {
+        fits.push_back(menu->addAction(priceScaleText("property.fit_alorts")));
+    }
+    for (QAction* fit : fits) {
+        fit->setCheckable(true);
+        QObject::connect(fit, &QAction::triggered, menu.get(), [fit, refresh] {
+            fit->setChecked(false);
+            refresh();
+        });
+    }
+    QObject::connect(menu.get(), &QMenu::aboutToShow, menu.get(), [automatic, manual, fits, mainPane] {
+        const std::shared_ptr<ChartWindow> pane = mainPane();
+        automatic->setChecked(pane && pane->autoScale);
+        manual->setChecked(pane && !pane->autoScale);
+        for (QAction* fit : fits) {
+            fit->setChecked(false);
+        }
+    });
+    const std::shared_ptr<ChartWindow> pane = mainPane();
+    automatic->setChecked(pane && pane->autoScale);
+    manual->setChecked(pane && !pane->autoScale);
+    return menu;
+}
+
+} // namespace quantelo
