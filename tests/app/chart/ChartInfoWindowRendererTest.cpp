@@ -39,7 +39,8 @@ protected:
         chart_->cashItem = item;
         chart_->model->rangeMode = ChartHistoryRangeMode::custom;
         chart_->model->historyFrom = dateFromMilliseconds(test::kChartBarsStart);
-        chart_->model->storedHistoryTo = dateFromMilliseconds(test::kChartBarsStart + 100'000 * 60'000);
+        chart_->model->storedHistoryTo =
+            dateFromMilliseconds(test::kChartBarsStart + std::int64_t{100'000} * 60'000);
         chart_->rebuildMainSeries(item, false);
         return item;
     }

@@ -25,7 +25,7 @@
 namespace quantelo {
 namespace {
 
-QColor themeColour(ColorEntry entry) { return Colors::shared().color(entry); }
+QColor spreadThemeColour(ColorEntry entry) { return Colors::shared().color(entry); }
 
 std::shared_ptr<const Instrument> instrumentOf(QuoteBarType type) {
     auto instrument = std::make_shared<Instrument>();
@@ -106,7 +106,7 @@ TEST_F(ChartSpreadRendererTest, SideColoursLineAndLabel) {
             test::SymbolBuilder().tickSize(0.01, 2).instrument(instrumentOf(each.instrument)).shared());
         chart_->mainPriceRenderer->chartDrawingType = ChartDrawingType::candle;
         const QImage image = paint();
-        const QColor colour = themeColour(each.colour);
+        const QColor colour = spreadThemeColour(each.colour);
         // Candles: from the left edge + 2 across the plot area, no dot.
         const int y = yOf(lastClose());
         EXPECT_EQ(image.pixelColor(static_cast<int>(client().left()) + 3, y), colour);
@@ -127,7 +127,7 @@ TEST_F(ChartSpreadRendererTest, LineChartsStartAtTheLastBarWithADot) {
     QImage image = paint();
     const int y = yOf(lastClose());
     const int x0 = static_cast<int>(lastCentre());
-    const QColor colour = themeColour(ColorEntry::chart_lastPrice_LastIndicatorColor);
+    const QColor colour = spreadThemeColour(ColorEntry::chart_lastPrice_LastIndicatorColor);
     EXPECT_EQ(image.pixelColor(x0 - 10, y), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(x0 + 10, y), colour);
     // Two rings: half-transparent at 3 × the width, solid at 1.5 ×.
@@ -170,7 +170,7 @@ TEST_F(ChartSpreadRendererTest, TickChartsOfQuotesHandOverBidAndAsk) {
     const QImage trades = paint();
     EXPECT_EQ(labels().size(), 1u);
     EXPECT_EQ(trades.pixelColor(static_cast<int>(client().left()) + 3, yOf(lastClose())),
-              themeColour(ColorEntry::chart_lastPrice_LastIndicatorColor));
+              spreadThemeColour(ColorEntry::chart_lastPrice_LastIndicatorColor));
 }
 
 TEST_F(ChartSpreadRendererTest, NoCloseDrawsNothingAndTheThemeRecolours) {
@@ -190,8 +190,8 @@ TEST_F(ChartSpreadRendererTest, NoCloseDrawsNothingAndTheThemeRecolours) {
     const QColor lightBid = marker_->bidBrush;
     ColorManager::applyTheme(ColorTheme::dark);
     NotificationCenter::defaultCenter()->post(colorThemeNotification());
-    EXPECT_EQ(marker_->bidBrush, themeColour(ColorEntry::chart_buyColor));
-    EXPECT_EQ(marker_->askBrush, themeColour(ColorEntry::chart_sellColor));
+    EXPECT_EQ(marker_->bidBrush, spreadThemeColour(ColorEntry::chart_buyColor));
+    EXPECT_EQ(marker_->askBrush, spreadThemeColour(ColorEntry::chart_sellColor));
     EXPECT_NE(marker_->bidBrush, lightBid);
 }
 

@@ -34,7 +34,7 @@ inline std::shared_ptr<GivenBarsCashItem> showBars(Chart& chart, int count) {
     chart.cashItem = item;
     chart.model->rangeMode = ChartHistoryRangeMode::custom;
     chart.model->historyFrom = dateFromMilliseconds(kChartBarsStart);
-    chart.model->storedHistoryTo = dateFromMilliseconds(kChartBarsStart + 100'000 * 60'000);
+    chart.model->storedHistoryTo = dateFromMilliseconds(kChartBarsStart + std::int64_t{100'000} * 60'000);
     chart.rebuildMainSeries(item, false);
     if (chart.width() != 800) {
         chart.resize(800, 600);
