@@ -745,6 +745,15 @@ TEST_F(WatchListPanelTest, Pictures) {
     drain();
     EXPECT_EQ(panel->listMenu->actions().size(), 7);
     EXPECT_TRUE(panel->listMenu->grab().save(QString::fromStdString((folder / "list-popup.png").string())));
+    // The pointer over the new-list entry and then over the current list.
+    panel->listMenuEntries()[0]->mouseEntered();
+    EXPECT_TRUE(panel->listMenu->grab().save(
+        QString::fromStdString((folder / "list-popup-add-hovered.png").string())));
+    panel->listMenuEntries()[0]->mouseExited();
+    panel->listMenuEntries()[2]->mouseEntered();
+    EXPECT_TRUE(panel->listMenu->grab().save(
+        QString::fromStdString((folder / "list-popup-current-hovered.png").string())));
+    panel->listMenuEntries()[2]->mouseExited();
     panel->listMenu->hide();
 
     // The context menu over three rows.
