@@ -14,6 +14,7 @@
 #include "market/watchlist/WatchListTableAdapter.h"
 #include "platform/GlobalQueues.h"
 #include "platform/MainQueue.h"
+#include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
 #include "platform/TimerSource.h"
 #include "protocol/LocalizationUtilsFormat.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -535,6 +537,10 @@ void WatchListTableViewController::rebuildListMenu() {
     }
     CustomMenuItem* add = addListEntry(text("panel.watchlist.menu.Add new.."));
     add->enclosingMenuItem()->setEnabled(false);
+    // The same picture at rest and pressed; read from the bundle once.
+    static const QImage addImage = namedImage(QStringLiteral("connectionsAddActive"));
+    add->actionButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    add->actionButton->setIcon(addImage.isNull() ? QIcon() : QIcon(QPixmap::fromImage(addImage)));
     setPopupTitle(QString());
     const WatchLists lists = lists_ ? lists_->lists() : WatchLists{};
     if (lists.empty()) {

@@ -141,6 +141,19 @@ TEST_F(WatchListManagerTest, LoadIsAnnouncedWithThePanelThenPlainSaves) {
     EXPECT_EQ(manager_.currentLists().at("Work"), WatchListSymbols{kIndex});
 }
 
+TEST_F(WatchListManagerTest, TheShippedFirstRunListsCompleteTheFirstLoad) {
+    const ScopedBundleResourceFolder shipped(test::sourceRoot() / "app" / "resources");
+    ASSERT_FALSE(bundleResourcePath("WatchlistSymbols", "json").empty());
+    manager_.loadLists(kPanel);
+    // Decoded and written as the user's file, and the load is announced.
+    ASSERT_TRUE(fs::exists(userFile()));
+    EXPECT_TRUE(readFile(userFile()).contains("DefaultList"));
+    ASSERT_EQ(postings.size(), 1u);
+    EXPECT_EQ(postings[0].panel, kPanel);
+    EXPECT_EQ(postings[0].info, "loadList");
+    EXPECT_TRUE(manager_.currentLists().empty());
+}
+
 TEST_F(WatchListManagerTest, SilencedPanelSavesWriteWithoutPosting) {
     manager_.needNotification = false;
     manager_.silencedPanel = kPanel;

@@ -25,6 +25,9 @@
 #include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/ToolbarPreferences.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -400,6 +403,14 @@ TEST_F(WatchListPanelTest, ListMenuChoosesAndFollowsTheLists) {
     EXPECT_EQ(quotes_->calls, (std::vector<std::string>{"-1@1", "-4@1", "-1@2", "-4@2", "+1@2", "+4@2"}));
     EXPECT_EQ(panel->listMenuEntries()[2]->checkmarkImage(), "checkmark");
     EXPECT_EQ(panel->listMenuEntries()[1]->checkmarkImage(), "linkNone");
+    // The pictures are in the bundle: the mark, the clear mark and the add button's.
+    EXPECT_FALSE(panel->listMenuEntries()[2]->checkmarkButton->icon().isNull());
+    EXPECT_FALSE(panel->listMenuEntries()[1]->checkmarkButton->icon().isNull());
+    EXPECT_FALSE(panel->listMenuEntries()[0]->actionButton->icon().isNull());
+    panel->listMenuEntries()[2]->mouseEntered();
+    EXPECT_EQ(panel->listMenuEntries()[2]->checkmarkImage(), "checkmarkHovered");
+    EXPECT_FALSE(panel->listMenuEntries()[2]->checkmarkButton->icon().isNull());
+    panel->listMenuEntries()[2]->mouseExited();
 
     // A second panel on Gamma keeps it while the first deletes beta.
     auto second = open({{"currentListName", "Gamma"}}, false);
@@ -595,6 +606,72 @@ TEST_F(WatchListPanelTest, TheRegisteredKindDecodesAndOpensTheRegistrysOrderEntr
     EXPECT_EQ(opened->selectedSymbolID(), panelSymbol(1));
 }
 
+TEST_F(WatchListPanelTest, OnlyAnotherLinkedAccountRefreshesThePrices) {
+    store({{"Main", {panelSymbol(1)}}});
+    const auto symbol = addSymbol(panelSymbol(1));
+    const auto first = addAccount(1);
+    first->rules.allowAccountLinkedWorkspace = true;
+    cache_->setMainUsersAccount(first);
+    addAccount(2);
+    auto workspaces = std::make_shared<WorkspaceManager>();
+    workspaces->workspaces = {std::make_shared<Workspace>()};
+    ToolbarPreferences& toolbar = workspaces->workspaces.front()->toolbarPreferences;
+    toolbar.widgetAccountID = 1;
+    context_.workspaces = workspaces;
+    auto panel = open();
+    const std::shared_ptr<ColumnItem> bid = panel->adapter()->columnsDictionary.column("panel.watchlist.Bid");
+    ASSERT_TRUE(bid);
+    bid->hidden = false;
+    const auto publishBid = [&](double value) {
+        auto quote = std::make_shared<Quote>();
+        quote->setRealBid(value);
+        quote->setSymbol(symbol);
+        symbol->liveQuote()->publish(quote);
+    };
+    publishBid(1.25);
+    panel->reloadCurrentList();
+    ASSERT_EQ(panel->adapter()->arrayRowItems.size(), 1u);
+    const RowItemPtr row = panel->adapter()->arrayRowItems.front();
+    const auto shownBid = [&] { return row->cellItem(*bid)->realValue(); };
+    EXPECT_EQ(shownBid(), std::optional<double>(1.25));
+    ASSERT_EQ(panel->selectedAccount()->accountID, 1);
+
+    // A new price with no quote notice: the same account refreshes nothing.
+    publishBid(1.5);
+    panel->accountLinkChanged();
+    drain();
+    EXPECT_EQ(shownBid(), std::optional<double>(1.25));
+    EXPECT_EQ(panel->selectedAccount()->accountID, 1);
+    // The toolbar's account changes: the panel takes it and the rows refresh.
+    toolbar.widgetAccountID = 2;
+    panel->accountLinkChanged();
+    drain();
+    EXPECT_EQ(panel->selectedAccount()->accountID, 2);
+    EXPECT_EQ(shownBid(), std::optional<double>(1.5));
+    EXPECT_EQ(panel->adapter()->arrayRowItems.size(), 1u);
+}
+
+TEST_F(WatchListPanelTest, TheShippedTemplateMakesANewPanel) {
+    store({{"Main", {panelSymbol(1)}}});
+    addSymbol(panelSymbol(1));
+    PanelRegistry registry;
+    ASSERT_TRUE(registerWatchListPanel(registry));
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    const ScopedBundleResourceFolder shipped(test::sourceRoot() / "app" / "resources");
+
+    std::unique_ptr<BaseViewController> made = makePanelController(registry, "WatchListTableViewController");
+    auto* panel = dynamic_cast<WatchListTableViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isNewController);
+    panel->loadViewIfNeeded();
+    drain();
+    // No list named: the first one, with its row, sorted by instrument.
+    EXPECT_EQ(panel->currentListName(), "Main");
+    EXPECT_EQ(rowTradables(*panel), std::vector<std::int64_t>{1});
+    EXPECT_EQ(panel->quickTable()->sortDescriptor().key, WatchListTableViewController::kInstrumentColumn);
+    EXPECT_TRUE(panel->quickTable()->sortDescriptor().ascending);
+}
+
 TEST_F(WatchListPanelTest, Pictures) {
     const std::filesystem::path folder = test::artefactFolder("watchlist");
     ColorManager::applyTheme(ColorTheme::light);
@@ -668,6 +745,15 @@ TEST_F(WatchListPanelTest, Pictures) {
     drain();
     EXPECT_EQ(panel->listMenu->actions().size(), 7);
     EXPECT_TRUE(panel->listMenu->grab().save(QString::fromStdString((folder / "list-popup.png").string())));
+    // The pointer over the new-list entry and then over the current list.
+    panel->listMenuEntries()[0]->mouseEntered();
+    EXPECT_TRUE(panel->listMenu->grab().save(
+        QString::fromStdString((folder / "list-popup-add-hovered.png").string())));
+    panel->listMenuEntries()[0]->mouseExited();
+    panel->listMenuEntries()[2]->mouseEntered();
+    EXPECT_TRUE(panel->listMenu->grab().save(
+        QString::fromStdString((folder / "list-popup-current-hovered.png").string())));
+    panel->listMenuEntries()[2]->mouseExited();
     panel->listMenu->hide();
 
     // The context menu over three rows.

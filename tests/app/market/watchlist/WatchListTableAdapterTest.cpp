@@ -1,12 +1,19 @@
 #include "market/watchlist/WatchListTableAdapter.h"
 
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "history/bars/PlanSpreadLevelSource.h"
+#include "instruments/Instrument.h"
+#include "instruments/SpreadLevelSource.h"
 #include "market/watchlist/WatchListRowItem.h"
 #include "platform/BundleResources.h"
+#include "stores/SpreadPlanBox.h"
 #include "support/SymbolBuilder.h"
 #include "tables/engine/model/ColumnItem.h"
+#include "trading/SpreadLevel.h"
+#include "trading/SpreadPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +160,77 @@ TEST_F(WatchListTableAdapterTest, CellsOfMissingDataAndSideNumbers) {
     // No main user account: no funding, -1.
     EXPECT_EQ(text(*table, "panel.watchlist.currentFundingRate", *datedRow), table->nothing);
     EXPECT_EQ(value(*table, "panel.watchlist.currentFundingRate", *datedRow), -1.0);
+}
+
+TEST_F(WatchListTableAdapterTest, ToolbarAccountsOfOnePlanShowTheSamePrices) {
+    // The session's plan store answers the price levels; the previous source comes back after.
+    struct Restore {
+        std::shared_ptr<const SpreadLevelSource> previous = SpreadLevelSource::installed();
+        std::shared_ptr<const PlanSpreadLevelSource> previousPlans = PlanSpreadLevelSource::installed();
+        ~Restore() {
+            SpreadLevelSource::install(previous);
+            PlanSpreadLevelSource::install(previousPlans);
+        }
+    } restore;
+    const auto box = std::make_shared<SpreadPlanBox>(cache_);
+    SpreadPlanBox::installAsSource(box);
+    const auto plan = [](std::int64_t id, double spread) {
+        auto level = std::make_shared<SpreadLevel>();
+        level->planID = id;
+        level->spread = spread;
+        level->mode = SpreadMode::bidAsk;
+        level->measure = SpreadMeasure::currency;
+        auto made = std::make_shared<SpreadPlan>();
+        made->planID = id;
+        made->defaultSpreadLevel = std::move(level);
+        return std::shared_ptr<const SpreadPlan>(std::move(made));
+    };
+    cache_->spreadPlanDictionary.modify([&](auto& plans) {
+        plans.insert_or_assign(7, plan(7, 0.5));
+        plans.insert_or_assign(8, plan(8, 0.9));
+    });
+    // Two accounts on plan 7, one on plan 8; account ids unlike plan ids.
+    for (const auto& [accountID, planID] :
+         std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 7}, {2, 7}, {3, 8}}) {
+        auto account = std::make_shared<Account>();
+        account->accountID = accountID;
+        account->spreadPlanID = planID;
+        cache_->accountsDictionary.setValue(account, accountID);
+    }
+    auto instrument = std::make_shared<Instrument>();
+    instrument->instrumentID = 42;
+    const auto symbol = test::SymbolBuilder()
+                            .id(SymbolID(7, 1))
+                            .instrument(instrument)
+                            .instrumentID(42)
+                            .tickSize(0.01, 2)
+                            .shared();
+    // The live quote knows its instrument, as the store publishes it.
+    auto quote = std::make_shared<Quote>();
+    quote->setRealBid(1.2);
+    quote->setRealAsk(1.3);
+    quote->setSymbol(symbol);
+    symbol->liveQuote()->publish(quote);
+    cache_->symbolsDictionary.get()->setValue(symbol, SymbolID(7, 1));
+
+    std::int64_t toolbar = -1;
+    auto sources = WatchListTableAdapter::Sources{
+        SessionLookups::over(cache_), {}, [&] { return cache_->accountWithID(toolbar); }};
+    const auto table = std::make_shared<WatchListTableAdapter>(std::move(sources));
+    table->setUp(false);
+    const auto row = RowItem::make<WatchListRowItem>(&table->columnsDictionary, symbol);
+    const auto prices = [&](std::int64_t account) {
+        toolbar = account;
+        return std::pair{value(*table, "panel.watchlist.Bid", *row),
+                         value(*table, "panel.watchlist.Ask", *row)};
+    };
+    const auto real = prices(-1);
+    EXPECT_EQ(real, (std::pair<std::optional<double>, std::optional<double>>{1.2, 1.3}));
+    const auto first = prices(1);
+    EXPECT_NE(first, real);
+    EXPECT_EQ(prices(2), first);
+    EXPECT_NE(prices(3), first);
+    EXPECT_NE(prices(3), real);
 }
 
 } // namespace
