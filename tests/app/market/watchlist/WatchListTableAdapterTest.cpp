@@ -33,7 +33,7 @@ protected:
 
     std::shared_ptr<WatchListTableAdapter> adapter(std::vector<QuoteInfoData> forbidden = {}) {
         auto made = std::make_shared<WatchListTableAdapter>(
-            WatchListTableAdapter::Sources{SessionLookups::over(cache_), std::move(forbidden), nullptr});
+            WatchListTableAdapter::Sources{SessionLookups::over(cache_), std::move(forbidden), nullptr, {}});
         made->setUp(false);
         return made;
     }
@@ -103,7 +103,7 @@ TEST_F(WatchListTableAdapterTest, RowsForKnownInstrumentsOnly) {
 TEST_F(WatchListTableAdapterTest, RowsOfDelayedInstrumentsAskForTheDelayMark) {
     addSymbol(1);
     addSymbol(2);
-    auto sources = WatchListTableAdapter::Sources{SessionLookups::over(cache_), {}, nullptr};
+    auto sources = WatchListTableAdapter::Sources{SessionLookups::over(cache_), {}, nullptr, {}};
     sources.quoteDelay = [](const SymbolID& symbolID) -> std::int64_t {
         return symbolID.tradableID() == 2 ? 15 : 0;
     };
@@ -215,7 +215,7 @@ TEST_F(WatchListTableAdapterTest, ToolbarAccountsOfOnePlanShowTheSamePrices) {
 
     std::int64_t toolbar = -1;
     auto sources = WatchListTableAdapter::Sources{
-        SessionLookups::over(cache_), {}, [&] { return cache_->accountWithID(toolbar); }};
+        SessionLookups::over(cache_), {}, [&] { return cache_->accountWithID(toolbar); }, {}};
     const auto table = std::make_shared<WatchListTableAdapter>(std::move(sources));
     table->setUp(false);
     const auto row = RowItem::make<WatchListRowItem>(&table->columnsDictionary, symbol);
