@@ -11,6 +11,7 @@
 #include "theme/Colors.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QKeyEvent>
@@ -51,6 +52,45 @@ void paintBackground(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
     widget->setAutoFillBackground(color.alpha() != 0);
 }
+
+// A scroll area whose preferred size follows its rows, for the pages that
+// show every row without scroll bars (the order forms). QScrollArea keeps
+// the size hint of its widget from the first time it is asked, so such a
+// page whose rows are rebuilt would keep the height of its first build and
+// cut or cover (under the form's error box) the rows added since.
+class RowsScrollArea : public QScrollArea {
+public:
+    RowsScrollArea(bool followRows, QWidget* parent) : QScrollArea(parent), followRows_(followRows) {}
+    QSize sizeHint() const override {
+        QWidget* rows = widget();
+        if (!followRows_ || rows == nullptr || !widgetResizable()) {
+            return QScrollArea::sizeHint();
+        }
+        const int frame = 2 * frameWidth();
+        QSize size = rows->sizeHint() + QSize(frame, frame);
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+            size.rwidth() += verticalScrollBar()->sizeHint().width();
+        }
+        if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+            size.rheight() += horizontalScrollBar()->sizeHint().height();
+        }
+        // As QScrollArea: a long page scrolls rather than growing without end.
+        const int line = fontMetrics().height();
+        return size.boundedTo(QSize(36 * line, 24 * line));
+    }
+    // The rows' layout asks its own widget again (editors polished, rows
+    // added or removed); that request stops at the viewport, so pass it on
+    // to the page's layout.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (followRows_ && watched == widget() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    bool followRows_;
+};
 
 } // namespace
 
@@ -94,7 +134,8 @@ void PropertyTabViewController::loadView() {
     auto* rightLayout = new QVBoxLayout(rightView_);
     const bool flush = type != ControllerType::settingsType;
     rightLayout->setContentsMargins(flush ? 0 : 8, 0, flush ? 0 : 8, 0);
-    scrollView_ = new QScrollArea(rightView_);
+    const bool allRowsShown = type == ControllerType::tradingPanelType || type == ControllerType::reportType;
+    scrollView_ = new RowsScrollArea(allRowsShown, rightView_);
     scrollView_->setFrameShape(QFrame::NoFrame);
     scrollView_->setWidgetResizable(true);
     rightLayout->addWidget(scrollView_);
@@ -238,6 +279,7 @@ void PropertyTabViewController::rebuildViews(const DynPropertyList& properties) 
     scrollView_->setFixedWidth(static_cast<int>(scrollWidthConstant));
     rowStack_->setFixedWidth(static_cast<int>(stackWidthConstant));
     rows_->activate();
+    scrollView_->updateGeometry();
 }
 
 void PropertyTabViewController::dynPropertyDidSelect(DynPropertyTableView&,

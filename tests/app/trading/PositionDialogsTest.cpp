@@ -21,11 +21,13 @@
 #include "trading/quote/CenterInfoView.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PropertyTabViewController.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -398,6 +400,49 @@ TEST_F(PositionDialogsTest, TheInformationBlockDescribesThePosition) {
     EXPECT_EQ(rows[5], "Open price=50.00");
     EXPECT_EQ(dialog.windowTitle(), "Modify position");
     EXPECT_EQ(dialog.tradeButton->text(), "Modify");
+}
+
+// Every row of the form stays whole on screen, above the error box or the
+// trade button, while rows come and go and the error box shows and hides.
+TEST_F(PositionDialogsTest, EveryRowStaysVisibleAboveTheErrorBox) {
+    auto& dialog = openModify(false, true);
+    const auto checkRows = [&](const std::string& step, int expectedRows) {
+        SCOPED_TRACE(step);
+        drainQueue();
+        QWidget* below = dialog.error() ? static_cast<QWidget*>(dialog.errorBox)
+                                        : static_cast<QWidget*>(dialog.tradeButton);
+        ASSERT_TRUE(below->isVisible());
+        const QRect belowRect(below->mapTo(&dialog, QPoint(0, 0)), below->size());
+        QWidget* viewport = dialog.tabViewController->scrollView()->viewport();
+        const QRect shown(viewport->mapTo(&dialog, QPoint(0, 0)), viewport->size());
+        QLayout* rows = dialog.tabViewController->rowStack()->layout();
+        ASSERT_EQ(rows->count(), expectedRows);
+        for (int index = 0; index < rows->count(); ++index) {
+            QWidget* row = rows->itemAt(index)->widget();
+            ASSERT_NE(row, nullptr);
+            const QRect rect(row->mapTo(&dialog, QPoint(0, 0)), row->size());
+            EXPECT_TRUE(shown.contains(rect)) << "row " << index << " is cut by the form's edge";
+            EXPECT_FALSE(rect.intersects(belowRect)) << "row " << index << " lies under the box";
+            EXPECT_LE(rect.bottom(), belowRect.top()) << "row " << index;
+        }
+    };
+    checkRows("take profit only, trade button", 3);
+    entryAllowed = false;
+    builder->slControlEnabled = true;
+    builder->slPrice = Decimal(std::int64_t{48});
+    dialog.rebuildProperties(false);
+    dialog.validate(ValidationLevel::level0);
+    ASSERT_TRUE(dialog.error());
+    checkRows("stop loss added, error shown", 4);
+    entryAllowed = true;
+    dialog.validate(ValidationLevel::level0);
+    ASSERT_FALSE(dialog.error());
+    checkRows("error gone", 4);
+    entryAllowed = false;
+    builder->slControlEnabled = false;
+    dialog.rebuildProperties(false);
+    dialog.validate(ValidationLevel::level0);
+    checkRows("stop loss switched off again", 3);
 }
 
 TEST_F(PositionDialogsTest, PicturesOfTheDialogs) {

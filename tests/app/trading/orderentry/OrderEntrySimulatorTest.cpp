@@ -13,6 +13,8 @@
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "messages/MarginGroups.h"
+#include "messages/RuleMessages.h"
 #include "platform/BundleResources.h"
 #include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
@@ -22,12 +24,16 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "tables/engine/model/DualRow.h"
 #include "tables/engine/view/QuickTable.h"
+#include "theme/branding/CommissionInfoData.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/MarginTableAdapter.h"
 #include "trading/orderentry/ModifyOrderViewController.h"
+#include "trading/orderentry/OEMarginViewController.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orderentry/SimpleOEController.h"
 #include "workspace/PanelContext.h"
@@ -56,8 +62,10 @@ protected:
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         SimulatorFixture::SetUp();
-        startSimulator(test::scenario(
-            "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kEntryAccount); }));
+        startSimulator(test::scenario("demo.json", [this](nlohmann::ordered_json& json) {
+            test::makeDemoTradable(json, kEntryAccount);
+            editScenario(json);
+        }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
             return makeSessionStores(SessionShared(), setupCache, executor);
@@ -82,6 +90,9 @@ protected:
         main_->drain();
         LanguageSwitch::setResourceRoot(previousRoot_);
     }
+
+    // Further changes of a fixture's platform, before it starts.
+    virtual void editScenario(nlohmann::ordered_json& /*json*/) {}
 
     bool waitFor(const std::function<bool()>& condition) {
         return SimulatorFixture::waitFor(
@@ -247,6 +258,88 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     EXPECT_EQ(confirmations, 1);
     ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.6) == nullptr && workingOrderAt(1.51) == nullptr; }));
     EXPECT_FALSE(requests(MessageID::cancelOrder).empty());
+}
+
+// A platform whose margin answer is the full one: a buy and a sell group,
+// fees of two commission types, swaps and the buying-power group's name.
+class OrderEntryFullMarginSimulatorTest : public OrderEntrySimulatorTest {
+protected:
+    void editScenario(nlohmann::ordered_json& json) override {
+        const auto fee = [](int type, double amount) {
+            return nlohmann::ordered_json{
+                {"type", "commissionResponse"},
+                {"fields", {{"commissionType", type}, {"amount", amount}, {"assetId", 1}}}};
+        };
+        const auto side = [&](int mode, double init, std::vector<nlohmann::ordered_json> fees) {
+            return nlohmann::ordered_json{{"type", "margin"},
+                                          {"fields",
+                                           {{"routeId", kEntryRoute},
+                                            {"tradableInstrumentId", kEntryEurUsd},
+                                            {"accountId", kEntryAccount},
+                                            {"operationMode", mode},
+                                            {"buyInit", init},
+                                            {"sellInit", init},
+                                            {"buySupp", init / 2},
+                                            {"sellSupp", init / 2},
+                                            {"warnMarginSize", init * 0.75},
+                                            {"warnMarginSizeShort", init * 0.75},
+                                            {"availableMargin", 90000.0},
+                                            {"swapBuy", -0.5},
+                                            {"swapSell", 0.25},
+                                            {"name", "Equities"}}},
+                                          {"groups", fees}};
+        };
+        json["replies"].push_back(
+            {{"request", "checkMarginRequest"},
+             {"role", "trade"},
+             {"reply",
+              {{"type", "checkMarginResp"},
+               {"groups", {side(1, 12.0, {fee(0, 2.0), fee(1, 1.0)}), side(2, 30.0, {fee(0, 4.0)})}}}}});
+    }
+};
+
+TEST_F(OrderEntryFullMarginSimulatorTest, TheMarginBlockShowsTheSidesFeesAndSwapsOfTheAnswer) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-margin-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitFor([] {
+        return SessionShared().dataCache()->accountsDictionary.valueForKey(kEntryAccount).has_value();
+    }));
+    struct Case {
+        MarketOperationType side;
+        std::string initMargin;
+        std::string perLot;
+        std::optional<std::string> perFill;
+    };
+    for (const Case& c : {Case{MarketOperationType::buy, "12.00", "-2.00", "-1.00"},
+                          Case{MarketOperationType::sell, "30.00", "-4.00", std::nullopt}}) {
+        SCOPED_TRACE(c.side == MarketOperationType::buy ? "buy" : "sell");
+        auto panel = std::make_unique<OrderEntryViewController>(
+            context_, limitOrder(c.side, "1.0900"), OrderEntryViewController::servicesOf(context_));
+        panel->resize(460, 420);
+        panel->loadViewIfNeeded();
+        panel->setMarginBlockHidden(false, true);
+        panel->marginViewController->lastUpdate = 0;
+        panel->updateMarginInfo();
+        const auto& adapter = panel->marginViewController->adapter();
+        ASSERT_TRUE(
+            waitFor([&] { return !panel->marginViewController->marginTable()->tableGroups().empty(); }));
+        ASSERT_TRUE(adapter->lastResponse);
+        const auto& groups = adapter->lastResponse->marginGroups;
+        ASSERT_EQ(groups.size(), 2u);
+        EXPECT_EQ(groups[0].buyingPowerName, "Equities");
+        EXPECT_EQ(groups[0].swapBuy, -0.5);
+        EXPECT_EQ(groups[1].swapSell, 0.25);
+        EXPECT_EQ(groups[0].commissionResponses.size(), 2u);
+        // The side's group gives the margins and the fees, one row per type.
+        EXPECT_EQ(adapter->initMarginRow->value, c.initMargin);
+        auto& fees = adapter->feeDualRows();
+        ASSERT_TRUE(fees.contains(CommissionInfoData::perLotValue));
+        EXPECT_EQ(fees.at(CommissionInfoData::perLotValue)->value, c.perLot);
+        if (c.perFill) {
+            ASSERT_TRUE(fees.contains(CommissionInfoData::perFillValue));
+            EXPECT_EQ(fees.at(CommissionInfoData::perFillValue)->value, *c.perFill);
+        }
+    }
 }
 
 } // namespace
