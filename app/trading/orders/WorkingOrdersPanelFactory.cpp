@@ -1,0 +1,69 @@
+#include "trading/orders/WorkingOrdersPanelFactory.h"
+
+#include "cache/DataCache.h"
+#include "settings/Settings.h"
+#include "trading/Validator.h"
+#include "workspace/PanelContext.h"
+#include "workspace/panel/PanelRegistry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace quantelo {
+
+TradingTableContext workingOrdersTableContext(const PanelContext& context) {
+    TradingTableContext tables;
+    tables.disableRegionalFormattingNumbers = context.trading.disableRegionalFormattingNumbers &&
+                                              context.trading.disableRegionalFormattingNumbers();
+    const SettingsRules rules =
+        context.trading.settingsRules ? context.trading.settingsRules() : SettingsRules{};
+    tables.allowProtectiveOrders = rules.allowProtectiveOrders;
+    tables.dataCache = context.lookups.dataCache();
+    tables.crossRate = context.trading.crossRate;
+    tables.canOperateOrder = [](const Order& order) {
+        const auto refusal = Validator::checkCancelOrder(order, false);
+        return !refusal || refusal->empty();
+    };
+    return tables;
+}
+
+WorkingOrdersPanelServices workingOrdersPanelServices(const PanelContext& context) {
+    WorkingOrdersPanelServices services;
+    const std::shared_ptr<Settings> settings = context.settings;
+    services.confirmOrderCancelation = [settings] { return settings && settings->confirmOrderCancelation; };
+    services.writeSetting = [settings](const std::string& key, bool value) {
+        if (settings && key == "general.settings.confirm.OrderCancelation") {
+            settings->confirmOrderCancelation = value;
+            settings->save();
+        }
+    };
+    const auto unlocked = context.connection.isTradingUnlocked;
+    services.isTradingUnlocked = [unlocked] { return !unlocked || unlocked(); };
+    services.addErrorEvent = context.trading.addErrorEvent;
+    return services;
+}
+
+bool registerWorkingOrdersPanel(PanelRegistry& registry) {
+    PanelFactory factory;
+    factory.makeNew = [](const PanelContext& context) -> std::unique_ptr<BaseViewController> {
+        return std::make_unique<WorkingOrdersTableViewController>(context, workingOrdersTableContext(context),
+                                                                  workingOrdersPanelServices(context));
+    };
+    factory.decode = [](const PanelContext& context,
+                        const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
+        auto panel = std::make_unique<WorkingOrdersTableViewController>(
+            context, workingOrdersTableContext(context), workingOrdersPanelServices(context));
+        try {
+            panel->initFromDecoder(object);
+        } catch (const nlohmann::json::exception&) {
+            return nullptr;
+        } catch (const std::invalid_argument&) {
+            return nullptr;
+        }
+        return panel;
+    };
+    return registry.registerPanel(WorkingOrdersTableViewController::kRegistryName, std::move(factory));
+}
+
+} // namespace quantelo
