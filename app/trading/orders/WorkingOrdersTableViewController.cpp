@@ -57,8 +57,6 @@ std::vector<Order> workingOrdersOf(const std::vector<RowItemPtr>& rows) {
     return orders;
 }
 
-bool checkPasses(const Validator::Text& check) { return !check || check->empty(); }
-
 void enableIfChanged(QWidget* control, bool enabled, bool& changed) {
     if (control != nullptr && control->isEnabled() != enabled) {
         control->setEnabled(enabled);
@@ -342,12 +340,12 @@ void WorkingOrdersTableViewController::updateSelectionButtons(const std::vector<
     const bool trading = allowTrading();
     bool anyCancels = false;
     for (const Order& order : selection) {
-        anyCancels = anyCancels || checkPasses(Validator::checkCancelOrder(order, false));
+        anyCancels = anyCancels || cancels(order);
     }
     cancelSelectedButton->setEnabled(trading && anyCancels);
     const Order& first = selection.front();
     if (selection.size() == 1 && first.symbol()) {
-        cancelSymbolButton->setEnabled(trading && checkPasses(Validator::checkCancelOrder(first, false)));
+        cancelSymbolButton->setEnabled(trading && cancels(first));
         cancelSymbolButton->setText(ordersText("panels.orders.buttons.CancelByInstrumentButton") +
                                     QLatin1Char(' ') +
                                     QString::fromStdString(first.symbol()->fullSymbolName()));
@@ -445,7 +443,7 @@ void WorkingOrdersTableViewController::cellClicked(const Order& order, const std
     if (!allowTrading()) {
         return;
     }
-    if (const auto refusal = Validator::checkCancelOrder(order, false); !checkPasses(refusal)) {
+    if (const auto refusal = cancelRefusal(order)) {
         if (services_.addErrorEvent) {
             services_.addErrorEvent(*refusal);
         }
@@ -453,6 +451,17 @@ void WorkingOrdersTableViewController::cellClicked(const Order& order, const std
     }
     cancelOrderWithConfirmation(order);
 }
+
+std::optional<std::string> WorkingOrdersTableViewController::cancelRefusal(const Order& order) const {
+    std::optional<std::string> refusal =
+        services_.cancelCheck ? services_.cancelCheck(order) : Validator::checkCancelOrder(order, false);
+    if (refusal && refusal->empty()) {
+        refusal.reset();
+    }
+    return refusal;
+}
+
+bool WorkingOrdersTableViewController::cancels(const Order& order) const { return !cancelRefusal(order); }
 
 // ---- Lists
 
@@ -491,6 +500,13 @@ void WorkingOrdersTableViewController::cancelList(std::vector<Order> orders, KXP
     }
     std::vector<Order> taken;
     for (Order& order : orders) {
+        // A refused order is not sent; its reason goes to the event log.
+        if (const auto refusal = cancelRefusal(order)) {
+            if (services_.addErrorEvent) {
+                services_.addErrorEvent(*refusal);
+            }
+            continue;
+        }
         if (inFlight_.insert(order.orderID).second) {
             order.clientPanelID = panel;
             taken.push_back(std::move(order));

@@ -55,6 +55,9 @@ struct WorkingOrdersPanelServices {
     std::function<void(Alert&)> presentConfirmation;
     // Publishes an error event in the event log.
     std::function<void(const std::string& text)> addErrorEvent;
+    // The cancel check of one order: none when it may be cancelled (empty:
+    // the library's cancel check, the lock being the panel's own rule).
+    std::function<std::optional<std::string>(const Order&)> cancelCheck;
 };
 
 class WorkingOrdersTableViewController : public TableViewController {
@@ -162,6 +165,8 @@ private:
     void scheduleButtonPass();
     void setFilterImage(bool shown);
     void sizeBar();
+    bool cancels(const Order& order) const;
+    std::optional<std::string> cancelRefusal(const Order& order) const;
 
     // Sends the orders not already in flight, marking them, one request each.
     void cancelList(std::vector<Order> orders, KXPanelId panel);
