@@ -3,6 +3,8 @@
 #include "cache/DataCache.h"
 #include "settings/Settings.h"
 #include "trading/Validator.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/model/OrderEntryEnvironment.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelRegistry.h"
 
@@ -41,6 +43,14 @@ WorkingOrdersPanelServices workingOrdersPanelServices(const PanelContext& contex
     const auto unlocked = context.connection.isTradingUnlocked;
     services.isTradingUnlocked = [unlocked] { return !unlocked || unlocked(); };
     services.addErrorEvent = context.trading.addErrorEvent;
+    OrderEntryEnvironment environment;
+    const SessionLookups lookups = context.lookups;
+    environment.cache = [lookups]() -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
+    environment.settings = settings;
+    environment.settingsRules = context.trading.settingsRules;
+    services.slTpInOffset = [environment](const Order& order) {
+        return MarketOperationsBuilder::isSlTpInOffset(environment, &order, order.orderType);
+    };
     return services;
 }
 

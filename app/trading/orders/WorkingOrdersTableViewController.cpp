@@ -16,8 +16,10 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "trading/Validator.h"
+#include "trading/orderentry/ModifyOrderViewController.h"
 #include "trading/orders/WorkingOrdersRowItem.h"
 #include "trading/orders/WorkingOrdersTableAdapter.h"
+#include "trading/texts/MarketOperationUtils.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
 
@@ -130,11 +132,10 @@ void WorkingOrdersTableViewController::createButtons() {
     make(cancelStopsButton, "panels.orders.buttons.CancelStopsButton", &Self::cancelStopsBtnAction);
     make(cancelSelectedButton, "panels.orders.buttons.CancelSelectedButton", &Self::cancelSelectedBtnAction);
     make(cancelSymbolButton, "panels.orders.buttons.CancelByInstrumentButton", &Self::cancelSymbolBtnAction);
-    // Change to market and modify are not built yet: shown, never enabled.
+    // Change to market is not built yet: shown, never enabled.
     changeToMarketButton = new AlternativeButton(ordersText("panels.orders.buttons.AsMarket"), this);
     changeToMarketButton->setObjectName(QStringLiteral("panels.orders.buttons.AsMarket"));
-    modifyOrderButton = new AlternativeButton(ordersText("panels.orders.buttons.ModifyOrder"), this);
-    modifyOrderButton->setObjectName(QStringLiteral("panels.orders.buttons.ModifyOrder"));
+    make(modifyOrderButton, "panels.orders.buttons.ModifyOrder", &Self::modifyOrderBtnAction);
     for (AlternativeButton* button :
          {cancelSelectedButton, cancelSymbolButton, changeToMarketButton, modifyOrderButton}) {
         button->setEnabled(false);
@@ -344,6 +345,10 @@ void WorkingOrdersTableViewController::updateSelectionButtons(const std::vector<
     }
     cancelSelectedButton->setEnabled(trading && anyCancels);
     const Order& first = selection.front();
+    const auto modifyRefusal =
+        services_.modifyCheck ? services_.modifyCheck(first) : Validator::checkModifyOrder(first, false);
+    modifyOrderButton->setEnabled(trading && selection.size() == 1 &&
+                                  (!modifyRefusal || modifyRefusal->empty()));
     if (selection.size() == 1 && first.symbol()) {
         cancelSymbolButton->setEnabled(trading && cancels(first));
         cancelSymbolButton->setText(ordersText("panels.orders.buttons.CancelByInstrumentButton") +
@@ -436,6 +441,7 @@ void WorkingOrdersTableViewController::quickTableComboBoxCellClicked(QuickTable&
 
 void WorkingOrdersTableViewController::cellClicked(const Order& order, const std::string& column) {
     if (column != kCancelColumn) {
+        modifyCellClicked(order, column);
         return;
     }
     // The cancel column also needs trading to be allowed: a locked terminal
@@ -462,6 +468,105 @@ std::optional<std::string> WorkingOrdersTableViewController::cancelRefusal(const
 }
 
 bool WorkingOrdersTableViewController::cancels(const Order& order) const { return !cancelRefusal(order); }
+
+// ---- Modify roads
+
+void WorkingOrdersTableViewController::modifyCellClicked(const Order& order, const std::string& column) {
+    if (!allowTrading()) {
+        return;
+    }
+    // The dialog gets a copy; the table's order is not changed.
+    Order copy = order;
+    const bool offsetMode = services_.slTpInOffset && services_.slTpInOffset(order);
+    const bool slColumn = column == "panel.orders.SL" || column == "panel.orders.SLOffset";
+    const bool tpColumn = column == "panel.orders.TP" || column == "panel.orders.TPOffset";
+    if (slColumn || tpColumn) {
+        const bool offsetColumn = column == "panel.orders.SLOffset" || column == "panel.orders.TPOffset";
+        if (!order.isOpen || offsetColumn != offsetMode) {
+            return;
+        }
+        std::optional<Decimal>& price = slColumn ? copy.stopLossPrice : copy.takeProfitPrice;
+        PriceType& type = slColumn ? copy.slPriceType : copy.tpPriceType;
+        if (!price) {
+            if (offsetMode) {
+                price = Decimal::fromDouble(1);
+                type = PriceType::offset;
+            } else if (order.symbol()) {
+                price = slColumn ? MarketOperationUtils::defaultSlPrice(copy, Decimal::fromDouble(1), true,
+                                                                        *order.symbol())
+                                 : MarketOperationUtils::defaultTpPrice(copy, Decimal::fromDouble(1), true,
+                                                                        *order.symbol());
+                type = PriceType::price;
+            }
+        }
+        modifyOrder(std::move(copy), slColumn ? PropertyType::slPrice : PropertyType::tpPrice);
+        return;
+    }
+    if (column == "panel.orders.quantity" || column == "panel.orders.TIF") {
+        if (order.isOpen) {
+            modifyOrder(std::move(copy), column == "panel.orders.quantity" ? PropertyType::quantity
+                                                                           : PropertyType::withoutType);
+        }
+        return;
+    }
+    const bool stopKind = order.orderType == OrderType::stop || order.orderType == OrderType::trailingStop;
+    if (column == "panel.orders.price") {
+        if (!stopKind) {
+            modifyOrder(std::move(copy), PropertyType::price);
+        }
+        return;
+    }
+    if (column == "panel.orders.StopPrice") {
+        if (stopKind) {
+            modifyOrder(std::move(copy), PropertyType::price);
+        } else if (order.orderType == OrderType::stopLimit || order.orderType == OrderType::OCO) {
+            modifyOrder(std::move(copy), PropertyType::price2);
+        }
+    }
+}
+
+void WorkingOrdersTableViewController::modifyOrder(Order order, std::optional<PropertyType> focus) {
+    std::optional<std::string> refusal =
+        services_.modifyCheck ? services_.modifyCheck(order) : Validator::checkModifyOrder(order, false);
+    if (!refusal && !allowTrading()) {
+        refusal = ordersText("workinOrders.tradingNotAllowed").toStdString();
+    }
+    if (refusal && !refusal->empty()) {
+        if (services_.addErrorEvent) {
+            services_.addErrorEvent(*refusal);
+        }
+        return;
+    }
+    order.clientPanelID = KXPanelId::desktop_Orders_DC;
+    if (!order.isOpen && !tables_.allowProtectiveOrders) {
+        if (services_.openModifyPosition) {
+            services_.openModifyPosition(order, focus);
+        }
+        return;
+    }
+    auto shared = std::make_shared<const Order>(std::move(order));
+    if (services_.openModifyOrder) {
+        services_.openModifyOrder(std::move(shared), focus);
+        return;
+    }
+    if (auto dialog = ModifyOrderViewController::makeForOrder(panelContext(), std::move(shared), focus)) {
+        ModifyOrderViewController::present(std::move(dialog), this);
+    }
+}
+
+void WorkingOrdersTableViewController::modifyOrderBtnAction() {
+    const std::vector<Order> selected = selectedOrders();
+    if (!selected.empty()) {
+        modifyOrder(selected.front(), PropertyType::withoutType);
+    }
+}
+
+void WorkingOrdersTableViewController::modifyOrderMenuAction() {
+    const std::vector<Order> orders = rightSelectedOrders();
+    if (!orders.empty()) {
+        modifyOrder(orders.front(), PropertyType::withoutType);
+    }
+}
 
 // ---- Lists
 

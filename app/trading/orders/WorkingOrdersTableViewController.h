@@ -9,6 +9,7 @@
 // the action came from; the result comes back as order notifications, which
 // update the rows in place. Main thread only.
 
+#include "properties/model/PropertyType.h"
 #include "protocol/KXPanelId.h"
 #include "tables/engine/model/RowItem.h"
 #include "tables/panel/TableViewController.h"
@@ -58,6 +59,16 @@ struct WorkingOrdersPanelServices {
     // The cancel check of one order: none when it may be cancelled (empty:
     // the library's cancel check, the lock being the panel's own rule).
     std::function<std::optional<std::string>(const Order&)> cancelCheck;
+    // The modify check (empty: the library's modify check).
+    std::function<std::optional<std::string>(const Order&)> modifyCheck;
+    // Whether the order's SL and TP are shown as offsets (empty: prices).
+    std::function<bool(const Order&)> slTpInOffset;
+    // Opens the modify dialog of the order on a field (empty: the order
+    // entry's modify dialog over the panel).
+    std::function<void(std::shared_ptr<const Order>, std::optional<PropertyType>)> openModifyOrder;
+    // Opens the modify dialog of a closing order's position on a field
+    // (empty: nothing opens).
+    std::function<void(const Order&, std::optional<PropertyType>)> openModifyPosition;
 };
 
 class WorkingOrdersTableViewController : public TableViewController {
@@ -131,6 +142,13 @@ public:
     // A click in a cell of the order's row (by column key).
     void cellClicked(const Order& order, const std::string& column);
 
+    // ---- Modify roads
+    // The modify check, then the order's dialog on the field, or the
+    // position's for a closing order without protective orders.
+    void modifyOrder(Order order, std::optional<PropertyType> focus);
+    void modifyOrderBtnAction();
+    void modifyOrderMenuAction();
+
     // The orders of the rows shown, selected and right-clicked (rows over
     // something else are skipped).
     std::vector<Order> displayedOrders() const;
@@ -166,6 +184,7 @@ private:
     void setFilterImage(bool shown);
     void sizeBar();
     bool cancels(const Order& order) const;
+    void modifyCellClicked(const Order& order, const std::string& column);
     std::optional<std::string> cancelRefusal(const Order& order) const;
 
     // Sends the orders not already in flight, marking them, one request each.

@@ -10,6 +10,7 @@
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
+#include "properties/model/PropertyType.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "support/SymbolBuilder.h"
@@ -671,6 +672,116 @@ TEST_F(WorkingOrdersPanelTest, NotificationsKeepTheRowsCurrent) {
     drainQueue();
     EXPECT_EQ(panel->adapter()->filteredArrayRowItems.size(), 1U);
     EXPECT_EQ(states().substr(0, 7), "1101010");
+}
+
+TEST_F(WorkingOrdersPanelTest, CellClicksOpenTheDialogOnTheirField) {
+    // What opened: "order:<field>", "position:<field>" or nothing.
+    std::vector<std::string> opened;
+    services.openModifyOrder = [&](std::shared_ptr<const Order> order, std::optional<PropertyType> focus) {
+        opened.push_back(
+            "order:" + std::to_string(static_cast<int>(focus.value_or(PropertyType::withoutType))) +
+            (order->stopLossPrice ? " sl=" + order->stopLossPrice->stringValue() : ""));
+        EXPECT_EQ(order->clientPanelID, KXPanelId::desktop_Orders_DC);
+    };
+    services.openModifyPosition = [&](const Order&, std::optional<PropertyType> focus) {
+        opened.push_back("position:" +
+                         std::to_string(static_cast<int>(focus.value_or(PropertyType::withoutType))));
+    };
+    services.modifyCheck = [](const Order&) { return std::optional<std::string>(); };
+    bool offsetMode = false;
+    services.slTpInOffset = [&](const Order&) { return offsetMode; };
+    storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+    storeOrder(2, Side::buy, OrderType::stop, Validity::day, eurusd);
+    storeOrder(3, Side::buy, OrderType::stopLimit, Validity::day, eurusd);
+    storeOrder(4, Side::buy, OrderType::trailingStop, Validity::day, eurusd);
+    auto closing = storeOrder(5, Side::sell, OrderType::limit, Validity::day, eurusd);
+    closing->isOpen = false;
+    closing->positionID = 77;
+    open();
+    const auto code = [](PropertyType type) { return std::to_string(static_cast<int>(type)); };
+    struct Case {
+        const char* name;
+        std::int64_t order;
+        const char* column;
+        bool offset;
+        bool locked;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"SL without stop loss, offset mode",
+         1,
+         "panel.orders.SLOffset",
+         true,
+         false,
+         {"order:" + code(PropertyType::slPrice) + " sl=1"}},
+        {"SL column in offset mode: nothing", 1, "panel.orders.SL", true, false, {}},
+        {"SL offset column in price mode: nothing", 1, "panel.orders.SLOffset", false, false, {}},
+        {"SL in price mode", 1, "panel.orders.SL", false, false, {}},
+        {"price of a limit", 1, "panel.orders.price", false, false, {"order:" + code(PropertyType::price)}},
+        {"quantity", 1, "panel.orders.quantity", false, false, {"order:" + code(PropertyType::quantity)}},
+        {"TIF", 1, "panel.orders.TIF", false, false, {"order:" + code(PropertyType::withoutType)}},
+        {"price cell of a stop: nothing", 2, "panel.orders.price", false, false, {}},
+        {"stop price of a stop",
+         2,
+         "panel.orders.StopPrice",
+         false,
+         false,
+         {"order:" + code(PropertyType::price)}},
+        {"stop price of a trailing stop",
+         4,
+         "panel.orders.StopPrice",
+         false,
+         false,
+         {"order:" + code(PropertyType::price)}},
+        {"stop price of a stop-limit",
+         3,
+         "panel.orders.StopPrice",
+         false,
+         false,
+         {"order:" + code(PropertyType::price2)}},
+        {"stop price of a limit: nothing", 1, "panel.orders.StopPrice", false, false, {}},
+        {"closing order's SL: nothing", 5, "panel.orders.SL", false, false, {}},
+        {"closing order's TP: nothing", 5, "panel.orders.TP", false, false, {}},
+        {"closing order's quantity: nothing", 5, "panel.orders.quantity", false, false, {}},
+        {"closing order's TIF: nothing", 5, "panel.orders.TIF", false, false, {}},
+        {"closing order's price: the position's dialog",
+         5,
+         "panel.orders.price",
+         false,
+         false,
+         {"position:" + code(PropertyType::price)}},
+        {"trading not allowed: nothing", 1, "panel.orders.price", false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        offsetMode = c.offset;
+        unlocked = !c.locked;
+        panel->refreshTradingPermission();
+        panel->cellClicked(stored(c.order), c.column);
+        if (std::string(c.name) == "SL in price mode") {
+            // The default stop-loss price: some price, and the stored order untouched.
+            ASSERT_EQ(opened.size(), 1U);
+            EXPECT_EQ(opened.front().rfind("order:" + code(PropertyType::slPrice), 0), 0U) << opened.front();
+            EXPECT_FALSE(stored(1).stopLossPrice.has_value());
+            continue;
+        }
+        EXPECT_EQ(opened, c.expected) << (errorEvents.empty() ? "" : errorEvents.back());
+    }
+}
+
+TEST_F(WorkingOrdersPanelTest, RefusedModifyWritesAnErrorEvent) {
+    int opened = 0;
+    services.openModifyOrder = [&](std::shared_ptr<const Order>, std::optional<PropertyType>) { ++opened; };
+    services.modifyCheck = [](const Order&) { return std::optional<std::string>("no modify"); };
+    storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+    open();
+    select({1});
+    panel->updateButtons();
+    EXPECT_FALSE(panel->modifyOrderButton->isEnabled());
+    panel->modifyOrderBtnAction();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(errorEvents, std::vector<std::string>{"no modify"});
 }
 
 TEST_F(WorkingOrdersPanelTest, RegistryMakesThePanel) {
