@@ -34,6 +34,7 @@ WorkingOrdersPanelServices workingOrdersPanelServices(const PanelContext& contex
     WorkingOrdersPanelServices services;
     const std::shared_ptr<Settings> settings = context.settings;
     services.confirmOrderCancelation = [settings] { return settings && settings->confirmOrderCancelation; };
+    services.confirmOrderModifications = [settings] { return settings && settings->confirmModifications; };
     services.writeSetting = [settings](const std::string& key, bool value) {
         if (settings && key == "general.settings.confirm.OrderCancelation") {
             settings->confirmOrderCancelation = value;

@@ -132,9 +132,7 @@ void WorkingOrdersTableViewController::createButtons() {
     make(cancelStopsButton, "panels.orders.buttons.CancelStopsButton", &Self::cancelStopsBtnAction);
     make(cancelSelectedButton, "panels.orders.buttons.CancelSelectedButton", &Self::cancelSelectedBtnAction);
     make(cancelSymbolButton, "panels.orders.buttons.CancelByInstrumentButton", &Self::cancelSymbolBtnAction);
-    // Change to market is not built yet: shown, never enabled.
-    changeToMarketButton = new AlternativeButton(ordersText("panels.orders.buttons.AsMarket"), this);
-    changeToMarketButton->setObjectName(QStringLiteral("panels.orders.buttons.AsMarket"));
+    make(changeToMarketButton, "panels.orders.buttons.AsMarket", &Self::changeToMarketBtnAction);
     make(modifyOrderButton, "panels.orders.buttons.ModifyOrder", &Self::modifyOrderBtnAction);
     for (AlternativeButton* button :
          {cancelSelectedButton, cancelSymbolButton, changeToMarketButton, modifyOrderButton}) {
@@ -344,6 +342,13 @@ void WorkingOrdersTableViewController::updateSelectionButtons(const std::vector<
         anyCancels = anyCancels || cancels(order);
     }
     cancelSelectedButton->setEnabled(trading && anyCancels);
+    bool anyToMarket = false;
+    bool anyBound = false;
+    for (const Order& order : selection) {
+        anyToMarket = anyToMarket || !marketRefusal(order);
+        anyBound = anyBound || order.boundToOrderID >= 1;
+    }
+    changeToMarketButton->setEnabled(trading && anyToMarket && !anyBound);
     const Order& first = selection.front();
     const auto modifyRefusal =
         services_.modifyCheck ? services_.modifyCheck(first) : Validator::checkModifyOrder(first, false);
@@ -566,6 +571,104 @@ void WorkingOrdersTableViewController::modifyOrderMenuAction() {
     if (!orders.empty()) {
         modifyOrder(orders.front(), PropertyType::withoutType);
     }
+}
+
+// ---- Change to market
+
+std::optional<std::string> WorkingOrdersTableViewController::marketRefusal(const Order& order) const {
+    std::optional<std::string> refusal = services_.executeAtMarketCheck
+                                             ? services_.executeAtMarketCheck(order)
+                                             : Validator::checkExecuteAtMarket(order, false);
+    if (refusal && refusal->empty()) {
+        refusal.reset();
+    }
+    return refusal;
+}
+
+void WorkingOrdersTableViewController::toMarket(const std::vector<Order>& orders) {
+    PanelOrderCommands* commands = panelContext().orders.get();
+    if (commands == nullptr || !allowTrading()) {
+        return;
+    }
+    for (const Order& order : orders) {
+        if (const auto refusal = marketRefusal(order)) {
+            if (services_.addErrorEvent) {
+                services_.addErrorEvent(*refusal);
+            }
+            continue;
+        }
+        Order copy = order;
+        copy.orderType = OrderType::market;
+        copy.clientPanelID = KXPanelId::desktop_Orders_DC;
+        commands->modifyOrder(copy);
+    }
+}
+
+void WorkingOrdersTableViewController::confirmMarket(bool always, QString message,
+                                                     std::function<void()> perform) {
+    const bool asks =
+        always || (services_.confirmOrderModifications && services_.confirmOrderModifications());
+    if (!asks) {
+        perform();
+        return;
+    }
+    Alert& alert = *confirmationAlert;
+    alert.setTitle(ordersText("panels.orders.buttons.AsMarket"));
+    alert.setMessage(message);
+    alert.setErrorText({});
+    alert.checkBox->setVisible(false);
+    alert.checkBox->setChecked(false);
+    alert.propertykey.clear();
+    alert.checkBoxHandler = {};
+    const QPointer<WorkingOrdersTableViewController> weak(this);
+    alert.configureButtons(
+        [weak, perform = std::move(perform)] {
+            if (weak) {
+                perform();
+            }
+        },
+        [] {}, {});
+    if (services_.presentConfirmation) {
+        services_.presentConfirmation(alert);
+        return;
+    }
+    alert.setWindowModality(Qt::WindowModal);
+    alert.open();
+}
+
+void WorkingOrdersTableViewController::changeToMarketBtnAction() {
+    const std::vector<Order> orders = selectedOrders();
+    if (orders.empty()) {
+        return;
+    }
+    confirmMarket(false, ordersText("workinOrders.changeToMarketSelected"),
+                  [weak = QPointer(this), orders] { weak->toMarket(orders); });
+}
+
+void WorkingOrdersTableViewController::changeToMarketMenuAction() {
+    const std::vector<Order> orders = rightSelectedOrders();
+    if (orders.empty()) {
+        return;
+    }
+    confirmMarket(false, ordersText("workinOrders.changeToMarketSelected"), [weak = QPointer(this), orders] {
+        weak->toMarket(orders);
+        weak->resetSelectionLater();
+    });
+}
+
+void WorkingOrdersTableViewController::changeToMarketAllAction() {
+    const std::vector<Order> orders = storedOrders();
+    if (orders.empty()) {
+        return;
+    }
+    std::set<std::int64_t> accounts;
+    for (const Order& order : orders) {
+        accounts.insert(order.accountID);
+    }
+    QString message = ordersText("workinOrders.changeToMarketAllCounts");
+    message.replace(QStringLiteral("%1"), QString::number(orders.size()));
+    message.replace(QStringLiteral("%2"), QString::number(accounts.size()));
+    confirmMarket(true, message, [weak = QPointer(this)] { weak->toMarket(weak->storedOrders()); });
 }
 
 // ---- Lists

@@ -59,6 +59,10 @@ struct WorkingOrdersPanelServices {
     // The cancel check of one order: none when it may be cancelled (empty:
     // the library's cancel check, the lock being the panel's own rule).
     std::function<std::optional<std::string>(const Order&)> cancelCheck;
+    // "general.settings.confirm.OrderModifications".
+    std::function<bool()> confirmOrderModifications;
+    // The execute-at-market check (empty: the library's).
+    std::function<std::optional<std::string>(const Order&)> executeAtMarketCheck;
     // The modify check (empty: the library's modify check).
     std::function<std::optional<std::string>(const Order&)> modifyCheck;
     // Whether the order's SL and TP are shown as offsets (empty: prices).
@@ -149,6 +153,12 @@ public:
     void modifyOrderBtnAction();
     void modifyOrderMenuAction();
 
+    // ---- Change to market: each order a replace with the market type.
+    void changeToMarketBtnAction();
+    void changeToMarketMenuAction();
+    // Every working order of every account, hidden rows included; always asked.
+    void changeToMarketAllAction();
+
     // The orders of the rows shown, selected and right-clicked (rows over
     // something else are skipped).
     std::vector<Order> displayedOrders() const;
@@ -175,6 +185,9 @@ private:
         QString message;
     };
     void confirmCancel(Ask ask, std::function<void()> perform);
+    void confirmMarket(bool always, QString message, std::function<void()> perform);
+    void toMarket(const std::vector<Order>& orders);
+    std::optional<std::string> marketRefusal(const Order& order) const;
     void cancelFamily(Family member, bool fromMenu);
     void createButtons();
     void placeButtons();

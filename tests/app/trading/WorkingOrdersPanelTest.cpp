@@ -108,6 +108,11 @@ public:
     void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
                                std::shared_ptr<const Account>) override {}
     void closePositions(std::function<bool(const Position&)>) override {}
+    void modifyOrder(const Order& order) override {
+        EXPECT_EQ(order.orderType, OrderType::market);
+        replaced.push_back(order.orderID);
+    }
+    std::vector<std::int64_t> replaced;
     void cancelOrderList(std::vector<Order> orders, KXPanelId panel) override {
         ++requests;
         for (const Order& order : orders) {
@@ -127,6 +132,7 @@ public:
         test::testApplication();
         unlocked = true;
         confirm = false;
+        confirmModify = false;
         answer = Answer::ok;
         asked = 0;
         refusedOrder = -1;
@@ -164,6 +170,9 @@ public:
             }
             return std::nullopt;
         };
+        services.modifyCheck = [](const Order&) { return std::optional<std::string>(); };
+        services.executeAtMarketCheck = [](const Order&) { return std::optional<std::string>(); };
+        services.confirmOrderModifications = [this] { return confirmModify; };
         services.addErrorEvent = [this](const std::string& text) { errorEvents.push_back(text); };
         services.presentConfirmation = [this](Alert& alert) {
             ++asked;
@@ -286,6 +295,7 @@ public:
     std::unique_ptr<WorkingOrdersTableViewController> panel;
     bool unlocked = true;
     bool confirm = false;
+    bool confirmModify = false;
     std::int64_t refusedOrder = -1;
     Answer answer = Answer::ok;
     int asked = 0;
@@ -346,14 +356,14 @@ TEST_F(WorkingOrdersPanelTest, ButtonsFollowTheOrdersTheSelectionAndTheRules) {
          },
          {},
          "11001000000"},
-        {"one selected: selected and instrument on", limitDayBuy, {1}, "11010101100"},
+        {"one selected: selected and instrument on", limitDayBuy, {1}, "11010101111"},
         {"two selected: instrument off",
          [&](WorkingOrdersPanelTest& t) {
              limitDayBuy(t);
              t.storeOrder(2, Side::buy, OrderType::limit, Validity::day, t.gbpusd);
          },
          {1, 2},
-         "11010101000"},
+         "11010101010"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -782,6 +792,60 @@ TEST_F(WorkingOrdersPanelTest, RefusedModifyWritesAnErrorEvent) {
     panel->modifyOrderBtnAction();
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(errorEvents, std::vector<std::string>{"no modify"});
+}
+
+TEST_F(WorkingOrdersPanelTest, PicturesOfThePanel) {
+    const std::filesystem::path folder = test::artefactFolder("trading");
+    storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+    storeOrder(2, Side::sell, OrderType::stop, Validity::gtc, gbpusd);
+    storeOrder(3, Side::buy, OrderType::stopLimit, Validity::day, eurusd);
+    storeOrder(4, Side::sell, OrderType::limit, Validity::ioc, eurusd);
+    for (const bool dark : {false, true}) {
+        ColorManager::applyTheme(dark ? ColorTheme::dark : ColorTheme::light);
+        open();
+        select({1});
+        const QImage picture = panel->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QString::fromStdString(
+            (folder / (dark ? "working-orders-panel-dark.png" : "working-orders-panel-light.png")).string()));
+    }
+    ColorManager::applyTheme(ColorTheme::light);
+}
+
+TEST_F(WorkingOrdersPanelTest, ChangeToMarketSendsOneReplaceEach) {
+    storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+    auto bound = storeOrder(2, Side::sell, OrderType::stop, Validity::day, eurusd);
+    bound->boundToOrderID = 3;
+    storeOrder(3, Side::sell, OrderType::limit, Validity::day, gbpusd, other);
+    addOtherAccount();
+    open();
+    // A bound order in the selection keeps the button off.
+    select({1, 2});
+    EXPECT_FALSE(panel->changeToMarketButton->isEnabled());
+    select({1});
+    EXPECT_TRUE(panel->changeToMarketButton->isEnabled());
+    panel->changeToMarketBtnAction();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(commands->replaced, std::vector<std::int64_t>{1});
+    // With the modification confirmation on it asks; declining sends nothing.
+    confirmModify = true;
+    answer = Answer::cancel;
+    panel->changeToMarketBtnAction();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(commands->replaced.size(), 1U);
+    // Change all always asks, naming orders and accounts; a refused order writes an event.
+    confirmModify = false;
+    answer = Answer::ok;
+    services.executeAtMarketCheck = [](const Order& order) {
+        return order.orderID == 2 ? std::optional<std::string>("bound") : std::nullopt;
+    };
+    panel.reset();
+    open();
+    panel->changeToMarketAllAction();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(askedMessage, "Change 3 orders of 2 accounts to market?");
+    EXPECT_EQ(commands->replaced, (std::vector<std::int64_t>{1, 1, 3}));
+    EXPECT_EQ(errorEvents, std::vector<std::string>{"bound"});
 }
 
 TEST_F(WorkingOrdersPanelTest, RegistryMakesThePanel) {
