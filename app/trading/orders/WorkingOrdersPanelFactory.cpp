@@ -5,6 +5,7 @@
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/model/OrderEntryEnvironment.h"
+#include "trading/texts/MarketOperationUtils.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelRegistry.h"
 
@@ -51,6 +52,20 @@ WorkingOrdersPanelServices workingOrdersPanelServices(const PanelContext& contex
     environment.settingsRules = context.trading.settingsRules;
     services.slTpInOffset = [environment](const Order& order) {
         return MarketOperationsBuilder::isSlTpInOffset(environment, &order, order.orderType);
+    };
+    // The order forms' words for one order's cancel.
+    services.orderTexts = [environment, lookups](const Order& order) {
+        std::optional<WorkingOrdersPanelServices::Texts> texts;
+        const auto account = lookups.account(order.accountID);
+        const auto symbol = order.symbolID ? lookups.symbol(*order.symbolID) : nullptr;
+        if (account && symbol) {
+            MarketOperationsBuilder builder =
+                MarketOperationsBuilder::initWithOrder(environment, std::make_shared<const Order>(order));
+            const auto made = MarketOperationUtils::orderConfirmationText(builder, *symbol, *account,
+                                                                          OrderAction::cancel, false);
+            texts = WorkingOrdersPanelServices::Texts{made.title, made.message};
+        }
+        return texts;
     };
     return services;
 }
