@@ -3,6 +3,7 @@
 #include "login/ChangePasswordViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "trading/orderentry/OrderEntryViewController.h"
+#include "trading/orders/WorkingOrdersPanelFactory.h"
 #include "trading/positions/PositionsPanelFactory.h"
 #include "workspace/panel/PanelRegistry.h"
 
@@ -23,6 +24,7 @@ void registerPanelKinds(PanelRegistry& registry) {
     registerWatchListPanel(registry);
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
+    registerWorkingOrdersPanel(registry);
 }
 
 } // namespace quantelo

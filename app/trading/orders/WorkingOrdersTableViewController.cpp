@@ -1,0 +1,955 @@
+#include "trading/orders/WorkingOrdersTableViewController.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/AlternativeButton.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
+#include "session/connection/SessionNotification.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/model/NamedImage.h"
+#include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableRenderer.h"
+#include "trading/Validator.h"
+#include "trading/orderentry/ModifyOrderViewController.h"
+#include "trading/orders/WorkingOrdersRowItem.h"
+#include "trading/orders/WorkingOrdersTableAdapter.h"
+#include "trading/texts/MarketOperationUtils.h"
+#include "workspace/PanelContext.h"
+#include "workspace/panel/PanelOrderCommands.h"
+
+#include <QCheckBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QTimer>
+
+#include <algorithm>
+#include <typeinfo>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+constexpr const char* kOrderCancelationKey = "general.settings.confirm.OrderCancelation";
+// The library's literal name of an account's trading rule change.
+constexpr const char* kOrdersTradingRulesChanged = "FUNCTION_TRADING_DID_CHANGED";
+
+QString ordersText(const char* key) { return QString::fromStdString(localized(key)); }
+
+const Order* workingOrderOf(const RowItem* item) {
+    const auto* orders = item != nullptr && typeid(*item) == typeid(WorkingOrdersRowItem)
+                             ? static_cast<const WorkingOrdersRowItem*>(item)
+                             : dynamic_cast<const WorkingOrdersRowItem*>(item);
+    return orders == nullptr || orders->isTotal ? nullptr : orders->order();
+}
+
+std::vector<Order> workingOrdersOf(const std::vector<RowItemPtr>& rows) {
+    std::vector<Order> orders;
+    for (const auto& row : rows) {
+        if (const Order* order = workingOrderOf(row.get())) {
+            orders.push_back(*order);
+        }
+    }
+    return orders;
+}
+
+void enableIfChanged(QWidget* control, bool enabled, bool& changed) {
+    if (control != nullptr && control->isEnabled() != enabled) {
+        control->setEnabled(enabled);
+        changed = true;
+    }
+}
+
+const char* familyTitleKey(WorkingOrdersTableViewController::Family member) {
+    using Family = WorkingOrdersTableViewController::Family;
+    switch (member) {
+    case Family::all: return "workinOrders.cancelAll";
+    case Family::buy: return "workinOrders.cancelAllBuy";
+    case Family::sell: return "workinOrders.cancelAllSell";
+    case Family::day: return "workinOrders.cancelAllDay";
+    case Family::gtc: return "workinOrders.cancelAllGTC";
+    case Family::limits: return "workinOrders.cancelAllLimit";
+    case Family::stops: return "workinOrders.cancelAllStop";
+    }
+    return "workinOrders.cancelAll";
+}
+
+} // namespace
+
+WorkingOrdersTableViewController::WorkingOrdersTableViewController(const PanelContext& context,
+                                                                   TradingTableContext tables,
+                                                                   WorkingOrdersPanelServices services)
+    : TableViewController(context), tables_(std::move(tables)), services_(std::move(services)) {
+    createButtons();
+    confirmationAlert = new Alert(AlertStyle::confirmationStyle, this);
+    allowTrading_ = isTradingAllowed();
+    adapter_ = std::make_shared<WorkingOrdersTableAdapter>(tables_);
+    adapter_->setUp();
+    quickTable()->setAdapter(adapter_);
+    observe();
+}
+
+WorkingOrdersTableViewController::~WorkingOrdersTableViewController() {
+    observers_.clear();
+    *alive_ = false;
+}
+
+bool WorkingOrdersTableViewController::belongs(const Order& order, Family member) {
+    switch (member) {
+    case Family::all: return true;
+    case Family::buy: return order.operationType == MarketOperationType::buy;
+    case Family::sell: return order.operationType == MarketOperationType::sell;
+    case Family::day: return order.validity == OrderValidity::day;
+    case Family::gtc: return order.validity == OrderValidity::gtc;
+    case Family::limits: return order.orderType == OrderType::limit;
+    case Family::stops: return order.orderType == OrderType::stop;
+    }
+    return false;
+}
+
+// ---- Set-up
+
+void WorkingOrdersTableViewController::createButtons() {
+    const auto make = [this](AlternativeButton*& button, const char* key,
+                             void (WorkingOrdersTableViewController::*action)()) {
+        button = new AlternativeButton(ordersText(key), this);
+        button->setObjectName(QString::fromLatin1(key));
+        QObject::connect(button, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
+    };
+    using Self = WorkingOrdersTableViewController;
+    make(cancelAllButton, "panels.orders.buttons.CancelAllButton", &Self::cancelAllBtnAction);
+    make(cancelBuyButton, "panels.orders.buttons.CancelBuyButton", &Self::cancelBuyBtnAction);
+    make(cancelSellButton, "panels.orders.buttons.CancelSellButton", &Self::cancelSellBtnAction);
+    make(cancelDaysButton, "panels.orders.buttons.CancelDayButton", &Self::cancelDaysBtnAction);
+    make(cancelGTCButton, "panels.orders.buttons.CancelGTCButton", &Self::cancelGTCBtnAction);
+    make(cancelLimitsButton, "panels.orders.buttons.CancelLimitsButton", &Self::cancelLimitsBtnAction);
+    make(cancelStopsButton, "panels.orders.buttons.CancelStopsButton", &Self::cancelStopsBtnAction);
+    make(cancelSelectedButton, "panels.orders.buttons.CancelSelectedButton", &Self::cancelSelectedBtnAction);
+    make(cancelSymbolButton, "panels.orders.buttons.CancelByInstrumentButton", &Self::cancelSymbolBtnAction);
+    make(changeToMarketButton, "panels.orders.buttons.AsMarket", &Self::changeToMarketBtnAction);
+    make(modifyOrderButton, "panels.orders.buttons.ModifyOrder", &Self::modifyOrderBtnAction);
+    for (AlternativeButton* button :
+         {cancelSelectedButton, cancelSymbolButton, changeToMarketButton, modifyOrderButton}) {
+        button->setEnabled(false);
+    }
+}
+
+void WorkingOrdersTableViewController::viewDidLoad() {
+    TableViewController::viewDidLoad();
+    setName(ordersText(kIdentifier));
+    tableIdentifierPanel = kIdentifier;
+    for (const char* key :
+         {"panel.orders.Account", "panel.orders.dateTime", "panel.orders.Login",
+          "panel.orders.QuantityFilled", "panel.orders.QuantityRemaining", "panel.orders.action",
+          "panel.orders.Status", "panel.orders.symbol", "panel.orders.Instr_Type", "panel.orders.type",
+          "panel.orders.TIF", "panel.orders.leverage"}) {
+        addGroupByItem(key);
+    }
+    placeButtons();
+    quickTable()->sortByColumn("panel.orders.dateTime", false);
+    quickTable()->setShowTotal(true);
+    quickTable()->reloadData(true, false, true);
+    updateButtons();
+}
+
+void WorkingOrdersTableViewController::placeButtons() {
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+    const std::vector<AlternativeButton*> every = {
+        cancelAllButton,    cancelBuyButton,      cancelSellButton,  cancelDaysButton,
+        cancelGTCButton,    cancelLimitsButton,   cancelStopsButton, cancelSelectedButton,
+        cancelSymbolButton, changeToMarketButton, modifyOrderButton};
+    std::vector<AlternativeButton*> order = every;
+    if (main && main->rules.functionBOAdmin) {
+        order = {cancelSelectedButton, cancelSymbolButton, modifyOrderButton, changeToMarketButton};
+    }
+    // Handed over shown: the toolbar's menu starts with every one ticked.
+    for (AlternativeButton* button : order) {
+        toolBar()->appendMenuItemForControl(button);
+    }
+    for (AlternativeButton* button : every) {
+        if (std::find(order.begin(), order.end(), button) == order.end()) {
+            button->hide();
+        }
+    }
+    toolBar()->layoutItems();
+}
+
+void WorkingOrdersTableViewController::observe() {
+    const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;
+    if (!center) {
+        return;
+    }
+    const auto add = [&](std::string name, std::function<void(const Notification&)> handler) {
+        observers_.emplace_back(center, center->addObserver(std::move(name), std::move(handler)));
+    };
+    for (std::string name : {StoreNotification::orderAdd(), StoreNotification::orderChange(),
+                             StoreNotification::orderRemoved(), StoreNotification::orderFilled()}) {
+        add(std::move(name), [this](const Notification& notification) { noteOrder(notification); });
+    }
+    add(SessionNotification::profitsUpdated(), [this](const Notification&) {
+        quickTable()->update();
+        scheduleButtonPass();
+    });
+    add(SessionNotification::tradingLockStatusChanged(),
+        [this](const Notification&) { refreshTradingPermission(); });
+    add(kOrdersTradingRulesChanged, [this](const Notification&) { refreshTradingPermission(); });
+    // A refused cancel brings no order message: its orders may be sent again.
+    add(StoreNotification::userNotification(), [this](const Notification&) { inFlight_.clear(); });
+}
+
+// ---- Notifications
+
+void WorkingOrdersTableViewController::noteOrder(const Notification& notification) {
+    assertOnMainThread();
+    const auto* order = notification.objectAs<std::shared_ptr<const Order>>();
+    if (order == nullptr || !*order) {
+        // Not an order: nothing changes.
+        return;
+    }
+    inFlight_.erase((*order)->orderID);
+    notedRows_.insert((*order)->orderID);
+    if (std::exchange(rowsPassPosted_, true)) {
+        return;
+    }
+    // Notifications posted together are taken in together.
+    const QPointer<WorkingOrdersTableViewController> weak(this);
+    MainQueue::async([weak] {
+        if (weak) {
+            weak->applyPendingUpdates();
+        }
+    });
+}
+
+void WorkingOrdersTableViewController::updateSubscriptions() {
+    TableViewController::updateSubscriptions();
+    inFlight_.clear();
+    scheduleButtonPass();
+}
+
+void WorkingOrdersTableViewController::applyPendingUpdates() {
+    assertOnMainThread();
+    rowsPassPosted_ = false;
+    std::set<std::int64_t> noted;
+    noted.swap(notedRows_);
+    if (!noted.empty()) {
+        std::vector<RowItemPtr> rows;
+        bool rowsChanged = false;
+        for (const std::int64_t id : noted) {
+            const auto change = adapter_->updateRow(id);
+            rowsChanged = rowsChanged || change.rowsChanged;
+            if (change.row) {
+                rows.push_back(change.row);
+            }
+        }
+        if (rowsChanged) {
+            quickTable()->reloadData(true, false, true);
+        } else {
+            quickTable()->reloadRowsIfNeeded(std::move(rows));
+            quickTable()->update();
+        }
+    }
+    if (std::exchange(buttonPassDue_, false) || !noted.empty()) {
+        updateButtons();
+    }
+}
+
+void WorkingOrdersTableViewController::scheduleButtonPass() {
+    buttonPassDue_ = true;
+    if (std::exchange(buttonPassPosted_, true)) {
+        return;
+    }
+    // One pass per turn of the main queue however many notifications came.
+    const QPointer<WorkingOrdersTableViewController> weak(this);
+    MainQueue::async([weak] {
+        if (!weak) {
+            return;
+        }
+        weak->buttonPassPosted_ = false;
+        if (std::exchange(weak->buttonPassDue_, false)) {
+            weak->updateButtons();
+        }
+    });
+}
+
+void WorkingOrdersTableViewController::quickTableDidReload(QuickTable& table) {
+    TableViewController::quickTableDidReload(table);
+    scheduleButtonPass();
+}
+
+// ---- Trading permission
+
+bool WorkingOrdersTableViewController::isTradingAllowed() const {
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+    return main && main->rules.allowTrading && services_.isTradingUnlocked && services_.isTradingUnlocked();
+}
+
+void WorkingOrdersTableViewController::refreshTradingPermission() {
+    allowTrading_ = isTradingAllowed();
+    scheduleButtonPass();
+}
+
+// ---- Enabling
+
+void WorkingOrdersTableViewController::updateButtons() {
+    bool facts[7] = {};
+    const std::vector<Order> shown = displayedOrders();
+    for (const Order& order : shown) {
+        bool all = true;
+        for (int member = 1; member < 7; ++member) {
+            facts[member] = facts[member] || belongs(order, static_cast<Family>(member));
+            all = all && facts[member];
+        }
+        if (all) {
+            break;
+        }
+    }
+    const bool trading = allowTrading();
+    bool changed = false;
+    enableIfChanged(cancelAllButton, trading && !shown.empty(), changed);
+    const std::pair<AlternativeButton*, Family> controls[] = {
+        {cancelGTCButton, Family::gtc},       {cancelDaysButton, Family::day},
+        {cancelBuyButton, Family::buy},       {cancelSellButton, Family::sell},
+        {cancelLimitsButton, Family::limits}, {cancelStopsButton, Family::stops}};
+    for (const auto& [button, member] : controls) {
+        enableIfChanged(button, trading && facts[static_cast<int>(member)], changed);
+    }
+    const std::vector<RowItemPtr> selected = quickTable()->renderer().selectedRowItems();
+    if (changed || !selected.empty()) {
+        updateSelectionButtons(selected);
+    }
+    if (selected.empty() && ordersPresent_) {
+        resetSelectionButtons();
+    }
+    ordersPresent_ = !selected.empty();
+}
+
+void WorkingOrdersTableViewController::updateSelectionButtons(const std::vector<RowItemPtr>& rows) {
+    const std::vector<Order> selection = workingOrdersOf(rows);
+    if (selection.empty()) {
+        return;
+    }
+    const bool trading = allowTrading();
+    bool anyCancels = false;
+    for (const Order& order : selection) {
+        anyCancels = anyCancels || cancels(order);
+    }
+    cancelSelectedButton->setEnabled(trading && anyCancels);
+    bool anyToMarket = false;
+    bool anyBound = false;
+    for (const Order& order : selection) {
+        anyToMarket = anyToMarket || !marketRefusal(order);
+        anyBound = anyBound || order.boundToOrderID >= 1;
+    }
+    changeToMarketButton->setEnabled(trading && anyToMarket && !anyBound);
+    const Order& first = selection.front();
+    const auto modifyRefusal =
+        services_.modifyCheck ? services_.modifyCheck(first) : Validator::checkModifyOrder(first, false);
+    modifyOrderButton->setEnabled(trading && selection.size() == 1 &&
+                                  (!modifyRefusal || modifyRefusal->empty()));
+    if (selection.size() == 1 && first.symbol()) {
+        cancelSymbolButton->setEnabled(trading && cancels(first));
+        cancelSymbolButton->setText(ordersText("panels.orders.buttons.CancelByInstrumentButton") +
+                                    QLatin1Char(' ') +
+                                    QString::fromStdString(first.symbol()->fullSymbolName()));
+    } else {
+        cancelSymbolButton->setEnabled(false);
+        cancelSymbolButton->setText(ordersText("panels.orders.buttons.CancelByInstrumentButton"));
+    }
+    sizeBar();
+}
+
+void WorkingOrdersTableViewController::resetSelectionButtons() {
+    for (AlternativeButton* button :
+         {cancelSelectedButton, cancelSymbolButton, changeToMarketButton, modifyOrderButton}) {
+        button->setEnabled(false);
+    }
+    cancelSymbolButton->setText(ordersText("panels.orders.buttons.CancelByInstrumentButton"));
+    sizeBar();
+}
+
+void WorkingOrdersTableViewController::sizeBar() {
+    for (QAbstractButton* button : toolBar()->allButtons()) {
+        if (auto* alternative = dynamic_cast<AlternativeButton*>(button)) {
+            alternative->sizeToFit();
+        }
+    }
+    toolBar()->layoutItems();
+}
+
+void WorkingOrdersTableViewController::setFilterImage(bool shown) {
+    if (filterImageShown_ == shown) {
+        return;
+    }
+    filterImageShown_ = shown;
+    const QIcon icon =
+        shown ? QIcon(QPixmap::fromImage(namedImage(std::string_view("filterTableIconLight")))) : QIcon();
+    // The controls that act on the shown orders only.
+    for (AlternativeButton* button : {cancelAllButton, cancelBuyButton, cancelSellButton, cancelDaysButton,
+                                      cancelGTCButton, cancelLimitsButton, cancelStopsButton}) {
+        button->setIcon(icon);
+    }
+    sizeBar();
+}
+
+// ---- Table hooks
+
+void WorkingOrdersTableViewController::quickTableDidSelectRows(QuickTable& table, const Rows& rows) {
+    TableViewController::quickTableDidSelectRows(table, rows);
+    resetSelectionButtons();
+    updateSelectionButtons(rows);
+    ordersPresent_ = !rows.empty();
+}
+
+void WorkingOrdersTableViewController::quickTableClickedOutsideRows(QuickTable& /*table*/) {
+    resetSelectionButtons();
+}
+
+void WorkingOrdersTableViewController::quickTableDidFilterRows(QuickTable& /*table*/, const Rows& /*rows*/) {
+    setFilterImage(true);
+    scheduleButtonPass();
+}
+
+void WorkingOrdersTableViewController::quickTableDidClearFilter(QuickTable& /*table*/) {
+    setFilterImage(false);
+    scheduleButtonPass();
+}
+
+void WorkingOrdersTableViewController::quickTableDoubleClickRow(QuickTable& /*table*/, RowItem& row) {
+    if (!allowTrading()) {
+        return;
+    }
+    if (const Order* order = workingOrderOf(&row)) {
+        cancelOrderWithConfirmation(*order);
+    }
+}
+
+void WorkingOrdersTableViewController::quickTableComboBoxCellClicked(QuickTable& /*table*/, CellItem& cell,
+                                                                     const QRectF& /*rect*/) {
+
+    const auto row = cell.rowItem.lock();
+    const auto column = cell.columnItem.lock();
+    if (!row || !column) {
+        return;
+    }
+    if (const Order* order = workingOrderOf(row.get())) {
+        cellClicked(*order, column->identifier);
+    }
+}
+
+void WorkingOrdersTableViewController::cellClicked(const Order& order, const std::string& column) {
+    if (column != kCancelColumn) {
+        modifyCellClicked(order, column);
+        return;
+    }
+    // The cancel column also needs trading to be allowed: a locked terminal
+    // cancels nothing.
+    if (!allowTrading()) {
+        return;
+    }
+    if (const auto refusal = cancelRefusal(order)) {
+        if (services_.addErrorEvent) {
+            services_.addErrorEvent(*refusal);
+        }
+        return;
+    }
+    cancelOrderWithConfirmation(order);
+}
+
+std::optional<std::string> WorkingOrdersTableViewController::cancelRefusal(const Order& order) const {
+    std::optional<std::string> refusal =
+        services_.cancelCheck ? services_.cancelCheck(order) : Validator::checkCancelOrder(order, false);
+    if (refusal && refusal->empty()) {
+        refusal.reset();
+    }
+    return refusal;
+}
+
+bool WorkingOrdersTableViewController::cancels(const Order& order) const { return !cancelRefusal(order); }
+
+// ---- Modify roads
+
+void WorkingOrdersTableViewController::modifyCellClicked(const Order& order, const std::string& column) {
+    if (!allowTrading()) {
+        return;
+    }
+    // The dialog gets a copy; the table's order is not changed.
+    Order copy = order;
+    const bool offsetMode = services_.slTpInOffset && services_.slTpInOffset(order);
+    const bool slColumn = column == "panel.orders.SL" || column == "panel.orders.SLOffset";
+    const bool tpColumn = column == "panel.orders.TP" || column == "panel.orders.TPOffset";
+    if (slColumn || tpColumn) {
+        const bool offsetColumn = column == "panel.orders.SLOffset" || column == "panel.orders.TPOffset";
+        if (!order.isOpen || offsetColumn != offsetMode) {
+            return;
+        }
+        std::optional<Decimal>& price = slColumn ? copy.stopLossPrice : copy.takeProfitPrice;
+        PriceType& type = slColumn ? copy.slPriceType : copy.tpPriceType;
+        if (!price) {
+            if (offsetMode) {
+                price = Decimal::fromDouble(1);
+                type = PriceType::offset;
+            } else if (order.symbol()) {
+                price = slColumn ? MarketOperationUtils::defaultSlPrice(copy, Decimal::fromDouble(1), true,
+                                                                        *order.symbol())
+                                 : MarketOperationUtils::defaultTpPrice(copy, Decimal::fromDouble(1), true,
+                                                                        *order.symbol());
+                type = PriceType::price;
+            }
+        }
+        modifyOrder(std::move(copy), slColumn ? PropertyType::slPrice : PropertyType::tpPrice);
+        return;
+    }
+    if (column == "panel.orders.quantity" || column == "panel.orders.TIF") {
+        if (order.isOpen) {
+            modifyOrder(std::move(copy), column == "panel.orders.quantity" ? PropertyType::quantity
+                                                                           : PropertyType::withoutType);
+        }
+        return;
+    }
+    const bool stopKind = order.orderType == OrderType::stop || order.orderType == OrderType::trailingStop;
+    if (column == "panel.orders.price") {
+        if (!stopKind) {
+            modifyOrder(std::move(copy), PropertyType::price);
+        }
+        return;
+    }
+    if (column == "panel.orders.StopPrice") {
+        if (stopKind) {
+            modifyOrder(std::move(copy), PropertyType::price);
+        } else if (order.orderType == OrderType::stopLimit || order.orderType == OrderType::OCO) {
+            modifyOrder(std::move(copy), PropertyType::price2);
+        }
+    }
+}
+
+void WorkingOrdersTableViewController::modifyOrder(Order order, std::optional<PropertyType> focus) {
+    std::optional<std::string> refusal =
+        services_.modifyCheck ? services_.modifyCheck(order) : Validator::checkModifyOrder(order, false);
+    if (!refusal && !allowTrading()) {
+        refusal = ordersText("workinOrders.tradingNotAllowed").toStdString();
+    }
+    if (refusal && !refusal->empty()) {
+        if (services_.addErrorEvent) {
+            services_.addErrorEvent(*refusal);
+        }
+        return;
+    }
+    order.clientPanelID = KXPanelId::desktop_Orders_DC;
+    if (!order.isOpen && !tables_.allowProtectiveOrders) {
+        if (services_.openModifyPosition) {
+            services_.openModifyPosition(order, focus);
+        }
+        return;
+    }
+    auto shared = std::make_shared<const Order>(std::move(order));
+    if (services_.openModifyOrder) {
+        services_.openModifyOrder(std::move(shared), focus);
+        return;
+    }
+    if (auto dialog = ModifyOrderViewController::makeForOrder(panelContext(), std::move(shared), focus)) {
+        ModifyOrderViewController::present(std::move(dialog), this);
+    }
+}
+
+void WorkingOrdersTableViewController::modifyOrderBtnAction() {
+    const std::vector<Order> selected = selectedOrders();
+    if (!selected.empty()) {
+        modifyOrder(selected.front(), PropertyType::withoutType);
+    }
+}
+
+void WorkingOrdersTableViewController::modifyOrderMenuAction() {
+    const std::vector<Order> orders = rightSelectedOrders();
+    if (!orders.empty()) {
+        modifyOrder(orders.front(), PropertyType::withoutType);
+    }
+}
+
+// ---- Change to market
+
+std::optional<std::string> WorkingOrdersTableViewController::marketRefusal(const Order& order) const {
+    std::optional<std::string> refusal = services_.executeAtMarketCheck
+                                             ? services_.executeAtMarketCheck(order)
+                                             : Validator::checkExecuteAtMarket(order, false);
+    if (refusal && refusal->empty()) {
+        refusal.reset();
+    }
+    return refusal;
+}
+
+void WorkingOrdersTableViewController::toMarket(const std::vector<Order>& orders) {
+    PanelOrderCommands* commands = panelContext().orders.get();
+    if (commands == nullptr || !allowTrading()) {
+        return;
+    }
+    for (const Order& order : orders) {
+        if (const auto refusal = marketRefusal(order)) {
+            if (services_.addErrorEvent) {
+                services_.addErrorEvent(*refusal);
+            }
+            continue;
+        }
+        Order copy = order;
+        copy.orderType = OrderType::market;
+        copy.clientPanelID = KXPanelId::desktop_Orders_DC;
+        commands->modifyOrder(copy);
+    }
+}
+
+void WorkingOrdersTableViewController::confirmMarket(bool always, QString message,
+                                                     std::function<void()> perform) {
+    const bool asks =
+        always || (services_.confirmOrderModifications && services_.confirmOrderModifications());
+    if (!asks) {
+        perform();
+        return;
+    }
+    Alert& alert = *confirmationAlert;
+    alert.setTitle(ordersText("panels.orders.buttons.AsMarket"));
+    alert.setMessage(message);
+    alert.setErrorText({});
+    alert.checkBox->setVisible(false);
+    alert.checkBox->setChecked(false);
+    alert.propertykey.clear();
+    alert.checkBoxHandler = {};
+    const QPointer<WorkingOrdersTableViewController> weak(this);
+    alert.configureButtons(
+        [weak, perform = std::move(perform)] {
+            if (weak) {
+                perform();
+            }
+        },
+        [] {}, {});
+    if (services_.presentConfirmation) {
+        services_.presentConfirmation(alert);
+        return;
+    }
+    alert.setWindowModality(Qt::WindowModal);
+    alert.open();
+}
+
+void WorkingOrdersTableViewController::changeToMarketBtnAction() {
+    const std::vector<Order> orders = selectedOrders();
+    if (orders.empty()) {
+        return;
+    }
+    confirmMarket(false, ordersText("workinOrders.changeToMarketSelected"),
+                  [weak = QPointer(this), orders] { weak->toMarket(orders); });
+}
+
+void WorkingOrdersTableViewController::changeToMarketMenuAction() {
+    const std::vector<Order> orders = rightSelectedOrders();
+    if (orders.empty()) {
+        return;
+    }
+    confirmMarket(false, ordersText("workinOrders.changeToMarketSelected"), [weak = QPointer(this), orders] {
+        weak->toMarket(orders);
+        weak->resetSelectionLater();
+    });
+}
+
+void WorkingOrdersTableViewController::changeToMarketAllAction() {
+    const std::vector<Order> orders = storedOrders();
+    if (orders.empty()) {
+        return;
+    }
+    std::set<std::int64_t> accounts;
+    for (const Order& order : orders) {
+        accounts.insert(order.accountID);
+    }
+    QString message = ordersText("workinOrders.changeToMarketAllCounts");
+    message.replace(QStringLiteral("%1"), QString::number(orders.size()));
+    message.replace(QStringLiteral("%2"), QString::number(accounts.size()));
+    confirmMarket(true, message, [weak = QPointer(this)] { weak->toMarket(weak->storedOrders()); });
+}
+
+// ---- Lists
+
+std::vector<Order> WorkingOrdersTableViewController::displayedOrders() const {
+    return workingOrdersOf(adapter_->filteredArrayRowItems);
+}
+
+std::vector<Order> WorkingOrdersTableViewController::selectedOrders() const {
+    return workingOrdersOf(quickTable()->renderer().selectedRowItems());
+}
+
+std::vector<Order> WorkingOrdersTableViewController::rightSelectedOrders() const {
+    return workingOrdersOf(quickTable()->renderer().selectedRightRowItems());
+}
+
+std::vector<Order> WorkingOrdersTableViewController::storedOrders() const {
+    std::vector<Order> orders;
+    if (const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache()) {
+        for (const auto& [id, order] : cache->ordersDictionary.elements()) {
+            if (order) {
+                orders.push_back(*order);
+            }
+        }
+    }
+    std::sort(orders.begin(), orders.end(),
+              [](const Order& a, const Order& b) { return a.orderID < b.orderID; });
+    return orders;
+}
+
+// ---- Sending
+
+void WorkingOrdersTableViewController::cancelList(std::vector<Order> orders, KXPanelId panel) {
+    PanelOrderCommands* commands = panelContext().orders.get();
+    if (commands == nullptr) {
+        return;
+    }
+    std::vector<Order> taken;
+    for (Order& order : orders) {
+        // A refused order is not sent; its reason goes to the event log.
+        if (const auto refusal = cancelRefusal(order)) {
+            if (services_.addErrorEvent) {
+                services_.addErrorEvent(*refusal);
+            }
+            continue;
+        }
+        if (inFlight_.insert(order.orderID).second) {
+            order.clientPanelID = panel;
+            taken.push_back(std::move(order));
+        }
+    }
+    if (!taken.empty()) {
+        // Each order goes out as its own request; refusals go to the event log.
+        commands->cancelOrderList(std::move(taken), panel);
+    }
+}
+
+// ---- Confirmation
+
+void WorkingOrdersTableViewController::confirmCancel(Ask ask, std::function<void()> perform) {
+    if (!services_.confirmOrderCancelation || !services_.confirmOrderCancelation()) {
+        perform();
+        return;
+    }
+    if (ask.order) {
+        const Order& order = *ask.order;
+        if (!panelContext().lookups.account(order.accountID) || !order.symbolID ||
+            !panelContext().lookups.symbol(*order.symbolID)) {
+            return;
+        }
+        if (services_.orderTexts) {
+            if (const auto texts = services_.orderTexts(order)) {
+                if (ask.title.isEmpty()) {
+                    ask.title = QString::fromStdString(texts->title);
+                }
+                if (ask.message.isEmpty()) {
+                    ask.message = QString::fromStdString(texts->message);
+                }
+            }
+        }
+        if (ask.message.isEmpty()) {
+            ask.message = ordersText("workinOrders.cancelOrder") + QLatin1Char(' ') +
+                          QString::number(order.orderID) + QLatin1Char('?');
+        }
+    }
+    // The check box writes its setting only when the user confirms.
+    auto ticked = std::make_shared<bool>(false);
+    Alert& alert = *confirmationAlert;
+    alert.setMessage(ask.message);
+    alert.setTitle(ask.title);
+    alert.setErrorText({});
+    alert.checkBox->setVisible(true);
+    alert.checkBox->setChecked(false);
+    alert.propertykey = kOrderCancelationKey;
+    alert.checkBoxHandler = [ticked](bool checked) { *ticked = checked; };
+    const QPointer<WorkingOrdersTableViewController> weak(this);
+    auto completion = [weak, ticked, perform = std::move(perform)] {
+        if (!weak) {
+            return;
+        }
+        if (*ticked && weak->services_.writeSetting) {
+            weak->services_.writeSetting(kOrderCancelationKey, false);
+        }
+        perform();
+    };
+    alert.configureButtons(std::move(completion), [] {}, {});
+    if (services_.presentConfirmation) {
+        services_.presentConfirmation(alert);
+        return;
+    }
+    alert.setWindowModality(Qt::WindowModal);
+    alert.open();
+}
+
+// ---- Cancel roads
+
+void WorkingOrdersTableViewController::cancelFamily(Family member, bool fromMenu) {
+    // The shown orders are taken now; the store decides what is still there.
+    std::set<std::int64_t> shown;
+    for (const Order& order : displayedOrders()) {
+        if (belongs(order, member)) {
+            shown.insert(order.orderID);
+        }
+    }
+    const KXPanelId panel = fromMenu ? KXPanelId::server_CancelAllOrders : KXPanelId::desktop_Orders_HotBtn;
+    const QString title = ordersText(familyTitleKey(member));
+    confirmCancel({std::nullopt, title, title + QLatin1Char('?')}, [weak = QPointer(this), shown, panel] {
+        if (!weak) {
+            return;
+        }
+        std::vector<Order> orders;
+        for (Order& order : weak->storedOrders()) {
+            if (shown.count(order.orderID) != 0) {
+                orders.push_back(std::move(order));
+            }
+        }
+        weak->cancelList(std::move(orders), panel);
+    });
+}
+
+void WorkingOrdersTableViewController::cancelSelectedBtnAction() {
+    const std::vector<Order> selected = selectedOrders();
+    if (selected.empty()) {
+        return;
+    }
+    Ask ask;
+    if (selected.size() == 1) {
+        ask.order = selected.front();
+    } else {
+        ask.title = ordersText("workinOrders.cancelAllSelected");
+        ask.message = ask.title + QLatin1Char('?');
+    }
+    confirmCancel(std::move(ask), [weak = QPointer(this), selected] {
+        if (weak) {
+            weak->cancelList(selected, KXPanelId::desktop_Orders_HotBtn);
+        }
+    });
+}
+
+void WorkingOrdersTableViewController::cancelSymbolBtnAction() {
+    const std::vector<Order> selected = selectedOrders();
+    if (selected.empty() || !selected.front().symbolID) {
+        return;
+    }
+    const SymbolID symbolID = *selected.front().symbolID;
+    // Every account's orders of the instrument, shown or not: the question
+    // names how many and of how many accounts.
+    std::size_t count = 0;
+    std::set<std::int64_t> accounts;
+    for (const Order& order : storedOrders()) {
+        if (order.symbolID == symbolID) {
+            ++count;
+            accounts.insert(order.accountID);
+        }
+    }
+    QString message = ordersText("workinOrders.cancelByInstrumentCounts");
+    message.replace(QStringLiteral("%1"), QString::number(count));
+    message.replace(QStringLiteral("%2"), QString::number(accounts.size()));
+    quickTable()->renderer().clearSelection();
+    quickTable()->renderer().clearRightSelection();
+    resetSelectionButtons();
+    const QString title =
+        ordersText("panels.orders.buttons.CancelByInstrumentButton") + QLatin1Char(' ') +
+        (selected.front().symbol() ? QString::fromStdString(selected.front().symbol()->fullSymbolName())
+                                   : QString());
+    confirmCancel({std::nullopt, title, message}, [weak = QPointer(this), symbolID] {
+        if (!weak) {
+            return;
+        }
+        std::vector<Order> orders;
+        for (Order& order : weak->storedOrders()) {
+            if (order.symbolID == symbolID) {
+                orders.push_back(std::move(order));
+            }
+        }
+        weak->cancelList(std::move(orders), KXPanelId::desktop_Orders_HotBtn);
+    });
+}
+
+void WorkingOrdersTableViewController::cancelSelectedMenuAction() {
+    const std::vector<Order> orders = rightSelectedOrders();
+    if (orders.empty()) {
+        return;
+    }
+    Ask ask;
+    if (orders.size() == 1) {
+        ask.order = orders.front();
+    } else {
+        ask.title = ordersText("workinOrders.cancelAllSelected");
+    }
+    confirmCancel(std::move(ask), [weak = QPointer(this), orders] {
+        if (weak) {
+            weak->cancelList(orders, KXPanelId::desktop_Orders_DC);
+            weak->resetSelectionLater();
+        }
+    });
+}
+
+void WorkingOrdersTableViewController::cancelBySymbolAndAccountMenuAction() {
+    const std::vector<Order> orders = rightSelectedOrders();
+    if (orders.empty()) {
+        return;
+    }
+    const Order reference = orders.front();
+    const auto account = panelContext().lookups.account(reference.accountID);
+    const auto symbol = reference.symbolID ? panelContext().lookups.symbol(*reference.symbolID) : nullptr;
+    if (!account || !symbol) {
+        return;
+    }
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    QString message = ordersText("panel.orders.confirmation.CancelBySymbolForAccount") + QLatin1Char(' ') +
+                      QString::fromStdString(symbol->symbol()) + QLatin1Char(':') +
+                      QString::fromStdString(symbol->fields().routeAppendix) + QLatin1Char(' ') +
+                      ordersText("panel.orders.confirmation.workingOrders");
+    if (cache && cache->accountsDictionary.count() >= 2) {
+        message += QStringLiteral(" \n") + ordersText("general.traidng.for") + QLatin1Char(' ') +
+                   QString::fromStdString(account->name);
+    }
+    message += QLatin1Char('?');
+    confirmCancel({reference, QString(), message}, [weak = QPointer(this), reference] {
+        if (!weak) {
+            return;
+        }
+        std::vector<Order> taken;
+        for (Order& order : weak->storedOrders()) {
+            if (order.symbolID == reference.symbolID && order.accountID == reference.accountID) {
+                taken.push_back(std::move(order));
+            }
+        }
+        weak->cancelList(std::move(taken), KXPanelId::desktop_Orders_DC);
+    });
+}
+
+void WorkingOrdersTableViewController::cancelOrderWithConfirmation(const Order& order) {
+    confirmCancel({order, QString(), QString()}, [weak = QPointer(this), order] {
+        if (weak) {
+            weak->cancelList({order}, KXPanelId::desktop_Orders_DC);
+        }
+    });
+}
+
+void WorkingOrdersTableViewController::resetSelectionLater() {
+    if (!resetTimer_) {
+        resetTimer_ = new QTimer(this);
+        resetTimer_->setSingleShot(true);
+        resetTimer_->setInterval(100);
+        QObject::connect(resetTimer_, &QTimer::timeout, this, [this] { resetSelection(); });
+    }
+    resetTimer_->start();
+}
+
+void WorkingOrdersTableViewController::resetSelection() {
+    for (const auto& row : adapter_->filteredArrayRowItems) {
+        if (row) {
+            row->isSelected = false;
+        }
+    }
+    quickTable()->renderer().clearSelection();
+    quickTable()->renderer().clearRightSelection();
+    quickTable()->update();
+    resetSelectionButtons();
+}
+
+} // namespace quantelo

@@ -1,0 +1,227 @@
+#pragma once
+
+// The working orders panel: the working orders table with its bar of eleven
+// buttons (cancel every shown order or its buys, sells, day, GTC, limit or
+// stop orders, cancel the selection or its instrument, change to market,
+// modify), kept enabled as the shown orders, the selection, the account's
+// rules and the trading lock allow. Every order goes out as its own request
+// through the context's order commands, stamped with the panel id of where
+// the action came from; the result comes back as order notifications, which
+// update the rows in place. Main thread only.
+
+#include "properties/model/PropertyType.h"
+#include "protocol/KXPanelId.h"
+#include "tables/engine/model/RowItem.h"
+#include "tables/panel/TableViewController.h"
+#include "trading/Order.h"
+#include "trading/TradingTableContext.h"
+
+#include <QPointer>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace quantelo {
+
+class Alert;
+class AlternativeButton;
+class WorkingOrdersTableAdapter;
+
+// What the panel reads and writes of the user's settings and of the session
+// besides its context. Empty members answer "no" and write nothing.
+struct WorkingOrdersPanelServices {
+    // "general.settings.confirm.OrderCancelation".
+    std::function<bool()> confirmOrderCancelation;
+    // Writes a Boolean setting and saves the settings.
+    std::function<void(const std::string& key, bool value)> writeSetting;
+    // The session's trading lock is open.
+    std::function<bool()> isTradingUnlocked;
+    // The confirmation title and message of one order's cancel; none keeps
+    // the panel's own texts.
+    struct Texts {
+        std::string title;
+        std::string message;
+    };
+    std::function<std::optional<Texts>(const Order&)> orderTexts;
+    // Shows the filled confirmation box; its completion and cancel handlers
+    // answer it. Without one the box runs window-modal over the panel.
+    std::function<void(Alert&)> presentConfirmation;
+    // Publishes an error event in the event log.
+    std::function<void(const std::string& text)> addErrorEvent;
+    // The cancel check of one order: none when it may be cancelled (empty:
+    // the library's cancel check, the lock being the panel's own rule).
+    std::function<std::optional<std::string>(const Order&)> cancelCheck;
+    // "general.settings.confirm.OrderModifications".
+    std::function<bool()> confirmOrderModifications;
+    // The execute-at-market check (empty: the library's).
+    std::function<std::optional<std::string>(const Order&)> executeAtMarketCheck;
+    // The modify check (empty: the library's modify check).
+    std::function<std::optional<std::string>(const Order&)> modifyCheck;
+    // Whether the order's SL and TP are shown as offsets (empty: prices).
+    std::function<bool(const Order&)> slTpInOffset;
+    // Opens the modify dialog of the order on a field (empty: the order
+    // entry's modify dialog over the panel).
+    std::function<void(std::shared_ptr<const Order>, std::optional<PropertyType>)> openModifyOrder;
+    // Opens the modify dialog of a closing order's position on a field
+    // (empty: nothing opens).
+    std::function<void(const Order&, std::optional<PropertyType>)> openModifyPosition;
+};
+
+class WorkingOrdersTableViewController : public TableViewController {
+public:
+    QUANTELO_PROPERTY_HOLDER(WorkingOrdersTableViewController)
+
+    static constexpr const char* kRegistryName = "WorkingOrdersTableViewController";
+    static constexpr const char* kIdentifier = "panel.orders";
+    static constexpr const char* kCancelColumn = "panel.orders.Cancel";
+
+    WorkingOrdersTableViewController(const PanelContext& context, TradingTableContext tables,
+                                     WorkingOrdersPanelServices services);
+    ~WorkingOrdersTableViewController() override;
+
+    // ---- The bar, in the bar's order.
+    AlternativeButton* cancelAllButton = nullptr;
+    AlternativeButton* cancelBuyButton = nullptr;
+    AlternativeButton* cancelSellButton = nullptr;
+    AlternativeButton* cancelDaysButton = nullptr;
+    AlternativeButton* cancelGTCButton = nullptr;
+    AlternativeButton* cancelLimitsButton = nullptr;
+    AlternativeButton* cancelStopsButton = nullptr;
+    AlternativeButton* cancelSelectedButton = nullptr;
+    AlternativeButton* cancelSymbolButton = nullptr;
+    AlternativeButton* changeToMarketButton = nullptr;
+    AlternativeButton* modifyOrderButton = nullptr;
+    // The reusable confirmation box.
+    Alert* confirmationAlert = nullptr;
+
+    std::shared_ptr<WorkingOrdersTableAdapter> adapter() const { return adapter_; }
+    bool allowTrading() const { return allowTrading_.load(); }
+
+    // The members of the cancel-all family.
+    enum class Family { all, buy, sell, day, gtc, limits, stops };
+    static bool belongs(const Order& order, Family member);
+
+    // ---- Enabling
+    bool isTradingAllowed() const;
+    void refreshTradingPermission();
+    // The controls that depend on the shown orders, then on the selection.
+    void updateButtons();
+    void updateSelectionButtons(const std::vector<RowItemPtr>& rows);
+    void resetSelectionButtons();
+    // Runs the pending row and button passes now (tests; otherwise once a turn).
+    void applyPendingUpdates();
+
+    // ---- Bar actions (never asked by the Part; here asked under the setting)
+    void cancelAllBtnAction() { cancelFamily(Family::all, false); }
+    void cancelBuyBtnAction() { cancelFamily(Family::buy, false); }
+    void cancelSellBtnAction() { cancelFamily(Family::sell, false); }
+    void cancelDaysBtnAction() { cancelFamily(Family::day, false); }
+    void cancelGTCBtnAction() { cancelFamily(Family::gtc, false); }
+    void cancelLimitsBtnAction() { cancelFamily(Family::limits, false); }
+    void cancelStopsBtnAction() { cancelFamily(Family::stops, false); }
+    void cancelSelectedBtnAction();
+    void cancelSymbolBtnAction();
+
+    // ---- Context-menu actions
+    void cancelAllAction() { cancelFamily(Family::all, true); }
+    void cancelAllBuyAction() { cancelFamily(Family::buy, true); }
+    void cancelAllSellAction() { cancelFamily(Family::sell, true); }
+    void cancelAllDaysAction() { cancelFamily(Family::day, true); }
+    void cancelAllGTCAction() { cancelFamily(Family::gtc, true); }
+    void cancelAllLimitsAction() { cancelFamily(Family::limits, true); }
+    void cancelAllStopsAction() { cancelFamily(Family::stops, true); }
+    void cancelSelectedMenuAction();
+    void cancelBySymbolAndAccountMenuAction();
+
+    // A double click or a click in the cancel column: one order, asked first.
+    void cancelOrderWithConfirmation(const Order& order);
+    // A click in a cell of the order's row (by column key).
+    void cellClicked(const Order& order, const std::string& column);
+
+    // ---- Modify roads
+    // The modify check, then the order's dialog on the field, or the
+    // position's for a closing order without protective orders.
+    void modifyOrder(Order order, std::optional<PropertyType> focus);
+    void modifyOrderBtnAction();
+    void modifyOrderMenuAction();
+
+    // ---- Change to market: each order a replace with the market type.
+    void changeToMarketBtnAction();
+    void changeToMarketMenuAction();
+    // Every working order of every account, hidden rows included; always asked.
+    void changeToMarketAllAction();
+
+    // The orders of the rows shown, selected and right-clicked (rows over
+    // something else are skipped).
+    std::vector<Order> displayedOrders() const;
+    std::vector<Order> selectedOrders() const;
+    std::vector<Order> rightSelectedOrders() const;
+
+    bool hasViewMenu() const override { return true; }
+
+protected:
+    void viewDidLoad() override;
+    void quickTableDidReload(QuickTable& table) override;
+    void quickTableDidSelectRows(QuickTable& table, const Rows& rows) override;
+    void quickTableClickedOutsideRows(QuickTable& table) override;
+    void quickTableDidFilterRows(QuickTable& table, const Rows& rows) override;
+    void quickTableDidClearFilter(QuickTable& table) override;
+    void quickTableDoubleClickRow(QuickTable& table, RowItem& row) override;
+    void quickTableComboBoxCellClicked(QuickTable& table, CellItem& cell, const QRectF& rect) override;
+    void updateSubscriptions() override;
+
+private:
+    struct Ask {
+        std::optional<Order> order;
+        QString title;
+        QString message;
+    };
+    void confirmCancel(Ask ask, std::function<void()> perform);
+    void confirmMarket(bool always, QString message, std::function<void()> perform);
+    void toMarket(const std::vector<Order>& orders);
+    std::optional<std::string> marketRefusal(const Order& order) const;
+    void cancelFamily(Family member, bool fromMenu);
+    void createButtons();
+    void placeButtons();
+    void observe();
+    void noteOrder(const Notification& notification);
+    void scheduleButtonPass();
+    void setFilterImage(bool shown);
+    void sizeBar();
+    bool cancels(const Order& order) const;
+    void modifyCellClicked(const Order& order, const std::string& column);
+    std::optional<std::string> cancelRefusal(const Order& order) const;
+
+    // Sends the orders not already in flight, marking them, one request each.
+    void cancelList(std::vector<Order> orders, KXPanelId panel);
+    std::vector<Order> storedOrders() const;
+    // The reset 100 ms after a context-menu cancel.
+    void resetSelectionLater();
+    void resetSelection();
+
+    TradingTableContext tables_;
+    WorkingOrdersPanelServices services_;
+    std::shared_ptr<WorkingOrdersTableAdapter> adapter_;
+    std::atomic<bool> allowTrading_{false};
+    std::vector<ObserverRegistration> observers_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::set<std::int64_t> notedRows_;
+    bool rowsPassPosted_ = false;
+    bool buttonPassPosted_ = false;
+    bool buttonPassDue_ = false;
+    bool ordersPresent_ = false;
+    bool filterImageShown_ = false;
+    // Orders whose cancel is out, until a message about them.
+    std::set<std::int64_t> inFlight_;
+    QPointer<QTimer> resetTimer_;
+};
+
+} // namespace quantelo
