@@ -97,7 +97,7 @@ struct Sent {
     bool operator==(const Sent&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Sent& sent) {
+[[maybe_unused]] std::ostream& operator<<(std::ostream& out, const Sent& sent) {
     return out << sent.id << " panel " << static_cast<int>(sent.panel);
 }
 
