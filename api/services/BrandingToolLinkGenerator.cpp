@@ -85,6 +85,17 @@ std::string percentEncoded(std::string_view text) {
     return encoded;
 }
 
+// The parsed address with the items appended after its own query items.
+std::optional<std::string> withItems(CURLU* handle, const BrandingToolLinkGenerator::QueryItems& items) {
+    for (const auto& [name, value] : items) {
+        const std::string item = percentEncoded(name) + "=" + percentEncoded(value);
+        if (curl_url_set(handle, CURLUPART_QUERY, item.c_str(), CURLU_APPENDQUERY) != CURLUE_OK) {
+            return std::nullopt;
+        }
+    }
+    return part(handle, CURLUPART_URL);
+}
+
 } // namespace
 
 std::optional<std::string> BrandingToolLinkGenerator::parsedURL(std::string_view address) {
@@ -98,16 +109,7 @@ std::optional<std::string> BrandingToolLinkGenerator::parsedURL(std::string_view
 std::optional<std::string> BrandingToolLinkGenerator::appendingQueryItems(std::string_view address,
                                                                           const QueryItems& items) {
     const UrlHandle handle = parse(address);
-    if (!handle) {
-        return std::nullopt;
-    }
-    for (const auto& [name, value] : items) {
-        const std::string item = percentEncoded(name) + "=" + percentEncoded(value);
-        if (curl_url_set(handle.get(), CURLUPART_QUERY, item.c_str(), CURLU_APPENDQUERY) != CURLUE_OK) {
-            return std::nullopt;
-        }
-    }
-    return part(handle.get(), CURLUPART_URL);
+    return handle ? withItems(handle.get(), items) : std::nullopt;
 }
 
 std::optional<std::string> BrandingToolLinkGenerator::linkTokenLangLink(std::string_view address,
@@ -119,10 +121,10 @@ std::optional<std::string> BrandingToolLinkGenerator::linkTokenLangLink(std::str
     }
     const std::optional<std::string> scheme = part(handle.get(), CURLUPART_SCHEME);
     const bool secure = scheme && *scheme == "https";
-    return appendingQueryItems(address, {{"token", secure ? std::string(accessToken) : std::string()},
-                                         {"theme", "night"},
-                                         {"language", std::string(languageTag)},
-                                         {"platform", "Quantelo"}});
+    return withItems(handle.get(), {{"token", secure ? std::string(accessToken) : std::string()},
+                                    {"theme", "night"},
+                                    {"language", std::string(languageTag)},
+                                    {"platform", "Quantelo"}});
 }
 
 } // namespace quantelo

@@ -357,6 +357,19 @@ int LoginViewController::selectedIndex(std::size_t count) const {
     return static_cast<int>(selectedConnectionIndex(stored, count));
 }
 
+std::optional<ServerSetting> LoginViewController::selectedConnection() const {
+    const std::vector<ServerSetting> list = connections();
+    if (list.empty()) {
+        return std::nullopt;
+    }
+    return list[static_cast<std::size_t>(selectedIndex(list.size()))];
+}
+
+void LoginViewController::emptySavedPassword() {
+    passwordField->clear();
+    storeFieldsInActiveAuthData();
+}
+
 bool LoginViewController::customerNumberMode() const {
     return services_.customerNumberMode && services_.customerNumberMode();
 }
@@ -684,10 +697,8 @@ void LoginViewController::login() {
     }
 
     if (record && record->login && record->password && services_.connect) {
-        const std::vector<ServerSetting> list = connections();
-        const std::string brandingKey =
-            list.empty() ? std::string()
-                         : list[static_cast<std::size_t>(selectedIndex(list.size()))].brandingKey;
+        const std::optional<ServerSetting> connection = selectedConnection();
+        const std::string brandingKey = connection ? connection->brandingKey : std::string();
         UserParams params(
             *record->login, *record->password, std::nullopt, std::nullopt, brandingKey, record->customerNo,
             services_.externalAuthentication ? services_.externalAuthentication() : ExtResource::NONE,
@@ -794,21 +805,13 @@ void LoginViewController::passwordMustBeChanged(std::optional<std::int64_t> user
     QPointer<LoginViewController> self(this);
     LoginTimePasswordChange road;
     road.selectedConnection = [self]() -> std::optional<ServerSetting> {
-        if (!self) {
-            return std::nullopt;
-        }
-        const std::vector<ServerSetting> list = self->connections();
-        if (list.empty()) {
-            return std::nullopt;
-        }
-        return list[static_cast<std::size_t>(self->selectedIndex(list.size()))];
+        return self ? self->selectedConnection() : std::nullopt;
     };
     road.makeChannel = services_.makePasswordChangeChannel;
     // The saved password is the old one: it goes.
     road.emptySavedPassword = [self] {
         if (self) {
-            self->passwordField->clear();
-            self->storeFieldsInActiveAuthData();
+            self->emptySavedPassword();
         }
     };
     dialog->loginTime = std::move(road);
@@ -1019,20 +1022,12 @@ void LoginViewController::openPasswordRecovery() {
         return record ? record->login : std::nullopt;
     };
     services.selectedConnection = [self]() -> std::optional<ServerSetting> {
-        if (!self) {
-            return std::nullopt;
-        }
-        const std::vector<ServerSetting> list = self->connections();
-        if (list.empty()) {
-            return std::nullopt;
-        }
-        return list[static_cast<std::size_t>(self->selectedIndex(list.size()))];
+        return self ? self->selectedConnection() : std::nullopt;
     };
     services.makeRequest = services_.makeRecoveryRequest;
     services.emptySavedPassword = [self] {
         if (self) {
-            self->passwordField->clear();
-            self->storeFieldsInActiveAuthData();
+            self->emptySavedPassword();
         }
     };
     services.showMessage = [](const QString& text) {

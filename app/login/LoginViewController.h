@@ -260,6 +260,10 @@ private:
     void abandonAttempt();
     // The chosen connection's index among `count` (the list already fetched).
     int selectedIndex(std::size_t count) const;
+    // The chosen connection; none when the list is empty.
+    std::optional<ServerSetting> selectedConnection() const;
+    // Forgets the saved password (after a change made it the old one).
+    void emptySavedPassword();
     std::vector<ServerSetting> connections() const;
     bool customerNumberMode() const;
     void setFieldError(FocusTextField& field, const char* errorKey);

@@ -249,7 +249,7 @@ std::vector<ChartTimeScaleRenderer::Label> ChartTimeScaleRenderer::layout(ChartW
     std::vector<std::pair<double, double>> taken;
     for (int list = 4; list >= 0; --list) {
         for (const ChartTimeScaleRendererItem& item : lists[static_cast<std::size_t>(list)]) {
-            Label label{item};
+            Label label{item, false, std::nullopt};
             // Whole intervals: a label that covers a placed one is not placed.
             label.placed = std::none_of(taken.begin(), taken.end(), [&item](const auto& interval) {
                 return item.leftBorder < interval.second && item.rightBorder > interval.first;

@@ -674,20 +674,7 @@ void WatchListTableViewController::createNewList(bool askName, std::vector<Symbo
         finishNewList(false, symbols, proposed);
         return;
     }
-    auto* alert = new Alert(AlertStyle::textFieldStyle, this);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setTitle(text("panels.BasketOrder.BasketOrderListCtrl.List name"));
-    alert->textField->setText(QString::fromStdString(proposed));
-    alert->closeBlock = [this] { setPopupTitle(QString::fromStdString(currentListName())); };
-    QPointer<Alert> dialog(alert);
-    alert->configureButtons(
-        [this, dialog, symbols] {
-            if (dialog) {
-                finishNewList(true, symbols, dialog->textField->text().toStdString());
-            }
-        },
-        [] {}, {});
-    present(*alert);
+    askListName(proposed, [this, symbols](const std::string& typed) { finishNewList(true, symbols, typed); });
 }
 
 void WatchListTableViewController::finishNewList(bool fromAlert, const std::vector<SymbolID>& symbols,
@@ -709,16 +696,21 @@ void WatchListTableViewController::renameList(const std::string& name) {
     if (!lists_) {
         return;
     }
+    askListName(name, [this, name](const std::string& typed) { finishRenameList(name, typed); });
+}
+
+void WatchListTableViewController::askListName(const std::string& initial,
+                                               std::function<void(const std::string&)> typed) {
     auto* alert = new Alert(AlertStyle::textFieldStyle, this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setTitle(text("panels.BasketOrder.BasketOrderListCtrl.List name"));
-    alert->textField->setText(QString::fromStdString(name));
+    alert->textField->setText(QString::fromStdString(initial));
     alert->closeBlock = [this] { setPopupTitle(QString::fromStdString(currentListName())); };
     QPointer<Alert> dialog(alert);
     alert->configureButtons(
-        [this, dialog, name] {
+        [dialog, typed = std::move(typed)] {
             if (dialog) {
-                finishRenameList(name, dialog->textField->text().toStdString());
+                typed(dialog->textField->text().toStdString());
             }
         },
         [] {}, {});

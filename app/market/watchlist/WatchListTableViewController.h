@@ -205,6 +205,8 @@ private:
     void present(Alert& alert);
     void finishNewList(bool fromAlert, const std::vector<SymbolID>& symbols, const std::string& typed);
     void finishRenameList(const std::string& old, const std::string& typed);
+    // Asks for a list's name, starting from `initial`; OK hands the typed text on.
+    void askListName(const std::string& initial, std::function<void(const std::string&)> typed);
     void showIllegalName(std::function<void()> again);
     void removeAllLists();
     std::string proposedListName() const;
