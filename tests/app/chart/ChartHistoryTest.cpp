@@ -11,9 +11,9 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
-#include "chart/renderers/PaddingHistoryStrategy.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartCashItemListener.h"
+#include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
 #include "history/bars/BarRecords.h"
@@ -131,6 +131,9 @@ public:
         model.setAccount(std::make_shared<Account>());
         model.setSymbol(session_.symbol);
         model.setTimeFrameInfo(TimeFrameInfo(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr));
+        // The loads of these tests stand alone: 30 bars do not fill the pane,
+        // which would have older history follow (tested on its own below).
+        chart->paddingHistoryStrategy->availableDragging = false;
         return chart;
     }
 
