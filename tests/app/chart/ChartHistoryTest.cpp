@@ -421,7 +421,12 @@ TEST_F(ChartHistoryTest, ADragPastTheFirstBarPadsUpToHalfAPane) {
         EXPECT_EQ(strategy.wasDragging, !c.renko);
         const std::size_t before = session_.requestCount();
         strategy.mouseReleased();
-        EXPECT_EQ(session_.requestCount(), before + (c.renko ? 0 : 1));
+        if (c.renko) {
+            EXPECT_EQ(session_.requestCount(), before);
+        } else {
+            // Made on the series' queue.
+            EXPECT_TRUE(session_.request(before).params.timeFrameInfo);
+        }
         EXPECT_EQ(strategy.enable, !c.renko);
         strategy.enable = false;
     }

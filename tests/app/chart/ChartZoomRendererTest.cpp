@@ -21,7 +21,7 @@
 namespace quantelo {
 namespace {
 
-QImage solid(QColor colour) {
+QImage solidImage(QColor colour) {
     QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
     image.fill(colour);
     return image;
@@ -43,18 +43,18 @@ protected:
         zoom->rectangle = QRectF(396, 300, 44, 18);
         zoom->chart.mouseButtonsPressed = [this] { return pressed; };
         // Plain colours stand in for the artwork: the picked image is read back.
-        zoom->zoomInDefaultImage = solid(Qt::blue);
-        zoom->zoomInHoverImage = solid(Qt::green);
-        zoom->zoomInClickImage = solid(Qt::red);
-        zoom->zoomOutDefaultImage = solid(Qt::blue);
-        zoom->zoomOutHoverImage = solid(Qt::green);
-        zoom->zoomOutClickImage = solid(Qt::red);
-        zoom->backToRightImage = solid(Qt::blue);
-        zoom->backToRightInClickImage = solid(Qt::red);
-        zoom->scalingByRectangleDefaultImage = solid(Qt::blue);
-        zoom->scalingByRectangleHoverImage = solid(Qt::green);
-        zoom->scalingByRectangleClickImage = solid(Qt::red);
-        zoom->scalingByRectangleDisableImage = solid(Qt::red);
+        zoom->zoomInDefaultImage = solidImage(Qt::blue);
+        zoom->zoomInHoverImage = solidImage(Qt::green);
+        zoom->zoomInClickImage = solidImage(Qt::red);
+        zoom->zoomOutDefaultImage = solidImage(Qt::blue);
+        zoom->zoomOutHoverImage = solidImage(Qt::green);
+        zoom->zoomOutClickImage = solidImage(Qt::red);
+        zoom->backToRightImage = solidImage(Qt::blue);
+        zoom->backToRightInClickImage = solidImage(Qt::red);
+        zoom->scalingByRectangleDefaultImage = solidImage(Qt::blue);
+        zoom->scalingByRectangleHoverImage = solidImage(Qt::green);
+        zoom->scalingByRectangleClickImage = solidImage(Qt::red);
+        zoom->scalingByRectangleDisableImage = solidImage(Qt::red);
     }
 
     // Draws the buttons; the colour at each button's centre.
