@@ -97,7 +97,7 @@ TEST_F(ChartInteractionPicturesTest, ZoomButtonsNormalHoveredAndDisabled) {
 
 TEST_F(ChartInteractionPicturesTest, ARectangleMidDragInAnIndicatorPane) {
     const auto chart = chartWithBars();
-    chart->addIndicator(std::make_shared<FakeIndicator>(QStringLiteral("RSI 14"), true));
+    chart->addIndicator(std::make_shared<test::FakeIndicator>(QStringLiteral("RSI 14"), true));
     chart->frameChanged();
     chart->grab();
     ASSERT_EQ(chart->windowContainer->windows.size(), 2U);
