@@ -1,6 +1,7 @@
 #include "chart/view/Chart.h"
 
 #include "chart/core/ChartCalendar.h"
+#include "chart/core/ChartContextMenuItem.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartMVCModelItem.h"
