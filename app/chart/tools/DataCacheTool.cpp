@@ -473,7 +473,7 @@ void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& envir
     PropertyObject own;
     try {
         own = PropertyObject::fromJson(nlohmann::json::parse(storedProperties.dump()));
-    } catch (const nlohmann::json::exception& error) {
+    } catch (const std::exception& error) {
         failToolRecord(in, std::string("has unreadable \"properties\": ") + error.what());
     }
 
