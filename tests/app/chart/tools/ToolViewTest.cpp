@@ -152,6 +152,7 @@ TEST_F(ToolViewTest, HitTests) {
     const std::vector<QPointF> flat = {{100, 300}, {300, 300}};
     const std::vector<QPointF> slanted = {{100, 300}, {300, 200}};
     const std::vector<QPointF> outside = {{100, 700}, {300, 700}};
+    // Prices 200 and 150 (y = 600 − 2 × price): the second point lower, then higher.
     const std::vector<QPointF> down = {{200, 200}, {200, 300}};
     const std::vector<QPointF> up = {{200, 300}, {200, 200}};
     const Case cases[] = {
@@ -168,10 +169,10 @@ TEST_F(ToolViewTest, HitTests) {
         {"doubleRay right", flat, R::doubleRay, {795, 300}, true},
         {"doubleRay missing the rectangle: segment", outside, R::doubleRay, {200, 700}, true},
         {"doubleRay missing the rectangle: no rays", outside, R::doubleRay, {500, 700}, false},
-        {"vertical ray down", down, R::ray, {200, 550}, true},
-        {"vertical ray down, not up", down, R::ray, {200, 100}, false},
-        {"vertical ray up", up, R::ray, {200, 50}, true},
-        {"vertical ray up, not down", up, R::ray, {200, 550}, false},
+        {"vertical ray, second lower: on to lower prices", down, R::ray, {200, 550}, true},
+        {"vertical ray, second lower: not above the first", down, R::ray, {200, 100}, false},
+        {"vertical ray, second higher: on to higher prices", up, R::ray, {200, 50}, true},
+        {"vertical ray, second higher: not below the first", up, R::ray, {200, 550}, false},
         {"one point", {{200, 300}}, R::doubleRay, {200, 300}, false},
     };
     for (const Case& c : cases) {
