@@ -257,19 +257,20 @@ std::pair<QPointF, QPointF> ToolView::extendedSegment(DataCacheToolRayType rayTy
                                                       double x1, double y1, double x2, double y2) {
     const QPointF p1(x1, y1);
     const QPointF p2(x2, y2);
-    if (rayType == DataCacheToolRayType::noRay || !rayCrossingOf(rect, x1, y1, x2, y2).twice) {
+    if (rayType == DataCacheToolRayType::noRay) {
         return {p1, p2};
     }
+    const RayCrossing c = rayCrossingOf(rect, x1, y1, x2, y2);
+    if (!c.twice) {
+        return {p1, p2};
+    }
+    // The ends of the left and right rays, and the segment's points by x.
+    const QPointF smaller = x1 < x2 ? p1 : p2;
+    const QPointF larger = x2 < x1 ? p1 : p2;
     switch (rayType) {
-    case DataCacheToolRayType::doubleRay:
-        return {rayPoints(DataCacheToolRayType::leftRay, rect, x1, y1, x2, y2).second,
-                rayPoints(DataCacheToolRayType::rightRay, rect, x1, y1, x2, y2).second};
-    case DataCacheToolRayType::leftRay:
-        return {rayPoints(DataCacheToolRayType::leftRay, rect, x1, y1, x2, y2).second,
-                rayPoints(DataCacheToolRayType::rightRay, rect, x1, y1, x2, y2).first};
-    case DataCacheToolRayType::rightRay:
-        return {rayPoints(DataCacheToolRayType::leftRay, rect, x1, y1, x2, y2).first,
-                rayPoints(DataCacheToolRayType::rightRay, rect, x1, y1, x2, y2).second};
+    case DataCacheToolRayType::doubleRay: return {rayLeftEnd(c), rayRightEnd(c)};
+    case DataCacheToolRayType::leftRay: return {rayLeftEnd(c), larger};
+    case DataCacheToolRayType::rightRay: return {smaller, rayRightEnd(c)};
     case DataCacheToolRayType::ray:
         return {p1, rayPoints(DataCacheToolRayType::ray, rect, x1, y1, x2, y2).second};
     case DataCacheToolRayType::noRay: break;
