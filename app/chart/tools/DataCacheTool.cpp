@@ -1,6 +1,9 @@
 #include "chart/tools/DataCacheTool.h"
 
 #include "chart/tools/HorizontalLineDataCacheTool.h"
+#include "controls/pickers/DatePickerControl.h"
+#include "controls/pickers/DatePickerViewController.h"
+#include "controls/pickers/KXDatePicker.h"
 #include "controls/views/Font.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
@@ -334,6 +337,10 @@ DynPropertyList DataCacheTool::pointsProperties() {
                 }
             });
 
+        if (QWidget* editor = priceRow->presentationView()) {
+            editor->setFixedWidth(165);
+        }
+
         // Whole milliseconds; a time that is no finite number of them shows 1970.
         const double time = point->at(0);
         const bool representable = std::isfinite(time) && std::fabs(time) < 9.0e15;
@@ -345,6 +352,15 @@ DynPropertyList DataCacheTool::pointsProperties() {
                     p->set(0, static_cast<double>(picked.toMSecsSinceEpoch()));
                 }
             });
+
+        if (auto* editor = dynamic_cast<DatePickerControl*>(timeRow->presentationView())) {
+            editor->setFixedWidth(165);
+            editor->datePickerElements =
+                DatePickerElement::yearMonthDay | DatePickerElement::hourMinuteSecond;
+            if (editor->datePicker) {
+                editor->datePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+            }
+        }
 
         auto stack = std::make_shared<StackDynProperty>(DynPropertyList{timeRow, priceRow},
                                                         EPropertyGroupID::points, EPropertySubGroupID::view);

@@ -1,7 +1,10 @@
 #include "ToolTestSupport.h"
 
 #include "chart/tools/HorizontalLineDataCacheTool.h"
+#include "controls/pickers/DatePickerControl.h"
+#include "controls/pickers/KXDatePicker.h"
 #include "instruments/SymbolInfo.h"
+#include "properties/editors/LineStyleControl.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
 #include "properties/kinds/LineStyleDynProperty.h"
@@ -135,6 +138,14 @@ TEST_F(DataCacheToolTest, ALineColourEditRecoloursTheRayAndKeepsItsStyleAndWidth
     EXPECT_EQ(tool->penRay.lineWidth, 2);
     EXPECT_EQ(tool->penRay.linePattern, dashPattern(DashStyle::dot, 2));
     EXPECT_EQ(tool->rayStyleProperty->pen().color, QColor(Qt::red));
+    // The rays' own row edits only dash style and width.
+    const auto* rays = dynamic_cast<LineStyleControl*>(tool->rayStyleProperty->innerView());
+    ASSERT_TRUE(rays && rays->color1 && rays->stripeControl);
+    EXPECT_TRUE(rays->color1->isHidden());
+    EXPECT_TRUE(rays->stripeControl->isHidden());
+    const auto* line = dynamic_cast<LineStyleControl*>(tool->lineProperty->presentationView());
+    ASSERT_TRUE(line && line->color1);
+    EXPECT_FALSE(line->color1->isHidden());
 }
 
 TEST_F(DataCacheToolTest, RayTypeFollowsTheSwitches) {
@@ -341,6 +352,13 @@ TEST_F(DataCacheToolTest, ThePointsTable) {
     auto time = std::dynamic_pointer_cast<DatePickerDynProperty>(row->properties[0]);
     auto price = std::dynamic_pointer_cast<DecimalNumberDynProperty>(row->properties[1]);
     ASSERT_TRUE(time && price);
+    // The row's editors, built at once: 165 wide, the date to the second.
+    ASSERT_NE(price->innerView(), nullptr);
+    EXPECT_EQ(price->innerView()->width(), 165);
+    const auto* picker = dynamic_cast<DatePickerControl*>(time->innerView());
+    ASSERT_TRUE(picker && picker->datePicker);
+    EXPECT_EQ(picker->width(), 165);
+    EXPECT_EQ(picker->datePicker->displayFormat(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     // Without a symbol two places; the time shows whole milliseconds.
     EXPECT_EQ(price->step, Decimal::fromString("0.01"));
     EXPECT_EQ(time->value().toMSecsSinceEpoch(), 1'800'000'000'123);
