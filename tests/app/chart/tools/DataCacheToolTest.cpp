@@ -10,6 +10,7 @@
 #include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/kinds/PointsTableDynProperty.h"
 #include "properties/kinds/StackDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "support/SymbolBuilder.h"
 
