@@ -1,11 +1,13 @@
 #pragma once
 
 #include "controls/datasource/DataSourceServices.h"
+#include "theme/branding/ChartAggregationType.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quantelo {
 
@@ -36,6 +38,9 @@ struct ChartServices {
     bool testMode = false;
     // What the data-source button reads of the session.
     DataSourceServices dataSource;
+    // The bar aggregation kinds the branding offers, in its order.
+    std::vector<ChartAggregationType> allowedChartAggregations{ChartAggregationType::tick, ChartAggregationType::time,
+                                                               ChartAggregationType::renko};
 };
 
 } // namespace quantelo
