@@ -15,26 +15,26 @@ namespace quantelo {
 
 namespace {
 
-constexpr const char* kTypeKey = "aggregation.setting.type";
-constexpr const char* kValueKey = "aggregation.setting.value";
-constexpr const char* kPeriodKey = "aggregation.setting.period";
-constexpr const char* kBuildFromKey = "aggregation.setting.buildFrom";
-constexpr const char* kBrickSizeKey = "aggregation.setting.brickSize";
-constexpr const char* kShowWicksKey = "aggregation.setting.showWicks";
-constexpr const char* kStyleKey = "aggregation.setting.style";
-constexpr const char* kNewBoxOnBreakKey = "aggregation.setting.newBoxOnBreak";
-constexpr const char* kExtensionKey = "aggregation.setting.extension";
-constexpr const char* kInversionKey = "aggregation.setting.inversion";
-constexpr const char* kBuildCurrentKey = "aggregation.setting.buildCurrent";
+constexpr const char* kAggregationTypeKey = "aggregation.setting.type";
+constexpr const char* kAggregationValueKey = "aggregation.setting.value";
+constexpr const char* kAggregationPeriodKey = "aggregation.setting.period";
+constexpr const char* kAggregationBuildFromKey = "aggregation.setting.buildFrom";
+constexpr const char* kAggregationBrickSizeKey = "aggregation.setting.brickSize";
+constexpr const char* kAggregationShowWicksKey = "aggregation.setting.showWicks";
+constexpr const char* kAggregationStyleKey = "aggregation.setting.style";
+constexpr const char* kAggregationNewBoxOnBreakKey = "aggregation.setting.newBoxOnBreak";
+constexpr const char* kAggregationExtensionKey = "aggregation.setting.extension";
+constexpr const char* kAggregationInversionKey = "aggregation.setting.inversion";
+constexpr const char* kAggregationBuildCurrentKey = "aggregation.setting.buildCurrent";
 
-constexpr std::array<const char*, 4> kStyleKeys = {
+constexpr std::array<const char*, 4> kAggregationStyleKeys = {
     "aggregation.setting.style.classic",
     "aggregation.setting.style.highLow",
     "aggregation.setting.style.advClassic",
     "aggregation.setting.style.advHighLow",
 };
 
-std::string typeNameKey(ChartAggregationType type) {
+std::string aggregationTypeNameKey(ChartAggregationType type) {
     switch (type) {
     case ChartAggregationType::tick: return "aggregation.selector.controller.tick";
     case ChartAggregationType::time: return "aggregation.selector.controller.time";
@@ -45,7 +45,7 @@ std::string typeNameKey(ChartAggregationType type) {
 
 // Every editor is titled by the localized text of its key, which is also the
 // editor's own key.
-DynProperty::Init editorInit(const char* titleKey) {
+DynProperty::Init aggregationEditorInit(const char* titleKey) {
     DynProperty::Init init;
     init.key = localized(titleKey);
     init.label = init.key;
@@ -54,17 +54,17 @@ DynProperty::Init editorInit(const char* titleKey) {
     return init;
 }
 
-ChartAggregationType typeOfRaw(std::int64_t raw) {
+ChartAggregationType aggregationTypeOfRaw(std::int64_t raw) {
     return fromRaw<ChartAggregationType>(raw).value_or(ChartAggregationType::tick);
 }
 
-RenkoStyle styleOfRaw(std::int64_t raw) {
+RenkoStyle aggregationStyleOfRaw(std::int64_t raw) {
     return raw >= 0 && raw <= 3 ? static_cast<RenkoStyle>(raw) : RenkoStyle::classic;
 }
 
 // The long names of the base periods; the index of the one naming `period`,
 // else the first.
-std::vector<std::string> periodNames(bool includeTicks) {
+std::vector<std::string> aggregationPeriodNames(bool includeTicks) {
     std::vector<std::string> names;
     for (std::int64_t code : Periods::basePeriods(includeTicks)) {
         names.push_back(Periods::periodName(code).value_or(std::string{}));
@@ -72,7 +72,7 @@ std::vector<std::string> periodNames(bool includeTicks) {
     return names;
 }
 
-int selectedPeriodIndex(const std::vector<std::string>& names, std::int64_t period) {
+int aggregationSelectedPeriod(const std::vector<std::string>& names, std::int64_t period) {
     const auto name = Periods::periodName(period);
     if (!name) {
         return 0;
@@ -81,21 +81,21 @@ int selectedPeriodIndex(const std::vector<std::string>& names, std::int64_t peri
     return found == names.end() ? 0 : static_cast<int>(found - names.begin());
 }
 
-std::shared_ptr<IntDynProperty> makeIntEditor(const char* titleKey, std::int64_t value, std::int64_t maximum,
+std::shared_ptr<IntDynProperty> aggregationIntEditor(const char* titleKey, std::int64_t value, std::int64_t maximum,
                                               std::function<void(std::int64_t)> write) {
-    auto editor = std::make_shared<IntDynProperty>(value, editorInit(titleKey), std::move(write));
+    auto editor = std::make_shared<IntDynProperty>(value, aggregationEditorInit(titleKey), std::move(write));
     editor->minValue = 1;
     editor->maxValue = maximum;
     editor->needRoundResult = true;
     return editor;
 }
 
-std::shared_ptr<PopUpDynProperty> makePopUpEditor(const char* titleKey, std::vector<std::string> items,
+std::shared_ptr<PopUpDynProperty> aggregationPopUpEditor(const char* titleKey, std::vector<std::string> items,
                                                   int selected, std::function<void(int)> write) {
     if (selected < 0 || static_cast<std::size_t>(selected) >= items.size()) {
         selected = 0;
     }
-    auto editor = std::make_shared<PopUpDynProperty>(std::move(items), selected, editorInit(titleKey),
+    auto editor = std::make_shared<PopUpDynProperty>(std::move(items), selected, aggregationEditorInit(titleKey),
                                                      std::move(write));
     editor->title = editor->label();
     return editor;
@@ -103,7 +103,7 @@ std::shared_ptr<PopUpDynProperty> makePopUpEditor(const char* titleKey, std::vec
 
 // A required integer or boolean key; false (with the key named) when it is
 // missing or of another JSON type.
-bool readInteger(const nlohmann::json& in, const char* key, std::int64_t& out, std::string* error) {
+bool aggregationReadInteger(const nlohmann::json& in, const char* key, std::int64_t& out, std::string* error) {
     const auto found = in.find(key);
     if (found == in.end() || !found->is_number_integer()) {
         if (error) {
@@ -115,7 +115,7 @@ bool readInteger(const nlohmann::json& in, const char* key, std::int64_t& out, s
     return true;
 }
 
-bool readBool(const nlohmann::json& in, const char* key, bool& out, std::string* error) {
+bool aggregationReadBool(const nlohmann::json& in, const char* key, bool& out, std::string* error) {
     const auto found = in.find(key);
     if (found == in.end() || !found->is_boolean()) {
         if (error) {
@@ -128,12 +128,12 @@ bool readBool(const nlohmann::json& in, const char* key, bool& out, std::string*
 }
 
 // An optional key: absent keeps the default; present it must have its type.
-bool readOptionalInteger(const nlohmann::json& in, const char* key, std::int64_t& out, std::string* error) {
-    return in.find(key) == in.end() || readInteger(in, key, out, error);
+bool aggregationReadOptionalInteger(const nlohmann::json& in, const char* key, std::int64_t& out, std::string* error) {
+    return in.find(key) == in.end() || aggregationReadInteger(in, key, out, error);
 }
 
-bool readOptionalBool(const nlohmann::json& in, const char* key, bool& out, std::string* error) {
-    return in.find(key) == in.end() || readBool(in, key, out, error);
+bool aggregationReadOptionalBool(const nlohmann::json& in, const char* key, bool& out, std::string* error) {
+    return in.find(key) == in.end() || aggregationReadBool(in, key, out, error);
 }
 
 } // namespace
@@ -178,10 +178,10 @@ std::shared_ptr<ChartAggregation> ChartAggregation::decode(const nlohmann::json&
     std::int64_t buildsFrom = 0;
     bool showWicks = false;
     bool newBoxOnBreak = false;
-    if (!readInteger(in, "type", type, error) || !readInteger(in, "value", value, error) ||
-        !readInteger(in, "period", period, error) || !readInteger(in, "buildsFrom", buildsFrom, error) ||
-        !readBool(in, "showWicks", showWicks, error) ||
-        !readBool(in, "newBoxOnBreak", newBoxOnBreak, error)) {
+    if (!aggregationReadInteger(in, "type", type, error) || !aggregationReadInteger(in, "value", value, error) ||
+        !aggregationReadInteger(in, "period", period, error) || !aggregationReadInteger(in, "buildsFrom", buildsFrom, error) ||
+        !aggregationReadBool(in, "showWicks", showWicks, error) ||
+        !aggregationReadBool(in, "newBoxOnBreak", newBoxOnBreak, error)) {
         return nullptr;
     }
     std::int64_t brickSize = 10;
@@ -189,14 +189,14 @@ std::shared_ptr<ChartAggregation> ChartAggregation::decode(const nlohmann::json&
     std::int64_t inversion = 50;
     bool buildCurrent = true;
     std::int64_t style = 0;
-    if (!readOptionalInteger(in, "brickSize", brickSize, error) ||
-        !readOptionalInteger(in, "rExtension", rExtension, error) ||
-        !readOptionalInteger(in, "inversion", inversion, error) ||
-        !readOptionalBool(in, "buildCurrent", buildCurrent, error) ||
-        !readOptionalInteger(in, "style", style, error)) {
+    if (!aggregationReadOptionalInteger(in, "brickSize", brickSize, error) ||
+        !aggregationReadOptionalInteger(in, "rExtension", rExtension, error) ||
+        !aggregationReadOptionalInteger(in, "inversion", inversion, error) ||
+        !aggregationReadOptionalBool(in, "buildCurrent", buildCurrent, error) ||
+        !aggregationReadOptionalInteger(in, "style", style, error)) {
         return nullptr;
     }
-    auto aggregation = std::make_shared<ChartAggregation>(Passkey{}, typeOfRaw(type), value, period,
+    auto aggregation = std::make_shared<ChartAggregation>(Passkey{}, aggregationTypeOfRaw(type), value, period,
                                                           std::move(allowedTypes));
     aggregation->buildsFrom_ = buildsFrom;
     aggregation->showWicks_ = showWicks;
@@ -205,7 +205,7 @@ std::shared_ptr<ChartAggregation> ChartAggregation::decode(const nlohmann::json&
     aggregation->rExtension_ = rExtension;
     aggregation->inversion_ = inversion;
     aggregation->buildCurrent_ = buildCurrent;
-    aggregation->style_ = styleOfRaw(style);
+    aggregation->style_ = aggregationStyleOfRaw(style);
     aggregation->properties.clear();
     if (!aggregation->decodeBaseKeys(in)) {
         if (error) {
@@ -261,7 +261,7 @@ void ChartAggregation::encode(nlohmann::json& out) const {
 }
 
 std::string ChartAggregation::displayName() const {
-    std::string text = localized(typeNameKey(type_)) + " - ";
+    std::string text = localized(aggregationTypeNameKey(type_)) + " - ";
     switch (type_) {
     case ChartAggregationType::tick:
         text += std::to_string(value_) + " " + localized("chart.shortPeriodName.ticks");
@@ -321,7 +321,7 @@ std::shared_ptr<BoolDynProperty> ChartAggregation::buildCurrentDP() {
     if (!buildCurrentDP_) {
         auto self = weakSelf();
         buildCurrentDP_ =
-            std::make_shared<BoolDynProperty>(buildCurrent_, editorInit(kBuildCurrentKey), [self](bool v) {
+            std::make_shared<BoolDynProperty>(buildCurrent_, aggregationEditorInit(kAggregationBuildCurrentKey), [self](bool v) {
                 if (auto aggregation = self.lock()) {
                     aggregation->setBuildCurrent(v);
                 }
@@ -333,7 +333,7 @@ std::shared_ptr<BoolDynProperty> ChartAggregation::buildCurrentDP() {
 std::shared_ptr<IntDynProperty> ChartAggregation::rExtensionDP() {
     if (!rExtensionDP_) {
         auto self = weakSelf();
-        rExtensionDP_ = makeIntEditor(kExtensionKey, rExtension_, 100, [self](std::int64_t v) {
+        rExtensionDP_ = aggregationIntEditor(kAggregationExtensionKey, rExtension_, 100, [self](std::int64_t v) {
             if (auto aggregation = self.lock()) {
                 aggregation->setRExtension(v);
             }
@@ -345,7 +345,7 @@ std::shared_ptr<IntDynProperty> ChartAggregation::rExtensionDP() {
 std::shared_ptr<IntDynProperty> ChartAggregation::inversionDP() {
     if (!inversionDP_) {
         auto self = weakSelf();
-        inversionDP_ = makeIntEditor(kInversionKey, inversion_, 100, [self](std::int64_t v) {
+        inversionDP_ = aggregationIntEditor(kAggregationInversionKey, inversion_, 100, [self](std::int64_t v) {
             if (auto aggregation = self.lock()) {
                 aggregation->setInversion(v);
             }
@@ -376,27 +376,27 @@ void ChartAggregation::buildProperties() {
 
     std::vector<std::string> typeNames;
     for (ChartAggregationType allowed : allowedTypes_) {
-        typeNames.push_back(localized(typeNameKey(allowed)));
+        typeNames.push_back(localized(aggregationTypeNameKey(allowed)));
     }
     auto typeDP =
-        makePopUpEditor(kTypeKey, std::move(typeNames), static_cast<int>(rawValue(type_)),
+        aggregationPopUpEditor(kAggregationTypeKey, std::move(typeNames), static_cast<int>(rawValue(type_)),
                         write([](ChartAggregation& a, int index) {
                             a.setType(index >= 0 && index <= 2 ? static_cast<ChartAggregationType>(index)
                                                                : ChartAggregationType::tick);
                         }));
-    auto valueDP = makeIntEditor(kValueKey, value_, 10000,
+    auto valueDP = aggregationIntEditor(kAggregationValueKey, value_, 10000,
                                  write([](ChartAggregation& a, std::int64_t v) { a.setValue(v); }));
 
-    const std::vector<std::string> periods = periodNames(false);
-    auto periodDP = makePopUpEditor(kPeriodKey, periods, selectedPeriodIndex(periods, period_),
+    const std::vector<std::string> periods = aggregationPeriodNames(false);
+    auto periodDP = aggregationPopUpEditor(kAggregationPeriodKey, periods, aggregationSelectedPeriod(periods, period_),
                                     write([periods](ChartAggregation& a, int index) {
                                         const std::int64_t code = Periods::periodFromName(periods.at(index));
                                         if (code >= 0) {
                                             a.setPeriod(code);
                                         }
                                     }));
-    const std::vector<std::string> bases = periodNames(true);
-    auto buildsFromDP = makePopUpEditor(kBuildFromKey, bases, selectedPeriodIndex(bases, buildsFrom_),
+    const std::vector<std::string> bases = aggregationPeriodNames(true);
+    auto buildsFromDP = aggregationPopUpEditor(kAggregationBuildFromKey, bases, aggregationSelectedPeriod(bases, buildsFrom_),
                                         write([bases](ChartAggregation& a, int index) {
                                             const std::int64_t code =
                                                 Periods::periodFromName(bases.at(index));
@@ -404,20 +404,20 @@ void ChartAggregation::buildProperties() {
                                                 a.setBuildsFrom(code);
                                             }
                                         }));
-    auto brickSizeDP = makeIntEditor(kBrickSizeKey, brickSize_, 10000,
+    auto brickSizeDP = aggregationIntEditor(kAggregationBrickSizeKey, brickSize_, 10000,
                                      write([](ChartAggregation& a, std::int64_t v) { a.setBrickSize(v); }));
     auto showWicksDP = std::make_shared<BoolDynProperty>(
-        showWicks_, editorInit(kShowWicksKey), write([](ChartAggregation& a, bool v) { a.setShowWicks(v); }));
+        showWicks_, aggregationEditorInit(kAggregationShowWicksKey), write([](ChartAggregation& a, bool v) { a.setShowWicks(v); }));
     std::vector<std::string> styles;
-    for (const char* styleKey : kStyleKeys) {
+    for (const char* styleKey : kAggregationStyleKeys) {
         styles.push_back(localized(styleKey));
     }
     auto styleDP =
-        makePopUpEditor(kStyleKey, std::move(styles), static_cast<int>(style_),
-                        write([](ChartAggregation& a, int index) { a.setStyle(styleOfRaw(index)); }));
-    styleDP->itemKeys.assign(kStyleKeys.begin(), kStyleKeys.end());
+        aggregationPopUpEditor(kAggregationStyleKey, std::move(styles), static_cast<int>(style_),
+                        write([](ChartAggregation& a, int index) { a.setStyle(aggregationStyleOfRaw(index)); }));
+    styleDP->itemKeys.assign(kAggregationStyleKeys.begin(), kAggregationStyleKeys.end());
     auto newBoxDP =
-        std::make_shared<BoolDynProperty>(newBoxOnBreak_, editorInit(kNewBoxOnBreakKey),
+        std::make_shared<BoolDynProperty>(newBoxOnBreak_, aggregationEditorInit(kAggregationNewBoxOnBreakKey),
                                           write([](ChartAggregation& a, bool v) { a.setNewBoxOnBreak(v); }));
 
     propertiesMap_.clear();

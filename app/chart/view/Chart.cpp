@@ -278,10 +278,48 @@ void Chart::createRenderers() {
     mainWindow->mainThreadBottomRenderers.push_back(infoWindowRenderer);
     rulerRenderer = std::make_shared<ChartRulerRenderer>();
     mainWindow->mainThreadBottomRenderers.push_back(rulerRenderer);
-    crossHairRenderer = std::make_shared<ChartCrossHairRenderer>();
+    crossHairRenderer = std::make_shared<ChartCrossHairRenderer>(crossHairLink());
     mainThreadRenderers.push_back(crossHairRenderer);
     alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
     mainThreadRenderers.push_back(alertCreateRenderer);
+}
+
+ChartCrossHairRenderer::ChartLink Chart::crossHairLink() {
+    const QPointer<Chart> self(this);
+    ChartCrossHairRenderer::ChartLink link;
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+    link.loading = [self] { return self && self->loadingNow; };
+    link.mouseIn = [self] { return self && self->mouseIn; };
+    link.scrolling = [self] {
+        return self && self->windowContainer && self->windowContainer->scrollerRenderer &&
+               self->windowContainer->scrollerRenderer->isScrolling;
+    };
+    link.scalingByRectangleActive = [self]() -> std::optional<bool> {
+        if (!self || !self->chartScalingByRectangleRenderer) {
+            return std::nullopt;
+        }
+        return self->chartScalingByRectangleRenderer->active;
+    };
+    link.timeScaleRectangle = [self] {
+        return self && self->windowContainer && self->windowContainer->timeScaleRenderer
+                   ? self->windowContainer->timeScaleRenderer->rectangle
+                   : QRectF();
+    };
+    link.scaleFont = [self] {
+        return self && self->timeScaleRendererSettings ? self->timeScaleRendererSettings->scaleFont : QFont();
+    };
+    link.disableRegionalFormatting = [self] {
+        return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
+    };
+    link.redisplay = [self] {
+        if (self) {
+            self->setNeedsDisplay(ChartLayerKind::top);
+        }
+    };
+    return link;
 }
 
 ChartPriceScaleRenderer::ChartLink Chart::priceScaleLink() {

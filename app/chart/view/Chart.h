@@ -3,6 +3,7 @@
 #include "chart/core/ChartActionEnum.h"
 #include "chart/core/ModelDataType.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartCrossHairRenderer.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/renderers/ChartSpreadRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
@@ -319,6 +320,8 @@ private:
     ChartTimeScaleRenderer::ChartLink timeScaleLink();
     // What the chart's current-price marker reads of it.
     ChartSpreadRenderer::ChartLink spreadLink();
+    // What the crosshair reads of it.
+    ChartCrossHairRenderer::ChartLink crossHairLink();
     // A pane's range differs from the one its price scale was last drawn with.
     bool priceScaleLayerStale() const;
     void installDataSourceButton();
