@@ -154,6 +154,16 @@ struct QuoteInstrument {
     bool snapshotOnly = false;
     // The delay of its quotes the subscribe answers tell (delayPeriod).
     int32_t delayPeriod = 0;
+    // The trading day's prices a day-prices subscription is answered with.
+    struct DayPrices {
+        double open = 0;
+        double high = 0;
+        double low = 0;
+        double previousClose = 0;
+        double settlement = 0;
+        double previousSettlement = 0;
+    };
+    std::optional<DayPrices> dayPrices;
 };
 
 // What the quote node serves.

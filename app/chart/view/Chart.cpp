@@ -229,7 +229,7 @@ void Chart::createRenderers() {
     mainWindow->renderers.push_back(storage);
     chartScalingByRectangleRenderer = std::make_shared<ChartScalingByRectangleRenderer>();
     mainWindow->renderers.push_back(chartScalingByRectangleRenderer);
-    indicativeLinesRenderer = std::make_shared<ChartIndicativeLinesRenderer>();
+    indicativeLinesRenderer = std::make_shared<ChartIndicativeLinesRenderer>(indicativeLinesLink());
     mainWindow->renderers.push_back(indicativeLinesRenderer);
     timeToNextBarRenderer = std::make_shared<ChartTimeToNextBarRenderer>();
     mainWindow->renderers.push_back(timeToNextBarRenderer);
@@ -282,6 +282,27 @@ void Chart::createRenderers() {
     mainThreadRenderers.push_back(crossHairRenderer);
     alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
     mainThreadRenderers.push_back(alertCreateRenderer);
+}
+
+ChartIndicativeLinesRenderer::ChartLink Chart::indicativeLinesLink() {
+    const QPointer<Chart> self(this);
+    ChartIndicativeLinesRenderer::ChartLink link;
+    link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.seriesSettings = [self]() -> std::shared_ptr<const ChartCashItemSeriesSettings> {
+        return self ? self->cashItemSeriesSettings : nullptr;
+    };
+    link.disableRegionalFormatting = [self] {
+        return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
+    };
+    link.refresh = [self] {
+        if (self) {
+            self->refresh(false, false);
+        }
+    };
+    return link;
 }
 
 ChartCrossHairRenderer::ChartLink Chart::crossHairLink() {

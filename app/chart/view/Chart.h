@@ -4,6 +4,7 @@
 #include "chart/core/ModelDataType.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCrossHairRenderer.h"
+#include "chart/renderers/ChartIndicativeLinesRenderer.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/renderers/ChartSpreadRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
@@ -322,6 +323,8 @@ private:
     ChartSpreadRenderer::ChartLink spreadLink();
     // What the crosshair reads of it.
     ChartCrossHairRenderer::ChartLink crossHairLink();
+    // What the indicative lines read of it.
+    ChartIndicativeLinesRenderer::ChartLink indicativeLinesLink();
     // A pane's range differs from the one its price scale was last drawn with.
     bool priceScaleLayerStale() const;
     void installDataSourceButton();

@@ -31,7 +31,7 @@
 namespace quantelo {
 namespace {
 
-const QColor kLine(200, 0, 0);
+const QColor kCrossHairLine(200, 0, 0);
 
 class ChartCrossHairRendererTest : public ::testing::Test {
 protected:
@@ -57,7 +57,7 @@ protected:
         chart_->grab();
         chart_->mouseIn = true;
         crossHair_ = chart_->crossHairRenderer.get();
-        crossHair_->trackPen = Pen::make(kLine, 1, DashStyle::solid);
+        crossHair_->trackPen = Pen::make(kCrossHairLine, 1, DashStyle::solid);
     }
 
     void setPeriod(std::int64_t period) {
@@ -84,7 +84,7 @@ protected:
     }
     static bool lineColoured(const QImage& image, int x0, int x1, int y) {
         for (int x = x0; x <= x1; ++x) {
-            if (image.pixelColor(x, y) != kLine) {
+            if (image.pixelColor(x, y) != kCrossHairLine) {
                 return false;
             }
         }
@@ -159,14 +159,15 @@ TEST_F(ChartCrossHairRendererTest, OverAnIndicatorPaneTheHorizontalLineStaysInIt
         lineColoured(image, static_cast<int>(client.left()) + 1, static_cast<int>(client.right()) - 1, y));
     for (int i = 0; i < 3; ++i) {
         const QRectF other = pane(i).clientRectangle();
-        EXPECT_EQ(image.pixelColor(x, static_cast<int>(other.center().y()) + 3), kLine)
+        EXPECT_EQ(image.pixelColor(x, static_cast<int>(other.center().y()) + 3), kCrossHairLine)
             << "vertical in pane " << i;
         if (i != 1) {
-            EXPECT_NE(image.pixelColor(x - 20, static_cast<int>(other.center().y())), kLine) << "pane " << i;
+            EXPECT_NE(image.pixelColor(x - 20, static_cast<int>(other.center().y())), kCrossHairLine)
+                << "pane " << i;
         }
     }
     // The price label sits on the indicator pane's price scale.
-    EXPECT_EQ(image.pixelColor(static_cast<int>(client.right()) + 2, y - 6), kLine);
+    EXPECT_EQ(image.pixelColor(static_cast<int>(client.right()) + 2, y - 6), kCrossHairLine);
     EXPECT_EQ(crossHair_->crosshairPriceText(12.5, indicator, *chart_->model->symbol(),
                                              chart_->mainCashItemSeries.get()),
               "12.50");
@@ -185,9 +186,9 @@ TEST_F(ChartCrossHairRendererTest, OverAnIndicatorPaneTheHorizontalLineStaysInIt
     const QPointF high(mainClient.center().x(), mainClient.top() + 30);
     const QImage top = paint(chart_->mainWindow.get(), pointer(*chart_->mainWindow, high).get());
     EXPECT_NE(top.pixelColor(static_cast<int>(mainClient.right()) + 4, static_cast<int>(high.y()) - 6),
-              kLine);
+              kCrossHairLine);
     EXPECT_EQ(top.pixelColor(static_cast<int>(mainClient.center().x()) + 10, static_cast<int>(high.y())),
-              kLine);
+              kCrossHairLine);
 }
 
 TEST_F(ChartCrossHairRendererTest, TimeLabelSlidesIntoThePaneAndShowsTheBarTimeByPeriod) {
@@ -267,10 +268,10 @@ TEST_F(ChartCrossHairRendererTest, TheHorizontalLineImageIsRebuiltOnlyForANewWid
     }
 
     // A pen below one point: no horizontal line, the vertical one stays.
-    crossHair_->trackPen = Pen::make(kLine, 0.5, DashStyle::solid);
+    crossHair_->trackPen = Pen::make(kCrossHairLine, 0.5, DashStyle::solid);
     const QImage image = paint(&main, pointer(main, at).get());
     EXPECT_FALSE(crossHair_->hLineImage);
-    EXPECT_NE(image.pixelColor(static_cast<int>(at.x()) - 30, static_cast<int>(at.y())), kLine);
+    EXPECT_NE(image.pixelColor(static_cast<int>(at.x()) - 30, static_cast<int>(at.y())), kCrossHairLine);
     EXPECT_FALSE(ChartCrossHairRenderer::makeHorizontalLineImage(300, crossHair_->trackPen));
 }
 
