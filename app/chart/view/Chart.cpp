@@ -29,6 +29,7 @@
 #include "chart/renderers/ChartTimeToNextBarRenderer.h"
 #include "chart/renderers/ChartVolumeBarsRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
+#include "theme/ColorTheme.h"
 #include "chart/renderers/PaddingHistoryStrategy.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
@@ -184,7 +185,7 @@ void Chart::createRenderers() {
     auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
     // Without a new-tool strategy no tool, new-tool or trading renderer is made.
     extendedSessionRenderer = std::make_shared<ChartExtendedSessionRenderer>();
-    auto watermark = std::make_shared<ChartWatermarkRenderer>();
+    auto watermark = std::make_shared<ChartWatermarkRenderer>(watermarkLink(), services_.defaultWatermarkMode);
     mainWindow = std::make_shared<ChartPanelWindow>();
     mainWindow->priceScaleRenderer = priceScale;
     priceScale->window = mainWindow;
@@ -300,6 +301,23 @@ ChartIndicativeLinesRenderer::ChartLink Chart::indicativeLinesLink() {
     link.refresh = [self] {
         if (self) {
             self->refresh(false, false);
+        }
+    };
+    return link;
+}
+
+ChartWatermarkRenderer::ChartLink Chart::watermarkLink() {
+    const QPointer<Chart> self(this);
+    ChartWatermarkRenderer::ChartLink link;
+    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
+    link.symbol = [self]() -> std::shared_ptr<const SymbolInfo> {
+        return self && self->model ? self->model->symbol() : nullptr;
+    };
+    link.logosAllowed = [self] { return self && self->services_.instrumentLogosVisible; };
+    link.darkTheme = [] { return currentColorTheme() == ColorTheme::dark; };
+    link.refresh = [self] {
+        if (self) {
+            self->refresh(true, false);
         }
     };
     return link;

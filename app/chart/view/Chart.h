@@ -8,6 +8,7 @@
 #include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/renderers/ChartSpreadRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
+#include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
 #include "history/ReloadHistoryParams.h"
@@ -325,6 +326,8 @@ private:
     ChartCrossHairRenderer::ChartLink crossHairLink();
     // What the indicative lines read of it.
     ChartIndicativeLinesRenderer::ChartLink indicativeLinesLink();
+    // What the watermark reads of it.
+    ChartWatermarkRenderer::ChartLink watermarkLink();
     // A pane's range differs from the one its price scale was last drawn with.
     bool priceScaleLayerStale() const;
     void installDataSourceButton();
