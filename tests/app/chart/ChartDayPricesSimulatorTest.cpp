@@ -3,6 +3,8 @@
 // and the chart draws both settlement lines at them.
 #include "ChartTestApplication.h"
 #include "support/HistorySimulatorFixture.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestPaths.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -10,7 +12,11 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/core/IPointConverter.h"
 #include "chart/renderers/ChartIndicativeLinesRenderer.h"
+#include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/view/Chart.h"
+#include "foundation/svg/SVGImageHolder.h"
+#include "foundation/svg/SVGImageLoader.h"
+#include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/GlobalQueues.h"
@@ -40,17 +46,36 @@ protected:
     void SetUp() override {
         HistorySimulatorFixture::SetUp();
         test::chartApplication();
-        startWithHistory(
-            test::scenario("demo.json",
-                           [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
-            "chart-day-prices-test");
+    }
+    // Starts the demo (adjusted) and finds the instrument's symbol.
+    void start(std::int64_t tradable, const std::function<void(nlohmann::ordered_json&)>& adjust = {}) {
+        startWithHistory(test::scenario("demo.json",
+                                        [&](nlohmann::ordered_json& json) {
+                                            test::makeDemoTradable(json, 1001);
+                                            if (adjust) {
+                                                adjust(json);
+                                            }
+                                        }),
+                         "chart-day-prices-test");
         GlobalQueues::shared().tradeQueue().sync([&] {
             const auto cache = SessionShared().dataCache();
-            symbol_ = cache->symbolWithID(SymbolID(kFutureRoute, kFuture));
+            symbol_ = cache->symbolWithID(SymbolID(kFutureRoute, tradable));
             account_ = cache->mainUsersAccount();
         });
         ASSERT_TRUE(symbol_);
         ASSERT_TRUE(account_);
+    }
+    void makeChart(ChartServices services, std::int64_t tradable, QuoteBarType type) {
+        services.sessionReady = [] { return true; };
+        services.mainAccountID = [id = account_->accountID] { return std::optional<std::int64_t>(id); };
+        services.barSeries = makeCashItemEnvironment(SessionShared());
+        chart_ = std::make_unique<Chart>(services);
+        chart_->resize(800, 500);
+        chart_->layoutContainers();
+        ChartMVCModel& model = *chart_->model;
+        model.setAccount(account_);
+        model.setSymbol(symbol_);
+        model.setTimeFrameInfo(TimeFrameInfo(SymbolID(kFutureRoute, tradable), 1, type, nullptr));
     }
     void TearDown() override {
         chart_.reset();
@@ -63,17 +88,8 @@ protected:
 };
 
 TEST_F(ChartDayPricesSimulatorTest, TheFuturesChartDrawsBothSettlementLinesAtTheNodesPrices) {
-    ChartServices services;
-    services.sessionReady = [] { return true; };
-    services.mainAccountID = [id = account_->accountID] { return std::optional<std::int64_t>(id); };
-    services.barSeries = makeCashItemEnvironment(SessionShared());
-    chart_ = std::make_unique<Chart>(services);
-    chart_->resize(800, 500);
-    chart_->layoutContainers();
-    ChartMVCModel& model = *chart_->model;
-    model.setAccount(account_);
-    model.setSymbol(symbol_);
-    model.setTimeFrameInfo(TimeFrameInfo(SymbolID(kFutureRoute, kFuture), 1, QuoteBarType::trade, nullptr));
+    start(kFuture);
+    makeChart({}, kFuture, QuoteBarType::trade);
     ChartIndicativeLinesRenderer& lines = *chart_->indicativeLinesRenderer;
     const QColor settlementColour(0, 170, 0);
     const QColor prevSettlementColour(170, 0, 170);
@@ -111,6 +127,72 @@ TEST_F(ChartDayPricesSimulatorTest, TheFuturesChartDrawsBothSettlementLinesAtThe
     };
     EXPECT_TRUE(rowHas(kFutureSettlement, settlementColour));
     EXPECT_TRUE(rowHas(kFuturePrevSettlement, prevSettlementColour));
+}
+
+TEST_F(ChartDayPricesSimulatorTest, LogoModeShowsThePlaceholderThenTheServedLogo) {
+    test::LoopbackHttpServer server;
+    server.setResponse("/eurusd.svg", {200, "image/svg+xml",
+                                       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)"
+                                       R"(<rect width="24" height="24" fill="#00C000"/></svg>)",
+                                       std::chrono::milliseconds(0), true, "", false});
+    const std::string address = server.url("/eurusd.svg");
+    start(1001, [&](nlohmann::ordered_json& json) {
+        for (auto& entry : json["transfer"]) {
+            if (entry.value("type", "") == "instrument" && entry["fields"].value("instrumentId", 0) == 101) {
+                entry["fields"]["instrumentLogoAddress"] = address;
+            }
+        }
+    });
+    ASSERT_TRUE(symbol_->instrument());
+    ASSERT_EQ(symbol_->instrument()->instrumentLogoAddress, address);
+    ChartServices services;
+    services.instrumentLogosVisible = true;
+    services.defaultWatermarkMode = WatermarkMode::logo;
+    makeChart(services, 1001, QuoteBarType::bid);
+    auto watermark = std::dynamic_pointer_cast<ChartWatermarkRenderer>(chart_->mainWindow->watermarkRenderer);
+    ASSERT_TRUE(watermark);
+    watermark->chart.loaderManager =
+        LoaderManager::create({test::makeTempDir("chart-logo").string(), std::chrono::seconds(5)});
+    watermark->fontColor.setAlpha(255);
+    chart_->loadHistory(false);
+    ASSERT_TRUE(waitFor([&] { return !chart_->loadingNow; }, std::chrono::seconds(20)));
+
+    // The download is held: the placeholder stands in.
+    chart_->refresh(true, true);
+    QImage image = chart_->grab().toImage();
+    EXPECT_TRUE(watermark->logoPlaceholder);
+    EXPECT_FALSE(watermark->logoImage);
+    ASSERT_TRUE(server.waitForRequests("/eurusd.svg", 1));
+    image.save(QString::fromStdString((test::chartArtefactFolder() / "sim-logo-placeholder.png").string()));
+
+    // Served: the chart refreshes from the main queue and shows the logo.
+    server.release("/eurusd.svg");
+    ASSERT_TRUE(
+        waitFor([&] { return watermark->svgLogoHolder->image() != nullptr; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            chart_->grab();
+            return watermark->logoImage.has_value();
+        },
+        std::chrono::seconds(10)));
+    image = chart_->grab().toImage();
+    // Most of the centred square is the logo's green (the bars lie over it).
+    const QRectF client = chart_->mainWindow->clientRectangle();
+    const double side = 0.6 * std::min(client.width(), client.height());
+    const QRect square = QRectF(client.center().x() - side / 2, client.center().y() - side / 2, side, side)
+                             .toRect()
+                             .adjusted(2, 2, -2, -2);
+    int green = 0;
+    int all = 0;
+    for (int y = square.top(); y < square.bottom(); y += 3) {
+        for (int x = square.left(); x < square.right(); x += 3) {
+            const QColor c = image.pixelColor(x, y);
+            green += (c.green() > 150 && c.red() < 80) ? 1 : 0;
+            ++all;
+        }
+    }
+    EXPECT_GT(green * 2, all);
+    image.save(QString::fromStdString((test::chartArtefactFolder() / "sim-logo.png").string()));
 }
 
 } // namespace
