@@ -81,8 +81,9 @@ int aggregationSelectedPeriod(const std::vector<std::string>& names, std::int64_
     return found == names.end() ? 0 : static_cast<int>(found - names.begin());
 }
 
-std::shared_ptr<IntDynProperty> aggregationIntEditor(const char* titleKey, std::int64_t value, std::int64_t maximum,
-                                              std::function<void(std::int64_t)> write) {
+std::shared_ptr<IntDynProperty> aggregationIntEditor(const char* titleKey, std::int64_t value,
+                                                     std::int64_t maximum,
+                                                     std::function<void(std::int64_t)> write) {
     auto editor = std::make_shared<IntDynProperty>(value, aggregationEditorInit(titleKey), std::move(write));
     editor->minValue = 1;
     editor->maxValue = maximum;
@@ -91,19 +92,20 @@ std::shared_ptr<IntDynProperty> aggregationIntEditor(const char* titleKey, std::
 }
 
 std::shared_ptr<PopUpDynProperty> aggregationPopUpEditor(const char* titleKey, std::vector<std::string> items,
-                                                  int selected, std::function<void(int)> write) {
+                                                         int selected, std::function<void(int)> write) {
     if (selected < 0 || static_cast<std::size_t>(selected) >= items.size()) {
         selected = 0;
     }
-    auto editor = std::make_shared<PopUpDynProperty>(std::move(items), selected, aggregationEditorInit(titleKey),
-                                                     std::move(write));
+    auto editor = std::make_shared<PopUpDynProperty>(std::move(items), selected,
+                                                     aggregationEditorInit(titleKey), std::move(write));
     editor->title = editor->label();
     return editor;
 }
 
 // A required integer or boolean key; false (with the key named) when it is
 // missing or of another JSON type.
-bool aggregationReadInteger(const nlohmann::json& in, const char* key, std::int64_t& out, std::string* error) {
+bool aggregationReadInteger(const nlohmann::json& in, const char* key, std::int64_t& out,
+                            std::string* error) {
     const auto found = in.find(key);
     if (found == in.end() || !found->is_number_integer()) {
         if (error) {
@@ -128,7 +130,8 @@ bool aggregationReadBool(const nlohmann::json& in, const char* key, bool& out, s
 }
 
 // An optional key: absent keeps the default; present it must have its type.
-bool aggregationReadOptionalInteger(const nlohmann::json& in, const char* key, std::int64_t& out, std::string* error) {
+bool aggregationReadOptionalInteger(const nlohmann::json& in, const char* key, std::int64_t& out,
+                                    std::string* error) {
     return in.find(key) == in.end() || aggregationReadInteger(in, key, out, error);
 }
 
@@ -178,8 +181,10 @@ std::shared_ptr<ChartAggregation> ChartAggregation::decode(const nlohmann::json&
     std::int64_t buildsFrom = 0;
     bool showWicks = false;
     bool newBoxOnBreak = false;
-    if (!aggregationReadInteger(in, "type", type, error) || !aggregationReadInteger(in, "value", value, error) ||
-        !aggregationReadInteger(in, "period", period, error) || !aggregationReadInteger(in, "buildsFrom", buildsFrom, error) ||
+    if (!aggregationReadInteger(in, "type", type, error) ||
+        !aggregationReadInteger(in, "value", value, error) ||
+        !aggregationReadInteger(in, "period", period, error) ||
+        !aggregationReadInteger(in, "buildsFrom", buildsFrom, error) ||
         !aggregationReadBool(in, "showWicks", showWicks, error) ||
         !aggregationReadBool(in, "newBoxOnBreak", newBoxOnBreak, error)) {
         return nullptr;
@@ -196,8 +201,8 @@ std::shared_ptr<ChartAggregation> ChartAggregation::decode(const nlohmann::json&
         !aggregationReadOptionalInteger(in, "style", style, error)) {
         return nullptr;
     }
-    auto aggregation = std::make_shared<ChartAggregation>(Passkey{}, aggregationTypeOfRaw(type), value, period,
-                                                          std::move(allowedTypes));
+    auto aggregation = std::make_shared<ChartAggregation>(Passkey{}, aggregationTypeOfRaw(type), value,
+                                                          period, std::move(allowedTypes));
     aggregation->buildsFrom_ = buildsFrom;
     aggregation->showWicks_ = showWicks;
     aggregation->newBoxOnBreak_ = newBoxOnBreak;
@@ -320,8 +325,8 @@ std::weak_ptr<ChartAggregation> ChartAggregation::weakSelf() const {
 std::shared_ptr<BoolDynProperty> ChartAggregation::buildCurrentDP() {
     if (!buildCurrentDP_) {
         auto self = weakSelf();
-        buildCurrentDP_ =
-            std::make_shared<BoolDynProperty>(buildCurrent_, aggregationEditorInit(kAggregationBuildCurrentKey), [self](bool v) {
+        buildCurrentDP_ = std::make_shared<BoolDynProperty>(
+            buildCurrent_, aggregationEditorInit(kAggregationBuildCurrentKey), [self](bool v) {
                 if (auto aggregation = self.lock()) {
                     aggregation->setBuildCurrent(v);
                 }
@@ -333,11 +338,12 @@ std::shared_ptr<BoolDynProperty> ChartAggregation::buildCurrentDP() {
 std::shared_ptr<IntDynProperty> ChartAggregation::rExtensionDP() {
     if (!rExtensionDP_) {
         auto self = weakSelf();
-        rExtensionDP_ = aggregationIntEditor(kAggregationExtensionKey, rExtension_, 100, [self](std::int64_t v) {
-            if (auto aggregation = self.lock()) {
-                aggregation->setRExtension(v);
-            }
-        });
+        rExtensionDP_ =
+            aggregationIntEditor(kAggregationExtensionKey, rExtension_, 100, [self](std::int64_t v) {
+                if (auto aggregation = self.lock()) {
+                    aggregation->setRExtension(v);
+                }
+            });
     }
     return rExtensionDP_;
 }
@@ -345,11 +351,12 @@ std::shared_ptr<IntDynProperty> ChartAggregation::rExtensionDP() {
 std::shared_ptr<IntDynProperty> ChartAggregation::inversionDP() {
     if (!inversionDP_) {
         auto self = weakSelf();
-        inversionDP_ = aggregationIntEditor(kAggregationInversionKey, inversion_, 100, [self](std::int64_t v) {
-            if (auto aggregation = self.lock()) {
-                aggregation->setInversion(v);
-            }
-        });
+        inversionDP_ =
+            aggregationIntEditor(kAggregationInversionKey, inversion_, 100, [self](std::int64_t v) {
+                if (auto aggregation = self.lock()) {
+                    aggregation->setInversion(v);
+                }
+            });
     }
     return inversionDP_;
 }
@@ -378,43 +385,46 @@ void ChartAggregation::buildProperties() {
     for (ChartAggregationType allowed : allowedTypes_) {
         typeNames.push_back(localized(aggregationTypeNameKey(allowed)));
     }
-    auto typeDP =
-        aggregationPopUpEditor(kAggregationTypeKey, std::move(typeNames), static_cast<int>(rawValue(type_)),
-                        write([](ChartAggregation& a, int index) {
-                            a.setType(index >= 0 && index <= 2 ? static_cast<ChartAggregationType>(index)
-                                                               : ChartAggregationType::tick);
-                        }));
+    auto typeDP = aggregationPopUpEditor(
+        kAggregationTypeKey, std::move(typeNames), static_cast<int>(rawValue(type_)),
+        write([](ChartAggregation& a, int index) {
+            a.setType(index >= 0 && index <= 2 ? static_cast<ChartAggregationType>(index)
+                                               : ChartAggregationType::tick);
+        }));
     auto valueDP = aggregationIntEditor(kAggregationValueKey, value_, 10000,
-                                 write([](ChartAggregation& a, std::int64_t v) { a.setValue(v); }));
+                                        write([](ChartAggregation& a, std::int64_t v) { a.setValue(v); }));
 
     const std::vector<std::string> periods = aggregationPeriodNames(false);
-    auto periodDP = aggregationPopUpEditor(kAggregationPeriodKey, periods, aggregationSelectedPeriod(periods, period_),
-                                    write([periods](ChartAggregation& a, int index) {
-                                        const std::int64_t code = Periods::periodFromName(periods.at(index));
-                                        if (code >= 0) {
-                                            a.setPeriod(code);
-                                        }
-                                    }));
+    auto periodDP =
+        aggregationPopUpEditor(kAggregationPeriodKey, periods, aggregationSelectedPeriod(periods, period_),
+                               write([periods](ChartAggregation& a, int index) {
+                                   const std::int64_t code = Periods::periodFromName(periods.at(index));
+                                   if (code >= 0) {
+                                       a.setPeriod(code);
+                                   }
+                               }));
     const std::vector<std::string> bases = aggregationPeriodNames(true);
-    auto buildsFromDP = aggregationPopUpEditor(kAggregationBuildFromKey, bases, aggregationSelectedPeriod(bases, buildsFrom_),
-                                        write([bases](ChartAggregation& a, int index) {
-                                            const std::int64_t code =
-                                                Periods::periodFromName(bases.at(index));
-                                            if (code >= 0) {
-                                                a.setBuildsFrom(code);
-                                            }
-                                        }));
-    auto brickSizeDP = aggregationIntEditor(kAggregationBrickSizeKey, brickSize_, 10000,
-                                     write([](ChartAggregation& a, std::int64_t v) { a.setBrickSize(v); }));
-    auto showWicksDP = std::make_shared<BoolDynProperty>(
-        showWicks_, aggregationEditorInit(kAggregationShowWicksKey), write([](ChartAggregation& a, bool v) { a.setShowWicks(v); }));
+    auto buildsFromDP =
+        aggregationPopUpEditor(kAggregationBuildFromKey, bases, aggregationSelectedPeriod(bases, buildsFrom_),
+                               write([bases](ChartAggregation& a, int index) {
+                                   const std::int64_t code = Periods::periodFromName(bases.at(index));
+                                   if (code >= 0) {
+                                       a.setBuildsFrom(code);
+                                   }
+                               }));
+    auto brickSizeDP =
+        aggregationIntEditor(kAggregationBrickSizeKey, brickSize_, 10000,
+                             write([](ChartAggregation& a, std::int64_t v) { a.setBrickSize(v); }));
+    auto showWicksDP =
+        std::make_shared<BoolDynProperty>(showWicks_, aggregationEditorInit(kAggregationShowWicksKey),
+                                          write([](ChartAggregation& a, bool v) { a.setShowWicks(v); }));
     std::vector<std::string> styles;
     for (const char* styleKey : kAggregationStyleKeys) {
         styles.push_back(localized(styleKey));
     }
-    auto styleDP =
-        aggregationPopUpEditor(kAggregationStyleKey, std::move(styles), static_cast<int>(style_),
-                        write([](ChartAggregation& a, int index) { a.setStyle(aggregationStyleOfRaw(index)); }));
+    auto styleDP = aggregationPopUpEditor(
+        kAggregationStyleKey, std::move(styles), static_cast<int>(style_),
+        write([](ChartAggregation& a, int index) { a.setStyle(aggregationStyleOfRaw(index)); }));
     styleDP->itemKeys.assign(kAggregationStyleKeys.begin(), kAggregationStyleKeys.end());
     auto newBoxDP =
         std::make_shared<BoolDynProperty>(newBoxOnBreak_, aggregationEditorInit(kAggregationNewBoxOnBreakKey),

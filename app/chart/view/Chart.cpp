@@ -29,7 +29,6 @@
 #include "chart/renderers/ChartTimeToNextBarRenderer.h"
 #include "chart/renderers/ChartVolumeBarsRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
-#include "theme/ColorTheme.h"
 #include "chart/renderers/PaddingHistoryStrategy.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
@@ -50,6 +49,7 @@
 #include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "trading/Product.h"
 
@@ -185,7 +185,8 @@ void Chart::createRenderers() {
     auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
     // Without a new-tool strategy no tool, new-tool or trading renderer is made.
     extendedSessionRenderer = std::make_shared<ChartExtendedSessionRenderer>();
-    auto watermark = std::make_shared<ChartWatermarkRenderer>(watermarkLink(), services_.defaultWatermarkMode);
+    auto watermark =
+        std::make_shared<ChartWatermarkRenderer>(watermarkLink(), services_.defaultWatermarkMode);
     mainWindow = std::make_shared<ChartPanelWindow>();
     mainWindow->priceScaleRenderer = priceScale;
     priceScale->window = mainWindow;
