@@ -9,6 +9,11 @@
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
 
+#include "theme/Colors.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -263,6 +268,52 @@ TEST_F(ChartAggregationTest, ACopyOwnsItsEditorsAndCopyFromBringsEditsBack) {
     auto orphan = copy->editor("aggregation.setting.value");
     copy.reset();
     EXPECT_TRUE(std::dynamic_pointer_cast<IntDynProperty>(orphan)->setValue(9));
+}
+
+// Pictures: the editors of a time aggregation and of both Renko kinds, as a
+// settings page places them.
+TEST_F(ChartAggregationTest, EditorPictures) {
+    const auto page = [](const std::shared_ptr<ChartAggregation>& aggregation, const char* name) {
+        QWidget widget;
+        QPalette background = widget.palette();
+        background.setColor(QPalette::Window, Colors::shared().settingsBackground());
+        widget.setPalette(background);
+        widget.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&widget);
+        layout->setContentsMargins(8, 8, 8, 8);
+        int shownRows = 0;
+        for (const auto& row : aggregation->properties) {
+            if (QWidget* view = row->makeLabeledView(Qt::Horizontal, 120, 165)) {
+                layout->addWidget(view);
+                shownRows += row->hidden() ? 0 : 1;
+            }
+        }
+        layout->addStretch();
+        widget.resize(320, 40 + 28 * shownRows);
+        widget.show();
+        const QImage image = widget.grab().toImage();
+        EXPECT_FALSE(image.isNull()) << name;
+        image.save(QString::fromStdString((test::chartArtefactFolder() / name).string()));
+    };
+    page(ChartAggregation::make(AggType::time, 5, 1), "aggregation-time.png");
+    auto classic = ChartAggregation::make(AggType::renko, 2, 1);
+    page(classic, "aggregation-renko-classic.png");
+    // Advanced, brick size 1 and value 1: extension and inversion disabled.
+    auto advanced = ChartAggregation::decode({{"key", ""},
+                                              {"groupID", 0},
+                                              {"type", 2},
+                                              {"value", 1},
+                                              {"period", 1},
+                                              {"buildsFrom", 1},
+                                              {"showWicks", true},
+                                              {"newBoxOnBreak", false},
+                                              {"brickSize", 1},
+                                              {"style", 3}});
+    ASSERT_TRUE(advanced);
+    EXPECT_FALSE(advanced->rExtensionDP()->enable());
+    ASSERT_TRUE(advanced->rExtensionDP()->innerView());
+    EXPECT_FALSE(advanced->rExtensionDP()->innerView()->isEnabled());
+    page(advanced, "aggregation-renko-advanced.png");
 }
 
 } // namespace
