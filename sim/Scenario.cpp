@@ -639,9 +639,9 @@ public:
                       "snapshotLimit"});
         if (const Json* v = member(value, "instruments"))
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
-                expectObject(
-                    item, at,
-                    {"route", "tradableId", "bid", "ask", "step", "tickSize", "snapshotOnly", "delayPeriod"});
+                expectObject(item, at,
+                             {"route", "tradableId", "bid", "ask", "step", "tickSize", "snapshotOnly",
+                              "delayPeriod", "dayPrices"});
                 QuoteInstrument instrument;
                 const Json* route = member(item, "route");
                 const Json* tradable = member(item, "tradableId");
@@ -666,6 +666,26 @@ public:
                     instrument.delayPeriod = integer<int32_t>(*n, at + "/delayPeriod");
                     if (instrument.delayPeriod < 0)
                         fail(at + "/delayPeriod", "a delay of at least 0");
+                }
+                if (const Json* day = member(item, "dayPrices")) {
+                    const std::string dayAt = at + "/dayPrices";
+                    expectObject(
+                        *day, dayAt,
+                        {"open", "high", "low", "previousClose", "settlement", "previousSettlement"});
+                    QuoteInstrument::DayPrices prices;
+                    const auto read = [&](const char* key, double& field) {
+                        const Json* n = member(*day, key);
+                        if (!n)
+                            fail(dayAt, std::string("day prices need \"") + key + "\"");
+                        field = number(*n, dayAt + "/" + key);
+                    };
+                    read("open", prices.open);
+                    read("high", prices.high);
+                    read("low", prices.low);
+                    read("previousClose", prices.previousClose);
+                    read("settlement", prices.settlement);
+                    read("previousSettlement", prices.previousSettlement);
+                    instrument.dayPrices = prices;
                 }
                 out.instruments.push_back(instrument);
             });

@@ -148,12 +148,22 @@ struct QuoteInstrument {
     double step = 0.0001;
     // The price of one tick, which turns the ticks of a trailing offset into a
     // price distance; the step when absent.
-    std::optional<double> tickSize;
+    std::optional<double> tickSize{};
     // Quoted by snapshot only: level 1 subscriptions are refused with snapshots
     // allowed, and snapshot requests are answered with the walk's prices.
     bool snapshotOnly = false;
     // The delay of its quotes the subscribe answers tell (delayPeriod).
     int32_t delayPeriod = 0;
+    // The trading day's prices a day-prices subscription is answered with.
+    struct DayPrices {
+        double open = 0;
+        double high = 0;
+        double low = 0;
+        double previousClose = 0;
+        double settlement = 0;
+        double previousSettlement = 0;
+    };
+    std::optional<DayPrices> dayPrices{};
 };
 
 // What the quote node serves.

@@ -53,6 +53,7 @@
 #include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "trading/Product.h"
 
@@ -220,7 +221,8 @@ void Chart::createRenderers() {
     auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
     // Without a new-tool strategy no tool, new-tool or trading renderer is made.
     extendedSessionRenderer = std::make_shared<ChartExtendedSessionRenderer>();
-    auto watermark = std::make_shared<ChartWatermarkRenderer>();
+    auto watermark =
+        std::make_shared<ChartWatermarkRenderer>(watermarkLink(), services_.defaultWatermarkMode);
     mainWindow = std::make_shared<ChartPanelWindow>();
     mainWindow->priceScaleRenderer = priceScale;
     priceScale->window = mainWindow;
@@ -267,7 +269,7 @@ void Chart::createRenderers() {
     chartScalingByRectangleRenderer = std::make_shared<ChartScalingByRectangleRenderer>();
     mainWindow->renderers.push_back(chartScalingByRectangleRenderer);
     chartScalingByRectangleRenderer->chart = scalingByRectangleLink(this);
-    indicativeLinesRenderer = std::make_shared<ChartIndicativeLinesRenderer>();
+    indicativeLinesRenderer = std::make_shared<ChartIndicativeLinesRenderer>(indicativeLinesLink());
     mainWindow->renderers.push_back(indicativeLinesRenderer);
     timeToNextBarRenderer = std::make_shared<ChartTimeToNextBarRenderer>();
     mainWindow->renderers.push_back(timeToNextBarRenderer);
@@ -316,10 +318,86 @@ void Chart::createRenderers() {
     mainWindow->mainThreadBottomRenderers.push_back(infoWindowRenderer);
     rulerRenderer = std::make_shared<ChartRulerRenderer>();
     mainWindow->mainThreadBottomRenderers.push_back(rulerRenderer);
-    crossHairRenderer = std::make_shared<ChartCrossHairRenderer>();
+    crossHairRenderer = std::make_shared<ChartCrossHairRenderer>(crossHairLink());
     mainThreadRenderers.push_back(crossHairRenderer);
     alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
     mainThreadRenderers.push_back(alertCreateRenderer);
+}
+
+ChartIndicativeLinesRenderer::ChartLink Chart::indicativeLinesLink() {
+    const QPointer<Chart> self(this);
+    ChartIndicativeLinesRenderer::ChartLink link;
+    link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.seriesSettings = [self]() -> std::shared_ptr<const ChartCashItemSeriesSettings> {
+        return self ? self->cashItemSeriesSettings : nullptr;
+    };
+    link.disableRegionalFormatting = [self] {
+        return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
+    };
+    link.refresh = [self] {
+        if (self) {
+            self->refresh(false, false);
+        }
+    };
+    return link;
+}
+
+ChartWatermarkRenderer::ChartLink Chart::watermarkLink() {
+    const QPointer<Chart> self(this);
+    ChartWatermarkRenderer::ChartLink link;
+    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
+    link.symbol = [self]() -> std::shared_ptr<const SymbolInfo> {
+        return self && self->model ? self->model->symbol() : nullptr;
+    };
+    link.logosAllowed = [self] { return self && self->services_.instrumentLogosVisible; };
+    link.darkTheme = [] { return currentColorTheme() == ColorTheme::dark; };
+    link.refresh = [self] {
+        if (self) {
+            self->refresh(true, false);
+        }
+    };
+    return link;
+}
+
+ChartCrossHairRenderer::ChartLink Chart::crossHairLink() {
+    const QPointer<Chart> self(this);
+    ChartCrossHairRenderer::ChartLink link;
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+    link.loading = [self] { return self && self->loadingNow; };
+    link.mouseIn = [self] { return self && self->mouseIn; };
+    link.scrolling = [self] {
+        return self && self->windowContainer && self->windowContainer->scrollerRenderer &&
+               self->windowContainer->scrollerRenderer->isScrolling;
+    };
+    link.scalingByRectangleActive = [self]() -> std::optional<bool> {
+        if (!self || !self->chartScalingByRectangleRenderer) {
+            return std::nullopt;
+        }
+        return self->chartScalingByRectangleRenderer->active;
+    };
+    link.timeScaleRectangle = [self] {
+        return self && self->windowContainer && self->windowContainer->timeScaleRenderer
+                   ? self->windowContainer->timeScaleRenderer->rectangle
+                   : QRectF();
+    };
+    link.scaleFont = [self] {
+        return self && self->timeScaleRendererSettings ? self->timeScaleRendererSettings->scaleFont : QFont();
+    };
+    link.disableRegionalFormatting = [self] {
+        return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
+    };
+    link.redisplay = [self] {
+        if (self) {
+            self->setNeedsDisplay(ChartLayerKind::top);
+        }
+    };
+    return link;
 }
 
 ChartPriceScaleRenderer::ChartLink Chart::priceScaleLink() {

@@ -3,9 +3,12 @@
 #include "chart/core/ChartActionEnum.h"
 #include "chart/core/ModelDataType.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartCrossHairRenderer.h"
+#include "chart/renderers/ChartIndicativeLinesRenderer.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/renderers/ChartSpreadRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
+#include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
@@ -13,6 +16,7 @@
 #include "history/TimeFrameInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelDelegate.h"
+#include "theme/branding/ChartAggregationType.h"
 
 #include <QImage>
 #include <QPointF>
@@ -62,8 +66,6 @@ class PaddingHistoryStrategy;
 struct ChartRendererDrawingAdvancedParams;
 struct Notification;
 
-// How the chart's bars are aggregated.
-enum class ChartAggregationType { tick, time, renko };
 // The pointer's state over the chart.
 enum class ChartMouseState { none, moving };
 
@@ -326,6 +328,12 @@ private:
     ChartTimeScaleRenderer::ChartLink timeScaleLink();
     // What the chart's current-price marker reads of it.
     ChartSpreadRenderer::ChartLink spreadLink();
+    // What the crosshair reads of it.
+    ChartCrossHairRenderer::ChartLink crossHairLink();
+    // What the indicative lines read of it.
+    ChartIndicativeLinesRenderer::ChartLink indicativeLinesLink();
+    // What the watermark reads of it.
+    ChartWatermarkRenderer::ChartLink watermarkLink();
     // A pane's range differs from the one its price scale was last drawn with.
     bool priceScaleLayerStale() const;
     void installDataSourceButton();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "controls/datasource/DataSourceServices.h"
+#include "theme/branding/ChartAggregationType.h"
+#include "theme/branding/WatermarkMode.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quantelo {
 
@@ -36,6 +39,13 @@ struct ChartServices {
     bool testMode = false;
     // What the data-source button reads of the session.
     DataSourceServices dataSource;
+    // The branding's watermark of new charts and whether instrument logos may
+    // be shown.
+    WatermarkMode defaultWatermarkMode = WatermarkMode::symbol;
+    bool instrumentLogosVisible = false;
+    // The bar aggregation kinds the branding offers, in its order.
+    std::vector<ChartAggregationType> allowedChartAggregations{
+        ChartAggregationType::tick, ChartAggregationType::time, ChartAggregationType::renko};
 };
 
 } // namespace quantelo
