@@ -55,9 +55,24 @@ TEST_F(MovingAverageIndicatorTest, EachAverageHasItsDefaultsAndTheLibrarysValues
     const std::vector<Row> rows{
         {maker<SMAIndicator>(), "SMA", 200, 1, ColorEntry::chart_indicator_line_color_2, {4, 6, 28.0 / 3}},
         {maker<EMAIndicator>(), "EMA", 13, 2, ColorEntry::chart_indicator_line_color_4, {4, 6, 10}},
-        {maker<LWMAIndicator>(), "LWMA", 9, 2, ColorEntry::chart_indicator_line_color_5, {28.0 / 6, 40.0 / 6, 64.0 / 6}},
-        {maker<MMAIndicator>(), "MMA", 9, 2, ColorEntry::chart_indicator_line_color_6, {4, 16.0 / 3, 74.0 / 9}},
-        {maker<SMMAIndicator>(), "SMMA", 9, 1, ColorEntry::chart_indicator_line_color_7, {4, 16.0 / 3, 74.0 / 9}},
+        {maker<LWMAIndicator>(),
+         "LWMA",
+         9,
+         2,
+         ColorEntry::chart_indicator_line_color_5,
+         {28.0 / 6, 40.0 / 6, 64.0 / 6}},
+        {maker<MMAIndicator>(),
+         "MMA",
+         9,
+         2,
+         ColorEntry::chart_indicator_line_color_6,
+         {4, 16.0 / 3, 74.0 / 9}},
+        {maker<SMMAIndicator>(),
+         "SMMA",
+         9,
+         1,
+         ColorEntry::chart_indicator_line_color_7,
+         {4, 16.0 / 3, 74.0 / 9}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
@@ -96,17 +111,19 @@ TEST_F(MovingAverageIndicatorTest, EachAverageHasItsDefaultsAndTheLibrarysValues
 TEST_F(MovingAverageIndicatorTest, SettingsComeInTheirOrderWithThePriceTypeLast) {
     const auto indicator = BaseIndicator::make<EMAIndicator>();
     const DynPropertyList list = indicator->getProperties();
-    EXPECT_EQ(test::keysOf(list),
-              (std::vector<std::string>{"property.indicator.onTop", "property.indicator.showIndicator",
-                                        "property.indicator.period", "line_property_0", "property.HistoryType"}));
+    EXPECT_EQ(
+        test::keysOf(list),
+        (std::vector<std::string>{"property.indicator.onTop", "property.indicator.showIndicator",
+                                  "property.indicator.period", "line_property_0", "property.HistoryType"}));
     const auto period = std::dynamic_pointer_cast<IntDynProperty>(list[2]);
     ASSERT_TRUE(period);
     EXPECT_EQ(period->minValue, 2);
     EXPECT_EQ(period->maxValue, 1000);
     EXPECT_EQ(indicator->periodDynProperty.lock(), period);
-    EXPECT_EQ(test::keysOf(*list[3]->children()),
-              (std::vector<std::string>{"property.indicator.visible", "property.indicator.lineStyle",
-                                        "property.indicator.timeShift", "property.indicator.showLineMarker"}));
+    EXPECT_EQ(
+        test::keysOf(*list[3]->children()),
+        (std::vector<std::string>{"property.indicator.visible", "property.indicator.lineStyle",
+                                  "property.indicator.timeShift", "property.indicator.showLineMarker"}));
     const auto prices = std::dynamic_pointer_cast<IntPopUpDynProperty>(list[4]);
     ASSERT_TRUE(prices);
     ASSERT_EQ(prices->items.size(), 7U);
@@ -130,8 +147,8 @@ TEST_F(MovingAverageIndicatorTest, APeriodEditReachesTheCalculatorAtOnceAndRecom
     indicator->period = 3;
     const auto item = closesSeries({2, 4, 6, 8, 14});
     attach(*indicator, item);
-    const auto period =
-        std::dynamic_pointer_cast<IntDynProperty>(findProperty(indicator->getProperties(), "property.indicator.period"));
+    const auto period = std::dynamic_pointer_cast<IntDynProperty>(
+        findProperty(indicator->getProperties(), "property.indicator.period"));
     ASSERT_TRUE(period);
     ASSERT_TRUE(period->setValue(2));
     EXPECT_EQ(indicator->period, 2);
