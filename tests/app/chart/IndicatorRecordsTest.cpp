@@ -178,7 +178,7 @@ TEST_F(IndicatorRecordsTest, TheBaseFormDefaultsMigratesAndNeverWritesTheOldLine
 
 // The storage of a pane: which pass draws which indicator, and its part in
 // the pane's auto-scale.
-class CountingIndicatorRenderer : public ChartIndicatorRenderer {
+class StorageCountingRenderer : public ChartIndicatorRenderer {
 public:
     using ChartIndicatorRenderer::ChartIndicatorRenderer;
     int draws = 0;
@@ -212,8 +212,8 @@ TEST_F(IndicatorRecordsTest, TheStorageDrawsByPassAndScalesWithItsPane) {
         SCOPED_TRACE(main);
         ChartIndicatorStorageRenderer storage(main);
         EXPECT_TRUE(storage.useInAutoScale()) << "never drawn";
-        auto top = std::make_shared<CountingIndicatorRenderer>(over, 0);
-        auto bottom = std::make_shared<CountingIndicatorRenderer>(under, 0);
+        auto top = std::make_shared<StorageCountingRenderer>(over, 0);
+        auto bottom = std::make_shared<StorageCountingRenderer>(under, 0);
         storage.indicators = {top, bottom};
         ChartRendererDrawingAdvancedParams untagged;
         ChartRendererDrawingAdvancedParams foreground;

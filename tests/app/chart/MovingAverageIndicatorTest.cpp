@@ -30,10 +30,10 @@ using test::closesSeries;
 using test::findProperty;
 using test::outputOf;
 
-using Maker = std::function<std::shared_ptr<MovingAverageIndicator>()>;
+using AverageMaker = std::function<std::shared_ptr<MovingAverageIndicator>()>;
 
 template <class T>
-Maker maker() {
+AverageMaker averageMaker() {
     return [] { return BaseIndicator::make<T>(); };
 }
 
@@ -45,7 +45,7 @@ protected:
 // Closes 2, 4, 6, 8, 14 and period 3, worked by hand.
 TEST_F(MovingAverageIndicatorTest, EachAverageHasItsDefaultsAndTheLibrarysValues) {
     struct Row {
-        Maker make;
+        AverageMaker make;
         const char* code;
         std::int64_t period;
         std::int64_t minimum;
@@ -53,21 +53,26 @@ TEST_F(MovingAverageIndicatorTest, EachAverageHasItsDefaultsAndTheLibrarysValues
         std::vector<double> values; // at bars 2, 3, 4
     };
     const std::vector<Row> rows{
-        {maker<SMAIndicator>(), "SMA", 200, 1, ColorEntry::chart_indicator_line_color_2, {4, 6, 28.0 / 3}},
-        {maker<EMAIndicator>(), "EMA", 13, 2, ColorEntry::chart_indicator_line_color_4, {4, 6, 10}},
-        {maker<LWMAIndicator>(),
+        {averageMaker<SMAIndicator>(),
+         "SMA",
+         200,
+         1,
+         ColorEntry::chart_indicator_line_color_2,
+         {4, 6, 28.0 / 3}},
+        {averageMaker<EMAIndicator>(), "EMA", 13, 2, ColorEntry::chart_indicator_line_color_4, {4, 6, 10}},
+        {averageMaker<LWMAIndicator>(),
          "LWMA",
          9,
          2,
          ColorEntry::chart_indicator_line_color_5,
          {28.0 / 6, 40.0 / 6, 64.0 / 6}},
-        {maker<MMAIndicator>(),
+        {averageMaker<MMAIndicator>(),
          "MMA",
          9,
          2,
          ColorEntry::chart_indicator_line_color_6,
          {4, 16.0 / 3, 74.0 / 9}},
-        {maker<SMMAIndicator>(),
+        {averageMaker<SMMAIndicator>(),
          "SMMA",
          9,
          1,
