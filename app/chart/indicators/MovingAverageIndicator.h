@@ -2,7 +2,7 @@
 
 #include "chart/indicators/BaseIndicator.h"
 #include "history/bars/EPriceType.h"
-#include "theme/ColorEntries.h"
+#include "theme/Colors.h"
 
 #include <memory>
 

@@ -10,6 +10,7 @@
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
 #include "indicators/IndMADataSource.h"
+#include "platform/SerialQueue.h"
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
 #include "theme/Colors.h"
