@@ -58,9 +58,10 @@ protected:
     void SetUp() override {
         HistorySimulatorFixture::SetUp();
         test::chartApplication();
-        startWithHistory(test::scenario("demo.json",
-                                        [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
-                         "indicator-sim-test");
+        startWithHistory(
+            test::scenario("demo.json",
+                           [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
+            "indicator-sim-test");
         GlobalQueues::shared().tradeQueue().sync([&] {
             const auto cache = SessionShared().dataCache();
             symbol_ = cache->symbolWithID(SymbolID(kIndicatorSimRoute, kIndicatorSimTradable));
@@ -88,8 +89,8 @@ protected:
         chart->layoutContainers();
         chart->model->setAccount(account_);
         chart->model->setSymbol(symbol_);
-        chart->model->setTimeFrameInfo(
-            TimeFrameInfo(SymbolID(kIndicatorSimRoute, kIndicatorSimTradable), period, QuoteBarType::bid, nullptr));
+        chart->model->setTimeFrameInfo(TimeFrameInfo(SymbolID(kIndicatorSimRoute, kIndicatorSimTradable),
+                                                     period, QuoteBarType::bid, nullptr));
         charts_.push_back(std::move(chart));
         return *charts_.back();
     }
@@ -107,7 +108,8 @@ protected:
     }
     bool load(Chart& chart) {
         chart.loadHistory(false);
-        return pumpUntil([&] { return !chart.loadingNow && chart.mainCashItemSeries; }, std::chrono::seconds(20));
+        return pumpUntil([&] { return !chart.loadingNow && chart.mainCashItemSeries; },
+                         std::chrono::seconds(20));
     }
     // What the library computes over the chart's bars, made apart.
     template <class Calculator>
@@ -139,8 +141,9 @@ TEST_F(IndicatorSimulatorTest, AveragesAddedThroughTheLookupEqualTheLibraryAndCo
 
     // The lookup (the chart panel's "add indicator"), its job run at once.
     std::vector<Task> jobs;
-    IndicatorLookupViewController lookup(&chart, nullptr, {}, nullptr,
-                                         [&](std::chrono::milliseconds, Task task) { jobs.push_back(std::move(task)); });
+    IndicatorLookupViewController lookup(
+        &chart, nullptr, {}, nullptr,
+        [&](std::chrono::milliseconds, Task task) { jobs.push_back(std::move(task)); });
     lookup.show();
     lookup.filterView->searchField()->setText(QStringLiteral("ma"));
     for (const Task& job : jobs) {
