@@ -410,8 +410,9 @@ std::vector<std::shared_ptr<ArrayMath>> ChartCashItemSeries::calculateIndicators
     return screen;
 }
 
-double ChartCashItemSeries::indicatorValue(std::int64_t index, std::int64_t line,
-                                           const std::vector<std::shared_ptr<ArrayMath>>& screenSeries) const {
+double
+ChartCashItemSeries::indicatorValue(std::int64_t index, std::int64_t line,
+                                    const std::vector<std::shared_ptr<ArrayMath>>& screenSeries) const {
     const std::int64_t i = index - lastStart_;
     if (screenSeries.empty() || i < 0 || line < 0 || line >= static_cast<std::int64_t>(screenSeries.size()) ||
         !screenSeries[static_cast<std::size_t>(line)]) {

@@ -120,7 +120,8 @@ public:
         return chart_ ? chart_->mainCashItemSeries : nullptr;
     }
     int paneCount() const override {
-        return chart_ && chart_->windowContainer ? static_cast<int>(chart_->windowContainer->windows.size()) : 0;
+        return chart_ && chart_->windowContainer ? static_cast<int>(chart_->windowContainer->windows.size())
+                                                 : 0;
     }
     ChartWindow* pane(int number) const override {
         if (number < 0 || number >= paneCount()) {
