@@ -6,6 +6,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 
+#include "chart/core/ChartWindow.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
 #include "chart/indicators/EMAIndicator.h"
 #include "chart/indicators/IndicatorInterLine.h"
@@ -16,6 +17,7 @@
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
 #include "chart/indicators/lookup/IndicatorLookupViewController.h"
+#include "chart/view/ChartWindowContainer.h"
 #include "controls/inputs/KXTextEdit.h"
 #include "history/series/CashItem.h"
 #include "indicators/IndDataSource.h"
