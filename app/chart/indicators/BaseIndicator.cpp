@@ -73,6 +73,7 @@ void BaseIndicator::refreshChart() const {
 std::string BaseIndicator::propertiesKey() const { return localized(nameKey()); }
 
 DynPropertyList BaseIndicator::getProperties() {
+    assertOnMainThread();
     const std::weak_ptr<BaseIndicator> weak = weak_from_this();
     DynPropertyList list;
     const auto parameterInit = [](const std::string& key) {
@@ -153,6 +154,7 @@ void BaseIndicator::applyClassDefaults(PropertyManager* manager) {
 // ---- Stored form
 
 nlohmann::ordered_json BaseIndicator::encode() {
+    assertOnMainThread();
     nlohmann::ordered_json form;
     form["roundToInstrumentTickSize"] = roundToInstrumentTickSize;
     form["precision"] = precision;

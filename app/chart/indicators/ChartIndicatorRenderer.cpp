@@ -14,6 +14,7 @@
 #include "indicators/ArrayMath.h"
 #include "indicators/IndDataSource.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/QueueAffinity.h"
 #include "theme/Colors.h"
 
 #include <QPainter>
@@ -139,6 +140,7 @@ std::optional<double> ChartIndicatorRenderer::markerValue(std::int64_t index) co
 void ChartIndicatorRenderer::draw(QPainter& painter, ChartWindow* window,
                                   ChartWindowContainerBase& /*container*/,
                                   ChartRendererDrawingAdvancedParams* params) {
+    assertOnMainThread();
     if (!indicator || !indicator->visibility || !visible() || window == nullptr || params == nullptr) {
         return;
     }
@@ -402,6 +404,7 @@ void ChartIndicatorRenderer::drawInterLine(QPainter& painter, const ArrayMath* u
 
 bool ChartIndicatorRenderer::findMinMax(double& min, double& max, std::map<double, double>& /*topRoom*/,
                                         std::map<double, double>& /*bottomRoom*/, ChartWindow* /*window*/) {
+    assertOnMainThread();
     const std::shared_ptr<IndicatorChart> shown = chart.lock();
     if (!indicator || !indicator->dataSource || !visible() || !shown || !shown->mainSeries()) {
         return false;
