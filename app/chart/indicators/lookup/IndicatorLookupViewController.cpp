@@ -60,13 +60,15 @@ IndicatorLookupViewController::IndicatorLookupViewController(Chart* chart, Prope
 
     setModal(true);
     setWindowTitle(text("chart.indicators"));
+    setAccessibleName(windowTitle() + QStringLiteral("_windowID"));
     setObjectName(QStringLiteral("IndicatorLookup"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     filterView = new FilterView(this);
-    filterView->setDelegate(nullptr);
+    filterView->setDelegate(this);
     filterView->buttonsView()->hide();
     filterView->searchField()->setObjectName(QStringLiteral("IndicatorsFilterField"));
+    filterView->searchField()->setAccessibleName(QStringLiteral("IndicatorsFilterField"));
     layout->addWidget(filterView);
 
     outlineView = new KXOutlineView(this);
@@ -82,6 +84,7 @@ IndicatorLookupViewController::IndicatorLookupViewController(Chart* chart, Prope
     bottom->addStretch(1);
     addButton = new QPushButton(this);
     addButton->setObjectName(QStringLiteral("IndicatorsAddBtn"));
+    addButton->setAccessibleName(QStringLiteral("IndicatorsAddBtn"));
     addButton->setMinimumWidth(70);
     bottom->addWidget(addButton);
     layout->addLayout(bottom);
