@@ -8,6 +8,7 @@
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
 #include "chart/indicators/ChartIndicatorStorageRenderer.h"
+#include "chart/indicators/IndicatorChart.h"
 #include "chart/indicators/PlateIndicator.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
@@ -143,12 +144,45 @@ std::int64_t randomChartId() {
     return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
 }
 
+// The chart as its indicators see it.
+class ChartIndicatorLink final : public IndicatorChart {
+public:
+    explicit ChartIndicatorLink(Chart* chart) : chart_(chart) {}
+    void refreshChart() override {
+        if (chart_) {
+            chart_->refresh(false, false);
+        }
+    }
+    std::shared_ptr<ChartCashItemSeries> mainSeries() const override {
+        return chart_ ? chart_->mainCashItemSeries : nullptr;
+    }
+    int paneCount() const override {
+        return chart_ && chart_->windowContainer ? static_cast<int>(chart_->windowContainer->windows.size())
+                                                 : 0;
+    }
+    ChartWindow* pane(int number) const override {
+        if (number < 0 || number >= paneCount()) {
+            return nullptr;
+        }
+        return chart_->windowContainer->windows[static_cast<std::size_t>(number)].get();
+    }
+    std::shared_ptr<const SymbolInfo> symbol() const override {
+        return chart_ && chart_->model ? chart_->model->symbol() : nullptr;
+    }
+    bool regionalFormatting() const override {
+        return !chart_ || !chart_->services().regionalFormatting || chart_->services().regionalFormatting();
+    }
+
+private:
+    QPointer<Chart> chart_;
+};
+
 } // namespace
 
 Chart::Chart(ChartServices services, QWidget* parent, Clock clock)
     : ChartBase(chartBackground(), parent, std::move(clock)),
       timeScaleRendererSettings(std::make_shared<ChartTimeScaleRendererSettings>()),
-      services_(std::move(services)) {
+      services_(std::move(services)), indicatorChart_(std::make_shared<ChartIndicatorLink>(this)) {
     setUp();
 }
 
@@ -1006,7 +1040,7 @@ ChartPlateRenderer* platesOf(const ChartWindow& window) {
 
 std::shared_ptr<ChartIndicatorRenderer>
 Chart::makeIndicatorRenderer(const std::shared_ptr<BaseIndicator>& indicator, int windowsNumber) {
-    return std::make_shared<ChartIndicatorRenderer>(indicator, windowsNumber);
+    return std::make_shared<ChartIndicatorRenderer>(indicator, indicatorChart_, windowsNumber);
 }
 
 void Chart::attachIndicatorData(const std::shared_ptr<BaseIndicator>& indicator) {
@@ -1472,6 +1506,12 @@ void Chart::clampI1(ChartWindow& window, const ChartCashItemSeries& series, std:
 
 void Chart::prepareScreenData(ChartCashItemSeries& series, double left, ChartWindow& window) {
     series.updateScreenData(static_cast<std::int64_t>(left), static_cast<std::int64_t>(window.i1) + 3);
+    for (const auto& renderer : indicatorRenderers()) {
+        if (renderer->indicator) {
+            renderer->indicator->updateScreenSeries(series, static_cast<std::int64_t>(left),
+                                                    static_cast<std::int64_t>(window.i1) + 3);
+        }
+    }
 }
 
 void Chart::correctI1() {

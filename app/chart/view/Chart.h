@@ -49,6 +49,7 @@ class ChartInfoWindowRenderer;
 class ChartPlateRenderer;
 class BaseIndicator;
 class ChartIndicatorRenderer;
+class IndicatorChart;
 class ChartToolRenderer;
 class DataCacheTool;
 struct ChartWindowEncoder;
@@ -288,6 +289,9 @@ public:
     // Builds the indicator's data source over the current bar series, on the
     // series' queue; nothing without one.
     void attachIndicatorData(const std::shared_ptr<BaseIndicator>& indicator);
+    // What the chart's indicators and their renderers ask of it (held
+    // weakly by them; answers neutrally once the chart is gone).
+    std::shared_ptr<IndicatorChart> indicatorChart() const { return indicatorChart_; }
 
     // The layers, bottom to top.
     ChartLayer& layer(ChartLayerKind kind) { return layers_[static_cast<std::size_t>(kind)]; }
@@ -376,6 +380,7 @@ private:
     double dswAllowance_ = 0;
     // A pinch gesture began since its last step.
     bool pinchBegan_ = false;
+    std::shared_ptr<IndicatorChart> indicatorChart_;
 };
 
 } // namespace quantelo
