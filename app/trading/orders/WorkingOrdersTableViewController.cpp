@@ -815,7 +815,9 @@ void WorkingOrdersTableViewController::modifyOrder(Order order, std::optional<Pr
         const std::shared_ptr<const Position> position =
             cache ? cache->positionsDictionary.valueForKey(order.positionID).value_or(nullptr) : nullptr;
         if (position && services_.openModifyPosition) {
-            services_.openModifyPosition(*this, position, focus);
+            auto marked = std::make_shared<Position>(*position);
+            marked->clientPanelID = KXPanelId::desktop_Orders_DC;
+            services_.openModifyPosition(*this, std::move(marked), focus);
         }
         return;
     }

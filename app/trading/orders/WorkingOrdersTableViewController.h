@@ -38,7 +38,7 @@ namespace quantelo {
 class Alert;
 class AlternativeButton;
 class TooltipMenuItem;
-struct Position;
+class Position;
 class WorkingOrdersTableAdapter;
 
 // What the panel reads and writes of the user's settings and of the session
