@@ -8,6 +8,7 @@
 // account's order) come from this test's own copy of the scenario.
 
 #include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
 #include "cache/StoreNotification.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
