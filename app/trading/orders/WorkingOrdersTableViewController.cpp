@@ -264,8 +264,9 @@ void WorkingOrdersTableViewController::prepareContextMenu(const std::vector<RowI
     changeMarketAllItem->setEnabled(trading);
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     const std::size_t accounts = cache ? cache->accountsDictionary.count() : 0;
-    for (const Order& order : displayedOrders()) {
-        if (order.boundToOrderID >= 1) {
+    for (const RowItemPtr& row : adapter_->filteredArrayRowItems) {
+        const Order* order = workingOrderOf(row.get());
+        if (order != nullptr && order->boundToOrderID >= 1) {
             changeMarketAllItem->setEnabled(false);
             break;
         }
@@ -347,9 +348,11 @@ void WorkingOrdersTableViewController::closeMenuIfRowGone() {
     if (!menuOrderID_) {
         return;
     }
-    const std::vector<Order> shown = displayedOrders();
-    const bool kept = std::any_of(shown.begin(), shown.end(),
-                                  [&](const Order& order) { return order.orderID == *menuOrderID_; });
+    const auto& shown = adapter_->filteredArrayRowItems;
+    const bool kept = std::any_of(shown.begin(), shown.end(), [&](const RowItemPtr& row) {
+        const Order* order = workingOrderOf(row.get());
+        return order != nullptr && order->orderID == *menuOrderID_;
+    });
     if (!kept) {
         tableViewMenu->close();
     }
@@ -541,8 +544,15 @@ void WorkingOrdersTableViewController::refreshTradingPermission() {
 
 void WorkingOrdersTableViewController::updateButtons() {
     bool facts[7] = {};
-    const std::vector<Order> shown = displayedOrders();
-    for (const Order& order : shown) {
+    // Over the shown rows in place: this pass runs once a frame over every row.
+    bool anyShown = false;
+    for (const RowItemPtr& row : adapter_->filteredArrayRowItems) {
+        const Order* shown = workingOrderOf(row.get());
+        if (shown == nullptr) {
+            continue;
+        }
+        anyShown = true;
+        const Order& order = *shown;
         bool all = true;
         for (int member = 1; member < 7; ++member) {
             facts[member] = facts[member] || belongs(order, static_cast<Family>(member));
@@ -554,7 +564,7 @@ void WorkingOrdersTableViewController::updateButtons() {
     }
     const bool trading = allowTrading();
     bool changed = false;
-    enableIfChanged(cancelAllButton, trading && !shown.empty(), changed);
+    enableIfChanged(cancelAllButton, trading && anyShown, changed);
     const std::pair<AlternativeButton*, Family> controls[] = {
         {cancelGTCButton, Family::gtc},       {cancelDaysButton, Family::day},
         {cancelBuyButton, Family::buy},       {cancelSellButton, Family::sell},
