@@ -23,6 +23,7 @@
 #include "platform/QtMainQueue.h"
 #include "session/connection/SessionNotification.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableRenderer.h"
 #include "trading/Order.h"
 #include "trading/orders/WorkingOrdersTableAdapter.h"
 #include "trading/orders/WorkingOrdersTableViewController.h"
@@ -78,7 +79,9 @@ struct PanelData {
     std::shared_ptr<Account> account = std::make_shared<Account>();
     std::vector<std::shared_ptr<SymbolInfo>> symbols;
 
-    PanelData() {
+    // Uniform: every order a day limit buy, so the family scan never learns
+    // all six facts and walks every row.
+    explicit PanelData(bool uniform = false) : uniform_(uniform) {
         auto usd = std::make_shared<AssetType>("USD");
         usd->assetID = 1;
         cache->assetTypeByNameDictionary.setValue(usd, "USD");
@@ -122,9 +125,10 @@ struct PanelData {
         order->account = account;
         order->accountID = account->accountID;
         order->setSymbol(symbols[static_cast<std::size_t>(id % 20)]);
-        order->operationType = id % 3 == 0 ? MarketOperationType::sell : MarketOperationType::buy;
-        order->orderType = kTypes[id % 3];
-        order->validity = kValidities[(id / 3) % 3];
+        order->operationType =
+            id % 3 == 0 && !uniform_ ? MarketOperationType::sell : MarketOperationType::buy;
+        order->orderType = uniform_ ? OrderType::limit : kTypes[id % 3];
+        order->validity = uniform_ ? OrderValidity::day : kValidities[(id / 3) % 3];
         order->setAmount(Decimal(static_cast<std::int64_t>(1 + id % 7)));
         order->setPrice(Decimal::fromDouble(1.1 + 0.0001 * ((id + step) % 50)));
         order->createdDate = dateFromMilliseconds(kNow - id * 1000);
@@ -135,10 +139,18 @@ struct PanelData {
         cache->ordersDictionary.setValue(order, id);
         return order;
     }
+
+private:
+    bool uniform_ = false;
 };
 
 PanelData& panelData() {
     static auto* data = new PanelData();
+    return *data;
+}
+
+PanelData& uniformPanelData() {
+    static auto* data = new PanelData(true);
     return *data;
 }
 
@@ -152,8 +164,7 @@ struct Panel {
     std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
     std::unique_ptr<WorkingOrdersTableViewController> panel;
 
-    Panel() {
-        PanelData& data = panelData();
+    explicit Panel(PanelData& data = panelData()) {
         PanelContext context;
         context.lookups = SessionLookups::over(data.cache);
         context.notifications = center;
@@ -232,6 +243,28 @@ void BM_WorkingOrdersButtonPass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorkingOrdersButtonPass)->Unit(benchmark::kMicrosecond);
+
+// The worst case: no sell, stop, GTC or stop-limit among 10,000 shown rows
+// (the scan walks them all) and one row selected (the selection controls
+// follow as well).
+void BM_WorkingOrdersButtonPassFullScan(benchmark::State& state) {
+    benchApplication();
+    ScopedQtMainQueue mainQueue;
+    Panel made(uniformPanelData());
+    WorkingOrdersTableViewController& panel = *made.panel;
+    QuickTable& table = *panel.quickTable();
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    panel.render(&image);
+    auto& renderer = table.renderer();
+    if (!renderer.rowRects.empty()) {
+        renderer.processMouseDown(renderer.rowRects.front().rect.center(), 1, {});
+        renderer.processMouseUp(renderer.rowRects.front().rect.center());
+    }
+    for (auto _ : state) {
+        panel.updateButtons();
+    }
+}
+BENCHMARK(BM_WorkingOrdersButtonPassFullScan)->Unit(benchmark::kMicrosecond);
 
 // The anchor: as many rows and shown columns, the changed cells signalled
 // by dataChanged, rows added at the top and removed, the price column as a
