@@ -4,6 +4,7 @@
 #include "chart/core/ModelDataType.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartRulerRenderer.h"
 #include "chart/renderers/ChartSpreadRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/view/ChartBase.h"
@@ -320,6 +321,8 @@ private:
     ChartTimeScaleRenderer::ChartLink timeScaleLink();
     // What the chart's current-price marker reads of it.
     ChartSpreadRenderer::ChartLink spreadLink();
+    // What the ruler reads of it.
+    ChartRulerRenderer::ChartLink rulerLink();
     // A pane's range differs from the one its price scale was last drawn with.
     bool priceScaleLayerStale() const;
     void installDataSourceButton();
