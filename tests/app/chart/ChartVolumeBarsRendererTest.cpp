@@ -3,12 +3,14 @@
 #include "ChartTestApplication.h"
 #include "ChartWithBars.h"
 #include "support/ManualMainQueue.h"
+#include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartVolumeBarsRenderer.h"
 #include "chart/view/ChartWindowContainer.h"
+#include "foundation/numbers/FormattingSettings.h"
 #include "history/TFAggregationModeRenko.h"
 #include "properties/model/BoolDynProperty.h"
 #include "theme/ColorManager.h"
@@ -24,6 +26,13 @@
 
 namespace quantelo {
 namespace {
+
+// Volumes in units, without the region's format.
+class UnitsFormatting final : public FormattingSettings {
+public:
+    bool disableRegionalFormattingNumbers() const override { return true; }
+    bool showQuantityInLots() const override { return false; }
+};
 
 QColor volumeThemeColour(ColorEntry entry) { return Colors::shared().color(entry); }
 
@@ -100,6 +109,7 @@ protected:
     }
 
     test::ScopedManualMainQueue mainQueue_;
+    ScopedInstall<FormattingSettings> formatting_{std::make_shared<UnitsFormatting>()};
     std::unique_ptr<Chart> chart_;
     std::shared_ptr<test::GivenBarsCashItem> item_;
     ChartMVCModel model_;
