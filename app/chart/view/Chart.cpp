@@ -711,7 +711,14 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
-    for (std::size_t i = 0; i < top; ++i) {
+    // The shading reads the screen record that the main layer's pass builds:
+    // it is painted after that pass, so that it follows a pan in the same
+    // frame (composed in layer order all the same).
+    constexpr std::array<ChartLayerKind, top> paintOrder{
+        ChartLayerKind::priceScale, ChartLayerKind::mainChart, ChartLayerKind::extendedSession,
+        ChartLayerKind::tools};
+    for (const ChartLayerKind kind : paintOrder) {
+        const auto i = static_cast<std::size_t>(kind);
         ChartLayer& each = layers_[i];
         if (!each.needsDisplay) {
             continue;
