@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDataStream>
+
 #include <cstdint>
 
 namespace quantelo {
@@ -33,6 +35,18 @@ inline bool drawsBarBodies(ChartDrawingType type) {
     case ChartDrawingType::profile: return true;
     default: return false;
     }
+}
+
+// A style as a QVariant streams it (as a chart action's details): by its raw
+// value, which Qt's stream has no operator for as it stands.
+inline QDataStream& operator<<(QDataStream& stream, ChartDrawingType type) {
+    return stream << static_cast<qint64>(type);
+}
+inline QDataStream& operator>>(QDataStream& stream, ChartDrawingType& type) {
+    qint64 raw = 0;
+    stream >> raw;
+    type = static_cast<ChartDrawingType>(raw);
+    return stream;
 }
 
 } // namespace quantelo

@@ -11,6 +11,7 @@ class QAbstractButton;
 namespace quantelo {
 
 class Chart;
+class DataCacheTool;
 
 // The panel that hosts a chart: it builds the chart's context menu and
 // holds the mouse-trading button. The chart holds it weakly.
@@ -25,6 +26,10 @@ public:
     // Opens the chart's properties window on a group's tab; nothing by
     // default.
     virtual void showChartPropertiesGroup(EPropertyGroupID /*group*/) {}
+    // Opens the chart's settings window, and the settings window of one
+    // drawing; nothing by default.
+    virtual void showChartSettings() {}
+    virtual void showToolSettings(const std::shared_ptr<DataCacheTool>& /*tool*/) {}
 };
 
 } // namespace quantelo
