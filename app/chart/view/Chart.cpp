@@ -254,7 +254,24 @@ void Chart::setUp() {
 void Chart::createRenderers() {
     auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
     // Without a new-tool strategy no tool, new-tool or trading renderer is made.
-    extendedSessionRenderer = std::make_shared<ChartExtendedSessionRenderer>();
+    {
+        const QPointer<Chart> self(this);
+        ChartExtendedSessionRenderer::ChartLink link;
+        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+            return self ? self->mainCashItemSeries : nullptr;
+        };
+        link.reloadHistory = [self] {
+            if (self) {
+                self->loadHistory(false);
+            }
+        };
+        link.refresh = [self] {
+            if (self) {
+                self->refresh(false, false);
+            }
+        };
+        extendedSessionRenderer = std::make_shared<ChartExtendedSessionRenderer>(std::move(link));
+    }
     auto watermark =
         std::make_shared<ChartWatermarkRenderer>(watermarkLink(), services_.defaultWatermarkMode);
     mainWindow = std::make_shared<ChartPanelWindow>();
@@ -296,7 +313,22 @@ void Chart::createRenderers() {
     mainWindow->indicatorStorageRenderer = storage;
     // Indicators under the bars, the bars, then the indicators over them.
     mainWindow->renderers.push_back(storage);
-    volumeBarsRenderer = std::make_shared<ChartVolumeBarsRenderer>();
+    {
+        const QPointer<Chart> self(this);
+        ChartVolumeBarsRenderer::ChartLink link;
+        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+            return self ? self->mainCashItemSeries : nullptr;
+        };
+        link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+        link.frameHeight = [self] { return self ? static_cast<double>(self->height()) : 0.0; };
+        link.refresh = [self] {
+            if (self) {
+                self->refresh(false, false);
+            }
+        };
+        volumeBarsRenderer =
+            std::make_shared<ChartVolumeBarsRenderer>(std::move(link), cashItemSeriesSettings);
+    }
     mainWindow->renderers.push_back(volumeBarsRenderer);
     mainWindow->renderers.push_back(mainPriceRenderer);
     mainWindow->renderers.push_back(storage);
@@ -305,7 +337,28 @@ void Chart::createRenderers() {
     chartScalingByRectangleRenderer->chart = scalingByRectangleLink(this);
     indicativeLinesRenderer = std::make_shared<ChartIndicativeLinesRenderer>(indicativeLinesLink());
     mainWindow->renderers.push_back(indicativeLinesRenderer);
-    timeToNextBarRenderer = std::make_shared<ChartTimeToNextBarRenderer>();
+    {
+        const QPointer<Chart> self(this);
+        ChartTimeToNextBarRenderer::ChartLink link;
+        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+            return self ? self->mainCashItemSeries : nullptr;
+        };
+        link.backgroundColor = [self]() -> std::optional<QColor> {
+            return self ? std::optional<QColor>(self->backgroundColor.currentColor()) : std::nullopt;
+        };
+        link.refresh = [self] {
+            if (self) {
+                self->refresh(false, false);
+            }
+        };
+        link.redisplay = [self] {
+            if (self) {
+                self->setNeedsDisplay(ChartLayerKind::mainChart);
+                self->update();
+            }
+        };
+        timeToNextBarRenderer = std::make_shared<ChartTimeToNextBarRenderer>(std::move(link));
+    }
     mainWindow->renderers.push_back(timeToNextBarRenderer);
     mainWindow->renderers.push_back(std::make_shared<ChartSpreadRenderer>(spreadLink()));
 
@@ -350,7 +403,7 @@ void Chart::createRenderers() {
         };
     }
     mainWindow->mainThreadBottomRenderers.push_back(infoWindowRenderer);
-    rulerRenderer = std::make_shared<ChartRulerRenderer>();
+    rulerRenderer = std::make_shared<ChartRulerRenderer>(rulerLink());
     mainWindow->mainThreadBottomRenderers.push_back(rulerRenderer);
     crossHairRenderer = std::make_shared<ChartCrossHairRenderer>(crossHairLink());
     mainThreadRenderers.push_back(crossHairRenderer);
@@ -482,6 +535,36 @@ ChartTimeScaleRenderer::ChartLink Chart::timeScaleLink() {
         if (self) {
             self->refresh(forcePriceScale, forceTools);
         }
+    };
+    return link;
+}
+
+ChartRulerRenderer::ChartLink Chart::rulerLink() {
+    const QPointer<Chart> self(this);
+    ChartRulerRenderer::ChartLink link;
+    link.mouseTradeEnabled = [self] { return self && self->mouseTradeEnabled(); };
+    link.mouseIn = [self] { return self && self->mouseIn; };
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.infoWindow = [self]() -> std::shared_ptr<ChartInfoWindowRenderer> {
+        return self ? self->infoWindowRenderer : nullptr;
+    };
+    link.regionalFormatting = [self] {
+        return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
+    };
+    link.estimatedProfit = [self](const SymbolInfo& symbol, const Account& account, double open,
+                                  double close) -> std::optional<double> {
+        if (!self || !self->services_.estimatedProfit) {
+            return std::nullopt;
+        }
+        return self->services_.estimatedProfit(symbol, account, open, close);
+    };
+    link.assetMinChange = [self](const std::string& name) -> std::optional<double> {
+        if (!self || !self->services_.assetMinChange) {
+            return std::nullopt;
+        }
+        return self->services_.assetMinChange(name);
     };
     return link;
 }
@@ -778,7 +861,14 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
-    for (std::size_t i = 0; i < top; ++i) {
+    // The shading reads the screen record that the main layer's pass builds:
+    // it is painted after that pass, so that it follows a pan in the same
+    // frame (composed in layer order all the same).
+    constexpr std::array<ChartLayerKind, top> paintOrder{
+        ChartLayerKind::priceScale, ChartLayerKind::mainChart, ChartLayerKind::extendedSession,
+        ChartLayerKind::tools};
+    for (const ChartLayerKind kind : paintOrder) {
+        const auto i = static_cast<std::size_t>(kind);
         ChartLayer& each = layers_[i];
         if (!each.needsDisplay) {
             continue;

@@ -6,6 +6,7 @@
 #include "chart/renderers/ChartCrossHairRenderer.h"
 #include "chart/renderers/ChartIndicativeLinesRenderer.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartRulerRenderer.h"
 #include "chart/renderers/ChartSpreadRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
@@ -338,6 +339,8 @@ private:
     ChartIndicativeLinesRenderer::ChartLink indicativeLinesLink();
     // What the watermark reads of it.
     ChartWatermarkRenderer::ChartLink watermarkLink();
+    // What the ruler reads of it.
+    ChartRulerRenderer::ChartLink rulerLink();
     // A pane's range differs from the one its price scale was last drawn with.
     bool priceScaleLayerStale() const;
     void installDataSourceButton();
