@@ -607,6 +607,8 @@ void QuickTable::sortByColumn(const std::string& identifier, bool ascending) {
         prepareRows(true, true);
         finishPass(false);
         isReloading_ = outer;
+        // The pass lays the columns out again: the loop must not go on over them.
+        return;
     }
 }
 
