@@ -62,8 +62,10 @@ protected:
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         SimulatorFixture::SetUp();
-        startSimulator(test::scenario("demo.json", [this](nlohmann::ordered_json& json) {
-            test::makeDemoTradable(json, kEntryAccount);
+        startSimulator(test::scenario(scenarioName(), [this](nlohmann::ordered_json& json) {
+            for (const std::int64_t account : tradableAccounts()) {
+                test::makeDemoTradable(json, account);
+            }
             editScenario(json);
         }));
         SessionParts parts;
@@ -91,8 +93,17 @@ protected:
         LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
-    // Further changes of a fixture's platform, before it starts.
+    // The fixture's platform, the accounts that may trade on it and further
+    // changes before it starts.
+    virtual const char* scenarioName() const { return "demo.json"; }
+    virtual std::vector<std::int64_t> tradableAccounts() const { return {kEntryAccount}; }
     virtual void editScenario(nlohmann::ordered_json& /*json*/) {}
+
+    bool waitForAccount(std::int64_t account) {
+        return waitFor([account] {
+            return SessionShared().dataCache()->accountsDictionary.valueForKey(account).has_value();
+        });
+    }
 
     bool waitFor(const std::function<bool()>& condition) {
         return SimulatorFixture::waitFor(
@@ -124,10 +135,11 @@ protected:
         return panels;
     }
 
-    std::shared_ptr<MarketOperationsBuilder> limitOrder(MarketOperationType side, const char* price) {
+    std::shared_ptr<MarketOperationsBuilder> limitOrder(MarketOperationType side, const char* price,
+                                                        std::int64_t account = kEntryAccount) {
         auto order =
             std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context_));
-        order->accountID = kEntryAccount;
+        order->accountID = account;
         order->symbolID = SymbolID(kEntryRoute, kEntryEurUsd);
         order->side = side;
         order->orderType = OrderType::limit;
@@ -260,86 +272,113 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     EXPECT_FALSE(requests(MessageID::cancelOrder).empty());
 }
 
-// A platform whose margin answer is the full one: a buy and a sell group,
-// fees of two commission types, swaps and the buying-power group's name.
+// The platform that works out the full margin answer itself: a buy and a
+// sell group at their own rates, per-lot, per-fill and percent fees, swaps and,
+// for the account whose asset account has buying-power entries, the name of
+// the first entry; its account 1005 may not trade.
 class OrderEntryFullMarginSimulatorTest : public OrderEntrySimulatorTest {
 protected:
-    void editScenario(nlohmann::ordered_json& json) override {
-        const auto fee = [](int type, double amount) {
-            return nlohmann::ordered_json{
-                {"type", "commissionResponse"},
-                {"fields", {{"commissionType", type}, {"amount", amount}, {"assetId", 1}}}};
-        };
-        const auto side = [&](int mode, double init, std::vector<nlohmann::ordered_json> fees) {
-            return nlohmann::ordered_json{{"type", "margin"},
-                                          {"fields",
-                                           {{"routeId", kEntryRoute},
-                                            {"tradableInstrumentId", kEntryEurUsd},
-                                            {"accountId", kEntryAccount},
-                                            {"operationMode", mode},
-                                            {"buyInit", init},
-                                            {"sellInit", init},
-                                            {"buySupp", init / 2},
-                                            {"sellSupp", init / 2},
-                                            {"warnMarginSize", init * 0.75},
-                                            {"warnMarginSizeShort", init * 0.75},
-                                            {"availableMargin", 90000.0},
-                                            {"swapBuy", -0.5},
-                                            {"swapSell", 0.25},
-                                            {"name", "Equities"}}},
-                                          {"groups", fees}};
-        };
-        json["replies"].push_back(
-            {{"request", "checkMarginRequest"},
-             {"role", "trade"},
-             {"reply",
-              {{"type", "checkMarginResp"},
-               {"groups", {side(1, 12.0, {fee(0, 2.0), fee(1, 1.0)}), side(2, 30.0, {fee(0, 4.0)})}}}}});
-    }
-};
+    static constexpr std::int64_t kBuyingPowerAccount = 1004;
+    static constexpr std::int64_t kLockedAccount = 1005;
 
-TEST_F(OrderEntryFullMarginSimulatorTest, TheMarginBlockShowsTheSidesFeesAndSwapsOfTheAnswer) {
-    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-margin-test"));
-    SessionShared().setIsTradingUnlocked(true);
-    ASSERT_TRUE(waitFor([] {
-        return SessionShared().dataCache()->accountsDictionary.valueForKey(kEntryAccount).has_value();
-    }));
-    struct Case {
-        MarketOperationType side;
-        std::string initMargin;
-        std::string perLot;
-        std::optional<std::string> perFill;
-    };
-    for (const Case& c : {Case{MarketOperationType::buy, "12.00", "-2.00", "-1.00"},
-                          Case{MarketOperationType::sell, "30.00", "-4.00", std::nullopt}}) {
-        SCOPED_TRACE(c.side == MarketOperationType::buy ? "buy" : "sell");
+    const char* scenarioName() const override { return "demo-margin.json"; }
+    std::vector<std::int64_t> tradableAccounts() const override {
+        return {kEntryAccount, kBuyingPowerAccount};
+    }
+    // The locked account sees the routes and instruments, so that only its
+    // trading rule refuses.
+    void editScenario(nlohmann::ordered_json& json) override {
+        for (const char* value : {"VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=-1"}) {
+            json["transfer"].push_back(
+                {{"type", "property"},
+                 {"fields", {{"name", "RULE"}, {"id", kLockedAccount}, {"ownerType", 4}, {"value", value}}}});
+        }
+    }
+
+    std::unique_ptr<OrderEntryViewController> panelWithMargin(MarketOperationType side,
+                                                              std::int64_t account) {
+        auto order = limitOrder(side, "1.0900", account);
+        order->amount = Decimal(100);
         auto panel = std::make_unique<OrderEntryViewController>(
-            context_, limitOrder(c.side, "1.0900"), OrderEntryViewController::servicesOf(context_));
+            context_, order, OrderEntryViewController::servicesOf(context_));
         panel->resize(460, 420);
         panel->loadViewIfNeeded();
         panel->setMarginBlockHidden(false, true);
+        panel->show();
         panel->marginViewController->lastUpdate = 0;
         panel->updateMarginInfo();
-        const auto& adapter = panel->marginViewController->adapter();
-        ASSERT_TRUE(
-            waitFor([&] { return !panel->marginViewController->marginTable()->tableGroups().empty(); }));
+        return panel;
+    }
+};
+
+TEST_F(OrderEntryFullMarginSimulatorTest, TheMarginBlockShowsTheNodesSidesFeesSwapsAndBuyingPower) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-margin-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kBuyingPowerAccount));
+    struct Case {
+        MarketOperationType side;
+        std::int64_t account;
+        std::string initMargin;
+        bool icon;
+    };
+    // 100 lots at 1.09: 2 % buy, 5 % sell; 2.00 a lot, 1.00 a fill.
+    for (const Case& c : {Case{MarketOperationType::buy, kBuyingPowerAccount, "2.18", true},
+                          Case{MarketOperationType::sell, kBuyingPowerAccount, "5.45", true},
+                          Case{MarketOperationType::buy, kEntryAccount, "2.18", false}}) {
+        SCOPED_TRACE(std::string(c.side == MarketOperationType::buy ? "buy " : "sell ") +
+                     std::to_string(c.account));
+        auto panel = panelWithMargin(c.side, c.account);
+        OEMarginViewController& block = *panel->marginViewController;
+        const auto& adapter = block.adapter();
+        ASSERT_TRUE(waitFor([&] { return !block.marginTable()->tableGroups().empty(); }));
         ASSERT_TRUE(adapter->lastResponse);
         const auto& groups = adapter->lastResponse->marginGroups;
         ASSERT_EQ(groups.size(), 2u);
-        EXPECT_EQ(groups[0].buyingPowerName, "Equities");
         EXPECT_EQ(groups[0].swapBuy, -0.5);
         EXPECT_EQ(groups[1].swapSell, 0.25);
-        EXPECT_EQ(groups[0].commissionResponses.size(), 2u);
-        // The side's group gives the margins and the fees, one row per type.
+        EXPECT_EQ(groups[0].commissionResponses.size(), 3u);
         EXPECT_EQ(adapter->initMarginRow->value, c.initMargin);
         auto& fees = adapter->feeDualRows();
         ASSERT_TRUE(fees.contains(CommissionInfoData::perLotValue));
-        EXPECT_EQ(fees.at(CommissionInfoData::perLotValue)->value, c.perLot);
-        if (c.perFill) {
-            ASSERT_TRUE(fees.contains(CommissionInfoData::perFillValue));
-            EXPECT_EQ(fees.at(CommissionInfoData::perFillValue)->value, *c.perFill);
+        EXPECT_EQ(fees.at(CommissionInfoData::perLotValue)->value, "-200.00");
+        if (fees.contains(CommissionInfoData::perFillValue)) {
+            EXPECT_EQ(fees.at(CommissionInfoData::perFillValue)->value, "-1.00");
         }
+        // The information icon only for the account with buying-power
+        // entries; its popover names the node's group.
+        block.grab();
+        const auto& buttons = block.marginTable()->renderer().btnCellRects;
+        ASSERT_EQ(buttons.size(), c.icon ? 1u : 0u);
+        if (c.icon) {
+            block.quickTableDidClickCell(*block.marginTable(), *buttons.front().cellItem,
+                                         buttons.front().rect);
+            ASSERT_TRUE(block.infoPopover);
+            EXPECT_EQ(block.infoPopover->text(), QStringLiteral("Equities"));
+            block.quickTableDidScroll(*block.marginTable());
+        }
+        panel->hide();
     }
+}
+
+// The account whose rule refuses trading: the panel shows the refusal and
+// sends nothing.
+TEST_F(OrderEntryFullMarginSimulatorTest, AnAccountThatMayNotTradeSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-locked-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kLockedAccount));
+    auto panel = std::make_unique<OrderEntryViewController>(
+        context_, limitOrder(MarketOperationType::buy, "1.0900", kLockedAccount),
+        OrderEntryViewController::servicesOf(context_));
+    panel->resize(460, 420);
+    panel->loadViewIfNeeded();
+    panel->validate(ValidationLevel::level1);
+    ASSERT_TRUE(panel->error().has_value());
+    EXPECT_NE(panel->error()->find("not allowed"), std::string::npos) << *panel->error();
+    panel->sendOperation(nullptr);
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(requests(MessageID::newOrder).empty());
 }
 
 } // namespace
