@@ -272,6 +272,56 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     EXPECT_FALSE(requests(MessageID::cancelOrder).empty());
 }
 
+// A platform that fills an order of 11 lots two seconds after accepting it:
+// the scripted fill's order report (and what follows it on the connection)
+// is held back, so a modify dialog can be open on the working order.
+class OrderEntryLateFillSimulatorTest : public OrderEntrySimulatorTest {
+protected:
+    void editScenario(nlohmann::ordered_json& json) override {
+        json["orders"]["scripts"].push_back(
+            {{"when", {{"tradableInstrumentId", kEntryEurUsd}, {"amount", 11.0}}},
+             {"steps",
+              {{{"status", "new"}}, {{"status", "accepted"}}, {{"status", "filled"}, {"price", 1.0842}}}}});
+        json["controls"]["delay"].push_back(
+            {{"match", {{"type", "openOrder"}, {"fields", {{"orderStatus", 31}, {"amount", 11.0}}}}},
+             {"milliseconds", 2000}});
+    }
+};
+
+TEST_F(OrderEntryLateFillSimulatorTest, AFillClosesTheOpenModifyDialog) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-late-fill-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kEntryAccount));
+    auto order = limitOrder(MarketOperationType::buy, "1.0500");
+    order->amount = Decimal(11);
+    auto panel = std::make_unique<OrderEntryViewController>(context_, order,
+                                                            OrderEntryViewController::servicesOf(context_));
+    panel->loadViewIfNeeded();
+    panel->sendOperation(nullptr);
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.05) != nullptr; }))
+        << (panel->error() ? *panel->error() : std::string("no error shown"));
+
+    auto services = ModifyOrderViewController::servicesOf(context_);
+    std::vector<std::string> messages;
+    services.runAlert = [&messages](Alert& alert) {
+        messages.push_back(alert.message ? alert.message->toStdString() : std::string());
+        return true;
+    };
+    auto dialog =
+        ModifyOrderViewController::makeForOrder(context_, workingOrderAt(1.05), std::nullopt,
+                                                OrderEntryViewController::environmentOf(context_), services);
+    ASSERT_NE(dialog, nullptr);
+    dialog->show();
+    ASSERT_TRUE(dialog->isObserving());
+    EXPECT_FALSE(dialog->isDismissed()) << "the fill is still held back";
+
+    ASSERT_TRUE(waitFor([&] { return dialog->isDismissed(); }));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front(), localized("screen.modifyOrder.orderWasFilledMessage"));
+    EXPECT_EQ(workingOrderAt(1.05), nullptr);
+    EXPECT_TRUE(requests(MessageID::replaceOrder).empty());
+}
+
 // The platform that works out the full margin answer itself: a buy and a
 // sell group at their own rates, per-lot, per-fill and percent fees, swaps and,
 // for the account whose asset account has buying-power entries, the name of
