@@ -322,6 +322,48 @@ TEST_F(OrderEntryLateFillSimulatorTest, AFillClosesTheOpenModifyDialog) {
     EXPECT_TRUE(requests(MessageID::replaceOrder).empty());
 }
 
+// The demo route with and without validity changes of working orders: the
+// modify dialog's validity rows follow the route's flag.
+class OrderEntryRouteTifSimulatorTest : public OrderEntrySimulatorTest,
+                                        public ::testing::WithParamInterface<bool> {
+protected:
+    void editScenario(nlohmann::ordered_json& json) override {
+        for (auto& message : json["transfer"]) {
+            if (message["type"] == "route") {
+                message["fields"]["tifModification"] = GetParam();
+            }
+        }
+    }
+};
+
+TEST_P(OrderEntryRouteTifSimulatorTest, TheModifyDialogChangesTheValidityOnlyWhereTheRouteAllows) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-route-tif-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kEntryAccount));
+    auto panel =
+        std::make_unique<OrderEntryViewController>(context_, limitOrder(MarketOperationType::sell, "1.5000"),
+                                                   OrderEntryViewController::servicesOf(context_));
+    panel->loadViewIfNeeded();
+    panel->sendOperation(nullptr);
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.5) != nullptr; }));
+    auto dialog = ModifyOrderViewController::makeForOrder(context_, workingOrderAt(1.5));
+    ASSERT_NE(dialog, nullptr);
+    dialog->loadViewIfNeeded();
+    int validityRows = 0;
+    for (const auto& row : dialog->marketOperationsDynProperties) {
+        if (row && row->key == "panel.newOrderEntry.tifPanel") {
+            ++validityRows;
+            EXPECT_EQ(row->enable(), GetParam());
+        }
+    }
+    EXPECT_EQ(validityRows, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, OrderEntryRouteTifSimulatorTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ValidityChangeAllowed" : "NoValidityChange";
+                         });
+
 // The platform that works out the full margin answer itself: a buy and a
 // sell group at their own rates, per-lot, per-fill and percent fees, swaps and,
 // for the account whose asset account has buying-power entries, the name of
