@@ -24,6 +24,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestPaths.h"
 #include "tables/engine/model/DualRow.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/branding/CommissionInfoData.h"
@@ -37,7 +38,15 @@
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orderentry/SimpleOEController.h"
 #include "workspace/PanelContext.h"
+#include "workspace/containers/CollectionTabsView.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/TabContainerStore.h"
+#include "workspace/containers/TabItem.h"
+#include "workspace/containers/TabViewController.h"
 #include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -270,6 +279,57 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     EXPECT_EQ(confirmations, 1);
     ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.6) == nullptr && workingOrderAt(1.51) == nullptr; }));
     EXPECT_FALSE(requests(MessageID::cancelOrder).empty());
+}
+
+// A workspace's tab container holding an order entry panel is stored and
+// restored through the registry and the panel files, as at the next launch;
+// the restored panel places its order.
+TEST_F(OrderEntrySimulatorTest, ARestoredWorkspaceBringsBackThePanelWithItsOrder) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-workspace-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kEntryAccount));
+    PanelRegistry registry;
+    ASSERT_TRUE(OrderEntryViewController::registerIn(registry));
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    const std::string folder = test::makeTempDir("order-entry-workspace").string();
+
+    WindowObject record;
+    {
+        OpenPanels open;
+        open.registry = &registry;
+        TabViewController container(open);
+        auto panel = std::make_unique<OrderEntryViewController>(
+            context_, limitOrder(MarketOperationType::buy, "1.0900"),
+            OrderEntryViewController::servicesOf(context_));
+        panel->loadViewIfNeeded();
+        container.appendTab(new TabItem(panel.release()));
+        WorkspaceManager manager;
+        ASSERT_TRUE(storeTabContainer(record, container, manager, folder));
+    }
+    ASSERT_EQ(record.tabs.size(), 1u);
+    EXPECT_EQ(record.tabs[0]->contentClassName, "OrderEntryViewController");
+
+    OpenPanels reopened;
+    reopened.registry = &registry;
+    const std::shared_ptr<const Account> main = SessionShared().dataCache()->accountWithID(kEntryAccount);
+    ASSERT_NE(main, nullptr);
+    std::unique_ptr<TabViewController> restored = makeTabContainer(record, reopened, main.get(), folder);
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(restored->collectionTabsView()->tabItems.size(), 1u);
+    auto* panel = dynamic_cast<OrderEntryViewController*>(
+        restored->collectionTabsView()->tabItems.front()->tabController.data());
+    ASSERT_NE(panel, nullptr) << "restored as a placeholder";
+    ASSERT_TRUE(panel->builder()->price);
+    EXPECT_DOUBLE_EQ(panel->builder()->price->doubleValue(), 1.09);
+    EXPECT_EQ(panel->builder()->orderType, OrderType::limit);
+    EXPECT_EQ(panel->builder()->accountID, kEntryAccount);
+    ASSERT_TRUE(panel->builder()->symbolID);
+    EXPECT_EQ(*panel->builder()->symbolID, SymbolID(kEntryRoute, kEntryEurUsd));
+
+    panel->sendOperation(nullptr);
+    ASSERT_TRUE(waitFor([&] { return !requests(MessageID::newOrder).empty(); }))
+        << (panel->error() ? *panel->error() : std::string("no error shown"));
+    EXPECT_EQ(requests(MessageID::newOrder), std::vector<int>{static_cast<int>(KXPanelId::desktop_OE)});
 }
 
 // A platform that fills an order of 11 lots two seconds after accepting it:
