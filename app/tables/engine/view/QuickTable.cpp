@@ -184,6 +184,7 @@ void QuickTable::applyAppearance() {
     show(*selectedRowDynProperty, selectedRowBackgroundColor, selectedRowTextColor);
     rightClickColorsDynProperty->setValue(rightClickSelectedRowBackgroundColor);
     renderer_->applyAppearance();
+    backRenderer_->applyAppearance();
     update();
 }
 
