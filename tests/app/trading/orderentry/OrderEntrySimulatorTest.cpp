@@ -12,6 +12,8 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "controls/inputs/LeftRightButtonNumericControl.h"
+#include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/MarginGroups.h"
 #include "messages/RuleMessages.h"
@@ -28,8 +30,10 @@
 #include "tables/engine/model/DualRow.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/branding/CommissionInfoData.h"
+#include "trading/OperationTicks.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/QuantityControl.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/MarginTableAdapter.h"
@@ -531,6 +535,66 @@ TEST_F(OrderEntryFullMarginSimulatorTest, AnAccountThatMayNotTradeSendsNothing) 
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(requests(MessageID::newOrder).empty());
+}
+
+// The position-sizing calculator on the demo platform (the one-currency account): the quantity that
+// risks 100 of the account's money down to the stop loss, rounded down to the
+// lot step and flashed in the quantity row; opening it explains it once the
+// user keeps the box ticked, and never again once unticked.
+TEST_F(OrderEntryFullMarginSimulatorTest, TheCalculatorSizesTheOrderFromTheRiskAndTheStopLoss) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-sizing-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kBuyingPowerAccount));
+    auto order = limitOrder(MarketOperationType::buy, "1.0900", kBuyingPowerAccount);
+    order->slControlEnabled = true;
+    order->slPrice = Decimal::fromString("1.0800");
+    order->accountRiskType = AccountRiskType::realValue;
+    order->accountRiskValue = Decimal(100);
+    auto services = OrderEntryViewController::servicesOf(context_);
+    std::vector<bool> boxes;
+    bool untick = false;
+    services.showInformation = [&](Alert& alert) {
+        boxes.push_back(alert.checkBox && alert.checkBox->isChecked());
+        if (untick && alert.checkBoxHandler) {
+            alert.checkBoxHandler(false);
+        }
+    };
+    settings_->showPositionSizingMessageAgain = true;
+    auto panel = std::make_unique<OrderEntryViewController>(context_, order, services);
+    panel->resize(460, 600);
+    panel->show();
+    QCoreApplication::processEvents();
+    panel->builder()->calculatorIsOpened = true;
+    panel->rebuildProperties(false);
+    QCoreApplication::processEvents();
+    panel->calculatorToggled();
+
+    const auto symbol = SessionShared().dataCache()->symbolWithID(SymbolID(kEntryRoute, kEntryEurUsd));
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_TRUE(panel->builder()->amount);
+    const double amount = panel->builder()->amount->doubleValue();
+    const double step = symbol->lotStep() ? symbol->lotStep()->doubleValue() : 1.0;
+    const double perLot = 0.01 * OperationTicks::contractMultiplierDouble(*symbol);
+    EXPECT_GT(amount, 0);
+    EXPECT_LE(amount * perLot, 100 + 1e-9) << "no more than the risk is lost at the stop";
+    EXPECT_GT((amount + step) * perLot, 100 - 1e-9) << "one lot step more would lose more";
+    const auto row = panel->marketOperationsDynPropertyDict.find(PropertyType::quantity);
+    ASSERT_NE(row, panel->marketOperationsDynPropertyDict.end());
+    auto* editor = qobject_cast<QuantityControl*>(row->second->innerView());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_DOUBLE_EQ(editor->value.doubleValue(),
+                     amount * (settings_->showQuantityInLots ? 1.0 : symbol->lotSizeDoubleValue()));
+    ASSERT_NE(editor->leftRightButtonTextEdit, nullptr);
+    EXPECT_TRUE(editor->leftRightButtonTextEdit->isHightlighted());
+    EXPECT_EQ(boxes, std::vector<bool>{true});
+
+    // Unticked, the explanation does not come back.
+    untick = true;
+    panel->calculatorToggled();
+    EXPECT_FALSE(settings_->showPositionSizingMessageAgain);
+    panel->calculatorToggled();
+    EXPECT_EQ(boxes.size(), 2u);
+    panel->hide();
 }
 
 } // namespace
