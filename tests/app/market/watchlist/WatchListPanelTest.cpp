@@ -721,6 +721,11 @@ TEST_F(WatchListPanelTest, ANewPanelShowsTheShippedDefaultColumns) {
     // The tab shows the panel kind's picture.
     EXPECT_TRUE(panelIcon(QStringLiteral("WatchListTableViewController"), Qt::black).has_value());
     panel->hide();
+    auto* tab = new TabItem(made.release());
+    tab->resize(160, 24);
+    tab->grab().save(
+        QString::fromStdString((test::artefactFolder("watchlist") / "watchlist-tab.png").string()));
+    delete tab;
 }
 
 TEST_F(WatchListPanelTest, Pictures) {
