@@ -14,6 +14,7 @@
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/inputs/LeftRightButtonNumericControl.h"
 #include "controls/inputs/LeftRighthButtonTextEdit.h"
+#include "controls/views/InfoPopoverViewController.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/MarginGroups.h"
 #include "messages/RuleMessages.h"
@@ -29,6 +30,7 @@
 #include "support/TestPaths.h"
 #include "tables/engine/model/DualRow.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/branding/CommissionInfoData.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
@@ -52,6 +54,7 @@
 #include "workspace/records/WindowObject.h"
 #include "workspace/records/WorkspaceManager.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 
