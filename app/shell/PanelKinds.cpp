@@ -1,5 +1,6 @@
 #include "shell/PanelKinds.h"
 
+#include "chart/panel/ChartPanelViewController.h"
 #include "login/ChangePasswordViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -25,6 +26,7 @@ void registerPanelKinds(PanelRegistry& registry) {
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
     registerWorkingOrdersPanel(registry);
+    registerChartPanel(registry);
 }
 
 } // namespace quantelo

@@ -12,6 +12,7 @@
 #include "history/TimeFrameInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelDelegate.h"
+#include "theme/branding/ChartAggregationType.h"
 
 #include <QImage>
 #include <QPointF>
@@ -60,8 +61,6 @@ class PaddingHistoryStrategy;
 struct ChartRendererDrawingAdvancedParams;
 struct Notification;
 
-// How the chart's bars are aggregated.
-enum class ChartAggregationType { tick, time, renko };
 // The pointer's state over the chart.
 enum class ChartMouseState { none, moving };
 
