@@ -68,7 +68,9 @@ bool ChartAggregationsManager::load() {
 void ChartAggregationsManager::setAggregations(std::vector<ChartAggregation> aggregations) {
     aggregations_ = std::move(aggregations);
     if (!folders_.user.empty()) {
-        writeJsonFile(encodeList(aggregations_), folders_.user, kFileName);
+        // The store adds the extension.
+        writeJsonFile(encodeList(aggregations_), folders_.user,
+                      std::filesystem::path(kFileName).stem().string());
     }
     if (notifications_) {
         notifications_->post(std::string(kChartAggregationsChangedNotification));

@@ -312,6 +312,7 @@ void ChartPanelViewController::viewDidLoad() {
     if (chart->model && selectedSymbol()) {
         // The model learns the symbol through the commands below.
     }
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     if (!selectedAccount()) {
         if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
             const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
@@ -330,13 +331,17 @@ void ChartPanelViewController::viewDidLoad() {
         linkControl()->styleMask.remove(LinkStyleMask::accountLink);
     }
     updateAccountSelectorEnabled();
-    if (const AccountPtr account = selectedAccount()) {
+    // Without a workspace the stored account id is the panel's account.
+    AccountPtr shown = selectedAccount();
+    if (!shown && cache) {
+        shown = cache->accountWithID(selectedAccountID);
+    }
+    if (const AccountPtr account = shown) {
         selectAccountView->showAccount(std::vector<std::int64_t>{account->accountID}, true, false);
         selectAccountView->setDelegate(this);
         selectAccountView->type = AccountLookupType::singleSelect;
         selectAccountView->makeAccountItems();
         runModelCommand(ModelDataType::account, account);
-        const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
         if (cache && cache->accountsDictionary.count() >= 2) {
             if (linkControl()) {
                 linkControl()->styleMask.insert(LinkStyleMask::accountLink);
@@ -345,6 +350,9 @@ void ChartPanelViewController::viewDidLoad() {
             addToolbarView(selectAccountView, 120, 20);
         }
     }
+    // Making the items enables the selector: the linked-workspace rule is
+    // applied again after them.
+    updateAccountSelectorEnabled();
     if (linkControl()) {
         linkControl()->styleMask.insert(LinkStyleMask::fullScreen);
     }
@@ -407,7 +415,6 @@ void ChartPanelViewController::viewDidLoad() {
     chart->chartController->suspendRefreshChart = true;
     chart->chartId = randomChartId();
     const std::int64_t newChartId = chart->chartId;
-    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     const std::optional<SymbolID> symbolID = selectedSymbolID();
     SymbolPtr symbol = symbolID && cache ? cache->symbolWithID(*symbolID) : nullptr;
     if (symbol && selectInstrumentView) {
@@ -415,6 +422,7 @@ void ChartPanelViewController::viewDidLoad() {
     }
     if (const AccountPtr account = cache ? cache->accountWithID(selectedAccountID) : nullptr) {
         setSelectedAccount(account);
+        runModelCommand(ModelDataType::account, account);
         selectAccountView->showAccount(std::vector<std::int64_t>{account->accountID}, false, false);
         QPointer<ChartPanelViewController> self(this);
         selectInstrumentView->accountIDClosure = [self]() -> std::optional<std::int64_t> {
@@ -761,7 +769,7 @@ void ChartPanelViewController::updateAccountSelectorEnabled() {
     }
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
-    selectAccountView->setEnabled(!(main && main->rules.allowAccountLinkedWorkspace));
+    selectAccountView->setIsEnabled(!(main && main->rules.allowAccountLinkedWorkspace));
 }
 
 void ChartPanelViewController::accountSelected(const std::shared_ptr<const Account>& account, bool flag) {
@@ -806,11 +814,11 @@ void ChartPanelViewController::reloadAfterTransfer() {
     if (!chart) {
         return;
     }
-    chart->chartController->suspendRefreshChart = false;
     const std::optional<SymbolID> symbolID = selectedSymbolID();
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     const SymbolPtr symbol = symbolID && cache ? cache->symbolWithID(*symbolID) : nullptr;
     if (!symbol) {
+        chart->chartController->suspendRefreshChart = false;
         return;
     }
     if (!chart->model || !chart->model->account()) {
@@ -819,7 +827,10 @@ void ChartPanelViewController::reloadAfterTransfer() {
             runModelCommand(ModelDataType::account, account);
         }
     }
+    // The model takes the symbol and frame while still paused; the one
+    // reload below loads them.
     applySymbol(symbol);
+    chart->chartController->suspendRefreshChart = false;
     chart->loadHistory(false);
 }
 
