@@ -20,6 +20,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelItemBase.h"
 #include "session/connection/SessionNotification.h"
+#include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 #include "workspace/panel/LinkControl.h"
 
@@ -117,6 +118,8 @@ protected:
         return nlohmann::json::parse(state.dump());
     }
 
+    // The panel's posted retitling runs on this thread.
+    test::ScopedManualMainQueue main_;
     std::shared_ptr<Account> account_;
     SymbolID symbolID_;
     std::shared_ptr<SymbolInfo> symbol_;
@@ -407,6 +410,7 @@ TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndABadFileKeepsTheList) {
 }
 
 TEST(ChartAggregationTest, StoredFormDefaultsAndNames) {
+    test::chartApplication();
     nlohmann::json object = nlohmann::json::parse(renko(1, 1, RenkoStyle::advancedHighLow).encoded().dump());
     for (const char* key : {"brickSize", "buildCurrent", "inversion", "rExtension", "style"}) {
         object.erase(key);
@@ -426,6 +430,7 @@ TEST(ChartAggregationTest, StoredFormDefaultsAndNames) {
 }
 
 TEST(PeriodDescTest, TitlesTakeTheCountInTheirPlaceholder) {
+    test::chartApplication();
     EXPECT_EQ((PeriodDesc{1440, 3}).title(), "3 days");
     EXPECT_EQ((PeriodDesc{1440, 1}).title(), "1 day");
     EXPECT_EQ((PeriodDesc{120, 1}).title(), "NOT AVAILABLE");
