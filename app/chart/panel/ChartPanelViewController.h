@@ -166,6 +166,8 @@ public:
     // ---- ChartDelegate
     Chart* delegateChart() override { return chart.get(); }
     QAbstractButton* mouseTradingButton() override;
+    // The panel's properties window.
+    void showChartProperties() override { showSettingsAction(nullptr); }
 
     // ---- MVCModelDelegate
     void modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) override {

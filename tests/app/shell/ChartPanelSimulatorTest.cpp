@@ -8,6 +8,7 @@
 #include "support/HistorySimulatorFixture.h"
 #include "support/TestPaths.h"
 
+#include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartCashItemSeries.h"
@@ -21,6 +22,7 @@
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "session/Session.h"
+#include "session/connection/SessionNotification.h"
 #include "shell/ApplicationRoot.h"
 #include "shell/PanelKinds.h"
 #include "theme/ColorManager.h"
@@ -205,6 +207,38 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
               std::optional<SymbolID>(SymbolID(kChartPanelRoute, kChartPanelEurUsd)));
     ASSERT_TRUE(pump([&] { return loaded(*restored, 15); }));
     EXPECT_EQ(lastSpacing(*restored->chart), 15 * 60'000);
+
+    // A dropped trade connection: the chart pauses, and the transfer after
+    // the reconnection reloads it once.
+    std::vector<const CashItem*> series{restored->chart->cashItem.get()};
+    int transfers = 0;
+    const auto transfer =
+        observe(NotificationCenter::defaultCenter(), SessionNotification::didFinishTransfer(),
+                [&](const Notification&) { ++transfers; });
+    for (const auto& connection : sim_->connections()) {
+        if (connection.open && connection.role == sim::SimRole::tradeNode) {
+            sim_->closeConnection(connection.id);
+        }
+    }
+    const auto noteSeries = [&] {
+        if (restored->chart->cashItem.get() != series.back()) {
+            series.push_back(restored->chart->cashItem.get());
+        }
+    };
+    ASSERT_TRUE(pump(
+        [&] {
+            noteSeries();
+            return transfers > 0 && loaded(*restored, 15);
+        },
+        std::chrono::seconds(30)));
+    pump(
+        [&] {
+            noteSeries();
+            return false;
+        },
+        std::chrono::milliseconds(500));
+    EXPECT_EQ(series.size(), 2u) << "one reload after the transfer";
+    EXPECT_FALSE(restored->chart->chartController->suspendRefreshChart);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "cache/DataCache.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartSeriesDataConverter.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/view/Chart.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -434,6 +436,31 @@ TEST(PeriodDescTest, TitlesTakeTheCountInTheirPlaceholder) {
     EXPECT_EQ((PeriodDesc{1440, 3}).title(), "3 days");
     EXPECT_EQ((PeriodDesc{1440, 1}).title(), "1 day");
     EXPECT_EQ((PeriodDesc{120, 1}).title(), "NOT AVAILABLE");
+}
+
+TEST(ChartSeriesDataConverterTest, PercentAndLogAgainstTheirBasis) {
+    ChartSeriesRelativeDataConverter percent;
+    ChartSeriesLogDataConverter log;
+    const ChartSeriesDataConverter plain;
+    EXPECT_EQ(plain.convert(12.5), 12.5);
+    EXPECT_EQ(plain.convertBack(12.5), 12.5);
+    // No basis: 0 both ways.
+    EXPECT_EQ(percent.convert(210), 0);
+    EXPECT_EQ(percent.convertBack(5), 0);
+    EXPECT_EQ(log.convert(210), 0);
+    EXPECT_EQ(log.convertBack(5), 0);
+    percent.basisValue = 200;
+    EXPECT_DOUBLE_EQ(percent.convert(210), 5);
+    EXPECT_DOUBLE_EQ(percent.convert(190), -5);
+    EXPECT_DOUBLE_EQ(percent.convertBack(5), 210);
+    percent.basisValue = 0;
+    EXPECT_EQ(percent.convert(210), 100);
+    EXPECT_EQ(percent.convertBack(5), 0);
+    log.basisValue = 100;
+    EXPECT_DOUBLE_EQ(log.convert(100), 0);
+    EXPECT_DOUBLE_EQ(log.convertBack(0), 100);
+    EXPECT_DOUBLE_EQ(log.convert(0), std::log(1e-7 / 100));
+    EXPECT_TRUE(std::isnan(log.convert(-1)));
 }
 
 } // namespace
