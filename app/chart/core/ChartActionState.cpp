@@ -4,7 +4,14 @@
 
 #include <QAction>
 
+#include <utility>
+
 namespace quantelo {
+
+void ChartActionState::setLocKey(std::string key) {
+    toolTipLocKey = key;
+    locKey_ = std::move(key);
+}
 
 void ChartActionState::applyTo(QAction& action) const {
     action.setVisible(visible);
@@ -12,8 +19,8 @@ void ChartActionState::applyTo(QAction& action) const {
     action.setCheckable(active || action.isCheckable());
     action.setChecked(active);
     action.setToolTip(toolTipLocKey.empty() ? QString() : QString::fromStdString(localized(toolTipLocKey)));
-    if (!locKey.empty()) {
-        action.setText(QString::fromStdString(localized(locKey)));
+    if (!locKey_.empty()) {
+        action.setText(QString::fromStdString(localized(locKey_)));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDataStream>
 #include <array>
+
 #include <cstdint>
 #include <string_view>
 
@@ -61,5 +63,17 @@ inline constexpr std::array<ChartDrawingType, 7> kMenuStyles = {
     ChartDrawingType::line,    ChartDrawingType::bar,    ChartDrawingType::candle, ChartDrawingType::dot,
     ChartDrawingType::dotLine, ChartDrawingType::forest, ChartDrawingType::solid};
 constexpr const std::array<ChartDrawingType, 7>& menuStyles() { return kMenuStyles; }
+
+// A style as a QVariant streams it (as a chart action's details): by its raw
+// value, which Qt's stream has no operator for as it stands.
+inline QDataStream& operator<<(QDataStream& stream, ChartDrawingType type) {
+    return stream << static_cast<qint64>(type);
+}
+inline QDataStream& operator>>(QDataStream& stream, ChartDrawingType& type) {
+    qint64 raw = 0;
+    stream >> raw;
+    type = static_cast<ChartDrawingType>(raw);
+    return stream;
+}
 
 } // namespace quantelo

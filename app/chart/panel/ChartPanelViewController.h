@@ -168,6 +168,7 @@ public:
     QAbstractButton* mouseTradingButton() override;
     // The panel's properties window.
     void showChartProperties() override { showSettingsAction(nullptr); }
+    void showChartSettings() override { showChartProperties(); }
 
     // ---- MVCModelDelegate
     void modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) override {

@@ -1,6 +1,7 @@
 #include "chart/view/Chart.h"
 
 #include "chart/core/ChartCalendar.h"
+#include "chart/core/ChartContextMenuItem.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartMVCModelItem.h"
@@ -8,7 +9,6 @@
 #include "chart/indicators/ChartIndicatorRenderer.h"
 #include "chart/indicators/ChartIndicatorStorageRenderer.h"
 #include "chart/indicators/PlateIndicator.h"
-#include "chart/renderers/ChartActionProcessor.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
 #include "chart/renderers/ChartCreateAlertRenderer.h"
@@ -29,15 +29,19 @@
 #include "chart/renderers/ChartTimeToNextBarRenderer.h"
 #include "chart/renderers/ChartVolumeBarsRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
-#include "chart/renderers/PaddingHistoryStrategy.h"
+#include "chart/renderers/ChartZoomRenderer.h"
+#include "chart/renderers/ToolSelectionToolBar.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
+#include "chart/tools/INewToolStrategy.h"
 #include "chart/tools/ToolView.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
+#include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartCashItemListener.h"
 #include "chart/view/ChartDelegate.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/ChartWindowEncoder.h"
+#include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/datasource/DataSourceArrowButtonView.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
@@ -70,6 +74,38 @@
 namespace quantelo {
 
 namespace {
+
+// What the zoom buttons read of their chart.
+ChartZoomRenderer::ChartLink zoomRendererLink(Chart* chart) {
+    const QPointer<Chart> self(chart);
+    ChartZoomRenderer::ChartLink link;
+    link.mainWindow = [self]() -> ChartWindow* { return self ? self->mainWindow.get() : nullptr; };
+    link.markMainLayer = [self] {
+        if (self) {
+            self->setNeedsDisplay(ChartLayerKind::mainChart);
+        }
+    };
+    return link;
+}
+
+// What the zoom to a dragged rectangle reads of its chart.
+ChartScalingByRectangleRenderer::ChartLink scalingByRectangleLink(Chart* chart) {
+    const QPointer<Chart> self(chart);
+    ChartScalingByRectangleRenderer::ChartLink link;
+    link.alive = [self] { return !self.isNull(); };
+    link.zoomToRectangle = [self](const QRectF& rectangle, QPointF start) {
+        if (self) {
+            self->zoomToRectangle(rectangle, start);
+        }
+    };
+    link.windows = [self]() -> std::vector<std::shared_ptr<ChartWindow>> {
+        if (!self || !self->windowContainer) {
+            return {};
+        }
+        return self->windowContainer->windows;
+    };
+    return link;
+}
 
 KXColor chartBackground() { return KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)); }
 
@@ -139,7 +175,7 @@ void Chart::setUp() {
     if (const std::optional<Date> end = endOfDay(model->now())) {
         model->storedHistoryTo = *end;
     }
-    chartActionProcessor = std::make_unique<ChartActionProcessor>();
+    chartActionProcessor = std::make_unique<ChartActionProcessor>(this);
     paddingHistoryStrategy = std::make_unique<PaddingHistoryStrategy>(this);
     createRenderers();
 
@@ -215,6 +251,7 @@ void Chart::createRenderers() {
     windowContainer =
         std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);
     windowContainer->timeScaleRenderer->chart = timeScaleLink();
+    windowContainer->zoomRenderer->chart = zoomRendererLink(this);
     // One point below the view, as wide and high as it once laid out.
     windowContainer->rectangle = QRectF(0, 1, 100, 100);
     windowContainer->windows.push_back(mainWindow);
@@ -229,6 +266,7 @@ void Chart::createRenderers() {
     mainWindow->renderers.push_back(storage);
     chartScalingByRectangleRenderer = std::make_shared<ChartScalingByRectangleRenderer>();
     mainWindow->renderers.push_back(chartScalingByRectangleRenderer);
+    chartScalingByRectangleRenderer->chart = scalingByRectangleLink(this);
     indicativeLinesRenderer = std::make_shared<ChartIndicativeLinesRenderer>();
     mainWindow->renderers.push_back(indicativeLinesRenderer);
     timeToNextBarRenderer = std::make_shared<ChartTimeToNextBarRenderer>();
@@ -810,11 +848,14 @@ void Chart::processLoadedHistory(bool failed) {
     } else {
         refresh(true, false);
     }
-    // Older history follows (never, while older bars are not available for
-    // dragging).
+    // Older history follows, a larger step back.
+    if (paddingHistoryStrategy) {
+        paddingHistoryStrategy->startingReason = StartingReason::dragging;
+        paddingHistoryStrategy->startLoading(true);
+    }
 }
 
-bool Chart::rebuildMainSeries(const std::shared_ptr<CashItem>& series, bool /*failed*/) {
+bool Chart::rebuildMainSeries(const std::shared_ptr<CashItem>& series, bool failed) {
     if (!mainWindow || !windowContainer || !cashItemSeriesSettings || !model || !series) {
         return false;
     }
@@ -834,8 +875,9 @@ bool Chart::rebuildMainSeries(const std::shared_ptr<CashItem>& series, bool /*fa
     auto made = std::make_shared<ChartCashItemSeries>(
         series, millisecondsSince1970(model->historyFrom), millisecondsSince1970(model->historyTo()),
         cashItemSeriesSettings, calendar_, std::move(link), seriesScheduler);
-    // Older history is not loaded by dragging yet.
-    const bool more = false;
+    // Older history may follow; the space still missing shows as padding.
+    const bool more = paddingHistoryStrategy && paddingHistoryStrategy->availableDragging &&
+                      paddingHistoryStrategy->needMoreHistory(*made, *model, failed);
     if (mainCashItemSeries) {
         // Older bars come first: the same bars stay on screen.
         mainWindow->i1 += static_cast<double>(
@@ -1864,6 +1906,33 @@ std::optional<CustomTooltip> Chart::tooltipFor(ChartMouseEvent& event) {
         }
     }
     return ChartBase::tooltipFor(event);
+}
+
+ChartToolBarItem::ChartLink Chart::toolBarItemLink() {
+    const QPointer<Chart> self(this);
+    ChartToolBarItem::ChartLink link;
+    link.processor = [self]() -> IChartActionProcessor* {
+        return self ? self->chartActionProcessor.get() : nullptr;
+    };
+    link.toolBar = [self]() -> ToolSelectionToolBar* {
+        return self && self->windowContainer ? self->windowContainer->toolBarRenderer.get() : nullptr;
+    };
+    link.finishTool = [self] {
+        if (self && self->newToolStrategy) {
+            self->newToolStrategy->finishTool();
+        }
+    };
+    link.refresh = [self] {
+        if (self) {
+            self->refresh(false, false);
+        }
+    };
+    link.menuItemClicked = [self](ChartContextMenuItem& item) {
+        if (self && self->chartActionProcessor) {
+            self->chartActionProcessor->contextMenuItemClicked(&item);
+        }
+    };
+    return link;
 }
 
 bool Chart::cancelAction(CancelActionContext context) {

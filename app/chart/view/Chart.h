@@ -6,6 +6,7 @@
 #include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/renderers/ChartSpreadRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
+#include "chart/tools/ChartToolBarItem.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
 #include "history/ReloadHistoryParams.h"
@@ -57,6 +58,7 @@ class ChartTimeScaleRendererSettings;
 class ChartTimeToNextBarRenderer;
 class ChartVolumeBarsRenderer;
 class ChartWindowContainer;
+class INewToolStrategy;
 class PaddingHistoryStrategy;
 struct ChartRendererDrawingAdvancedParams;
 struct Notification;
@@ -107,6 +109,8 @@ public:
     std::shared_ptr<ChartExtendedSessionRenderer> extendedSessionRenderer;
     std::shared_ptr<ChartInfoWindowRenderer> infoWindowRenderer;
     std::unique_ptr<PaddingHistoryStrategy> paddingHistoryStrategy;
+    // How new drawings are made; none before drawings can be made.
+    std::shared_ptr<INewToolStrategy> newToolStrategy;
     std::shared_ptr<ChartIndicativeLinesRenderer> indicativeLinesRenderer;
     std::shared_ptr<ChartScalingByRectangleRenderer> chartScalingByRectangleRenderer;
     std::shared_ptr<ChartVolumeBarsRenderer> volumeBarsRenderer;
@@ -243,6 +247,8 @@ public:
     std::optional<QCursor> cursorFor(ChartMouseEvent& event) override;
     std::optional<CustomTooltip> tooltipFor(ChartMouseEvent& event) override;
     bool cancelAction(CancelActionContext context) override;
+    // What a button of the drawing toolbar reads of this chart.
+    ChartToolBarItem::ChartLink toolBarItemLink();
     DynPropertyList getProperties() override;
     // Publishes the indicator plates in test mode.
     virtual void updateIndicatorTestObject();

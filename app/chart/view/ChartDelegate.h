@@ -12,6 +12,7 @@ class QAbstractButton;
 namespace quantelo {
 
 class Chart;
+class DataCacheTool;
 
 // The panel that hosts a chart: it builds the chart's context menu and
 // holds the mouse-trading button. The chart holds it weakly.
@@ -30,6 +31,10 @@ public:
     // objects (an indicator, a drawing); nothing by default.
     virtual void showChartProperties() {}
     virtual void showPropertiesOf(IProperty& /*holder*/) {}
+    // Opens the chart's settings window, and the settings window of one
+    // drawing; nothing by default.
+    virtual void showChartSettings() {}
+    virtual void showToolSettings(const std::shared_ptr<DataCacheTool>& /*tool*/) {}
 };
 
 } // namespace quantelo

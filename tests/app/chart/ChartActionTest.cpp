@@ -87,10 +87,24 @@ TEST(ChartActionTest, AProcessorsStateReachesTheControl) {
     EXPECT_FALSE(refresh.isChecked());
     EXPECT_TRUE(processor.execute(ChartAction(ChartActionEnum::zoom)));
     EXPECT_EQ(processor.executed, ChartActionEnum::zoom);
-    // A fresh state has the defaults.
+}
+
+TEST(ChartActionTest, ANewStateIsPlainAndTheTitleKeyCarriesTheToolTipKey) {
     const ChartActionState fresh;
-    EXPECT_TRUE(fresh.visible && fresh.enabled && !fresh.active && fresh.toolTipLocKey.empty() &&
-                !fresh.details.isValid());
+    EXPECT_TRUE(fresh.visible && fresh.enabled && !fresh.active);
+    EXPECT_TRUE(fresh.imageKey.empty() && fresh.imageCheckedKey.empty() && fresh.toolTipLocKey.empty() &&
+                fresh.locKey().empty());
+    EXPECT_FALSE(fresh.details.has_value());
+
+    ChartActionState state;
+    state.toolTipLocKey = "chart.refresh";
+    state.setLocKey("chart.tools.default");
+    EXPECT_EQ(state.locKey(), "chart.tools.default");
+    EXPECT_EQ(state.toolTipLocKey, "chart.tools.default");
+    // A tool tip of its own is set after the title.
+    state.toolTipLocKey = "chart.chartScroll.toBegin";
+    EXPECT_EQ(state.toolTipLocKey, "chart.chartScroll.toBegin");
+    EXPECT_EQ(state.locKey(), "chart.tools.default");
 }
 
 } // namespace

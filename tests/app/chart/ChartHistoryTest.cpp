@@ -11,9 +11,11 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
-#include "chart/renderers/PaddingHistoryStrategy.h"
+#include "chart/renderers/ChartZoomRendererButtonType.h"
 #include "chart/view/Chart.h"
+#include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartCashItemListener.h"
+#include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
 #include "history/bars/BarRecords.h"
@@ -118,7 +120,7 @@ public:
             .shared();
     }
 
-    std::unique_ptr<Chart> makeChart() {
+    std::unique_ptr<Chart> makeChart(std::int64_t period = 1) {
         ChartServices services;
         services.sessionReady = [this] { return ready_; };
         services.mainAccountID = [] { return std::optional<std::int64_t>(42); };
@@ -130,7 +132,10 @@ public:
         model.now = [] { return dateFromMilliseconds(kHistoryDay0 + 10 * kHistoryHour); };
         model.setAccount(std::make_shared<Account>());
         model.setSymbol(session_.symbol);
-        model.setTimeFrameInfo(TimeFrameInfo(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr));
+        model.setTimeFrameInfo(TimeFrameInfo(SymbolID(1, 7), period, QuoteBarType::bid, nullptr));
+        // The loads of these tests stand alone: 30 bars do not fill the pane,
+        // which would have older history follow (tested on its own below).
+        chart->paddingHistoryStrategy->availableDragging = false;
         return chart;
     }
 
@@ -382,6 +387,176 @@ TEST_F(ChartHistoryTest, ARefreshSeesALoadOfTheSeriesOutsideOlderHistory) {
     EXPECT_TRUE(chart_->loadingNow);
     EXPECT_TRUE(chart_->emptyView->isLoading());
     EXPECT_EQ(chart_->emptyView->emptyLabel()->text(), QString::fromUtf8("Loading data…"));
+}
+
+// ---- Older history at the left edge
+
+// A chart whose main pane shows `positions` slots, with older history on.
+void showPositions(Chart& chart, double positions) {
+    ChartWindow& main = *chart.mainWindow;
+    main.xScale = main.clientRectangle().width() / positions;
+    chart.paddingHistoryStrategy->availableDragging = true;
+    chart.chartController->suspendRefreshChart = false;
+}
+
+TEST_F(ChartHistoryTest, ADragPastTheFirstBarPadsUpToHalfAPane) {
+    loadThirtyBars();
+    struct Case {
+        const char* name;
+        double pastEdge;
+        bool renko;
+        std::int64_t padding;
+    };
+    const Case cases[] = {
+        {"30 positions", 30, false, 30}, {"70 positions", 70, false, 50}, {"Renko", 30, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showPositions(*chart_, 100);
+        PaddingHistoryStrategy& strategy = *chart_->paddingHistoryStrategy;
+        strategy.availableDragging = !c.renko;
+        strategy.lastMouseDownLeftPadding = 0;
+        chart_->mainCashItemSeries->setPaddingBarsCount(0);
+        strategy.dragPastLeftEdge(100 - c.pastEdge);
+        EXPECT_EQ(chart_->mainCashItemSeries->paddingBarsCount(), c.padding);
+        EXPECT_EQ(strategy.wasDragging, !c.renko);
+        const std::size_t before = session_.requestCount();
+        strategy.mouseReleased();
+        if (c.renko) {
+            EXPECT_EQ(session_.requestCount(), before);
+        } else {
+            // Made on the series' queue.
+            EXPECT_TRUE(session_.request(before).params.timeFrameInfo);
+        }
+        EXPECT_EQ(strategy.enable, !c.renko);
+        strategy.enable = false;
+    }
+}
+
+TEST_F(ChartHistoryTest, TheRequestAsksForTheStretchBeforeTheOldestTimeAskedFor) {
+    constexpr std::int64_t day = 24 * kHistoryHour;
+    struct Case {
+        const char* name;
+        std::int64_t period;
+        std::int64_t padding;
+        std::int64_t step;
+    };
+    const Case cases[] = {
+        {"one minute", 1, 0, day},
+        // 1,000 one-minute slots of padding: twice their span is longer.
+        {"one minute, long padding", 1, 1000, 2 * 1000 * kHistoryMinute},
+        {"daily", 1440, 0, 365 * day},
+        {"ticks", 0, 0, kHistoryHour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t base = session_.requestCount();
+        auto chart = makeChart(c.period);
+        chart->loadHistory(false);
+        answer(base, minuteBars(kHistoryDay0 + 9 * kHistoryHour, 500));
+        showPositions(*chart, 100);
+        chart->barsToRight_Bars = 10;
+        PaddingHistoryStrategy& strategy = *chart->paddingHistoryStrategy;
+        chart->mainCashItemSeries->setPaddingBarsCount(c.padding);
+        strategy.wasDragging = true;
+        strategy.mouseReleased();
+        EXPECT_EQ(strategy.desireAmount, chart->mainCashItemSeries->count() - 10);
+        if (c.period == 1) {
+            EXPECT_EQ(strategy.desireAmount, 500 + c.padding - 10);
+        }
+        EXPECT_EQ(strategy.startingReason, StartingReason::dragging);
+        const FakeChartSession::Request first = session_.request(base);
+        const FakeChartSession::Request older = session_.request(base + 1);
+        ASSERT_EQ(session_.requestCount(), base + 2);
+        EXPECT_EQ(older.params.toTime, first.params.fromTime);
+        EXPECT_EQ(older.params.toTime - older.params.fromTime, c.step);
+        EXPECT_EQ(millisecondsSince1970(chart->model->historyFrom), older.params.fromTime);
+        // The spinner turns 10 points right of the pane's left edge, at its middle.
+        QWidget* spinner = strategy.progressIndicator();
+        ASSERT_NE(spinner, nullptr);
+        EXPECT_FALSE(spinner->isHidden());
+        const QRectF client = chart->mainWindow->clientRectangle();
+        EXPECT_EQ(spinner->geometry(), QRect(static_cast<int>(client.left() + 10),
+                                             static_cast<int>(client.center().y() - 20), 20, 20));
+    }
+}
+
+TEST_F(ChartHistoryTest, FruitlessDeliveriesGiveUpAtTheLimitUntilAReload) {
+    loadThirtyBars();
+    showPositions(*chart_, 100);
+    // A time chart gives up after five fruitless requests (a tick chart after 20).
+    chart_->aggregationType = ChartAggregationType::time;
+    PaddingHistoryStrategy& strategy = *chart_->paddingHistoryStrategy;
+    EXPECT_EQ(strategy.attemptLimit(), 5);
+    chart_->barsToRight_Bars = 10;
+    strategy.wasDragging = true;
+    strategy.mouseReleased();
+    ASSERT_TRUE(session_.request(1).params.timeFrameInfo);
+    // Every delivery brings the same 30 bars: nothing older exists.
+    std::size_t n = 1;
+    for (; n < 20 && strategy.enable; ++n) {
+        answer(n, minuteBars(kHistoryDay0 + 9 * kHistoryHour, 30));
+        if (strategy.enable) {
+            const FakeChartSession::Request previous = session_.request(n);
+            const FakeChartSession::Request next = session_.request(n + 1);
+            // Each request steps back from where the last one began, without overlap.
+            EXPECT_EQ(next.params.toTime, previous.params.fromTime);
+            EXPECT_LT(next.params.fromTime, next.params.toTime);
+        }
+    }
+    // Two requests before the count stops growing, five fruitless, then the end.
+    EXPECT_EQ(session_.requestCount(), 8U);
+    EXPECT_EQ(strategy.attemptCount, 5);
+    EXPECT_TRUE(strategy.attemptsExhausted());
+    EXPECT_TRUE(strategy.progressIndicator()->isHidden());
+    EXPECT_EQ(strategy.desireAmount, 0);
+
+    // Drags and empty space are ignored now.
+    chart_->mainCashItemSeries->setPaddingBarsCount(0);
+    strategy.dragPastLeftEdge(70);
+    EXPECT_EQ(chart_->mainCashItemSeries->paddingBarsCount(), 0);
+    strategy.checkNeedMoreHistory();
+    EXPECT_FALSE(strategy.enable);
+    EXPECT_EQ(session_.requestCount(), 8U);
+
+    // A reload starts afresh.
+    chart_->loadHistory(true);
+    EXPECT_EQ(strategy.attemptCount, 0);
+    answer(8, minuteBars(kHistoryDay0 + 9 * kHistoryHour, 30));
+    chart_->mainCashItemSeries->setPaddingBarsCount(0);
+    strategy.dragPastLeftEdge(70);
+    EXPECT_EQ(chart_->mainCashItemSeries->paddingBarsCount(), 30);
+}
+
+TEST_F(ChartHistoryTest, AFilledPaneEndsTheCycleAndAZoomOutStartsOneForTheEmptySpace) {
+    loadThirtyBars();
+    showPositions(*chart_, 20);
+    PaddingHistoryStrategy& strategy = *chart_->paddingHistoryStrategy;
+    chart_->barsToRight_Bars = 2;
+    strategy.enable = true;
+    strategy.attemptCount = 3;
+    strategy.desireAmount = 25;
+    EXPECT_FALSE(strategy.needMoreHistory(*chart_->mainCashItemSeries, *chart_->model, false));
+    EXPECT_FALSE(strategy.enable);
+    EXPECT_EQ(strategy.attemptCount, 0);
+    EXPECT_EQ(strategy.desireAmount, 0);
+    EXPECT_EQ(strategy.lastCashItemCount, -1);
+
+    // Zooming out to 60 positions leaves 30 missing.
+    showPositions(*chart_, 30);
+    ChartActionProcessor& processor = *chart_->chartActionProcessor;
+    EXPECT_TRUE(processor.execute(
+        ChartAction(ChartActionEnum::zoom, QVariant::fromValue(ChartZoomRendererButtonType::zoomOut))));
+    EXPECT_TRUE(strategy.enable);
+    EXPECT_EQ(strategy.startingReason, StartingReason::emptySpace);
+    EXPECT_EQ(strategy.desireAmount, 30);
+    EXPECT_TRUE(session_.request(1).params.timeFrameInfo);
+
+    // Without a model no request can be made: the cycle ends at once.
+    strategy.enable = false;
+    chart_->model.reset();
+    strategy.startLoading(false);
+    EXPECT_FALSE(strategy.enable);
+    EXPECT_TRUE(strategy.progressIndicator()->isHidden());
 }
 
 } // namespace

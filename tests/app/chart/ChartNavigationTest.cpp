@@ -8,8 +8,8 @@
 #include "RecordingRenderer.h"
 #include "chart/core/ChartWindow.h"
 
-#include "chart/renderers/ChartActionProcessor.h"
 #include "chart/renderers/ChartScrollerRenderer.h"
+#include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartWindowContainer.h"
 
 #include <QApplication>
@@ -175,6 +175,7 @@ TEST_F(ChartNavigationTest, ArrowsAndEscapeRepaint) {
 // An action processor that keeps what it is given.
 class KeepingActionProcessor : public ChartActionProcessor {
 public:
+    using ChartActionProcessor::ChartActionProcessor;
     bool execute(const ChartAction& action) override {
         actions.push_back(action);
         return true;
@@ -199,7 +200,7 @@ TEST_F(ChartNavigationTest, ChartLevelRenderersAnswerFirstAndCancelGoesToTheProc
 
     // The container keeps a reference to the processor it was made with:
     // that one is put back before the chart goes.
-    std::unique_ptr<ChartActionProcessor> keeping = std::make_unique<KeepingActionProcessor>();
+    std::unique_ptr<ChartActionProcessor> keeping = std::make_unique<KeepingActionProcessor>(chart.get());
     auto& processor = static_cast<KeepingActionProcessor&>(*keeping);
     std::swap(chart->chartActionProcessor, keeping);
     EXPECT_TRUE(chart->cancelAction(CancelActionContext::rightButton));

@@ -7,9 +7,9 @@
 
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
-#include "chart/renderers/PaddingHistoryStrategy.h"
 #include "chart/view/ChartCashItemListener.h"
 #include "chart/view/ChartWindowContainer.h"
+#include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/views/EmptyContentView.h"
 
 #include <QPainter>

@@ -1,18 +1,23 @@
 // A chart of a simulated instrument end to end: it loads the history
 // node's bars with its loading label, is dragged back and returns, follows
 // the quote node's quotes with throttled repaints, and drops the first
-// answer when a second load replaces it. Leaves its pictures.
+// answer when a second load replaces it; dragged past its first bar it
+// loads older history until the pane is filled or the depth limit is met.
+// Leaves its pictures.
 #include "ChartTestApplication.h"
 #include "support/HistorySimulatorFixture.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/view/Chart.h"
+#include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/views/EmptyContentView.h"
 #include "history/series/CashItem.h"
+#include "history/series/CashItemEnvironment.h"
 #include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
@@ -24,6 +29,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -55,10 +61,12 @@ protected:
     void SetUp() override {
         HistorySimulatorFixture::SetUp();
         test::chartApplication();
-        startWithHistory(
-            test::scenario("demo.json",
-                           [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
-            "chart-sim-test");
+        startWithHistory(test::scenario("demo.json",
+                                        [this](nlohmann::ordered_json& json) {
+                                            test::makeDemoTradable(json, 1001);
+                                            editScenario(json);
+                                        }),
+                         "chart-sim-test");
         GlobalQueues::shared().tradeQueue().sync([&] {
             const auto cache = SessionShared().dataCache();
             symbol_ = cache->symbolWithID(SymbolID(kChartSimRoute, kChartSimTradable));
@@ -73,12 +81,35 @@ protected:
         HistorySimulatorFixture::TearDown();
     }
 
+    // Changes of a test to the scenario, before the platform starts.
+    virtual void editScenario(nlohmann::ordered_json& /*json*/) {}
+
+    // The range of each history request the charts' series send.
+    struct Range {
+        std::int64_t from, to;
+    };
+    std::vector<Range> requests() {
+        std::lock_guard lock(requestsMutex_);
+        return requests_;
+    }
+
     // A chart of the instrument in the period, 800 × 500, not yet loading.
     NotingChart& makeChart(std::int64_t period) {
         ChartServices services;
         services.sessionReady = [] { return true; };
         services.mainAccountID = [id = account_->accountID] { return std::optional<std::int64_t>(id); };
-        services.barSeries = makeCashItemEnvironment(SessionShared());
+        auto environment = std::make_shared<CashItemEnvironment>(*makeCashItemEnvironment(SessionShared()));
+        // Sent from the series' queues.
+        environment->startHistoryLoad =
+            [this, load = environment->startHistoryLoad](const ReloadHistoryParams& params,
+                                                         std::weak_ptr<CashItem> series) {
+                {
+                    std::lock_guard lock(requestsMutex_);
+                    requests_.push_back({params.fromTime, params.toTime});
+                }
+                return load(params, std::move(series));
+            };
+        services.barSeries = environment;
         auto chart = std::make_unique<NotingChart>(services);
         // The throttle's trailing repaints run as the test drains.
         chart->seriesScheduler.runAfter = [this](double delay, std::function<void()> task) {
@@ -125,6 +156,8 @@ protected:
     std::shared_ptr<const Account> account_;
     std::vector<std::unique_ptr<NotingChart>> charts_;
     std::vector<std::pair<double, std::function<void()>>> timers_;
+    std::mutex requestsMutex_;
+    std::vector<Range> requests_;
 };
 
 TEST_F(ChartSimulatorTest, ShowsTheNodesBarsAndFollowsTheQuotes) {
@@ -239,6 +272,103 @@ TEST_F(ChartSimulatorTest, ASecondLoadDuringTheFirstDropsItsAnswer) {
     ASSERT_TRUE(chart.mainCashItemSeries);
     EXPECT_EQ(chart.mainCashItemSeries->cashItem(), second);
     EXPECT_TRUE(first.expired() || first.lock() != second);
+}
+
+// Drags the chart's main pane right until its first bar would stand
+// `beyond` slots inside the left edge, then lets go.
+void dragPastTheFirstBar(Chart& chart, double beyond) {
+    ChartWindow& main = *chart.mainWindow;
+    const double visible = main.clientRectangle().width() / main.xScale;
+    chart.hoverWindow = chart.mainWindow;
+    ChartMouseEvent down;
+    down.location = QPointF(100, 200);
+    chart.handleMouseDown(down);
+    ChartMouseEvent drag;
+    drag.location = QPointF(100 + (main.i1 - visible + beyond) * main.xScale, 200);
+    chart.handleMouseDragged(drag);
+    chart.handleMouseUp(drag);
+}
+
+TEST_F(ChartSimulatorTest, DraggingPastTheFirstBarLoadsOlderHistoryUntilThePaneIsFilled) {
+    NotingChart& chart = makeChart(1);
+    chart.aggregationType = ChartAggregationType::time;
+    chart.chartController->suspendRefreshChart = false;
+    chart.loadHistory(false);
+    ASSERT_TRUE(pumpUntil([&] { return !chart.loadingNow; }, std::chrono::seconds(20)));
+    PaddingHistoryStrategy& strategy = *chart.paddingHistoryStrategy;
+    ASSERT_TRUE(pumpUntil([&] { return !strategy.enable; }, std::chrono::seconds(20)));
+    const std::size_t before = requests().size();
+    const std::int64_t bars = chart.mainCashItemSeries->count();
+
+    dragPastTheFirstBar(chart, 60);
+    EXPECT_TRUE(strategy.enable);
+    EXPECT_FALSE(strategy.progressIndicator()->isHidden());
+    save(chart, "chart-older-history-loading.png");
+    ASSERT_TRUE(pumpUntil([&] { return !strategy.enable; }, std::chrono::seconds(20)));
+    const std::vector<Range> sent = requests();
+    ASSERT_GT(sent.size(), before);
+    // Each request asks for the stretch before the one before it.
+    for (std::size_t i = before; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].to, sent[i - 1].from) << i;
+        EXPECT_LT(sent[i].from, sent[i].to) << i;
+    }
+    EXPECT_GT(chart.mainCashItemSeries->count(), bars);
+    EXPECT_EQ(chart.mainCashItemSeries->paddingBarsCount(), 0);
+    EXPECT_TRUE(strategy.progressIndicator()->isHidden());
+    EXPECT_EQ(strategy.attemptCount, 0);
+}
+
+// The instrument's history starts two days back.
+class ChartSimulatorDepthLimitTest : public ChartSimulatorTest {
+protected:
+    void editScenario(nlohmann::ordered_json& json) override {
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+        for (auto& instrument : json["history"]["instruments"]) {
+            instrument["depthLimit"] = now - 2 * 86'400'000;
+        }
+    }
+};
+
+TEST_F(ChartSimulatorDepthLimitTest, AtTheDepthLimitTheCycleEndsUntilAReload) {
+    NotingChart& chart = makeChart(1);
+    chart.aggregationType = ChartAggregationType::time;
+    chart.chartController->suspendRefreshChart = false;
+    chart.loadHistory(false);
+    ASSERT_TRUE(pumpUntil([&] { return !chart.loadingNow; }, std::chrono::seconds(20)));
+    PaddingHistoryStrategy& strategy = *chart.paddingHistoryStrategy;
+    // Drag until the older requests bring nothing more.
+    for (int i = 0; i < 10 && !strategy.attemptsExhausted(); ++i) {
+        ASSERT_TRUE(pumpUntil([&] { return !strategy.enable; }, std::chrono::seconds(30)));
+        dragPastTheFirstBar(chart, 80);
+        ASSERT_TRUE(pumpUntil([&] { return !strategy.enable; }, std::chrono::seconds(30)));
+    }
+    ASSERT_TRUE(strategy.attemptsExhausted());
+    EXPECT_TRUE(strategy.progressIndicator()->isHidden());
+    const std::vector<Range> sent = requests();
+    for (std::size_t i = 2; i < sent.size(); ++i) {
+        EXPECT_LE(sent[i].to, sent[i - 1].to) << i;
+    }
+    // Further drags are ignored: no padding, no request.
+    const std::size_t count = sent.size();
+    chart.mainCashItemSeries->setPaddingBarsCount(0);
+    dragPastTheFirstBar(chart, 80);
+    EXPECT_EQ(chart.mainCashItemSeries->paddingBarsCount(), 0);
+    EXPECT_FALSE(strategy.enable);
+    pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(requests().size(), count);
+
+    // A reload makes dragging work again.
+    chart.loadHistory(true);
+    EXPECT_EQ(strategy.attemptCount, 0);
+    ASSERT_TRUE(pumpUntil([&] { return !chart.loadingNow; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(pumpUntil([&] { return !strategy.enable; }, std::chrono::seconds(30)));
+    ASSERT_FALSE(strategy.attemptsExhausted());
+    dragPastTheFirstBar(chart, 80);
+    EXPECT_GT(chart.mainCashItemSeries->paddingBarsCount(), 0);
+    // The reload's request, then the drag's.
+    EXPECT_TRUE(pumpUntil([&] { return requests().size() > count + 1; }, std::chrono::seconds(10)));
 }
 
 } // namespace

@@ -1,0 +1,205 @@
+#include "chart/renderers/ChartZoomRenderer.h"
+
+#include "chart/core/ChartAction.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/core/IChartActionProcessor.h"
+#include "platform/NamedImage.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quantelo {
+
+namespace {
+
+bool zoomButtonShown(ChartZoomRendererButtonType visible, ChartZoomRendererButtonType button) {
+    return visible == button || visible == ChartZoomRendererButtonType::all;
+}
+
+ChartAction zoomButtonAction(ChartZoomRendererButtonType button) {
+    return ChartAction(ChartActionEnum::zoom, QVariant::fromValue(button), true);
+}
+
+} // namespace
+
+ChartZoomRenderer::ChartZoomRenderer(IChartActionProcessor* processor, ChartLink link)
+    : chartActionProcessor(processor), backToRightImage(namedImage(QStringLiteral("back-to-right"))),
+      backToRightInClickImage(namedImage(QStringLiteral("back-to-right-disabled"))),
+      zoomInDefaultImage(namedImage(QStringLiteral("zoom-in"))),
+      zoomInHoverImage(namedImage(QStringLiteral("plus-hover"))),
+      zoomInClickImage(namedImage(QStringLiteral("plus-disabled"))),
+      zoomOutDefaultImage(namedImage(QStringLiteral("zoom-out"))),
+      zoomOutHoverImage(namedImage(QStringLiteral("minus-hover"))),
+      zoomOutClickImage(namedImage(QStringLiteral("minus-disabled"))),
+      scalingByRectangleDefaultImage(namedImage(QStringLiteral("zoom-local"))),
+      scalingByRectangleHoverImage(namedImage(QStringLiteral("zoom-hover"))),
+      scalingByRectangleDisableImage(namedImage(QStringLiteral("zoom-disabled"))),
+      scalingByRectangleClickImage(namedImage(QStringLiteral("zoom-disabled"))), chart(std::move(link)) {}
+
+ChartActionState ChartZoomRenderer::stateOf(ChartZoomRendererButtonType button) const {
+    if (chartActionProcessor == nullptr) {
+        return {};
+    }
+    return chartActionProcessor->getState(zoomButtonAction(button));
+}
+
+bool ChartZoomRenderer::anyButtonPressed() const {
+    if (chart.mouseButtonsPressed) {
+        return chart.mouseButtonsPressed();
+    }
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+ChartZoomRendererButtonType ChartZoomRenderer::buttonAt(QPointF point) const {
+    if (tobeginRect.contains(point)) {
+        return ChartZoomRendererButtonType::toBegin;
+    }
+    if (zoomInRect.contains(point)) {
+        return ChartZoomRendererButtonType::zoomIn;
+    }
+    if (zoomOutRect.contains(point)) {
+        return ChartZoomRendererButtonType::zoomOut;
+    }
+    if (scalingByRectRect.contains(point)) {
+        return ChartZoomRendererButtonType::scalingByRectangle;
+    }
+    return ChartZoomRendererButtonType::none;
+}
+
+void ChartZoomRenderer::draw(QPainter& painter, ChartWindow* /*window*/,
+                             ChartWindowContainerBase& /*container*/,
+                             ChartRendererDrawingAdvancedParams* /*params*/) {
+    if (!visible()) {
+        return;
+    }
+    // The buttons stand 2 points above the strip's bottom edge (y grows
+    // downwards), so they reach a little above a low time scale.
+    double x = std::round(rectangle.x());
+    const double y = std::round(rectangle.bottom()) - 2 - imgHeight;
+    const bool pressed = anyButtonPressed();
+    const auto drawImage = [&painter](const QImage& image, const QRectF& place) {
+        if (!image.isNull()) {
+            painter.drawImage(QRectF(place.toAlignedRect()), image);
+        }
+    };
+    const auto pick = [&](ChartZoomRendererButtonType button, const QImage& normal, const QImage& hover,
+                          const QImage& click) -> const QImage& {
+        const ChartActionState state = stateOf(button);
+        if (!state.enabled) {
+            return click;
+        }
+        if (currentHoverButton == button) {
+            return pressed ? click : hover;
+        }
+        return normal;
+    };
+
+    if (zoomButtonShown(currentVisibleButtons, ChartZoomRendererButtonType::zoomOut)) {
+        zoomOutRect = QRectF(x + 3, y, imgWidth, imgHeight);
+        drawImage(pick(ChartZoomRendererButtonType::zoomOut, zoomOutDefaultImage, zoomOutHoverImage,
+                       zoomOutClickImage),
+                  zoomOutRect);
+        x += imgWidth;
+    }
+    if (zoomButtonShown(currentVisibleButtons, ChartZoomRendererButtonType::zoomIn)) {
+        zoomInRect = QRectF(x + 3, y, imgWidth, imgHeight);
+        drawImage(
+            pick(ChartZoomRendererButtonType::zoomIn, zoomInDefaultImage, zoomInHoverImage, zoomInClickImage),
+            zoomInRect);
+    }
+    if (zoomButtonShown(currentVisibleButtons, ChartZoomRendererButtonType::scalingByRectangle)) {
+        // Directly above zoom in; its place takes the pointer even while hidden.
+        scalingByRectRect = QRectF(zoomInRect.x(), y - imgHeight, imgWidth, imgHeight);
+        if (scalingByRectValue != 0) {
+            const ChartActionState state = stateOf(ChartZoomRendererButtonType::scalingByRectangle);
+            const QImage* image =
+                state.active ? &scalingByRectangleHoverImage : &scalingByRectangleDefaultImage;
+            if (!state.enabled) {
+                image = &scalingByRectangleDisableImage;
+            } else if (currentHoverButton == ChartZoomRendererButtonType::scalingByRectangle) {
+                image = pressed ? &scalingByRectangleClickImage : &scalingByRectangleHoverImage;
+            }
+            drawImage(*image, scalingByRectRect);
+        }
+    }
+    if (zoomButtonShown(currentVisibleButtons, ChartZoomRendererButtonType::toBegin)) {
+        ChartWindow* main = chart.mainWindow ? chart.mainWindow() : nullptr;
+        const QRectF client = main != nullptr ? main->clientRectangle() : QRectF();
+        tobeginRect =
+            QRectF(client.right() - imgWidth - 4, client.bottom() - 1 - imgHeight, imgWidth, imgHeight);
+        const ChartActionState state = stateOf(ChartZoomRendererButtonType::toBegin);
+        // Greyed while the newest bars are in view or the view lies past them.
+        drawImage(state.active || !state.enabled ? backToRightInClickImage : backToRightImage, tobeginRect);
+    }
+}
+
+bool ChartZoomRenderer::processMouseDown(ChartMouseEvent& event) {
+    const ChartZoomRendererButtonType button = buttonAt(event.location);
+    if (button == ChartZoomRendererButtonType::none || chartActionProcessor == nullptr) {
+        return false;
+    }
+    return chartActionProcessor->execute(zoomButtonAction(button));
+}
+
+bool ChartZoomRenderer::processScrollWheel(ChartMouseEvent& event) {
+    const auto* wheel = dynamic_cast<const QWheelEvent*>(event.baseEvent);
+    if (wheel == nullptr) {
+        return false;
+    }
+    // A trackpad gesture has phases and pixel deltas (its momentum part is
+    // taken as a wheel); a mouse wheel has neither and counts in lines.
+    const Qt::ScrollPhase phase = wheel->phase();
+    const bool gesture = phase == Qt::ScrollBegin || phase == Qt::ScrollUpdate || phase == Qt::ScrollEnd;
+    QPointF delta;
+    if (phase == Qt::NoScrollPhase) {
+        delta = QPointF(wheel->angleDelta()) / 120.0;
+    } else {
+        delta = QPointF(wheel->pixelDelta());
+    }
+    if (phase == Qt::ScrollBegin && std::abs(delta.x()) < std::abs(delta.y())) {
+        changingZoom = true;
+    } else if (phase == Qt::ScrollEnd) {
+        changingZoom = false;
+    }
+    if (gesture && !changingZoom) {
+        return false;
+    }
+    ChartWindow* main = chart.mainWindow ? chart.mainWindow() : nullptr;
+    if (main == nullptr) {
+        return false;
+    }
+    const double step = gesture ? delta.y() / 10 : delta.y() / 5;
+    main->xScale = std::clamp(main->xScale + step, main->minXScale, main->maxXScale);
+    event.needRedraw = true;
+    return true;
+}
+
+bool ChartZoomRenderer::processMouseMove(ChartMouseEvent& event) {
+    const ChartActionState scaling = stateOf(ChartZoomRendererButtonType::scalingByRectangle);
+    const ChartZoomRendererButtonType hover = buttonAt(event.location);
+    if (hover != currentHoverButton) {
+        currentHoverButton = hover;
+        if (hover == ChartZoomRendererButtonType::scalingByRectangle ||
+            hover == ChartZoomRendererButtonType::zoomIn) {
+            zoomInDefaultImage = namedImage(QStringLiteral("plus-disabled"));
+            scalingByRectValue = 1;
+        } else {
+            scalingByRectValue = 0;
+            zoomInDefaultImage = namedImage(QStringLiteral("zoom-in"));
+            if (scaling.active) {
+                scalingByRectValue = 1;
+            }
+        }
+        if (chart.markMainLayer) {
+            chart.markMainLayer();
+        }
+        event.needRedraw = true;
+    }
+    return currentHoverButton != ChartZoomRendererButtonType::none;
+}
+
+} // namespace quantelo

@@ -1,0 +1,265 @@
+#include "chart/tools/ChartToolBarItem.h"
+
+#include "chart/core/ChartActionState.h"
+#include "chart/core/ChartContextMenuItem.h"
+#include "chart/core/IChartActionProcessor.h"
+#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/tools/DataCacheTool.h"
+#include "controls/views/Font.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/NamedImage.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace quantelo {
+
+namespace {
+
+// The highest raw value of a drawing tool kind.
+constexpr int lastToolKind = static_cast<int>(DataCacheToolToolType::elliottDoubleComboWave);
+
+QImage toolBarImage(const std::string& name) {
+    return name.empty() ? QImage() : namedImage(QString::fromStdString(name));
+}
+
+} // namespace
+
+ChartToolBarItem::ChartToolBarItem()
+    : menu(std::make_unique<QMenu>()), triangleColor(Colors::shared().chart_drawingTriangleToolBarColor()),
+      selectedTriangleColor(Colors::shared().chart_drawingSelectedTriangleToolBarColor()),
+      checkedColor(Colors::shared().chart_drawingToolBarColor()) {}
+
+ChartToolBarItem::ChartToolBarItem(const std::vector<ChartActionPtr>& actions, ChartLink link)
+    : ChartToolBarItem() {
+    chart = std::move(link);
+    setCurrentAction(actions.empty() ? nullptr : actions.front());
+    rectangle = QRectF(0, 0, 20, 1);
+    menu->setSeparatorsCollapsible(false);
+    if (actions.size() >= 2) {
+        IChartActionProcessor* processor = chart.processor ? chart.processor() : nullptr;
+        for (const ChartActionPtr& action : actions) {
+            ChartContextMenuItem* entry = ChartContextMenuItem::initWithChartAction(action, menu.get());
+            if (processor != nullptr && action) {
+                entry->applyState(processor->getState(*action));
+                entry->target = chart.menuItemClicked;
+            }
+            menu->addAction(entry);
+        }
+    }
+    if (!menu->actions().isEmpty()) {
+        menu->actions().front()->setChecked(true);
+    }
+    updateState();
+    if (!image.isNull()) {
+        rectangle = QRectF(QPointF(0, 0), image.deviceIndependentSize());
+    }
+}
+
+ChartToolBarItem::~ChartToolBarItem() = default;
+
+void ChartToolBarItem::setCurrentAction(ChartActionPtr action) {
+    const bool changed = action != currentAction_;
+    currentAction_ = std::move(action);
+    if (!changed || !menu) {
+        return;
+    }
+    const QList<QAction*> entries = menu->actions();
+    for (QAction* entry : entries) {
+        if (dynamic_cast<ChartContextMenuItem*>(entry) == nullptr) {
+            return;
+        }
+    }
+    for (QAction* entry : entries) {
+        auto* item = static_cast<ChartContextMenuItem*>(entry);
+        item->setChecked(item->chartAction == currentAction_);
+    }
+}
+
+nlohmann::json ChartToolBarItem::encode() const {
+    nlohmann::json out = nlohmann::json::object();
+    if (currentAction_) {
+        if (const auto kind = currentAction_->detailsAs<DataCacheToolToolType>()) {
+            out["dataCacheToolToolType"] = static_cast<int>(*kind);
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<ChartToolBarItem> ChartToolBarItem::decode(const nlohmann::json& record, std::string& error) {
+    if (!record.is_object() || !record.contains("dataCacheToolToolType")) {
+        error = "toolbar item: no \"dataCacheToolToolType\"";
+        return nullptr;
+    }
+    const nlohmann::json& value = record["dataCacheToolToolType"];
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+        value.get<std::int64_t>() > lastToolKind) {
+        error = "toolbar item: unknown tool kind " + value.dump();
+        return nullptr;
+    }
+    std::unique_ptr<ChartToolBarItem> item(new ChartToolBarItem());
+    const auto kind = static_cast<DataCacheToolToolType>(value.get<int>());
+    if (kind != DataCacheToolToolType::none) {
+        item->setCurrentAction(
+            std::make_shared<ChartAction>(ChartActionEnum::creationTool, QVariant::fromValue(kind), true));
+    }
+    return item;
+}
+
+void ChartToolBarItem::updateState() {
+    IChartActionProcessor* processor = chart.processor ? chart.processor() : nullptr;
+    if (!currentAction_ || processor == nullptr) {
+        return;
+    }
+    const ChartActionState current = processor->getState(*currentAction_);
+    const bool usable = current.enabled && current.visible;
+    ChartActionPtr chosen = currentAction_;
+    for (QAction* entry : menu->actions()) {
+        auto* item = dynamic_cast<ChartContextMenuItem*>(entry);
+        if (item == nullptr || !item->chartAction) {
+            continue;
+        }
+        const ChartActionState state = processor->getState(*item->chartAction);
+        item->applyState(state);
+        const bool candidate = item->isEnabled() && item->isVisible() &&
+                               (!usable || (state.active && item->chartAction != currentAction_));
+        if (candidate) {
+            // The last candidate in menu order wins.
+            chosen = item->chartAction;
+        }
+    }
+    setCurrentAction(chosen);
+    const ChartActionState chosenState = processor->getState(*currentAction_);
+    if (currentAction_->type() != ChartActionEnum::move) {
+        // The dark theme shows the checked look's image unchecked and the
+        // other way round.
+        const bool light = currentColorTheme() == ColorTheme::light;
+        image = toolBarImage(light ? chosenState.imageKey : chosenState.imageCheckedKey);
+        checkedImage = toolBarImage(light ? chosenState.imageCheckedKey : chosenState.imageKey);
+    }
+    isChecked = chosenState.active;
+    if (chart.refresh) {
+        chart.refresh();
+    }
+}
+
+void ChartToolBarItem::draw(QPainter& painter) {
+    painter.save();
+    ToolSelectionToolBar* toolBar = chart.toolBar ? chart.toolBar() : nullptr;
+    const std::optional<ToolBarDirection> direction =
+        toolBar != nullptr ? std::optional<ToolBarDirection>(toolBar->direction) : std::nullopt;
+    if (direction == ToolBarDirection::no) {
+        // The toolbar is switched off: nothing stays chosen on it.
+        isChecked = false;
+        if (chart.finishTool) {
+            chart.finishTool();
+        }
+    }
+    const ChartActionEnum type = currentAction_ ? currentAction_->type() : ChartActionEnum::none;
+    if (type == ChartActionEnum::separator) {
+        painter.fillRect(rectangle, Colors::shared().chart_MenuContentColor());
+        painter.restore();
+        return;
+    }
+    if (type == ChartActionEnum::move) {
+        QPen pen(Colors::shared().chart_MenuContentColor());
+        pen.setWidthF(2);
+        pen.setDashPattern({2.0 / 2, 4.0 / 2}); // Qt's pattern counts in line widths
+        painter.setPen(pen);
+        const QRectF r = rectangle;
+        if (direction == ToolBarDirection::left || direction == ToolBarDirection::right) {
+            painter.drawLine(QPointF(r.left() + 2, r.top() + 2), QPointF(r.right() - 2, r.top() + 2));
+            painter.drawLine(QPointF(r.left() + 2, r.bottom() - 2), QPointF(r.right() - 2, r.bottom() - 2));
+        } else {
+            painter.drawLine(QPointF(r.left() + 2, r.top() + 2), QPointF(r.left() + 2, r.bottom() - 2));
+            painter.drawLine(QPointF(r.right() - 2, r.top() + 2), QPointF(r.right() - 2, r.bottom() - 2));
+        }
+        painter.restore();
+        return;
+    }
+    const QImage& picture = isChecked ? checkedImage : image;
+    const QColor& triangle = isChecked ? selectedTriangleColor : triangleColor;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (isChecked || isHovered) {
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        path.addRoundedRect(rectangle, 2, 2);
+        painter.fillPath(path, checkedColor);
+    }
+    IChartActionProcessor* processor = chart.processor ? chart.processor() : nullptr;
+    if (isHovered && direction && direction != ToolBarDirection::no && currentAction_ &&
+        processor != nullptr) {
+        const std::string key = processor->getState(*currentAction_).toolTipLocKey;
+        drawTooltip(painter, key.empty() ? QString() : QString::fromStdString(localized(key)));
+    }
+    if (!picture.isNull()) {
+        const QSizeF size = picture.deviceIndependentSize();
+        const QPointF at(std::round(rectangle.x() + (rectangle.width() - size.width()) * 0.5),
+                         std::round(rectangle.y() + (rectangle.height() - size.height()) * 0.5));
+        painter.drawImage(QRectF(at, size), picture);
+    }
+    if (!menu->actions().isEmpty()) {
+        // In the lower right corner.
+        QPainterPath path;
+        path.moveTo(rectangle.right() - 4, rectangle.bottom());
+        path.lineTo(rectangle.right(), rectangle.bottom() - 4);
+        path.lineTo(rectangle.right(), rectangle.bottom());
+        path.closeSubpath();
+        painter.fillPath(path, triangle);
+    }
+    painter.restore();
+}
+
+void ChartToolBarItem::drawTooltip(QPainter& painter, const QString& text) {
+    ToolSelectionToolBar* toolBar = chart.toolBar ? chart.toolBar() : nullptr;
+    IChartActionProcessor* processor = chart.processor ? chart.processor() : nullptr;
+    if ((currentAction_ && currentAction_->type() == ChartActionEnum::move) || toolBar == nullptr ||
+        processor == nullptr) {
+        return;
+    }
+    const QFont& font = Font::chartToolbarItem();
+    const QSizeF size = QFontMetricsF(font).size(Qt::TextSingleLine, text);
+    const double w = size.width();
+    const double h = size.height();
+    const QRectF& r = rectangle;
+    // The text box beside the item, on the side away from the toolbar's edge.
+    double x = r.right() + 10;
+    double top = r.center().y() - h - 3;
+    switch (toolBar->direction) {
+    case ToolBarDirection::right: x = r.left() - w - 10; break;
+    case ToolBarDirection::top:
+        x = r.center().x();
+        top = r.top() - h - 13;
+        break;
+    case ToolBarDirection::bottom:
+        x = r.right() + 10;
+        top = r.bottom() + 7;
+        break;
+    case ToolBarDirection::left:
+    case ToolBarDirection::no: break;
+    }
+    const QRectF textRect(x, top, w, h + 2);
+    const QRectF box(textRect.x() - 4, textRect.y() - 1, textRect.width() + 8, textRect.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath path;
+    if (box.width() > 6 && box.height() > 6) {
+        path.addRoundedRect(box, 3, 3);
+    } else {
+        path.addRect(box);
+    }
+    painter.fillPath(path, Colors::shared().chart_toolTipBackgroundColor());
+    painter.setFont(font);
+    painter.setPen(Colors::shared().chart_toolTipTextColor());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, text);
+    painter.restore();
+    tooltipTextRect = textRect;
+}
+
+} // namespace quantelo

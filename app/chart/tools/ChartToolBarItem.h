@@ -1,0 +1,95 @@
+#pragma once
+
+#include "chart/core/ChartAction.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QPainter;
+
+namespace quantelo {
+
+class ChartContextMenuItem;
+class IChartActionProcessor;
+class ToolSelectionToolBar;
+
+// One square button of an on-chart toolbar. It stands for one chart action,
+// or for a group of alternatives listed in its menu: it shows the image of
+// its current action, highlighted while that action is active, a small
+// triangle in its corner when it has alternatives, and a tool tip while the
+// pointer is over it. It asks the chart's action processor how its actions
+// look whenever it refreshes. Special items draw a separator or the handle
+// the toolbar is moved by. Main thread only.
+class ChartToolBarItem {
+public:
+    // What the item reads of its chart; each answers nothing once the chart
+    // is gone.
+    struct ChartLink {
+        std::function<IChartActionProcessor*()> processor;
+        // The drawing toolbar of the chart's window container.
+        std::function<ToolSelectionToolBar*()> toolBar;
+        // Ends the drawing being made, when the chart makes drawings.
+        std::function<void()> finishTool;
+        std::function<void()> refresh;
+        // A menu entry was chosen: the processor's menu handler.
+        std::function<void(ChartContextMenuItem&)> menuItemClicked;
+    };
+
+    // The item of a list of actions; the first is current. Two or more give
+    // the menu of alternatives.
+    ChartToolBarItem(const std::vector<ChartActionPtr>& actions, ChartLink link);
+    virtual ~ChartToolBarItem();
+    ChartToolBarItem(const ChartToolBarItem&) = delete;
+    ChartToolBarItem& operator=(const ChartToolBarItem&) = delete;
+
+    QImage image;
+    QImage checkedImage;
+    // The alternatives, one chart menu entry per action; empty for one action.
+    std::unique_ptr<QMenu> menu;
+    // Where the item is drawn and hit; set by the toolbar's layout.
+    QRectF rectangle;
+    ChartLink chart;
+    bool isChecked = false;
+    // Set by the toolbar.
+    bool isHovered = false;
+    // Taken from the palette when the item is made.
+    QColor triangleColor;
+    QColor selectedTriangleColor;
+    QColor checkedColor;
+    // Where the tool tip's text went at the last drawing; empty before.
+    QRectF tooltipTextRect;
+
+    const ChartActionPtr& currentAction() const { return currentAction_; }
+    // A different action moves the menu's check mark onto its entry.
+    void setCurrentAction(ChartActionPtr action);
+
+    // The stored form: {"dataCacheToolToolType": kind} for a creation-tool
+    // item, {} for any other.
+    virtual nlohmann::json encode() const;
+    // An item of the stored form (no chart, empty menu; kind 0 gives no
+    // action); none with `error` set for a missing key or an unknown kind.
+    static std::unique_ptr<ChartToolBarItem> decode(const nlohmann::json& record, std::string& error);
+
+    // Takes the look from the action states; a current action that became
+    // disabled or hidden gives way to the last usable entry of the menu.
+    virtual void updateState();
+    virtual void draw(QPainter& painter);
+    virtual void drawTooltip(QPainter& painter, const QString& text);
+
+private:
+    ChartToolBarItem();
+
+    ChartActionPtr currentAction_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,257 @@
+// Zooming a chart over 1,000,000 one-minute bars in a 1,600 × 900 view:
+// zoom-button steps in and out, wheel steps and rectangle zooms, each
+// followed by the full repaint of all five layers. The anchor finds the
+// same index range by std::lower_bound over a plain vector of the bar times
+// and strokes the visible candles with a hand-written QPainter loop into an
+// image of the same size. Goal: at most 1.5× the anchor and under 8 ms a
+// frame (p99, reported as the counter p99_ms).
+
+#include "chart/core/ChartAction.h"
+#include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartZoomRenderer.h"
+#include "chart/view/Chart.h"
+#include "chart/view/ChartActionProcessor.h"
+#include "chart/view/ChartWindowContainer.h"
+#include "controls/views/EmptyContentView.h"
+#include "foundation/dates/DateUtils.h"
+#include "history/series/CashItem.h"
+
+#include "BenchRatios.h"
+#include "WidgetPanels.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kZoomMinute = 60'000;
+// 2027-01-15 00:00 UTC.
+constexpr std::int64_t kZoomStart = 1'800'000'000'000 / 86'400'000 * 86'400'000;
+constexpr int kZoomBars = 1'000'000;
+const QSize kZoomView(1600, 900);
+
+double zoomBarPrice(int i) { return 100 + 10 * std::sin(i * 0.01) + (i % 7) * 0.1; }
+
+// A bar series whose bars are set directly, with no session behind it.
+class ZoomBars : public CashItem {
+public:
+    static std::shared_ptr<ZoomBars> make(int count) {
+        const TimeFrameInfo info(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr);
+        std::shared_ptr<ZoomBars> made(new ZoomBars(info));
+        made->perform([&] {
+            std::vector<std::shared_ptr<BaseInterval>> bars;
+            bars.reserve(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                auto bar = BaseInterval::withRange(kZoomStart + i * kZoomMinute,
+                                                   kZoomStart + (i + 1) * kZoomMinute, 1);
+                const double open = zoomBarPrice(i);
+                const double close = zoomBarPrice(i + 1);
+                bar->open = open;
+                bar->close = close;
+                bar->high = std::max(open, close) + 0.3;
+                bar->low = std::min(open, close) - 0.3;
+                bar->volume = 1;
+                bars.push_back(std::move(bar));
+            }
+            BaseIntervalHolder holder(1);
+            holder.setArray(std::move(bars));
+            made->setBars(std::move(holder));
+        });
+        return made;
+    }
+
+private:
+    explicit ZoomBars(const TimeFrameInfo& info) : CashItem(info, SymbolID(1, 7), false, nullptr) {}
+};
+
+const std::shared_ptr<ZoomBars>& zoomMillionBars() {
+    static const std::shared_ptr<ZoomBars> bars = ZoomBars::make(kZoomBars);
+    return bars;
+}
+
+std::unique_ptr<Chart> zoomChart() {
+    auto chart = std::make_unique<Chart>();
+    chart->emptyView->hide();
+    chart->resize(kZoomView);
+    chart->frameChanged();
+    chart->layoutContainers();
+    // Older history plays no part here.
+    ChartMVCModel& model = *chart->model;
+    model.rangeMode = ChartHistoryRangeMode::custom;
+    model.historyFrom = dateFromMilliseconds(kZoomStart);
+    model.storedHistoryTo = dateFromMilliseconds(kZoomStart + (kZoomBars + 10) * kZoomMinute);
+    chart->cashItem = zoomMillionBars();
+    chart->rebuildMainSeries(chart->cashItem, false);
+    chart->mainWindow->xScale = 4;
+    chart->scrollToEnd();
+    return chart;
+}
+
+// Times each frame; the 99th percentile in ms as a counter.
+class FrameTimes {
+public:
+    void add(std::chrono::steady_clock::duration frame) {
+        times_.push_back(std::chrono::duration<double, std::milli>(frame).count());
+    }
+    void report(benchmark::State& state) {
+        if (times_.empty()) {
+            return;
+        }
+        std::sort(times_.begin(), times_.end());
+        state.counters["p99_ms"] = times_[std::min(times_.size() - 1, times_.size() * 99 / 100)];
+    }
+
+private:
+    std::vector<double> times_;
+};
+
+// Every layer marked, then the view rendered.
+void repaintAll(Chart& chart, QImage& target) {
+    chart.refresh(true, true);
+    chart.render(&target);
+    benchmark::DoNotOptimize(target.constBits());
+}
+
+void BM_ChartZoomButtonSteps(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    const auto chart = zoomChart();
+    QImage target(kZoomView, QImage::Format_RGB32);
+    repaintAll(*chart, target);
+    const ChartAction in(ChartActionEnum::zoom, QVariant::fromValue(ChartZoomRendererButtonType::zoomIn));
+    const ChartAction out(ChartActionEnum::zoom, QVariant::fromValue(ChartZoomRendererButtonType::zoomOut));
+    FrameTimes times;
+    int step = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        // In twice, out twice: 4 → 8 → 16 → 8 → 4.
+        chart->chartActionProcessor->execute(step++ % 4 < 2 ? in : out);
+        repaintAll(*chart, target);
+        times.add(std::chrono::steady_clock::now() - start);
+    }
+    times.report(state);
+}
+BENCHMARK(BM_ChartZoomButtonSteps)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+void BM_ChartWheelSteps(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    const auto chart = zoomChart();
+    QImage target(kZoomView, QImage::Format_RGB32);
+    repaintAll(*chart, target);
+    ChartZoomRenderer& zoom = *chart->windowContainer->zoomRenderer;
+    FrameTimes times;
+    int step = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        // Ten lines up, ten down: 2 points a slot either way.
+        const int lines = step++ % 10 < 5 ? 10 : -10;
+        QWheelEvent wheel(QPointF(800, 400), QPointF(800, 400), QPoint(), QPoint(0, lines * 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        ChartMouseEvent event;
+        event.location = QPointF(800, 400);
+        event.baseEvent = &wheel;
+        zoom.processScrollWheel(event);
+        repaintAll(*chart, target);
+        times.add(std::chrono::steady_clock::now() - start);
+    }
+    times.report(state);
+}
+BENCHMARK(BM_ChartWheelSteps)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+void BM_ChartRectangleZooms(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    const auto chart = zoomChart();
+    QImage target(kZoomView, QImage::Format_RGB32);
+    repaintAll(*chart, target);
+    FrameTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        // A quarter of the pane's width, then back to 4 points a slot.
+        ChartWindow& main = *chart->mainWindow;
+        const QRectF client = main.clientRectangle();
+        chart->zoomToRectangle(QRectF(client.left() + client.width() / 2, client.top() + 100,
+                                      client.width() / 4, client.height() - 200),
+                               client.center());
+        repaintAll(*chart, target);
+        main.xScale = 4;
+        main.autoScale = true;
+        chart->scrollToEnd();
+        times.add(std::chrono::steady_clock::now() - start);
+    }
+    times.report(state);
+}
+BENCHMARK(BM_ChartRectangleZooms)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// The anchor: the visible range by lower_bound over the bar times, the
+// candles stroked by hand.
+void BM_HandZoomFrame(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    std::vector<std::int64_t> times(kZoomBars);
+    for (int i = 0; i < kZoomBars; ++i) {
+        times[static_cast<std::size_t>(i)] = kZoomStart + i * kZoomMinute;
+    }
+    QImage target(kZoomView, QImage::Format_RGB32);
+    const double widths[] = {4, 8, 16, 8};
+    FrameTimes frames;
+    int step = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double xScale = widths[step++ % 4];
+        const int visible = static_cast<int>(kZoomView.width() / xScale);
+        const std::int64_t right = times.back();
+        const std::int64_t left = right - static_cast<std::int64_t>(visible) * kZoomMinute;
+        const auto first = std::lower_bound(times.begin(), times.end(), left);
+        const auto last = std::lower_bound(first, times.end(), right);
+        double low = 1e9, high = -1e9;
+        for (auto it = first; it <= last && it != times.end(); ++it) {
+            const int i = static_cast<int>(it - times.begin());
+            low = std::min(low, std::min(zoomBarPrice(i), zoomBarPrice(i + 1)) - 0.3);
+            high = std::max(high, std::max(zoomBarPrice(i), zoomBarPrice(i + 1)) + 0.3);
+        }
+        const double yScale = kZoomView.height() / std::max(high - low, 1e-9);
+        target.fill(Qt::white);
+        {
+            QPainter painter(&target);
+            const QColor up(0x13, 0x84, 0x3F), down(0xD0, 0x21, 0x21);
+            const double body = std::max(1.0, xScale - 1);
+            double x = 0;
+            for (auto it = first; it <= last && it != times.end(); ++it, x += xScale) {
+                const int i = static_cast<int>(it - times.begin());
+                const double open = zoomBarPrice(i), close = zoomBarPrice(i + 1);
+                const auto y = [&](double price) { return (high - price) * yScale; };
+                const QColor& colour = close >= open ? up : down;
+                painter.setPen(colour);
+                painter.drawLine(QPointF(x + body / 2, y(std::max(open, close) + 0.3)),
+                                 QPointF(x + body / 2, y(std::min(open, close) - 0.3)));
+                painter.fillRect(
+                    QRectF(x, y(std::max(open, close)), body, std::max(1.0, std::abs(open - close) * yScale)),
+                    colour);
+            }
+        }
+        benchmark::DoNotOptimize(target.constBits());
+        frames.add(std::chrono::steady_clock::now() - start);
+    }
+    frames.report(state);
+}
+BENCHMARK(BM_HandZoomFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quantelo
+
+const std::vector<quantelo::bench::RatioPair> kRatios = {
+    {"BM_ChartZoomButtonSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
+    {"BM_ChartWheelSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
+    {"BM_ChartRectangleZooms/iterations:100", "BM_HandZoomFrame/iterations:100"},
+};
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

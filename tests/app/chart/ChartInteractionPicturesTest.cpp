@@ -1,0 +1,192 @@
+// Pictures of the chart's interaction chrome, left for a look: the zoom
+// buttons normal, hovered and disabled, a rectangle being dragged in an
+// indicator pane, the older-history spinner and the drawing toolbar's items
+// in both themes.
+#include "ChartTestApplication.h"
+#include "ChartWithBars.h"
+#include "FakeIndicator.h"
+#include "support/ManualMainQueue.h"
+
+#include "chart/core/ChartWindow.h"
+#include "chart/renderers/ChartScalingByRectangleRenderer.h"
+#include "chart/renderers/ChartZoomRenderer.h"
+#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/tools/ChartToolBarItem.h"
+#include "chart/tools/INewToolStrategy.h"
+#include "chart/view/ChartActionProcessor.h"
+#include "chart/view/ChartWindowContainer.h"
+#include "chart/view/PaddingHistoryStrategy.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace quantelo {
+namespace {
+
+// Makes plain drawings; nothing to finish.
+class PictureToolStrategy : public INewToolStrategy {
+public:
+    std::shared_ptr<DataCacheTool> toolBuilder(DataCacheToolToolType type) override {
+        auto tool = std::make_shared<DataCacheTool>();
+        tool->toolType = type;
+        return tool;
+    }
+    bool finishTool() override { return false; }
+};
+
+class ChartInteractionPicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::chartApplication(); }
+    void TearDown() override {
+        installColorThemeReader([] { return ColorTheme::light; });
+        ColorManager::applyTheme(ColorTheme::light);
+    }
+
+    static std::unique_ptr<Chart> chartWithBars() {
+        auto chart = std::make_unique<Chart>();
+        test::showBars(*chart, 160);
+        chart->resize(640, 400);
+        chart->layoutContainers();
+        chart->frameChanged();
+        return chart;
+    }
+    static void save(const QImage& image, const std::string& name) {
+        EXPECT_TRUE(image.save(QString::fromStdString((test::chartArtefactFolder() / name).string())));
+    }
+    // The lower right corner of the chart, three times as large.
+    static QImage corner(Chart& chart) {
+        const QImage whole = chart.grab().toImage();
+        return whole
+            .copy(whole.width() - 120 * whole.devicePixelRatio(),
+                  whole.height() - 90 * whole.devicePixelRatio(), 120 * whole.devicePixelRatio(),
+                  90 * whole.devicePixelRatio())
+            .scaled(360, 270, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    test::ScopedManualMainQueue mainQueue_;
+};
+
+TEST_F(ChartInteractionPicturesTest, ZoomButtonsNormalHoveredAndDisabled) {
+    const auto chart = chartWithBars();
+    ChartZoomRenderer& zoom = *chart->windowContainer->zoomRenderer;
+    chart->grab();
+    save(corner(*chart), "zoom-normal.png");
+    // Over zoom in: the scaling button shows above it.
+    ChartMouseEvent over;
+    over.location = zoom.zoomInRect.center();
+    zoom.processMouseMove(over);
+    chart->refresh(false, false);
+    EXPECT_EQ(zoom.scalingByRectValue, 1);
+    save(corner(*chart), "zoom-hovered.png");
+    // At the largest slot width zoom in is disabled; the pointer over the
+    // scaling button keeps it shown.
+    chart->mainWindow->xScale = 200;
+    over.location = zoom.scalingByRectRect.center();
+    zoom.processMouseMove(over);
+    chart->refresh(false, false);
+    save(corner(*chart), "zoom-disabled.png");
+    save(chart->grab().toImage(), "zoom-disabled-whole.png");
+}
+
+TEST_F(ChartInteractionPicturesTest, ARectangleMidDragInAnIndicatorPane) {
+    const auto chart = chartWithBars();
+    chart->addIndicator(std::make_shared<test::FakeIndicator>(QStringLiteral("RSI 14"), true));
+    chart->frameChanged();
+    chart->grab();
+    ASSERT_EQ(chart->windowContainer->windows.size(), 2U);
+    const std::shared_ptr<ChartWindow> pane = chart->windowContainer->windows[1];
+    ChartScalingByRectangleRenderer& scaling = *chart->chartScalingByRectangleRenderer;
+    scaling.active = true;
+    const QRectF client = pane->clientRectangle();
+    ChartMouseEvent down;
+    down.location = client.topLeft() + QPointF(150, 10);
+    down.button = Qt::LeftButton;
+    down.chartWindow = pane.get();
+    EXPECT_TRUE(scaling.processMouseDown(down));
+    ChartMouseEvent drag = down;
+    drag.location = client.topLeft() + QPointF(330, client.height() - 12);
+    EXPECT_TRUE(scaling.processMouseDragged(drag));
+    chart->refresh(false, false);
+    save(chart->grab().toImage(), "rectangle-in-indicator-pane.png");
+}
+
+TEST_F(ChartInteractionPicturesTest, TheSpinnerAtTheLeftEdge) {
+    const auto chart = chartWithBars();
+    PaddingHistoryStrategy& strategy = *chart->paddingHistoryStrategy;
+    chart->mainCashItemSeries->setPaddingBarsCount(40);
+    chart->grab();
+    strategy.enable = true;
+    strategy.updateProgressIndicator();
+    EXPECT_FALSE(strategy.progressIndicator()->isHidden());
+    save(chart->grab().toImage(), "spinner-left-edge.png");
+}
+
+TEST_F(ChartInteractionPicturesTest, AToolbarWithACheckedGroupItemInBothThemes) {
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        const auto chart = chartWithBars();
+        chart->applyBackgroundColor(KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)));
+        chart->newToolStrategy = std::make_shared<PictureToolStrategy>();
+        ToolSelectionToolBar& toolBar = *chart->windowContainer->toolBarRenderer;
+        toolBar.direction = ToolBarDirection::left;
+        const auto action = [](ChartActionEnum type, QVariant details = {}) {
+            return std::make_shared<ChartAction>(type, std::move(details));
+        };
+        const auto tool = [&](DataCacheToolToolType type) {
+            return action(ChartActionEnum::creationTool, QVariant::fromValue(type));
+        };
+        const std::vector<std::vector<ChartActionPtr>> groups = {
+            {action(ChartActionEnum::move)},
+            {action(ChartActionEnum::cancel)},
+            {action(ChartActionEnum::snapToCandle)},
+            {action(ChartActionEnum::setStayInDrawingMode)},
+            {action(ChartActionEnum::separator)},
+            {tool(DataCacheToolToolType::line), tool(DataCacheToolToolType::horizontalLine),
+             tool(DataCacheToolToolType::verticalLine)},
+            {tool(DataCacheToolToolType::rectangle), tool(DataCacheToolToolType::triangle),
+             tool(DataCacheToolToolType::circle)},
+            {tool(DataCacheToolToolType::fibonacciRetracement), tool(DataCacheToolToolType::fibonacciFans)},
+            {tool(DataCacheToolToolType::elliottImpulseWave),
+             tool(DataCacheToolToolType::elliottCorrectionWave)},
+        };
+        for (const auto& group : groups) {
+            toolBar.items.push_back(std::make_shared<ChartToolBarItem>(group, chart->toolBarItemLink()));
+        }
+        // Laid out as a column of 24-point buttons at the left edge.
+        double y = 4;
+        for (const auto& item : toolBar.items) {
+            const ChartActionEnum type = item->currentAction()->type();
+            const double height = type == ChartActionEnum::separator ? 2
+                                  : type == ChartActionEnum::move    ? 10
+                                                                     : 24;
+            item->rectangle = QRectF(3, y, 24, height);
+            y += height + 4;
+        }
+        // The rectangle tool is being drawn; the pointer rests on its item.
+        chart->chartActionProcessor->execute(*toolBar.items[6]->currentAction());
+        ChartToolBarItem& group = *toolBar.items[6];
+        EXPECT_TRUE(group.isChecked);
+        group.isHovered = true;
+        QImage picture = chart->grab().toImage();
+        {
+            QPainter painter(&picture);
+            for (const auto& item : toolBar.items) {
+                item->draw(painter);
+            }
+        }
+        EXPECT_FALSE(group.tooltipTextRect.isEmpty());
+        save(picture.copy(0, 0, 260, static_cast<int>(y) + 10).scaled(520, 2 * (static_cast<int>(y) + 10)),
+             theme == ColorTheme::light ? "toolbar-light.png" : "toolbar-dark.png");
+    }
+}
+
+} // namespace
+} // namespace quantelo
