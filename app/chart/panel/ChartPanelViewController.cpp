@@ -10,6 +10,8 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
+#include "chart/tools/ChartToolRenderer.h"
+#include "chart/tools/DataCacheTool.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartServices.h"
 #include "chart/view/ChartWindowContainer.h"
@@ -450,7 +452,20 @@ void ChartPanelViewController::viewDidLoad() {
         runModelCommand(ModelDataType::tfi, frame);
     }
     chart->chartController->suspendRefreshChart = false;
-    (void)newChartId;
+    // Drawings stored with the panel's old chart id belong to the new one.
+    if (chart->windowContainer) {
+        for (const auto& window : chart->windowContainer->windows) {
+            auto* tools = window ? dynamic_cast<ChartToolRenderer*>(window->toolRenderer.get()) : nullptr;
+            if (tools == nullptr) {
+                continue;
+            }
+            for (const std::shared_ptr<DataCacheTool>& tool : tools->storedTools()) {
+                if (tool && tool->chartId == oldChartId) {
+                    tool->chartId = newChartId;
+                }
+            }
+        }
+    }
     chart->setSnapToCandle(snapToCandle);
     if (chart->infoWindowRenderer) {
         chart->infoWindowRenderer->lastBounds = infoWindowRectangle;

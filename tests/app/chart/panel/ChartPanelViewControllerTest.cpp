@@ -3,14 +3,18 @@
 // and reload, the account selector, the menus, the shared aggregations list
 // and the period texts.
 #include "../ChartTestApplication.h"
+#include "../FakeIndicator.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartSeriesDataConverter.h"
+#include "chart/core/ChartWindow.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelViewController.h"
+#include "chart/tools/ChartToolRenderer.h"
+#include "chart/tools/ToolViewEncoder.h"
 #include "chart/view/Chart.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/SettablePopupButton.h"
@@ -294,6 +298,36 @@ TEST_F(ChartPanelTest, SavesRoundTripInBothLayoutsAndANeverShownPanelKeepsItsFie
     EXPECT_EQ(reread.currentAggregation, hidden.currentAggregation);
     EXPECT_EQ(reread.period, hidden.period);
     EXPECT_EQ(reread.windowEncoders.size(), hidden.windowEncoders.size());
+}
+
+TEST_F(ChartPanelTest, DrawingsOfTheStoredChartIdJoinTheNewChart) {
+    const test::FakeClasses fakes;
+    // This drawing class reads its chart id from its form.
+    ToolViewEncoder::registry()["LineDataCacheTool"] = [](const nlohmann::ordered_json& form) {
+        auto made = std::make_shared<test::FakeDrawing>(form.at("mark").get<int>());
+        if (form.contains("chartId")) {
+            made->chartId = form.at("chartId").get<std::int64_t>();
+        }
+        return made;
+    };
+    nlohmann::json state = templateState();
+    state["chartId"] = 4242;
+    state["windowEncoders"] =
+        nlohmann::json::array({{{"indicators", nlohmann::json::array()},
+                                {"toolViews",
+                                 {{{"type", "LineDataCacheTool"}, {"tool", {{"mark", 1}, {"chartId", 4242}}}},
+                                  {{"type", "LineDataCacheTool"}, {"tool", {{"mark", 2}, {"chartId", 17}}}}}},
+                                {"isMain", true},
+                                {"autoScale", true},
+                                {"heightCoeff", 100.0},
+                                {"collapsed", false}}});
+    auto panel = makePanel(&state);
+    auto* tools = dynamic_cast<ChartToolRenderer*>(panel->chart->mainWindow->toolRenderer.get());
+    ASSERT_NE(tools, nullptr);
+    const auto stored = tools->storedTools();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0]->chartId, std::optional<std::int64_t>(panel->chart->chartId));
+    EXPECT_EQ(stored[1]->chartId, std::optional<std::int64_t>(17));
 }
 
 TEST_F(ChartPanelTest, ALostConnectionPausesTheChartUntilTheTransferReloadsIt) {
